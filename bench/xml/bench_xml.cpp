@@ -1,0 +1,152 @@
+// Reads and writes official sample documents (or the subtrees the binding covers) through the
+// binding classes, and prints the time per document beside libxml2's parse time of the same text.
+// Usage: bench_xml [iterations]
+
+#include "XmlTestUtil.h"
+
+#include "nav/data/AddressElements.h"
+#include "nav/data/CustomerTaxNumberType.h"
+#include "nav/data/TaxNumberElements.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Case
+{
+    QString sample;    // below samples/
+    QString element;   // local name of the subtree; empty for the whole document
+    std::function<std::unique_ptr<XML::BaseXMLType>()> make;
+};
+
+// Extend this list as classes are added: the whole invoice data, then manageInvoice.xml.
+QList<Case> cases()
+{
+    auto make = [](auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        return [] { return std::unique_ptr<XML::BaseXMLType>(new T); };
+    };
+    const QString invoice = QStringLiteral("data/Belfoldi_ertekesites_tobb_AFA_tipus.xml");
+    return {
+        {invoice, QStringLiteral("supplierAddress"), make((NAVDATA::SupplierAddress*)nullptr)},
+        {invoice, QStringLiteral("customerAddress"), make((NAVDATA::CustomerAddress*)nullptr)},
+        {invoice, QStringLiteral("supplierTaxNumber"), make((NAVDATA::SupplierTaxNumber*)nullptr)},
+        {invoice, QStringLiteral("customerTaxNumber"), make((NAVDATA::CustomerTaxNumberType*)nullptr)},
+    };
+}
+
+// Microseconds per parse of text as xmllint reports it. xmllint times in whole milliseconds, so a
+// small text is parsed as many copies inside one document, and --repeat parses it 100 times.
+double xmllintMicroseconds(const QString& text)
+{
+    const QString xmllint = XmlTestUtil::xmllintPath();
+    if (xmllint.isEmpty())
+        return -1;
+    QString body = text.trimmed();
+    if (body.startsWith(QLatin1String("<?xml")))
+        body = body.mid(body.indexOf(QLatin1String("?>")) + 2);
+    const int copies = std::max(1, int(256 * 1024 / std::max<qsizetype>(1, body.size())));
+    QByteArray document;
+    if (copies == 1) {
+        document = text.toUtf8();
+    } else {
+        document = "<bench>";
+        const QByteArray copy = body.toUtf8();
+        for (int i = 0; i < copies; ++i)
+            document += copy;
+        document += "</bench>";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return -1;
+    file.write(document);
+    file.close();
+    // One run with --repeat is too short to time in whole milliseconds: take the best of several.
+    double best = -1;
+    for (int run = 0; run < 3; ++run) {
+        QProcess process;
+        process.start(xmllint, {QStringLiteral("--timing"), QStringLiteral("--repeat"),
+                                QStringLiteral("--noout"), path});
+        process.waitForFinished(60000);
+        const QString output = QString::fromUtf8(process.readAllStandardError());
+        static const QRegularExpression line(QStringLiteral("(\\d+) iterations took (\\d+) ms"));
+        const QRegularExpressionMatch m = line.match(output);
+        if (!m.hasMatch())
+            continue;
+        const double us = m.captured(2).toDouble() * 1000.0 / m.captured(1).toDouble() / copies;
+        if (best < 0 || us < best)
+            best = us;
+    }
+    return best;
+}
+
+template<class F>
+double microsecondsPer(int iterations, F&& f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < iterations; ++i)
+        f();
+    return timer.nsecsElapsed() / 1000.0 / iterations;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int iterations = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
+
+    std::printf("%-60s %8s %9s %9s %9s %9s %9s %7s\n", "document", "bytes", "parse us", "read us",
+                "write us", "total us", "xmllint", "ratio");
+    for (const Case& c : cases()) {
+        const QString file = XmlTestUtil::readText(XmlTestUtil::navPath(QStringLiteral("samples/") + c.sample));
+        const QString text = c.element.isEmpty() ? file : XmlTestUtil::extractElement(file, c.element);
+        if (text.isEmpty()) {
+            std::printf("%s: not found\n", qPrintable(c.sample + QLatin1Char(' ') + c.element));
+            continue;
+        }
+        QString out;
+        // Round trip as the program does it: fromXml (parse and read) and saveToString.
+        const double total = microsecondsPer(iterations, [&] {
+            std::unique_ptr<XML::BaseXMLType> object = c.make();
+            object->fromXml(text);
+            object->saveToString(&out, true);
+        });
+        // The parts: the DOM parse alone, reading from a parsed DOM, writing.
+        const double parse = microsecondsPer(iterations, [&] {
+            QDomDocument document;
+            QXmlStreamReader reader(text);
+            document.setContent(&reader, false);
+        });
+        QDomDocument document;
+        document.setContent(text);
+        const double read = microsecondsPer(iterations, [&] {
+            std::unique_ptr<XML::BaseXMLType> object = c.make();
+            object->fromDomElement(document.documentElement());
+        });
+        std::unique_ptr<XML::BaseXMLType> filled = c.make();
+        filled->fromDomElement(document.documentElement());
+        const double write = microsecondsPer(iterations, [&] { filled->saveToString(&out, true); });
+        const double xmllint = xmllintMicroseconds(text);
+        const QString name = c.sample + (c.element.isEmpty() ? QString() : QLatin1Char(' ') + c.element);
+        std::printf("%-60s %8lld %9.1f %9.1f %9.1f %9.1f %9.1f %7.1f\n", qPrintable(name),
+                    static_cast<long long>(text.toUtf8().size()), parse, read, write, total, xmllint,
+                    xmllint > 0 ? total / xmllint : 0.0);
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+-- Schema 1.11 -> 1.12: online invoice reporting queue.
+
+-- Reporting queue: one row per invoice, keyed by the document id. Rows are
+-- never deleted and outlive their document, so no foreign key. FPROGPELDANY
+-- and FERVENYESSEG are the lease that shares the queue among workstations.
+CREATE TABLE TNAVONLINESZAMLA (
+    FSZAMLA INT NOT NULL,
+    FNAVTRANACTIONID VARCHAR(50),
+    FXMLSZAMLA LONGTEXT,
+    FELEKTRONIKUSSZAMLAHASH VARCHAR(200),
+    FXMLVALASZ LONGTEXT,
+    FSTATUSZ VARCHAR(50),
+    FUZENET VARCHAR(255),
+    FPROGPELDANY VARCHAR(50),
+    FERVENYESSEG DATETIME(3),
+    FUSER VARCHAR(50),
+    FIDO DATETIME(3),
+    PRIMARY KEY (FSZAMLA)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_hungarian_ci;
+
+CREATE INDEX IX_NAVSZAMLA_STATUSZ ON TNAVONLINESZAMLA (FSTATUSZ);
+
+CREATE INDEX IX_NAVSZAMLA_IDO ON TNAVONLINESZAMLA (FIDO);

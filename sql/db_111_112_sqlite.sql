@@ -1,0 +1,23 @@
+-- Schema 1.11 -> 1.12: online invoice reporting queue.
+
+-- Reporting queue: one row per invoice, keyed by the document id. Rows are
+-- never deleted and outlive their document, so no foreign key. FPROGPELDANY
+-- and FERVENYESSEG are the lease that shares the queue among workstations.
+CREATE TABLE TNAVONLINESZAMLA (
+    FSZAMLA INTEGER NOT NULL,
+    FNAVTRANACTIONID VARCHAR(50),
+    FXMLSZAMLA TEXT,
+    FELEKTRONIKUSSZAMLAHASH VARCHAR(200),
+    FXMLVALASZ TEXT,
+    FSTATUSZ VARCHAR(50),
+    FUZENET VARCHAR(255),
+    FPROGPELDANY VARCHAR(50),
+    FERVENYESSEG TIMESTAMP,
+    FUSER VARCHAR(50),
+    FIDO TIMESTAMP,
+    PRIMARY KEY (FSZAMLA)
+);
+
+CREATE INDEX IX_NAVSZAMLA_STATUSZ ON TNAVONLINESZAMLA (FSTATUSZ);
+
+CREATE INDEX IX_NAVSZAMLA_IDO ON TNAVONLINESZAMLA (FIDO);

@@ -1,0 +1,12 @@
+-- Schema 1.14 -> 1.15: unique final document numbers, lookup indexes.
+
+-- Two workstations must never issue the same final number of a type and
+-- year. Zero and temporary negative numbers are left out.
+CREATE UNIQUE INDEX UX_BIZFEJ_SZAM ON TBIZONYLATFEJ (FBIZTIP, FSZEV, FSZSZAM) WHERE FSZSZAM > 0;
+
+-- Lookups of partners by tax number and of documents by customer.
+CREATE INDEX IX_PARTNEREK_ADOSZAM ON TPARTNEREK (FADOSZAM);
+
+CREATE INDEX IX_BIZFEJ_VEVOAZON ON TBIZONYLATFEJ (FVEVOAZONOSITO);
+
+CREATE INDEX IX_BIZFEJ_VEVONEV ON TBIZONYLATFEJ (FVEVONEV);

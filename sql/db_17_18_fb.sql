@@ -1,0 +1,10 @@
+-- Schema 1.7 -> 1.8: frozen numbering settings in the document header.
+
+-- Tax policy, number prefix and cash-accounting flag are frozen into each
+-- document when it is numbered. The program fills the first two for the
+-- existing headers right after this script.
+ALTER TABLE TBIZONYLATFEJ ADD FADOSZABALY VARCHAR(50) CHARACTER SET UTF8;
+
+ALTER TABLE TBIZONYLATFEJ ADD FSZSZAMELOTAG VARCHAR(50) CHARACTER SET UTF8;
+
+ALTER TABLE TBIZONYLATFEJ ADD FPENZFORGALMIELSZ INTEGER;

@@ -1,0 +1,350 @@
+#include "TB/foundation/DbVersion.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtDebug>
+
+namespace TB {
+
+namespace {
+struct Step
+{
+    quint16 fromMajor;
+    quint16 fromMinor;
+    const char* script;
+    quint16 toMajor;
+    quint16 toMinor;
+};
+
+const Step steps[] = {
+    {1, 6, "db_16_17_", 1, 7},     {1, 7, "db_17_18_", 1, 8},     {1, 8, "db_18_19_", 1, 9},
+    {1, 9, "db_19_110_", 1, 10},   {1, 10, "db_110_111_", 1, 11}, {1, 11, "db_111_112_", 1, 12},
+    {1, 12, "db_112_113_", 1, 13}, {1, 13, "db_113_114_", 1, 14}, {1, 14, "db_114_115_", 1, 15},
+};
+
+QSqlDatabase& mainDb()
+{
+    return *mainDbConnection.database();
+}
+}
+
+DbVersion::DbVersion() : major(1), minor(15)
+{
+}
+
+void DbVersion::report(int kind, const QString& text)
+{
+    // Nothing modal runs while the upgrade transaction is open: messages wait for its end.
+    if (deferMessages)
+        pending.append({kind, QString(), text});
+    else
+        showMessage(MessageKind(kind), QString(), text);
+}
+
+void DbVersion::flushMessages()
+{
+    const QList<PendingMessage> messages = pending;
+    pending.clear();
+    for (const PendingMessage& message : messages)
+        showMessage(MessageKind(message.kind), message.title, message.text);
+}
+
+QString DbVersion::driverSuffix(const QString& driverName)
+{
+    const QString driver = driverName.toUpper();
+    if (driver == QLatin1String("QPSQL"))
+        return QStringLiteral("psql");
+    if (driver == QLatin1String("QMYSQL"))
+        return QStringLiteral("mysql");
+    if (driver == QLatin1String("QSQLITE"))
+        return QStringLiteral("sqlite");
+    if (driver == QLatin1String("QIBASE"))
+        return QStringLiteral("fb");
+    return QString();
+}
+
+bool DbVersion::checkDbVersion()
+{
+    qDebug() << "checkDbVersion";
+    if (!mainDbConnection.database() || !mainDb().isOpen()) {
+        critical(QString(), QCoreApplication::translate("Main", "The database connection is not open."));
+        return false;
+    }
+
+    bool hasVersionTable = false;
+    for (const QString& table : mainDb().tables(QSql::Tables))
+        hasVersionTable = hasVersionTable || table.compare(QLatin1String("TVERSION"), Qt::CaseInsensitive) == 0;
+
+    if (!hasVersionTable) {
+        QSqlQuery create(mainDb());
+        if (!create.exec(QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT);"))) {
+            critical(QString(), create.lastError().text());
+            return false;
+        }
+        QSqlQuery insert(mainDb());
+        if (!insert.prepare(QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (:MAJOR,:MINOR);"))) {
+            critical(QString(), insert.lastError().text());
+            return false;
+        }
+        dbMajor = 1;
+        dbMinor = 6;
+        insert.bindValue(QStringLiteral(":MAJOR"), 1);
+        insert.bindValue(QStringLiteral(":MINOR"), 6);
+        if (!insert.exec()) {
+            critical(QString(), insert.lastError().text());
+            return false;
+        }
+    }
+
+    QSqlQuery select(mainDb());
+    if (!select.prepare(QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION;")) || !select.exec()) {
+        critical(QString(), select.lastError().text());
+        return false;
+    }
+    if (!select.next()) {
+        critical(QString(), QCoreApplication::translate("Main", "No record for DB version in the database"));
+        return false;
+    }
+    dbMajor = quint16(select.value(0).toUInt());
+    dbMinor = quint16(select.value(1).toUInt());
+    select.finish();
+
+    if (dbMajor == major && dbMinor == minor)
+        return true;
+
+    if (dbMajor > major || (dbMajor == major && dbMinor > minor)) {
+        critical(QString(), QCoreApplication::translate("Main", "The version of the program (binary: %1.%2.%3 - database: %4.%5) is too old for "
+                                       "the current version of the database (%6.%7)!")
+                                .arg(programMajor).arg(programMinor).arg(programPatch)
+                                .arg(major).arg(minor).arg(dbMajor).arg(dbMinor));
+        return false;
+    }
+
+    // An older version that no step starts from cannot be brought up to date: refusing it
+    // keeps the program off a schema it does not know.
+    bool knownStep = false;
+    for (const Step& step : steps)
+        knownStep = knownStep || (step.fromMajor == dbMajor && step.fromMinor == dbMinor);
+    if (!knownStep) {
+        critical(QString(), QCoreApplication::translate("Main", "The version of the database (%1.%2) is unknown, it cannot be upgraded!")
+                                .arg(dbMajor).arg(dbMinor));
+        return false;
+    }
+
+    const bool confirmed = askYesNo(QString(),
+        QCoreApplication::translate("Main", "Database version is too old: %1.%2! Update is required! Do you have backup and really want to continue?")
+            .arg(dbMajor).arg(dbMinor),
+        Button::No);
+    if (!confirmed)
+        return false;
+    return upgrade();
+}
+
+bool DbVersion::upgrade()
+{
+    const bool sqlite = mainDbConnection.driverName().toUpper() == QLatin1String("QSQLITE");
+    const bool firebird = mainDbConnection.driverName().toUpper() == QLatin1String("QIBASE");
+    QSqlQuery query(mainDb());
+    if (sqlite && !query.exec(QStringLiteral("PRAGMA foreign_keys = OFF;")))
+        return false;
+
+    if (!mainDbConnection.transaction()) {
+        critical(QString(), QCoreApplication::translate("QApplication", "Could not start SQL transaction"));
+        return false;
+    }
+
+    deferMessages = true;
+    const auto fail = [this]() {
+        mainDbConnection.rollback();
+        deferMessages = false;
+        flushMessages();
+        return false;
+    };
+
+    for (const Step& step : steps) {
+        if (dbMajor != step.fromMajor || dbMinor != step.fromMinor)
+            continue;
+        if (!runScript(QLatin1String(step.script)))
+            return fail();
+        if (!writeVersion(step.toMajor, step.toMinor))
+            return fail();
+        if (step.toMajor == 1 && step.toMinor == 8) {
+            if (firebird) {
+                // Firebird uses new columns only after the structure change is committed.
+                if (!mainDbConnection.commit()) {
+                    deferMessages = false;
+                    flushMessages();
+                    critical(QString(), QCoreApplication::translate("QApplication", "Could not commit SQL transaction")
+                                            + QStringLiteral(": changes of DB structure"));
+                    return false;
+                }
+                if (!mainDbConnection.transaction()) {
+                    deferMessages = false;
+                    flushMessages();
+                    critical(QString(), QCoreApplication::translate("QApplication", "Could not start SQL transaction"));
+                    return false;
+                }
+            }
+            if (!migrateDocumentHeaders())
+                return fail();
+        }
+    }
+
+    deferMessages = false;
+    if (!mainDbConnection.commit()) {
+        flushMessages();
+        critical(QString(), QCoreApplication::translate("QApplication", "Could not commit SQL transaction") + QLatin1Char('\n')
+                                + mainDb().lastError().text());
+        return false;
+    }
+    flushMessages();
+
+    if (sqlite) {
+        QSqlQuery after(mainDb());
+        if (!after.exec(QStringLiteral("PRAGMA foreign_keys = ON;")))
+            return false;
+        const char* const backups[] = {"TUSERS_OLD_V16", "TBEALLIT_V18", "TPARTNEREK_V18", "TBIZONYLATFEJ_V18",
+                                       "TBIZONYLATTETEL_V18", "TBEALLIT_V111", "TPARTNEREK_V111", "TNAVONLINESZAMLA_V112"};
+        for (const char* table : backups)
+            after.exec(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(QLatin1String(table)));
+    }
+    return true;
+}
+
+bool DbVersion::writeVersion(quint16 newMajor, quint16 newMinor)
+{
+    dbMajor = newMajor;
+    dbMinor = newMinor;
+    QSqlQuery query(mainDb());
+    if (!query.prepare(QStringLiteral("UPDATE TVERSION SET FMAJOR = :MAJOR, FMINOR = :MINOR;"))) {
+        report(int(MessageKind::Critical), query.lastError().text());
+        return false;
+    }
+    query.bindValue(QStringLiteral(":MAJOR"), int(newMajor));
+    query.bindValue(QStringLiteral(":MINOR"), int(newMinor));
+    if (!query.exec()) {
+        report(int(MessageKind::Critical), query.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+bool DbVersion::runScript(const QString& baseName)
+{
+    qDebug() << "scripBaseName: " << baseName;
+    const QString suffix = driverSuffix(mainDbConnection.driverName());
+    bool found = false;
+    scriptFolder = findResourcePath(QStringLiteral("sql/"), found);
+    if (!found) {
+        const QString text = QCoreApplication::translate("Main", "The resource folder doesn't exist: %1").arg(scriptFolder);
+        qDebug() << text;
+        report(int(MessageKind::Information), text);
+        return false;
+    }
+    const QString path = scriptFolder + baseName + suffix + QStringLiteral(".sql");
+    qDebug() << "PATH: " << path;
+    QStringList statements;
+    if (!readStatements(path, statements, QStringLiteral(";"))) {
+        const QString text = QCoreApplication::translate("Main", "Could not load resource file: %1").arg(path);
+        qDebug() << text;
+        report(int(MessageKind::Information), text);
+        return false;
+    }
+    return executeStatements(statements);
+}
+
+bool DbVersion::readStatements(const QString& fileName, QStringList& statements, const QString& separator)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report(int(MessageKind::Critical), QCoreApplication::translate("QApplication", "%1: doesn't exists").arg(fileName));
+        return false;
+    }
+    statements.clear();
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const QString& piece : text.split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive)) {
+        if (piece.trimmed().isEmpty())
+            continue;
+        const QStringList lines = piece.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        bool hasStatement = false;
+        for (const QString& line : lines)
+            hasStatement = hasStatement || !line.trimmed().startsWith(QLatin1String("--"));
+        if (hasStatement)
+            statements.append(piece);
+    }
+    file.close();
+    return true;
+}
+
+bool DbVersion::executeStatements(const QStringList& statements)
+{
+    QSqlQuery query(mainDb());
+    for (const QString& statement : statements) {
+        if (query.exec(statement)) {
+            qDebug() << statement;
+            continue;
+        }
+        const QString text = QCoreApplication::translate("QApplication", "Could not execute SQL script:\n%1").arg(statement) + QLatin1Char('\n')
+                             + query.lastError().text();
+        qDebug() << text;
+        report(int(MessageKind::Critical), text);
+        return false;
+    }
+    return true;
+}
+
+bool DbVersion::migrateDocumentHeaders()
+{
+    if (!settings.loadFromDB(mainDb()))
+        return false;
+    Document::initTypesAndFormats();
+
+    QSqlQuery select(mainDb());
+    if (!select.exec(QStringLiteral("SELECT * FROM TBIZONYLATFEJ;"))) {
+        report(int(MessageKind::Warning), select.lastError().text());
+        return false;
+    }
+    struct Header { int id, type, oldSubtype, format; };
+    QList<Header> headers;
+    while (select.next())
+        headers.append({select.value(QStringLiteral("FAZONOSITO")).toInt(), select.value(QStringLiteral("FBIZTIP")).toInt(),
+                        select.value(QStringLiteral("FTIPUS")).toInt(), select.value(QStringLiteral("FFORMATUM")).toInt()});
+    select.finish();
+
+    for (const Header& header : std::as_const(headers)) {
+        QSqlQuery update(mainDb());
+        bool prepared = false;
+        if (header.type == 1 || header.type == 99) {
+            prepared = update.prepare(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
+            update.bindValue(QStringLiteral(":SZSZAMELOTAG"), Document::numberPrefixFor(header.type, header.oldSubtype));
+        } else if (header.type == 2) {
+            const int subtype = Document::DocumentFormat::subtypeOf(header.format);
+            prepared = update.prepare(QStringLiteral(
+                "UPDATE TBIZONYLATFEJ SET FBIZTIP = :BIZTIP,FSTATUS = :STATUS,FTIPUS = :TIPUS,FADOSZABALY = :ADOSZABALY,"
+                "FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
+            update.bindValue(QStringLiteral(":BIZTIP"), 2);
+            update.bindValue(QStringLiteral(":STATUS"), header.oldSubtype != 0 ? 5 : 0);
+            update.bindValue(QStringLiteral(":TIPUS"), subtype);
+            update.bindValue(QStringLiteral(":ADOSZABALY"), QStringLiteral("DEFAULT"));
+            update.bindValue(QStringLiteral(":SZSZAMELOTAG"), Document::numberPrefixFor(2, subtype));
+        } else {
+            continue;
+        }
+        update.bindValue(QStringLiteral(":AZONOSITO"), header.id);
+        if (!prepared || !update.exec()) {
+            report(int(MessageKind::Warning), update.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace TB

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "KM/EntityWithAddress.h"
+#include "TB/foundation/SystemProperty.h"
+#include "TB/masterdata/Currency.h"
+#include "smtp/SmtpClient.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QSettings;
+class QIODevice;
+class QPixmap;
+class QGraphicsView;
+
+namespace TB {
+
+// The one settings object of a run: the company record (with its address in the base), the
+// company-wide system properties and the workstation's INI file. The GUI thread writes it;
+// the sender thread reads it, so the property store and the INI accessors take locks, and a
+// copy (a snapshot) is taken under the lock.
+class Settings : public KM::EntityWithAddress
+{
+public:
+    explicit Settings(QSettings* ini = nullptr);
+    Settings(const Settings& other);
+    Settings& operator=(const Settings& other);
+    ~Settings() = default;
+
+    QSettings* iniSettings = nullptr;
+    QString companyName;
+    QString phone;
+    QString fax;
+    QString email;
+    QString bankAccount;
+    QString currencyAccount1;
+    QString currencyAccount2;
+    QString currencyAccount3;
+    QString taxNumber;
+    QString taxNumberEU;
+    QString registrationId;
+    qint32 defaultStorageId = 0;
+    qint32 defaultCostCentreId = 0;
+    qint32 defaultPaymentDeadline = 0;
+    QString defaultPaymentMethod;
+    QString defaultInvoiceComment;
+    Currency defaultCurrency;
+    double defaultRabat = 0;
+    QByteArray logo;
+    qint32 copies = 0;
+    bool singleEntrepreneur = false;
+
+    // Held by code on the GUI thread that changes the company fields while the sender runs.
+    QRecursiveMutex& mutex() const { return *objectMutex; }
+    // Held around every direct use of the shared INI object.
+    static QRecursiveMutex& iniMutex();
+
+    static QString getSettingsDir();
+    QString getDocumentAutoSaveDir() const;
+    void setDocumentAutoSaveDir(const QString& folder);
+    bool isDocumentEditorTableViewEditable() const;
+    void setDocumentEditorTableViewEditable(bool editable);
+    QString getMailTemplateDir() const;
+    void setMailTemplateDir(const QString& folder);
+    QString getExportColumns(const QString& panelName) const;
+    void setExportColumns(const QString& panelName, const QString& value);
+    bool isLoggingAllowed() const;
+    void setLoggingAllowed(const bool& allowed);
+    static QString getTaxpayerId(const QString& taxNumber);
+    bool isSingleEntrepreneur() const { return singleEntrepreneur; }
+    void setSingleEntrepreneur(bool value) { singleEntrepreneur = value; }
+
+    // Property store.
+    QVariant getProperty(const QString& key) const;
+    int addProperty(const SystemProperty& property, bool replace);
+    int setProperty(const QString& key, const QVariant& value);
+    int initPropertyCatalogue();
+    SystemPropertyList propertyList() const;
+
+    // Company record and properties.
+    bool loadFromDB(QSqlDatabase db);
+    bool saveToDB(QSqlDatabase db, const QString& userId, QString& errorText);
+    bool deleteFromDB(QSqlDatabase db, QString& errorText);
+    bool loadLogo(QIODevice& device);
+    bool getLogo(QPixmap& pixmap) const;
+    void showLogo(QGraphicsView* view) const; // defined with the windows
+
+    QString getVendorBankName() const;
+    void setVendorBankName(const QString& value);
+    int getPasswordAlgorithm() const;
+    void setPasswordAlgorithm(int value);
+    QString getPasswordHashEncoder() const;
+    void setPasswordHashEncoder(const QString& value);
+    unsigned int getPasswordMaxEncodedLength() const;
+    void setPasswordMaxEncodedLength(const unsigned int& value);
+    unsigned int getPasswordUseSalt() const;
+    void setPasswordUseSalt(bool value);
+    QString getPasswordMergeFunction() const;
+    void setPasswordMergeFunction(const QString& value);
+    QString getTaxPolicy() const;
+    void setTaxPolicy(const QString& value);
+    bool isCashAccounting() const;
+    void setCashAccounting(bool value);
+    bool isIndividualVatExemption() const;
+    void setIndividualVatExemption(bool value);
+    QString getDocumentInvoicePrefix() const;
+    void setDocumentInvoicePrefix(const QString& value);
+    QString getDocumentInvoicePatternPrefix() const;
+    void setDocumentInvoicePatternPrefix(const QString& value);
+    QString getDocumentDeliveryNotePrefix() const;
+    void setDocumentDeliveryNotePrefix(const QString& value);
+    QString getDocumentPrepaymentRequestPrefix() const;
+    void setDocumentPrepaymentRequestPrefix(const QString& value);
+    QString getDocumentInvoiceProformaPrefix() const;
+    void setDocumentInvoiceProformaPrefix(const QString& value);
+    int getDocumentNumberLeadingZeros() const;
+    void setDocumentNumberLeadingZeros(int value);
+    bool isDocumentAutoSaveEnabled() const;
+    void setDocumentAutoSaveEnabled(bool value);
+    bool isTrackPrices() const;
+    void setTrackPrices(bool value);
+    bool isSmtpEnableAutoSending() const;
+    void setSmtpEnableAutoSending(bool value);
+    QString getSmtpServer() const;
+    void setSmtpServer(const QString& value);
+    int getSmtpPort() const;
+    void setSmtpPort(int value);
+    int getSmtpConnectionType() const;
+    void setSmtpConnectionType(const SmtpClient::ConnectionType& value);
+    QString getSmtpUsername() const;
+    void setSmtpUsername(const QString& value);
+    QString getSmtpPassword() const;
+    void setSmtpPassword(const QString& value);
+    QString getSmtpMailCopy() const;
+    void setSmtpMailCopy(const QString& value);
+    QString getNAVOnlineInvoiceTechnicalUser() const;
+    void setNAVOnlineInvoiceTechnicalUser(const QString& value);
+    QString getNAVOnlineInvoicePwdTechnicalUser() const;
+    void setNAVOnlineInvoicePwdTechnicalUser(const QString& value);
+    QString getNAVOnlineInvoiceXMLSigningKey() const;
+    void setNAVOnlineInvoiceXMLSigningKey(const QString& value);
+    QString getNAVOnlineInvoiceXMLExchangeKey() const;
+    void setNAVOnlineInvoiceXMLExchangeKey(const QString& value);
+
+private:
+    void copyCompanyFrom(const Settings& other);
+    QVariant iniValue(const QString& group, const QString& key, const QVariant& defaultValue) const;
+    void setIniValue(const QString& group, const QString& key, const QVariant& value);
+    bool writeCompanyRow(QSqlDatabase& db, const QString& userId, QString& errorText);
+    QString secretProperty(const QString& key, int cipherKind) const;
+    void setSecretProperty(const QString& key, int cipherKind, const QString& value);
+
+    QHash<QString, SystemProperty> properties;
+    std::unique_ptr<QRecursiveMutex> objectMutex;
+};
+
+extern Settings settings;
+
+} // namespace TB

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QApplication;
+class QSettings;
+
+namespace TB {
+
+// The start-up steps, in the order start() runs them.
+QString getConfFileName(int argc, char** argv, const QString& settingsDir);
+void loadTranslationFiles(QApplication& app);
+QString copySQLiteDb2UserHome(const QString& settingsDir);
+QSettings* loadSettings(const QString& iniPath, const QString& sqlitePath);
+int initDbConnection(QSettings* ini);
+int updateConnectionSetting(QSettings* ini);
+int setSpecDbParams(QSettings* ini);
+bool initVexoDbConnection(QSettings* ini);
+void initGlobalItems(QSettings* ini);
+
+// Everything from the translations to the global tables. Returns 0, or -1 after closing the
+// main connection when the connection, a driver statement or the schema check failed. The
+// INI object is handed back for the stop.
+int start(QApplication& app, int argc, char** argv, QSettings*& ini);
+// The orderly stop after the main window is gone.
+void stop(QSettings* ini);
+
+} // namespace TB

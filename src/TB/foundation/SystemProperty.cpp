@@ -1,0 +1,232 @@
+#include "TB/foundation/SystemProperty.h"
+
+#include "TB/foundation/MessageService.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+
+namespace TB {
+
+const QString VENDOR_BANK_NAME = QStringLiteral("VENDOR_BANK_NAME");
+const QString PASSWORD_ALGORITHM = QStringLiteral("PASSWORD_ALGORITHM");
+const QString PASSWORD_HASH_ENCODER = QStringLiteral("PASSWORD_HASH_ENCODER");
+const QString PASSWORD_MAX_ENCODED_LENGTH = QStringLiteral("PASSWORD_MAX_ENCODED_LENGTH");
+const QString PASSWORD_USE_SALT = QStringLiteral("PASSWORD_USE_SALT");
+const QString PASSWORD_MERGE_FUNCTION = QStringLiteral("PASSWORD_MERGE_FUNCTION");
+const QString TAX_POLICY = QStringLiteral("TAX_POLICY");
+const QString CASH_ACCOUNTING = QStringLiteral("CASH_ACCOUNTING");
+const QString INDIVIDUAL_VAT_EXEMPTON = QStringLiteral("INDIVIDUAL_VAT_EXEMPTON");
+const QString DOCUMENT_INVOICE_PREFIX = QStringLiteral("DOCUMENT_INVOICE_PREFIX");
+const QString DOCUMENT_DELIVERYNOTE_PREFIX = QStringLiteral("DOCUMENT_DELIVERYNOTE_PREFIX");
+const QString DOCUMENT_INVOICE_PATTERN_PREFIX = QStringLiteral("DOCUMENT_INVOICE_PATTERN_PREFIX");
+const QString DOCUMENT_INVOICE_PROFORMA_PREFIX = QStringLiteral("DOCUMENT_INVOICE_PROFORMA_PREFIX");
+const QString DOCUMENT_PREPAYMENT_REQUEST_PREFIX = QStringLiteral("DOCUMENT_PREPAYMENT_REQUEST_PREFIX");
+const QString DOCUMENT_NUMBER_LEADING_ZEROS = QStringLiteral("DOCUMENT_NUMBER_LEADING_ZEROS");
+const QString DOCUMENT_AUTO_SAVE_ENABLED = QStringLiteral("DOCUMENT_AUTO_SAVE_ENABLED");
+const QString TRACK_PRICES = QStringLiteral("TRACK_PRICES");
+const QString SMTP_ENABLE_AUTO_SENDING = QStringLiteral("SMTP_ENABLE_AUTO_SENDING");
+const QString SMTP_SERVER = QStringLiteral("SMTP_SERVER");
+const QString SMTP_PORT = QStringLiteral("SMTP_PORT");
+const QString SMTP_CONNECTION_TYPE = QStringLiteral("SMTP_CONNECTION_TYPE");
+const QString SMTP_USERNAME = QStringLiteral("SMTP_USERNAME");
+const QString SMTP_PASWORD = QStringLiteral("SMTP_PASWORD");
+const QString SMTP_MAIL_COPY = QStringLiteral("SMTP_MAIL_COPY");
+const QString NAV_ONLINE_INVOICE_TECHNICAL_USER = QStringLiteral("NAV_ONLINE_INVOICE_TECHNICAL_USER");
+const QString NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER = QStringLiteral("NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER");
+const QString NAV_ONLINE_INVOICE_XML_SIGNING_KEY = QStringLiteral("NAV_ONLINE_INVOICE_XML_SIGNING_KEY");
+const QString NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY = QStringLiteral("NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY");
+
+const QList<SystemProperty>& systemPropertyCatalogue()
+{
+    using P = SystemProperty;
+    static const QList<SystemProperty> catalogue = {
+        P(VENDOR_BANK_NAME, QStringLiteral("Name of the company's bank"), P::Text, QString()),
+        P(PASSWORD_ALGORITHM, QStringLiteral("Password algorithm"), P::Integer, 6),
+        P(PASSWORD_HASH_ENCODER, QStringLiteral("Password HASH encoder"), P::Text, QStringLiteral("BASE64")),
+        P(PASSWORD_MAX_ENCODED_LENGTH, QStringLiteral("Maximum lenght of encoded password"), P::Integer, 40),
+        P(PASSWORD_USE_SALT, QStringLiteral("Use 'Salt' for password encoding"), P::Integer, 0),
+        P(PASSWORD_MERGE_FUNCTION, QStringLiteral("Password merge function"), P::Text, QStringLiteral("MSG_DIGEST")),
+        P(TAX_POLICY, QStringLiteral("TAX Policy"), P::Text, QStringLiteral("DEFAULT")),
+        P(CASH_ACCOUNTING, QStringLiteral("Cash Accounting"), P::Integer, 0),
+        P(INDIVIDUAL_VAT_EXEMPTON, QStringLiteral("Individual VAT Exemption"), P::Integer, 0),
+        P(DOCUMENT_INVOICE_PREFIX, QStringLiteral("Invoice number prefix"), P::Text, QString()),
+        P(DOCUMENT_DELIVERYNOTE_PREFIX, QStringLiteral("Delivery note id prefix"), P::Text, QStringLiteral("SL")),
+        P(DOCUMENT_INVOICE_PATTERN_PREFIX, QStringLiteral("Invoice pattern id prefix"), P::Text, QStringLiteral("MT")),
+        P(DOCUMENT_INVOICE_PROFORMA_PREFIX, QStringLiteral("Proforma invoice id prefix"), P::Text, QStringLiteral("PF")),
+        P(DOCUMENT_PREPAYMENT_REQUEST_PREFIX, QStringLiteral("Prepayment request id prefix"), P::Text, QStringLiteral("DB")),
+        P(DOCUMENT_NUMBER_LEADING_ZEROS, QStringLiteral("Leading zeros in document numbers"), P::Integer, 4),
+        P(DOCUMENT_AUTO_SAVE_ENABLED, QStringLiteral("Save documents to PDF automatically"), P::Text, QStringLiteral("false")),
+        P(TRACK_PRICES, QStringLiteral("Track prices"), P::Boolean, false),
+        P(SMTP_ENABLE_AUTO_SENDING, QStringLiteral("Enable automatic e-mail sending"), P::Integer, 0),
+        P(SMTP_SERVER, QStringLiteral("IP or FQDN of the SMTP server"), P::Text, QStringLiteral("localhost")),
+        P(SMTP_PORT, QStringLiteral("Port number of the SMTP server"), P::Integer, 587),
+        P(SMTP_CONNECTION_TYPE, QStringLiteral("SMTP Connection Type"), P::Integer, 2),
+        P(SMTP_USERNAME, QStringLiteral("SMTP Username"), P::Text, QString()),
+        P(SMTP_PASWORD, QStringLiteral("Password of SMTP user"), P::Text, QString()),
+        P(SMTP_MAIL_COPY, QStringLiteral("Copy mails to an address, too."), P::Text, QString()),
+        P(NAV_ONLINE_INVOICE_TECHNICAL_USER, QStringLiteral("Technical user"), P::Text, QString()),
+        P(NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, QStringLiteral("Password of Technical user"), P::Text, QString()),
+        P(NAV_ONLINE_INVOICE_XML_SIGNING_KEY, QStringLiteral("XML Signing key"), P::Text, QString()),
+        P(NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, QStringLiteral("XML Exchange key"), P::Text, QString()),
+    };
+    return catalogue;
+}
+
+SystemProperty::SystemProperty(const QString& key, const QString& description, int type, const QVariant& value)
+    : KM::TAbstractID<QString, QString>(key, description), type(type), value(value)
+{
+}
+
+SystemProperty::SystemProperty(const SystemProperty& other)
+    : KM::TAbstractID<QString, QString>(other), type(other.type), value(other.value)
+{
+}
+
+SystemProperty& SystemProperty::operator=(const SystemProperty& other)
+{
+    if (this != &other) {
+        type = other.type;
+        value = other.value;
+    }
+    return *this;
+}
+
+void SystemProperty::toColumns(int type, const QVariant& value, QString& text, double& number)
+{
+    text = value.toString();
+    number = 0;
+    switch (type) {
+    case Integer:
+    case Real:
+        number = value.toDouble();
+        break;
+    case Date:
+        number = double(value.toDate().startOfDay().toSecsSinceEpoch());
+        break;
+    case Time:
+        number = value.toTime().isValid() ? value.toTime().msecsSinceStartOfDay() / 1000 : 0;
+        break;
+    case Boolean:
+        number = value.toBool() ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+}
+
+QVariant SystemProperty::fromColumns(int type, const QVariant& text, const QVariant& number)
+{
+    switch (type) {
+    case Text:
+        return text;
+    case Integer:
+        return number.toInt();
+    case Real:
+        return number;
+    case Date:
+        return QDateTime::fromSecsSinceEpoch(qint64(number.toUInt())).date();
+    case Time:
+        // No property of the catalogue has this type: kept as seconds since midnight.
+        return QTime(0, 0).addSecs(number.toInt());
+    case Boolean:
+        return number.toDouble() != 0;
+    default:
+        return QVariant(0u);
+    }
+}
+
+bool SystemProperty::saveToDB(QSqlDatabase& db, QString& errorText) const
+{
+    errorText.clear();
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("SELECT * FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = :KOD "))) {
+        errorText = query.lastError().text();
+        return false;
+    }
+    query.bindValue(QStringLiteral(":KOD"), id);
+    if (!query.exec()) {
+        errorText = query.lastError().text();
+        return false;
+    }
+    const bool exists = query.next();
+    query.finish();
+
+    QString text;
+    double number = 0;
+    toColumns(type, value, text, number);
+
+    QSqlQuery write(db);
+    const bool prepared = write.prepare(exists
+        ? QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FNEV = :NEV,FTIPUS = :TIPUS,FSZOVEG = :SZOVEG,FSZAM = :SZAM WHERE FKOD = :KOD")
+        : QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD,FNEV,FTIPUS,FSZOVEG,FSZAM ) VALUES (:KOD,:NEV,:TIPUS,:SZOVEG,:SZAM)"));
+    if (!prepared) {
+        errorText = write.lastError().text();
+        return false;
+    }
+    write.bindValue(QStringLiteral(":NEV"), name);
+    write.bindValue(QStringLiteral(":TIPUS"), type);
+    write.bindValue(QStringLiteral(":SZOVEG"), text);
+    write.bindValue(QStringLiteral(":SZAM"), number);
+    write.bindValue(QStringLiteral(":KOD"), id);
+    if (!write.exec()) {
+        errorText = write.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool SystemProperty::deleteFromDB(QSqlDatabase& db, QString& errorText) const
+{
+    errorText.clear();
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("DELETE FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = :KOD "))) {
+        errorText = query.lastError().text();
+        return false;
+    }
+    query.bindValue(QStringLiteral(":KOD"), id);
+    if (!query.exec()) {
+        errorText = query.lastError().text();
+        return false;
+    }
+    return query.numRowsAffected() > 0;
+}
+
+bool SystemPropertyList::loadFromDB(QSqlDatabase& db)
+{
+    clear();
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT FKOD,FNEV,FTIPUS,FSZOVEG,FSZAM FROM TRENDSZERTULAJDONSAGOK ORDER BY FNEV"))) {
+        critical(QCoreApplication::translate("Basic", "Critical error"),
+                 QStringLiteral("SystemPropertyList.loadFromDB:\n") + query.lastError().text());
+        return false;
+    }
+    while (query.next()) {
+        const int type = query.value(2).toInt();
+        append(SystemProperty(query.value(0).toString(), query.value(1).toString(), type,
+                              SystemProperty::fromColumns(type, query.value(3), query.value(4))));
+    }
+    return true;
+}
+
+bool SystemPropertyList::saveAll(QSqlDatabase& db, QString& errorText) const
+{
+    for (const SystemProperty& property : *this)
+        if (!property.saveToDB(db, errorText))
+            return false;
+    return true;
+}
+
+bool SystemPropertyList::saveToDB(QSqlDatabase& db)
+{
+    QString errorText;
+    if (saveAll(db, errorText))
+        return true;
+    critical(QCoreApplication::translate("Basic", "Critical error"),
+             QStringLiteral("SystemPropertyList.saveToDB:\n") + errorText);
+    return false;
+}
+
+} // namespace TB

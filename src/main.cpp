@@ -1,0 +1,40 @@
+#include "TB/foundation/Startup.h"
+#include "TB/foundation/WidgetMessages.h"
+
+#include <QApplication>
+#include <QImageReader>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QSettings>
+#include <QSslSocket>
+#include <QtDebug>
+
+int main(int argc, char** argv)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("DocumentItemEditorTable=false\n"));
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    QApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QStringLiteral(":/icons/tallowbridge.png")));
+    TB::installWidgetMessageHandler();
+
+    QSettings* ini = nullptr;
+    if (TB::start(app, argc, argv, ini) != 0)
+        return -1;
+
+    int exitCode = 0;
+    {
+        // The shell's main window takes this place.
+        QMainWindow mainWindow;
+        mainWindow.setWindowTitle(QStringLiteral("Qt Tallowbridge"));
+        mainWindow.resize(700, 500);
+        qDebug() << QSslSocket::supportsSsl() << QSslSocket::sslLibraryBuildVersionString()
+                 << QSslSocket::sslLibraryVersionString();
+        qDebug() << "Supported image files : " << QImageReader::supportedImageFormats();
+        mainWindow.show();
+        QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+        exitCode = app.exec();
+    }
+    TB::stop(ini);
+    return exitCode;
+}

@@ -1,0 +1,117 @@
+#include "nav/common/GenericTimestampType.h"
+
+#include "nav/common/GenericDateType.h"
+
+#include <QDomElement>
+#include <QTimeZone>
+#include <QXmlStreamWriter>
+
+namespace NAVCOMMON {
+
+namespace {
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+void putDigits(QString& text, int at, int value, int width)
+{
+    for (int i = at + width - 1; i >= at; --i, value /= 10)
+        text[i] = QLatin1Char(char('0' + value % 10));
+}
+}
+
+GenericTimestampType& GenericTimestampType::operator=(const GenericTimestampType& other)
+{
+    if (this != &other) {
+        CommonBase::operator=(other);
+        setDateTime(other.m_dateTime);
+    }
+    return *this;
+}
+
+void GenericTimestampType::setDateTime(const QDateTime& dateTime)
+{
+    m_dateTime = dateTime.isValid() ? dateTime.toUTC() : QDateTime();
+    if (m_dateTime.isValid() && (m_dateTime.date().year() < 1 || m_dateTime.date().year() > 9999))
+        m_dateTime = QDateTime();
+    CommonBase::setValue(format(m_dateTime));
+}
+
+void GenericTimestampType::fromDomElement(const QDomElement& element)
+{
+    requireElementName(element);
+    setValue(element.text());
+}
+
+void GenericTimestampType::writeContent(QXmlStreamWriter& writer)
+{
+    if (m_dateTime.isValid())
+        writer.writeCharacters(format(m_dateTime));
+}
+
+void GenericTimestampType::setValue(const QString& text)
+{
+    setDateTime(parse(text));
+}
+
+bool GenericTimestampType::isSet() const
+{
+    return CommonBase::isSet();
+}
+
+QDateTime GenericTimestampType::parse(QStringView text)
+{
+    text = text.trimmed();
+    // yyyy-MM-ddTHH:mm:ss, then optionally '.' and 1 to 3 digits, then Z.
+    if (text.size() < 20 || text.back() != u'Z' || text[10] != u'T' || text[13] != u':'
+        || text[16] != u':')
+        return QDateTime();
+    const QDate date = GenericDateType::parse(text.left(10));
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    int millisecond = 0;
+    const qsizetype fractionDigits = text.size() - 21;   // after "ss." and before "Z"
+    if (text.size() == 20) {
+        millisecond = 0;
+    } else if (text[19] == u'.' && fractionDigits >= 1 && fractionDigits <= 3) {
+        millisecond = digitsAt(text, 20, fractionDigits);
+        for (qsizetype i = fractionDigits; i < 3 && millisecond >= 0; ++i)
+            millisecond *= 10;
+    } else {
+        return QDateTime();
+    }
+    if (!date.isValid() || hour < 0 || minute < 0 || second < 0 || millisecond < 0)
+        return QDateTime();
+    const QTime time(hour, minute, second, millisecond);
+    if (!time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QString GenericTimestampType::format(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid())
+        return QString();
+    const QDateTime utc = dateTime.toUTC();
+    QString text = GenericDateType::format(utc.date());
+    if (text.isEmpty())
+        return text;
+    const QTime time = utc.time();
+    text.append(QStringLiteral("T00:00:00.000Z"));
+    putDigits(text, 11, time.hour(), 2);
+    putDigits(text, 14, time.minute(), 2);
+    putDigits(text, 17, time.second(), 2);
+    putDigits(text, 20, time.msec(), 3);
+    return text;
+}
+
+} // namespace NAVCOMMON

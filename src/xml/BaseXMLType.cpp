@@ -1,0 +1,208 @@
+#include "xml/BaseXMLType.h"
+
+#include <QDomDocument>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QXmlParseException>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <QtDebug>
+
+namespace XML {
+
+BaseXMLType::BaseXMLType() = default;
+
+BaseXMLType::BaseXMLType(const BaseXMLType& other) = default;
+
+BaseXMLType& BaseXMLType::operator=(const BaseXMLType& other)
+{
+    if (this == &other)
+        return *this;
+    m_namespaceUri = other.m_namespaceUri;
+    m_namespacePrefix = other.m_namespacePrefix;
+    m_optional = other.m_optional;
+    // The text goes through this object's own rules (typed value classes re-derive their value).
+    setValue(other.value());
+    m_set = other.m_set;
+    return *this;
+}
+
+BaseXMLType::~BaseXMLType() = default;
+
+void BaseXMLType::fromDomElement(const QDomElement& element)
+{
+    requireElementName(element);
+    setValue(element.text());
+}
+
+bool BaseXMLType::saveToFile(const QString& fileName, bool standalone)
+{
+    // QSaveFile: a failed write leaves the previous file in place instead of a truncated one.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCritical().noquote() << QStringLiteral("Unable to open file '") + fileName + QLatin1Char('\'');
+        return false;
+    }
+    QXmlStreamWriter writer(&file);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(2);
+    writer.writeStartDocument(QStringLiteral("1.0"), standalone);
+    writeElement(writer);
+    writer.writeEndDocument();
+    if (writer.hasError() || !file.commit()) {
+        qCritical().noquote() << QStringLiteral("Unable to write file '") + fileName + QLatin1Char('\'');
+        return false;
+    }
+    return true;
+}
+
+void BaseXMLType::saveToString(QString* out, bool standalone)
+{
+    if (!out)
+        return;
+    out->clear();
+    QXmlStreamWriter writer(out);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(2);
+    writer.writeStartDocument(QStringLiteral("1.0"), standalone);
+    writeElement(writer);
+    writer.writeEndDocument();
+}
+
+void BaseXMLType::updateChildNamespaces()
+{
+}
+
+void BaseXMLType::writeElement(QXmlStreamWriter& writer)
+{
+    if (m_optional && !isSet())
+        return;
+    writeStartElement(writer, elementName());
+    updateChildNamespaces();
+    writeContent(writer);
+    writer.writeEndElement();
+}
+
+void BaseXMLType::writeContent(QXmlStreamWriter& writer)
+{
+    const QString text = value();
+    if (!text.isEmpty())
+        writer.writeCharacters(text);
+}
+
+void BaseXMLType::setValue(const QString& text)
+{
+    m_value = removeForbiddenCharacters(text).trimmed();
+    m_set = !m_value.isEmpty();
+}
+
+QString BaseXMLType::value() const
+{
+    return m_value;
+}
+
+bool BaseXMLType::isSet() const
+{
+    return m_set;
+}
+
+bool BaseXMLType::matchesElementName(const QString& nodeName) const
+{
+    return localName(nodeName) == elementName();
+}
+
+void BaseXMLType::writeStartElement(QXmlStreamWriter& writer, const QString& name)
+{
+    writer.writeStartElement(m_namespaceUri, name);
+}
+
+void BaseXMLType::fromXml(const QString& text)
+{
+    // A text that is not well-formed gives a null element (never a half-read tree), which fails
+    // the name check of every class that checks its own name.
+    QDomDocument document;
+    QXmlStreamReader reader(text);
+    if (!document.setContent(&reader, false))
+        document.clear();
+    fromDomElement(document.documentElement());
+}
+
+void BaseXMLType::fromXml(QIODevice* device)
+{
+    QDomDocument document;
+    if (!device || !document.setContent(device, false))
+        document.clear();
+    fromDomElement(document.documentElement());
+}
+
+void BaseXMLType::setSchema(Schema schema)
+{
+    m_namespaceUri = schemaUri(schema);
+    m_namespacePrefix = schemaPrefix(schema);
+}
+
+void BaseXMLType::requireElementName(const QDomElement& element) const
+{
+    const QString tagName = element.tagName();
+    const QString expected = elementName();
+    if (localName(tagName) != expected)
+        throwNameMismatch(expected, tagName);
+}
+
+QStringView localName(QStringView nodeName)
+{
+    const qsizetype colon = nodeName.indexOf(QLatin1Char(':'));
+    return colon < 0 ? nodeName : nodeName.mid(colon + 1);
+}
+
+void throwNameMismatch(const QString& expected, const QString& got)
+{
+    const QString message = QStringLiteral("Expected '%1', got '%2'.").arg(expected, got);
+    qCritical().noquote() << message;
+    throw new QXmlParseException(message, -1, -1, QString(), QString());
+}
+
+namespace {
+inline bool isForbidden(const QChar* data, qsizetype i, qsizetype size)
+{
+    const char16_t c = data[i].unicode();
+    if (c < 0x20)
+        return c != 0x9 && c != 0xA && c != 0xD;
+    if (c < 0xD800)
+        return false;
+    if (c <= 0xDBFF)
+        return i + 1 >= size || !QChar::isLowSurrogate(data[i + 1].unicode());
+    if (c <= 0xDFFF)
+        return i == 0 || !QChar::isHighSurrogate(data[i - 1].unicode());
+    return c == 0xFFFE || c == 0xFFFF;
+}
+}
+
+QString removeForbiddenCharacters(const QString& text)
+{
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && !isForbidden(data, i, size))
+        ++i;
+    if (i == size)
+        return text;
+    QString result;
+    result.reserve(size);
+    result.append(data, i);
+    for (; i < size; ++i) {
+        if (!isForbidden(data, i, size))
+            result.append(data[i]);
+    }
+    return result;
+}
+
+void writeNamespaceDeclarations(QXmlStreamWriter& writer, Schema defaultSchema,
+                                std::initializer_list<Schema> prefixedSchemas)
+{
+    writer.writeDefaultNamespace(schemaUri(defaultSchema));
+    for (Schema schema : prefixedSchemas)
+        writer.writeNamespace(schemaUri(schema), schemaPrefix(schema));
+}
+
+} // namespace XML

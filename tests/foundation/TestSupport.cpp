@@ -1,0 +1,208 @@
+#include "TestSupport.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/CipherKeys.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DbVersion.h"
+#include "TB/foundation/Settings.h"
+#include "TB/masterdata/Boolean.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+MessageRecorder::MessageRecorder()
+{
+    TB::setMessageHandler([this](TB::MessageKind kind, const QString& title, const QString& text, int, int defaultButton) {
+        messages.append({kind, title, text});
+        if (kind == TB::MessageKind::Question && !answers.isEmpty())
+            return answers.takeFirst();
+        return defaultButton ? defaultButton : TB::Button::Ok;
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    TB::setMessageHandler(nullptr);
+}
+
+bool MessageRecorder::contains(const QString& fragment) const
+{
+    for (const Message& m : messages)
+        if (m.text.contains(fragment))
+            return true;
+    return false;
+}
+
+QString MessageRecorder::all() const
+{
+    QStringList texts;
+    for (const Message& m : messages)
+        texts << m.text;
+    return texts.join(QStringLiteral("\n---\n"));
+}
+
+static QString env(const char* name)
+{
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+QStringList TestDatabase::drivers()
+{
+    QStringList result{QStringLiteral("QSQLITE")};
+    if (!env("TB_PSQL_HOST").isEmpty())
+        result << QStringLiteral("QPSQL");
+    if (!env("TB_MYSQL_HOST").isEmpty())
+        result << QStringLiteral("QMYSQL");
+    if (!env("TB_FB_HOST").isEmpty())
+        result << QStringLiteral("QIBASE");
+    return result;
+}
+
+std::unique_ptr<TestDatabase> TestDatabase::create(const QString& driver, QString& skipReason)
+{
+    auto db = std::make_unique<TestDatabase>();
+    db->driver = driver;
+    const QString unique = QStringLiteral("tbtest_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    if (driver == QLatin1String("QSQLITE")) {
+        db->name = db->dir.path() + QStringLiteral("/test.sqlite");
+        QFile file(db->name);
+        if (!file.open(QIODevice::WriteOnly)) {
+            skipReason = QStringLiteral("cannot create a SQLite file");
+            return nullptr;
+        }
+        return db;
+    }
+    const char* prefix = driver == QLatin1String("QPSQL") ? "TB_PSQL_" : driver == QLatin1String("QMYSQL") ? "TB_MYSQL_" : "TB_FB_";
+    const auto var = [prefix](const char* name) { return env((QByteArray(prefix) + name).constData()); };
+    db->host = var("HOST");
+    if (db->host.isEmpty()) {
+        skipReason = driver + QStringLiteral(": no test server (run the tests through scripts/test.sh)");
+        return nullptr;
+    }
+    db->port = var("PORT").toInt();
+    db->user = var("USER");
+    db->password = var("PASSWORD");
+
+    if (driver == QLatin1String("QIBASE")) {
+        db->name = var("DIR") + QLatin1Char('/') + unique + QStringLiteral(".fdb");
+        const int rc = QProcess::execute(QStringLiteral(TB_SOURCE_DIR "/scripts/fbcreatedb.sh"), {db->name});
+        if (rc != 0) {
+            skipReason = QStringLiteral("fbcreatedb.sh failed");
+            return nullptr;
+        }
+        return db;
+    }
+
+    db->adminName = QStringLiteral("tbadmin_") + unique;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(driver, db->adminName);
+        admin.setHostName(db->host);
+        admin.setPort(db->port);
+        admin.setUserName(db->user);
+        admin.setPassword(db->password);
+        if (driver == QLatin1String("QPSQL"))
+            admin.setDatabaseName(var("DB"));
+        if (!admin.open()) {
+            skipReason = admin.lastError().text();
+            return nullptr;
+        }
+        QSqlQuery create(admin);
+        if (!create.exec(QStringLiteral("CREATE DATABASE ") + unique)) {
+            skipReason = create.lastError().text();
+            return nullptr;
+        }
+    }
+    db->name = unique;
+    return db;
+}
+
+QSqlDatabase TestDatabase::adminConnection() const
+{
+    return QSqlDatabase::database(adminName, false);
+}
+
+TestDatabase::~TestDatabase()
+{
+    if (TB::mainDbConnection.database() && TB::mainDbConnection.database()->databaseName() == name)
+        TB::mainDbConnection.close();
+    if (!adminName.isEmpty()) {
+        {
+            QSqlDatabase admin = QSqlDatabase::database(adminName);
+            QSqlQuery drop(admin);
+            drop.exec(QStringLiteral("DROP DATABASE ") + name);
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase(adminName);
+    }
+}
+
+bool TestDatabase::openMain(QString& error) const
+{
+    return TB::mainDbConnection.open(driver, host, port, name, user, password, QStringLiteral("QtTallowbridge"), error);
+}
+
+ScratchHome::ScratchHome() : oldHome(qgetenv("HOME"))
+{
+    qputenv("HOME", dir.path().toLocal8Bit());
+    TB::setCipherKeyFile(dir.path() + QStringLiteral("/cipherkeys.ini"));
+}
+
+ScratchHome::~ScratchHome()
+{
+    qputenv("HOME", oldHome);
+    TB::setCipherKeyFile(QString());
+}
+
+void resetGlobals()
+{
+    TB::mainDbConnection.close();
+    TB::vexoDbConnection.close();
+    TB::settings = TB::Settings(nullptr);
+    TB::settings.iniSettings = nullptr;
+    TB::vexoAvailable = false;
+    TB::applicationDir = QStringLiteral(TB_RUNTIME_DIR "/");
+    TB::yesNoList.clear();
+    TB::trueFalseList.clear();
+    TB::notificationList.clear();
+    TB::taxPolicyList.clear();
+    TB::passwordHashAlgirythmList.clear();
+    TB::passwordHashEncoderList.clear();
+    TB::passwordSaltMergeFunctionList.clear();
+    TB::smtpConnectionTypeList.clear();
+    TB::documentFormats.clear();
+}
+
+bool runChainTo(int major, int minor, QString& error)
+{
+    QSqlDatabase& db = *TB::mainDbConnection.database();
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)"))
+        || !query.exec(QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (1, 6)"))) {
+        error = query.lastError().text();
+        return false;
+    }
+    TB::DbVersion version;
+    const char* const scripts[] = {"db_16_17_", "db_17_18_", "db_18_19_", "db_19_110_", "db_110_111_",
+                                   "db_111_112_", "db_112_113_", "db_113_114_", "db_114_115_"};
+    int reached = 6;
+    for (const char* script : scripts) {
+        if (reached >= minor)
+            break;
+        if (!version.runScript(QLatin1String(script))) {
+            error = QStringLiteral("script %1 failed").arg(QLatin1String(script));
+            return false;
+        }
+        ++reached;
+    }
+    if (!query.exec(QStringLiteral("UPDATE TVERSION SET FMAJOR = %1, FMINOR = %2").arg(major).arg(minor))) {
+        error = query.lastError().text();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,198 @@
+#include "TestSupport.h"
+
+#include "TB/foundation/DBConnection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QtTest>
+
+using TB::DBConnection;
+using TB::mainDbConnection;
+
+class DBConnectionTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { resetGlobals(); }
+
+    void missingSQLiteFileIsNotCreated()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/none.sqlite");
+        QString error;
+        QVERIFY(!mainDbConnection.open(QStringLiteral("QSQLITE"), QString(), 0, path, QString(), QString(),
+                                       QStringLiteral("QtTallowbridge"), error));
+        QCOMPARE(error, QStringLiteral("SQLite: database file does not exist!"));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void openCloseLifecycle()
+    {
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QVERIFY(db);
+        QString error = QStringLiteral("stale");
+        QVERIFY(db->openMain(error));
+        QVERIFY(error.isEmpty());
+        QVERIFY(DBConnection::isSQLite());
+        QVERIFY(!DBConnection::isPostgreSQL());
+        QVERIFY(mainDbConnection.reopen(error));
+        QVERIFY(error.isEmpty());
+        QVERIFY(mainDbConnection.close());
+        QVERIFY(!mainDbConnection.close());
+        QVERIFY(!DBConnection::isSQLite());
+    }
+
+    void failedOpenLeavesNoStaleConnection()
+    {
+        QString error;
+        QVERIFY(!mainDbConnection.open(QStringLiteral("QNOSUCHDRIVER"), QString(), 0, QStringLiteral("x"), QString(),
+                                       QString(), QStringLiteral("QtTallowbridge"), error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!mainDbConnection.close());
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QVERIFY(db->openMain(error));
+    }
+
+    void unreachableServerAndWrongPassword_data()
+    {
+        QTest::addColumn<QString>("driver");
+        const QStringList servers = TestDatabase::drivers().mid(1);
+        if (servers.isEmpty())
+            QSKIP("no test servers (run the tests through scripts/test.sh)");
+        for (const QString& driver : servers)
+            QTest::newRow(qPrintable(driver)) << driver;
+    }
+    void unreachableServerAndWrongPassword()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = TestDatabase::create(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        // A port nobody listens on: grab a free one and release it.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const int freePort = probe.serverPort();
+        probe.close();
+        QString error;
+        QVERIFY(!mainDbConnection.open(driver, QStringLiteral("127.0.0.1"), freePort, db->name, db->user, db->password,
+                                       QStringLiteral("QtTallowbridge"), error));
+        QVERIFY2(!error.isEmpty(), "an unreachable server must give an error text");
+        QVERIFY(!mainDbConnection.database());
+
+        QVERIFY(!mainDbConnection.open(driver, db->host, db->port, db->name, db->user, db->password + QStringLiteral("x"),
+                                       QStringLiteral("QtTallowbridge"), error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(db->openMain(error));
+    }
+
+    void queryTextWritesBoundValues()
+    {
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QString error;
+        QVERIFY(db->openMain(error));
+        QSqlQuery query(*mainDbConnection.database());
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE T (A TEXT, B TEXT, C INT)")));
+        QVERIFY(query.prepare(QStringLiteral("UPDATE T SET A = ?, B = ?, C = ? WHERE A <> '?'")));
+        query.addBindValue(QStringLiteral("x?"));
+        query.addBindValue(QVariant(QMetaType(QMetaType::QString)));
+        query.addBindValue(5);
+        QVERIFY(query.exec());
+        // The "?" inside the inserted literal stays; the one in the quoted text is not reached.
+        QCOMPARE(DBConnection::queryText(query), QStringLiteral("UPDATE T SET A = 'x?', B = NULL, C = 5 WHERE A <> '?'"));
+    }
+
+    void existenceChecks_data()
+    {
+        QTest::addColumn<QString>("driver");
+        for (const QString& driver : TestDatabase::drivers())
+            QTest::newRow(qPrintable(driver)) << driver;
+    }
+    void existenceChecks()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = TestDatabase::create(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+        QSqlQuery query(*mainDbConnection.database());
+        QVERIFY2(query.exec(QStringLiteral("CREATE TABLE TPROBA (FNAME VARCHAR(10), FMASIK INT)")), qPrintable(query.lastError().text()));
+        if (driver == QLatin1String("QIBASE")) {
+            // These checks are not offered on Firebird.
+            QVERIFY(!DBConnection::tableExists(QStringLiteral("TPROBA")));
+            return;
+        }
+        QVERIFY(DBConnection::tableExists(QStringLiteral("TPROBA")));
+        QVERIFY(!DBConnection::tableExists(QStringLiteral("TPROB_")));   // no wildcard match
+        QVERIFY(!DBConnection::tableExists(QStringLiteral("TPRO%")));
+        QVERIFY(!DBConnection::tableExists(QStringLiteral("TPROBA'); DROP TABLE TPROBA; --")));
+        QVERIFY(DBConnection::columnExists(QStringLiteral("TPROBA"), QStringLiteral(" Fname ")));
+        QVERIFY(!DBConnection::columnExists(QStringLiteral("TPROBA"), QStringLiteral("FNAM_")));
+        QVERIFY(!DBConnection::columnExists(QStringLiteral("TPROBA"), QStringLiteral("FNINCS")));
+        QVERIFY(DBConnection::tableExists(QStringLiteral("TPROBA")));
+    }
+
+    void reopenRunsDriverStatementsAgain()
+    {
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QString error;
+        QVERIFY(db->openMain(error));
+        mainDbConnection.setDriverSettings(QString(), {QStringLiteral("PRAGMA foreign_keys = ON;")});
+        QVERIFY(mainDbConnection.runDriverStatements(error));
+        QVERIFY(mainDbConnection.reopen(error));
+        QSqlQuery query(*mainDbConnection.database());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA foreign_keys")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+    }
+
+    void mysqlUpdateReportsMatchedRows()
+    {
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QMYSQL"), skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+        for (int round = 0; round < 2; ++round) {
+            QSqlQuery query(*mainDbConnection.database());
+            QVERIFY(query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS TPROBA (FKOD VARCHAR(10), FSZAM INT)")));
+            QVERIFY(query.exec(QStringLiteral("DELETE FROM TPROBA")));
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO TPROBA VALUES ('A', 1)")));
+            // The same value again: the row is matched though nothing changes.
+            QVERIFY(query.exec(QStringLiteral("UPDATE TPROBA SET FSZAM = 1 WHERE FKOD = 'A'")));
+            QCOMPARE(query.numRowsAffected(), 1);
+            QVERIFY(mainDbConnection.reopen(error));
+        }
+    }
+
+    void nestedTransactions()
+    {
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QString error;
+        QVERIFY(db->openMain(error));
+        QSqlQuery query(*mainDbConnection.database());
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE T (A INT)")));
+        QVERIFY(mainDbConnection.transaction());
+        QVERIFY(mainDbConnection.transaction());
+        QVERIFY(mainDbConnection.inTransaction());
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+        QVERIFY(mainDbConnection.rollback());     // inner failure dooms the outer one
+        QVERIFY(!mainDbConnection.commit());
+        QVERIFY(!mainDbConnection.inTransaction());
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM T")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+    }
+};
+
+QObject* newDBConnectionTest() { return new DBConnectionTest; }
+
+#include "tst_DBConnection.moc"

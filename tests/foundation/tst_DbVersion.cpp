@@ -1,0 +1,295 @@
+#include "TestSupport.h"
+
+#include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DbVersion.h"
+#include "TB/foundation/Settings.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+using TB::DbVersion;
+
+namespace {
+const QStringList allTables = {
+    QStringLiteral("TVERSION"), QStringLiteral("TRENDSZERTULAJDONSAGOK"), QStringLiteral("TBEALLIT"), QStringLiteral("TUSERS"),
+    QStringLiteral("TAFATIPUSOK"), QStringLiteral("TCSOPORTOK"), QStringLiteral("TTIPUSOK"), QStringLiteral("TKOLTSEGHELYEK"),
+    QStringLiteral("TFIZMOD"), QStringLiteral("TORSZAGOK"), QStringLiteral("TVALUTAK"), QStringLiteral("TPARTNEREK"),
+    QStringLiteral("TTORZS"), QStringLiteral("TTULAJDONSAGOK"), QStringLiteral("TTULAJERTEK"), QStringLiteral("TBIZONYLATFEJ"),
+    QStringLiteral("TBIZONYLATTETEL"), QStringLiteral("TBIZTETELMEGJEGYZ"), QStringLiteral("TNAVONLINESZAMLA"),
+    QStringLiteral("TAUTOBIZONYLAT")};
+
+QPair<int, int> storedVersion()
+{
+    QSqlQuery query(*TB::mainDbConnection.database());
+    if (!query.exec(QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION")) || !query.next())
+        return {-1, -1};
+    return {query.value(0).toInt(), query.value(1).toInt()};
+}
+
+QStringList missingTables()
+{
+    QStringList present;
+    for (const QString& table : TB::mainDbConnection.database()->tables(QSql::Tables))
+        present << table.toUpper();
+    QStringList missing;
+    for (const QString& table : allTables)
+        if (!present.contains(table))
+            missing << table;
+    return missing;
+}
+
+bool exec(const QString& sql)
+{
+    QSqlQuery query(*TB::mainDbConnection.database());
+    if (query.exec(sql))
+        return true;
+    qWarning().noquote() << sql << query.lastError().text();
+    return false;
+}
+
+// A copy of the installed scripts, with one of them changed or removed.
+QString scriptCopy(QTemporaryDir& dir, const QString& changedScript, const QString& appended)
+{
+    QDir().mkpath(dir.path() + QStringLiteral("/sql"));
+    const QDir source(QStringLiteral(TB_SOURCE_DIR "/sql"));
+    for (const QString& name : source.entryList({QStringLiteral("*.sql")})) {
+        if (name == changedScript && appended.isNull())
+            continue;
+        QFile::copy(source.filePath(name), dir.path() + QStringLiteral("/sql/") + name);
+        if (name == changedScript) {
+            QFile file(dir.path() + QStringLiteral("/sql/") + name);
+            file.setPermissions(file.permissions() | QFile::WriteOwner);
+            file.open(QIODevice::Append);
+            file.write(appended.toUtf8());
+        }
+    }
+    return dir.path() + QLatin1Char('/');
+}
+}
+
+class DbVersionTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScratchHome> home;
+
+private Q_SLOTS:
+    void init() { home = std::make_unique<ScratchHome>(); }
+    void cleanup()
+    {
+        resetGlobals();
+        home.reset();
+    }
+
+    void drivers_data()
+    {
+        QTest::addColumn<QString>("driver");
+        for (const QString& driver : TestDatabase::drivers())
+            QTest::newRow(qPrintable(driver)) << driver;
+    }
+
+    void emptyDatabaseIsBroughtToCurrentVersion_data() { drivers_data(); }
+    void emptyDatabaseIsBroughtToCurrentVersion()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = TestDatabase::create(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DbVersion version;
+        QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(1, 15));
+        QCOMPARE(missingTables(), QStringList());
+        QCOMPARE(messages.messages.size(), 1); // the question only
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
+
+        // The next start finds the current version and asks nothing.
+        DbVersion again;
+        QVERIFY(again.checkDbVersion());
+        QCOMPARE(messages.messages.size(), 1);
+    }
+
+    void documentHeadersAreMigrated_data() { drivers_data(); }
+    void documentHeadersAreMigrated()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = TestDatabase::create(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+        MessageRecorder messages;
+        QVERIFY2(runChainTo(1, 7, error), qPrintable(error + messages.all()));
+        // (id, type, old type value, format): invoice, pattern, two business documents, a worksheet.
+        const int rows[][4] = {{1, 1, 2, 1005}, {2, 99, 0, 1005}, {3, 2, 0, 2101}, {4, 2, -1, 4711}, {5, 3, 0, 3001}};
+        for (const auto& r : rows)
+            QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FFORMATUM) "
+                                        "VALUES (%1, %2, %3, 1, %4)").arg(r[0]).arg(r[1]).arg(r[2]).arg(r[3])));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM) "
+                                    "VALUES ('DOCUMENT_INVOICE_PREFIX', 'Invoice number prefix', 1, 'SZ', 0)")));
+
+        messages.answers << TB::Button::Yes;
+        DbVersion version;
+        QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(1, 15));
+
+        QSqlQuery query(*TB::mainDbConnection.database());
+        QVERIFY(query.exec(QStringLiteral("SELECT FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FADOSZABALY, FSZSZAMELOTAG "
+                                          "FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")));
+        QStringList result;
+        while (query.next())
+            result << QStringLiteral("%1:%2/%3/%4/%5/%6").arg(query.value(0).toInt()).arg(query.value(1).toInt())
+                          .arg(query.value(2).toInt()).arg(query.value(3).toInt())
+                          .arg(query.value(4).isNull() ? QStringLiteral("null") : query.value(4).toString().trimmed())
+                          .arg(query.value(5).isNull() ? QStringLiteral("null") : query.value(5).toString().trimmed());
+        QCOMPARE(result, (QStringList{QStringLiteral("1:1/2/1/null/SZ"), QStringLiteral("2:99/0/1/null/MT"),
+                                      QStringLiteral("3:2/22/0/DEFAULT/PF"), QStringLiteral("4:2/21/5/DEFAULT/SL"),
+                                      QStringLiteral("5:3/0/1/null/null")}));
+    }
+
+    void newerOrUnknownVersionIsRefused_data()
+    {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("1.16") << 1 << 16 << QStringLiteral("is too old for the current version of the database (1.16)!");
+        QTest::newRow("2.0") << 2 << 0 << QStringLiteral("binary: 1.7.0 - database: 1.15) is too old for the current version of the database (2.0)!");
+        QTest::newRow("1.5") << 1 << 5 << QStringLiteral("The version of the database (1.5) is unknown");
+        QTest::newRow("0.9") << 0 << 9 << QStringLiteral("The version of the database (0.9) is unknown");
+    }
+    void newerOrUnknownVersionIsRefused()
+    {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(QString, message);
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QString error;
+        QVERIFY(db->openMain(error));
+        QVERIFY(exec(QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TVERSION VALUES (%1, %2)").arg(major).arg(minor)));
+        MessageRecorder messages;
+        DbVersion version;
+        QVERIFY(!version.checkDbVersion());
+        QVERIFY2(messages.contains(message), qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(major, minor));
+    }
+
+    void declinedOrEmptyVersionTable()
+    {
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QString error;
+        QVERIFY(db->openMain(error));
+        MessageRecorder messages;
+        messages.answers << TB::Button::No;
+        DbVersion version;
+        QVERIFY(!version.checkDbVersion());
+        QVERIFY(messages.contains(QStringLiteral("Database version is too old: 1.6!")));
+        QCOMPARE(storedVersion(), qMakePair(1, 6));   // the version table stays for the next start
+        QCOMPARE(missingTables().size(), allTables.size() - 1);
+
+        QVERIFY(exec(QStringLiteral("DELETE FROM TVERSION")));
+        DbVersion empty;
+        QVERIFY(!empty.checkDbVersion());
+        QVERIFY(messages.contains(QStringLiteral("No record for DB version in the database")));
+    }
+
+    void failingStepRollsBack_data() { drivers_data(); }
+    void failingStepRollsBack()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = TestDatabase::create(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+        QTemporaryDir scripts;
+        const QString suffix = DbVersion::driverSuffix(driver);
+        TB::applicationDir = scriptCopy(scripts, QStringLiteral("db_19_110_") + suffix + QStringLiteral(".sql"),
+                                        QStringLiteral(";\nTHIS IS NOT SQL;\n"));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DbVersion version;
+        QVERIFY(!version.checkDbVersion());
+        QVERIFY2(messages.contains(QStringLiteral("Could not execute SQL script:\n\nTHIS IS NOT SQL")), qPrintable(messages.all()));
+        // The question came first; the error only after the rollback.
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
+        QVERIFY(!TB::mainDbConnection.inTransaction());
+        if (driver == QLatin1String("QIBASE")) {
+            // Firebird commits the structure of 1.8 before it migrates the documents.
+            QCOMPARE(storedVersion(), qMakePair(1, 8));
+        } else if (driver != QLatin1String("QMYSQL")) {
+            // MySQL commits every structure change at once; the others roll everything back.
+            QCOMPARE(storedVersion(), qMakePair(1, 6));
+            QCOMPARE(missingTables().size(), allTables.size() - 1);
+        }
+    }
+
+    void missingScriptIsReported()
+    {
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QString error;
+        QVERIFY(db->openMain(error));
+        QTemporaryDir scripts;
+        TB::applicationDir = scriptCopy(scripts, QStringLiteral("db_16_17_sqlite.sql"), QString());
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DbVersion version;
+        QVERIFY(!version.checkDbVersion());
+        const QString path = TB::applicationDir + QStringLiteral("sql/db_16_17_sqlite.sql");
+        QVERIFY2(messages.contains(path + QStringLiteral(": doesn't exists")), qPrintable(messages.all()));
+        QVERIFY(messages.contains(QStringLiteral("Could not load resource file: ") + path));
+        QCOMPARE(storedVersion(), qMakePair(1, 6));
+
+        TB::applicationDir = scripts.path() + QStringLiteral("/nothing/");
+        QVERIFY(!QDir(QStringLiteral("/usr/share/QtTallowbridge/sql")).exists());
+        DbVersion noFolder;
+        messages.answers << TB::Button::Yes;
+        QVERIFY(!noFolder.checkDbVersion());
+        QVERIFY(messages.contains(QStringLiteral("The resource folder doesn't exist: sql/")));
+    }
+
+    void readStatements_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("last without separator") << QStringLiteral("A;\nB") << QStringList{QStringLiteral("A"), QStringLiteral("\nB")};
+        QTest::newRow("trailing separator") << QStringLiteral("A;\n") << QStringList{QStringLiteral("A")};
+        QTest::newRow("comment only piece") << QStringLiteral("-- note\n  -- more\n;A;")
+                                            << QStringList{QStringLiteral("A")};
+        QTest::newRow("comment with statement") << QStringLiteral("-- why\nCREATE X;")
+                                                << QStringList{QStringLiteral("-- why\nCREATE X")};
+        QTest::newRow("separator in quotes splits") << QStringLiteral("INSERT 'a;b';")
+                                                    << QStringList{QStringLiteral("INSERT 'a"), QStringLiteral("b'")};
+        QTest::newRow("blank lines") << QStringLiteral("\n\n;\n  \n;X") << QStringList{QStringLiteral("X")};
+    }
+    void readStatements()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, statements);
+        QTemporaryDir dir;
+        QFile file(dir.path() + QStringLiteral("/s.sql"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script.toUtf8());
+        file.close();
+        DbVersion version;
+        QStringList read{QStringLiteral("stale")};
+        QVERIFY(version.readStatements(file.fileName(), read, QStringLiteral(";")));
+        QCOMPARE(read, statements);
+    }
+};
+
+QObject* newDbVersionTest() { return new DbVersionTest; }
+
+#include "tst_DbVersion.moc"

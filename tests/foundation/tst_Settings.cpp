@@ -1,0 +1,389 @@
+#include "TestSupport.h"
+
+#include "KM/SimpleCrypt.h"
+#include "TB/foundation/CipherKeys.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Settings.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPixmap>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+using TB::Settings;
+
+namespace {
+// A database at the current schema version on the main connection.
+std::unique_ptr<TestDatabase> currentSchema(const QString& driver, QString& skip)
+{
+    auto db = TestDatabase::create(driver, skip);
+    if (!db)
+        return nullptr;
+    QString error;
+    if (!db->openMain(error) || !runChainTo(1, 15, error)) {
+        skip = error;
+        return nullptr;
+    }
+    return db;
+}
+
+int count(const QString& sql)
+{
+    QSqlQuery query(*TB::mainDbConnection.database());
+    if (!query.exec(sql) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+QString text(const QString& sql)
+{
+    QSqlQuery query(*TB::mainDbConnection.database());
+    if (!query.exec(sql) || !query.next())
+        return QStringLiteral("<error %1>").arg(query.lastError().text());
+    return query.value(0).toString();
+}
+}
+
+class SettingsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScratchHome> home;
+
+private Q_SLOTS:
+    void init() { home = std::make_unique<ScratchHome>(); }
+    void cleanup()
+    {
+        resetGlobals();
+        home.reset();
+    }
+
+    void drivers_data()
+    {
+        QTest::addColumn<QString>("driver");
+        for (const QString& driver : TestDatabase::drivers())
+            QTest::newRow(qPrintable(driver)) << driver;
+    }
+
+    void firstLoadWritesCompanyRowAndCatalogue_data() { drivers_data(); }
+    void firstLoadWritesCompanyRowAndCatalogue()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = currentSchema(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        MessageRecorder messages;
+        QSqlQuery wipe(*TB::mainDbConnection.database());
+        wipe.exec(QStringLiteral("DELETE FROM TBEALLIT"));
+        wipe.exec(QStringLiteral("DELETE FROM TRENDSZERTULAJDONSAGOK"));
+
+        Settings settings;
+        QVERIFY2(settings.loadFromDB(*TB::mainDbConnection.database()), qPrintable(messages.all()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TBEALLIT")), 1);
+        QCOMPARE(text(QStringLiteral("SELECT FUSER FROM TBEALLIT")), QStringLiteral("default"));
+        QCOMPARE(count(QStringLiteral("SELECT FDEFVALUTA FROM TBEALLIT")), -1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TRENDSZERTULAJDONSAGOK")), 28);
+        QCOMPARE(settings.getPasswordAlgorithm(), 6);
+        QCOMPARE(settings.getDocumentDeliveryNotePrefix(), QStringLiteral("SL"));
+        QCOMPARE(settings.getSmtpPort(), 587);
+        QVERIFY(!settings.isDocumentAutoSaveEnabled());
+
+        // A second load adds nothing; a missing key is added back with its default.
+        QVERIFY(settings.loadFromDB(*TB::mainDbConnection.database()));
+        QSqlQuery drop(*TB::mainDbConnection.database());
+        QVERIFY(drop.exec(QStringLiteral("DELETE FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'SMTP_PORT'")));
+        QVERIFY(settings.loadFromDB(*TB::mainDbConnection.database()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TRENDSZERTULAJDONSAGOK")), 28);
+        QVERIFY(messages.messages.isEmpty());
+    }
+
+    void propertyTypesRoundTrip_data() { drivers_data(); }
+    void propertyTypesRoundTrip()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = currentSchema(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        MessageRecorder messages;
+        QSqlDatabase& sql = *TB::mainDbConnection.database();
+        Settings settings;
+        QVERIFY(settings.loadFromDB(sql));
+        settings.setDocumentAutoSaveEnabled(true);
+        settings.setPasswordUseSalt(true);
+        settings.setTrackPrices(false);
+        settings.setSmtpPort(2525);
+        settings.setSmtpConnectionType(SmtpClient::SslConnection);
+        settings.setDocumentInvoicePrefix(QStringLiteral("SZ-Ő"));
+        settings.setCashAccounting(true);
+        QString error;
+        QVERIFY2(settings.saveToDB(sql, QStringLiteral("anna"), error), qPrintable(error + messages.all()));
+
+        QCOMPARE(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'DOCUMENT_AUTO_SAVE_ENABLED'")), QStringLiteral("true"));
+        QCOMPARE(count(QStringLiteral("SELECT FSZAM FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'DOCUMENT_AUTO_SAVE_ENABLED'")), 0);
+        QCOMPARE(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'PASSWORD_USE_SALT'")), QStringLiteral("true"));
+        QCOMPARE(count(QStringLiteral("SELECT FSZAM FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'PASSWORD_USE_SALT'")), 1);
+        QCOMPARE(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'TRACK_PRICES'")), QStringLiteral("false"));
+
+        Settings reloaded;
+        QVERIFY(reloaded.loadFromDB(sql));
+        QVERIFY(reloaded.isDocumentAutoSaveEnabled());
+        QCOMPARE(reloaded.getPasswordUseSalt(), 1u);
+        QCOMPARE(reloaded.getProperty(TB::PASSWORD_USE_SALT), QVariant(1));
+        QVERIFY(!reloaded.isTrackPrices());
+        QCOMPARE(reloaded.getSmtpPort(), 2525);
+        QCOMPARE(reloaded.getSmtpConnectionType(), 1);
+        QCOMPARE(reloaded.getDocumentInvoicePrefix(), QStringLiteral("SZ-Ő"));
+        QVERIFY(reloaded.isCashAccounting());
+    }
+
+    void otherTypesLoadByTheTable_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("undefined") << 0 << QStringLiteral("abc") << 5.0 << QVariant(0u);
+        QTest::newRow("unknown type") << 9 << QStringLiteral("abc") << 5.0 << QVariant(0u);
+        QTest::newRow("real") << 3 << QStringLiteral("2.5") << 2.5 << QVariant(2.5);
+        QTest::newRow("boolean non-zero") << 6 << QStringLiteral("true") << 2.0 << QVariant(true);
+        const QDate date(2024, 2, 29);
+        QTest::newRow("date") << 4 << date.toString() << double(date.startOfDay().toSecsSinceEpoch()) << QVariant(date);
+    }
+    void otherTypesLoadByTheTable()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, stored);
+        QFETCH(double, number);
+        QFETCH(QVariant, expected);
+        const QVariant value = TB::SystemProperty::fromColumns(type, stored, number);
+        QCOMPARE(value, expected);
+        if (type == 4) {
+            QString text;
+            double back = 0;
+            TB::SystemProperty::toColumns(type, value, text, back);
+            QCOMPARE(back, number);
+        }
+    }
+
+    void storeOperations()
+    {
+        Settings settings;
+        QCOMPARE(settings.setProperty(TB::SMTP_SERVER, QStringLiteral("x")), 0);
+        QVERIFY(!settings.getProperty(TB::SMTP_SERVER).isValid());
+        QCOMPARE(settings.initPropertyCatalogue(), 28);
+        QCOMPARE(settings.initPropertyCatalogue(), 0);
+        QCOMPARE(settings.addProperty(TB::SystemProperty(TB::SMTP_SERVER, QStringLiteral("d"), 1, QStringLiteral("new")), false), 0);
+        QCOMPARE(settings.getSmtpServer(), QStringLiteral("localhost"));
+        QCOMPARE(settings.setProperty(TB::SMTP_SERVER, QStringLiteral("mail.example.hu")), 1);
+        QCOMPARE(settings.getSmtpServer(), QStringLiteral("mail.example.hu"));
+
+        // A copy is a snapshot: changing it leaves the original alone, the INI object is shared.
+        QSettings ini(home->path() + QStringLiteral("/x.ini"), QSettings::IniFormat);
+        settings.iniSettings = &ini;
+        settings.companyName = QStringLiteral("Kft");
+        Settings copy(settings);
+        copy.companyName = QStringLiteral("Bt");
+        copy.setSmtpServer(QStringLiteral("other"));
+        QCOMPARE(settings.companyName, QStringLiteral("Kft"));
+        QCOMPARE(settings.getSmtpServer(), QStringLiteral("mail.example.hu"));
+        QCOMPARE(copy.iniSettings, &ini);
+    }
+
+    void secretsAreEncipheredAtRest_data() { drivers_data(); }
+    void secretsAreEncipheredAtRest()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = currentSchema(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        MessageRecorder messages;
+        QSqlDatabase& sql = *TB::mainDbConnection.database();
+        Settings settings;
+        QVERIFY(settings.loadFromDB(sql));
+        settings.setSmtpPassword(QStringLiteral("smtp-jelszó"));
+        settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("tech-pw"));
+        settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("ce-8f5e-215119fa7dd621DLMRHRLH2S"));
+        settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("CE8F5E215119FA7D"));
+        QString error;
+        QVERIFY(settings.saveToDB(sql, QStringLiteral("anna"), error));
+
+        const QString stored = text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'SMTP_PASWORD'"));
+        QVERIFY(!stored.contains(QStringLiteral("smtp")));
+        QVERIFY(!stored.isEmpty());
+        Settings reloaded;
+        QVERIFY(reloaded.loadFromDB(sql));
+        QCOMPARE(reloaded.getSmtpPassword(), QStringLiteral("smtp-jelszó"));
+        QCOMPARE(reloaded.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("tech-pw"));
+        QCOMPARE(reloaded.getNAVOnlineInvoiceXMLSigningKey(), QStringLiteral("ce-8f5e-215119fa7dd621DLMRHRLH2S"));
+        QCOMPARE(reloaded.getNAVOnlineInvoiceXMLExchangeKey(), QStringLiteral("CE8F5E215119FA7D"));
+
+        // Values kept in clear by older data are still read, and enciphered by the next save.
+        QSqlQuery plain(sql);
+        QVERIFY(plain.exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = 'old-plain' WHERE FKOD = 'SMTP_PASWORD'")));
+        QVERIFY(reloaded.loadFromDB(sql));
+        QCOMPARE(reloaded.getSmtpPassword(), QStringLiteral("old-plain"));
+        reloaded.setSmtpPassword(reloaded.getSmtpPassword());
+        QVERIFY(reloaded.saveToDB(sql, QStringLiteral("anna"), error));
+        QVERIFY(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'SMTP_PASWORD'")) != QStringLiteral("old-plain"));
+        QCOMPARE(reloaded.getSmtpPassword(), QStringLiteral("old-plain"));
+
+        reloaded.setSmtpPassword(QStringLiteral("   "));
+        QVERIFY(reloaded.getProperty(TB::SMTP_PASWORD).toString().isEmpty());
+        QVERIFY(reloaded.getSmtpPassword().isEmpty());
+
+        // The key file is private to its owner.
+        QCOMPARE(QFileInfo(TB::cipherKeyFile()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+
+    void companyRecordRoundTrip_data() { drivers_data(); }
+    void companyRecordRoundTrip()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = currentSchema(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        MessageRecorder messages;
+        QSqlDatabase& sql = *TB::mainDbConnection.database();
+        QSqlQuery currency(sql);
+        QVERIFY2(currency.exec(QStringLiteral("INSERT INTO TVALUTAK (FJEL, FKOD, FUSER) VALUES ('Ft', 'HUF', 'x')")),
+                 qPrintable(currency.lastError().text()));
+        QVERIFY(currency.exec(QStringLiteral("SELECT FAZONOSITO FROM TVALUTAK WHERE FKOD = 'HUF'")) && currency.next());
+        const int hufId = currency.value(0).toInt();
+        currency.finish();
+
+        Settings settings;
+        QVERIFY(settings.loadFromDB(sql));
+        settings.companyName = QStringLiteral("Példa Kft.");
+        settings.setCity(QStringLiteral("Győr"));
+        settings.setPublicPlaceName(QStringLiteral("Fő"));
+        settings.setPublicPlaceType(QStringLiteral("utca"));
+        settings.setDoor(QStringLiteral("3"));
+        settings.taxNumber = QStringLiteral("12345678-2-08");
+        settings.defaultCurrency = TB::Currency(hufId, QStringLiteral("Ft"), QStringLiteral("HUF"));
+        settings.defaultRabat = 2.5;
+        settings.copies = 2;
+        settings.setSingleEntrepreneur(true);
+        settings.logo = QByteArray("\x89PNG\r\n\x1a\n\0\0binary", 20);
+        QString error;
+        QVERIFY2(settings.saveToDB(sql, QStringLiteral("anna"), error), qPrintable(error));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TBEALLIT")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT FEGYENIVALLALKOZO FROM TBEALLIT")), 1);
+
+        Settings reloaded;
+        QVERIFY(reloaded.loadFromDB(sql));
+        QCOMPARE(reloaded.companyName, QStringLiteral("Példa Kft."));
+        QCOMPARE(reloaded.getCity(), QStringLiteral("Győr"));
+        QCOMPARE(reloaded.getPublicPlaceType(), QStringLiteral("utca"));
+        QCOMPARE(reloaded.getDoor(), QStringLiteral("3"));
+        QCOMPARE(reloaded.defaultCurrency.getCode(), QStringLiteral("HUF"));
+        QCOMPARE(reloaded.defaultRabat, 2.5);
+        QCOMPARE(reloaded.copies, 2);
+        QVERIFY(reloaded.isSingleEntrepreneur());
+        QCOMPARE(reloaded.logo, settings.logo);
+
+        // A default currency that no longer exists leaves the loaded one as it was.
+        QSqlQuery gone(sql);
+        QVERIFY(gone.exec(QStringLiteral("DELETE FROM TVALUTAK")));
+        reloaded.defaultCurrency = TB::Currency(99, QStringLiteral("€"), QStringLiteral("EUR"));
+        QVERIFY(reloaded.loadFromDB(sql));
+        QCOMPARE(reloaded.defaultCurrency.getCode(), QStringLiteral("EUR"));
+    }
+
+    void failedPropertySaveRollsBackCompanyRow()
+    {
+        QString skip;
+        auto db = currentSchema(QStringLiteral("QSQLITE"), skip);
+        QVERIFY2(db, qPrintable(skip));
+        MessageRecorder messages;
+        QSqlDatabase& sql = *TB::mainDbConnection.database();
+        Settings settings;
+        QVERIFY(settings.loadFromDB(sql));
+        QSqlQuery sabotage(sql);
+        QVERIFY(sabotage.exec(QStringLiteral("CREATE TRIGGER NOPROPS BEFORE UPDATE ON TRENDSZERTULAJDONSAGOK "
+                                             "BEGIN SELECT RAISE(ABORT, 'properties are read-only'); END")));
+        settings.companyName = QStringLiteral("Changed Kft.");
+        QString error;
+        QVERIFY(!settings.saveToDB(sql, QStringLiteral("anna"), error));
+        QVERIFY(messages.contains(QStringLiteral("SystemPropertyList.saveToDB:\nproperties are read-only")));
+        QCOMPARE(text(QStringLiteral("SELECT FCEGNEV FROM TBEALLIT")), QString());
+        QVERIFY(!TB::mainDbConnection.inTransaction());
+    }
+
+    void iniAccessors()
+    {
+        QSettings ini(home->path() + QStringLiteral("/a.ini"), QSettings::IniFormat);
+        Settings settings(&ini);
+        QCOMPARE(settings.getExportColumns(QStringLiteral("Search")), QString());
+        QVERIFY(!settings.isLoggingAllowed());
+        QVERIFY(!settings.isDocumentEditorTableViewEditable());
+        QCOMPARE(settings.getMailTemplateDir(), QStringLiteral("/usr/share/QtTallowbridge/templates/mail/"));
+
+        const QString existing = home->path();
+        const QString fallback = settings.getDocumentAutoSaveDir();
+        settings.setDocumentAutoSaveDir(existing);
+        QCOMPARE(settings.getDocumentAutoSaveDir(), existing);
+        settings.setDocumentAutoSaveDir(existing + QStringLiteral("/missing"));
+        QCOMPARE(settings.getDocumentAutoSaveDir(), existing);
+        QDir(existing).mkdir(QStringLiteral("docs"));
+        settings.setDocumentAutoSaveDir(existing + QStringLiteral("/docs"));
+        QDir(existing).rmdir(QStringLiteral("docs"));
+        QCOMPARE(settings.getDocumentAutoSaveDir(), fallback);
+
+        settings.setLoggingAllowed(true);
+        settings.setExportColumns(QStringLiteral("Search"), QStringLiteral("1;2"));
+        QVERIFY(settings.isLoggingAllowed());
+        QCOMPARE(settings.getExportColumns(QStringLiteral("Search")), QStringLiteral("1;2"));
+    }
+
+    void settingsFolderIsPrivate()
+    {
+        const QString folder = Settings::getSettingsDir();
+        QCOMPARE(folder, home->path() + QStringLiteral("/.tallowbridge/"));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
+    }
+
+    void taxpayerId_data()
+    {
+        QTest::addColumn<QString>("taxNumber");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three parts") << QStringLiteral("12345678-2-08") << QStringLiteral("12345678");
+        QTest::newRow("no dash") << QStringLiteral("12345678") << QStringLiteral("12345678");
+        QTest::newRow("one dash") << QStringLiteral("1234-5678") << QStringLiteral("1234-5678");
+        QTest::newRow("empty parts") << QStringLiteral("--") << QString();
+    }
+    void taxpayerId()
+    {
+        QFETCH(QString, taxNumber);
+        QFETCH(QString, expected);
+        QCOMPARE(Settings::getTaxpayerId(taxNumber), expected);
+    }
+
+    void logo()
+    {
+        Settings settings;
+        QBuffer empty;
+        QVERIFY(!settings.loadLogo(empty));
+        QFile missing(home->path() + QStringLiteral("/nope.png"));
+        settings.logo = "keep";
+        QVERIFY(!settings.loadLogo(missing));
+        QCOMPARE(settings.logo, QByteArray("keep"));
+        QFile icon(QStringLiteral(TB_SOURCE_DIR "/icons/tallowbridge.png"));
+        QVERIFY(settings.loadLogo(icon));
+        QPixmap pixmap;
+        QVERIFY(settings.getLogo(pixmap));
+        QCOMPARE(pixmap.width(), 32);
+    }
+};
+
+QObject* newSettingsTest() { return new SettingsTest; }
+
+#include "tst_Settings.moc"

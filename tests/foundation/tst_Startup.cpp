@@ -1,0 +1,322 @@
+#include "TestSupport.h"
+
+#include "KM/SimpleCrypt.h"
+#include "TB/document/Document.h"
+#include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/CipherKeys.h"
+#include "TB/foundation/ConnSettingsDlg.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Settings.h"
+#include "TB/foundation/Startup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+// Answers the connection dialog whenever it comes up: accepted (optionally after a change) or cancelled.
+class DialogAnswerer : public QObject
+{
+public:
+    explicit DialogAnswerer(bool accept, std::function<void(TB::ConnSettingsDlg*)> change = {})
+        : accept(accept), change(std::move(change))
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this]() {
+            auto* dialog = qobject_cast<TB::ConnSettingsDlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++shown;
+            if (this->change)
+                this->change(dialog);
+            this->accept ? dialog->accept() : dialog->reject();
+        });
+        timer.start();
+    }
+    int shown = 0;
+
+private:
+    bool accept;
+    std::function<void(TB::ConnSettingsDlg*)> change;
+    QTimer timer;
+};
+
+int startWith(const QStringList& arguments, QSettings*& ini)
+{
+    static QList<QByteArray> storage;
+    storage.clear();
+    storage << QByteArray("tallowbridge");
+    for (const QString& a : arguments)
+        storage << a.toLocal8Bit();
+    static std::vector<char*> argv;
+    argv.clear();
+    for (QByteArray& a : storage)
+        argv.push_back(a.data());
+    auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    const int rc = TB::start(app, int(argv.size()), argv.data(), ini);
+    // The test binary is not the program: installed files come from the build folder.
+    return rc;
+}
+
+QFile::Permissions groupOrOther(const QString& path)
+{
+    return QFileInfo(path).permissions()
+           & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+}
+}
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScratchHome> home;
+    QSettings* ini = nullptr;
+
+    QString settingsDir() const { return home->path() + QStringLiteral("/.tallowbridge/"); }
+
+    void writeIni(const QMap<QString, QVariant>& values)
+    {
+        QDir().mkpath(settingsDir());
+        QSettings file(settingsDir() + QStringLiteral("qttallow.ini"), QSettings::IniFormat);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            file.setValue(it.key(), it.value());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        home = std::make_unique<ScratchHome>();
+        ini = nullptr;
+    }
+    void cleanup()
+    {
+        TB::stop(ini);
+        ini = nullptr;
+        resetGlobals();
+        home.reset();
+    }
+
+    void firstStartCreatesSettingsAndDatabase()
+    {
+        MessageRecorder messages;
+        DialogAnswerer answerer(true);
+        QCOMPARE(startWith({}, ini), 0);
+        QCOMPARE(answerer.shown, 1);
+        // Start-up has installed the Hungarian texts by now.
+        QVERIFY(messages.contains(QCoreApplication::translate("Main", "The configurtion file does not exist:\n%1.\n\nPlease, set "
+                                                                      "the database connection parameters!\nThe config file will be created!")
+                                      .arg(settingsDir() + QStringLiteral("qttallow.ini"))));
+        QCOMPARE(groupOrOther(settingsDir()), QFile::Permissions());
+        const QString iniPath = settingsDir() + QStringLiteral("qttallow.ini");
+        const QString dbPath = settingsDir() + QStringLiteral("tallowbridge115.sqlite");
+        QVERIFY(QFileInfo::exists(iniPath));
+        QVERIFY(QFileInfo::exists(dbPath));
+        QCOMPARE(groupOrOther(iniPath), QFile::Permissions());
+        QCOMPARE(groupOrOther(dbPath), QFile::Permissions());
+        QCOMPARE(TB::defaultSQLiteDbPath, dbPath);
+        QCOMPARE(ini->value(QStringLiteral("Database/Type")).toString(), QStringLiteral("QSQLITE"));
+        QCOMPARE(ini->value(QStringLiteral("Database/Name")).toString(), dbPath);
+        QVERIFY(TB::DBConnection::isSQLite());
+        QSqlQuery query(*TB::mainDbConnection.database());
+        QVERIFY(query.exec(QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION")) && query.next());
+        QCOMPARE(query.value(1).toInt(), 15);
+        QCOMPARE(TB::settings.getDocumentDeliveryNotePrefix(), QStringLiteral("SL"));
+        QCOMPARE(TB::documentFormats.size(), 31);
+        for (const auto& m : messages.messages)
+            QVERIFY2(m.kind == TB::MessageKind::Information, qPrintable(m.text));
+    }
+
+    void olderIniIsCopiedOnce()
+    {
+        QDir().mkpath(settingsDir());
+        {
+            QSettings older(settingsDir() + QStringLiteral("qt4tallow.ini"), QSettings::IniFormat);
+            older.setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
+            older.setValue(QStringLiteral("Database/Name"), settingsDir() + QStringLiteral("tallowbridge115.sqlite"));
+        }
+        MessageRecorder messages;
+        QCOMPARE(startWith({}, ini), 0);
+        QVERIFY(QFileInfo::exists(settingsDir() + QStringLiteral("qttallow.ini")));
+        QVERIFY(QFileInfo::exists(settingsDir() + QStringLiteral("qt4tallow.ini")));
+        QVERIFY(!messages.contains(QStringLiteral("The configurtion file does not exist")));
+    }
+
+    void namedIniFile()
+    {
+        writeIni({});
+        {
+            QSettings named(settingsDir() + QStringLiteral("other.ini"), QSettings::IniFormat);
+            named.setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
+            named.setValue(QStringLiteral("Database/Name"), settingsDir() + QStringLiteral("tallowbridge115.sqlite"));
+        }
+        MessageRecorder messages;
+        QCOMPARE(startWith({QStringLiteral("other.ini")}, ini), 0);
+        QCOMPARE(ini->fileName(), settingsDir() + QStringLiteral("other.ini"));
+    }
+
+    void plainPasswordIsReadAndEncipheredOnSave()
+    {
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QPSQL"), skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")}, {QStringLiteral("Database/Host"), db->host},
+                  {QStringLiteral("Database/Port"), db->port}, {QStringLiteral("Database/Name"), db->name},
+                  {QStringLiteral("Database/Username"), db->user}, {QStringLiteral("Database/Password"), db->password}});
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes; // the upgrade of the empty database
+        QCOMPARE(startWith({}, ini), 0);
+        QVERIFY(TB::DBConnection::isPostgreSQL());
+        // The plain value stays as it is until the connection settings are saved again.
+        QCOMPARE(ini->value(QStringLiteral("Database/Password")).toString(), db->password);
+    }
+
+    void connectionDialogStoresPasswordEnciphered()
+    {
+        writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")},
+                  {QStringLiteral("Database/Password"), QStringLiteral("plain-old")}});
+        QSettings file(settingsDir() + QStringLiteral("qttallow.ini"), QSettings::IniFormat);
+        {
+            QString shownPassword, shownType;
+            DialogAnswerer answerer(true, [&](TB::ConnSettingsDlg* dialog) {
+                shownPassword = dialog->getPassword();
+                shownType = dialog->getDBType();
+            });
+            QCOMPARE(TB::updateConnectionSetting(&file), 1);
+            QCOMPARE(shownPassword, QStringLiteral("plain-old"));
+            QCOMPARE(shownType, QStringLiteral("QPSQL"));
+        }
+        const QString stored = file.value(QStringLiteral("Database/Password")).toString();
+        QVERIFY(stored != QStringLiteral("plain-old"));
+        QCOMPARE(TB::decipherSecret(TB::CipherKey::ConnectionPassword, stored), QStringLiteral("plain-old"));
+        QCOMPARE(file.value(QStringLiteral("Database/Port")).toInt(), 1); // a missing port shows as 1
+
+        DialogAnswerer cancel(false);
+        file.setValue(QStringLiteral("Database/Host"), QStringLiteral("kept"));
+        QCOMPARE(TB::updateConnectionSetting(&file), 0);
+        QCOMPARE(file.value(QStringLiteral("Database/Host")).toString(), QStringLiteral("kept"));
+    }
+
+    void connectionDialogKinds()
+    {
+        TB::defaultSQLiteDbPath = QStringLiteral("/home/x/.tallowbridge/tallowbridge115.sqlite");
+        QSettings file(home->path() + QStringLiteral("/k.ini"), QSettings::IniFormat);
+        file.setValue(QStringLiteral("Database/Type"), QStringLiteral("qsqlite"));
+        TB::ConnSettingsDlg dialog(&file);
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("cboDBTypes"));
+        auto* host = dialog.findChild<QLineEdit*>(QStringLiteral("edHost"));
+        auto* browse = dialog.findChild<QToolButton*>(QStringLiteral("toolButtonBrowseDB"));
+        QCOMPARE(dialog.getDBType(), QStringLiteral("QSQLITE"));
+        QVERIFY(!host->isEnabled());
+        QVERIFY(!browse->isHidden());
+        QVERIFY(host->isHidden());
+        const int mysql = types->findData(QStringLiteral("QMYSQL"));
+        if (mysql >= 0) {
+            types->setCurrentIndex(types->findData(QStringLiteral("QPSQL")));
+            dialog.findChild<QLineEdit*>(QStringLiteral("edPassword"))->setText(QStringLiteral("typed"));
+            types->setCurrentIndex(mysql);
+            QCOMPARE(dialog.getHost(), QStringLiteral("localhost"));
+            QCOMPARE(dialog.getPort(), 3306);
+            QCOMPARE(dialog.getUsername(), QStringLiteral("root"));
+            QCOMPARE(dialog.getDatabaseName(), QStringLiteral("Tallowbridge"));
+            QCOMPARE(dialog.getPassword(), QStringLiteral("typed"));
+            QVERIFY(browse->isHidden());
+        }
+        const int firebird = types->findData(QStringLiteral("QIBASE"));
+        if (firebird >= 0) {
+            types->setCurrentIndex(types->findData(QStringLiteral("QSQLITE")));
+            QVERIFY(dialog.getPassword().isEmpty());
+            types->setCurrentIndex(firebird);
+            QCOMPARE(dialog.getPort(), 3050);
+            QCOMPARE(dialog.getUsername(), QStringLiteral("sysdba"));
+            QCOMPARE(dialog.getDatabaseName(), QStringLiteral("Tallowbridge.gdb"));
+            QVERIFY(host->isEnabled());
+        }
+    }
+
+    void refusedStarts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("newer database") << QStringLiteral("newer") << QString();
+        QTest::newRow("corrupt database file") << QStringLiteral("corrupt") << QStringLiteral("file is not a database");
+        QTest::newRow("missing database file") << QStringLiteral("missing") << QStringLiteral("SQLite: database file does not exist!");
+        QTest::newRow("corrupt ini") << QStringLiteral("ini") << QString();
+        QTest::newRow("unreachable server") << QStringLiteral("server") << QString();
+    }
+    void refusedStarts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QString dbPath = settingsDir() + QStringLiteral("tallowbridge115.sqlite");
+        QDir().mkpath(settingsDir());
+        QByteArray before;
+        QString watched = dbPath;
+        if (kind == QLatin1String("ini")) {
+            watched = settingsDir() + QStringLiteral("qttallow.ini");
+            QFile file(watched);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("[Database\nType=\"QSQLITE\x01\xff\xfe"));
+        } else if (kind == QLatin1String("server")) {
+            watched = settingsDir() + QStringLiteral("qttallow.ini");
+            writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")}, {QStringLiteral("Database/Host"), QStringLiteral("127.0.0.1")},
+                      {QStringLiteral("Database/Port"), 1}, {QStringLiteral("Database/Name"), QStringLiteral("x")}});
+        } else if (kind == QLatin1String("missing")) {
+            // A configured file that is gone is reported, not replaced by a new database.
+            watched = settingsDir() + QStringLiteral("gone.sqlite");
+            writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QSQLITE")}, {QStringLiteral("Database/Name"), watched}});
+        } else {
+            writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QSQLITE")}, {QStringLiteral("Database/Name"), dbPath}});
+            if (kind == QLatin1String("newer")) {
+                QVERIFY(QFile::copy(QStringLiteral(TB_RUNTIME_DIR "/data/tallowbridge115.sqlite"), dbPath));
+                QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
+                QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+                raw.setDatabaseName(dbPath);
+                QVERIFY(raw.open());
+                QSqlQuery(raw).exec(QStringLiteral("UPDATE TVERSION SET FMINOR = 16"));
+                raw.close();
+                raw = QSqlDatabase();
+                QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+            } else if (kind == QLatin1String("corrupt")) {
+                QFile file(dbPath);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(QByteArray(4096, '\x5a'));
+            }
+        }
+        {
+            QFile file(watched);
+            if (file.open(QIODevice::ReadOnly))
+                before = file.readAll();
+        }
+        MessageRecorder messages;
+        messages.answers << TB::Button::No; // do not change the connection settings
+        DialogAnswerer cancel(false);
+        QCOMPARE(startWith({}, ini), -1);
+        // The messages are in the language start-up has installed.
+        if (kind == QLatin1String("newer"))
+            message = QCoreApplication::translate("Main", "The version of the program (binary: %1.%2.%3 - database: %4.%5) is too old "
+                                                          "for the current version of the database (%6.%7)!")
+                          .arg(1).arg(7).arg(0).arg(1).arg(15).arg(1).arg(16);
+        else if (kind == QLatin1String("ini"))
+            message = QCoreApplication::translate("Main", "The configuration file could not be read:\n%1.\n\nPlease, check the "
+                                                          "database connection parameters!").arg(watched);
+        else if (kind == QLatin1String("server"))
+            message = QCoreApplication::translate("Main", "Do your want to modify your database connection settings?");
+        QVERIFY2(messages.contains(message), qPrintable(messages.all()));
+        QVERIFY(!TB::mainDbConnection.database());
+        QFile file(watched);
+        QCOMPARE(file.exists(), !before.isNull() || kind != QLatin1String("missing"));
+        if (file.open(QIODevice::ReadOnly))
+            QCOMPARE(file.readAll(), before);
+    }
+};
+
+QObject* newStartupTest() { return new StartupTest; }
+
+#include "tst_Startup.moc"

@@ -1,0 +1,507 @@
+#include "TestTypes.h"
+#include "XmlTestMain.h"
+#include "XmlTestUtil.h"
+
+#include "nav/annul/AnnulmentBase.h"
+#include "nav/api/ApiBase.h"
+#include "nav/base/DetailedAddressType.h"
+#include "nav/common/CommonLeaves.h"
+#include "nav/data/CustomerTaxNumberType.h"
+#include "xml/Integer.h"
+
+#include <QDomDocument>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlParseException>
+
+#include <memory>
+
+namespace {
+
+template<class Base>
+class Named : public Base
+{
+public:
+    QString elementName() const override { return QStringLiteral("named"); }
+};
+
+const QString kData = XML::schemaUri(XML::Schema::Data);
+const QString kCommon = XML::schemaUri(XML::Schema::Common);
+const QString kBase = XML::schemaUri(XML::Schema::Base);
+
+QString written(XML::BaseXMLType& object, bool standalone = false)
+{
+    QString text;
+    object.saveToString(&text, standalone);
+    return text;
+}
+
+// Reads xml into object; returns the exception message, empty when nothing was thrown.
+QString readCatching(XML::BaseXMLType& object, const QString& xml)
+{
+    try {
+        object.fromXml(xml);
+    } catch (QXmlParseException* e) {
+        std::unique_ptr<QXmlParseException> owned(e);
+        return owned->message();
+    }
+    return QString();
+}
+
+QDomElement element(QDomDocument& document, const QString& xml)
+{
+    document.setContent(xml);
+    return document.documentElement();
+}
+
+} // namespace
+
+class TstFramework : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void baseSetValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("plain") << "abc" << "abc" << true;
+        QTest::newRow("blanks around") << "  a  " << "a" << true;
+        QTest::newRow("blanks only") << "   " << "" << false;
+        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("line feed inside kept") << "a\nb" << "a\nb" << true;
+        QTest::newRow("forbidden control dropped") << QString::fromUtf8("a\x01" "b\x1f") << "ab" << true;
+        QTest::newRow("control only") << QString(QChar(0x02)) << "" << false;
+        QTest::newRow("lone surrogate dropped") << QString::fromUtf16(u"x\xD800y") << "xy" << true;
+        QTest::newRow("U+FFFF dropped") << QString::fromUtf16(u"x\xFFFF") << "x" << true;
+        QTest::newRow("surrogate pair kept") << QString::fromUtf16(u"\U0001F600") << QString::fromUtf16(u"\U0001F600") << true;
+    }
+    void baseSetValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        QFETCH(bool, set);
+        NAVCOMMON::City leafOnBase;   // any leaf; the base rule is checked through XML::BaseXMLType
+        leafOnBase.XML::BaseXMLType::setValue(text);
+        QCOMPARE(leafOnBase.value(), value);
+        QCOMPARE(leafOnBase.isSet(), set);
+    }
+
+    void matchesElementName_data()
+    {
+        QTest::addColumn<QString>("nodeName");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("same") << "postalCode" << true;
+        QTest::newRow("prefixed") << "common:postalCode" << true;
+        QTest::newRow("other prefix") << "n1:postalCode" << true;
+        QTest::newRow("longer") << "postalCodeX" << false;
+        QTest::newRow("case differs") << "PostalCode" << false;
+        QTest::newRow("two colons") << "a:b:postalCode" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void matchesElementName()
+    {
+        QFETCH(QString, nodeName);
+        QFETCH(bool, matches);
+        QCOMPARE(NAVCOMMON::PostalCode().matchesElementName(nodeName), matches);
+    }
+
+    void wrongNameThrows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("leaf") << "leaf" << "<postal>1234</postal>" << "Expected 'postalCode', got 'postal'.";
+        QTest::newRow("leaf prefixed") << "leaf" << "<c:postalCodeX xmlns:c=\"u\">1</c:postalCodeX>"
+                                       << "Expected 'postalCode', got 'c:postalCodeX'.";
+        QTest::newRow("complex") << "complex" << "<simpleAddress><city>X</city></simpleAddress>"
+                                 << "Expected 'detailedAddress', got 'simpleAddress'.";
+        QTest::newRow("empty text") << "complex" << "" << "Expected 'detailedAddress', got ''.";
+        QTest::newRow("broken text") << "complex" << "<detailedAddress><city>" << "Expected 'detailedAddress', got ''.";
+        QTest::newRow("container") << "container" << "<item><code>A</code></item>" << "Expected 'items', got 'item'.";
+        QTest::newRow("boolean leaf") << "boolean" << "<flags>true</flags>" << "Expected 'flag', got 'flags'.";
+        QTest::newRow("date leaf") << "date" << "<issueDate>2024-01-15</issueDate>" << "Expected 'invoiceDate', got 'issueDate'.";
+    }
+    void wrongNameThrows()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, xml);
+        QFETCH(QString, message);
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
+        if (kind == QLatin1String("leaf")) {
+            NAVCOMMON::PostalCode leaf;
+            leaf.setValue(QStringLiteral("9999"));
+            QCOMPARE(readCatching(leaf, xml), message);
+            QCOMPARE(leaf.value(), QStringLiteral("9999"));
+        } else if (kind == QLatin1String("complex")) {
+            NAVBASE::DetailedAddressType address;
+            NAVCOMMON::City city;
+            city.setValue(QStringLiteral("Szeged"));
+            address.setCity(city);
+            QCOMPARE(readCatching(address, xml), message);
+            QCOMPARE(address.city().value(), QStringLiteral("Szeged"));
+        } else if (kind == QLatin1String("boolean")) {
+            TSTXML::Flag flag;
+            QCOMPARE(readCatching(flag, xml), message);
+            QVERIFY(!flag.isSet());
+        } else if (kind == QLatin1String("date")) {
+            NAVBASE::InvoiceDateType date;
+            QCOMPARE(readCatching(date, xml), message);
+            QVERIFY(!date.isSet());
+        } else {
+            TSTXML::ItemsType items;
+            items.append(TSTXML::ItemType());
+            QDomDocument document;
+            QString caught;
+            try {
+                items.fromDomElement(element(document, xml));
+            } catch (QXmlParseException* e) {
+                std::unique_ptr<QXmlParseException> owned(e);
+                caught = owned->message();
+            }
+            QCOMPARE(caught, message);
+            QCOMPARE(items.size(), 1);
+        }
+    }
+
+    void boolean_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("true") << "true" << true << "true";
+        QTest::newRow("1") << "1" << true << "true";
+        QTest::newRow("false") << "false" << false << "false";
+        QTest::newRow("0") << "0" << false << "false";
+        QTest::newRow("blanks around") << " true\n" << true << "true";
+        QTest::newRow("capitals") << "TRUE" << false << "false";
+        QTest::newRow("yes") << "yes" << false << "false";
+        QTest::newRow("empty") << "" << false << "false";
+    }
+    void boolean()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, value);
+        QFETCH(QString, written);
+        TSTXML::Flag flag;
+        flag.fromXml(QStringLiteral("<data:flag xmlns:data=\"d\">%1</data:flag>").arg(text));
+        QCOMPARE(flag.boolValue(), value);
+        QCOMPARE(flag.value(), written);
+        QVERIFY(flag.isSet());
+    }
+
+    void integer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("negative") << "-7" << -7 << "-7";
+        QTest::newRow("blanks around") << " 42 " << 42 << "42";
+        QTest::newRow("leading zeros") << "007" << 7 << "7";
+        QTest::newRow("plus sign") << "+5" << 5 << "5";
+        QTest::newRow("fraction") << "4.5" << 0 << "0";
+        QTest::newRow("letters after") << "12abc" << 0 << "0";
+        QTest::newRow("empty") << "" << 0 << "0";
+        QTest::newRow("maximum") << "2147483647" << 2147483647 << "2147483647";
+        QTest::newRow("above maximum") << "2147483648" << 0 << "0";
+        QTest::newRow("minimum") << "-2147483648" << int(-2147483647 - 1) << "-2147483648";
+    }
+    void integer()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QFETCH(QString, written);
+        NAVBASE::InvoiceIndexType index;
+        index.setValue(text);
+        QCOMPARE(index.intValue(), value);
+        QCOMPARE(index.value(), written);
+        QVERIFY(index.isSet());
+    }
+
+    void unsignedInteger_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<uint>("value");
+        QTest::newRow("maximum") << "4294967295" << 4294967295u;
+        QTest::newRow("above maximum") << "4294967296" << 0u;
+        QTest::newRow("letters") << "abc" << 0u;
+        QTest::newRow("negative") << "-1" << 0u;
+        QTest::newRow("blanks around") << " 12 " << 12u;
+    }
+    void unsignedInteger()
+    {
+        QFETCH(QString, text);
+        QFETCH(uint, value);
+        NAVBASE::LineNumberType line;
+        line.setValue(text);
+        QCOMPARE(line.uintValue(), value);
+        QCOMPARE(line.value(), QString::number(value));
+    }
+
+    void typedSetterMakesSet()
+    {
+        TSTXML::Flag flag;
+        flag.setValue(false);
+        QVERIFY(flag.isSet());
+        QCOMPARE(flag.value(), QStringLiteral("false"));
+        flag.setValue("true");   // a literal is text, not a bool
+        QVERIFY(flag.boolValue());
+        XML::Integer* number = new NAVBASE::InvoiceIndexType;
+        std::unique_ptr<XML::Integer> owned(number);
+        owned->setValue(-3);
+        QCOMPARE(owned->value(), QStringLiteral("-3"));
+    }
+
+    void assigningUnsetValueLeaf()
+    {
+        NAVBASE::InvoiceIndexType source;
+        NAVBASE::InvoiceIndexType target;
+        target.setValue(5);
+        target = source;
+        QVERIFY(!target.isSet());
+        QCOMPARE(target.value(), QStringLiteral("0"));
+
+        TSTXML::Flag flagSource;
+        TSTXML::Flag flagTarget;
+        flagTarget.setValue(true);
+        flagTarget = flagSource;
+        QVERIFY(!flagTarget.isSet());
+        QCOMPARE(flagTarget.value(), QStringLiteral("false"));
+    }
+
+    void optionalAndRequiredMembers()
+    {
+        TSTXML::HolderType holder;
+        const QString xml = written(holder);
+        // Required code and total are written empty, optional flag, items and notes are absent.
+        QCOMPARE(XmlTestUtil::countElements(xml, QStringLiteral("code")), 1);
+        QCOMPARE(XmlTestUtil::countElements(xml, QStringLiteral("total")), 1);
+        QCOMPARE(XmlTestUtil::countElements(xml, QStringLiteral("flag")), 0);
+        QCOMPARE(XmlTestUtil::countElements(xml, QStringLiteral("items")), 0);
+        QCOMPARE(XmlTestUtil::countElements(xml, QStringLiteral("note")), 0);
+
+        TSTXML::Flag flag;
+        flag.setValue(false);
+        holder.setFlag(flag);
+        QCOMPARE(XmlTestUtil::countElements(written(holder), QStringLiteral("flag")), 1);
+    }
+
+    void writesMembersInTheirSchemaNamespace()
+    {
+        TSTXML::HolderType holder;
+        TSTXML::Code code;
+        code.setValue(QStringLiteral("A1"));
+        code.setSchema(XML::Schema::Api);   // a copy made elsewhere: the holder puts it back
+        holder.setCode(code);
+        TSTXML::Total total;
+        total.setDecimal(12.5);
+        holder.setTotal(total);
+        const QString expected = QStringLiteral(
+            "<d:holder xmlns:d=\"%1\" xmlns:c=\"%2\"><d:code>A1</d:code><c:total>12.50</c:total></d:holder>")
+                                     .arg(kData, kCommon);
+        QString diff;
+        QVERIFY2(XmlTestUtil::equalNamespaceAware(written(holder), expected, &diff), qPrintable(diff));
+        QCOMPARE(holder.code().namespaceUri(), kData);   // left as the schema wants it
+    }
+
+    void readsChildrenLeniently()
+    {
+        TSTXML::HolderType holder;
+        TSTXML::Code code;
+        code.setValue(QStringLiteral("keep"));
+        holder.setCode(code);
+        holder.fromXml(QStringLiteral(
+            "<x:holder xmlns:x=\"whatever\"><unknown>1</unknown>text<!-- c -->"
+            "<x:flag>true</x:flag><x:flag>false</x:flag>"
+            "<note>n1</note><note>n2</note></x:holder>"));
+        QCOMPARE(holder.code().value(), QStringLiteral("keep"));   // absent: keeps its value
+        QCOMPARE(holder.flag().boolValue(), false);                // repeated: the last one wins
+        QCOMPARE(holder.notes().size(), 2);
+        QCOMPARE(holder.notes().at(1).value(), QStringLiteral("n2"));
+
+        holder.fromXml(QStringLiteral("<holder><note>n3</note></holder>"));
+        QCOMPARE(holder.notes().size(), 1);   // a bare list is emptied before reading
+    }
+
+    void containerReadAndWrite()
+    {
+        TSTXML::HolderType holder;
+        holder.fromXml(QStringLiteral(
+            "<holder><items><item><code>A</code></item><other/><d:item xmlns:d=\"x\"><code>B</code>"
+            "<amount>1.5</amount></d:item><item><code>C</code></item></items></holder>"));
+        const TSTXML::ItemsType items = holder.items();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items.items().at(0).code().value(), QStringLiteral("A"));
+        QCOMPARE(items.items().at(1).amount().value(), QStringLiteral("1.50"));
+        QCOMPARE(items.items().at(2).code().value(), QStringLiteral("C"));
+
+        holder.fromXml(QStringLiteral("<holder><items><item><code>Z</code></item></items></holder>"));
+        QCOMPARE(holder.items().size(), 1);   // a container read replaces its items
+
+        const QString first = written(holder);
+        const QString second = written(holder);
+        QCOMPARE(first, second);
+        QCOMPARE(XmlTestUtil::countElements(first, QStringLiteral("amount")), 0);
+        QCOMPARE(holder.items().items().at(0).namespaceUri(), kData);
+    }
+
+    void emptyContainers_data()
+    {
+        QTest::addColumn<bool>("optional");
+        QTest::addColumn<int>("wrappers");
+        QTest::newRow("optional") << true << 0;
+        QTest::newRow("required") << false << 1;
+    }
+    void emptyContainers()
+    {
+        QFETCH(bool, optional);
+        QFETCH(int, wrappers);
+        TSTXML::ItemsType items;
+        items.setOptional(optional);
+        QString text;
+        QXmlStreamWriter writer(&text);
+        writer.writeStartElement(QStringLiteral("wrap"));
+        items.writeElement(writer);
+        writer.writeEndElement();
+        QCOMPARE(XmlTestUtil::countElements(text, QStringLiteral("items")), wrappers);
+
+        XML::BaseNodeList<TSTXML::Note> bare;
+        QString bareText;
+        QXmlStreamWriter bareWriter(&bareText);
+        bare.write(bareWriter);
+        QVERIFY(bareText.isEmpty());
+    }
+
+    void extendedTypeKeepsBaseMembersFirst()
+    {
+        TSTXML::ExtendedHolderType extended;
+        TSTXML::Remark remark;
+        remark.setValue(QStringLiteral("r"));
+        extended.setRemark(remark);
+        TSTXML::Code code;
+        code.setValue(QStringLiteral("c"));
+        extended.setCode(code);
+        const QString expected = QStringLiteral(
+            "<d:extendedHolder xmlns:d=\"%1\" xmlns:c=\"%2\" xmlns:b=\"%3\"><d:code>c</d:code>"
+            "<c:total/><b:remark>r</b:remark></d:extendedHolder>").arg(kData, kCommon, kBase);
+        QString diff;
+        QVERIFY2(XmlTestUtil::equalNamespaceAware(written(extended), expected, &diff), qPrintable(diff));
+
+        TSTXML::ExtendedHolderType read;
+        read.fromXml(written(extended));
+        QCOMPARE(read.remark().value(), QStringLiteral("r"));
+        QCOMPARE(read.code().value(), QStringLiteral("c"));
+    }
+
+    void copiesAreIndependentValues()
+    {
+        TSTXML::HolderType holder;
+        holder.fromXml(QStringLiteral(
+            "<holder><code>A</code><flag>true</flag><items><item><code>I</code></item></items>"
+            "<note>n</note><total>3</total></holder>"));
+        TSTXML::HolderType copy(holder);
+        TSTXML::HolderType assigned;
+        assigned = holder;
+        QCOMPARE(written(copy), written(holder));
+        QCOMPARE(written(assigned), written(holder));
+
+        TSTXML::Code changed;
+        changed.setValue(QStringLiteral("B"));
+        copy.setCode(changed);
+        QCOMPARE(holder.code().value(), QStringLiteral("A"));
+        QCOMPARE(copy.code().value(), QStringLiteral("B"));
+    }
+
+    void namespaceOfCopies()
+    {
+        NAVCOMMON::PostalCode leaf;
+        QCOMPARE(leaf.namespaceUri(), kCommon);
+        QCOMPARE(leaf.namespacePrefix(), QStringLiteral("common"));
+        leaf.setSchema(XML::Schema::Api);
+        const NAVCOMMON::PostalCode copy(leaf);
+        QCOMPARE(copy.namespaceUri(), kCommon);   // a copy is in its own schema again
+        NAVCOMMON::PostalCode assigned;
+        assigned = leaf;
+        QCOMPARE(assigned.namespaceUri(), XML::schemaUri(XML::Schema::Api));   // assignment takes the source's
+
+        NAVBASE::TaxpayerId taxpayerId;
+        QCOMPARE(taxpayerId.namespaceUri(), kBase);   // a common value class, a base-schema leaf
+        QCOMPARE(NAVBASE::TaxpayerId(taxpayerId).namespaceUri(), kBase);
+        TSTXML::ItemType item;
+        QCOMPARE(item.namespaceUri(), kData);
+        QCOMPARE(item.namespacePrefix(), QStringLiteral("data"));
+    }
+
+    void namespaceBases_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("api") << "api" << "http://schemas.nav.gov.hu/OSA/3.0/api" << "";
+        QTest::newRow("common") << "common" << "http://schemas.nav.gov.hu/NTCA/1.0/common" << "common";
+        QTest::newRow("base") << "base" << "http://schemas.nav.gov.hu/OSA/3.0/base" << "base";
+        QTest::newRow("data") << "data" << "http://schemas.nav.gov.hu/OSA/3.0/data" << "data";
+        QTest::newRow("annul") << "annul" << "http://schemas.nav.gov.hu/OSA/3.0/annul" << "annul";
+    }
+    void namespaceBases()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, uri);
+        QFETCH(QString, prefix);
+        std::unique_ptr<XML::BaseXMLType> object;
+        if (base == QLatin1String("api")) object.reset(new Named<NAVAPI::ApiBase>);
+        else if (base == QLatin1String("common")) object.reset(new Named<NAVCOMMON::CommonBase>);
+        else if (base == QLatin1String("base")) object.reset(new Named<NAVBASE::BaseBase>);
+        else if (base == QLatin1String("data")) object.reset(new Named<NAVDATA::DataBase>);
+        else object.reset(new Named<NAVANNULMENT::AnnulmentBase>);
+        QCOMPARE(object->namespaceUri(), uri);
+        QCOMPARE(object->namespacePrefix(), prefix);
+        QVERIFY(!object->isSet());
+        QVERIFY(!object->isOptional());
+    }
+
+    void rootDeclaresNamespaces()
+    {
+        TSTXML::RootType root;
+        const QString xml = written(root, true);
+        QVERIFY2(xml.startsWith(QLatin1String("<?xml version=\"1.0\"")), qPrintable(xml));
+        QVERIFY2(xml.contains(QLatin1String("standalone=\"yes\"")), qPrintable(xml));
+        const QString rootTag = QStringLiteral("<Root xmlns=\"%1\" xmlns:common=\"%2\">").arg(kData, kCommon);
+        QVERIFY2(xml.contains(rootTag), qPrintable(xml));
+        QVERIFY2(xml.contains(QLatin1String("\n  <holder>\n    <code")), qPrintable(xml));   // 2 spaces per level
+        QVERIFY2(xml.contains(QLatin1String("<common:total")), qPrintable(xml));
+        QVERIFY(!written(root, false).contains(QLatin1String("standalone=\"yes\"")));
+    }
+
+    void saveToFile()
+    {
+        QTemporaryDir dir;
+        TSTXML::RootType root;
+        const QString path = dir.filePath(QStringLiteral("root.xml"));
+        QVERIFY(root.saveToFile(path, true));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(XmlTestUtil::equalNamespaceAware(QString::fromUtf8(file.readAll()), written(root)));
+
+        const QString badPath = dir.filePath(QStringLiteral("missing/root.xml"));
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("Unable to open file '%1'").arg(badPath)));
+        QVERIFY(!root.saveToFile(badPath, true));
+    }
+
+    void memberTableOfAnExtendedSchemaType()
+    {
+        // customerTaxNumber: the base type's parts in base, the group member number in data.
+        const QStringList names = [] {
+            QStringList list;
+            for (const XML::MemberTable::Entry& e : NAVDATA::CustomerTaxNumberType::memberTable().entries())
+                list << e.name + QLatin1Char('@') + XML::schemaPrefix(e.options.schema);
+            return list;
+        }();
+        QCOMPARE(names, QStringList({"taxpayerId@base", "vatCode@base", "countyCode@base",
+                                     "groupMemberTaxNumber@data"}));
+    }
+};
+
+TB_XML_TEST(TstFramework)
+#include "tst_framework.moc"

@@ -1,0 +1,557 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="hu_HU">
+<context>
+    <name>Basic</name>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+</context>
+<context>
+    <name>TB::ConnSettingsDlg</name>
+    <message>
+        <source>Please choose the database file</source>
+        <translation>Válassza ki az adatbázisfájlt</translation>
+    </message>
+    <message>
+        <source>SQLITE files (*.sqlite *.db);;All files (*.*)</source>
+        <translation>SQLite fájlok (*.sqlite *.db);;Minden fájl (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <source>Invoice</source>
+        <translation>Számla</translation>
+    </message>
+    <message>
+        <source>Business documents</source>
+        <translation>Üzleti bizonylatok</translation>
+    </message>
+    <message>
+        <source>Worksheet</source>
+        <translation>Munkalap</translation>
+    </message>
+    <message>
+        <source>Inventory Sheet</source>
+        <translation>Leltárív</translation>
+    </message>
+    <message>
+        <source>Document Patterns</source>
+        <translation>Bizonylatminták</translation>
+    </message>
+</context>
+<context>
+    <name>Document Format</name>
+    <message>
+        <source>Default - rounded (1 Ft) - 2009 - HUN</source>
+        <translation>Alap - kerekítve (1 Ft) - 2009 - HUN</translation>
+    </message>
+    <message>
+        <source>Cash - rounded (5 Ft) - 2009 - HUN</source>
+        <translation>Készpénz - kerekítve (5 Ft) - 2009 - HUN</translation>
+    </message>
+    <message>
+        <source>Default - rounded (1 Ft) - 2012 - HUN</source>
+        <translation>Alap - kerekítve (1 Ft) - 2012 - HUN</translation>
+    </message>
+    <message>
+        <source>Cash - rounded (5 Ft) - 2012 - HUN</source>
+        <translation>Készpénz - kerekítve (5 Ft) - 2012 - HUN</translation>
+    </message>
+    <message>
+        <source>Default - rounded (1 Ft) - 2019 - HUN</source>
+        <translation>Alap - kerekítve (1 Ft) - 2019 - HUN</translation>
+    </message>
+    <message>
+        <source>Cash - rounded (5 Ft) - 2019 - HUN</source>
+        <translation>Készpénz - kerekítve (5 Ft) - 2019 - HUN</translation>
+    </message>
+    <message>
+        <source>For EUR, USD - not rounded (2 digits) - 2009 - HUN</source>
+        <translation>EUR, USD számlához - kerekítés nélkül (2 tizedes) - 2009 - HUN</translation>
+    </message>
+    <message>
+        <source>For EUR, USD - not rounded (2 digits) - 2012 - HUN</source>
+        <translation>EUR, USD számlához - kerekítés nélkül (2 tizedes) - 2012 - HUN</translation>
+    </message>
+    <message>
+        <source>Invoice - not rounded (2 digits) - 2013 - HUN-ENG</source>
+        <translation>Számla - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
+    </message>
+    <message>
+        <source>For EUR, USD - not rounded (2 digits) - 2019 - HUN</source>
+        <translation>EUR, USD számlához - kerekítés nélkül (2 tizedes) - 2019 - HUN</translation>
+    </message>
+    <message>
+        <source>Invoice - not rounded (2 digits) - 2019 - HUN-ENG</source>
+        <translation>Számla - kerekítés nélkül (2 tizedes) - 2019 - HUN-ENG</translation>
+    </message>
+    <message>
+        <source>Invers TAX default - rounded (1 Ft) - 2009 - HUN</source>
+        <translation>Fordított adózás, alap - kerekítve (1 Ft) - 2009 - HUN</translation>
+    </message>
+    <message>
+        <source>Invers TAX cash - rounded (5 Ft) - 2009 - HUN</source>
+        <translation>Fordított adózás, készpénz - kerekítve (5 Ft) - 2009 - HUN</translation>
+    </message>
+    <message>
+        <source>Invers TAX default - rounded (1 Ft) - 2012 - HUN</source>
+        <translation>Fordított adózás, alap - kerekítve (1 Ft) - 2012 - HUN</translation>
+    </message>
+    <message>
+        <source>Invers TAX cash - rounded (5 Ft) - 2012 - HUN</source>
+        <translation>Fordított adózás, készpénz - kerekítve (5 Ft) - 2012 - HUN</translation>
+    </message>
+    <message>
+        <source>Invers TAX cash - Not rounded - 2016 - HUN</source>
+        <translation>Fordított adózás, készpénz - kerekítés nélkül - 2016 - HUN</translation>
+    </message>
+    <message>
+        <source>Invers TAX default - rounded (1 Ft) - 2019 - HUN</source>
+        <translation>Fordított adózás, alap - kerekítve (1 Ft) - 2019 - HUN</translation>
+    </message>
+    <message>
+        <source>Invers TAX cash - rounded (5 Ft) - 2019 - HUN</source>
+        <translation>Fordított adózás, készpénz - kerekítve (5 Ft) - 2019 - HUN</translation>
+    </message>
+    <message>
+        <source>Invers TAX cash - Not rounded - 2019 - HUN</source>
+        <translation>Fordított adózás, készpénz - kerekítés nélkül - 2019 - HUN</translation>
+    </message>
+    <message>
+        <source>Delivery note - not rounded (2 digits) - 2009 - HUN</source>
+        <translation>Szállítólevél - kerekítés nélkül (2 tizedes) - 2009 - HUN</translation>
+    </message>
+    <message>
+        <source>Delivery note - not rounded (2 digits) - 2012 - HUN</source>
+        <translation>Szállítólevél - kerekítés nélkül (2 tizedes) - 2012 - HUN</translation>
+    </message>
+    <message>
+        <source>Delivery note - not rounded (2 digits) - 2013 - HUN-ENG</source>
+        <translation>Szállítólevél - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
+    </message>
+    <message>
+        <source>Delivery note - rounded (1 Ft) - 2013 - HUN</source>
+        <translation>Szállítólevél - kerekítve (1 Ft) - 2013 - HUN</translation>
+    </message>
+    <message>
+        <source>Delivery note - rounded (1) - 2013 - HUN-ENG</source>
+        <translation>Szállítólevél - kerekítve (1) - 2013 - HUN-ENG</translation>
+    </message>
+    <message>
+        <source>Proforma Invoice - not rounded (2 digits) - 2013 - HUN</source>
+        <translation>Díjbekérő - kerekítés nélkül (2 tizedes) - 2013 - HUN</translation>
+    </message>
+    <message>
+        <source>Proforma Invoice - not rounded (2 digits) - 2013 - HUN-ENG</source>
+        <translation>Díjbekérő - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
+    </message>
+    <message>
+        <source>Proforma Invoice - rounded (1 Ft) - 2013 - HUN</source>
+        <translation>Díjbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
+    </message>
+    <message>
+        <source>Proforma Invoice - rounded (1) - 2013 - HUN-ENG</source>
+        <translation>Díjbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
+    </message>
+    <message>
+        <source>Prepayment request - rounded (1 Ft) - 2013 - HUN</source>
+        <translation>Előlegbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
+    </message>
+    <message>
+        <source>Prepayment request - rounded (1) - 2013 - HUN-ENG</source>
+        <translation>Előlegbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
+    </message>
+    <message>
+        <source>Worksheet - 2009 - HUN</source>
+        <translation>Munkalap - 2009 - HUN</translation>
+    </message>
+    <message>
+        <source>Default - rounded (1 Ft) - Vexo - HUN</source>
+        <translation>Alap - kerekítve (1 Ft) - Vexo - HUN</translation>
+    </message>
+    <message>
+        <source>Default - rounded (1 Ft) - Vexo - HUN-ENG</source>
+        <translation>Alap - kerekítve (1 Ft) - Vexo - HUN-ENG</translation>
+    </message>
+    <message>
+        <source>Cash - rounded (5 Ft) - Vexo - HUN</source>
+        <translation>Készpénz - kerekítve (5 Ft) - Vexo - HUN</translation>
+    </message>
+    <message>
+        <source>Cash - rounded (5 Ft) - Vexo - HUN-ENG</source>
+        <translation>Készpénz - kerekítve (5 Ft) - Vexo - HUN-ENG</translation>
+    </message>
+    <message>
+        <source>Invoice - not rounded (2 digits) - Vexo - HUN-ENG</source>
+        <translation>Számla - kerekítés nélkül (2 tizedes) - Vexo - HUN-ENG</translation>
+    </message>
+    <message>
+        <source>Invers TAX default - rounded (1 Ft) - Vexo - HUN</source>
+        <translation>Fordított adózás, alap - kerekítve (1 Ft) - Vexo - HUN</translation>
+    </message>
+    <message>
+        <source>Invers TAX default - rounded (1 Ft) - Vexo - HUN-ENG</source>
+        <translation>Fordított adózás, alap - kerekítve (1 Ft) - Vexo - HUN-ENG</translation>
+    </message>
+    <message>
+        <source>Invers TAX cash - rounded (5 Ft) - Vexo - HUN</source>
+        <translation>Fordított adózás, készpénz - kerekítve (5 Ft) - Vexo - HUN</translation>
+    </message>
+    <message>
+        <source>Invers TAX cash - rounded (5 Ft) - Vexo - HUN-ENG</source>
+        <translation>Fordított adózás, készpénz - kerekítve (5 Ft) - Vexo - HUN-ENG</translation>
+    </message>
+    <message>
+        <source>Invers TAX - Not rounded - Vexo - HUN</source>
+        <translation>Fordított adózás - kerekítés nélkül - Vexo - HUN</translation>
+    </message>
+    <message>
+        <source>Invers TAX - Not rounded - Vexo - HUN-ENG</source>
+        <translation>Fordított adózás - kerekítés nélkül - Vexo - HUN-ENG</translation>
+    </message>
+</context>
+<context>
+    <name>Group</name>
+    <message>
+        <source>Storage item</source>
+        <translation>Raktári tétel</translation>
+    </message>
+    <message>
+        <source>Activity</source>
+        <translation>Tevékenység</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Egység</translation>
+    </message>
+</context>
+<context>
+    <name>Invoice</name>
+    <message>
+        <source>Not payed</source>
+        <translation>Nincs kifizetve</translation>
+    </message>
+    <message>
+        <source>Payed</source>
+        <translation>Kifizetve</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Havi</translation>
+    </message>
+    <message>
+        <source>Quarterly</source>
+        <translation>Negyedéves</translation>
+    </message>
+    <message>
+        <source>Semmi-Annual</source>
+        <translation>Féléves</translation>
+    </message>
+    <message>
+        <source>Annual</source>
+        <translation>Éves</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>The key file %1 holds a damaged key (%2). Restore the file from a backup or another workstation.</source>
+        <translation>A(z) %1 kulcsfájl sérült kulcsot tartalmaz (%2). Állítsa vissza a fájlt mentésből vagy egy másik munkaállomásról.</translation>
+    </message>
+    <message>
+        <source>The database connection is not open.</source>
+        <translation>Az adatbázis-kapcsolat nincs megnyitva.</translation>
+    </message>
+    <message>
+        <source>No record for DB version in the database</source>
+        <translation>Az adatbázisban nincs adatbázis-verzió rekord</translation>
+    </message>
+    <message>
+        <source>The version of the program (binary: %1.%2.%3 - database: %4.%5) is too old for the current version of the database (%6.%7)!</source>
+        <translation>A program verziója (program: %1.%2.%3 - adatbázis: %4.%5) túl régi az adatbázis jelenlegi verziójához (%6.%7)!</translation>
+    </message>
+    <message>
+        <source>The version of the database (%1.%2) is unknown, it cannot be upgraded!</source>
+        <translation>Az adatbázis verziója (%1.%2) ismeretlen, nem frissíthető!</translation>
+    </message>
+    <message>
+        <source>Database version is too old: %1.%2! Update is required! Do you have backup and really want to continue?</source>
+        <translation>Az adatbázis verziója túl régi: %1.%2! Frissítés szükséges! Van biztonsági mentése, és valóban folytatja?</translation>
+    </message>
+    <message>
+        <source>The resource folder doesn't exist: %1</source>
+        <translation>Az erőforrásmappa nem létezik: %1</translation>
+    </message>
+    <message>
+        <source>Could not load resource file: %1</source>
+        <translation>Az erőforrásfájl nem tölthető be: %1</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>The language file was not loaded: %1'!</source>
+        <translation>A nyelvi fájl nem töltődött be: %1!</translation>
+    </message>
+    <message>
+        <source>The template of SQLite database does not exist!</source>
+        <translation>Az SQLite adatbázis sablonja nem létezik!</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>The configuration file could not be read:
+%1.
+
+Please, check the database connection parameters!</source>
+        <translation>A konfigurációs fájl nem olvasható:
+%1.
+
+Ellenőrizze az adatbázis-kapcsolat paramétereit!</translation>
+    </message>
+    <message>
+        <source>The configurtion file does not exist:
+%1.
+
+Please, set the database connection parameters!
+The config file will be created!</source>
+        <translation>A konfigurációs fájl nem létezik:
+%1.
+
+Adja meg az adatbázis-kapcsolat paramétereit!
+A konfigurációs fájl létrejön!</translation>
+    </message>
+    <message>
+        <source>The database type is not set.</source>
+        <translation>Az adatbázis típusa nincs megadva.</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>Do your want to modify your database connection settings?</source>
+        <translation>Módosítja az adatbázis-kapcsolat beállításait?</translation>
+    </message>
+</context>
+<context>
+    <name>Partner</name>
+    <message>
+        <source>Both</source>
+        <translation>Mindkettő</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Szállító</translation>
+    </message>
+    <message>
+        <source>Buyer</source>
+        <translation>Vevő</translation>
+    </message>
+</context>
+<context>
+    <name>QApplication</name>
+    <message>
+        <source>Default TAX policy</source>
+        <comment>Basic</comment>
+        <translation>Alapértelmezett adózás</translation>
+    </message>
+    <message>
+        <source>'EVA' TAX policy</source>
+        <comment>Basic</comment>
+        <translation>EVA szerinti adózás</translation>
+    </message>
+    <message>
+        <source>'KATA' TAX policy</source>
+        <comment>Basic</comment>
+        <translation>KATA szerinti adózás</translation>
+    </message>
+    <message>
+        <source>'KIVA' TAX policy</source>
+        <comment>Basic</comment>
+        <translation>KIVA szerinti adózás</translation>
+    </message>
+    <message>
+        <source>Reverse TAX policy</source>
+        <comment>Basic</comment>
+        <translation>Fordított adózás</translation>
+    </message>
+    <message>
+        <source>Base64 encoder</source>
+        <comment>Basic</comment>
+        <translation>Base64 kódolás</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <comment>Basic</comment>
+        <translation>Hexadecimális</translation>
+    </message>
+    <message>
+        <source>Message Digest encoder</source>
+        <comment>Basic</comment>
+        <translation>Üzenetkivonat kódolás</translation>
+    </message>
+    <message>
+        <source>Unsecured</source>
+        <comment>Basic</comment>
+        <translation>Titkosítatlan</translation>
+    </message>
+    <message>
+        <source>Could not start SQL transaction</source>
+        <translation>Az SQL tranzakció nem indítható</translation>
+    </message>
+    <message>
+        <source>Could not commit SQL transaction</source>
+        <translation>Az SQL tranzakció nem véglegesíthető</translation>
+    </message>
+    <message>
+        <source>%1: doesn't exists</source>
+        <translation>%1: nem létezik</translation>
+    </message>
+    <message>
+        <source>Could not execute SQL script:
+%1</source>
+        <translation>Az SQL parancs nem hajtható végre:
+%1</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <comment>Basic</comment>
+        <translation>Igen</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <comment>Basic</comment>
+        <translation>Nem</translation>
+    </message>
+    <message>
+        <source>True</source>
+        <comment>Basic</comment>
+        <translation>Igaz</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <comment>Basic</comment>
+        <translation>Hamis</translation>
+    </message>
+    <message>
+        <source>New invoice</source>
+        <comment>Basic</comment>
+        <translation>Új számla</translation>
+    </message>
+    <message>
+        <source>Payment reminder</source>
+        <comment>Basic</comment>
+        <translation>Fizetési emlékeztető</translation>
+    </message>
+</context>
+<context>
+    <name>Storage</name>
+    <message>
+        <source>Storage</source>
+        <translation>Raktár</translation>
+    </message>
+    <message>
+        <source>Cost Centre</source>
+        <translation>Költséghely</translation>
+    </message>
+</context>
+<context>
+    <name>TBConnSettingsDlg</name>
+    <message>
+        <source>Database connection</source>
+        <translation>Adatbázis-kapcsolat</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Típus</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Kiszolgáló</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Adatbázis</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Felhasználónév</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Jelszó</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
+    </message>
+</context>
+<context>
+    <name>User</name>
+    <message>
+        <source>Administrator</source>
+        <translation>Rendszergazda</translation>
+    </message>
+    <message>
+        <source>Create Documents</source>
+        <translation>Bizonylatok készítése</translation>
+    </message>
+    <message>
+        <source>Maintain Basics</source>
+        <translation>Törzsadatok karbantartása</translation>
+    </message>
+    <message>
+        <source>Run Query</source>
+        <translation>Lekérdezések futtatása</translation>
+    </message>
+    <message>
+        <source>Handle Stock</source>
+        <translation>Készletkezelés</translation>
+    </message>
+</context>
+<context>
+    <name>Worksheet</name>
+    <message>
+        <source>Active</source>
+        <translation>Aktív</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Lezárt</translation>
+    </message>
+    <message>
+        <source>Invoiced</source>
+        <translation>Számlázva</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Törölt</translation>
+    </message>
+    <message>
+        <source>Warranty</source>
+        <translation>Garancia</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>Megrendelés</translation>
+    </message>
+</context>
+</TS>
