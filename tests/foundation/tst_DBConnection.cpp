@@ -57,15 +57,7 @@ private Q_SLOTS:
         QVERIFY(db->openMain(error));
     }
 
-    void unreachableServerAndWrongPassword_data()
-    {
-        QTest::addColumn<QString>("driver");
-        const QStringList servers = TestDatabase::drivers().mid(1);
-        if (servers.isEmpty())
-            QSKIP("no test servers (run the tests through scripts/test.sh)");
-        for (const QString& driver : servers)
-            QTest::newRow(qPrintable(driver)) << driver;
-    }
+    void unreachableServerAndWrongPassword_data() { addDriverRows(true); }
     void unreachableServerAndWrongPassword()
     {
         QFETCH(QString, driver);
@@ -107,12 +99,7 @@ private Q_SLOTS:
         QCOMPARE(DBConnection::queryText(query), QStringLiteral("UPDATE T SET A = 'x?', B = NULL, C = 5 WHERE A <> '?'"));
     }
 
-    void existenceChecks_data()
-    {
-        QTest::addColumn<QString>("driver");
-        for (const QString& driver : TestDatabase::drivers())
-            QTest::newRow(qPrintable(driver)) << driver;
-    }
+    void existenceChecks_data() { addDriverRows(); }
     void existenceChecks()
     {
         QFETCH(QString, driver);

@@ -84,14 +84,7 @@ private Q_SLOTS:
         home.reset();
     }
 
-    void drivers_data()
-    {
-        QTest::addColumn<QString>("driver");
-        for (const QString& driver : TestDatabase::drivers())
-            QTest::newRow(qPrintable(driver)) << driver;
-    }
-
-    void emptyDatabaseIsBroughtToCurrentVersion_data() { drivers_data(); }
+    void emptyDatabaseIsBroughtToCurrentVersion_data() { addDriverRows(); }
     void emptyDatabaseIsBroughtToCurrentVersion()
     {
         QFETCH(QString, driver);
@@ -116,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(messages.messages.size(), 1);
     }
 
-    void documentHeadersAreMigrated_data() { drivers_data(); }
+    void documentHeadersAreMigrated_data() { addDriverRows(); }
     void documentHeadersAreMigrated()
     {
         QFETCH(QString, driver);
@@ -203,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(messages.contains(QStringLiteral("No record for DB version in the database")));
     }
 
-    void failingStepRollsBack_data() { drivers_data(); }
+    void failingStepRollsBack_data() { addDriverRows(); }
     void failingStepRollsBack()
     {
         QFETCH(QString, driver);

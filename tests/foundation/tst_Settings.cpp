@@ -62,14 +62,7 @@ private Q_SLOTS:
         home.reset();
     }
 
-    void drivers_data()
-    {
-        QTest::addColumn<QString>("driver");
-        for (const QString& driver : TestDatabase::drivers())
-            QTest::newRow(qPrintable(driver)) << driver;
-    }
-
-    void firstLoadWritesCompanyRowAndCatalogue_data() { drivers_data(); }
+    void firstLoadWritesCompanyRowAndCatalogue_data() { addDriverRows(); }
     void firstLoadWritesCompanyRowAndCatalogue()
     {
         QFETCH(QString, driver);
@@ -102,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(messages.messages.isEmpty());
     }
 
-    void propertyTypesRoundTrip_data() { drivers_data(); }
+    void propertyTypesRoundTrip_data() { addDriverRows(); }
     void propertyTypesRoundTrip()
     {
         QFETCH(QString, driver);
@@ -195,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(copy.iniSettings, &ini);
     }
 
-    void secretsAreEncipheredAtRest_data() { drivers_data(); }
+    void secretsAreEncipheredAtRest_data() { addDriverRows(); }
     void secretsAreEncipheredAtRest()
     {
         QFETCH(QString, driver);
@@ -242,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(TB::cipherKeyFile()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
 
-    void companyRecordRoundTrip_data() { drivers_data(); }
+    void companyRecordRoundTrip_data() { addDriverRows(); }
     void companyRecordRoundTrip()
     {
         QFETCH(QString, driver);

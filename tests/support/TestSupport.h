@@ -66,6 +66,10 @@ private:
     QByteArray oldHome;
 };
 
+// Adds a "driver" column with one row per database kind the tests can reach (skips the test
+// when serversOnly is set and no server runs).
+void addDriverRows(bool serversOnly = false);
+
 // Resets the process-wide state that start-up and the tests change.
 void resetGlobals();
 

@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <QtTest>
 
 MessageRecorder::MessageRecorder()
 {
@@ -157,6 +158,16 @@ ScratchHome::~ScratchHome()
 {
     qputenv("HOME", oldHome);
     TB::setCipherKeyFile(QString());
+}
+
+void addDriverRows(bool serversOnly)
+{
+    QTest::addColumn<QString>("driver");
+    const QStringList drivers = serversOnly ? TestDatabase::drivers().mid(1) : TestDatabase::drivers();
+    if (drivers.isEmpty())
+        QSKIP("no test servers (run the tests through scripts/test.sh)");
+    for (const QString& driver : drivers)
+        QTest::newRow(qPrintable(driver)) << driver;
 }
 
 void resetGlobals()
