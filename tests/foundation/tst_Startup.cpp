@@ -240,6 +240,44 @@ private Q_SLOTS:
         }
     }
 
+    void missingTemplateIsReported()
+    {
+        MessageRecorder messages;
+        TB::applicationDir = home->path() + QStringLiteral("/not-installed/");
+        QVERIFY(!QFileInfo::exists(TB::sharedDataDir + QStringLiteral("data/tallowbridge115.sqlite")));
+        QCOMPARE(TB::copySQLiteDb2UserHome(settingsDir()), QString());
+        QVERIFY(messages.contains(QCoreApplication::translate("Main", "The template of SQLite database does not exist!")
+                                  + QStringLiteral("\ndata/tallowbridge115.sqlite")));
+        QVERIFY(!QFileInfo::exists(settingsDir() + QStringLiteral("tallowbridge115.sqlite")));
+    }
+
+    void driverSettingsOfTheMainConnection_data() { addDriverRows(); }
+    void driverSettingsOfTheMainConnection()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = TestDatabase::create(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+        QSettings file(home->path() + QStringLiteral("/d.ini"), QSettings::IniFormat);
+        file.setValue(QStringLiteral("Database/Type"), driver);
+        MessageRecorder messages;
+        QCOMPARE(TB::setSpecDbParams(&file), 0);
+        QVERIFY(TB::mainDbConnection.database()->isOpen());
+        if (driver == QLatin1String("QIBASE"))
+            QCOMPARE(TB::mainDbConnection.database()->connectOptions(), QStringLiteral("ISC_DPB_LC_CTYPE=Latin2"));
+        if (driver == QLatin1String("QSQLITE")) {
+            // The statements come back after a reconnect.
+            QVERIFY(TB::mainDbConnection.reopen(error));
+            QSqlQuery query(*TB::mainDbConnection.database());
+            QVERIFY(query.exec(QStringLiteral("PRAGMA foreign_keys")) && query.next());
+            QCOMPARE(query.value(0).toInt(), 1);
+        }
+        QVERIFY(messages.messages.isEmpty());
+    }
+
     void refusedStarts_data()
     {
         QTest::addColumn<QString>("kind");
