@@ -4,6 +4,9 @@
 
 #include "XmlTestUtil.h"
 
+#include "nav/api/GeneralErrorResponseType.h"
+#include "nav/api/ManageInvoiceRequest.h"
+#include "nav/api/QueryTransactionStatusResponse.h"
 #include "nav/data/AddressElements.h"
 #include "nav/data/CustomerTaxNumberType.h"
 #include "nav/data/TaxNumberElements.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -26,10 +30,16 @@ namespace {
 
 struct Case
 {
-    QString sample;    // below samples/
+    QString sample;    // below samples/, or an absolute path (the test fixtures)
     QString element;   // local name of the subtree; empty for the whole document
     std::function<std::unique_ptr<XML::BaseXMLType>()> make;
 };
+
+// The hand-made answers of the tests.
+QString fixture(const QString& fileName)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../tests/data/nav/") + fileName;
+}
 
 // Extend this list as classes are added: the whole invoice data, then manageInvoice.xml.
 QList<Case> cases()
@@ -44,6 +54,11 @@ QList<Case> cases()
         {invoice, QStringLiteral("customerAddress"), make((NAVDATA::CustomerAddress*)nullptr)},
         {invoice, QStringLiteral("supplierTaxNumber"), make((NAVDATA::SupplierTaxNumber*)nullptr)},
         {invoice, QStringLiteral("customerTaxNumber"), make((NAVDATA::CustomerTaxNumberType*)nullptr)},
+        {QStringLiteral("api/manageInvoice.xml"), QString(), make((NAVAPI::ManageInvoiceRequest*)nullptr)},
+        {fixture(QStringLiteral("GeneralErrorResponse.xml")), QString(),
+         make((NAVAPI::GeneralErrorResponseType*)nullptr)},
+        {fixture(QStringLiteral("queryTransactionStatusResponse_full.xml")), QString(),
+         make((NAVAPI::QueryTransactionStatusResponse*)nullptr)},
     };
 }
 
@@ -114,7 +129,8 @@ int main(int argc, char** argv)
     std::printf("%-60s %8s %9s %9s %9s %9s %9s %7s\n", "document", "bytes", "parse us", "read us",
                 "write us", "total us", "xmllint", "ratio");
     for (const Case& c : cases()) {
-        const QString file = XmlTestUtil::readText(XmlTestUtil::navPath(QStringLiteral("samples/") + c.sample));
+        const QString file = XmlTestUtil::readText(
+            QFileInfo(c.sample).isAbsolute() ? c.sample : XmlTestUtil::navPath(QStringLiteral("samples/") + c.sample));
         const QString text = c.element.isEmpty() ? file : XmlTestUtil::extractElement(file, c.element);
         if (text.isEmpty()) {
             std::printf("%s: not found\n", qPrintable(c.sample + QLatin1Char(' ') + c.element));
@@ -143,7 +159,8 @@ int main(int argc, char** argv)
         filled->fromDomElement(document.documentElement());
         const double write = microsecondsPer(iterations, [&] { filled->saveToString(&out, true); });
         const double xmllint = xmllintMicroseconds(text);
-        const QString name = c.sample + (c.element.isEmpty() ? QString() : QLatin1Char(' ') + c.element);
+        const QString shown = QFileInfo(c.sample).isAbsolute() ? QFileInfo(c.sample).fileName() : c.sample;
+        const QString name = shown + (c.element.isEmpty() ? QString() : QLatin1Char(' ') + c.element);
         std::printf("%-60s %8lld %9.1f %9.1f %9.1f %9.1f %9.1f %7.1f\n", qPrintable(name),
                     static_cast<long long>(text.toUtf8().size()), parse, read, write, total, xmllint,
                     xmllint > 0 ? total / xmllint : 0.0);

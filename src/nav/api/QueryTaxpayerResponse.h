@@ -1,0 +1,19 @@
+#pragma once
+
+#include "nav/api/ApiLeaves.h"
+#include "nav/api/BasicOnlineInvoiceResponseType.h"
+#include "nav/api/TaxpayerDataType.h"
+
+namespace NAVAPI {
+
+// Whether a tax number exists and, if so, the taxpayer's registered data.
+class QueryTaxpayerResponse : public XML::ComplexType<QueryTaxpayerResponse, BasicOnlineInvoiceResponseType>
+{
+    TB_XML_NAME("QueryTaxpayerResponse")
+    TB_XML_COMPLEX_BEGIN
+    TB_XML_MEMBER(TaxpayerValidity, taxpayerValidity, setTaxpayerValidity, XML::Optional)
+    TB_XML_MEMBER(TaxpayerDataType, taxpayerData, setTaxpayerData, XML::Optional)
+    TB_XML_COMPLEX_END
+};
+
+} // namespace NAVAPI

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "nav/common/AtomicStringNotBlankType.h"
+#include "nav/data/DataBase.h"
+
+namespace NAVDATA {
+
+TB_XML_LEAF(InvoiceNumber, NAVCOMMON::SimpleText50NotBlankType, "invoiceNumber")
+
+} // namespace NAVDATA
