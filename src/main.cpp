@@ -1,11 +1,11 @@
 #include "TB/foundation/Startup.h"
 #include "TB/foundation/WidgetMessages.h"
+#include "TB/shell/MainWindows.h"
 
 #include <QApplication>
 #include <QImageReader>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QMainWindow>
 #include <QSettings>
 #include <QSslSocket>
 #include <QtDebug>
@@ -24,10 +24,9 @@ int main(int argc, char** argv)
 
     int exitCode = 0;
     {
-        // The shell's main window takes this place.
-        QMainWindow mainWindow;
-        mainWindow.setWindowTitle(QStringLiteral("Qt Tallowbridge"));
-        mainWindow.resize(700, 500);
+        // Destroyed before the stop: it ends the worker threads, which use the connections,
+        // the settings object and the INI file.
+        TB::MainWindows mainWindow(ini, nullptr, {});
         qDebug() << QSslSocket::supportsSsl() << QSslSocket::sslLibraryBuildVersionString()
                  << QSslSocket::sslLibraryVersionString();
         qDebug() << "Supported image files : " << QImageReader::supportedImageFormats();

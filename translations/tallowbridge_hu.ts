@@ -1,10 +1,60 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="hu_HU">
 <context>
+    <name>AbstractItemEditorDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Párbeszédablak</translation>
+    </message>
+</context>
+<context>
+    <name>AbstractItemListDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Párbeszédablak</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Új</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Szerkesztés</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Frissítés</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Kiválasztás</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+</context>
+<context>
     <name>Basic</name>
     <message>
         <source>Critical error</source>
         <translation>Kritikus hiba</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Érték</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Felhasználónév</translation>
+    </message>
+    <message>
+        <source>Rights</source>
+        <translation>Jogosultságok</translation>
     </message>
 </context>
 <context>
@@ -213,6 +263,29 @@
     </message>
 </context>
 <context>
+    <name>FirstAdminDlg</name>
+    <message>
+        <source>First administrator</source>
+        <translation>Első adminisztrátor</translation>
+    </message>
+    <message>
+        <source>There is no user yet. Create the first administrator, who holds every right.</source>
+        <translation>Még nincs felhasználó. Hozza létre az első adminisztrátort, aki minden jogosultsággal rendelkezik.</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Felhasználónév:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Jelszó:</translation>
+    </message>
+    <message>
+        <source>Password again:</source>
+        <translation>Jelszó újra:</translation>
+    </message>
+</context>
+<context>
     <name>Group</name>
     <message>
         <source>Storage item</source>
@@ -342,6 +415,204 @@ A konfigurációs fájl létrejön!</translation>
         <source>Do your want to modify your database connection settings?</source>
         <translation>Módosítja az adatbázis-kapcsolat beállításait?</translation>
     </message>
+    <message>
+        <source>Database</source>
+        <translation>Adatbázis</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Kiszolgáló</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Qt Tallowbridge</source>
+        <translation>Qt Tallowbridge</translation>
+    </message>
+    <message>
+        <source>&amp;System</source>
+        <translation>&amp;Rendszer</translation>
+    </message>
+    <message>
+        <source>&amp;Basics</source>
+        <translation>&amp;Alapadatok</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>Bizonylatok</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Új</translation>
+    </message>
+    <message>
+        <source>Searches</source>
+        <translation>Keresések</translation>
+    </message>
+    <message>
+        <source>Vexo</source>
+        <translation>Vexo</translation>
+    </message>
+    <message>
+        <source>&amp;Login</source>
+        <translation>&amp;Bejelentkezés</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Bejelentkezés</translation>
+    </message>
+    <message>
+        <source>Login into the system</source>
+        <translation>Bejelentkezés a rendszerbe</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>&amp;Névjegy...</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Névjegy</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Kilépés</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Kilépés</translation>
+    </message>
+    <message>
+        <source>&amp;Groups</source>
+        <translation>&amp;Csoportok</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Csoportok</translation>
+    </message>
+    <message>
+        <source>&amp;Types</source>
+        <translation>&amp;Típusok</translation>
+    </message>
+    <message>
+        <source>Types</source>
+        <translation>Típusok</translation>
+    </message>
+    <message>
+        <source>VAT &amp;Keys</source>
+        <translation>ÁFA-&amp;kulcsok</translation>
+    </message>
+    <message>
+        <source>VAT Keys</source>
+        <translation>ÁFA-kulcsok</translation>
+    </message>
+    <message>
+        <source>Storages</source>
+        <translation>Raktárak</translation>
+    </message>
+    <message>
+        <source>Partners</source>
+        <translation>Partnerek</translation>
+    </message>
+    <message>
+        <source>Special properties</source>
+        <translation>Egyedi tulajdonságok</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Cikkek</translation>
+    </message>
+    <message>
+        <source>Payment Methods</source>
+        <translation>Fizetési módok</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>Felhasználók</translation>
+    </message>
+    <message>
+        <source>Lists</source>
+        <translation>Listák</translation>
+    </message>
+    <message>
+        <source>Document lists</source>
+        <translation>Bizonylatlisták</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Beállítások</translation>
+    </message>
+    <message>
+        <source>Generate Auto Documents</source>
+        <translation>Automatikus bizonylatok előállítása</translation>
+    </message>
+    <message>
+        <source>Auto Documents</source>
+        <translation>Automatikus bizonylatok</translation>
+    </message>
+    <message>
+        <source>Database connection</source>
+        <translation>Adatbázis-kapcsolat</translation>
+    </message>
+    <message>
+        <source>Invoice</source>
+        <translation>Számla</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Minta</translation>
+    </message>
+    <message>
+        <source>Export data for tax office</source>
+        <translation>Adatexport az adóhatóságnak</translation>
+    </message>
+    <message>
+        <source>&amp;Countries</source>
+        <translation>&amp;Országok</translation>
+    </message>
+    <message>
+        <source>Cu&amp;rrencies</source>
+        <translation>&amp;Pénznemek</translation>
+    </message>
+    <message>
+        <source>Currencies</source>
+        <translation>Pénznemek</translation>
+    </message>
+    <message>
+        <source>Invoice from delivery notes</source>
+        <translation>Számla szállítólevelekből</translation>
+    </message>
+    <message>
+        <source>Payment request</source>
+        <translation>Díjbekérő</translation>
+    </message>
+    <message>
+        <source>Delivery note</source>
+        <translation>Szállítólevél</translation>
+    </message>
+    <message>
+        <source>Pro forma invoice</source>
+        <translation>Proforma számla</translation>
+    </message>
+    <message>
+        <source>Import invoices</source>
+        <translation>Számlák importálása</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindows</name>
+    <message>
+        <source>Logged in as: %1</source>
+        <translation>Bejelentkezve: %1</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Névjegy</translation>
+    </message>
 </context>
 <context>
     <name>Partner</name>
@@ -453,6 +724,38 @@ A konfigurációs fájl létrejön!</translation>
         <comment>Basic</comment>
         <translation>Fizetési emlékeztető</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <comment>Main</comment>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>Invalid authentication:
+Wrong username and/or password!</source>
+        <comment>Main</comment>
+        <translation>Sikertelen azonosítás:
+Hibás felhasználónév és/vagy jelszó!</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <comment>Base</comment>
+        <translation>Kritikus hiba</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <comment>Base</comment>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Password can not be empty!</source>
+        <comment>User</comment>
+        <translation>A jelszó nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <comment>Base</comment>
+        <translation>Figyelmeztetés</translation>
+    </message>
 </context>
 <context>
     <name>Storage</name>
@@ -463,6 +766,47 @@ A konfigurációs fájl létrejön!</translation>
     <message>
         <source>Cost Centre</source>
         <translation>Költséghely</translation>
+    </message>
+</context>
+<context>
+    <name>TB::AbstractItemEditorDlg</name>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+</context>
+<context>
+    <name>TB::AbstractItemListDlg</name>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>Do your really want to delete the selected item?</source>
+        <translation>Valóban törli a kiválasztott elemet?</translation>
+    </message>
+</context>
+<context>
+    <name>TB::UserEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Userid can not be empty!</source>
+        <translation>A felhasználói azonosító nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>You should set permision to the user!</source>
+        <translation>Adjon jogosultságot a felhasználónak!</translation>
+    </message>
+    <message>
+        <source>Password can not be empty!</source>
+        <translation>A jelszó nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Password checking is failed: the two password is not the same!</source>
+        <translation>A jelszó ellenőrzése sikertelen: a két jelszó nem egyezik!</translation>
     </message>
 </context>
 <context>
@@ -526,6 +870,70 @@ A konfigurációs fájl létrejön!</translation>
         <source>Handle Stock</source>
         <translation>Készletkezelés</translation>
     </message>
+    <message>
+        <source>Only an administrator can change the users.</source>
+        <translation>Csak adminisztrátor módosíthatja a felhasználókat.</translation>
+    </message>
+    <message>
+        <source>The user %1 already exists.</source>
+        <translation>A(z) %1 felhasználó már létezik.</translation>
+    </message>
+    <message>
+        <source>The last administrator must keep the right "%1".</source>
+        <translation>Az utolsó adminisztrátortól nem vehető el a(z) „%1” jogosultság.</translation>
+    </message>
+    <message>
+        <source>Password can not be empty!</source>
+        <translation>A jelszó nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>You cannot delete yourself.</source>
+        <translation>Saját magát nem törölheti.</translation>
+    </message>
+    <message>
+        <source>The last administrator cannot be deleted.</source>
+        <translation>Az utolsó adminisztrátor nem törölhető.</translation>
+    </message>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Password checking is failed: the two password is not the same!</source>
+        <translation>A jelszó ellenőrzése sikertelen: a két jelszó nem egyezik!</translation>
+    </message>
+    <message>
+        <source>The first administrator can only be created while there is no user.</source>
+        <translation>Az első adminisztrátor csak akkor hozható létre, ha még nincs felhasználó.</translation>
+    </message>
+    <message>
+        <source>User List</source>
+        <translation>Felhasználók listája</translation>
+    </message>
+    <message>
+        <source>User Editor</source>
+        <translation>Felhasználó szerkesztése</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Felhasználónév</translation>
+    </message>
+    <message>
+        <source>Rights</source>
+        <translation>Jogosultságok</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Jelszó</translation>
+    </message>
+    <message>
+        <source>Password again</source>
+        <translation>Jelszó újra</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
 </context>
 <context>
     <name>Worksheet</name>
@@ -552,6 +960,41 @@ A konfigurációs fájl létrejön!</translation>
     <message>
         <source>Order</source>
         <translation>Megrendelés</translation>
+    </message>
+</context>
+<context>
+    <name>frmLogin</name>
+    <message>
+        <source>Login</source>
+        <translation>Bejelentkezés</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Felhasználónév:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Jelszó:</translation>
+    </message>
+    <message>
+        <source>Remember me</source>
+        <translation>Emlékezzen rám</translation>
+    </message>
+    <message>
+        <source>&amp;Login</source>
+        <translation>&amp;Belépés</translation>
+    </message>
+    <message>
+        <source>Alt+B</source>
+        <translation>Alt+B</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Mégsem</translation>
+    </message>
+    <message>
+        <source>Alt+M</source>
+        <translation>Alt+M</translation>
     </message>
 </context>
 </TS>

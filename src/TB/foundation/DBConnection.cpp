@@ -91,10 +91,28 @@ bool DBConnection::close()
 
 bool DBConnection::reopen(QString& errorText)
 {
-    if (!db)
-        init(driver, connName);
-    if (db->isOpen())
-        db->close();
+    // A fresh driver object: the old one may keep the error or the dead transaction handle
+    // of a connection the server has cut, and would report the new connection as failed.
+    QString host, databaseName, userName, password;
+    int port = -1;
+    if (db) {
+        host = db->hostName();
+        port = db->port();
+        databaseName = db->databaseName();
+        userName = db->userName();
+        password = db->password();
+        if (db->isOpen())
+            db->close();
+        delete db;
+        db = nullptr;
+        QSqlDatabase::removeDatabase(connName);
+    }
+    db = new QSqlDatabase(QSqlDatabase::addDatabase(driver, connName));
+    db->setHostName(host);
+    db->setPort(port);
+    db->setDatabaseName(databaseName);
+    db->setUserName(userName);
+    db->setPassword(password);
     transactionDepth = 0;
     rollbackOnly = false;
     db->setConnectOptions(effectiveConnectOptions());

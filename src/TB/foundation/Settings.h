@@ -147,6 +147,13 @@ public:
     QString getNAVOnlineInvoiceXMLExchangeKey() const;
     void setNAVOnlineInvoiceXMLExchangeKey(const QString& value);
 
+    // Users' passwords under the company-wide password configuration (SettingsPasswords.cpp).
+    // The encoders' std::invalid_argument* pass through the two encodings; the test never throws.
+    QString encodePassword(const QString& rawPassword, const QString& salt) const;
+    QString encodeNewPassword(const QString& rawPassword, QString& salt) const;
+    bool isPasswordValid(const QString& storedPassword, const QString& typedPassword,
+                         const QString& storedSalt) const;
+
 private:
     void copyCompanyFrom(const Settings& other);
     QVariant iniValue(const QString& group, const QString& key, const QVariant& defaultValue) const;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui_AbstractItemEditorDlg.h"
+
+#include <QDialog>
+
+class QAbstractItemModel;
+
+namespace TB {
+
+// A modal editor that shows one record as a table of fields. OK stays disabled until
+// setModified(true), which the entity editors call for users who may change the table.
+class AbstractItemEditorDlg : public QDialog, public Ui::AbstractItemEditorDlg
+{
+    Q_OBJECT
+
+public:
+    explicit AbstractItemEditorDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+
+    virtual void setModified(bool modified);
+    virtual bool isModified();
+    // True when the record shown may be saved; otherwise false with the message in error.
+    virtual bool validate(QString& error) = 0;
+
+    void setModel(QAbstractItemModel* model);
+
+public Q_SLOTS:
+    // Commits a cell still being edited, then closes only when validate agrees.
+    void accept() override;
+
+private:
+    bool modified = false;
+};
+
+} // namespace TB

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui_AbstractItemListDlg.h"
+
+#include <QMdiSubWindow>
+#include <QModelIndex>
+
+class QFrame;
+
+namespace TB {
+
+// An MDI list window over one keyed table: New, Edit, Delete, Refresh, Select and Close.
+// Opened by another window it is also a picker: Select hands the record of the selected row
+// over through itemSelected and closes the window. Every signal carries the window's current
+// record, valid only during the signal.
+class AbstractItemListDlg : public QMdiSubWindow, public Ui::AbstractItemListDlg
+{
+    Q_OBJECT
+
+public:
+    explicit AbstractItemListDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~AbstractItemListDlg() override;
+
+    virtual void selectItem(void* item) = 0;
+    virtual void setEditable(bool editable);
+    virtual bool isEditable();
+
+    // Inserts a widget among the buttons; 0 is above New.
+    void insertButton(QWidget* widget, int position);
+
+    // The row the user last clicked or activated, -1 when there is none.
+    int selectedRow() const { return selectedRowNumber; }
+
+Q_SIGNALS:
+    void itemAdded(void* item);
+    void itemChanged(void* item);
+    void itemDeleted(void* item);
+    void itemSelected(void* item);
+
+public Q_SLOTS:
+    virtual void onAddItem();
+    virtual void onEditItem();
+    virtual void onDeleteItem();
+    virtual void onRefreshList();
+    virtual void onSelectItem();
+    virtual void onSelectTableItem(QModelIndex index);
+
+public:
+    virtual void newItem();
+    virtual void loadSelectedItem();
+    virtual void* currentItem() = 0;
+    virtual bool editItem();
+    virtual bool saveItem();
+    virtual bool deleteItem();
+
+private:
+    QFrame* innerFrame;
+    bool editable = false;
+    int selectedRowNumber = -1;
+};
+
+} // namespace TB

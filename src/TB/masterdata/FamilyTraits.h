@@ -1,0 +1,40 @@
+#pragma once
+
+#include "TB/foundation/DBConnection.h"
+#include "TB/shell/User.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace TB {
+
+// The main connection's database; an invalid one (whose statements fail with the driver's
+// message) while none is open.
+inline QSqlDatabase& mainDatabase()
+{
+    static QSqlDatabase none;
+    QSqlDatabase* db = mainDbConnection.database();
+    return db ? *db : none;
+}
+
+// Defaults of a family; each may be redeclared by the family.
+template <typename R, typename L>
+struct FamilyTraits
+{
+    using Record = R;
+    using List = L;
+    static constexpr const char* icon = nullptr;
+
+    static Record newRecord() { return Record(); }
+    // Saves stamp FUSER with the logged-in user.
+    static bool save(Record& record, QSqlDatabase& db, QString& error)
+    {
+        return record.saveToDB(db, currentUserId.value(), error);
+    }
+    static bool remove(Record& record, QSqlDatabase& db, QString& error) { return record.deleteFromDB(db, error); }
+    // Last touches on the editor once its model and delegate are set.
+    template <typename Dialog>
+    static void setUpEditor(Dialog&) {}
+};
+
+} // namespace TB

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QItemDelegate>
+#include <QLineEdit>
+#include <QList>
+#include <QMap>
+#include <functional>
+
+class QValidator;
+
+namespace TB {
+
+// The editor of one field row of an item table: how it is made, filled from the model and
+// written back. An empty function falls back on a plain line edit of the display text.
+struct RowEditor
+{
+    std::function<QWidget*(QWidget* parent)> create;
+    std::function<void(QWidget* editor, const QModelIndex& index)> load;
+    std::function<void(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index)> store;
+
+    // A line edit of the display text, written back with the edit role. The validator is
+    // not owned and must outlive the editor (the family's delegate keeps it).
+    static RowEditor lineEdit(const QValidator* validator = nullptr, QLineEdit::EchoMode echo = QLineEdit::Normal);
+    // Spin boxes of the display value, written back with the edit role.
+    static RowEditor spinBox(int minimum, int maximum);
+    static RowEditor doubleSpinBox(double minimum, double maximum, int decimals);
+    // A fixed combo box of coded texts in code order: shows the entry whose code equals the
+    // Qt::UserRole value and writes the chosen code with Qt::UserRole (nothing when none).
+    static RowEditor codeComboBox(const QMap<int, QString>& names);
+};
+
+// Item-table delegate whose rows are declared as a table of row editors; rows beyond the
+// table and columns other than 0 get a plain line edit.
+class FieldEditorDelegate : public QItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit FieldEditorDelegate(QObject* parent = nullptr);
+    FieldEditorDelegate(QList<RowEditor> rows, QObject* parent = nullptr);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    void setRows(QList<RowEditor> rowEditors) { rows = std::move(rowEditors); }
+
+private:
+    const RowEditor* rowEditor(const QModelIndex& index) const;
+    QList<RowEditor> rows;
+};
+
+} // namespace TB

@@ -1,0 +1,149 @@
+#include "TB/shell/Login.h"
+
+#include "KM/SimpleCrypt.h"
+#include "TB/foundation/CipherKeys.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/shell/User.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+namespace TB {
+
+namespace {
+const QString ENABLED_KEY = QStringLiteral("Login/autoLoginEnabled");
+const QString USER_KEY = QStringLiteral("Login/autoLoginUserId");
+const QString PASSWORD_KEY = QStringLiteral("Login/autoLoginPassword");
+
+QString warningTitle()
+{
+    return QCoreApplication::translate("QApplication", "Warning", "Main");
+}
+
+// The keys are written with their group in the path, so no group stays open on any way out.
+void storeLoginMemory(QSettings* ini, bool enabled, const QString& userId, const QString& password)
+{
+    if (!ini)
+        return;
+    QMutexLocker lock(&Settings::iniMutex());
+    ini->setValue(ENABLED_KEY, enabled);
+    if (enabled) {
+        ini->setValue(USER_KEY, userId);
+        ini->setValue(PASSWORD_KEY, encipherSecret(CipherKey::LoginPassword, password));
+    } else {
+        ini->remove(PASSWORD_KEY);
+    }
+}
+
+void logOut()
+{
+    currentUser = User();
+    currentUserId = QString();
+}
+
+void logIn(const User& user)
+{
+    currentUser = user;
+    currentUserId = user.getId();
+}
+
+bool mainDatabase(QSqlDatabase& db)
+{
+    if (!mainDbConnection.database())
+        return false;
+    db = *mainDbConnection.database();
+    return true;
+}
+}
+
+bool isAutoLoginEnabled(QSettings* ini)
+{
+    if (!ini)
+        return false;
+    QMutexLocker lock(&Settings::iniMutex());
+    return ini->value(ENABLED_KEY, false).toBool();
+}
+
+LoginResult loginAs(QSettings* ini, const QString& userId, const QString& password, bool rememberMe)
+{
+    QSqlDatabase db;
+    if (!mainDatabase(db)) {
+        warning(warningTitle(), QCoreApplication::translate("Main", "The database connection is not open."));
+        return LoginResult::LoadError;
+    }
+    User candidate(userId, QString(), QString(), QString());
+    QString errorText;
+    const bool found = User::loadFromDB(db, candidate, errorText);
+    if (!errorText.isEmpty()) {
+        warning(warningTitle(), errorText);
+        return LoginResult::LoadError;
+    }
+    if (!found || !settings.isPasswordValid(candidate.getPassword(), password, candidate.getSalt())) {
+        storeLoginMemory(ini, false, QString(), QString());
+        warning(warningTitle(),
+                QCoreApplication::translate("QApplication", "Invalid authentication:\nWrong username and/or password!", "Main"));
+        logOut();
+        return LoginResult::Failed;
+    }
+    storeLoginMemory(ini, rememberMe, candidate.getId(), password);
+    logIn(candidate);
+    return LoginResult::LoggedIn;
+}
+
+bool autoLogin(QSettings* ini)
+{
+    QString userId;
+    QString stored;
+    bool enabled = false;
+    if (ini) {
+        QMutexLocker lock(&Settings::iniMutex());
+        enabled = ini->value(ENABLED_KEY, false).toBool();
+        userId = ini->value(USER_KEY).toString();
+        stored = ini->value(PASSWORD_KEY).toString();
+    }
+    QString password;
+    bool havePassword = false;
+    if (!stored.isEmpty()) {
+        // A value the cipher rejects (not made with this installation's key) is no password.
+        SimpleCrypt crypt(cipherKey(CipherKey::LoginPassword));
+        password = crypt.decryptToText(stored);
+        havePassword = crypt.lastError() == SimpleCrypt::NoError;
+    }
+    QSqlDatabase db;
+    if (enabled && havePassword && mainDatabase(db)) {
+        QList<User> users;
+        User::loadList(users, db);
+        for (const User& user : users) {
+            if (user.getId() != userId)
+                continue;
+            if (settings.isPasswordValid(user.getPassword(), password, user.getSalt())) {
+                logIn(user);
+                return true;
+            }
+            break;
+        }
+    }
+    logOut();
+    return false;
+}
+
+LoginResult loginFirstAdministrator(QSettings* ini, const QString& userId, const QString& password,
+                                    const QString& passwordAgain)
+{
+    QSqlDatabase db;
+    if (!mainDatabase(db)) {
+        warning(warningTitle(), QCoreApplication::translate("Main", "The database connection is not open."));
+        return LoginResult::LoadError;
+    }
+    QString errorText;
+    if (!User::createFirstAdministrator(db, userId, password, passwordAgain, errorText)) {
+        warning(warningTitle(), errorText);
+        return LoginResult::LoadError;
+    }
+    // Signs in through the ordinary verification, so the stored text is proven to match.
+    return loginAs(ini, userId, password, false);
+}
+
+} // namespace TB

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TB/shell/Login.h"
+#include "ui_LoginDlg.h"
+
+#include <QDialog>
+
+class QSettings;
+
+namespace TB {
+
+// Asks for user name and password; "buttonOk" accepts, "buttonCancel" rejects.
+class LoginDlg : public QDialog, public Ui::frmLogin
+{
+    Q_OBJECT
+
+public:
+    LoginDlg();
+    ~LoginDlg() override;
+};
+
+// The Login action: while TUSERS is empty it asks for the first administrator, otherwise it
+// runs the login dialog; then verifies and applies the login (TB::loginAs). The caller sets
+// its status label and actions by the result.
+LoginResult runLogin(QSettings* ini);
+
+} // namespace TB

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "TB/masterdata/FamilyTraits.h"
+#include "TB/shell/User.h"
+#include "TB/shell/UserItemTableModel.h"
+#include "TB/shell/UserListTableModel.h"
+
+#include <QList>
+#include <QtGlobal>
+
+namespace TB {
+
+class UserEditorDlg;
+class UserItemEditorDelegate;
+
+// The users on the list and editor framework. Only administrators change users.
+struct UserFamily : FamilyTraits<User, QList<User>>
+{
+    using ListModel = UserListTableModel;
+    using ItemModel = UserItemTableModel;
+    using Delegate = UserItemEditorDelegate;
+    using EditorDlg = UserEditorDlg;
+    static constexpr const char* context = "User";
+    static constexpr const char* listTitle = QT_TRANSLATE_NOOP("User", "User List");
+    static constexpr const char* editorTitle = QT_TRANSLATE_NOOP("User", "User Editor");
+    static constexpr const char* icon = ":/icons/user.png";
+
+    static bool mayChange() { return currentUser.hasRight(User::RIGHT_ADMIN); }
+
+    // The rights row is tall enough for the check list.
+    template <typename Dialog>
+    static void setUpEditor(Dialog& dialog) { dialog.tviewItemEditor->setRowHeight(1, 100); }
+};
+
+} // namespace TB

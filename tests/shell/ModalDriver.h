@@ -1,0 +1,60 @@
+#pragma once
+
+#include "TB/masterdata/AbstractItemEditorDlg.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+// Plays the user of the modal editor dialogs that a list window opens: whenever one is up,
+// the action runs on it. An action that leaves the dialog open (a refused OK) is followed by
+// Cancel, so that the list window's flow always ends.
+class ModalDriver
+{
+public:
+    using Action = std::function<void(TB::AbstractItemEditorDlg*)>;
+
+    explicit ModalDriver(Action action) : action(std::move(action))
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this]() {
+            auto* dialog = qobject_cast<TB::AbstractItemEditorDlg*>(QApplication::activeModalWidget());
+            if (!dialog || busy)
+                return;
+            busy = true;
+            ++shown;
+            titles << dialog->windowTitle();
+            okEnabled << dialog->buttonBox->button(QDialogButtonBox::Ok)->isEnabled();
+            this->action(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+            busy = false;
+        });
+        timer.start();
+    }
+
+    int shown = 0;
+    QStringList titles;
+    QList<bool> okEnabled;
+
+private:
+    Action action;
+    QTimer timer;
+    bool busy = false;
+};
+
+// Writes a value into the row of the editor's one-record table.
+inline void setField(TB::AbstractItemEditorDlg* dialog, int row, const QVariant& value, int role = Qt::EditRole)
+{
+    QAbstractItemModel* model = dialog->tviewItemEditor->model();
+    model->setData(model->index(row, 0), value, role);
+}
+
+// Presses OK as a user does: a disabled button cannot be pressed.
+inline void pressOk(TB::AbstractItemEditorDlg* dialog)
+{
+    QPushButton* ok = dialog->buttonBox->button(QDialogButtonBox::Ok);
+    if (ok->isEnabled())
+        ok->click();
+}

@@ -1,0 +1,461 @@
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "KM/AbstractThread.h"
+#include "TB/foundation/DBConnCheckerThread.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/reporting/NAVOnlineInvoiceThread.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QtTest>
+#include <atomic>
+
+using TB::mainDbConnection;
+
+namespace {
+
+// Pauses until it is stopped.
+class PausingThread : public KM::AbstractThread
+{
+protected:
+    void run() override
+    {
+        while (pause(60000)) {
+        }
+    }
+};
+
+// Ignores the stop request; only terminate ends it.
+class StubbornThread : public KM::AbstractThread
+{
+protected:
+    void run() override
+    {
+        for (;;)
+            QThread::msleep(5);
+    }
+};
+
+// Collects the debug and warning lines of every thread while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
+        {
+            QMutexLocker lock(&mutex());
+            lines().clear();
+        }
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            QMutexLocker lock(&mutex());
+            lines() << (type == QtWarningMsg ? QStringLiteral("W:") : QStringLiteral("D:")) + text;
+        });
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    }
+    int count(const QString& fragment) const
+    {
+        QMutexLocker lock(&mutex());
+        int n = 0;
+        for (const QString& line : lines())
+            n += line.contains(fragment) ? 1 : 0;
+        return n;
+    }
+    QString all() const
+    {
+        QMutexLocker lock(&mutex());
+        return lines().join(QLatin1Char('\n'));
+    }
+    int warnings() const
+    {
+        QMutexLocker lock(&mutex());
+        int n = 0;
+        for (const QString& line : lines())
+            n += line.startsWith(QLatin1String("W:")) ? 1 : 0;
+        return n;
+    }
+
+private:
+    static QMutex& mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QStringList& lines()
+    {
+        static QStringList l;
+        return l;
+    }
+    QtMessageHandler previous = nullptr;
+};
+
+// What a database kind needs for these tests: a session setting that every open must apply
+// again (a driver statement), and a value that tells one session from the next.
+struct Dialect
+{
+    QString driverStatement;
+    QString statementCheck;
+    QString sessionSetup;
+    QString sessionQuery;
+};
+
+Dialect dialectOf(const QString& driver)
+{
+    if (driver == QLatin1String("QPSQL"))
+        return {QStringLiteral("SET application_name TO 'tbchecker'"), QStringLiteral("SHOW application_name"), QString(),
+                QStringLiteral("SELECT pg_backend_pid()")};
+    if (driver == QLatin1String("QMYSQL"))
+        return {QStringLiteral("SET @tbchecker = 'tbchecker'"), QStringLiteral("SELECT @tbchecker"), QString(),
+                QStringLiteral("SELECT CONNECTION_ID()")};
+    if (driver == QLatin1String("QIBASE"))
+        return {QStringLiteral("EXECUTE BLOCK AS DECLARE done INTEGER; BEGIN done = RDB$SET_CONTEXT('USER_SESSION', 'TB', 'tbchecker'); END"),
+                QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'TB') FROM RDB$DATABASE"), QString(),
+                QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")};
+    return {QStringLiteral("PRAGMA foreign_keys = ON;"), QStringLiteral("PRAGMA foreign_keys"),
+            QStringLiteral("PRAGMA cache_size = 1234"), QStringLiteral("PRAGMA cache_size")};
+}
+
+// The first column of the first row on the main connection, or a null value when it fails.
+QVariant mainValue(const QString& sql)
+{
+    if (!mainDbConnection.database())
+        return {};
+    QSqlQuery query(*mainDbConnection.database());
+    if (!query.exec(sql) || !query.next())
+        return {};
+    return query.value(0);
+}
+
+bool mainAnswers()
+{
+    return mainValue(TB::DBConnection::isFirebird() ? QStringLiteral("SELECT 1 FROM RDB$DATABASE")
+                                                    : QStringLiteral("SELECT 1"))
+        .isValid();
+}
+
+// Cuts the main connection on the server side, as a server restart does.
+bool cutOnServer(const TestDatabase& db, const QVariant& session, QString& error)
+{
+    QSqlQuery admin(db.adminConnection());
+    const QString sql = db.driver == QLatin1String("QPSQL")
+                            ? QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'"
+                                             " AND pid <> pg_backend_pid()")
+                                  .arg(db.name)
+                            : QStringLiteral("KILL %1").arg(session.toLongLong());
+    if (!admin.exec(sql)) {
+        error = admin.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+enum Situation { Healthy, StaleDriverError, ClosedFromOutside, CutByServer, ClosedInTransaction, CutInTransaction, ReopenFails };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Situation)
+
+class ConnectionCheckerTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { resetGlobals(); }
+
+    void stopContract_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("timeoutMs");
+        QTest::addColumn<bool>("endsByItself");
+        QTest::addColumn<qint64>("minElapsedMs");
+        QTest::addColumn<qint64>("maxElapsedMs");
+        QTest::newRow("a pause is cut short") << QStringLiteral("pausing") << KM::AbstractThread::defaultStopTimeoutMs << true << qint64(0)
+                                              << qint64(2000);
+        QTest::newRow("never started") << QStringLiteral("unstarted") << KM::AbstractThread::defaultStopTimeoutMs << true << qint64(0)
+                                       << qint64(500);
+        QTest::newRow("terminated only after the timeout") << QStringLiteral("stubborn") << qint64(300) << false << qint64(290)
+                                                            << qint64(5000);
+    }
+    void stopContract()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, timeoutMs);
+        QFETCH(bool, endsByItself);
+        QFETCH(qint64, minElapsedMs);
+        QFETCH(qint64, maxElapsedMs);
+
+        std::unique_ptr<KM::AbstractThread> thread;
+        if (kind == QLatin1String("stubborn"))
+            thread = std::make_unique<StubbornThread>();
+        else
+            thread = std::make_unique<PausingThread>();
+        if (kind != QLatin1String("unstarted")) {
+            thread->start();
+            QTRY_VERIFY(thread->isRunning());
+            QTest::qWait(50);
+        }
+        QVERIFY(!thread->isStopped());
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(thread->stopAndWait(timeoutMs), endsByItself);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed >= minElapsedMs && elapsed <= maxElapsedMs, qPrintable(QString::number(elapsed)));
+        QVERIFY(!thread->isRunning());
+        QVERIFY(thread->isStopped());
+
+        // A second request changes nothing.
+        thread->stop();
+        QVERIFY(thread->isStopped());
+        QVERIFY(thread->stopAndWait(timeoutMs));
+    }
+
+    void checkerPacesTheCycles_data()
+    {
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<int>("stopAfterMs");
+        QTest::addColumn<bool>("cyclesRan");
+        QTest::newRow("stopped in the first pause") << 2000 << 100 << false;
+        QTest::newRow("cycles after the first pause") << 100 << 450 << true;
+    }
+    void checkerPacesTheCycles()
+    {
+        QFETCH(int, intervalMs);
+        QFETCH(int, stopAfterMs);
+        QFETCH(bool, cyclesRan);
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+        mainDbConnection.database()->close();
+
+        LogCapture log;
+        {
+            TB::DBConnCheckerThread checker;
+            checker.setInterval(intervalMs);
+            checker.start();
+            QTest::qWait(stopAfterMs);
+            QVERIFY(checker.stopAndWait());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(log.count(QStringLiteral("DBConnCheckerThread -> thread is started!")), 1);
+        QCOMPARE(log.count(QStringLiteral("DBConnCheckerThread -> thread is stopped!")), 1);
+        QCOMPARE(log.count(QStringLiteral("DBConnCheckerThread -> thread is alive!")) > 0, cyclesRan);
+        QCOMPARE(log.count(QStringLiteral("DBConnCheckerThread: DB is closed try to reconnect")) > 0, cyclesRan);
+        QCOMPARE(mainDbConnection.database()->isOpen(), cyclesRan);
+    }
+
+    // A check posted by the thread but not yet run is dropped with the checker object.
+    void pendingCheckDroppedWithTheChecker()
+    {
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+        mainDbConnection.database()->close();
+        {
+            TB::DBConnCheckerThread checker;
+            checker.setInterval(20);
+            checker.start();
+            // No events are handled here, so the posted checks wait.
+            QThread::msleep(200);
+            QVERIFY(checker.stopAndWait());
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!mainDbConnection.database()->isOpen());
+    }
+
+    void checkConnection_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<Situation>("situation");
+        QTest::addColumn<bool>("reopened");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&driver](const char* name, Situation situation, bool reopened) {
+                QTest::newRow(qPrintable(driver + QStringLiteral(": ") + QLatin1String(name)))
+                    << driver << situation << reopened;
+            };
+            row("healthy, left alone", Healthy, false);
+            row("stale driver error, left alone", StaleDriverError, false);
+            row("closed from outside", ClosedFromOutside, true);
+            row("closed inside a transaction", ClosedInTransaction, false);
+            row("reopen fails", ReopenFails, false);
+            if (driver == QLatin1String("QPSQL") || driver == QLatin1String("QMYSQL")) {
+                row("cut by the server", CutByServer, true);
+                row("cut by the server inside a transaction", CutInTransaction, false);
+            }
+        }
+    }
+    void checkConnection()
+    {
+        QFETCH(QString, driver);
+        QFETCH(Situation, situation);
+        QFETCH(bool, reopened);
+        QString skip;
+        auto db = TestDatabase::create(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+        const Dialect dialect = dialectOf(driver);
+        mainDbConnection.setDriverSettings(QString(), {dialect.driverStatement});
+        QVERIFY2(mainDbConnection.runDriverStatements(error), qPrintable(error));
+        if (!dialect.sessionSetup.isEmpty())
+            QVERIFY(QSqlQuery(*mainDbConnection.database()).exec(dialect.sessionSetup));
+        const QVariant session = mainValue(dialect.sessionQuery);
+        QVERIFY(session.isValid());
+
+        const bool inTransaction = situation == ClosedInTransaction || situation == CutInTransaction;
+        if (inTransaction)
+            QVERIFY(mainDbConnection.transaction());
+        switch (situation) {
+        case ClosedFromOutside:
+        case ClosedInTransaction:
+            mainDbConnection.database()->close();
+            break;
+        case CutByServer:
+        case CutInTransaction:
+            QVERIFY2(cutOnServer(*db, session, error), qPrintable(error));
+            QTRY_VERIFY(!mainAnswers());
+            break;
+        case ReopenFails:
+            // As a server that stays down: every reopen fails.
+            if (driver == QLatin1String("QSQLITE"))
+                mainDbConnection.database()->setDatabaseName(db->name + QStringLiteral(".missing/none.sqlite"));
+            else
+                mainDbConnection.database()->setPort(freePort());
+            mainDbConnection.database()->close();
+            break;
+        case StaleDriverError:
+            // A commit without a transaction leaves an error in the driver of a working connection.
+            mainDbConnection.database()->commit();
+            if (!mainDbConnection.database()->lastError().isValid())
+                QSKIP("this driver keeps no error from a commit without a transaction");
+            break;
+        case Healthy:
+            break;
+        }
+
+        LogCapture log;
+        TB::DBConnCheckerThread checker;
+        checker.checkConnection();
+        const int warnings = log.warnings();
+
+        QCOMPARE(mainDbConnection.inTransaction(), inTransaction);
+        const bool usable = situation == Healthy || situation == StaleDriverError || reopened;
+        QCOMPARE(mainAnswers(), usable);
+        if (situation != ReopenFails)
+            QVERIFY2(warnings == 0, qPrintable(log.all()));
+        if (usable) {
+            QCOMPARE(mainValue(dialect.sessionQuery) == session, !reopened);
+            QCOMPARE(mainValue(dialect.statementCheck).toString(),
+                     driver == QLatin1String("QSQLITE") ? QStringLiteral("1") : QStringLiteral("tbchecker"));
+        }
+        if (situation == ReopenFails) {
+            // One warning per cycle, and the next cycle tries again.
+            QVERIFY2(warnings == 1, qPrintable(log.all()));
+            const int before = log.warnings();
+            checker.checkConnection();
+            QCOMPARE(log.warnings() - before, 1);
+            QVERIFY(!mainDbConnection.database()->isOpen());
+        }
+        if (inTransaction) {
+            // Once the transaction has ended, the next cycle reconnects.
+            mainDbConnection.rollback();
+            checker.checkConnection();
+            QVERIFY2(mainAnswers(), qPrintable(log.all()));
+            QVERIFY(mainValue(dialect.sessionQuery) != session);
+        }
+    }
+
+    void checkWithoutConnectionObject()
+    {
+        LogCapture log;
+        TB::DBConnCheckerThread checker;
+        checker.checkConnection();
+        QCOMPARE(log.count(QStringLiteral("W:DBConnCheckerThread -> *db is null")), 1);
+        QVERIFY(!mainDbConnection.database());
+    }
+
+    // The program's own checker, at its own pace, after the server cut every connection.
+    void serverRestartRecoveredWithinOneInterval_data() { addDriverRows(true); }
+    void serverRestartRecoveredWithinOneInterval()
+    {
+        QFETCH(QString, driver);
+        if (driver != QLatin1String("QPSQL") && driver != QLatin1String("QMYSQL"))
+            QSKIP("the test cuts connections on PostgreSQL and MySQL only");
+        QString skip;
+        auto db = TestDatabase::create(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+        const QVariant session = mainValue(dialectOf(driver).sessionQuery);
+
+        TB::DBConnCheckerThread checker;
+        QCOMPARE(checker.interval(), 5000);
+        checker.start();
+        const auto stopChecker = qScopeGuard([&checker]() { checker.stopAndWait(); });
+        QTest::qWait(500);
+        QVERIFY2(cutOnServer(*db, session, error), qPrintable(error));
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY(!mainAnswers());
+        QTRY_VERIFY_WITH_TIMEOUT(mainAnswers(), 6000);
+        QVERIFY2(clock.elapsed() <= 5500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(mainValue(dialectOf(driver).sessionQuery) != session);
+    }
+
+    void senderThreadOwnsItsConnection_data() { addDriverRows(); }
+    void senderThreadOwnsItsConnection()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = TestDatabase::create(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+
+        const auto sessionsOnServer = [&db]() {
+            QSqlQuery admin(db->adminConnection());
+            admin.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = '%1'").arg(db->name));
+            return admin.next() ? admin.value(0).toInt() : -1;
+        };
+        TB::NAVOnlineInvoiceThread sender;
+        QCOMPARE(sender.connectionName(), QStringLiteral("QtTallowbridgeNAVOnlineInvoiceThread"));
+        QVERIFY(!QSqlDatabase::contains(sender.connectionName()));
+        sender.start();
+        QTRY_VERIFY(QSqlDatabase::contains(sender.connectionName()));
+        if (driver == QLatin1String("QPSQL"))
+            QTRY_COMPARE(sessionsOnServer(), 2);
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(sender.stopAndWait());
+        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(!QSqlDatabase::contains(sender.connectionName()));
+        if (driver == QLatin1String("QPSQL"))
+            QTRY_COMPARE(sessionsOnServer(), 1);
+        QVERIFY(mainAnswers());
+    }
+};
+
+TB_REGISTER_TEST(ConnectionCheckerTest)
+#include "tst_ConnectionChecker.moc"

@@ -1,0 +1,615 @@
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/CipherKeys.h"
+#include "TB/foundation/ConnSettingsDlg.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Settings.h"
+#include "TB/shell/Login.h"
+#include "TB/shell/LoginDlg.h"
+#include "TB/shell/MainWindows.h"
+#include "TB/shell/User.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+#include <functional>
+
+using TB::MainWindows;
+using TB::User;
+
+namespace {
+
+using Names = QSet<QString>;
+
+// Answers the modal dialog whenever one comes up.
+class DialogAnswerer
+{
+public:
+    explicit DialogAnswerer(std::function<void(QDialog*)> answer) : answer(std::move(answer))
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == last)
+                return;
+            last = dialog;
+            ++shown;
+            this->answer(dialog);
+        });
+        timer.start();
+    }
+    int shown = 0;
+
+private:
+    std::function<void(QDialog*)> answer;
+    QPointer<QDialog> last;
+    QTimer timer;
+};
+
+struct Typed
+{
+    QString user;
+    QString password;
+    bool remember = false;
+    bool cancel = false;
+};
+
+template <typename T>
+T* child(QObject* parent, const char* name)
+{
+    return parent->findChild<T*>(QLatin1String(name));
+}
+
+// Plays the user at the login dialog of the Login action.
+void typeLogin(MainWindows& window, const Typed& typed)
+{
+    DialogAnswerer answerer([&typed](QDialog* dialog) {
+        auto* login = qobject_cast<TB::LoginDlg*>(dialog);
+        if (!login || typed.cancel) {
+            dialog->reject();
+            return;
+        }
+        login->editUser->setText(typed.user);
+        login->editPasswd->setText(typed.password);
+        login->checkBoxRememberMe->setChecked(typed.remember);
+        login->buttonOk->click();
+    });
+    window.actionLogin->trigger();
+}
+
+Names enabledActions(QWidget& window)
+{
+    Names names;
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->objectName().startsWith(QLatin1String("action")) && action->isEnabled())
+            names.insert(action->objectName());
+    return names;
+}
+
+Names enabledMenus(QWidget& window)
+{
+    Names names;
+    for (QMenu* menu : window.findChildren<QMenu*>())
+        if (menu->isEnabled() && menu->menuAction()->isEnabled())
+            names.insert(menu->objectName());
+    return names;
+}
+
+QString loginLabel(MainWindows& window)
+{
+    // The status bar's labels in order: database kind, host, name, login.
+    const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    return labels.size() == 4 ? labels.at(3)->text() : QStringLiteral("<no login label>");
+}
+
+QStringList statusTexts(MainWindows& window)
+{
+    QStringList texts;
+    for (QLabel* label : window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        texts << label->text();
+    return texts;
+}
+
+const Names alwaysEnabled{QStringLiteral("actionLogin"), QStringLiteral("actionAbout"), QStringLiteral("actionExit")};
+// The one menu outside the rights; New follows Documents, the menu it sits in.
+const Names menusWithoutRights{QStringLiteral("menuSystem")};
+const Names documentMenus{QStringLiteral("menuDocuments"), QStringLiteral("menuNew")};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Typed)
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScratchHome> home;
+    std::unique_ptr<TestDatabase> schema; // brought to the current version once, copied per test
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<QSettings> ini;
+
+    void storeUser(const QString& id, const QString& password, const QString& rights)
+    {
+        const User acting = TB::currentUser;
+        const QString actingId = TB::currentUserId;
+        // Only an administrator may save users.
+        TB::currentUser = User(QStringLiteral("setup"), {}, {}, User::RIGHT_ADMIN);
+        QString salt;
+        const QString encoded = TB::settings.encodeNewPassword(password, salt);
+        User user(id, encoded, salt, rights);
+        QString error;
+        QVERIFY2(user.saveToDB(*TB::mainDbConnection.database(), QStringLiteral("setup"), error), qPrintable(error));
+        TB::currentUser = acting;
+        TB::currentUserId = actingId;
+    }
+
+    void logOut()
+    {
+        TB::currentUser = User();
+        TB::currentUserId = QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        QString skip;
+        schema = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QVERIFY2(schema, qPrintable(skip));
+        QString error;
+        QVERIFY2(schema->openMain(error) && runChainTo(1, 15, error), qPrintable(error));
+        TB::mainDbConnection.close();
+    }
+    void cleanupTestCase() { schema.reset(); }
+
+    void init()
+    {
+        home = std::make_unique<ScratchHome>();
+        resetGlobals();
+        TB::initUserRightNames();
+        TB::settings.initPropertyCatalogue();
+        logOut();
+        QString skip;
+        database = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QVERIFY2(database, qPrintable(skip));
+        QVERIFY(QFile::remove(database->name) && QFile::copy(schema->name, database->name));
+        QString error;
+        QVERIFY2(database->openMain(error), qPrintable(error));
+        ini = std::make_unique<QSettings>(home->path() + QStringLiteral("/test.ini"), QSettings::IniFormat);
+        TB::settings.iniSettings = ini.get();
+        storeUser(QStringLiteral("boss"), QStringLiteral("Főnök 1"), QStringLiteral("AdminDocumentsMaintenanceQueryStorage"));
+    }
+
+    void cleanup()
+    {
+        logOut();
+        TB::settings.iniSettings = nullptr;
+        ini.reset();
+        resetGlobals();
+        database.reset();
+        home.reset();
+    }
+
+    void beforeLogin()
+    {
+        MainWindows window(ini.get());
+        QCOMPARE(enabledActions(window), alwaysEnabled);
+        QCOMPARE(enabledMenus(window), menusWithoutRights);
+        QCOMPARE(loginLabel(window), QString());
+        Names toolbar;
+        auto* toolBar = window.toolBar;
+        for (QAction* action : toolBar->actions())
+            if (!action->isSeparator() && action->isEnabled())
+                toolbar.insert(action->objectName());
+        QCOMPARE(toolbar, (Names{QStringLiteral("actionExit"), QStringLiteral("actionLogin")}));
+        QCOMPARE(toolBar->iconSize(), QSize(24, 24));
+    }
+
+    void enabledByRights_data()
+    {
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<Names>("enabled");
+        const Names everyUser{QStringLiteral("actionDatabaseConnection"), QStringLiteral("menuVexo")};
+        QTest::newRow("no right") << QStringList() << everyUser;
+        QTest::newRow("Admin") << QStringList{"Admin"}
+                               << everyUser + Names{QStringLiteral("actionSettings"), QStringLiteral("actionUsers")};
+        QTest::newRow("Storage") << QStringList{"Storage"}
+                                 << everyUser + Names{QStringLiteral("menuBasics"), QStringLiteral("actionStorages")};
+        QTest::newRow("Query and Storage")
+            << QStringList{"Query", "Storage"}
+            << everyUser
+                   + Names{QStringLiteral("menuSearches"), QStringLiteral("actionSearchDocuments"),
+                           QStringLiteral("menuBasics"), QStringLiteral("actionStorages")};
+        QTest::newRow("Documents")
+            << QStringList{"Documents"}
+            << everyUser
+                   + Names{QStringLiteral("actionSettings"), QStringLiteral("menuBasics"),
+                           QStringLiteral("actionPayment_Methods"), QStringLiteral("actionVATKeys"),
+                           QStringLiteral("actionPartners"), QStringLiteral("menuDocuments"), QStringLiteral("actionLists"),
+                           QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
+                           QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
+                           QStringLiteral("actionNew_payment_request"), QStringLiteral("actionNew_delivery_note"),
+                           QStringLiteral("actionNew_pro_forma_invoice")};
+        QTest::newRow("Maintenance")
+            << QStringList{"Maintenance"}
+            << everyUser
+                   + Names{QStringLiteral("menuBasics"), QStringLiteral("actionCountries"),
+                           QStringLiteral("actionCurrencies"), QStringLiteral("actionGroups"), QStringLiteral("actionTypes"),
+                           QStringLiteral("actionStorages"), QStringLiteral("actionPartners"),
+                           QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems")};
+        QTest::newRow("unknown key") << QStringList{"admin"} << everyUser;
+    }
+    void enabledByRights()
+    {
+        QFETCH(QStringList, rights);
+        QFETCH(Names, enabled);
+        QCOMPARE(MainWindows::enabledByRights(rights), enabled);
+    }
+
+    // What the window enables after a login: the rights' actions and menus whose windows the
+    // program has.
+    void loginEnablesByRights_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<Names>("actions");
+        QTest::addColumn<Names>("menus");
+        const Names anyUser = alwaysEnabled + Names{QStringLiteral("actionDatabaseConnection")};
+        const Names vexo = menusWithoutRights + Names{QStringLiteral("menuVexo")};
+        const QString basics = QStringLiteral("menuBasics");
+        const Names admin = anyUser + Names{QStringLiteral("actionUsers")};
+        QTest::newRow("Admin") << QStringLiteral("Admin") << admin << vexo;
+        QTest::newRow("Documents") << QStringLiteral("Documents") << anyUser << vexo + documentMenus + Names{basics};
+        QTest::newRow("Query") << QStringLiteral("Query") << anyUser << vexo + Names{QStringLiteral("menuSearches")};
+        QTest::newRow("Maintenance") << QStringLiteral("Maintenance") << anyUser << vexo + Names{basics};
+        QTest::newRow("Storage") << QStringLiteral("Storage") << anyUser << vexo + Names{basics};
+        QTest::newRow("Query and Storage") << QStringLiteral("QueryStorage") << anyUser
+                                           << vexo + Names{QStringLiteral("menuSearches"), basics};
+        QTest::newRow("every right") << QStringLiteral("AdminDocumentsMaintenanceQueryStorage") << admin
+                                     << vexo + documentMenus + Names{basics, QStringLiteral("menuSearches")};
+    }
+    void loginEnablesByRights()
+    {
+        QFETCH(QString, rights);
+        QFETCH(Names, actions);
+        QFETCH(Names, menus);
+        storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), rights);
+        MainWindows window(ini.get());
+        MessageRecorder messages;
+        typeLogin(window, {QStringLiteral("anna"), QStringLiteral("Jelszó 1")});
+        QCOMPARE(messages.messages.size(), 0);
+        QCOMPARE(TB::currentUserId.value(), QStringLiteral("anna"));
+        QCOMPARE(loginLabel(window), QStringLiteral("Logged in as: anna"));
+        QCOMPARE(enabledActions(window), actions);
+        QCOMPARE(enabledMenus(window), menus);
+    }
+
+    // A failed login leaves nobody logged in; a cancelled one or a database error changes nothing.
+    void loginOutcome_data()
+    {
+        QTest::addColumn<Typed>("typed");
+        QTest::addColumn<bool>("dropUsers");
+        QTest::addColumn<bool>("stillLoggedIn");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("wrong password") << Typed{QStringLiteral("boss"), QStringLiteral("főnök 1")} << false << false << 1;
+        QTest::newRow("unknown user") << Typed{QStringLiteral("nobody"), QStringLiteral("Főnök 1")} << false << false << 1;
+        QTest::newRow("cancelled") << Typed{QStringLiteral("boss"), QStringLiteral("x"), false, true} << false << true << 0;
+        QTest::newRow("database error") << Typed{QStringLiteral("boss"), QStringLiteral("Főnök 1")} << true << true << 1;
+    }
+    void loginOutcome()
+    {
+        QFETCH(Typed, typed);
+        QFETCH(bool, dropUsers);
+        QFETCH(bool, stillLoggedIn);
+        QFETCH(int, warnings);
+        MainWindows window(ini.get());
+        typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1"), true});
+        QCOMPARE(TB::currentUserId.value(), QStringLiteral("boss"));
+        const Names actionsBefore = enabledActions(window);
+        const Names menusBefore = enabledMenus(window);
+        QVERIFY(menusBefore.contains(QStringLiteral("menuDocuments")));
+        if (dropUsers)
+            QVERIFY(QSqlQuery(*TB::mainDbConnection.database()).exec(QStringLiteral("DROP TABLE TUSERS")));
+
+        MessageRecorder messages;
+        typeLogin(window, typed);
+        QCOMPARE(messages.messages.size(), warnings);
+        if (stillLoggedIn) {
+            QCOMPARE(TB::currentUserId.value(), QStringLiteral("boss"));
+            QCOMPARE(loginLabel(window), QStringLiteral("Logged in as: boss"));
+            QCOMPARE(enabledActions(window), actionsBefore);
+            QCOMPARE(enabledMenus(window), menusBefore);
+            QVERIFY(ini->value(QStringLiteral("Login/autoLoginEnabled")).toBool());
+        } else {
+            QCOMPARE(TB::currentUserId.value(), QString());
+            QCOMPARE(TB::currentUser.getId(), QString());
+            QCOMPARE(loginLabel(window), QString());
+            QCOMPARE(enabledActions(window), alwaysEnabled);
+            QCOMPARE(enabledMenus(window), menusWithoutRights);
+            QVERIFY(!ini->value(QStringLiteral("Login/autoLoginEnabled")).toBool());
+        }
+    }
+
+    void autoLoginAtConstruction_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("passwordChangedSince");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::newRow("remembered") << true << false << true;
+        QTest::newRow("switched off") << false << false << false;
+        QTest::newRow("password changed since") << true << true << false;
+    }
+    void autoLoginAtConstruction()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, passwordChangedSince);
+        QFETCH(bool, loggedIn);
+        storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), QStringLiteral("QueryStorage"));
+        QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("anna"), QStringLiteral("Jelszó 1"), true), TB::LoginResult::LoggedIn);
+        ini->setValue(QStringLiteral("Login/autoLoginEnabled"), enabled);
+        if (passwordChangedSince)
+            storeUser(QStringLiteral("anna"), QStringLiteral("Új jelszó"), QStringLiteral("QueryStorage"));
+        logOut();
+
+        MessageRecorder messages;
+        MainWindows window(ini.get());
+        QCOMPARE(messages.messages.size(), 0);
+        QCOMPARE(TB::currentUserId.value(), loggedIn ? QStringLiteral("anna") : QString());
+        QCOMPARE(loginLabel(window), loggedIn ? QStringLiteral("Logged in as: anna") : QString());
+        const Names annasMenus =
+            menusWithoutRights + Names{QStringLiteral("menuVexo"), QStringLiteral("menuSearches"), QStringLiteral("menuBasics")};
+        QCOMPARE(enabledMenus(window), loggedIn ? annasMenus : menusWithoutRights);
+        QCOMPARE(enabledActions(window).contains(QStringLiteral("actionDatabaseConnection")), loggedIn);
+    }
+
+    void vexoMenu_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("no VEXO group") << false << false << false;
+        QTest::newRow("group, partner database not reached") << true << false << false;
+        QTest::newRow("group, partner database reached") << true << true << true;
+        QTest::newRow("no group, flag set") << false << true << false;
+    }
+    void vexoMenu()
+    {
+        QFETCH(bool, group);
+        QFETCH(bool, available);
+        QFETCH(bool, present);
+        if (group)
+            ini->setValue(QStringLiteral("VEXO/DBType"), QStringLiteral("QPSQL"));
+        TB::vexoAvailable = available;
+        MainWindows window(ini.get());
+        auto* vexo = window.menuVexo;
+        QCOMPARE(window.menuBar()->actions().contains(vexo->menuAction()), present);
+        typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
+        QVERIFY(vexo->isEnabled());
+    }
+
+    void statusLabels_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("PostgreSQL") << QStringLiteral("QPSQL") << QStringLiteral("db.example") << QStringLiteral("Konyveles")
+                                    << QStringList{"PostgreSQL Database >> ", "Host: db.example", "Name: Konyveles", ""};
+        QTest::newRow("MySQL") << QStringLiteral("QMYSQL") << QStringLiteral("m") << QStringLiteral("n") << QStringList{"MySQL Database >> ", "Host: m", "Name: n", ""};
+        QTest::newRow("SQLite") << QStringLiteral("QSQLITE") << QStringLiteral("") << QStringLiteral("/home/a/x.sqlite")
+                                << QStringList{"SQLite Database >> ", "Host: ", "Name: /home/a/x.sqlite", ""};
+        QTest::newRow("Firebird") << QStringLiteral("QIBASE") << QStringLiteral("h") << QStringLiteral("n")
+                                  << QStringList{"Firebird/Interbase Database >> ", "Host: h", "Name: n", ""};
+        QTest::newRow("other driver shown as stored") << QStringLiteral("QODBC") << QStringLiteral("h") << QStringLiteral("n")
+                                                      << QStringList{"QODBC Database >> ", "Host: h", "Name: n", ""};
+        QTest::newRow("case differs") << QStringLiteral("qpsql") << QStringLiteral("h") << QStringLiteral("n")
+                                      << QStringList{"qpsql Database >> ", "Host: h", "Name: n", ""};
+        QTest::newRow("no keys") << QString() << QString() << QString()
+                                 << QStringList{" Database >> ", "Host: localhost", "Name: Tallowbridge", ""};
+    }
+    void statusLabels()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, host);
+        QFETCH(QString, name);
+        QFETCH(QStringList, texts);
+        if (!type.isNull()) {
+            ini->setValue(QStringLiteral("Database/Type"), type);
+            ini->setValue(QStringLiteral("Database/Host"), host);
+            ini->setValue(QStringLiteral("Database/Name"), name);
+        }
+        MainWindows window(ini.get());
+        QCOMPARE(statusTexts(window), texts);
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<QVariant>("storedSize");
+        QTest::addColumn<QVariant>("storedPos");
+        QTest::addColumn<bool>("storedMaximized");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("pos");
+        QTest::newRow("nothing stored: minimum size") << QVariant() << QVariant() << false << QSize(900, 650) << QPoint(50, 50);
+        QTest::newRow("stored normal geometry")
+            << QVariant(QSize(1000, 700)) << QVariant(QPoint(120, 80)) << false << QSize(1000, 700) << QPoint(120, 80);
+        QTest::newRow("stored maximized") << QVariant(QSize(950, 660)) << QVariant(QPoint(30, 40)) << true
+                                          << QSize(950, 660) << QPoint(30, 40);
+    }
+    void geometry()
+    {
+        QFETCH(QVariant, storedSize);
+        QFETCH(QVariant, storedPos);
+        QFETCH(bool, storedMaximized);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, pos);
+        if (storedSize.isValid()) {
+            ini->setValue(QStringLiteral("MainWindow/size"), storedSize);
+            ini->setValue(QStringLiteral("MainWindow/pos"), storedPos);
+            ini->setValue(QStringLiteral("MainWindow/maximized"), storedMaximized);
+        }
+        {
+            MainWindows window(ini.get());
+            QCOMPARE(window.isMaximized(), storedMaximized);
+            if (!storedMaximized) {
+                QCOMPARE(window.size(), size);
+                QCOMPARE(window.pos(), pos);
+            }
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (!storedMaximized) {
+                window.resize(size + QSize(11, 7));
+                QTRY_COMPARE(ini->value(QStringLiteral("MainWindow/size")).toSize(), size + QSize(11, 7));
+            }
+            QVERIFY(window.close());
+            QVERIFY(!window.isVisible());
+        }
+        // A maximized window keeps the normal geometry it had.
+        QCOMPARE(ini->value(QStringLiteral("MainWindow/maximized")).toBool(), storedMaximized);
+        QCOMPARE(ini->value(QStringLiteral("MainWindow/size")).toSize(), storedMaximized ? size : size + QSize(11, 7));
+        QCOMPARE(ini->value(QStringLiteral("MainWindow/pos")).toPoint(), pos);
+        QVERIFY(ini->contains(QStringLiteral("Logging/allow")));
+        QCOMPARE(ini->value(QStringLiteral("Logging/allow")).toBool(), false);
+        QVERIFY(ini->group().isEmpty());
+    }
+
+    void databaseConnectionAction_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void databaseConnectionAction()
+    {
+        QFETCH(bool, accept);
+        ini->setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
+        ini->setValue(QStringLiteral("Database/Name"), database->name);
+        ini->setValue(QStringLiteral("Database/Encoding"), QStringLiteral("WIN1250"));
+        MainWindows window(ini.get());
+        typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
+        QSqlDatabase* running = TB::mainDbConnection.database();
+        QVERIFY(QSqlQuery(*running).exec(QStringLiteral("PRAGMA cache_size = 1234")));
+
+        DialogAnswerer answerer([accept](QDialog* dialog) {
+            auto* connection = qobject_cast<TB::ConnSettingsDlg*>(dialog);
+            if (!connection || !accept) {
+                dialog->reject();
+                return;
+            }
+            auto* types = child<QComboBox>(dialog, "cboDBTypes");
+            types->setCurrentIndex(types->findData(QStringLiteral("QPSQL")));
+            child<QLineEdit>(dialog, "edHost")->setText(QStringLiteral("db.example"));
+            child<QSpinBox>(dialog, "sbPort")->setValue(5433);
+            child<QLineEdit>(dialog, "edDatabase")->setText(QStringLiteral("konyveles"));
+            child<QLineEdit>(dialog, "edUsername")->setText(QStringLiteral("konyvelo"));
+            child<QLineEdit>(dialog, "edPassword")->setText(QStringLiteral("titok"));
+            dialog->accept();
+        });
+        QVERIFY(window.actionDatabaseConnection->isEnabled());
+        window.actionDatabaseConnection->trigger();
+        QCOMPARE(answerer.shown, 1);
+
+        if (accept) {
+            QCOMPARE(ini->value(QStringLiteral("Database/Type")).toString(), QStringLiteral("QPSQL"));
+            QCOMPARE(ini->value(QStringLiteral("Database/Host")).toString(), QStringLiteral("db.example"));
+            QCOMPARE(ini->value(QStringLiteral("Database/Port")).toInt(), 5433);
+            QCOMPARE(ini->value(QStringLiteral("Database/Name")).toString(), QStringLiteral("konyveles"));
+            QCOMPARE(ini->value(QStringLiteral("Database/Username")).toString(), QStringLiteral("konyvelo"));
+            const QString stored = ini->value(QStringLiteral("Database/Password")).toString();
+            QVERIFY(stored != QStringLiteral("titok"));
+            QCOMPARE(TB::decipherSecret(TB::CipherKey::ConnectionPassword, stored), QStringLiteral("titok"));
+        } else {
+            QCOMPARE(ini->value(QStringLiteral("Database/Type")).toString(), QStringLiteral("QSQLITE"));
+            QCOMPARE(ini->value(QStringLiteral("Database/Name")).toString(), database->name);
+            QVERIFY(!ini->contains(QStringLiteral("Database/Password")));
+        }
+        QCOMPARE(ini->value(QStringLiteral("Database/Encoding")).toString(), QStringLiteral("WIN1250"));
+        // The running connection is the same session as before.
+        QCOMPARE(TB::mainDbConnection.database(), running);
+        QSqlQuery query(*running);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA cache_size")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 1234);
+    }
+
+    // Choosing a list twice gives one tab; the second choice activates it.
+    void usersWindowOpensOnce()
+    {
+        MainWindows window(ini.get());
+        typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
+        auto* workspace = qobject_cast<QMdiArea*>(window.centralWidget());
+        QVERIFY(workspace);
+        QAction* users = window.actionUsers;
+        users->trigger();
+        QCOMPARE(workspace->subWindowList().size(), 1);
+        QMdiSubWindow* list = workspace->subWindowList().at(0);
+        QCOMPARE(list->windowTitle(), QStringLiteral("User List"));
+        // Another tab in front, then Users again.
+        auto* other = new QMdiSubWindow(&window, Qt::SubWindow);
+        other->setWindowTitle(QStringLiteral("Other"));
+        workspace->addSubWindow(other)->show();
+        workspace->setActiveSubWindow(other);
+        users->trigger();
+        QCOMPARE(workspace->subWindowList().size(), 2);
+        QCOMPARE(workspace->activeSubWindow(), list);
+    }
+
+    void about()
+    {
+        MainWindows window(ini.get());
+        MessageRecorder messages;
+        window.actionAbout->trigger();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Information);
+        QCOMPARE(messages.messages.at(0).text, QStringLiteral("Qt Tallowbridge 1.7.0"));
+    }
+
+    void workerThreads_data()
+    {
+        QTest::addColumn<bool>("connection");
+        QTest::newRow("with a main connection") << true;
+        QTest::newRow("without a main connection") << false;
+    }
+    void workerThreads()
+    {
+        QFETCH(bool, connection);
+        if (!connection)
+            TB::mainDbConnection.close();
+        QList<QPointer<QThread>> threads;
+        {
+            MainWindows window(ini.get());
+            QStringList names;
+            for (QThread* thread : window.findChildren<QThread*>()) {
+                threads << thread;
+                names << thread->objectName();
+                QVERIFY(thread->isRunning());
+            }
+            names.sort();
+            const QStringList expected =
+                connection ? QStringList{"DBConnCheckerThread", "NAVOnlineInvoiceThread"} : QStringList();
+            QCOMPARE(names, expected);
+            if (connection)
+                QTRY_VERIFY(QSqlDatabase::contains(QStringLiteral("QtTallowbridgeNAVOnlineInvoiceThread")));
+        }
+        // Stopped, waited for and deleted with the window; the sender's connection is gone.
+        for (const QPointer<QThread>& thread : threads)
+            QVERIFY(thread.isNull());
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("QtTallowbridgeNAVOnlineInvoiceThread")));
+    }
+};
+
+
+TB_REGISTER_TEST(MainWindowTest)
+#include "tst_MainWindow.moc"

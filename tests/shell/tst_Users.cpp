@@ -1,0 +1,353 @@
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Settings.h"
+#include "TB/shell/User.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+using TB::User;
+
+namespace {
+std::unique_ptr<TestDatabase> currentSchema(const QString& driver, QString& skip)
+{
+    auto db = TestDatabase::create(driver, skip);
+    if (!db)
+        return nullptr;
+    QString error;
+    if (!db->openMain(error) || !runChainTo(1, 15, error)) {
+        skip = error;
+        return nullptr;
+    }
+    return db;
+}
+
+QSqlDatabase& mainDb()
+{
+    return *TB::mainDbConnection.database();
+}
+
+// One column of a stored user, or "<none>" when the row is missing.
+QString column(const QString& userId, const QString& name)
+{
+    QSqlQuery query(mainDb());
+    query.prepare(QStringLiteral("SELECT %1 FROM TUSERS WHERE FUSERID = :USERID").arg(name));
+    query.bindValue(QStringLiteral(":USERID"), userId);
+    if (!query.exec())
+        return QStringLiteral("<error %1>").arg(query.lastError().text());
+    return query.next() ? query.value(0).toString() : QStringLiteral("<none>");
+}
+
+void actAs(const QString& userId, const QString& rights)
+{
+    TB::currentUser = User(userId, QString(), QString(), rights);
+    TB::currentUserId = userId;
+}
+
+// Stores users given as "id:rights" while an administrator who is not stored acts.
+bool storeUsers(const QStringList& users)
+{
+    actAs(QStringLiteral("setup"), User::RIGHT_ADMIN);
+    for (const QString& entry : users) {
+        User user(entry.section(QLatin1Char(':'), 0, 0), QStringLiteral("encoded"), QStringLiteral("salt"),
+                  entry.section(QLatin1Char(':'), 1));
+        QString error;
+        if (!user.saveToDB(mainDb(), QStringLiteral("setup"), error))
+            return false;
+    }
+    return true;
+}
+
+}
+
+class UsersTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScratchHome> home;
+
+private Q_SLOTS:
+    void init()
+    {
+        home = std::make_unique<ScratchHome>();
+        resetGlobals();
+        TB::initUserRightNames();
+        TB::settings.initPropertyCatalogue();
+        TB::currentUser = User();
+        TB::currentUserId = QString();
+    }
+    void cleanup()
+    {
+        TB::currentUser = User();
+        TB::currentUserId = QString();
+        resetGlobals();
+        home.reset();
+    }
+
+    void hasRight_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<bool>("granted");
+        const QStringList keys{"Admin", "Documents", "Maintenance", "Query", "Storage"};
+        for (const QString& key : keys) {
+            QTest::newRow(qPrintable("AdminQuery / " + key)) << "AdminQuery" << key << (key == "Admin" || key == "Query");
+            QTest::newRow(qPrintable("every right / " + key)) << User::allRights() << key << true;
+            QTest::newRow(qPrintable("no rights / " + key)) << "" << key << false;
+        }
+        QTest::newRow("separators between keys") << "Query, Admin" << "Admin" << true;
+        QTest::newRow("separators between keys, absent key") << "Query, Admin" << "Storage" << false;
+        QTest::newRow("key in lower case is no right") << "Admin" << "admin" << false;
+        QTest::newRow("empty key") << "Admin" << "" << false;
+        QTest::newRow("unknown key inside the text") << "AdminQuery" << "minQ" << false;
+    }
+    void hasRight()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QString, right);
+        QFETCH(bool, granted);
+        QCOMPARE(User(QStringLiteral("u"), QString(), QString(), rights).hasRight(right), granted);
+    }
+
+    void nobodyBeforeLogin()
+    {
+        for (const QString& key : TB::userRightNames.keys())
+            QVERIFY2(!TB::currentUser.hasRight(key), qPrintable(key));
+        QVERIFY(TB::currentUserId.isEmpty());
+    }
+
+    void saveLoadDelete_data() { addDriverRows(); }
+    void saveLoadDelete()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = currentSchema(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QVERIFY(storeUsers({QStringLiteral("boss:Admin")}));
+        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        QString error;
+
+        User anna(QStringLiteral("anna"), QStringLiteral("hash1"), QStringLiteral("salt1"), QStringLiteral("Query"));
+        QVERIFY2(anna.saveNewToDB(mainDb(), TB::currentUserId, error), qPrintable(error));
+        QCOMPARE(anna.getId(), anna.getName());
+        QCOMPARE(column("anna", "FUSER"), QStringLiteral("boss"));
+        QVERIFY(!column("anna", "FIDO").isEmpty());
+
+        User loaded(QStringLiteral("anna"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"));
+        QVERIFY(User::loadFromDB(mainDb(), loaded, error));
+        QCOMPARE(loaded.getPassword(), QStringLiteral("hash1"));
+        QCOMPARE(loaded.getSalt(), QStringLiteral("salt1"));
+        QCOMPARE(loaded.getRights(), QStringLiteral("Query"));
+
+        // A save without a new password keeps the stored password and salt.
+        User edited(QStringLiteral("anna"), QString(), QString(), QStringLiteral("QueryStorage"));
+        QVERIFY2(edited.saveToDB(mainDb(), QStringLiteral("boss"), error), qPrintable(error));
+        QCOMPARE(column("anna", "FPASSWORD"), QStringLiteral("hash1"));
+        QCOMPARE(column("anna", "FSO"), QStringLiteral("salt1"));
+        QCOMPARE(column("anna", "FTIPUS"), QStringLiteral("QueryStorage"));
+
+        // New under a stored name does not overwrite that user.
+        User intruder(QStringLiteral("anna"), QStringLiteral("hash2"), QString(), QStringLiteral("Admin"));
+        QVERIFY(!intruder.saveNewToDB(mainDb(), QStringLiteral("boss"), error));
+        QVERIFY2(error.contains(QLatin1String("already exists")), qPrintable(error));
+        QCOMPARE(column("anna", "FPASSWORD"), QStringLiteral("hash1"));
+        QCOMPARE(column("anna", "FTIPUS"), QStringLiteral("QueryStorage"));
+
+        // An id that is not stored: false, no error text, the user as it was.
+        User unknown(QStringLiteral("nobody"), QStringLiteral("p"), QStringLiteral("s"), QStringLiteral("r"));
+        QVERIFY(!User::loadFromDB(mainDb(), unknown, error));
+        QCOMPARE(error, QString());
+        QCOMPARE(unknown.getPassword() + unknown.getSalt() + unknown.getRights(), QStringLiteral("psr"));
+
+        QVERIFY(storeUsers({QStringLiteral("Zoltan:Storage"), QStringLiteral("bela:Documents")}));
+        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        QList<User> list{User(QStringLiteral("stale"), {}, {}, {})};
+        User::loadList(list, mainDb());
+        QStringList ids;
+        for (const User& user : list)
+            ids << user.getId();
+        QStringList sorted = ids;
+        QSqlQuery order(mainDb());
+        QVERIFY(order.exec(QStringLiteral("SELECT FUSERID FROM TUSERS ORDER BY FUSERID")));
+        sorted.clear();
+        while (order.next())
+            sorted << order.value(0).toString();
+        QCOMPARE(ids, sorted);
+        QCOMPARE(ids.size(), 4);
+        QCOMPARE(list.at(ids.indexOf("anna")).getPassword(), QStringLiteral("hash1"));
+
+        QVERIFY2(anna.deleteFromDB(mainDb(), error), qPrintable(error));
+        QCOMPARE(column("anna", "FUSERID"), QStringLiteral("<none>"));
+        // Already deleted elsewhere: false without an error text.
+        QVERIFY(!anna.deleteFromDB(mainDb(), error));
+        QCOMPARE(error, QString());
+    }
+
+    // What the core refuses, whatever the windows enable.
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("actor");       // id:rights of TB::currentUser
+        QTest::addColumn<QString>("operation");   // save, saveNew or delete
+        QTest::addColumn<QString>("target");      // id:rights of the user saved or deleted
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("error");       // fragment of the error text; empty: allowed
+        QTest::addColumn<QString>("rightsAfter"); // FTIPUS of the target afterwards
+
+        const QStringList twoAdmins{"boss:Admin", "eva:AdminQuery", "tom:Query"};
+        const QStringList oneAdmin{"boss:Admin", "tom:Query"};
+        QTest::newRow("non-administrator saves") << oneAdmin << "tom:Query" << "save" << "tom:QueryAdmin" << ""
+                                                 << "Only an administrator" << "Query";
+        QTest::newRow("non-administrator adds") << oneAdmin << "tom:Query" << "saveNew" << "new:Query" << "h"
+                                                << "Only an administrator" << "<none>";
+        QTest::newRow("non-administrator deletes") << oneAdmin << "tom:Query" << "delete" << "boss:Admin" << ""
+                                                   << "Only an administrator" << "Admin";
+        QTest::newRow("nobody logged in deletes") << oneAdmin << ":" << "delete" << "tom:Query" << ""
+                                                  << "Only an administrator" << "Query";
+        QTest::newRow("administrator deletes himself") << twoAdmins << "eva:AdminQuery" << "delete" << "eva:AdminQuery" << ""
+                                                       << "cannot delete yourself" << "AdminQuery";
+        QTest::newRow("last administrator deleted") << oneAdmin << "ghost:Admin" << "delete" << "boss:Admin" << ""
+                                                    << "last administrator cannot be deleted" << "Admin";
+        QTest::newRow("Admin taken from the last one") << oneAdmin << "boss:Admin" << "save" << "boss:Query" << ""
+                                                       << "last administrator must keep" << "Admin";
+        QTest::newRow("Admin taken from one of two") << twoAdmins << "boss:Admin" << "save" << "eva:Query" << ""
+                                                     << "" << "Query";
+        QTest::newRow("one of two administrators deleted") << twoAdmins << "boss:Admin" << "delete" << "eva:AdminQuery"
+                                                           << "" << "" << "<none>";
+        QTest::newRow("administrator drops his own Admin, another left") << twoAdmins << "eva:AdminQuery" << "save"
+                                                                         << "eva:Query" << "" << "" << "Query";
+        QTest::newRow("New with a stored name") << oneAdmin << "boss:Admin" << "saveNew" << "tom:Admin" << "h"
+                                                << "already exists" << "Query";
+        QTest::newRow("new user without a password") << oneAdmin << "boss:Admin" << "save" << "new:Query" << ""
+                                                     << "Password can not be empty" << "<none>";
+        QTest::newRow("administrator adds a user") << oneAdmin << "boss:Admin" << "saveNew" << "new:Storage" << "h"
+                                                   << "" << "Storage";
+        QTest::newRow("administrator deletes a user") << oneAdmin << "boss:Admin" << "delete" << "tom:Query" << ""
+                                                      << "" << "<none>";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, actor);
+        QFETCH(QString, operation);
+        QFETCH(QString, target);
+        QFETCH(QString, password);
+        QFETCH(QString, error);
+        QFETCH(QString, rightsAfter);
+        QString skip;
+        auto db = currentSchema(QStringLiteral("QSQLITE"), skip);
+        QVERIFY2(db, qPrintable(skip));
+        QVERIFY(storeUsers(stored));
+        actAs(actor.section(':', 0, 0), actor.section(':', 1));
+
+        const QString targetId = target.section(':', 0, 0);
+        User user(targetId, password, QString(), target.section(':', 1));
+        QString errorText;
+        bool ok = false;
+        if (operation == QLatin1String("save"))
+            ok = user.saveToDB(mainDb(), TB::currentUserId, errorText);
+        else if (operation == QLatin1String("saveNew"))
+            ok = user.saveNewToDB(mainDb(), TB::currentUserId, errorText);
+        else
+            ok = user.deleteFromDB(mainDb(), errorText);
+        QCOMPARE(ok, error.isEmpty());
+        if (!error.isEmpty())
+            QVERIFY2(errorText.contains(error), qPrintable(errorText));
+        QCOMPARE(column(targetId, "FTIPUS"), rightsAfter);
+    }
+
+    // A case-insensitive key (MariaDB's collation) must not let an administrator delete himself
+    // or the last administrator under another spelling of the name.
+    void otherSpellingOfTheName_data() { addDriverRows(); }
+    void otherSpellingOfTheName()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = currentSchema(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QVERIFY(storeUsers({QStringLiteral("boss:Admin"), QStringLiteral("tom:Query")}));
+        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        User spelled(QStringLiteral("BOSS"), QString(), QString(), QString());
+        QString error;
+        QVERIFY(!spelled.deleteFromDB(mainDb(), error));
+        QCOMPARE(column(QStringLiteral("boss"), "FTIPUS"), QStringLiteral("Admin"));
+        actAs(QStringLiteral("tom"), QStringLiteral("Admin"));
+        QVERIFY(!spelled.deleteFromDB(mainDb(), error));
+        QCOMPARE(column(QStringLiteral("boss"), "FTIPUS"), QStringLiteral("Admin"));
+    }
+
+    void firstAdministrator_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("created") << "boss" << "Titok 1" << "Titok 1" << "";
+        QTest::newRow("empty name") << "  " << "Titok 1" << "Titok 1" << "Name can not be empty!";
+        QTest::newRow("empty password") << "boss" << "" << "" << "Password can not be empty!";
+        QTest::newRow("passwords differ in case") << "boss" << "titok" << "Titok"
+                                                  << "Password checking is failed: the two password is not the same!";
+    }
+    void firstAdministrator()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, again);
+        QFETCH(QString, error);
+        QString skip;
+        auto db = currentSchema(QStringLiteral("QSQLITE"), skip);
+        QVERIFY2(db, qPrintable(skip));
+        bool empty = false;
+        QString errorText;
+        QVERIFY(User::isUserTableEmpty(mainDb(), empty, errorText));
+        QVERIFY(empty);
+
+        QCOMPARE(User::createFirstAdministrator(mainDb(), name, password, again, errorText), error.isEmpty());
+        QCOMPARE(errorText, error);
+        QVERIFY(User::isUserTableEmpty(mainDb(), empty, errorText));
+        QCOMPARE(empty, !error.isEmpty());
+        if (!error.isEmpty())
+            return;
+        User stored(name, {}, {}, {});
+        QVERIFY(User::loadFromDB(mainDb(), stored, errorText));
+        QCOMPARE(stored.getRights(), QStringLiteral("AdminDocumentsMaintenanceQueryStorage"));
+        QCOMPARE(column(name, "FUSER"), name);
+        QVERIFY(stored.getPassword() != password);
+        QVERIFY(TB::settings.isPasswordValid(stored.getPassword(), password, stored.getSalt()));
+        // Once a user exists, this way is closed.
+        QVERIFY(!User::createFirstAdministrator(mainDb(), QStringLiteral("second"), password, password, errorText));
+        QVERIFY(errorText.contains(QLatin1String("no user")));
+        QCOMPARE(column(QStringLiteral("second"), "FUSERID"), QStringLiteral("<none>"));
+    }
+
+    void databaseErrors()
+    {
+        QString skip;
+        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        QString error;
+        QVERIFY(db->openMain(error)); // no tables at all
+        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        User user(QStringLiteral("anna"), QStringLiteral("p"), QStringLiteral("s"), QStringLiteral("Query"));
+        QVERIFY(!User::loadFromDB(mainDb(), user, error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!user.saveToDB(mainDb(), QStringLiteral("boss"), error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!user.deleteFromDB(mainDb(), error));
+        QVERIFY(!error.isEmpty());
+        bool empty = true;
+        QVERIFY(!User::isUserTableEmpty(mainDb(), empty, error));
+        QVERIFY(!error.isEmpty());
+        QList<User> list{user};
+        User::loadList(list, mainDb());
+        QVERIFY(list.isEmpty());
+    }
+};
+
+TB_REGISTER_TEST(UsersTest)
+#include "tst_Users.moc"
