@@ -17,20 +17,6 @@
 using TB::Settings;
 
 namespace {
-// A database at the current schema version on the main connection.
-std::unique_ptr<TestDatabase> currentSchema(const QString& driver, QString& skip)
-{
-    auto db = TestDatabase::create(driver, skip);
-    if (!db)
-        return nullptr;
-    QString error;
-    if (!db->openMain(error) || !runChainTo(1, 15, error)) {
-        skip = error;
-        return nullptr;
-    }
-    return db;
-}
-
 int count(const QString& sql)
 {
     QSqlQuery query(*TB::mainDbConnection.database());
@@ -67,7 +53,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, driver);
         QString skip;
-        auto db = currentSchema(driver, skip);
+        auto db = TestDatabase::createCurrent(driver, skip);
         if (!db)
             QSKIP(qPrintable(skip));
         MessageRecorder messages;
@@ -100,7 +86,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, driver);
         QString skip;
-        auto db = currentSchema(driver, skip);
+        auto db = TestDatabase::createCurrent(driver, skip);
         if (!db)
             QSKIP(qPrintable(skip));
         MessageRecorder messages;
@@ -193,7 +179,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, driver);
         QString skip;
-        auto db = currentSchema(driver, skip);
+        auto db = TestDatabase::createCurrent(driver, skip);
         if (!db)
             QSKIP(qPrintable(skip));
         MessageRecorder messages;
@@ -240,7 +226,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, driver);
         QString skip;
-        auto db = currentSchema(driver, skip);
+        auto db = TestDatabase::createCurrent(driver, skip);
         if (!db)
             QSKIP(qPrintable(skip));
         MessageRecorder messages;
@@ -293,7 +279,7 @@ private Q_SLOTS:
     void failedPropertySaveRollsBackCompanyRow()
     {
         QString skip;
-        auto db = currentSchema(QStringLiteral("QSQLITE"), skip);
+        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
         QVERIFY2(db, qPrintable(skip));
         MessageRecorder messages;
         QSqlDatabase& sql = *TB::mainDbConnection.database();

@@ -22,19 +22,6 @@
 using TB::User;
 
 namespace {
-std::unique_ptr<TestDatabase> currentSchema(const QString& driver, QString& skip)
-{
-    auto db = TestDatabase::create(driver, skip);
-    if (!db)
-        return nullptr;
-    QString error;
-    if (!db->openMain(error) || !runChainTo(1, 15, error)) {
-        skip = error;
-        return nullptr;
-    }
-    return db;
-}
-
 QSqlDatabase& mainDb()
 {
     return *TB::mainDbConnection.database();
@@ -156,7 +143,7 @@ class UserWindowsTest : public QObject
     bool prepare(const QString& driver)
     {
         QString skip;
-        database = currentSchema(driver, skip);
+        database = TestDatabase::createCurrent(driver, skip);
         if (!database) {
             QTest::qSkip(qPrintable(skip), __FILE__, __LINE__);
             return false;

@@ -13,19 +13,6 @@
 using TB::User;
 
 namespace {
-std::unique_ptr<TestDatabase> currentSchema(const QString& driver, QString& skip)
-{
-    auto db = TestDatabase::create(driver, skip);
-    if (!db)
-        return nullptr;
-    QString error;
-    if (!db->openMain(error) || !runChainTo(1, 15, error)) {
-        skip = error;
-        return nullptr;
-    }
-    return db;
-}
-
 QSqlDatabase& mainDb()
 {
     return *TB::mainDbConnection.database();
@@ -125,7 +112,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, driver);
         QString skip;
-        auto db = currentSchema(driver, skip);
+        auto db = TestDatabase::createCurrent(driver, skip);
         if (!db)
             QSKIP(qPrintable(skip));
         QVERIFY(storeUsers({QStringLiteral("boss:Admin")}));
@@ -240,7 +227,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(QString, rightsAfter);
         QString skip;
-        auto db = currentSchema(QStringLiteral("QSQLITE"), skip);
+        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
         QVERIFY2(db, qPrintable(skip));
         QVERIFY(storeUsers(stored));
         actAs(actor.section(':', 0, 0), actor.section(':', 1));
@@ -268,7 +255,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, driver);
         QString skip;
-        auto db = currentSchema(driver, skip);
+        auto db = TestDatabase::createCurrent(driver, skip);
         if (!db)
             QSKIP(qPrintable(skip));
         QVERIFY(storeUsers({QStringLiteral("boss:Admin"), QStringLiteral("tom:Query")}));
@@ -301,7 +288,7 @@ private Q_SLOTS:
         QFETCH(QString, again);
         QFETCH(QString, error);
         QString skip;
-        auto db = currentSchema(QStringLiteral("QSQLITE"), skip);
+        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
         QVERIFY2(db, qPrintable(skip));
         bool empty = false;
         QString errorText;

@@ -123,6 +123,19 @@ std::unique_ptr<TestDatabase> TestDatabase::create(const QString& driver, QStrin
     return db;
 }
 
+std::unique_ptr<TestDatabase> TestDatabase::createCurrent(const QString& driver, QString& skipReason)
+{
+    auto db = create(driver, skipReason);
+    if (!db)
+        return nullptr;
+    QString error;
+    if (!db->openMain(error) || !runChainTo(1, 15, error)) {
+        skipReason = error;
+        return nullptr;
+    }
+    return db;
+}
+
 QSqlDatabase TestDatabase::adminConnection() const
 {
     return QSqlDatabase::database(adminName, false);

@@ -46,7 +46,9 @@ public:
 
     // A fresh, empty database of the driver, or null with the reason (no server configured).
     static std::unique_ptr<TestDatabase> create(const QString& driver, QString& skipReason);
-    static QStringList drivers(); // QSQLITE first, then the servers the environment names
+    static QStringList drivers();
+    // The same, brought to the current schema and opened as the main connection.
+    static std::unique_ptr<TestDatabase> createCurrent(const QString& driver, QString& skipReason); // QSQLITE first, then the servers the environment names
 
 private:
     QTemporaryDir dir;
