@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Collects the texts of the sources into tallowbridge_hu.ts and fills in the Hungarian texts
-# kept in hu_texts.py. Run it after adding or changing user-visible texts.
+# kept in hu_texts.py and translations/hu/*.py (one file per area, so branches do not collide). Run it after adding or changing user-visible texts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-/usr/lib/qt6/bin/lupdate -no-obsolete -locations none src/TB src/KM forms src/main.cpp -ts translations/tallowbridge_hu.ts
+dirs=()
+for d in src/TB src/KM src/VX src/audit2013 src/smtp forms; do [ -d "$d" ] && dirs+=("$d"); done
+/usr/lib/qt6/bin/lupdate -no-obsolete -locations none "${dirs[@]}" src/main.cpp -ts translations/tallowbridge_hu.ts
 python3 - <<'PY'
 import re, sys
 sys.path.insert(0, 'translations')
 import xml.etree.ElementTree as ET
 from hu_texts import TEXTS, FORMAT_WORDS
+import glob, importlib.util
+for extra in sorted(glob.glob('translations/hu/*.py')):
+    spec = importlib.util.spec_from_file_location('hu_' + extra.split('/')[-1][:-3], extra)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    TEXTS.update(module.TEXTS)
 path = 'translations/tallowbridge_hu.ts'
 tree = ET.parse(path)
 missing = []
