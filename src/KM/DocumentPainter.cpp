@@ -175,14 +175,21 @@ void DocumentPainter::drawPage(QPainter* painter, int page)
 }
 
 // Each row is clipped from its own top to the bottom of the details area, so a row taller
-// than the page is cut there and never reaches the footer.
+// than the page is cut there and never reaches the footer. Rows that lie wholly outside the
+// device (the preview's viewport shows part of a page) are not drawn.
 void DocumentPainter::drawDetails(QPainter* painter, int page, const QSizeF& size)
 {
     if (!laidOut || page < 1 || page > pageCount)
         return;
+    const QPaintDevice* target = painter->device();
+    const QRectF visible = painter->combinedTransform().inverted().mapRect(QRectF(0, 0, target->width(), target->height()));
     double y = 0.0;
     for (int i = firstDetail.at(page - 1); i < firstDetail.at(page); ++i) {
         const double height = detailHeights.at(i);
+        if (y > visible.bottom() || y + height < visible.top()) {
+            y += height;
+            continue;
+        }
         painter->save();
         painter->setClipRect(QRectF(0, y, size.width(), qMax(0.0, size.height() - y)), Qt::ReplaceClip);
         painter->translate(0, y);

@@ -9,13 +9,6 @@
 
 namespace KM {
 
-namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("KM::PrintJob", text);
-}
-}
-
 PrintJob::PrintJob(const DocumentPainter& prototype) : jobPainter(prototype.cloneForJob())
 {
 }
@@ -27,7 +20,9 @@ bool PrintJob::loadDocument(int mode)
     loaded = jobPainter->loadDocument(mode);
     error.clear();
     if (!loaded) {
-        error = jobPainter->errorText().isEmpty() ? tr("The document could not be loaded.") : jobPainter->errorText();
+        error = jobPainter->errorText();
+        if (error.isEmpty())
+            error = QCoreApplication::translate("KM::PrintJob", "The document could not be loaded.");
         qWarning().noquote() << "PrintJob::loadDocument:" << error;
     }
     return loaded;
@@ -51,7 +46,7 @@ bool PrintJob::drawPages(QPainter& painter, QPagedPaintDevice& device)
     qDebug() << "PrintJob::drawPages";
     error.clear();
     if (!loaded) {
-        error = tr("The document could not be loaded.");
+        error = QCoreApplication::translate("KM::PrintJob", "The document could not be loaded.");
         return false;
     }
     const double margin = DocumentPainter::mmToPixel(&device, marginMm);
@@ -65,7 +60,7 @@ bool PrintJob::drawPages(QPainter& painter, QPagedPaintDevice& device)
     const int pages = jobPainter->getPageCount();
     for (int page = 1; page <= pages; ++page) {
         if (page > 1 && !device.newPage()) {
-            error = tr("A new page could not be started on the output device.");
+            error = QCoreApplication::translate("KM::PrintJob", "A new page could not be started on the output device.");
             return false;
         }
         painter.save();
@@ -81,16 +76,16 @@ bool PrintJob::writePdf(const QString& fileName, const QPageLayout& pageLayout, 
 {
     error.clear();
     if (fileName.isEmpty()) {
-        error = tr("No file name was given for the PDF file.");
+        error = QCoreApplication::translate("KM::PrintJob", "No file name was given for the PDF file.");
         return false;
     }
     if (!loaded) {
-        error = tr("The document could not be loaded.");
+        error = QCoreApplication::translate("KM::PrintJob", "The document could not be loaded.");
         return false;
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        error = tr("The file %1 cannot be written: %2").arg(fileName, file.errorString());
+        error = QCoreApplication::translate("KM::PrintJob", "The file %1 cannot be written: %2").arg(fileName, file.errorString());
         return false;
     }
     {
@@ -101,20 +96,22 @@ bool PrintJob::writePdf(const QString& fileName, const QPageLayout& pageLayout, 
         writer.setCreator(QStringLiteral("Qt Tallowbridge"));
         QPainter painter;
         if (!painter.begin(&writer)) {
-            error = tr("The file %1 cannot be written: the PDF output could not be started.").arg(fileName);
+            error = QCoreApplication::translate("KM::PrintJob", "The file %1 cannot be written: the PDF output could not be started.")
+                        .arg(fileName);
             file.cancelWriting();
             return false;
         }
         const bool drawn = drawPages(painter, writer);
         if (!painter.end() && drawn)
-            error = tr("The file %1 cannot be written: the PDF output could not be finished.").arg(fileName);
+            error = QCoreApplication::translate("KM::PrintJob", "The file %1 cannot be written: the PDF output could not be finished.")
+                        .arg(fileName);
         if (!error.isEmpty()) {
             file.cancelWriting();
             return false;
         }
     }
     if (!file.commit()) {
-        error = tr("The file %1 cannot be written: %2").arg(fileName, file.errorString());
+        error = QCoreApplication::translate("KM::PrintJob", "The file %1 cannot be written: %2").arg(fileName, file.errorString());
         return false;
     }
     return true;

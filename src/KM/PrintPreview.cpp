@@ -4,6 +4,7 @@
 #include "KM/PrintDialogs.h"
 #include "KM/PrintJob.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -43,7 +44,7 @@ PrintPreview::PrintPreview(const DocumentPainter* painter, QWidget* parent, Qt::
     setCentralWidget(previewView);
     previewView->setPaintDevice(previewView->viewport());
     if (!previewPainter)
-        statusBarPreview->showMessage(tr("There is no page layout for this document."));
+        statusBarPreview->showMessage(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
     else if (!previewView->isDocumentLoaded())
         statusBarPreview->showMessage(previewPainter->errorText());
 
@@ -85,7 +86,7 @@ bool PrintPreview::printToDevice(bool showDialog)
     qDebug() << "printToDevice: enter";
     error.clear();
     if (!previewPainter)
-        return fail(tr("There is no page layout for this document."));
+        return fail(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
     if (showDialog || documentPrinter.outputFormat() == QPrinter::PdfFormat) {
         if (!printDialogs().print(&documentPrinter, this))
             return false;
@@ -93,7 +94,7 @@ bool PrintPreview::printToDevice(bool showDialog)
     }
     if (!documentPrinter.isValid()) {
         qDebug() << "printToDevice: invalid printer";
-        return fail(tr("The printer is not available."));
+        return fail(QCoreApplication::translate("KM::PrintPreview", "The printer is not available."));
     }
 
     PrintJob job(*previewPainter);
@@ -102,10 +103,11 @@ bool PrintPreview::printToDevice(bool showDialog)
         return fail(job.errorText());
     QPainter painter;
     if (!painter.begin(&documentPrinter))
-        return fail(tr("Printing could not be started."));
+        return fail(QCoreApplication::translate("KM::PrintPreview", "Printing could not be started."));
     const bool drawn = job.drawPages(painter, documentPrinter);
     if (!painter.end() || !drawn)
-        return fail(drawn ? tr("Printing could not be finished.") : job.errorText());
+        return fail(drawn ? QCoreApplication::translate("KM::PrintPreview", "Printing could not be finished.")
+                          : job.errorText());
     emit AfterPrint(job.painter());
     return true;
 }
@@ -115,9 +117,9 @@ bool PrintPreview::printToPdf(const QString& fileName, int mode)
     qDebug() << "PrintPreview::printToPdf" << fileName << mode;
     error.clear();
     if (!previewPainter)
-        return fail(tr("There is no page layout for this document."));
+        return fail(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
     if (fileName.isEmpty())
-        return fail(tr("No file name was given for the PDF file."));
+        return fail(QCoreApplication::translate("KM::PrintPreview", "No file name was given for the PDF file."));
 
     PrintJob job(*previewPainter);
     emit BeforePrint(job.painter());
@@ -132,18 +134,19 @@ bool PrintPreview::printToPdf(const QString& fileName, int mode)
 void PrintPreview::print()
 {
     if (!printToDevice(true) && !error.isEmpty())
-        printDialogs().error(this, tr("Error"), error);
+        printDialogs().error(this, QCoreApplication::translate("KM::PrintPreview", "Error"), error);
 }
 
 void PrintPreview::saveToPDFFile()
 {
-    QString fileName = printDialogs().saveFileName(this, tr("Save File"), tr("PDF Files (*.pdf *.PDF)"));
+    QString fileName = printDialogs().saveFileName(this, QCoreApplication::translate("KM::PrintPreview", "Save File"),
+                                                   QCoreApplication::translate("KM::PrintPreview", "PDF Files (*.pdf *.PDF)"));
     if (fileName.isEmpty())
         return;
     if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         fileName += QLatin1String(".pdf");
     if (!printToPdf(fileName, 0))
-        printDialogs().error(this, tr("Error"), error);
+        printDialogs().error(this, QCoreApplication::translate("KM::PrintPreview", "Error"), error);
 }
 
 void PrintPreview::pageSetup()

@@ -175,8 +175,13 @@ private:
 
     void drawLine(QPainter* painter, const QString& text, double x)
     {
-        painter->setFont(font);
-        const QPointF position(x, QFontMetricsF(font, painter->device()).ascent());
+        if (painter->font() != font)
+            painter->setFont(font);
+        if (ascentDevice != painter->device()) {
+            ascentDevice = painter->device();
+            ascent = QFontMetricsF(font, ascentDevice).ascent();
+        }
+        const QPointF position(x, ascent);
         painter->drawText(position, text);
         if (textRecorder)
             textRecorder->append(Text{currentPage, painter->transform().map(position), text});
@@ -184,4 +189,6 @@ private:
 
     QFont font{QStringLiteral("Helvetica"), 8};
     int currentPage = 0;
+    QPaintDevice* ascentDevice = nullptr;
+    double ascent = 0.0;
 };

@@ -156,11 +156,25 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.filePath(QStringLiteral("folder"))).isEmpty());
     }
 
-    // A document that cannot be loaded is never printed: the old file stays as it was.
-    void failedLoadKeepsTheOldFile()
+    void existingFile_data()
     {
+        QTest::addColumn<int>("documentId");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a new PDF replaces the file as a whole") << 5 << true << QString();
+        QTest::newRow("a document that cannot be loaded leaves it as it was")
+            << 404 << false << QStringLiteral("The document 404 does not exist.");
+    }
+
+    // The file is replaced only by a complete PDF, never emptied or left half-written.
+    void existingFile()
+    {
+        QFETCH(int, documentId);
+        QFETCH(bool, written);
+        QFETCH(QString, error);
+        addDocument(5, 2);
         FakeDocumentPainter prototype;
-        KM::PrintPreview preview(&prototypeFor(prototype, 404));
+        KM::PrintPreview preview(&prototypeFor(prototype, documentId));
         Jobs jobs(preview);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("old.pdf"));
@@ -169,27 +183,13 @@ private Q_SLOTS:
         old.write("old contents");
         old.close();
 
-        QVERIFY(!preview.printToPdf(path, 1));
-        QCOMPARE(preview.errorText(), QStringLiteral("The document 404 does not exist."));
-        QCOMPARE(contents(path), QByteArray("old contents"));
-        QVERIFY(jobs.after.isEmpty());
-    }
-
-    // A successful job replaces an existing file as a whole.
-    void pdfReplacesTheOldFile()
-    {
-        addDocument(5, 2);
-        FakeDocumentPainter prototype;
-        KM::PrintPreview preview(&prototypeFor(prototype, 5));
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("old.pdf"));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old contents");
-        old.close();
-        QVERIFY(preview.printToPdf(path, 0));
-        QVERIFY(contents(path).startsWith("%PDF"));
+        QCOMPARE(preview.printToPdf(path, 1), written);
+        QCOMPARE(preview.errorText(), error);
+        QCOMPARE(contents(path).startsWith("%PDF"), written);
+        if (!written)
+            QCOMPARE(contents(path), QByteArray("old contents"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.pdf")});
+        QCOMPARE(jobs.after.size(), written ? 1 : 0);
     }
 
     // Two previews of one format print their own documents, whatever the prototype holds

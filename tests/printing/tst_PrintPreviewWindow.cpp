@@ -128,6 +128,10 @@ private Q_SLOTS:
         QCOMPARE(shown.view()->pageCount(), 9);
         shown.repaint();
         QCOMPARE(shown.painter()->drawnPages(), QList<int>{1});
+        // Of page 1's 21 rows only those in the viewport, from the first on.
+        const QList<int> rows = shown.painter()->drawnDetails();
+        QVERIFY2(!rows.isEmpty() && rows.size() < 21 && rows.first() == 0 && rows.last() == rows.size() - 1,
+                 qPrintable(QString::number(rows.size())));
 
         QScrollBar* vertical = shown.view()->verticalScrollBar();
         vertical->setValue(vertical->maximum());
