@@ -44,7 +44,8 @@ PrintPreview::PrintPreview(const DocumentPainter* painter, QWidget* parent, Qt::
     setCentralWidget(previewView);
     previewView->setPaintDevice(previewView->viewport());
     if (!previewPainter)
-        statusBarPreview->showMessage(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
+        statusBarPreview->showMessage(
+            QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
     else if (!previewView->isDocumentLoaded())
         statusBarPreview->showMessage(previewPainter->errorText());
 
