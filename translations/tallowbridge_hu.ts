@@ -328,6 +328,68 @@
     </message>
 </context>
 <context>
+    <name>KM::PrintJob</name>
+    <message>
+        <source>The document could not be loaded.</source>
+        <translation>A bizonylat nem tölthető be.</translation>
+    </message>
+    <message>
+        <source>A new page could not be started on the output device.</source>
+        <translation>A kimeneti eszközön nem kezdhető új oldal.</translation>
+    </message>
+    <message>
+        <source>No file name was given for the PDF file.</source>
+        <translation>Nincs megadva a PDF fájl neve.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: %2</source>
+        <translation>A(z) %1 fájl nem írható: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: the PDF output could not be started.</source>
+        <translation>A(z) %1 fájl nem írható: a PDF kimenet nem indítható el.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: the PDF output could not be finished.</source>
+        <translation>A(z) %1 fájl nem írható: a PDF kimenet nem fejezhető be.</translation>
+    </message>
+</context>
+<context>
+    <name>KM::PrintPreview</name>
+    <message>
+        <source>There is no page layout for this document.</source>
+        <translation>Ehhez a bizonylathoz nincs nyomtatási formátum.</translation>
+    </message>
+    <message>
+        <source>The printer is not available.</source>
+        <translation>A nyomtató nem érhető el.</translation>
+    </message>
+    <message>
+        <source>Printing could not be started.</source>
+        <translation>A nyomtatás nem indítható el.</translation>
+    </message>
+    <message>
+        <source>Printing could not be finished.</source>
+        <translation>A nyomtatás nem fejezhető be.</translation>
+    </message>
+    <message>
+        <source>No file name was given for the PDF file.</source>
+        <translation>Nincs megadva a PDF fájl neve.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Fájl mentése</translation>
+    </message>
+    <message>
+        <source>PDF Files (*.pdf *.PDF)</source>
+        <translation>PDF fájlok (*.pdf *.PDF)</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
         <source>Error</source>
@@ -995,6 +1057,49 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Alt+M</source>
         <translation>Alt+M</translation>
+    </message>
+</context>
+<context>
+    <name>frmPrintPreview</name>
+    <message>
+        <source>Print Preview</source>
+        <translation>Nyomtatási kép</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Nyomtatás</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Nyomtatás</translation>
+    </message>
+    <message>
+        <source>Ctrl+P</source>
+        <translation>Ctrl+P</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Mentés</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Beállítások</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Nagyítás</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Kicsinyítés</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Bezárás</translation>
     </message>
 </context>
 </TS>

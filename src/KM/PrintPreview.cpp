@@ -1,0 +1,185 @@
+#include "KM/PrintPreview.h"
+
+#include "KM/PreviewView.h"
+#include "KM/PrintDialogs.h"
+#include "KM/PrintJob.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QtDebug>
+
+namespace KM {
+
+namespace {
+// The program's icon when it is installed, else the desktop theme's.
+QIcon actionIcon(const QString& resource, const QString& themeName)
+{
+    return QFile::exists(resource) ? QIcon(resource) : QIcon::fromTheme(themeName);
+}
+}
+
+PrintPreview::PrintPreview(const DocumentPainter* painter, QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags)
+{
+    if (painter)
+        previewPainter = painter->cloneForJob();
+    setupUi(this);
+
+    documentPrinter.setCopyCount(1);
+    documentPrinter.setFullPage(true);
+    documentPrinter.setOutputFormat(QPrinter::NativeFormat);
+    documentPrinter.setPageSize(QPageSize(QPageSize::A4));
+
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (!screens.isEmpty())
+        resize(windowSizeFor(screens.first()->geometry().size()));
+
+    previewView = new PreviewView(this, &documentPrinter, previewPainter.get());
+    setCentralWidget(previewView);
+    previewView->setPaintDevice(previewView->viewport());
+    if (!previewPainter)
+        statusBarPreview->showMessage(
+            QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
+    else if (!previewView->isDocumentLoaded())
+        statusBarPreview->showMessage(previewPainter->errorText());
+
+    actionPrint->setIcon(actionIcon(QStringLiteral(":/icons/fileprint.png"), QStringLiteral("document-print")));
+    actionSave->setIcon(actionIcon(QStringLiteral(":/icons/exportpdf.png"), QStringLiteral("document-save-as")));
+    actionSettings->setIcon(actionIcon(QStringLiteral(":/icons/settings.png"), QStringLiteral("document-page-setup")));
+    actionZoomIn->setIcon(actionIcon(QStringLiteral(":/icons/zoomin.png"), QStringLiteral("zoom-in")));
+    actionZoomOut->setIcon(actionIcon(QStringLiteral(":/icons/zoomout.png"), QStringLiteral("zoom-out")));
+    actionClose->setIcon(actionIcon(QStringLiteral(":/icons/exit.png"), QStringLiteral("window-close")));
+
+    connect(actionPrint, &QAction::triggered, this, &PrintPreview::print);
+    connect(actionSave, &QAction::triggered, this, &PrintPreview::saveToPDFFile);
+    connect(actionSettings, &QAction::triggered, this, &PrintPreview::pageSetup);
+    connect(actionZoomIn, &QAction::triggered, previewView, &PreviewView::zoomIn);
+    connect(actionZoomOut, &QAction::triggered, previewView, &PreviewView::zoomOut);
+    connect(actionClose, &QAction::triggered, this, &QWidget::close);
+}
+
+PrintPreview::~PrintPreview()
+{
+    // The view refers to the preview's painter: it goes first.
+    delete previewView;
+}
+
+QSize PrintPreview::windowSizeFor(const QSize& screenSize)
+{
+    return QSize(qMax(800, int(screenSize.width() * 0.75)), qMax(600, int(screenSize.height() * 0.75)));
+}
+
+bool PrintPreview::fail(const QString& text)
+{
+    error = text;
+    qWarning().noquote() << "PrintPreview:" << text;
+    return false;
+}
+
+bool PrintPreview::printToDevice(bool showDialog)
+{
+    qDebug() << "printToDevice: enter";
+    error.clear();
+    if (!previewPainter)
+        return fail(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
+    if (showDialog || documentPrinter.outputFormat() == QPrinter::PdfFormat) {
+        if (!printDialogs().print(&documentPrinter, this))
+            return false;
+        qDebug() << "printToDevice: QPrintDialog -> accepted by user";
+    }
+    if (!documentPrinter.isValid()) {
+        qDebug() << "printToDevice: invalid printer";
+        return fail(QCoreApplication::translate("KM::PrintPreview", "The printer is not available."));
+    }
+
+    PrintJob job(*previewPainter);
+    emit BeforePrint(job.painter());
+    if (!job.loadDocument(0))
+        return fail(job.errorText());
+    QPainter painter;
+    if (!painter.begin(&documentPrinter))
+        return fail(QCoreApplication::translate("KM::PrintPreview", "Printing could not be started."));
+    const bool drawn = job.drawPages(painter, documentPrinter);
+    if (!painter.end() || !drawn)
+        return fail(drawn ? QCoreApplication::translate("KM::PrintPreview", "Printing could not be finished.")
+                          : job.errorText());
+    emit AfterPrint(job.painter());
+    return true;
+}
+
+bool PrintPreview::printToPdf(const QString& fileName, int mode)
+{
+    qDebug() << "PrintPreview::printToPdf" << fileName << mode;
+    error.clear();
+    if (!previewPainter)
+        return fail(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
+    if (fileName.isEmpty())
+        return fail(QCoreApplication::translate("KM::PrintPreview", "No file name was given for the PDF file."));
+
+    PrintJob job(*previewPainter);
+    emit BeforePrint(job.painter());
+    if (!job.loadDocument(mode))
+        return fail(job.errorText());
+    if (!job.writePdf(fileName, documentPrinter.pageLayout(), documentPrinter.resolution(), documentPrinter.docName()))
+        return fail(job.errorText());
+    emit AfterPrint(job.painter());
+    return true;
+}
+
+void PrintPreview::print()
+{
+    if (!printToDevice(true) && !error.isEmpty())
+        printDialogs().error(this, QCoreApplication::translate("KM::PrintPreview", "Error"), error);
+}
+
+void PrintPreview::saveToPDFFile()
+{
+    QString fileName = printDialogs().saveFileName(this, QCoreApplication::translate("KM::PrintPreview", "Save File"),
+                                                   QCoreApplication::translate("KM::PrintPreview", "PDF Files (*.pdf *.PDF)"));
+    if (fileName.isEmpty())
+        return;
+    if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        fileName += QLatin1String(".pdf");
+    if (!printToPdf(fileName, 0))
+        printDialogs().error(this, QCoreApplication::translate("KM::PrintPreview", "Error"), error);
+}
+
+void PrintPreview::pageSetup()
+{
+    if (!printDialogs().pageSetup(&documentPrinter, this))
+        return;
+    documentPrinter.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    previewView->setPaintDevice(previewView->viewport());
+    previewView->updateLayout();
+}
+
+// A nested event loop instead of a sleep: the window keeps repainting while it waits.
+bool PrintPreview::waitForPaintDevice(int stepMs, int maxSteps)
+{
+    QPaintDevice* device = previewPainter ? previewPainter->paintDevice() : nullptr;
+    if (!device || !device->paintingActive() || maxSteps < 1)
+        return !device || !device->paintingActive();
+    qDebug() << "printToDevice: wait for paint device";
+    const QDeadlineTimer deadline(qint64(stepMs) * maxSteps);
+    while (device->paintingActive() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(qMax(1, stepMs), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (device->paintingActive())
+        qDebug() << "printToDevice: wait for paint device";
+    return !device->paintingActive();
+}
+
+void PrintPreview::setDocName(const QString& name)
+{
+    documentPrinter.setDocName(name);
+}
+
+} // namespace KM

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "KM/DocumentPainter.h"
+#include "ui_PrintPreview.h"
+
+#include <QMainWindow>
+#include <QPrinter>
+
+namespace KM {
+
+class PreviewView;
+
+// The preview and print window of one document. It works on its own clone of the painter it
+// is given, taken with the painter's parameter at construction, and every print or PDF job
+// takes a further clone of that: open previews and jobs never share a document. It may be
+// used unshown to print or to write a PDF file. Paper is A4 until the page set-up changes it.
+class PrintPreview : public QMainWindow, public Ui::frmPrintPreview
+{
+    Q_OBJECT
+
+public:
+    explicit PrintPreview(const DocumentPainter* painter, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~PrintPreview() override;
+
+    // Prints every page, showing the print dialog when asked (always when the printer writes
+    // a PDF file). False when the dialog was cancelled (errorText() empty) or the job failed.
+    bool printToDevice(bool showDialog);
+    // Writes every page into a PDF file; the document is loaded with the print mode first.
+    bool printToPdf(const QString& fileName, int mode);
+    // Waits, without blocking the event loop, until the preview's painter no longer paints on
+    // its device; false when it still does after stepMs x maxSteps.
+    bool waitForPaintDevice(int stepMs, int maxSteps);
+    void setDocName(const QString& name);
+
+    // The reason of the last failure, a sentence for the user; empty after a cancel.
+    const QString& errorText() const { return error; }
+    PreviewView* view() const { return previewView; }
+    // The preview's own painter (not a job's).
+    DocumentPainter* documentPainter() const { return previewPainter.get(); }
+    QPrinter* printer() { return &documentPrinter; }
+
+    // Three quarters of the screen, at least 800 x 600.
+    static QSize windowSizeFor(const QSize& screenSize);
+
+Q_SIGNALS:
+    // Both carry the job's painter, valid only while the signal is delivered. BeforePrint
+    // comes before the document is loaded, so what a handler stores appears in the print;
+    // AfterPrint comes only when every page has been written.
+    void BeforePrint(KM::DocumentPainter* docPainter);
+    void AfterPrint(KM::DocumentPainter* docPainter);
+
+public Q_SLOTS:
+    void print();
+    void saveToPDFFile();
+    void pageSetup();
+
+private:
+    bool fail(const QString& text);
+
+    QPrinter documentPrinter{QPrinter::ScreenResolution};
+    DocumentPainterPtr previewPainter;
+    PreviewView* previewView = nullptr;
+    QString error;
+};
+
+} // namespace KM

@@ -1,0 +1,323 @@
+#include "TestRegistry.h"
+
+#include "FakeDocumentPainter.h"
+#include "PdfTools.h"
+
+#include "KM/PrintDialogs.h"
+#include "KM/PrintPreview.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// Rows of 10 mm under a 30 mm header (15 mm from page 2) above a 20 mm footer: on A4 with
+// 15 mm margins page 1 holds 21 rows, every later page 23.
+FakeDocumentPainter& prototypeFor(FakeDocumentPainter& painter, int documentId)
+{
+    painter.millimetres = true;
+    painter.begin();
+    painter.setParameter(documentId);
+    return painter;
+}
+
+void addDocument(int id, int rows)
+{
+    FakeDocumentPainter::documents().insert(id, {QStringLiteral("INV-%1").arg(id), QList<double>(rows, 10.0), 1});
+}
+
+// What a print or PDF job reported through the signals.
+struct Jobs
+{
+    explicit Jobs(KM::PrintPreview& preview)
+    {
+        QObject::connect(&preview, &KM::PrintPreview::BeforePrint, [this](KM::DocumentPainter* painter) {
+            before << painter;
+        });
+        QObject::connect(&preview, &KM::PrintPreview::AfterPrint, [this](KM::DocumentPainter* painter) {
+            after << painter;
+            auto* fake = static_cast<FakeDocumentPainter*>(painter);
+            parameters << fake->parameter().toInt();
+            modes << fake->loadedMode;
+            pageCounts << fake->getPageCount();
+        });
+    }
+    QList<KM::DocumentPainter*> before;
+    QList<KM::DocumentPainter*> after;
+    QList<int> parameters;
+    QList<int> modes;
+    QList<int> pageCounts;
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}
+
+class PrintOutputTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { KM::setPrintDialogs({}); }
+
+    // Every layout's geometry is measured in this font: it must be the metric twin of Helvetica.
+    void helveticaIsNimbusSans()
+    {
+        QString family = QFontInfo(QFont(QStringLiteral("Helvetica"))).family();
+        family.remove(QRegularExpression(QStringLiteral("\\s*\\[.*\\]$")));
+        QCOMPARE(family, QStringLiteral("Nimbus Sans"));
+    }
+
+    void pdfPages_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("no rows") << 0 << 1;
+        QTest::newRow("page 1 full") << 21 << 1;
+        QTest::newRow("one row more") << 22 << 2;
+        QTest::newRow("page 2 full") << 44 << 2;
+        QTest::newRow("page 3 begins") << 45 << 3;
+        QTest::newRow("200 rows") << 200 << 9;
+    }
+
+    // Read back from the file: A4, the page count of the fit rule, every row exactly once and
+    // the page texts.
+    void pdfPages()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        addDocument(100 + rows, rows);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, 100 + rows));
+        Jobs jobs(preview);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.pdf"));
+
+        QVERIFY2(preview.printToPdf(path, 1), qPrintable(preview.errorText()));
+
+        QCOMPARE(PdfTools::pageCount(path), pages);
+        QVERIFY2(PdfTools::pageSize(path).contains(QLatin1String("(A4)")), qPrintable(PdfTools::pageSize(path)));
+        const QString text = PdfTools::text(path);
+        for (int row = 1; row <= rows; ++row)
+            QCOMPARE(text.count(QStringLiteral("Row %1 of INV-%2").arg(row, 3, 10, QLatin1Char('0')).arg(100 + rows)), 1);
+        QCOMPARE(text.count(QRegularExpression(QStringLiteral("Row \\d+ of"))), rows);
+        for (int page = 1; page <= pages; ++page)
+            QVERIFY(PdfTools::pageText(path, page).contains(QStringLiteral("Page %1/%2").arg(page).arg(pages)));
+        QCOMPARE(jobs.after.size(), 1);
+        QCOMPARE(jobs.modes, QList<int>{1});
+        QCOMPARE(jobs.pageCounts, QList<int>{pages});
+    }
+
+    void fontsAreEmbedded()
+    {
+        addDocument(3, 3);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, 3));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fonts.pdf"));
+        QVERIFY2(preview.printToPdf(path, 0), qPrintable(preview.errorText()));
+        const auto fonts = PdfTools::fonts(path);
+        QVERIFY(!fonts.isEmpty());
+        for (const auto& [name, embedded] : fonts) {
+            QVERIFY2(embedded, qPrintable(name));
+            QVERIFY2(name.contains(QLatin1String("NimbusSans")), qPrintable(name));
+        }
+    }
+
+    void unwritablePdf_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::newRow("missing folder") << QStringLiteral("missing/out.pdf");
+        QTest::newRow("a folder of that name") << QStringLiteral("folder");
+        QTest::newRow("no name") << QString();
+    }
+
+    // False with a sentence, no AfterPrint (the lists count prints from it), no file left.
+    void unwritablePdf()
+    {
+        QFETCH(QString, relativePath);
+        addDocument(4, 30);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, 4));
+        Jobs jobs(preview);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        const QString path = relativePath.isEmpty() ? QString() : dir.filePath(relativePath);
+
+        QVERIFY(!preview.printToPdf(path, 0));
+        QVERIFY(!preview.errorText().isEmpty());
+        QVERIFY(jobs.after.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("folder")});
+        QVERIFY(QDir(dir.filePath(QStringLiteral("folder"))).isEmpty());
+    }
+
+    void existingFile_data()
+    {
+        QTest::addColumn<int>("documentId");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a new PDF replaces the file as a whole") << 5 << true << QString();
+        QTest::newRow("a document that cannot be loaded leaves it as it was")
+            << 404 << false << QStringLiteral("The document 404 does not exist.");
+    }
+
+    // The file is replaced only by a complete PDF, never emptied or left half-written.
+    void existingFile()
+    {
+        QFETCH(int, documentId);
+        QFETCH(bool, written);
+        QFETCH(QString, error);
+        addDocument(5, 2);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, documentId));
+        Jobs jobs(preview);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.pdf"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+        old.close();
+
+        QCOMPARE(preview.printToPdf(path, 1), written);
+        QCOMPARE(preview.errorText(), error);
+        QCOMPARE(contents(path).startsWith("%PDF"), written);
+        if (!written)
+            QCOMPARE(contents(path), QByteArray("old contents"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.pdf")});
+        QCOMPARE(jobs.after.size(), written ? 1 : 0);
+    }
+
+    // Two previews of one format print their own documents, whatever the prototype holds
+    // later; each job's painter is a clone of its preview's.
+    void twoPreviewsOfOnePrototype()
+    {
+        addDocument(21, 5);
+        addDocument(22, 30);
+        FakeDocumentPainter prototype;
+        prototypeFor(prototype, 21);
+        KM::PrintPreview first(&prototype);
+        prototype.setParameter(22);
+        KM::PrintPreview second(&prototype);
+        prototype.setParameter(23);
+        Jobs firstJobs(first);
+        Jobs secondJobs(second);
+        QTemporaryDir dir;
+        const QString firstPath = dir.filePath(QStringLiteral("first.pdf"));
+        const QString secondPath = dir.filePath(QStringLiteral("second.pdf"));
+
+        QVERIFY(second.printToPdf(secondPath, 0));
+        QVERIFY(first.printToPdf(firstPath, 0));
+        QVERIFY(second.printToPdf(secondPath, 0));
+
+        const QString firstText = PdfTools::text(firstPath);
+        const QString secondText = PdfTools::text(secondPath);
+        QVERIFY(firstText.contains(QLatin1String("Document INV-21")));
+        QVERIFY(!firstText.contains(QLatin1String("INV-22")));
+        QVERIFY(secondText.contains(QLatin1String("Document INV-22")));
+        QVERIFY(!secondText.contains(QLatin1String("INV-21")));
+        QCOMPARE(firstJobs.parameters, QList<int>{21});
+        QCOMPARE(secondJobs.parameters, (QList<int>{22, 22}));
+        QCOMPARE(firstJobs.pageCounts, QList<int>{1});
+        QCOMPARE(secondJobs.pageCounts, (QList<int>{2, 2}));
+        QCOMPARE(firstJobs.before, firstJobs.after);
+        for (KM::DocumentPainter* job : firstJobs.after + secondJobs.after) {
+            QVERIFY(job != &prototype);
+            QVERIFY(job != first.documentPainter() && job != second.documentPainter());
+        }
+    }
+
+    void printToDevice_data()
+    {
+        QTest::addColumn<bool>("showDialog");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("outputFile");
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<bool>("failureText");
+        QTest::newRow("dialog cancelled") << true << false << QStringLiteral("out.pdf") << false << false;
+        QTest::newRow("accepted") << true << true << QStringLiteral("out.pdf") << true << false;
+        QTest::newRow("dialog shown for a file output even when not asked")
+            << false << true << QStringLiteral("out.pdf") << true << false;
+        QTest::newRow("output that cannot be written") << true << true << QStringLiteral("missing/out.pdf") << false << true;
+    }
+
+    // The print dialog is a seam; here it chooses a PDF file as the printer's output.
+    void printToDevice()
+    {
+        QFETCH(bool, showDialog);
+        QFETCH(bool, accept);
+        QFETCH(QString, outputFile);
+        QFETCH(bool, printed);
+        QFETCH(bool, failureText);
+        addDocument(6, 30);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(outputFile);
+        int dialogs = 0;
+        KM::PrintDialogs seams;
+        seams.print = [&](QPrinter* printer, QWidget*) {
+            ++dialogs;
+            printer->setOutputFileName(path);
+            return accept;
+        };
+        KM::setPrintDialogs(seams);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, 6));
+        preview.printer()->setOutputFileName(path);   // a file output: the dialog is always shown
+        Jobs jobs(preview);
+
+        QCOMPARE(preview.printToDevice(showDialog), printed);
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(!preview.errorText().isEmpty(), failureText);
+        QCOMPARE(jobs.after.size(), printed ? 1 : 0);
+        if (printed) {
+            QCOMPARE(jobs.modes, QList<int>{0});
+            QCOMPARE(PdfTools::pageCount(path), 2);
+            QVERIFY(PdfTools::text(path).contains(QLatin1String("Row 030 of INV-6")));
+        }
+    }
+
+    void saveToPdfFile_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("errorShown");
+        QTest::newRow("extension added") << QStringLiteral("invoice") << QStringLiteral("invoice.pdf") << false;
+        QTest::newRow("extension kept") << QStringLiteral("invoice.PDF") << QStringLiteral("invoice.PDF") << false;
+        QTest::newRow("cancelled") << QString() << QString() << false;
+        QTest::newRow("folder missing") << QStringLiteral("missing/invoice") << QString() << true;
+    }
+
+    // The toolbar's Save: the file dialog and the error message are seams.
+    void saveToPdfFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, errorShown);
+        addDocument(7, 3);
+        QTemporaryDir dir;
+        QStringList errors;
+        KM::PrintDialogs seams;
+        seams.saveFileName = [&](QWidget*, const QString&, const QString&) {
+            return typed.isEmpty() ? QString() : dir.filePath(typed);
+        };
+        seams.error = [&](QWidget*, const QString&, const QString& text) { errors << text; };
+        KM::setPrintDialogs(seams);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, 7));
+
+        preview.actionSave->trigger();
+
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
+        QCOMPARE(errors.size(), errorShown ? 1 : 0);
+        if (errorShown)
+            QVERIFY2(errors.first().contains(dir.filePath(typed)), qPrintable(errors.first()));
+    }
+};
+
+TB_REGISTER_TEST(PrintOutputTest)
+#include "tst_PrintOutput.moc"
