@@ -849,6 +849,13 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::AuditExport2013</name>
+    <message>
+        <source>Unable to write %1</source>
+        <translation>Nem sikerült írni: %1</translation>
+    </message>
+</context>
+<context>
     <name>TB::UserEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
