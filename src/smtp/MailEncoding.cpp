@@ -7,7 +7,8 @@ namespace MailEncoding {
 namespace {
 
 // Encoded words are at most 75 characters (RFC 2047); "=?utf-8?X?" and "?=" take 12 of them.
-constexpr int kEncodedWordPayload = 75 - 12;
+constexpr int kWordOverhead = 12;
+constexpr int kEncodedWordPayload = 75 - kWordOverhead;
 constexpr int kLineLength = 76;
 
 bool isPrintableAscii(const QString& text)
@@ -48,7 +49,7 @@ int encodedLength(int byteCount, HeaderStyle style, const QByteArray& bytes)
 }
 
 // Whole characters (a surrogate pair stays together) so that no word splits a UTF-8 sequence.
-QList<QByteArray> wordChunks(const QString& text, HeaderStyle style)
+QList<QByteArray> wordChunks(const QString& text, HeaderStyle style, int firstPayload)
 {
     QList<QByteArray> chunks;
     QByteArray current;
@@ -58,7 +59,8 @@ QList<QByteArray> wordChunks(const QString& text, HeaderStyle style)
             character += text.at(++i);
         const QByteArray bytes = character.toUtf8();
         const QByteArray candidate = current + bytes;
-        if (!current.isEmpty() && encodedLength(candidate.size(), style, candidate) > kEncodedWordPayload) {
+        const int limit = chunks.isEmpty() ? firstPayload : kEncodedWordPayload;
+        if (!current.isEmpty() && encodedLength(candidate.size(), style, candidate) > limit) {
             chunks.append(current);
             current = bytes;
         } else {
@@ -70,10 +72,12 @@ QList<QByteArray> wordChunks(const QString& text, HeaderStyle style)
     return chunks;
 }
 
-QByteArray encodedWords(const QString& text, HeaderStyle style)
+QByteArray encodedWords(const QString& text, HeaderStyle style, int lineUsed)
 {
+    // The first word shares its line with what stands before it; at least one character fits.
+    const int firstPayload = qBound(4, kLineLength - lineUsed - kWordOverhead, kEncodedWordPayload);
     QList<QByteArray> words;
-    for (const QByteArray& chunk : wordChunks(text, style)) {
+    for (const QByteArray& chunk : wordChunks(text, style, firstPayload)) {
         if (style == HeaderStyle::Base64)
             words.append("=?utf-8?B?" + chunk.toBase64() + "?=");
         else
@@ -95,17 +99,22 @@ bool isAtomText(const QString& text)
 
 } // namespace
 
-QByteArray encodeHeaderText(const QString& text, HeaderStyle style)
+bool needsEncoding(const QString& text)
+{
+    return !isPrintableAscii(text);
+}
+
+QByteArray encodeHeaderText(const QString& text, HeaderStyle style, int lineUsed)
 {
     if (isPrintableAscii(text))
         return text.toLatin1();
-    return encodedWords(text, style);
+    return encodedWords(text, style, lineUsed);
 }
 
-QByteArray encodeDisplayName(const QString& name, HeaderStyle style)
+QByteArray encodeDisplayName(const QString& name, HeaderStyle style, int lineUsed)
 {
     if (!isPrintableAscii(name))
-        return encodedWords(name, style);
+        return encodedWords(name, style, lineUsed);
     if (isAtomText(name))
         return name.toLatin1();
     QString quoted = name;

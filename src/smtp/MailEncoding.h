@@ -10,10 +10,13 @@ namespace MailEncoding {
 enum class HeaderStyle { Base64, Q };
 
 // A header text (subject, display name) as it goes into a header: unchanged when it is printable
-// ASCII, otherwise UTF-8 encoded words folded onto continuation lines. A phrase (display name)
-// that needs quoting is quoted.
-QByteArray encodeHeaderText(const QString& text, HeaderStyle style);
-QByteArray encodeDisplayName(const QString& name, HeaderStyle style);
+// ASCII, otherwise UTF-8 encoded words folded onto continuation lines, each line within 76
+// characters; lineUsed is what the header line already holds before the text ("Subject: ").
+// A phrase (display name) that needs quoting is quoted.
+QByteArray encodeHeaderText(const QString& text, HeaderStyle style, int lineUsed);
+QByteArray encodeDisplayName(const QString& name, HeaderStyle style, int lineUsed);
+// True when the text goes into a header as encoded words.
+bool needsEncoding(const QString& text);
 
 // Quoted-printable of RFC 2045 with CRLF line ends; a line end of the text ("\n", "\r\n" or "\r")
 // stays a hard line break.

@@ -22,6 +22,22 @@ QByteArray messageIdDomain(const QString& address)
     return "localhost";
 }
 
+MailEncoding::HeaderStyle headerStyle(MimePart::Encoding encoding)
+{
+    return encoding == MimePart::QuotedPrintable ? MailEncoding::HeaderStyle::Q : MailEncoding::HeaderStyle::Base64;
+}
+
+// "name <address>", or the bare address without a name; an encoded name puts the address on a
+// line of its own so that no line outgrows the limit.
+QByteArray mailbox(const EmailAddress& address, MailEncoding::HeaderStyle style, int lineUsed)
+{
+    const QByteArray addr = address.getAddress().toUtf8();
+    if (address.getName().isEmpty())
+        return addr;
+    const QByteArray name = MailEncoding::encodeDisplayName(address.getName(), style, lineUsed);
+    return name + (MailEncoding::needsEncoding(address.getName()) ? "\r\n <" : " <") + addr + '>';
+}
+
 // RFC 5322 date with English names whatever the program's locale.
 QByteArray rfc5322Date(const QDateTime& time)
 {
@@ -78,16 +94,12 @@ QString MimeMessage::addressError() const
 
 QByteArray MimeMessage::addressHeader(const char* name, RecipientType type) const
 {
-    const MailEncoding::HeaderStyle style =
-        headerEncoding == MimePart::QuotedPrintable ? MailEncoding::HeaderStyle::Q : MailEncoding::HeaderStyle::Base64;
+    const MailEncoding::HeaderStyle style = headerStyle(headerEncoding);
     QList<QByteArray> entries;
     for (const Recipient& r : recipients) {
         if (r.type != type)
             continue;
-        const QByteArray address = r.address.getAddress().toUtf8();
-        entries.append(r.address.getName().isEmpty()
-                           ? address
-                           : MailEncoding::encodeDisplayName(r.address.getName(), style) + " <" + address + '>');
+        entries.append(mailbox(r.address, style, entries.isEmpty() ? int(qstrlen(name)) + 2 : 1));
     }
     if (entries.isEmpty())
         return QByteArray();
@@ -99,19 +111,15 @@ bool MimeMessage::toBytes(QByteArray& out, QString& error, const QDateTime& date
     error = addressError();
     if (!error.isEmpty())
         return false;
-    const MailEncoding::HeaderStyle style =
-        headerEncoding == MimePart::QuotedPrintable ? MailEncoding::HeaderStyle::Q : MailEncoding::HeaderStyle::Base64;
+    const MailEncoding::HeaderStyle style = headerStyle(headerEncoding);
 
     QByteArray head;
     head += "Date: " + rfc5322Date(date.isValid() ? date : QDateTime::currentDateTime()) + "\r\n";
-    const QByteArray from = sender.getAddress().toUtf8();
-    head += "From: "
-            + (sender.getName().isEmpty() ? from : MailEncoding::encodeDisplayName(sender.getName(), style) + " <" + from + '>')
-            + "\r\n";
+    head += "From: " + mailbox(sender, style, 6) + "\r\n";
     head += addressHeader("To", To);
     head += addressHeader("Cc", Cc);
     // Blind copies get no header: that is what makes them blind.
-    head += "Subject: " + MailEncoding::encodeHeaderText(subject, style) + "\r\n";
+    head += "Subject: " + MailEncoding::encodeHeaderText(subject, style, 9) + "\r\n";
     head += "Message-ID: <" + QUuid::createUuid().toString(QUuid::Id128).toLatin1() + '@'
             + messageIdDomain(sender.getAddress()) + ">\r\n";
     head += "MIME-Version: 1.0\r\n";

@@ -1,7 +1,8 @@
 """The stand-in's state and the checks every request goes through.
 
-A request is answered in this order: a queued fault for it (stall, HTTP 500, HTML, a
-GeneralErrorResponse); well-formed XML with the operation's root; the official schema; a request
+Every request is checked against the official schema first. It is then answered in this order:
+a queued fault for it (stall, HTTP 500, HTML, a GeneralErrorResponse); well-formed XML with the
+operation's root; a valid request; a request
 id never seen before; the technical user, password hash and taxpayer id; the request signature;
 then the operation's handler. Every answer is checked against the schema too, so that a fault of
 the stand-in never passes for one of the client. Each request leaves an entry in the ledger.
@@ -136,6 +137,10 @@ class Service:
         request = Request(operation, root) if root is not None else None
         if request is not None:
             entry.update(login=request.login, requestId=request.request_id)
+            # Validated before any fault, so that every request the tests send is checked.
+            entry["schemaValid"], errors = self.validate(root)
+            if errors:
+                entry["schemaErrors"] = errors
         answer = self._fault_answer(operation, request, entry)
         if answer is None:
             try:
@@ -179,12 +184,9 @@ class Service:
         expected = q(API, operation[0].upper() + operation[1:] + "Request")
         if root.tag != expected:
             raise ServiceError(400, "INVALID_REQUEST", f"Expected {expected}, got {root.tag}.")
-        valid, errors = self.validate(root)
-        entry["schemaValid"] = valid
-        if not valid:
-            entry["schemaErrors"] = errors
+        if not entry["schemaValid"]:
             raise ServiceError(400, "SCHEMA_VIOLATION", "Request schema violation",
-                               [("ERROR", "SCHEMA_VIOLATION", e) for e in errors])
+                               [("ERROR", "SCHEMA_VIOLATION", e) for e in entry["schemaErrors"]])
         self._check_request_id(request)
         self._check_user(operation, request)
         answer_root, facts = operations.OPERATIONS[operation](self, request)
