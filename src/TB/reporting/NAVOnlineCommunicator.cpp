@@ -218,7 +218,8 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
         loop.exec();
 
     writeLog(log.get(), QStringLiteral("-->> Response - ") + stamp + QStringLiteral(" <<---"));
-    answerXml = QString::fromUtf8(reply->readAll());
+    // An aborted transfer (time-out) leaves the reply closed, with nothing to read.
+    answerXml = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
     networkError = int(reply->error());
 
     QString transportText = reply->errorString();
@@ -235,7 +236,8 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     bool ok = false;
     QString message;
     if (reply->error() != QNetworkReply::NoError || httpStatus != 200) {
-        if (!parse(errorAnswer, answerXml, message)) {
+        // An empty body (no connection, TLS failure, time-out) is not even tried as an error document.
+        if (answerXml.trimmed().isEmpty() || !parse(errorAnswer, answerXml, message)) {
             setError(errorAnswer, QStringLiteral("NETWOR_OR_PROXY_ERROR"), transportText);
             writeLog(log.get(), QStringLiteral("Status: ERROR = ") + transportText);
         } else {
