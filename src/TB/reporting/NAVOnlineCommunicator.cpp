@@ -11,6 +11,7 @@
 #include "nav/api/QueryTransactionStatusRequestType.h"
 #include "nav/base/TaxNumberType.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QEventLoop>
@@ -328,8 +329,10 @@ bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& 
     const QString taxpayerId = Settings::getTaxpayerId(taxNumber);
     if (!isTaxpayerId(taxpayerId)) {
         setError(errorAnswer, QStringLiteral("TAXNUMBER_PARSE_ERROR"),
-                 tr("The company's tax number \"%1\" does not begin with an eight-digit taxpayer id, so nothing "
-                    "can be sent to the tax authority. Correct the tax number in the settings.")
+                 QCoreApplication::translate("TB::NAVOnlineCommunicator",
+                                             "The company's tax number \"%1\" does not begin with an eight-digit "
+                                             "taxpayer id, so nothing can be sent to the tax authority. Correct the "
+                                             "tax number in the settings.")
                      .arg(taxNumber));
         return false;
     }
