@@ -129,18 +129,26 @@ class SmtpClientTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Skipped function by function: a skip in initTestCase would also silence the test classes
+    // that run after this one in the same executable.
     void initTestCase()
     {
-        const QString skip = TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_PLAIN_PORT", "TB_SMTP_SSL_PORT",
-                                                   "TB_SMTP_STARTTLS_PORT", "TB_SMTP_MAILDIR", "TB_TEST_CA"});
-        if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
+        skipReason = TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_PLAIN_PORT", "TB_SMTP_SSL_PORT",
+                                           "TB_SMTP_STARTTLS_PORT", "TB_SMTP_MAILDIR", "TB_TEST_CA"});
+        if (!skipReason.isEmpty())
+            return;
         QVERIFY2(QSslSocket::supportsSsl(), "the TLS backend of Qt Network is missing");
         QVERIFY(TestServers::trustTestCa());
         QLoggingCategory::setFilterRules(kQuietLog);
         host = TestServers::env("TB_SMTP_HOST");
         user = TestServers::env("TB_SMTP_USER");
         password = TestServers::env("TB_SMTP_PASSWORD");
+    }
+
+    void init()
+    {
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
     }
 
     void cleanup()
@@ -353,6 +361,7 @@ private slots:
     }
 
 private:
+    QString skipReason;
     QString host;
     QString user;
     QString password;

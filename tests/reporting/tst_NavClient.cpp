@@ -49,11 +49,13 @@ class NavClientTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Skipped function by function: a skip in initTestCase would also silence the test classes
+    // that run after this one in the same executable.
     void initTestCase()
     {
-        const QString skip = TestServers::missing({"TB_NAVSTANDIN_URL", "TB_TEST_CA"});
-        if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
+        skipReason = TestServers::missing({"TB_NAVSTANDIN_URL", "TB_TEST_CA"});
+        if (!skipReason.isEmpty())
+            return;
         QVERIFY(TestServers::trustTestCa());
         account = NavStandIn::account(0);
         QVERIFY(!account.isEmpty());
@@ -65,6 +67,8 @@ private slots:
 
     void init()
     {
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
         TestServers::trustTestCa(true);
         TB::settings.taxNumber = kCompanyTaxNumber;
         TB::settings.setNAVOnlineInvoiceTechnicalUser(field(account, "login"));
@@ -82,6 +86,8 @@ private slots:
     // Whatever the test did, the requests that reached the service were valid.
     void cleanup()
     {
+        if (!skipReason.isEmpty())
+            return;
         TB::setClock(nullptr);
         TestServers::trustTestCa(true);
         for (const QJsonObject& entry : standIn.ledger())
@@ -369,6 +375,7 @@ private slots:
     }
 
 private:
+    QString skipReason;
     ScratchHome home;
     std::unique_ptr<QSettings> ini;
     QJsonObject account;
