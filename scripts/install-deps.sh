@@ -9,11 +9,12 @@ PKGS=(build-essential cmake ninja-build ccache pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-tools-dev qt6-tools-dev-tools
       qt6-l10n-tools qt6-translations-l10n libgl-dev
       libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libqt6sql6-ibase
-      qt6-qpa-plugins sqlite3
+      qt6-qpa-plugins sqlite3 libssl-dev
       fonts-urw-base35 fonts-liberation2)
 if [ "${1:-}" = "test" ]; then
   PKGS+=(postgresql mariadb-server firebird3.0-server firebird3.0-utils
-         libxml2-utils poppler-utils python3 xvfb)
+         libxml2-utils poppler-utils python3 xvfb
+         openssl python3-aiosmtpd python3-lxml python3-cryptography)
 fi
 
 missing=()

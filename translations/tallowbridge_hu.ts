@@ -820,6 +820,21 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Invalid taxnumber</source>
+        <translation>Érvénytelen adószám</translation>
+    </message>
+    <message>
+        <source>This Hungarian tax-number does not exist:
+
+ </source>
+        <translation>Ez a magyar adószám nem létezik:
+
+ </translation>
+    </message>
+</context>
+<context>
     <name>Storage</name>
     <message>
         <source>Storage</source>
@@ -853,6 +868,13 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Unable to write %1</source>
         <translation>Nem sikerült írni: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TB::NAVOnlineCommunicator</name>
+    <message>
+        <source>The company's tax number "%1" does not begin with an eight-digit taxpayer id, so nothing can be sent to the tax authority. Correct the tax number in the settings.</source>
+        <translation>A cég „%1” adószáma nem nyolcjegyű adózói azonosítóval kezdődik, ezért semmi sem küldhető a NAV-nak. Javítsa az adószámot a beállításokban.</translation>
     </message>
 </context>
 <context>

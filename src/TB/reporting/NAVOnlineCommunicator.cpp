@@ -1,0 +1,502 @@
+#include "TB/reporting/NAVOnlineCommunicator.h"
+
+#include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/reporting/ExchangeTokenCipher.h"
+#include "TB/reporting/RequestSignature.h"
+
+#include "nav/api/QueryInvoiceDataRequestType.h"
+#include "nav/api/QueryTaxpayerRequest.h"
+#include "nav/api/QueryTransactionStatusRequestType.h"
+#include "nav/base/TaxNumberType.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QEventLoop>
+#include <QFile>
+#include <QMutex>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QUuid>
+#include <QXmlParseException>
+#include <QtDebug>
+
+#include <cstdio>
+#include <memory>
+
+namespace TB {
+
+namespace {
+
+const QString kOk = QStringLiteral("OK");
+const QString kServicePath = QStringLiteral("invoiceService/v3");
+
+struct SharedConfiguration
+{
+    QMutex mutex;
+    NAVOnlineConfiguration configuration;
+};
+
+SharedConfiguration& shared()
+{
+    static SharedConfiguration instance;
+    return instance;
+}
+
+template<class Leaf>
+Leaf leaf(const QString& text)
+{
+    Leaf element;
+    element.setValue(text);
+    return element;
+}
+
+template<class Crypto>
+Crypto digest(const QString& value, const QString& algorithm)
+{
+    Crypto element;
+    element.setValue(value);
+    element.setCryptoType(algorithm);
+    return element;
+}
+
+bool isTaxpayerId(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{8}$"));
+    return pattern.match(text).hasMatch();
+}
+
+// Reads an answer; the binding reports a text that does not fit by throwing its exception.
+bool parse(XML::BaseXMLType& object, const QString& text, QString& message)
+{
+    try {
+        object.fromXml(text);
+        return true;
+    } catch (QXmlParseException* e) {
+        message = e->message();
+        delete e;
+        return false;
+    }
+}
+
+} // namespace
+
+NAVOnlineCommunicator::NAVOnlineCommunicator() : QObject(nullptr), logFileName(httpLogFileName())
+{
+}
+
+NAVOnlineCommunicator::~NAVOnlineCommunicator() = default;
+
+void NAVOnlineCommunicator::setConfiguration(const NAVOnlineConfiguration& configuration)
+{
+    QMutexLocker lock(&shared().mutex);
+    shared().configuration = configuration;
+}
+
+NAVOnlineConfiguration NAVOnlineCommunicator::configuration()
+{
+    QMutexLocker lock(&shared().mutex);
+    return shared().configuration;
+}
+
+bool NAVOnlineCommunicator::isProductionMode()
+{
+    if (configuration().testMode)
+        return false;
+    return currentDateTime().date() >= QDate(2021, 1, 1);
+}
+
+QString NAVOnlineCommunicator::baseUrl()
+{
+    const NAVOnlineConfiguration config = configuration();
+    QString root = isProductionMode() ? config.productionRoot : config.testRoot;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return root;
+}
+
+QUrl NAVOnlineCommunicator::operationUrl(const QString& path)
+{
+    return QUrl(baseUrl() + kServicePath + path, QUrl::TolerantMode);
+}
+
+QString NAVOnlineCommunicator::resultErrorText(const NAVCOMMON::BasicResponseType& answer)
+{
+    const NAVCOMMON::BasicResultType result = answer.result();
+    if (result.funcCode().value() == kOk)
+        return QString();
+    const QString code = result.errorCode().value().trimmed();
+    const QString message = result.message().value().trimmed();
+    if (!code.isEmpty() && !message.isEmpty())
+        return code + QStringLiteral(": ") + message;
+    return code.isEmpty() ? message : code;
+}
+
+QString NAVOnlineCommunicator::maskSecrets(const QString& xml)
+{
+    static const QRegularExpression secret(
+        QStringLiteral("(<(?:[\\w.-]+:)?(passwordHash|requestSignature|exchangeToken|encodedExchangeToken)"
+                       "(?:\\s[^>]*)?>)(.*?)(</(?:[\\w.-]+:)?\\2\\s*>)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QString masked = xml;
+    masked.replace(secret, QStringLiteral("\\1********\\4"));
+    return masked;
+}
+
+QString NAVOnlineCommunicator::newRequestId()
+{
+    return QStringLiteral("RID") + QUuid::createUuid().toString(QUuid::Id128).left(27).toUpper();
+}
+
+void NAVOnlineCommunicator::setError(NAVCOMMON::BasicResponseType& answer, const QString& errorCode,
+                                     const QString& message)
+{
+    NAVCOMMON::BasicResultType result;
+    result.setFuncCode(leaf<NAVCOMMON::FunctionCodeType>(QStringLiteral("ERROR")));
+    result.setErrorCode(leaf<NAVCOMMON::ErrorCode>(errorCode));
+    result.setMessage(leaf<NAVCOMMON::Message>(message));
+    answer.setResult(result);
+}
+
+QString NAVOnlineCommunicator::httpLogFileName()
+{
+    // The log shows what the company exchanged with the authority: its owner alone reads it.
+    const QString folder = Settings::getSettingsDir() + QStringLiteral("logs/");
+    if (!QDir().exists(folder))
+        QDir().mkdir(folder);
+    makePrivate(folder);
+    return folder + QStringLiteral("NAV_HTTP_") + currentDateTime().date().toString(QStringLiteral("yyyyMMdd"))
+           + QStringLiteral(".log");
+}
+
+void NAVOnlineCommunicator::writeLog(QTextStream* stream, const QString& text)
+{
+    if (!stream)
+        return;
+    *stream << text << Qt::endl;
+}
+
+bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml, QString& answerXml,
+                                     NAVCOMMON::BasicResponseType& errorAnswer)
+{
+    qDebug() << "NAVOnlineCommunicator::sendPost";
+    QFile logFile(logFileName);
+    std::unique_ptr<QTextStream> log;
+    if (settings.isLoggingAllowed()) {
+        const bool existed = logFile.exists();
+        if (logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            if (!existed)
+                makePrivate(logFileName);
+            log = std::make_unique<QTextStream>(&logFile);
+            log->setEncoding(QStringConverter::Utf8);
+        }
+    }
+    const QString stamp = currentDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+    writeLog(log.get(), QStringLiteral("\n"));
+    writeLog(log.get(), QStringLiteral("\n"));
+    writeLog(log.get(), QStringLiteral("*** New Request - ") + stamp + QStringLiteral(" ***"));
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/xml"));
+    request.setRawHeader("accept", "application/xml");
+    request.setTransferTimeout(configuration().transferTimeout);
+    writeLog(log.get(), QStringLiteral("Headers:"));
+    for (const QByteArray& name : request.rawHeaderList())
+        writeLog(log.get(), QStringLiteral("\t") + QString::fromLatin1(name) + QLatin1Char('=')
+                                + QString::fromLatin1(request.rawHeader(name)));
+    writeLog(log.get(), QStringLiteral("Data:"));
+    writeLog(log.get(), maskSecrets(requestXml.trimmed()));
+    writeLog(log.get(), QStringLiteral("\n"));
+
+    QNetworkReply* reply = manager.post(request, requestXml.toUtf8());
+    connect(reply, &QNetworkReply::errorOccurred, this, &NAVOnlineCommunicator::onSlotError);
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+
+    writeLog(log.get(), QStringLiteral("-->> Response - ") + stamp + QStringLiteral(" <<---"));
+    // An aborted transfer (time-out) leaves the reply closed, with nothing to read.
+    answerXml = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
+    networkError = int(reply->error());
+
+    QString transportText = reply->errorString();
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int httpStatus = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    if (statusAttribute.isValid())
+        transportText += QStringLiteral(" - HTTP Status: ") + QString::number(httpStatus);
+    const QVariant reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute);
+    if (reason.isValid())
+        transportText += QStringLiteral(" - HTTP Description: ") + reason.toString();
+    if (transportText.isEmpty())
+        transportText = QString::number(networkError);
+
+    bool ok = false;
+    QString message;
+    if (reply->error() != QNetworkReply::NoError || httpStatus != 200) {
+        // An empty body (no connection, TLS failure, time-out) is not even tried as an error document.
+        if (answerXml.trimmed().isEmpty() || !parse(errorAnswer, answerXml, message)) {
+            setError(errorAnswer, QStringLiteral("NETWOR_OR_PROXY_ERROR"), transportText);
+            writeLog(log.get(), QStringLiteral("Status: ERROR = ") + transportText);
+        } else {
+            NAVCOMMON::BasicResultType result = errorAnswer.result();
+            if (result.funcCode().value() != kOk && result.message().value().isEmpty()) {
+                result.setMessage(leaf<NAVCOMMON::Message>(transportText));
+                errorAnswer.setResult(result);
+            }
+            // A failure must carry a reason even when the error document claims success.
+            if (resultErrorText(errorAnswer).isEmpty())
+                setError(errorAnswer, QStringLiteral("NETWOR_OR_PROXY_ERROR"), transportText);
+            result = errorAnswer.result();
+            writeLog(log.get(), QStringLiteral("Status: functionCode=%1, errorCode=%2, Message=%3")
+                                    .arg(result.funcCode().value(), result.errorCode().value(), result.message().value()));
+        }
+    } else {
+        // An answer that is no XML at all (an HTML page of a proxy) or has no result block is no
+        // answer of the service.
+        QDomDocument document;
+        QString xmlError;
+        int line = 0;
+        int column = 0;
+        NAVAPI::BasicOnlineInvoiceResponseType generic;
+        if (!document.setContent(answerXml, &xmlError, &line, &column)) {
+            message = QStringLiteral("%1 (line %2, column %3)").arg(xmlError).arg(line).arg(column);
+        } else if (parse(generic, answerXml, message) && !generic.result().funcCode().isSet()) {
+            message = QStringLiteral("The answer has no result.");
+        }
+        if (!message.isEmpty()) {
+            setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"), message);
+            writeLog(log.get(), QStringLiteral("Status: PARSE_ERROR = ") + message);
+        } else if (generic.result().funcCode().value() == kOk) {
+            writeLog(log.get(), QStringLiteral("Status: OK"));
+            ok = true;
+        } else {
+            // The caller shows the error answer's text, so the refusal goes there.
+            errorAnswer.setResult(generic.result());
+            if (resultErrorText(errorAnswer).isEmpty())
+                setError(errorAnswer, generic.result().funcCode().value(), transportText);
+            writeLog(log.get(), QStringLiteral("Status: ") + generic.result().errorCode().value() + QStringLiteral(" = ")
+                                    + generic.result().message().value());
+        }
+    }
+    writeLog(log.get(), QStringLiteral("Response:"));
+    writeLog(log.get(), maskSecrets(answerXml));
+    delete reply;
+    log.reset();
+    logFile.close();
+    return ok;
+}
+
+NAVCOMMON::BasicHeaderType NAVOnlineCommunicator::buildBasicHeader()
+{
+    NAVCOMMON::BasicHeaderType header;
+    header.setRequestId(leaf<NAVCOMMON::RequestId>(newRequestId()));
+    NAVCOMMON::Timestamp timestamp;
+    timestamp.setDateTime(currentDateTime());
+    header.setTimestamp(timestamp);
+    return header;
+}
+
+NAVCOMMON::UserHeaderType NAVOnlineCommunicator::buildUserHeader(const NAVCOMMON::BasicHeaderType& header,
+                                                                 const QString& login, const QString& password,
+                                                                 const QString& signingKey, const QString& taxNumber,
+                                                                 const QStringList& operations, const QStringList& data)
+{
+    NAVCOMMON::UserHeaderType user;
+    user.setLogin(leaf<NAVCOMMON::Login>(login));
+    user.setPasswordHash(digest<NAVCOMMON::PasswordHash>(NAVCOMMON::sha512Hex(password), QStringLiteral("SHA-512")));
+    user.setTaxNumber(leaf<NAVCOMMON::TaxNumber>(taxNumber));
+    // Signed over what the header holds, so the signature matches the request as sent.
+    const QString signature = NAVCOMMON::calculateRequestSignature(
+        header.requestId().value(), header.timestamp().dateTime(), signingKey, operations, data);
+    user.setRequestSignature(digest<NAVCOMMON::RequestSignature>(signature, QStringLiteral("SHA3-512")));
+    return user;
+}
+
+bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& request, const QString& login,
+                                         const QString& password, const QString& signingKey,
+                                         NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    QString taxNumber;
+    {
+        QMutexLocker lock(&settings.mutex());
+        taxNumber = settings.taxNumber;
+    }
+    // The user block takes exactly eight digits: anything else is refused before it is sent.
+    const QString taxpayerId = Settings::getTaxpayerId(taxNumber);
+    if (!isTaxpayerId(taxpayerId)) {
+        setError(errorAnswer, QStringLiteral("TAXNUMBER_PARSE_ERROR"),
+                 QCoreApplication::translate("TB::NAVOnlineCommunicator",
+                                             "The company's tax number \"%1\" does not begin with an eight-digit "
+                                             "taxpayer id, so nothing can be sent to the tax authority. Correct the "
+                                             "tax number in the settings.")
+                     .arg(taxNumber));
+        return false;
+    }
+    const NAVCOMMON::BasicHeaderType header = buildBasicHeader();
+    request.setHeader(header);
+    request.setUser(buildUserHeader(header, login, password, signingKey, taxpayerId, QStringList(), QStringList()));
+    return true;
+}
+
+bool NAVOnlineCommunicator::fillEnvelopeWithSettings(NAVAPI::BasicOnlineInvoiceRequestType& request,
+                                                     NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    return fillEnvelope(request, settings.getNAVOnlineInvoiceTechnicalUser(),
+                        settings.getNAVOnlineInvoicePwdTechnicalUser(), settings.getNAVOnlineInvoiceXMLSigningKey(),
+                        errorAnswer);
+}
+
+bool NAVOnlineCommunicator::readAnswer(const QString& text, XML::BaseXMLType& answer,
+                                       NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    QString message;
+    if (parse(answer, text, message))
+        return true;
+    QString ignored;
+    if (!parse(errorAnswer, text, ignored) || resultErrorText(errorAnswer).isEmpty())
+        setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"), message);
+    return false;
+}
+
+bool NAVOnlineCommunicator::postAndRead(const QString& path, XML::BaseXMLType& request, XML::BaseXMLType& answer,
+                                        NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    QString requestText;
+    request.saveToString(&requestText, true);
+    QString answerText;
+    if (!sendPost(operationUrl(path), requestText, answerText, errorAnswer))
+        return false;
+    return readAnswer(answerText, answer, errorAnswer);
+}
+
+bool NAVOnlineCommunicator::tokenExchange(NAVAPI::TokenExchangeResponse& answer,
+                                          NAVAPI::GeneralErrorResponseType& errorAnswer, const QString& login,
+                                          const QString& password, const QString& signingKey)
+{
+    NAVAPI::TokenExchangeRequest request;
+    if (!fillEnvelope(request, login, password, signingKey, errorAnswer))
+        return false;
+    return postAndRead(QStringLiteral("/tokenExchange"), request, answer, errorAnswer);
+}
+
+bool NAVOnlineCommunicator::tokenExchangeWithSettings(NAVAPI::TokenExchangeResponse& answer,
+                                                      NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    return tokenExchange(answer, errorAnswer, settings.getNAVOnlineInvoiceTechnicalUser(),
+                         settings.getNAVOnlineInvoicePwdTechnicalUser(), settings.getNAVOnlineInvoiceXMLSigningKey());
+}
+
+QString NAVOnlineCommunicator::decryptAES(const QString& encodedToken, const QString& key)
+{
+    qDebug() << "decryptAES";
+    QByteArray plain;
+    if (!ExchangeTokenCipher::decrypt(QByteArray::fromBase64(encodedToken.toUtf8()), key.toUtf8(), plain)) {
+        qWarning() << "decryptAES: the exchange token cannot be deciphered with the exchange key";
+        return QString();
+    }
+    return QString::fromUtf8(plain);
+}
+
+QString NAVOnlineCommunicator::encryptAES(const QString& text, const QString& key)
+{
+    qDebug() << "encryptAES";
+    QByteArray cipher;
+    if (!ExchangeTokenCipher::encrypt(text.toUtf8(), key.toUtf8(), cipher))
+        return QString();
+    return QString::fromLatin1(cipher.toBase64());
+}
+
+QString NAVOnlineCommunicator::encodeBase64(const QString& text)
+{
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+QString NAVOnlineCommunicator::decodeBase64(const QString& text)
+{
+    return QString::fromUtf8(QByteArray::fromBase64(text.toUtf8()));
+}
+
+bool NAVOnlineCommunicator::queryTransactionStatus(NAVAPI::QueryTransactionStatusResponse& answer,
+                                                   NAVAPI::GeneralErrorResponseType& errorAnswer,
+                                                   const QString& transactionId)
+{
+    NAVAPI::QueryTransactionStatusRequestType request;
+    if (!fillEnvelopeWithSettings(request, errorAnswer))
+        return false;
+    request.setTransactionId(leaf<NAVAPI::TransactionId>(transactionId));
+    NAVAPI::ReturnOriginalRequest returnOriginal;
+    returnOriginal.setValue(false);
+    request.setReturnOriginalRequest(returnOriginal);
+    return postAndRead(QStringLiteral("/queryTransactionStatus"), request, answer, errorAnswer);
+}
+
+bool NAVOnlineCommunicator::queryInvoiceData(NAVAPI::QueryInvoiceDataResponseType& answer,
+                                             NAVAPI::GeneralErrorResponseType& errorAnswer,
+                                             const QString& invoiceNumber)
+{
+    NAVAPI::QueryInvoiceDataRequestType request;
+    if (!fillEnvelopeWithSettings(request, errorAnswer))
+        return false;
+    NAVAPI::InvoiceNumberQueryType query;
+    query.setInvoiceNumber(leaf<NAVDATA::InvoiceNumber>(invoiceNumber));
+    query.setInvoiceDirection(leaf<NAVAPI::InvoiceDirectionType>(NAVAPI::InvoiceDirection::Outbound));
+    request.setInvoiceNumberQuery(query);
+    return postAndRead(QStringLiteral("/queryInvoiceData"), request, answer, errorAnswer);
+}
+
+bool NAVOnlineCommunicator::queryTaxpayer(NAVAPI::QueryTaxpayerResponse& answer,
+                                          NAVAPI::GeneralErrorResponseType& errorAnswer, const QString& taxNumber)
+{
+    QStringList parts;
+    if (!NAVBASE::TaxNumberType::setFromString(taxNumber, parts)) {
+        setError(errorAnswer, QStringLiteral("TAXNUMBER_PARSE_ERROR"),
+                 QObject::tr("Invalid taxnumber") + QStringLiteral(": ") + taxNumber);
+        return false;
+    }
+    NAVAPI::QueryTaxpayerRequest request;
+    if (!fillEnvelopeWithSettings(request, errorAnswer))
+        return false;
+    request.setTaxNumber(leaf<NAVAPI::ShortTaxNumberType>(parts.first()));
+    if (!postAndRead(QStringLiteral("/queryTaxpayer"), request, answer, errorAnswer))
+        return false;
+    const bool valid = answer.taxpayerValidity().isSet() && answer.taxpayerValidity().boolValue();
+    if (!valid)
+        setError(errorAnswer, QStringLiteral("INVALID_TAXNUMBER"),
+                 QObject::tr("This Hungarian tax-number does not exist:\n\n ") + taxNumber + QLatin1Char('!'));
+    return valid;
+}
+
+void NAVOnlineCommunicator::onFinish(QNetworkReply* reply)
+{
+    qDebug() << "NAVOnlineCommunicator::onFinish";
+    qDebug().noquote() << " Response of " + reply->url().toString() + QStringLiteral(": \n")
+                              + maskSecrets(QString::fromUtf8(reply->readAll()));
+}
+
+void NAVOnlineCommunicator::onReadyToRead()
+{
+    qDebug() << "NAVOnlineCommunicator::onReadyToRead";
+}
+
+void NAVOnlineCommunicator::onNetworkSessionConnected()
+{
+    qDebug() << "NAVOnlineCommunicator::networkSessionConnected";
+}
+
+void NAVOnlineCommunicator::onSlotError(QNetworkReply::NetworkError error)
+{
+    qDebug() << "NAVOnlineCommunicator::slotError: " << error;
+}
+
+void NAVOnlineCommunicator::OnSSLErrors(QList<QSslError> errors)
+{
+    qDebug() << "NAVOnlineCommunicator::OnSSLErrors";
+    for (const QSslError& error : errors)
+        fprintf(stderr, "SSL error: %s\n", error.errorString().toLocal8Bit().constData());
+}
+
+} // namespace TB

@@ -1,0 +1,5 @@
+#include "smtp/MimeHtml.h"
+
+MimeHtml::MimeHtml(const QString& html) : MimeText(html, QStringLiteral("text/html"))
+{
+}

@@ -1,0 +1,277 @@
+#include "smtp/SmtpClient.h"
+
+#include "smtp/MailEncoding.h"
+#include "smtp/MimeMessage.h"
+
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QSslSocket>
+
+// The protocol log: commands and replies, with credentials masked and the message left out.
+Q_LOGGING_CATEGORY(lcSmtp, "tb.smtp")
+
+namespace {
+// A server that sends an endless line is not waited for.
+constexpr qint64 kMaxReplyLine = 4096;
+const QByteArray kMasked = QByteArrayLiteral("********");
+}
+
+SmtpClient::SmtpClient(const QString& host, int port, ConnectionType connectionType)
+    : host(host), port(port), connectionType(connectionType)
+{
+}
+
+SmtpClient::~SmtpClient()
+{
+    if (socket)
+        socket->abort();
+}
+
+bool SmtpClient::fail(const QString& text)
+{
+    error = text;
+    qCDebug(lcSmtp).noquote() << "SmtpClient:" << text;
+    return false;
+}
+
+QString SmtpClient::socketError() const
+{
+    return socket ? socket->errorString() : QStringLiteral("Not connected.");
+}
+
+void SmtpClient::connectToHost()
+{
+    if (socket)
+        socket->abort();
+    socket = std::make_unique<QSslSocket>();
+    socket->setPeerVerifyMode(QSslSocket::VerifyPeer);
+    extensions.clear();
+    error.clear();
+    step = Step::Connecting;
+    qCDebug(lcSmtp).noquote() << "SmtpClient::connectToHost" << host << port << int(connectionType);
+    if (connectionType == SslConnection)
+        socket->connectToHostEncrypted(host, quint16(port));
+    else
+        socket->connectToHost(host, quint16(port));
+}
+
+bool SmtpClient::waitForReadyConnected(int msecs)
+{
+    if (step != Step::Connecting)
+        return fail(QStringLiteral("No connection was started."));
+    step = Step::None;
+    const QDeadlineTimer deadline(msecs);
+    if (connectionType == SslConnection) {
+        if (!socket->waitForEncrypted(int(deadline.remainingTime())))
+            return fail(QStringLiteral("TLS connection to %1:%2 failed: %3").arg(host).arg(port).arg(socketError()));
+    } else if (!socket->waitForConnected(int(deadline.remainingTime()))) {
+        return fail(QStringLiteral("Connection to %1:%2 failed: %3").arg(host).arg(port).arg(socketError()));
+    }
+    Reply greeting;
+    if (!readReply(greeting, deadline))
+        return false;
+    if (greeting.code != 220)
+        return fail(QStringLiteral("The server refused the connection: %1").arg(greeting.lines.join(QLatin1Char(' '))));
+    if (!ehlo(deadline))
+        return false;
+    if (connectionType == TlsConnection && (!startTls(deadline) || !ehlo(deadline)))
+        return false;
+    step = Step::Connected;
+    return true;
+}
+
+bool SmtpClient::ehlo(const QDeadlineTimer& deadline)
+{
+    // The address literal of our end of the connection is what a client without a resolvable
+    // name is to send.
+    const QHostAddress local = socket->localAddress();
+    const QByteArray name = local.protocol() == QAbstractSocket::IPv6Protocol
+                                ? "[IPv6:" + local.toString().toLatin1() + ']'
+                                : '[' + local.toString().toLatin1() + ']';
+    Reply reply;
+    if (!command("EHLO " + name, 250, reply, deadline))
+        return false;
+    extensions.clear();
+    for (int i = 1; i < reply.lines.size(); ++i)
+        extensions.append(reply.lines.at(i).section(QLatin1Char(' '), 0, 0).toUpper());
+    return true;
+}
+
+bool SmtpClient::startTls(const QDeadlineTimer& deadline)
+{
+    if (!extensions.contains(QStringLiteral("STARTTLS")))
+        return fail(QStringLiteral("The server %1 does not offer STARTTLS.").arg(host));
+    Reply reply;
+    if (!command("STARTTLS", 220, reply, deadline))
+        return false;
+    socket->startClientEncryption();
+    if (!socket->waitForEncrypted(int(deadline.remainingTime())))
+        return fail(QStringLiteral("STARTTLS with %1 failed: %2").arg(host, socketError()));
+    return true;
+}
+
+void SmtpClient::login(const QString& userName, const QString& userPassword, AuthMethod method)
+{
+    user = userName;
+    password = userPassword;
+    authMethod = method;
+    if (step == Step::Connected)
+        step = Step::Authenticating;
+}
+
+bool SmtpClient::waitForAuthenticated(int msecs)
+{
+    if (step != Step::Authenticating)
+        return fail(QStringLiteral("Not connected."));
+    step = Step::None;
+    const QDeadlineTimer deadline(msecs);
+    const QString name = user;
+    const QString secret = password;
+    // The credentials live only for this one step.
+    password.clear();
+    if (name.isEmpty()) {
+        qCDebug(lcSmtp) << "SmtpClient: no user name, no AUTH";
+        step = Step::Connected;
+        return true;
+    }
+    Reply reply;
+    if (authMethod == AuthPlain) {
+        const QByteArray credentials = ('\0' + name.toUtf8() + '\0' + secret.toUtf8()).toBase64();
+        if (!command("AUTH PLAIN " + credentials, 235, reply, deadline, "AUTH PLAIN " + kMasked))
+            return false;
+    } else {
+        if (!command("AUTH LOGIN", 334, reply, deadline) || !command(name.toUtf8().toBase64(), 334, reply, deadline, kMasked)
+            || !command(secret.toUtf8().toBase64(), 235, reply, deadline, kMasked))
+            return false;
+    }
+    step = Step::Connected;
+    return true;
+}
+
+void SmtpClient::sendMail(const MimeMessage& message)
+{
+    messageData.clear();
+    forwardPaths.clear();
+    reversePath.clear();
+    if (step != Step::Connected) {
+        step = Step::None;
+        error = QStringLiteral("Not connected.");
+        return;
+    }
+    step = Step::Sending;
+    QString messageError;
+    if (!message.toBytes(messageData, messageError)) {
+        messageData.clear();
+        error = messageError;
+        return;
+    }
+    reversePath = message.getSender().getAddress().toUtf8();
+    for (MimeMessage::RecipientType type : {MimeMessage::To, MimeMessage::Cc, MimeMessage::Bcc}) {
+        for (const EmailAddress& recipient : message.getRecipients(type))
+            forwardPaths.append(recipient.getAddress().toUtf8());
+    }
+}
+
+bool SmtpClient::waitForMailSent(int msecs)
+{
+    if (step != Step::Sending)
+        return fail(error.isEmpty() ? QStringLiteral("Not connected.") : error);
+    step = Step::None;
+    if (messageData.isEmpty())
+        return fail(error);
+    const QDeadlineTimer deadline(msecs);
+    Reply reply;
+    if (!command("MAIL FROM:<" + reversePath + '>', 250, reply, deadline))
+        return false;
+    for (const QByteArray& path : forwardPaths) {
+        // 251: the server forwards the mail, which is an acceptance too.
+        if (!command("RCPT TO:<" + path + '>', 250, reply, deadline)) {
+            if (reply.code != 251)
+                return false;
+            error.clear();
+        }
+    }
+    if (!command("DATA", 354, reply, deadline))
+        return false;
+    const QByteArray data = MailEncoding::dotStuffed(messageData);
+    messageData.clear();
+    qCDebug(lcSmtp).noquote() << QStringLiteral("C: <message of %1 bytes>").arg(data.size());
+    if (!writeAll(data, deadline) || !readReply(reply, deadline))
+        return false;
+    if (reply.code != 250)
+        return fail(QStringLiteral("The server did not accept the message: %1").arg(reply.lines.join(QLatin1Char(' '))));
+    step = Step::Connected;
+    return true;
+}
+
+void SmtpClient::quit()
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    Reply reply;
+    if (sendCommand("QUIT", QDeadlineTimer(quitTimeout)))
+        readReply(reply, QDeadlineTimer(quitTimeout));
+    socket->disconnectFromHost();
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->waitForDisconnected(quitTimeout);
+    step = Step::None;
+}
+
+bool SmtpClient::command(const QByteArray& text, int expected, Reply& reply, const QDeadlineTimer& deadline,
+                         const QByteArray& logText)
+{
+    reply = Reply();
+    if (!sendCommand(text, deadline, logText) || !readReply(reply, deadline))
+        return false;
+    if (reply.code != expected)
+        return fail(QStringLiteral("%1 answered: %2")
+                        .arg(QString::fromUtf8(logText.isEmpty() ? text : logText), reply.lines.join(QLatin1Char(' '))));
+    return true;
+}
+
+bool SmtpClient::sendCommand(const QByteArray& text, const QDeadlineTimer& deadline, const QByteArray& logText)
+{
+    qCDebug(lcSmtp).noquote() << "C:" << QString::fromUtf8(logText.isEmpty() ? text : logText);
+    return writeAll(text + "\r\n", deadline);
+}
+
+bool SmtpClient::writeAll(const QByteArray& data, const QDeadlineTimer& deadline)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return fail(QStringLiteral("The connection to %1 is closed.").arg(host));
+    if (socket->write(data) != data.size())
+        return fail(QStringLiteral("Writing to %1 failed: %2").arg(host, socketError()));
+    while (socket->bytesToWrite() > 0) {
+        if (deadline.hasExpired() || !socket->waitForBytesWritten(int(deadline.remainingTime())))
+            return fail(QStringLiteral("Writing to %1 failed: %2").arg(host, deadline.hasExpired()
+                                                                               ? QStringLiteral("time-out")
+                                                                               : socketError()));
+    }
+    return true;
+}
+
+bool SmtpClient::readReply(Reply& reply, const QDeadlineTimer& deadline)
+{
+    reply = Reply();
+    for (;;) {
+        while (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > kMaxReplyLine)
+                return fail(QStringLiteral("The server %1 sent a line that is too long.").arg(host));
+            if (deadline.hasExpired())
+                return fail(QStringLiteral("The server %1 did not answer in time.").arg(host));
+            if (!socket->waitForReadyRead(int(deadline.remainingTime())))
+                return fail(deadline.hasExpired() ? QStringLiteral("The server %1 did not answer in time.").arg(host)
+                                                  : QStringLiteral("Reading from %1 failed: %2").arg(host, socketError()));
+        }
+        const QByteArray line = socket->readLine(kMaxReplyLine).trimmed();
+        qCDebug(lcSmtp).noquote() << "S:" << QString::fromUtf8(line);
+        bool ok = false;
+        const int code = line.left(3).toInt(&ok);
+        if (!ok || line.size() < 3 || (reply.code != 0 && code != reply.code))
+            return fail(QStringLiteral("The server %1 sent an invalid reply.").arg(host));
+        reply.code = code;
+        reply.lines.append(QString::fromUtf8(line.mid(4)));
+        if (line.size() == 3 || line.at(3) != '-')
+            return true;
+    }
+}

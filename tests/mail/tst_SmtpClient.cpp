@@ -1,0 +1,371 @@
+#include "TestRegistry.h"
+#include "TestServers.h"
+
+#include "smtp/EmailAddress.h"
+#include "smtp/MimeAttachment.h"
+#include "smtp/MimeHtml.h"
+#include "smtp/MimeMessage.h"
+#include "smtp/MimeText.h"
+#include "smtp/SmtpClient.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+namespace {
+
+const QString kSenderName = QStringLiteral("Kovács és Társa Kft.");
+const QString kSenderAddress = QStringLiteral("szamla@tallowbridge.test");
+const QString kRecipient = QStringLiteral("vevo@tallowbridge.test");
+const QString kBody = QStringLiteral("Hi,\nThis is a simple e-mail message.\n.\n.dot starts this line\nÁrvíztűrő\n\n\nThanks,\nQtTallowbridge Team");
+constexpr int kTimeout = 10000;
+const QString kQuietLog = QStringLiteral("default.debug=false\ntb.smtp.debug=false");
+
+int portOf(const QString& mode)
+{
+    if (mode == QLatin1String("plain"))
+        return TestServers::env("TB_SMTP_PLAIN_PORT").toInt();
+    if (mode == QLatin1String("smtps"))
+        return TestServers::env("TB_SMTP_SSL_PORT").toInt();
+    if (mode == QLatin1String("starttls"))
+        return TestServers::env("TB_SMTP_STARTTLS_PORT").toInt();
+    // A port that was free a moment ago: nothing listens there.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// The steps and texts of the settings dialog's test mail, with its three waits.
+QString sendLikeTheTestMail(SmtpClient& client, const QString& user, const QString& password, const MimeMessage& message,
+                            int timeout = kTimeout)
+{
+    client.connectToHost();
+    if (!client.waitForReadyConnected(timeout))
+        return QStringLiteral("Failed to connect to host : ") + client.getHost();
+    client.login(user, password, SmtpClient::AuthLogin);
+    if (!client.waitForAuthenticated(timeout))
+        return QStringLiteral("Failed to login : ") + user + QStringLiteral(" to ") + client.getHost();
+    client.sendMail(message);
+    if (!client.waitForMailSent(timeout))
+        return QStringLiteral("Failed to send mail");
+    client.quit();
+    return QStringLiteral("OK.");
+}
+
+QString mailDir() { return TestServers::env("TB_SMTP_MAILDIR"); }
+
+// The server's view of what happened since the marker: one object per command it saw.
+qint64 eventsMarker()
+{
+    return QFileInfo(mailDir() + QStringLiteral("/events.jsonl")).size();
+}
+
+QList<QJsonObject> eventsSince(qint64 marker)
+{
+    QFile file(mailDir() + QStringLiteral("/events.jsonl"));
+    QList<QJsonObject> events;
+    if (!file.open(QIODevice::ReadOnly))
+        return events;
+    file.seek(marker);
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            events.append(QJsonDocument::fromJson(line).object());
+    }
+    return events;
+}
+
+QStringList eventNames(const QList<QJsonObject>& events)
+{
+    QStringList names;
+    for (const QJsonObject& e : events)
+        names << e.value(QStringLiteral("event")).toString();
+    return names;
+}
+
+// The record the server wrote for the message with this subject (empty when none arrived).
+QJsonObject receivedMessage(const QString& subject)
+{
+    const QDir dir(mailDir());
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+        if (record.value(QStringLiteral("subject")).toString() == subject)
+            return record;
+    }
+    return QJsonObject();
+}
+
+QString uniqueSubject(const QString& label)
+{
+    return QStringLiteral("Qt Tallowbridge -  Test Mail ő %1 %2").arg(label, QUuid::createUuid().toString(QUuid::Id128).left(8));
+}
+
+QString partText(const QJsonObject& part)
+{
+    QString text = part.value(QStringLiteral("text")).toString();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+// The mail layer against real SMTP servers in three modes, and the faults around them.
+class SmtpClientTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Skipped function by function: a skip in initTestCase would also silence the test classes
+    // that run after this one in the same executable.
+    void initTestCase()
+    {
+        skipReason = TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_PLAIN_PORT", "TB_SMTP_SSL_PORT",
+                                           "TB_SMTP_STARTTLS_PORT", "TB_SMTP_MAILDIR", "TB_TEST_CA"});
+        if (!skipReason.isEmpty())
+            return;
+        QVERIFY2(QSslSocket::supportsSsl(), "the TLS backend of Qt Network is missing");
+        QVERIFY(TestServers::trustTestCa());
+        QLoggingCategory::setFilterRules(kQuietLog);
+        host = TestServers::env("TB_SMTP_HOST");
+        user = TestServers::env("TB_SMTP_USER");
+        password = TestServers::env("TB_SMTP_PASSWORD");
+    }
+
+    void init()
+    {
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+    }
+
+    void cleanup()
+    {
+        TestServers::trustTestCa(true);
+    }
+
+    void testMail_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("connectionType");
+        QTest::addColumn<bool>("trustCa");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("recipient");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("authSeen");
+        const QString connectFailed = QStringLiteral("Failed to connect to host : ") + TestServers::env("TB_SMTP_HOST");
+        const QString loginFailed = QStringLiteral("Failed to login : ") + TestServers::env("TB_SMTP_USER")
+                                    + QStringLiteral(" to ") + TestServers::env("TB_SMTP_HOST");
+        const int tcp = SmtpClient::TcpConnection;
+        const int ssl = SmtpClient::SslConnection;
+        const int tls = SmtpClient::TlsConnection;
+        const QString good = QStringLiteral("*");
+        QTest::newRow("plain") << "plain" << tcp << true << good << kRecipient << "OK." << true;
+        QTest::newRow("implicit TLS") << "smtps" << ssl << true << good << kRecipient << "OK." << true;
+        QTest::newRow("STARTTLS") << "starttls" << tls << true << good << kRecipient << "OK." << true;
+        QTest::newRow("wrong password") << "starttls" << tls << true << "wrong" << kRecipient << loginFailed << true;
+        QTest::newRow("refused port") << "closed" << tcp << true << good << kRecipient << connectFailed << false;
+        QTest::newRow("550 recipient") << "plain" << tcp << true << good << TestServers::env("TB_SMTP_REJECTED")
+                                       << "Failed to send mail" << true;
+        // The plain server offers no STARTTLS: the client must stop before its credentials go out.
+        QTest::newRow("STARTTLS not offered") << "plain" << tls << true << good << kRecipient << connectFailed << false;
+        QTest::newRow("untrusted certificate, TLS") << "smtps" << ssl << false << good << kRecipient << connectFailed << false;
+        QTest::newRow("untrusted certificate, STARTTLS") << "starttls" << tls << false << good << kRecipient
+                                                         << connectFailed << false;
+        QTest::newRow("injected recipient") << "plain" << tcp << true << good << "a@b\r\nRCPT TO:<x@y>"
+                                            << "Failed to send mail" << true;
+    }
+    void testMail()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, connectionType);
+        QFETCH(bool, trustCa);
+        QFETCH(QString, password);
+        QFETCH(QString, recipient);
+        QFETCH(QString, status);
+        QFETCH(bool, authSeen);
+        TestServers::trustTestCa(trustCa);
+        const QString subject = uniqueSubject(QString::fromLatin1(QTest::currentDataTag()));
+        MimeMessage message(true);
+        message.setSender(EmailAddress(kSenderAddress, kSenderName));
+        message.addRecipient(EmailAddress(recipient, QString()), MimeMessage::To);
+        message.setSubject(subject);
+        MimeText text{QString()};
+        text.setText(kBody);
+        message.addPart(&text);
+
+        const qint64 marker = eventsMarker();
+        SmtpClient client(host, portOf(mode), SmtpClient::ConnectionType(connectionType));
+        QCOMPARE(sendLikeTheTestMail(client, user, password == QLatin1String("*") ? this->password : password, message),
+                 status);
+
+        const QList<QJsonObject> events = eventsSince(marker);
+        const QStringList names = eventNames(events);
+        QCOMPARE(names.contains(QStringLiteral("AUTH")), authSeen);
+        for (const QJsonObject& e : events) {
+            // Credentials only ever travel encrypted, except to the plain server that was chosen.
+            if (e.value(QStringLiteral("event")).toString() == QLatin1String("AUTH") && mode != QLatin1String("plain"))
+                QVERIFY(e.value(QStringLiteral("tls")).toBool());
+            QVERIFY(!e.value(QStringLiteral("arg")).toString().contains(QLatin1String("x@y")));
+        }
+        const QJsonObject received = receivedMessage(subject);
+        QCOMPARE(!received.isEmpty(), status == QLatin1String("OK."));
+        if (received.isEmpty()) {
+            QVERIFY(!names.contains(QStringLiteral("DATA")));
+            return;
+        }
+        QCOMPARE(received.value(QStringLiteral("fromName")).toString(), kSenderName);
+        QCOMPARE(received.value(QStringLiteral("fromAddress")).toString(), kSenderAddress);
+        QCOMPARE(received.value(QStringLiteral("subject")).toString(), subject);
+        QCOMPARE(received.value(QStringLiteral("to")).toArray(), QJsonArray({kRecipient}));
+        QCOMPARE(received.value(QStringLiteral("login")).toString(), user);
+        QVERIFY(!received.value(QStringLiteral("date")).toString().isEmpty());
+        QVERIFY(received.value(QStringLiteral("messageId")).toString().endsWith(QLatin1String("@tallowbridge.test>")));
+        const QJsonArray parts = received.value(QStringLiteral("parts")).toArray();
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(partText(parts.at(0).toObject()), kBody);
+    }
+
+    // The notification mail's shape: HTML part, PDF attachment, blind copy, either header encoding.
+    void messageContent_data()
+    {
+        QTest::addColumn<int>("headerEncoding");
+        QTest::newRow("Base64 headers") << int(MimePart::Base64);
+        QTest::newRow("quoted-printable headers") << int(MimePart::QuotedPrintable);
+    }
+    void messageContent()
+    {
+        QFETCH(int, headerEncoding);
+        QTemporaryDir dir;
+        const QString pdfPath = dir.filePath(QStringLiteral("Inv_2024_00017_03.pdf"));
+        QByteArray pdf(5000, Qt::Uninitialized);
+        for (char& c : pdf)
+            c = char(QRandomGenerator::global()->bounded(256));
+        {
+            QFile file(pdfPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pdf);
+        }
+        const QString customer = QStringLiteral("Szabó, Éva \"Vevő\" Bt.");
+        const QString subject = uniqueSubject(QStringLiteral("számla ")).repeated(3);
+        const QString html = QStringLiteral("<!DOCTYPE html><html><head></head><body><p>Tisztelt %1!</p>\n.\n<p>Ő</p></body></html>")
+                                 .arg(customer);
+        MimeMessage message(true);
+        message.setSender(EmailAddress(kSenderAddress, kSenderName));
+        message.addRecipient(EmailAddress(kRecipient, customer), MimeMessage::To);
+        message.addBcc(EmailAddress(QStringLiteral("masolat@tallowbridge.test"), QString()));
+        message.setHeaderEncoding(MimePart::Encoding(headerEncoding));
+        message.setSubject(subject);
+        MimeHtml htmlPart{QString()};
+        htmlPart.setHtml(html);
+        message.addPart(&htmlPart);
+        auto* attachment = new MimeAttachment(new QFile(pdfPath), QStringLiteral("számla 17.pdf"));
+        attachment->setContentType(QStringLiteral("application/pdf"));
+        message.addPart(attachment);
+
+        SmtpClient client(host, portOf(QStringLiteral("starttls")), SmtpClient::TlsConnection);
+        const QString status = sendLikeTheTestMail(client, user, password, message);
+        delete attachment;
+        QCOMPARE(status, QStringLiteral("OK."));
+
+        const QJsonObject received = receivedMessage(subject);
+        QVERIFY(!received.isEmpty());
+        QCOMPARE(received.value(QStringLiteral("toNames")).toArray(), QJsonArray({customer}));
+        QCOMPARE(received.value(QStringLiteral("rcptTos")).toArray(),
+                 QJsonArray({kRecipient, QStringLiteral("masolat@tallowbridge.test")}));
+        QVERIFY(!received.value(QStringLiteral("bccHeader")).toBool());
+        const QJsonArray parts = received.value(QStringLiteral("parts")).toArray();
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts.at(0).toObject().value(QStringLiteral("contentType")).toString(), QStringLiteral("text/html"));
+        QCOMPARE(partText(parts.at(0).toObject()), html);
+        const QJsonObject file = parts.at(1).toObject();
+        QCOMPARE(file.value(QStringLiteral("contentType")).toString(), QStringLiteral("application/pdf"));
+        QCOMPARE(file.value(QStringLiteral("filename")).toString(), QStringLiteral("számla 17.pdf"));
+        QCOMPARE(file.value(QStringLiteral("sha256")).toString(),
+                 QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex()));
+    }
+
+    // A server that accepts the connection but never greets: the wait ends at its time-out.
+    void stalledGreeting()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        SmtpClient client(QStringLiteral("127.0.0.1"), silent.serverPort(), SmtpClient::TcpConnection);
+        QElapsedTimer timer;
+        timer.start();
+        client.connectToHost();
+        QVERIFY(!client.waitForReadyConnected(300));
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(client.errorText().contains(QLatin1String("did not answer")));
+    }
+
+    // An empty user name sends no AUTH; this server wants one, so the mail is refused.
+    void emptyUserSendsNoAuth()
+    {
+        const QString subject = uniqueSubject(QStringLiteral("no user"));
+        MimeMessage message;
+        message.setSender(EmailAddress(kSenderAddress, kSenderName));
+        message.addRecipient(EmailAddress(kRecipient));
+        message.setSubject(subject);
+        const qint64 marker = eventsMarker();
+        SmtpClient client(host, portOf(QStringLiteral("starttls")), SmtpClient::TlsConnection);
+        QCOMPARE(sendLikeTheTestMail(client, QString(), password, message), QStringLiteral("Failed to send mail"));
+        QVERIFY(!eventNames(eventsSince(marker)).contains(QStringLiteral("AUTH")));
+        QVERIFY(receivedMessage(subject).isEmpty());
+    }
+
+    // The protocol log shows the dialogue but never the credentials.
+    void protocolLogMasksAuth_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("LOGIN") << int(SmtpClient::AuthLogin);
+        QTest::newRow("PLAIN") << int(SmtpClient::AuthPlain);
+    }
+    void protocolLogMasksAuth()
+    {
+        QFETCH(int, method);
+        static QStringList lines;
+        lines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ntb.smtp.debug=true"));
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            lines << text;
+        });
+        SmtpClient client(host, portOf(QStringLiteral("starttls")), SmtpClient::TlsConnection);
+        client.connectToHost();
+        const bool connected = client.waitForReadyConnected(kTimeout);
+        client.login(user, password, SmtpClient::AuthMethod(method));
+        const bool authenticated = connected && client.waitForAuthenticated(kTimeout);
+        client.quit();
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(kQuietLog);
+        QVERIFY(authenticated);
+        const QString log = lines.join(QLatin1Char('\n'));
+        QVERIFY(log.contains(QLatin1String("C: AUTH")));
+        QVERIFY(log.contains(QLatin1String("********")));
+        for (const QString& secret : {password, QString::fromLatin1(password.toUtf8().toBase64()),
+                                      QString::fromLatin1(user.toUtf8().toBase64()),
+                                      QString::fromLatin1(('\0' + user.toUtf8() + '\0' + password.toUtf8()).toBase64())})
+            QVERIFY2(!log.contains(secret), qPrintable(log));
+    }
+
+private:
+    QString skipReason;
+    QString host;
+    QString user;
+    QString password;
+};
+
+TB_REGISTER_TEST(SmtpClientTest)
+#include "tst_SmtpClient.moc"

@@ -1,0 +1,152 @@
+#!/usr/bin/python3
+"""HTTPS stand-in of the tax authority's Online Invoice 3.0 service, for the tests.
+
+    navstandin.py --cert C --key K --schema all.xsd --accounts accounts.json \
+                  --taxpayers DIR --port-file F
+
+Listens on 127.0.0.1 on a free port (written to --port-file once it listens) and serves
+    POST /invoiceService/v3/<operation>   the service (see service.py and operations.py)
+    POST /control/reset                   forgets queued faults and the ledger
+    POST /control/fault                   queues a fault, JSON: {"kind": "stall" | "http500" |
+                                          "html" | "generalError", "operation": name or "*",
+                                          "login": only this technical user, "count": n,
+                                          "seconds": stall time, "status": HTTP status,
+                                          "errorCode": ..., "message": ...}
+    GET  /control/ledger[?login=L]        the requests received, as JSON
+"""
+import argparse
+import json
+import os
+import socket
+import ssl
+import sys
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import operations  # noqa: E402
+import service as service_module  # noqa: E402
+
+SERVICE_PREFIX = "/invoiceService/v3/"
+MAX_BODY = 16 * 1024 * 1024
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "NavStandIn/1.0"
+    timeout = 60
+
+    def log_message(self, format, *args):
+        if self.server.verbose:
+            super().log_message(format, *args)
+
+    def send_body(self, status, body, content_type):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def send_json(self, status, value):
+        self.send_body(status, json.dumps(value, ensure_ascii=False).encode("utf-8"), "application/json")
+
+    def read_body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        if length > MAX_BODY:
+            raise ValueError("request too large")
+        return self.rfile.read(length)
+
+    def do_POST(self):
+        path = urllib.parse.urlsplit(self.path).path
+        try:
+            body = self.read_body()
+        except ValueError:
+            self.send_body(413, b"Too large\n", "text/plain")
+            return
+        if path.startswith(SERVICE_PREFIX):
+            answer = self.server.service.handle(path[len(SERVICE_PREFIX):], body, self.headers)
+            if answer.stall:
+                # No answer at all: the client's transfer time-out has to end the request.
+                time.sleep(answer.stall)
+                self.close_connection = True
+                try:
+                    self.connection.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+                return
+            self.send_body(answer.status, answer.body, answer.content_type)
+        elif path == "/control/reset":
+            self.server.service.reset()
+            self.send_json(200, {"ok": True})
+        elif path == "/control/fault":
+            try:
+                self.server.service.add_fault(json.loads(body or b"{}"))
+            except ValueError as error:
+                self.send_json(400, {"error": str(error)})
+                return
+            self.send_json(200, {"ok": True})
+        else:
+            self.send_body(404, b"Not found\n", "text/plain")
+
+    def do_GET(self):
+        parts = urllib.parse.urlsplit(self.path)
+        if parts.path == "/control/ledger":
+            login = urllib.parse.parse_qs(parts.query).get("login", [None])[0]
+            self.send_json(200, self.server.service.ledger_entries(login))
+        else:
+            self.send_body(404, b"Not found\n", "text/plain")
+
+
+class TlsServer(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, address, context, service, verbose):
+        super().__init__(address, Handler)
+        self.context = context
+        self.service = service
+        self.verbose = verbose
+
+    def finish_request(self, request, client_address):
+        # The handshake runs in the request's own thread, so a slow client holds up no other.
+        request.settimeout(Handler.timeout)
+        try:
+            request = self.context.wrap_socket(request, server_side=True)
+        except (ssl.SSLError, OSError) as error:
+            if self.verbose:
+                print(f"TLS handshake with {client_address} failed: {error}", file=sys.stderr)
+            return
+        super().finish_request(request, client_address)
+
+    def handle_error(self, request, client_address):
+        if self.verbose:
+            super().handle_error(request, client_address)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--cert", required=True)
+    parser.add_argument("--key", required=True)
+    parser.add_argument("--schema", required=True)
+    parser.add_argument("--accounts", required=True)
+    parser.add_argument("--taxpayers")
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(args.cert, args.key)
+    service = service_module.Service(args.schema, service_module.load_accounts(args.accounts),
+                                     operations.load_taxpayers(args.taxpayers))
+    server = TlsServer(("127.0.0.1", 0), context, service, args.verbose)
+    with open(args.port_file + ".tmp", "w", encoding="utf-8") as f:
+        f.write(str(server.server_address[1]))
+    os.replace(args.port_file + ".tmp", args.port_file)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,386 @@
+#include "NavStandIn.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/RequestSignature.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+const QString kCompanyTaxNumber = QStringLiteral("12345678-2-41");
+const QString kQuietLog = QStringLiteral("default.debug=false");
+
+QJsonObject fault(const QString& kind, const QJsonObject& more = QJsonObject())
+{
+    QJsonObject f = more;
+    f.insert(QStringLiteral("kind"), kind);
+    return f;
+}
+
+QString field(const QJsonObject& entry, const char* name)
+{
+    return entry.value(QLatin1String(name)).toString();
+}
+
+// Every value of the element in the text, e.g. all passwordHash contents of a request.
+QStringList elementValues(const QString& xml, const QString& name)
+{
+    QStringList values;
+    const QRegularExpression pattern(QStringLiteral("<(?:\\w+:)?%1(?:\\s[^>]*)?>([^<]+)<").arg(name));
+    for (auto it = pattern.globalMatch(xml); it.hasNext();)
+        values << it.next().captured(1).trimmed();
+    return values;
+}
+
+} // namespace
+
+// The tax authority client against the local stand-in of the service.
+class NavClientTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Skipped function by function: a skip in initTestCase would also silence the test classes
+    // that run after this one in the same executable.
+    void initTestCase()
+    {
+        skipReason = TestServers::missing({"TB_NAVSTANDIN_URL", "TB_TEST_CA"});
+        if (!skipReason.isEmpty())
+            return;
+        QVERIFY(TestServers::trustTestCa());
+        account = NavStandIn::account(0);
+        QVERIFY(!account.isEmpty());
+        ini = std::make_unique<QSettings>(home.path() + QStringLiteral("/qttallow.ini"), QSettings::IniFormat);
+        TB::settings.iniSettings = ini.get();
+        TB::settings.initPropertyCatalogue();
+        TB::settings.setLoggingAllowed(true);
+    }
+
+    void init()
+    {
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        TestServers::trustTestCa(true);
+        TB::settings.taxNumber = kCompanyTaxNumber;
+        TB::settings.setNAVOnlineInvoiceTechnicalUser(field(account, "login"));
+        TB::settings.setNAVOnlineInvoicePwdTechnicalUser(field(account, "password"));
+        TB::settings.setNAVOnlineInvoiceXMLSigningKey(field(account, "signingKey"));
+        TB::settings.setNAVOnlineInvoiceXMLExchangeKey(field(account, "exchangeKey"));
+        TB::NAVOnlineConfiguration configuration;
+        // Without its final "/": the client adds it.
+        configuration.testRoot = NavStandIn::url().chopped(1);
+        configuration.transferTimeout = 5000;
+        TB::NAVOnlineCommunicator::setConfiguration(configuration);
+        QVERIFY(standIn.reset());
+    }
+
+    // Whatever the test did, the requests that reached the service were valid.
+    void cleanup()
+    {
+        if (!skipReason.isEmpty())
+            return;
+        TB::setClock(nullptr);
+        TestServers::trustTestCa(true);
+        for (const QJsonObject& entry : standIn.ledger())
+            QVERIFY2(entry.value(QStringLiteral("schemaValid")).toBool(),
+                     qPrintable(entry.value(QStringLiteral("schemaErrors")).toVariant().toStringList().join(QLatin1Char('\n'))));
+    }
+
+    void cleanupTestCase()
+    {
+        TB::settings.iniSettings = nullptr;
+        TB::NAVOnlineCommunicator::setConfiguration(TB::NAVOnlineConfiguration());
+    }
+
+    void tokenExchange_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("signingKey");
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<int>("timeout");
+        QTest::addColumn<QString>("errorCode");
+        QTest::addColumn<QString>("errorText");
+        const QString good = QStringLiteral("*");
+        QTest::newRow("OK, password with an accented letter") << good << good << QJsonObject() << 5000 << QString() << QString();
+        QTest::newRow("wrong password") << "Jelszo-orzo 1" << good << QJsonObject() << 5000 << "INVALID_SECURITY_USER"
+                                        << QStringLiteral("INVALID_SECURITY_USER: Helytelen authentikációs adatok!");
+        QTest::newRow("wrong signing key") << good << "a1-b2c3-d4e5f6a7b8c91Q2W3E4R5T6Z" << QJsonObject() << 5000
+                                           << "INVALID_REQUEST_SIGNATURE"
+                                           << QStringLiteral("INVALID_REQUEST_SIGNATURE: A kérés aláírása érvénytelen.");
+        QTest::newRow("GeneralErrorResponse")
+            << good << good
+            << fault(QStringLiteral("generalError"), {{QStringLiteral("errorCode"), QStringLiteral("MAINTENANCE")},
+                                                     {QStringLiteral("message"), QStringLiteral("A szolgáltatás karbantartás miatt szünetel.")}})
+            << 5000 << "MAINTENANCE" << QStringLiteral("MAINTENANCE: A szolgáltatás karbantartás miatt szünetel.");
+        QTest::newRow("HTML page") << good << good << fault(QStringLiteral("html")) << 5000 << "REPONSE_PARSE_ERROR" << QString();
+        QTest::newRow("HTTP 500 without XML") << good << good << fault(QStringLiteral("http500")) << 5000
+                                              << "NETWOR_OR_PROXY_ERROR" << QString();
+        QTest::newRow("stalled answer") << good << good << fault(QStringLiteral("stall"), {{QStringLiteral("seconds"), 3}})
+                                        << 400 << "NETWOR_OR_PROXY_ERROR" << QString();
+    }
+    void tokenExchange()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, signingKey);
+        QFETCH(QJsonObject, fault);
+        QFETCH(int, timeout);
+        QFETCH(QString, errorCode);
+        QFETCH(QString, errorText);
+        if (!fault.isEmpty())
+            QVERIFY(standIn.addFault(fault));
+        TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+        configuration.transferTimeout = timeout;
+        TB::NAVOnlineCommunicator::setConfiguration(configuration);
+
+        TB::NAVOnlineCommunicator communicator;
+        NAVAPI::TokenExchangeResponse answer;
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = communicator.tokenExchange(
+            answer, errorAnswer, field(account, "login"),
+            password == QLatin1String("*") ? field(account, "password") : password,
+            signingKey == QLatin1String("*") ? field(account, "signingKey") : signingKey);
+        QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+
+        const QList<QJsonObject> ledger = standIn.ledger();
+        QCOMPARE(ledger.size(), 1);
+        QCOMPARE(field(ledger.first(), "contentType"), QStringLiteral("application/xml"));
+        QCOMPARE(field(ledger.first(), "accept"), QStringLiteral("application/xml"));
+        QCOMPARE(ok, errorCode.isEmpty());
+        if (ok) {
+            QVERIFY(!errorAnswer.result().funcCode().isSet());
+            QCOMPARE(TB::NAVOnlineCommunicator::resultErrorText(errorAnswer), QString());
+            QCOMPARE(answer.result().funcCode().value(), QStringLiteral("OK"));
+            const QString token = communicator.decryptAES(answer.encodedExchangeToken().value().trimmed(),
+                                                          field(account, "exchangeKey"));
+            QCOMPARE(token.size(), 48);
+            QCOMPARE(token, field(ledger.first(), "token"));
+            return;
+        }
+        QCOMPARE(errorAnswer.result().funcCode().value(), QStringLiteral("ERROR"));
+        QCOMPARE(errorAnswer.result().errorCode().value(), errorCode);
+        const QString text = TB::NAVOnlineCommunicator::resultErrorText(errorAnswer);
+        if (!errorText.isEmpty())
+            QCOMPARE(text, errorText);
+        QVERIFY(text.startsWith(errorCode + QStringLiteral(": ")));
+        QVERIFY(text.size() > errorCode.size() + 2);
+        if (fault.value(QStringLiteral("kind")).toString() == QLatin1String("http500"))
+            QVERIFY2(text.contains(QLatin1String("HTTP Status: 500")), qPrintable(text));
+    }
+
+    // A host that refuses the connection, or a certificate nobody vouches for: no answer at all.
+    void transportFailures_data()
+    {
+        QTest::addColumn<bool>("refusedPort");
+        QTest::addColumn<bool>("trustCa");
+        QTest::newRow("connection refused") << true << true;
+        QTest::newRow("untrusted certificate") << false << false;
+    }
+    void transportFailures()
+    {
+        QFETCH(bool, refusedPort);
+        QFETCH(bool, trustCa);
+        TestServers::trustTestCa(trustCa);
+        if (refusedPort) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+            configuration.testRoot = QStringLiteral("https://127.0.0.1:%1/").arg(probe.serverPort());
+            TB::NAVOnlineCommunicator::setConfiguration(configuration);
+        }
+        TB::NAVOnlineCommunicator communicator;
+        NAVAPI::TokenExchangeResponse answer;
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        QVERIFY(!communicator.tokenExchangeWithSettings(answer, errorAnswer));
+        QCOMPARE(errorAnswer.result().errorCode().value(), QStringLiteral("NETWOR_OR_PROXY_ERROR"));
+        const QString text = TB::NAVOnlineCommunicator::resultErrorText(errorAnswer);
+        QVERIFY2(!text.contains(QLatin1String("HTTP Status")), qPrintable(text));
+        QVERIFY(text.size() > QStringLiteral("NETWOR_OR_PROXY_ERROR: ").size());
+        if (refusedPort)
+            QCOMPARE(communicator.lastNetworkError(), int(QNetworkReply::ConnectionRefusedError));
+        QVERIFY(standIn.ledger().isEmpty());
+    }
+
+    // The user block takes an eight-digit taxpayer id; anything else is refused before sending.
+    void companyTaxNumber_data()
+    {
+        QTest::addColumn<QString>("taxNumber");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("full tax number") << kCompanyTaxNumber << true;
+        QTest::newRow("taxpayer id alone") << "12345678" << true;
+        QTest::newRow("seven digits") << "1234567-2-41" << false;
+        QTest::newRow("with country prefix") << "HU12345678" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void companyTaxNumber()
+    {
+        QFETCH(QString, taxNumber);
+        QFETCH(bool, sent);
+        TB::settings.taxNumber = taxNumber;
+        TB::NAVOnlineCommunicator communicator;
+        NAVAPI::TokenExchangeResponse answer;
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        QCOMPARE(communicator.tokenExchangeWithSettings(answer, errorAnswer), sent);
+        QCOMPARE(standIn.ledger().size(), sent ? 1 : 0);
+        if (!sent) {
+            QCOMPARE(errorAnswer.result().errorCode().value(), QStringLiteral("TAXNUMBER_PARSE_ERROR"));
+            QVERIFY(errorAnswer.result().message().value().contains(QStringLiteral("\"%1\"").arg(taxNumber)));
+        }
+    }
+
+    void queryTaxpayer_data()
+    {
+        QTest::addColumn<QString>("taxNumber");
+        QTest::addColumn<QString>("errorCode");
+        QTest::addColumn<QString>("sentTaxpayerId");
+        QTest::newRow("found") << "24681357-2-13" << QString() << "24681357";
+        QTest::newRow("not found") << "11112222-2-41" << "INVALID_TAXNUMBER" << "11112222";
+        QTest::newRow("seven digits") << "2468135-2-13" << "TAXNUMBER_PARSE_ERROR" << QString();
+        QTest::newRow("no hyphens") << "24681357213" << "TAXNUMBER_PARSE_ERROR" << QString();
+        QTest::newRow("leading blank") << " 24681357-2-13" << "TAXNUMBER_PARSE_ERROR" << QString();
+        QTest::newRow("one-digit county") << "24681357-2-1" << "TAXNUMBER_PARSE_ERROR" << QString();
+    }
+    void queryTaxpayer()
+    {
+        QFETCH(QString, taxNumber);
+        QFETCH(QString, errorCode);
+        QFETCH(QString, sentTaxpayerId);
+        TB::NAVOnlineCommunicator communicator;
+        NAVAPI::QueryTaxpayerResponse answer;
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        QCOMPARE(communicator.queryTaxpayer(answer, errorAnswer, taxNumber), errorCode.isEmpty());
+        const QList<QJsonObject> ledger = standIn.ledger();
+        QCOMPARE(ledger.size(), sentTaxpayerId.isEmpty() ? 0 : 1);
+        if (!sentTaxpayerId.isEmpty())
+            QCOMPARE(field(ledger.first(), "taxNumber"), sentTaxpayerId);
+        if (errorCode.isEmpty()) {
+            QVERIFY(answer.taxpayerValidity().boolValue());
+            QCOMPARE(answer.taxpayerData().taxNumberDetail().taxpayerId().value(), sentTaxpayerId);
+            QVERIFY(answer.taxpayerData().taxpayerName().value().startsWith(QStringLiteral("Kovács")));
+            return;
+        }
+        QCOMPARE(errorAnswer.result().errorCode().value(), errorCode);
+        const QString message = errorAnswer.result().message().value();
+        if (errorCode == QLatin1String("TAXNUMBER_PARSE_ERROR")) {
+            QCOMPARE(message, QStringLiteral("Invalid taxnumber: ") + taxNumber);
+        } else {
+            QVERIFY2(message.startsWith(QLatin1String("This Hungarian tax-number does not exist:")), qPrintable(message));
+            QVERIFY(message.endsWith(taxNumber + QLatin1Char('!')));
+            QVERIFY(!message.contains(QLatin1Char('\n')));
+        }
+    }
+
+    // The status query asks without the original request, the invoice query outbound only; both
+    // send their texts cut to the schema's lengths.
+    void statusAndInvoiceQueries()
+    {
+        const QString transactionId = QStringLiteral("T").repeated(40);
+        const QString invoiceNumber = QStringLiteral("SZLA/2024/").leftJustified(60, QLatin1Char('9'));
+        TB::NAVOnlineCommunicator communicator;
+        NAVAPI::QueryTransactionStatusResponse status;
+        NAVAPI::GeneralErrorResponseType statusError;
+        QVERIFY2(communicator.queryTransactionStatus(status, statusError, transactionId),
+                 qPrintable(TB::NAVOnlineCommunicator::resultErrorText(statusError)));
+        NAVAPI::QueryInvoiceDataResponseType data;
+        NAVAPI::GeneralErrorResponseType dataError;
+        QVERIFY2(communicator.queryInvoiceData(data, dataError, invoiceNumber),
+                 qPrintable(TB::NAVOnlineCommunicator::resultErrorText(dataError)));
+        const QList<QJsonObject> ledger = standIn.ledger();
+        QCOMPARE(ledger.size(), 2);
+        QCOMPARE(field(ledger.at(0), "transactionId"), transactionId.left(30));
+        QCOMPARE(field(ledger.at(0), "returnOriginalRequest"), QStringLiteral("false"));
+        QCOMPARE(field(ledger.at(1), "invoiceNumber"), invoiceNumber.left(50));
+        QCOMPARE(field(ledger.at(1), "invoiceDirection"), QStringLiteral("OUTBOUND"));
+        QVERIFY(!ledger.at(1).value(QStringLiteral("batchIndex")).toBool());
+        QVERIFY(!ledger.at(1).value(QStringLiteral("supplierTaxNumber")).toBool());
+        QVERIFY(field(ledger.at(0), "requestId") != field(ledger.at(1), "requestId"));
+    }
+
+    // Neither the HTTP log nor the debug output holds a credential, a digest of one or a token.
+    void logsHoldNoSecret()
+    {
+        static QStringList debugLines;
+        debugLines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            debugLines << text;
+        });
+        bool exchanged = false;
+        bool queried = false;
+        QString logFileName;
+        {
+            TB::NAVOnlineCommunicator communicator;
+            logFileName = communicator.httpLogFileName();
+            NAVAPI::TokenExchangeResponse answer;
+            NAVAPI::GeneralErrorResponseType errorAnswer;
+            exchanged = communicator.tokenExchangeWithSettings(answer, errorAnswer);
+            communicator.decryptAES(answer.encodedExchangeToken().value(), field(account, "exchangeKey"));
+            NAVAPI::QueryTaxpayerResponse taxpayer;
+            NAVAPI::GeneralErrorResponseType taxpayerError;
+            queried = communicator.queryTaxpayer(taxpayer, taxpayerError, QStringLiteral("24681357-2-13"));
+        }
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(kQuietLog);
+        QVERIFY(exchanged);
+        QVERIFY(queried);
+
+        QStringList secrets = {field(account, "password"), NAVCOMMON::sha512Hex(field(account, "password")),
+                               field(account, "signingKey"), field(account, "exchangeKey")};
+        for (const QJsonObject& entry : standIn.ledger()) {
+            secrets << elementValues(field(entry, "request"), QStringLiteral("passwordHash"))
+                    << elementValues(field(entry, "request"), QStringLiteral("requestSignature"))
+                    << elementValues(field(entry, "answer"), QStringLiteral("encodedExchangeToken"));
+            if (!field(entry, "token").isEmpty())
+                secrets << field(entry, "token");
+        }
+        QVERIFY(secrets.size() >= 9);
+        QFile log(logFileName);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logText = QString::fromUtf8(log.readAll());
+        const QString debugText = debugLines.join(QLatin1Char('\n'));
+        QVERIFY(logText.contains(QLatin1String("Status: OK")));
+        QVERIFY(logText.contains(QLatin1String("********")));
+        QVERIFY(logText.contains(QStringLiteral("KOVÁCS ÉS TÁRSA")));
+        for (const QString& secret : secrets) {
+            QVERIFY2(!logText.contains(secret), qPrintable(secret));
+            QVERIFY2(!debugText.contains(secret), qPrintable(secret));
+        }
+        // The folder and the file are the user's alone.
+        QCOMPARE(QFileInfo(QFileInfo(logFileName).path()).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(logFileName).permissions() & 0x0077, QFileDevice::Permissions());
+    }
+
+    void noLogWhenLoggingIsOff()
+    {
+        TB::settings.setLoggingAllowed(false);
+        TB::setClock([] { return QDateTime(QDate(2031, 2, 3), QTime(10, 0)); });
+        TB::NAVOnlineCommunicator communicator;
+        NAVAPI::TokenExchangeResponse answer;
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        const bool ok = communicator.tokenExchangeWithSettings(answer, errorAnswer);
+        TB::settings.setLoggingAllowed(true);
+        QVERIFY(ok);
+        QVERIFY(communicator.httpLogFileName().endsWith(QLatin1String("/logs/NAV_HTTP_20310203.log")));
+        QVERIFY(!QFileInfo::exists(communicator.httpLogFileName()));
+    }
+
+private:
+    QString skipReason;
+    ScratchHome home;
+    std::unique_ptr<QSettings> ini;
+    QJsonObject account;
+    NavStandIn standIn;
+};
+
+TB_REGISTER_TEST(NavClientTest)
+#include "tst_NavClient.moc"
