@@ -427,6 +427,14 @@ A konfigurációs fájl létrejön!</translation>
         <source>Name</source>
         <translation>Név</translation>
     </message>
+    <message>
+        <source>The database driver %1 is not installed.</source>
+        <translation>A(z) %1 adatbázis-meghajtó nincs telepítve.</translation>
+    </message>
+    <message>
+        <source>The database connection could not be opened.</source>
+        <translation>Az adatbázis-kapcsolat nem nyitható meg.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

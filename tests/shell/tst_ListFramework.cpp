@@ -109,7 +109,7 @@ class SampleListTableModel : public TB::ListTableModelT<SampleList>
 {
     Q_OBJECT
 public:
-    SampleListTableModel(SampleList* list, QSqlDatabase* db) : ListTableModelT(list, db, sampleFields) {}
+    SampleListTableModel(SampleList* list, TB::DBConnection* connection) : ListTableModelT(list, connection, sampleFields) {}
 };
 
 class SampleItemTableModel : public TB::ItemTableModelT<Sample>

@@ -298,6 +298,23 @@ private Q_SLOTS:
         QCOMPARE(listed(window), QStringList({"anna", "bert", "boss", "cecil"}));
     }
 
+    // The connection checker replaced the connection under an open list window: Refresh reads
+    // through the new one.
+    void refreshAfterReconnect_data() { addDriverRows(); }
+    void refreshAfterReconnect()
+    {
+        QFETCH(QString, driver);
+        if (!prepare(driver))
+            return;
+        TB::UserListDlg window;
+        window.show();
+        QString error;
+        QVERIFY2(TB::mainDbConnection.reopen(error), qPrintable(error));
+        QVERIFY(storeUsers({QStringLiteral("bert:Storage:x")}));
+        press(window.btnRefresh);
+        QCOMPARE(listed(window), QStringList({"anna", "bert", "boss", "cecil"}));
+    }
+
     void onlyAdministratorsChange_data() { addDriverRows(); }
     void onlyAdministratorsChange()
     {

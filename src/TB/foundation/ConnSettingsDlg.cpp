@@ -1,8 +1,7 @@
 #include "TB/foundation/ConnSettingsDlg.h"
 
 #include "TB/foundation/AppGlobals.h"
-#include "TB/foundation/CipherKeys.h"
-#include "ui_ConnSettingsDlg.h"
+#include "TB/foundation/DatabaseKind.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,124 +11,121 @@
 namespace TB {
 
 namespace {
-struct DatabaseKind
+ConnectionParameters dialogDefaults()
 {
-    const char* driver;
-    const char* title;
-};
-const DatabaseKind kinds[] = {
-    {"QPSQL", "PostgreSQL"}, {"QMYSQL", "MySQL/MariaDB"}, {"QSQLITE", "SQLite"}, {"QIBASE", "Firebird"}};
+    ConnectionParameters defaults;
+    defaults.driver = QStringLiteral("QSQLITE");
+    defaults.databaseName = defaultSQLiteDbPath;
+    return defaults;
+}
 }
 
-ConnSettingsDlg::ConnSettingsDlg(QSettings* ini, QWidget* parent) : QDialog(parent), ui(new Ui::TBConnSettingsDlg)
+ConnSettingsDlg::ConnSettingsDlg(QSettings* ini, QWidget* parent)
+    : ConnSettingsDlg(ini ? ConnectionParameters::read(*ini, ConnectionParameters::Group::Main, dialogDefaults())
+                          : dialogDefaults(),
+                      parent)
 {
-    ui->setupUi(this);
-    connect(ui->cboDBTypes, &QComboBox::currentIndexChanged, this, &ConnSettingsDlg::onSelChangeDBType);
+}
 
-    for (const QString& driver : QSqlDatabase::drivers()) {
-        for (const DatabaseKind& kind : kinds) {
-            if (driver.toUpper() == QLatin1String(kind.driver)) {
-                ui->cboDBTypes->addItem(QLatin1String(kind.title), driver.toUpper());
-                break;
-            }
-        }
-    }
+ConnSettingsDlg::ConnSettingsDlg(const ConnectionParameters& stored, QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+    connect(cboDBTypes, &QComboBox::currentIndexChanged, this, &ConnSettingsDlg::onSelChangeDBType);
+    // The order of the entries follows the drivers that Qt offers.
+    for (const QString& driver : QSqlDatabase::drivers())
+        if (const DatabaseKind* kind = DatabaseKind::of(driver))
+            cboDBTypes->addItem(kind->title, kind->driver);
+    fill(stored);
+}
 
-    QString type = QStringLiteral("QSQLITE");
-    QString host, database = defaultSQLiteDbPath, user, password;
-    int port = 0;
-    if (ini) {
-        type = ini->value(QStringLiteral("Database/Type"), type).toString();
-        host = ini->value(QStringLiteral("Database/Host")).toString();
-        port = ini->value(QStringLiteral("Database/Port"), 0).toInt();
-        database = ini->value(QStringLiteral("Database/Name"), defaultSQLiteDbPath).toString();
-        user = ini->value(QStringLiteral("Database/Username")).toString();
-        password = decipherSecret(CipherKey::ConnectionPassword, ini->value(QStringLiteral("Database/Password")).toString());
-    }
+ConnSettingsDlg::~ConnSettingsDlg() = default;
 
-    ui->cboDBTypes->setCurrentIndex(ui->cboDBTypes->findData(type.toUpper(), Qt::UserRole, Qt::MatchExactly));
-    ui->edHost->setText(host);
-    ui->sbPort->setValue(port);
-    ui->edDatabase->setText(database);
-    ui->edUsername->setText(user);
-    ui->edPassword->setText(password);
+void ConnSettingsDlg::fill(const ConnectionParameters& stored)
+{
+    cboDBTypes->setCurrentIndex(cboDBTypes->findData(stored.driver.toUpper(), Qt::UserRole, Qt::MatchExactly));
+    edHost->setText(stored.host);
+    sbPort->setValue(stored.port);
+    edDatabase->setText(stored.databaseName);
+    edUsername->setText(stored.userName);
+    edPassword->setText(stored.password());
     showFieldsForType();
-}
-
-ConnSettingsDlg::~ConnSettingsDlg()
-{
-    delete ui;
 }
 
 QString ConnSettingsDlg::getDBType() const
 {
-    return ui->cboDBTypes->currentIndex() < 0 ? QString() : ui->cboDBTypes->currentData().toString();
+    return cboDBTypes->currentIndex() < 0 ? QString() : cboDBTypes->currentData().toString();
 }
 
-QString ConnSettingsDlg::getHost() const { return ui->edHost->text(); }
-int ConnSettingsDlg::getPort() const { return ui->sbPort->value(); }
-QString ConnSettingsDlg::getDatabaseName() const { return ui->edDatabase->text(); }
-QString ConnSettingsDlg::getUsername() const { return ui->edUsername->text(); }
-QString ConnSettingsDlg::getPassword() const { return ui->edPassword->text(); }
+QString ConnSettingsDlg::getHost() const { return edHost->text(); }
+int ConnSettingsDlg::getPort() const { return sbPort->value(); }
+QString ConnSettingsDlg::getDatabaseName() const { return edDatabase->text(); }
+QString ConnSettingsDlg::getUsername() const { return edUsername->text(); }
+QString ConnSettingsDlg::getPassword() const { return edPassword->text(); }
+
+ConnectionParameters ConnSettingsDlg::parameters() const
+{
+    ConnectionParameters chosen;
+    chosen.driver = getDBType();
+    chosen.host = getHost();
+    chosen.port = getPort();
+    chosen.databaseName = getDatabaseName();
+    chosen.userName = getUsername();
+    chosen.setPassword(getPassword());
+    return chosen;
+}
 
 void ConnSettingsDlg::onSelChangeDBType(int index)
 {
-    ui->edHost->setEnabled(true);
-    ui->sbPort->setEnabled(true);
-    ui->edUsername->setEnabled(true);
-    ui->edPassword->setEnabled(true);
+    edHost->setEnabled(true);
+    sbPort->setEnabled(true);
+    edUsername->setEnabled(true);
+    edPassword->setEnabled(true);
 
-    const QString driver = index < 0 ? QString() : ui->cboDBTypes->itemData(index).toString().toUpper();
-    const auto proposeServer = [this](const char* host, int port, const char* user, const char* database) {
-        ui->edHost->setText(QLatin1String(host));
-        ui->sbPort->setValue(port);
-        ui->edUsername->setText(QLatin1String(user));
-        ui->edDatabase->setText(QLatin1String(database));
-    };
-    if (driver == QLatin1String("QPSQL")) {
-        proposeServer("localhost", 5432, "postgres", "Tallowbridge");
-    } else if (driver == QLatin1String("QMYSQL")) {
-        proposeServer("localhost", 3306, "root", "Tallowbridge");
-    } else if (driver == QLatin1String("QSQLITE")) {
-        ui->edHost->clear();
-        ui->edUsername->clear();
-        ui->edPassword->clear();
-        ui->edHost->setEnabled(false);
-        ui->sbPort->setEnabled(false);
-        ui->edUsername->setEnabled(false);
-        ui->edPassword->setEnabled(false);
-        ui->edDatabase->setText(defaultSQLiteDbPath);
-    } else if (driver == QLatin1String("QIBASE")) {
-        proposeServer("localhost", 3050, "sysdba", "Tallowbridge.gdb");
+    const DatabaseKind* kind = index < 0 ? nullptr : DatabaseKind::of(cboDBTypes->itemData(index).toString());
+    if (kind && kind->server) {
+        edHost->setText(kind->defaultHost);
+        sbPort->setValue(kind->defaultPort);
+        edUsername->setText(kind->defaultUser);
+        edDatabase->setText(kind->defaultDatabase);
+    } else if (kind) {
+        edHost->clear();
+        edUsername->clear();
+        edPassword->clear();
+        edHost->setEnabled(false);
+        sbPort->setEnabled(false);
+        edUsername->setEnabled(false);
+        edPassword->setEnabled(false);
+        edDatabase->setText(defaultSQLiteDbPath);
     }
     showFieldsForType();
 }
 
 void ConnSettingsDlg::showFieldsForType()
 {
-    const bool sqlite = ui->cboDBTypes->currentText().toLower().contains(QLatin1String("sqlite"));
-    ui->toolButtonBrowseDB->setVisible(sqlite);
-    ui->edHost->setVisible(!sqlite);
-    ui->sbPort->setVisible(!sqlite);
-    ui->labelHost->setVisible(!sqlite);
-    ui->labelPort->setVisible(!sqlite);
+    const DatabaseKind* kind = DatabaseKind::of(getDBType());
+    const bool file = kind && !kind->server;
+    toolButtonBrowseDB->setVisible(file);
+    edHost->setVisible(!file);
+    sbPort->setVisible(!file);
+    labelHost->setVisible(!file);
+    labelPort->setVisible(!file);
     adjustSize();
 }
 
 void ConnSettingsDlg::on_toolButtonBrowseDB_clicked()
 {
-    const QString folder = QFileInfo(ui->edDatabase->text()).absolutePath();
+    const QString folder = QFileInfo(edDatabase->text()).absolutePath();
     const QString file = QFileDialog::getOpenFileName(this, tr("Please choose the database file"), folder,
                                                       tr("SQLITE files (*.sqlite *.db);;All files (*.*)"));
     if (!file.isEmpty())
-        ui->edDatabase->setText(file);
+        edDatabase->setText(file);
 }
 
 void ConnSettingsDlg::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        ui->retranslateUi(this);
+        retranslateUi(this);
 }
 
 } // namespace TB

@@ -1,19 +1,23 @@
 #pragma once
 
+#include "TB/foundation/ConnectionParameters.h"
+#include "ui_ConnSettingsDlg.h"
+
 #include <QDialog>
 
 class QSettings;
-namespace Ui { class TBConnSettingsDlg; }
 
 namespace TB {
 
 // Chooses the workstation's database; the callers write the INI file when it is accepted.
-class ConnSettingsDlg : public QDialog
+class ConnSettingsDlg : public QDialog, public Ui::TBConnSettingsDlg
 {
     Q_OBJECT
 
 public:
     ConnSettingsDlg(QSettings* ini, QWidget* parent = nullptr);
+    // The dialog filled from parameters already read; nothing is read from a file.
+    ConnSettingsDlg(const ConnectionParameters& stored, QWidget* parent = nullptr);
     ~ConnSettingsDlg() override;
 
     QString getDBType() const;
@@ -22,6 +26,8 @@ public:
     QString getDatabaseName() const;
     QString getUsername() const;
     QString getPassword() const;
+    // What the fields hold, the password enciphered for storage.
+    ConnectionParameters parameters() const;
 
 public Q_SLOTS:
     void onSelChangeDBType(int index);
@@ -31,8 +37,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void fill(const ConnectionParameters& stored);
     void showFieldsForType();
-    Ui::TBConnSettingsDlg* ui;
 };
 
 } // namespace TB

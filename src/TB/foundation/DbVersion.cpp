@@ -3,6 +3,7 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 
@@ -32,7 +33,7 @@ const Step steps[] = {
 
 QSqlDatabase& mainDb()
 {
-    return *mainDbConnection.database();
+    return mainDatabase();
 }
 }
 
@@ -59,16 +60,8 @@ void DbVersion::flushMessages()
 
 QString DbVersion::driverSuffix(const QString& driverName)
 {
-    const QString driver = driverName.toUpper();
-    if (driver == QLatin1String("QPSQL"))
-        return QStringLiteral("psql");
-    if (driver == QLatin1String("QMYSQL"))
-        return QStringLiteral("mysql");
-    if (driver == QLatin1String("QSQLITE"))
-        return QStringLiteral("sqlite");
-    if (driver == QLatin1String("QIBASE"))
-        return QStringLiteral("fb");
-    return QString();
+    const DatabaseKind* kind = DatabaseKind::of(driverName);
+    return kind ? kind->scriptSuffix : QString();
 }
 
 bool DbVersion::checkDbVersion()

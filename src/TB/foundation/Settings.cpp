@@ -247,47 +247,6 @@ SystemPropertyList Settings::propertyList() const
 
 namespace {
 
-// Runs the body in a transaction: through the main connection's wrapper when the database
-// is the main one, so that a caller's transaction (the schema upgrade) encloses it.
-class Transaction
-{
-public:
-    explicit Transaction(QSqlDatabase& db)
-        : db(db), wrapper(mainDbConnection.database()
-                          && mainDbConnection.database()->connectionName() == db.connectionName()
-                              ? &mainDbConnection : nullptr)
-    {
-        started = wrapper ? wrapper->transaction() : db.transaction();
-    }
-    ~Transaction()
-    {
-        if (started && !finished)
-            wrapper ? wrapper->rollback() : db.rollback();
-    }
-    bool isStarted() const { return started; }
-    bool commit()
-    {
-        finished = true;
-        if (wrapper)
-            return wrapper->commit();
-        if (db.commit())
-            return true;
-        db.rollback();
-        return false;
-    }
-    void rollback()
-    {
-        finished = true;
-        wrapper ? wrapper->rollback() : db.rollback();
-    }
-
-private:
-    QSqlDatabase& db;
-    DBConnection* wrapper;
-    bool started = false;
-    bool finished = false;
-};
-
 const char* const companyColumns[] = {
     "CEGNEV", "CEGORSZAG", "CEGORSZAGKOD", "CEGIRSZ", "CEGTELEP", "CEGTEL", "CEGFAX", "CEGEMAIL",
     "CEGBANKSZLA", "CEGDEVIZASZLA1", "CEGDEVIZASZLA2", "CEGDEVIZASZLA3", "CEGADOSZAM", "CEGADOSZAMEU",
@@ -405,8 +364,8 @@ bool Settings::saveToDB(QSqlDatabase db, const QString& userId, QString& errorTe
     QString propertyError;
     bool propertiesFailed = false;
     {
-        Transaction transaction(db);
-        if (!transaction.isStarted()) {
+        DBConnection::Transaction transaction(db);
+        if (!transaction.isActive()) {
             errorText = db.lastError().text();
             return false;
         }

@@ -5,7 +5,9 @@
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/ConnSettingsDlg.h"
+#include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -125,18 +127,15 @@ int initDbConnection(QSettings* ini)
     qDebug() << "initDbConnection";
     initPropertyTypeNames();
     for (;;) {
-        const QString type = ini->value(QStringLiteral("Database/Type")).toString();
+        ConnectionParameters parameters;
+        {
+            QMutexLocker lock(&Settings::iniMutex());
+            parameters = ConnectionParameters::read(*ini);
+        }
         mainDbConnection.close();
-        const QString password = decipherSecret(CipherKey::ConnectionPassword, ini->value(QStringLiteral("Database/Password")).toString());
-        const QString user = ini->value(QStringLiteral("Database/Username")).toString();
-        const QString name = ini->value(QStringLiteral("Database/Name")).toString();
-        const int port = ini->value(QStringLiteral("Database/Port"), 0).toInt();
-        const QString host = ini->value(QStringLiteral("Database/Host")).toString();
         QString errorText;
-        if (mainDbConnection.open(type, host, port, name, user, password, QStringLiteral("QtTallowbridge"), errorText))
+        if (mainDbConnection.open(parameters, QStringLiteral("QtTallowbridge"), errorText))
             return 0;
-        if (errorText.isEmpty())
-            errorText = QCoreApplication::translate("Main", "The database type is not set.");
         const bool change = askYesNo(QCoreApplication::translate("Main", "Question"),
                                      errorText + QStringLiteral("\n\n")
                                          + QCoreApplication::translate("Main", "Do your want to modify your database connection settings?"),
@@ -154,12 +153,7 @@ int updateConnectionSetting(QSettings* ini)
     ConnSettingsDlg dialog(ini, nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
-    ini->setValue(QStringLiteral("Database/Type"), dialog.getDBType());
-    ini->setValue(QStringLiteral("Database/Host"), dialog.getHost());
-    ini->setValue(QStringLiteral("Database/Port"), dialog.getPort());
-    ini->setValue(QStringLiteral("Database/Name"), dialog.getDatabaseName());
-    ini->setValue(QStringLiteral("Database/Username"), dialog.getUsername());
-    ini->setValue(QStringLiteral("Database/Password"), encipherSecret(CipherKey::ConnectionPassword, dialog.getPassword()));
+    dialog.parameters().write(*ini);
     ini->sync();
     makePrivate(ini->fileName());
     return 1;
@@ -168,27 +162,24 @@ int updateConnectionSetting(QSettings* ini)
 int setSpecDbParams(QSettings* ini)
 {
     qDebug() << "setSpecDbParams";
-    const QString type = ini->value(QStringLiteral("Database/Type"), QStringLiteral("QPSQL")).toString();
-    QStringList statements;
-    QString options;
-    if (type == QLatin1String("QMYSQL"))
-        statements << QStringLiteral("SET NAMES 'utf8' COLLATE 'utf8_hungarian_ci'");
-    else if (type == QLatin1String("QSQLITE"))
-        statements << QStringLiteral("PRAGMA foreign_keys = ON;");
-    else if (type == QLatin1String("QIBASE"))
-        options = QStringLiteral("ISC_DPB_LC_CTYPE=") + ini->value(QStringLiteral("Database/Encoding"), QStringLiteral("Latin2")).toString();
-    else
+    ConnectionParameters parameters;
+    {
+        QMutexLocker lock(&Settings::iniMutex());
+        parameters = ConnectionParameters::read(*ini);
+    }
+    const DatabaseKind* kind = DatabaseKind::of(parameters.driver);
+    if (!kind || (kind->sessionStatements.isEmpty() && kind->characterSetOption.isEmpty()))
         return 0;
 
     // Kept on the connection, so that every reopen applies them again.
-    mainDbConnection.setDriverSettings(options, statements);
-    if (type == QLatin1String("QIBASE")) {
-        QString errorText;
+    mainDbConnection.useSessionSettingsOfKind(parameters.characterSet);
+    QString errorText;
+    if (!kind->characterSetOption.isEmpty()) {
+        // The character set is an option of the connection: it takes a new one.
         if (!mainDbConnection.reopen(errorText))
-            qWarning() << "setSpecDbParams: Firebird reconnect failed:" << errorText;
+            qWarning() << "setSpecDbParams: reconnect failed:" << errorText;
         return 0;
     }
-    QString errorText;
     if (!mainDbConnection.runDriverStatements(errorText)) {
         critical(QString(), errorText);
         return -1;
@@ -200,23 +191,20 @@ bool initVexoDbConnection(QSettings* ini)
 {
     qDebug() << "initVexoDbConnection";
     initPropertyTypeNames();
-    if (!ini->childGroups().contains(QStringLiteral("VEXO")))
-        return false;
-    const QString type = ini->value(QStringLiteral("VEXO/DBType")).toString();
+    ConnectionParameters parameters;
+    {
+        QMutexLocker lock(&Settings::iniMutex());
+        if (!ConnectionParameters::isPresent(*ini, ConnectionParameters::Group::PartnerSystem))
+            return false;
+        parameters = ConnectionParameters::read(*ini, ConnectionParameters::Group::PartnerSystem);
+    }
     vexoDbConnection.close();
-    const QString password = decipherSecret(CipherKey::ConnectionPassword, ini->value(QStringLiteral("VEXO/DBPassword")).toString());
-    const QString user = ini->value(QStringLiteral("VEXO/DBUsername")).toString();
-    const QString name = ini->value(QStringLiteral("VEXO/DBName")).toString();
-    const int port = ini->value(QStringLiteral("VEXO/DBPort"), 0).toInt();
-    const QString host = ini->value(QStringLiteral("VEXO/DBHost")).toString();
     QString errorText;
-    if (vexoDbConnection.open(type, host, port, name, user, password, QStringLiteral("VEXO"), errorText)) {
+    if (vexoDbConnection.open(parameters, QStringLiteral("VEXO"), errorText)) {
         vexoDbConnection.database()->close();
         vexoAvailable = true;
         return true;
     }
-    if (errorText.isEmpty() && vexoDbConnection.database())
-        errorText = vexoDbConnection.database()->lastError().text();
     critical(QString(), QStringLiteral("Vexo DB: \n") + errorText);
     return false;
 }
@@ -244,7 +232,7 @@ void initGlobalItems(QSettings* ini)
         Document::initExtraVexoTypes();
     }
     initUnitOfMeasureMap();
-    settings.loadFromDB(*mainDbConnection.database());
+    settings.loadFromDB(mainDatabase());
 }
 
 int start(QApplication& app, int argc, char** argv, QSettings*& ini)

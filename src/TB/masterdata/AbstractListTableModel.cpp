@@ -1,10 +1,18 @@
 #include "TB/masterdata/AbstractListTableModel.h"
 
+#include "TB/foundation/DBConnection.h"
+
 namespace TB {
 
-AbstractListTableModel::AbstractListTableModel(QSqlDatabase* database)
-    : QAbstractTableModel(nullptr), db(database)
+AbstractListTableModel::AbstractListTableModel(DBConnection* connection)
+    : QAbstractTableModel(nullptr), connection(connection)
 {
+}
+
+QSqlDatabase AbstractListTableModel::database() const
+{
+    QSqlDatabase* current = connection ? connection->database() : nullptr;
+    return current ? *current : QSqlDatabase();
 }
 
 int AbstractListTableModel::rowCount(const QModelIndex&) const

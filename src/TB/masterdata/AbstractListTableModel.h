@@ -6,14 +6,17 @@ class QSqlDatabase;
 
 namespace TB {
 
+class DBConnection;
+
 // Base of every list model (one row per record of a list) and of every one-record editor
-// model (one row per field). Neither the database nor the data are owned.
+// model (one row per field). Neither the connection nor the data are owned. The model keeps
+// the connection wrapper, never its database object, which a reconnect replaces.
 class AbstractListTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    explicit AbstractListTableModel(QSqlDatabase* database = nullptr);
+    explicit AbstractListTableModel(DBConnection* connection = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -29,10 +32,11 @@ public:
     virtual bool removeItem(int row);
 
     void refreshRow(int row);
-    QSqlDatabase* database() const { return db; }
+    // The connection's database as it is now; an invalid one without a connection.
+    QSqlDatabase database() const;
 
 protected:
-    QSqlDatabase* db;
+    DBConnection* connection;
 };
 
 } // namespace TB

@@ -8,15 +8,6 @@
 
 namespace TB {
 
-// The main connection's database; an invalid one (whose statements fail with the driver's
-// message) while none is open.
-inline QSqlDatabase& mainDatabase()
-{
-    static QSqlDatabase none;
-    QSqlDatabase* db = mainDbConnection.database();
-    return db ? *db : none;
-}
-
 // Defaults of a family; each may be redeclared by the family.
 template <typename R, typename L>
 struct FamilyTraits

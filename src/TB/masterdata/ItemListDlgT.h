@@ -69,7 +69,7 @@ public:
         : AbstractItemListDlg(parent, flags)
     {
         // The model reads the list as it is built.
-        model = std::make_unique<ListModel>(&list, mainDbConnection.database());
+        model = std::make_unique<ListModel>(&list, &mainDbConnection);
         tviewItemList->setModel(model.get());
         tviewItemList->resizeColumnsToContents();
         setWindowTitle(QCoreApplication::translate(Family::context, Family::listTitle));

@@ -63,8 +63,8 @@ public:
     // How the family's list is read; the default is the list's own loadFromDB.
     using Loader = std::function<void(List&, QSqlDatabase&)>;
 
-    ListTableModelT(List* list, QSqlDatabase* database, const FieldTable<Record>& columns, Loader loader = {})
-        : AbstractListTableModel(database), list(list), columns(columns), loader(std::move(loader))
+    ListTableModelT(List* list, DBConnection* connection, const FieldTable<Record>& columns, Loader loader = {})
+        : AbstractListTableModel(connection), list(list), columns(columns), loader(std::move(loader))
     {
         if constexpr (detail::HasLoadFromDB<List>::value) {
             if (!this->loader)
@@ -107,9 +107,9 @@ public:
         }
         // Read first and swap afterwards, so that the views never see a half-read list.
         // Without a database the family's load fails and reports it like any other failure.
-        QSqlDatabase none;
+        QSqlDatabase current = database();
         List fresh;
-        loader(fresh, db ? *db : none);
+        loader(fresh, current);
         beginResetModel();
         static_cast<QList<Record>&>(*list).swap(fresh);
         endResetModel();

@@ -49,11 +49,11 @@ void logIn(const User& user)
     currentUserId = user.getId();
 }
 
-bool mainDatabase(QSqlDatabase& db)
+bool mainDatabaseOpen(QSqlDatabase& db)
 {
     if (!mainDbConnection.database())
         return false;
-    db = *mainDbConnection.database();
+    db = mainDatabase();
     return true;
 }
 }
@@ -69,7 +69,7 @@ bool isAutoLoginEnabled(QSettings* ini)
 LoginResult loginAs(QSettings* ini, const QString& userId, const QString& password, bool rememberMe)
 {
     QSqlDatabase db;
-    if (!mainDatabase(db)) {
+    if (!mainDatabaseOpen(db)) {
         warning(warningTitle(), QCoreApplication::translate("Main", "The database connection is not open."));
         return LoginResult::LoadError;
     }
@@ -112,7 +112,7 @@ bool autoLogin(QSettings* ini)
         havePassword = crypt.lastError() == SimpleCrypt::NoError;
     }
     QSqlDatabase db;
-    if (enabled && havePassword && mainDatabase(db)) {
+    if (enabled && havePassword && mainDatabaseOpen(db)) {
         QList<User> users;
         User::loadList(users, db);
         for (const User& user : users) {
@@ -133,7 +133,7 @@ LoginResult loginFirstAdministrator(QSettings* ini, const QString& userId, const
                                     const QString& passwordAgain)
 {
     QSqlDatabase db;
-    if (!mainDatabase(db)) {
+    if (!mainDatabaseOpen(db)) {
         warning(warningTitle(), QCoreApplication::translate("Main", "The database connection is not open."));
         return LoginResult::LoadError;
     }

@@ -19,7 +19,7 @@ LoginResult runLogin(QSettings* ini)
     if (mainDbConnection.database()) {
         bool empty = false;
         QString errorText;
-        if (!User::isUserTableEmpty(*mainDbConnection.database(), empty, errorText)) {
+        if (!User::isUserTableEmpty(mainDatabase(), empty, errorText)) {
             warning(QCoreApplication::translate("QApplication", "Warning", "Main"), errorText);
             return LoginResult::LoadError;
         }

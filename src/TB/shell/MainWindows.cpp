@@ -1,8 +1,10 @@
 #include "TB/shell/MainWindows.h"
 
 #include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnCheckerThread.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -66,19 +68,6 @@ const QSet<QString>& actionsWithoutWindow()
         QStringLiteral("actionNew_pro_forma_invoice"), QStringLiteral("actionExportDataForTaxOffice"),
         QStringLiteral("actionInvoice_from_delivery_notes"), QStringLiteral("actionImport_invoices")};
     return names;
-}
-
-QString databaseKindName(const QString& driver)
-{
-    if (driver == QLatin1String("QPSQL"))
-        return QStringLiteral("PostgreSQL");
-    if (driver == QLatin1String("QMYSQL"))
-        return QStringLiteral("MySQL");
-    if (driver == QLatin1String("QSQLITE"))
-        return QStringLiteral("SQLite");
-    if (driver == QLatin1String("QIBASE"))
-        return QStringLiteral("Firebird/Interbase");
-    return driver;
 }
 
 } // namespace
@@ -184,14 +173,19 @@ void MainWindows::enableActionsByRights()
 
 void MainWindows::fillDatabaseLabels()
 {
-    QMutexLocker lock(&Settings::iniMutex());
-    const QString type = iniSettings->value(QStringLiteral("Database/Type")).toString();
-    labelDbType->setText(databaseKindName(type) + QLatin1Char(' ') + QCoreApplication::translate("Main", "Database")
-                         + QStringLiteral(" >> "));
-    labelDbHost->setText(QCoreApplication::translate("Main", "Host") + QStringLiteral(": ")
-                         + iniSettings->value(QStringLiteral("Database/Host"), QStringLiteral("localhost")).toString());
-    labelDbName->setText(QCoreApplication::translate("Main", "Name") + QStringLiteral(": ")
-                         + iniSettings->value(QStringLiteral("Database/Name"), QStringLiteral("Tallowbridge")).toString());
+    ConnectionParameters shown;
+    shown.host = QStringLiteral("localhost");
+    shown.databaseName = QStringLiteral("Tallowbridge");
+    {
+        QMutexLocker lock(&Settings::iniMutex());
+        shown = ConnectionParameters::read(*iniSettings, ConnectionParameters::Group::Main, shown);
+    }
+    // A type stored in another case is shown as stored.
+    const DatabaseKind* kind = DatabaseKind::of(shown.driver);
+    const QString kindName = kind && kind->driver == shown.driver ? kind->statusName : shown.driver;
+    labelDbType->setText(kindName + QLatin1Char(' ') + QCoreApplication::translate("Main", "Database") + QStringLiteral(" >> "));
+    labelDbHost->setText(QCoreApplication::translate("Main", "Host") + QStringLiteral(": ") + shown.host);
+    labelDbName->setText(QCoreApplication::translate("Main", "Name") + QStringLiteral(": ") + shown.databaseName);
 }
 
 void MainWindows::saveWindowState()

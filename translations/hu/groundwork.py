@@ -1,0 +1,5 @@
+# Hungarian texts of the database layer, the upgrade, the connection checker and start-up checks.
+TEXTS = {
+    "The database driver %1 is not installed.": "A(z) %1 adatbázis-meghajtó nincs telepítve.",
+    "The database connection could not be opened.": "Az adatbázis-kapcsolat nem nyitható meg.",
+}
