@@ -435,6 +435,14 @@ A konfigurációs fájl létrejön!</translation>
         <source>The database connection could not be opened.</source>
         <translation>Az adatbázis-kapcsolat nem nyitható meg.</translation>
     </message>
+    <message>
+        <source>The database reported error %1 without a message.</source>
+        <translation>Az adatbázis a(z) %1 hibát jelezte, üzenet nélkül.</translation>
+    </message>
+    <message>
+        <source>The database reported an error without a message.</source>
+        <translation>Az adatbázis hibát jelzett, üzenet nélkül.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

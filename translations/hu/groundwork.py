@@ -2,4 +2,6 @@
 TEXTS = {
     "The database driver %1 is not installed.": "A(z) %1 adatbázis-meghajtó nincs telepítve.",
     "The database connection could not be opened.": "Az adatbázis-kapcsolat nem nyitható meg.",
+    "The database reported error %1 without a message.": "Az adatbázis a(z) %1 hibát jelezte, üzenet nélkül.",
+    "The database reported an error without a message.": "Az adatbázis hibát jelzett, üzenet nélkül.",
 }

@@ -6,6 +6,7 @@
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/Statement.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -76,30 +77,22 @@ bool DbVersion::checkDbVersion()
     for (const QString& table : mainDb().tables(QSql::Tables))
         hasVersionTable = hasVersionTable || table.compare(QLatin1String("TVERSION"), Qt::CaseInsensitive) == 0;
 
+    QString errorText;
     if (!hasVersionTable) {
-        QSqlQuery create(mainDb());
-        if (!create.exec(QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT);"))) {
-            critical(QString(), create.lastError().text());
-            return false;
-        }
-        QSqlQuery insert(mainDb());
-        if (!insert.prepare(QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (:MAJOR,:MINOR);"))) {
-            critical(QString(), insert.lastError().text());
-            return false;
-        }
+        Statement create(mainDb(), QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)"));
+        Statement insert(mainDb(), QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (:MAJOR,:MINOR)"));
         dbMajor = 1;
         dbMinor = 6;
-        insert.bindValue(QStringLiteral(":MAJOR"), 1);
-        insert.bindValue(QStringLiteral(":MINOR"), 6);
-        if (!insert.exec()) {
-            critical(QString(), insert.lastError().text());
+        insert.bind(QStringLiteral(":MAJOR"), 1).bind(QStringLiteral(":MINOR"), 6);
+        if (!create.exec(errorText) || !insert.exec(errorText)) {
+            critical(QString(), errorText);
             return false;
         }
     }
 
-    QSqlQuery select(mainDb());
-    if (!select.prepare(QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION;")) || !select.exec()) {
-        critical(QString(), select.lastError().text());
+    Statement select(mainDb(), QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION"));
+    if (!select.exec(errorText)) {
+        critical(QString(), errorText);
         return false;
     }
     if (!select.next()) {
@@ -216,15 +209,11 @@ bool DbVersion::writeVersion(quint16 newMajor, quint16 newMinor)
 {
     dbMajor = newMajor;
     dbMinor = newMinor;
-    QSqlQuery query(mainDb());
-    if (!query.prepare(QStringLiteral("UPDATE TVERSION SET FMAJOR = :MAJOR, FMINOR = :MINOR;"))) {
-        report(int(MessageKind::Critical), query.lastError().text());
-        return false;
-    }
-    query.bindValue(QStringLiteral(":MAJOR"), int(newMajor));
-    query.bindValue(QStringLiteral(":MINOR"), int(newMinor));
-    if (!query.exec()) {
-        report(int(MessageKind::Critical), query.lastError().text());
+    Statement update(mainDb(), QStringLiteral("UPDATE TVERSION SET FMAJOR = :MAJOR, FMINOR = :MINOR"));
+    update.bind(QStringLiteral(":MAJOR"), int(newMajor)).bind(QStringLiteral(":MINOR"), int(newMinor));
+    QString errorText;
+    if (!update.exec(errorText)) {
+        report(int(MessageKind::Critical), errorText);
         return false;
     }
     return true;
@@ -300,41 +289,42 @@ bool DbVersion::migrateDocumentHeaders()
         return false;
     Document::initTypesAndFormats();
 
-    QSqlQuery select(mainDb());
-    if (!select.exec(QStringLiteral("SELECT * FROM TBIZONYLATFEJ;"))) {
-        report(int(MessageKind::Warning), select.lastError().text());
+    Statement select(mainDb(), QStringLiteral("SELECT FAZONOSITO, FBIZTIP, FTIPUS, FFORMATUM FROM TBIZONYLATFEJ"));
+    QString errorText;
+    if (!select.exec(errorText)) {
+        report(int(MessageKind::Warning), errorText);
         return false;
     }
     struct Header { int id, type, oldSubtype, format; };
     QList<Header> headers;
     while (select.next())
-        headers.append({select.value(QStringLiteral("FAZONOSITO")).toInt(), select.value(QStringLiteral("FBIZTIP")).toInt(),
-                        select.value(QStringLiteral("FTIPUS")).toInt(), select.value(QStringLiteral("FFORMATUM")).toInt()});
+        headers.append({select.value(0).toInt(), select.value(1).toInt(), select.value(2).toInt(), select.value(3).toInt()});
     select.finish();
 
     for (const Header& header : std::as_const(headers)) {
-        QSqlQuery update(mainDb());
-        bool prepared = false;
         if (header.type == 1 || header.type == 99) {
-            prepared = update.prepare(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
-            update.bindValue(QStringLiteral(":SZSZAMELOTAG"), Document::numberPrefixFor(header.type, header.oldSubtype));
+            Statement update(mainDb(), QStringLiteral("UPDATE TBIZONYLATFEJ SET FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
+            update.bind(QStringLiteral(":SZSZAMELOTAG"), Document::numberPrefixFor(header.type, header.oldSubtype));
+            update.bind(QStringLiteral(":AZONOSITO"), header.id);
+            if (!update.exec(errorText)) {
+                report(int(MessageKind::Warning), errorText);
+                return false;
+            }
         } else if (header.type == 2) {
             const int subtype = Document::DocumentFormat::subtypeOf(header.format);
-            prepared = update.prepare(QStringLiteral(
+            Statement update(mainDb(), QStringLiteral(
                 "UPDATE TBIZONYLATFEJ SET FBIZTIP = :BIZTIP,FSTATUS = :STATUS,FTIPUS = :TIPUS,FADOSZABALY = :ADOSZABALY,"
                 "FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
-            update.bindValue(QStringLiteral(":BIZTIP"), 2);
-            update.bindValue(QStringLiteral(":STATUS"), header.oldSubtype != 0 ? 5 : 0);
-            update.bindValue(QStringLiteral(":TIPUS"), subtype);
-            update.bindValue(QStringLiteral(":ADOSZABALY"), QStringLiteral("DEFAULT"));
-            update.bindValue(QStringLiteral(":SZSZAMELOTAG"), Document::numberPrefixFor(2, subtype));
-        } else {
-            continue;
-        }
-        update.bindValue(QStringLiteral(":AZONOSITO"), header.id);
-        if (!prepared || !update.exec()) {
-            report(int(MessageKind::Warning), update.lastError().text());
-            return false;
+            update.bind(QStringLiteral(":BIZTIP"), 2);
+            update.bind(QStringLiteral(":STATUS"), header.oldSubtype != 0 ? 5 : 0);
+            update.bind(QStringLiteral(":TIPUS"), subtype);
+            update.bind(QStringLiteral(":ADOSZABALY"), QStringLiteral("DEFAULT"));
+            update.bind(QStringLiteral(":SZSZAMELOTAG"), Document::numberPrefixFor(2, subtype));
+            update.bind(QStringLiteral(":AZONOSITO"), header.id);
+            if (!update.exec(errorText)) {
+                report(int(MessageKind::Warning), errorText);
+                return false;
+            }
         }
     }
     return true;

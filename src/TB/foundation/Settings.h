@@ -158,7 +158,6 @@ private:
     void copyCompanyFrom(const Settings& other);
     QVariant iniValue(const QString& group, const QString& key, const QVariant& defaultValue) const;
     void setIniValue(const QString& group, const QString& key, const QVariant& value);
-    bool writeCompanyRow(QSqlDatabase& db, const QString& userId, QString& errorText);
     QString secretProperty(const QString& key, int cipherKind) const;
     void setSecretProperty(const QString& key, int cipherKind, const QString& value);
 

@@ -3,22 +3,35 @@
 #include "TB/foundation/MessageService.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace TB {
 
+const SqlTable<Currency>& Currency::table()
+{
+    static const auto table = SqlTable<Currency>(QStringLiteral("TVALUTAK"))
+                                  .generatedKey(QStringLiteral("FAZONOSITO"), &Currency::getId, &Currency::setId)
+                                  .column(QStringLiteral("FJEL"), &Currency::getName, &Currency::setName)
+                                  .column(QStringLiteral("FKOD"), &Currency::getCode, &Currency::setCode)
+                                  .stamped()
+                                  .orderedBy(QStringLiteral("FKOD"));
+    return table;
+}
+
+bool Currency::saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText)
+{
+    return table().save(db, *this, userId, errorText);
+}
+
+bool Currency::deleteFromDB(const QSqlDatabase& db, QString& errorText) const
+{
+    return table().remove(db, *this, errorText);
+}
+
 void CurrencyList::loadFromDB(QSqlDatabase& db)
 {
-    clear();
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT FAZONOSITO, FJEL, FKOD, FIDO,  FUSER FROM TVALUTAK ORDER BY FKOD"))) {
-        critical(QCoreApplication::translate("Basic", "Critical error"),
-                 QStringLiteral("CurrencyList.loadFromDB:\n") + query.lastError().text());
-        return;
-    }
-    while (query.next())
-        append(Currency(query.value(0).toInt(), query.value(1).toString(), query.value(2).toString()));
+    QString errorText;
+    if (!Currency::table().loadAll(db, *this, errorText))
+        critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("CurrencyList.loadFromDB:\n") + errorText);
 }
 
 } // namespace TB

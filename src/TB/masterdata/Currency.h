@@ -2,6 +2,7 @@
 
 #include "KM/TAbstractID.h"
 #include "TB/foundation/AbstractList.h"
+#include "TB/foundation/SqlTable.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -30,6 +31,13 @@ public:
         if (code != newCode)
             code = newCode;
     }
+
+    // Update-then-insert of the row; a new currency gets the id the database gave it.
+    bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText);
+    // False with an empty error text when the row was already gone.
+    bool deleteFromDB(const QSqlDatabase& db, QString& errorText) const;
+
+    static const SqlTable<Currency>& table();
 
     QString code;
 };

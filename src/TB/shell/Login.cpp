@@ -37,6 +37,17 @@ void storeLoginMemory(QSettings* ini, bool enabled, const QString& userId, const
     }
 }
 
+// A stored text no typed password encodes to, and a salt of the length the program makes.
+QString unknownUserHash()
+{
+    return QStringLiteral("*");
+}
+
+QString unknownUserSalt()
+{
+    return QString(32, QLatin1Char('0'));
+}
+
 void logOut()
 {
     currentUser = User();
@@ -80,7 +91,11 @@ LoginResult loginAs(QSettings* ini, const QString& userId, const QString& passwo
         warning(warningTitle(), errorText);
         return LoginResult::LoadError;
     }
-    if (!found || !settings.isPasswordValid(candidate.getPassword(), password, candidate.getSalt())) {
+    // An unknown name costs the same digest work as a wrong password: the time of a refusal
+    // must not tell which names exist.
+    const bool valid = found ? settings.isPasswordValid(candidate.getPassword(), password, candidate.getSalt())
+                             : (settings.isPasswordValid(unknownUserHash(), password, unknownUserSalt()), false);
+    if (!valid) {
         storeLoginMemory(ini, false, QString(), QString());
         warning(warningTitle(),
                 QCoreApplication::translate("QApplication", "Invalid authentication:\nWrong username and/or password!", "Main"));
