@@ -443,6 +443,10 @@ A konfigurációs fájl létrejön!</translation>
         <source>The database reported an error without a message.</source>
         <translation>Az adatbázis hibát jelzett, üzenet nélkül.</translation>
     </message>
+    <message>
+        <source>The upgrade to %1.%2 needs a data migration that this program does not have.</source>
+        <translation>A(z) %1.%2 verzióra frissítéshez adatátalakítás kell, amely ebből a programból hiányzik.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -6,7 +6,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/SystemProperty.h"
-#include "TB/masterdata/Currency.h"
+#include "TB/foundation/Currency.h"
 
 #include <QSettings>
 #include <QSqlError>
@@ -147,7 +147,8 @@ private Q_SLOTS:
         QVERIFY(!query.exec(error));
         QVERIFY(!error.trimmed().isEmpty());
         QVERIFY2(!error.contains(QLatin1String("titkos")), qPrintable(error));
-        QCOMPARE(TB::Statement::describe(QSqlError()), QStringLiteral("The database reported an error without a message."));
+        QCOMPARE(TB::Statement::describe(QSqlError()),
+                 QCoreApplication::translate("Main", "The database reported an error without a message."));
     }
 
     // Row limit, case-insensitive match and the existence of schema objects, per kind.

@@ -3,11 +3,13 @@
 #include "TestSupport.h"
 
 #include "KM/StringValidator.h"
+#include "KM/TAbstractID.h"
 #include "TB/foundation/AbstractList.h"
-#include "TB/masterdata/AbstractItemEditorDelegate.h"
-#include "TB/masterdata/FieldEditorDelegate.h"
-#include "TB/masterdata/ItemListDlgT.h"
-#include "TB/masterdata/ListTableModelT.h"
+#include "TB/listframework/gui/AbstractItemEditorDelegate.h"
+#include "TB/listframework/gui/FieldEditorDelegate.h"
+#include "TB/listframework/gui/ItemListDlgT.h"
+#include "TB/listframework/ListTableModelT.h"
+#include "TB/shell/User.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>

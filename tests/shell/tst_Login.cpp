@@ -6,8 +6,8 @@
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
-#include "TB/shell/FirstAdminDlg.h"
-#include "TB/shell/LoginDlg.h"
+#include "TB/shell/gui/FirstAdminDlg.h"
+#include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/User.h"
 
 #include <QApplication>

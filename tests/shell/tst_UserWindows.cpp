@@ -6,10 +6,10 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
-#include "TB/shell/UserEditorDlg.h"
-#include "TB/shell/UserItemEditorDelegate.h"
+#include "TB/shell/gui/UserEditorDlg.h"
+#include "TB/shell/gui/UserItemEditorDelegate.h"
 #include "TB/shell/UserItemTableModel.h"
-#include "TB/shell/UserListDlg.h"
+#include "TB/shell/gui/UserListDlg.h"
 #include "TB/shell/UserListTableModel.h"
 
 #include <QAbstractItemModelTester>

@@ -1,15 +1,15 @@
 #include "TB/foundation/DbVersion.h"
 
-#include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Settings.h"
+#include "TB/foundation/Version.h"
 #include "TB/foundation/Statement.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtDebug>
@@ -17,20 +17,11 @@
 namespace TB {
 
 namespace {
-struct Step
+QMap<QPair<quint16, quint16>, DbVersion::DataMigration>& dataMigrations()
 {
-    quint16 fromMajor;
-    quint16 fromMinor;
-    const char* script;
-    quint16 toMajor;
-    quint16 toMinor;
-};
-
-const Step steps[] = {
-    {1, 6, "db_16_17_", 1, 7},     {1, 7, "db_17_18_", 1, 8},     {1, 8, "db_18_19_", 1, 9},
-    {1, 9, "db_19_110_", 1, 10},   {1, 10, "db_110_111_", 1, 11}, {1, 11, "db_111_112_", 1, 12},
-    {1, 12, "db_112_113_", 1, 13}, {1, 13, "db_113_114_", 1, 14}, {1, 14, "db_114_115_", 1, 15},
-};
+    static QMap<QPair<quint16, quint16>, DbVersion::DataMigration> migrations;
+    return migrations;
+}
 
 QSqlDatabase& mainDb()
 {
@@ -38,7 +29,22 @@ QSqlDatabase& mainDb()
 }
 }
 
-DbVersion::DbVersion() : major(1), minor(15)
+const QList<UpgradeStep>& DbVersion::steps()
+{
+    static const QList<UpgradeStep> list{
+        {1, 6, "db_16_17_", 1, 7, false},     {1, 7, "db_17_18_", 1, 8, true},      {1, 8, "db_18_19_", 1, 9, false},
+        {1, 9, "db_19_110_", 1, 10, false},   {1, 10, "db_110_111_", 1, 11, false}, {1, 11, "db_111_112_", 1, 12, false},
+        {1, 12, "db_112_113_", 1, 13, false}, {1, 13, "db_113_114_", 1, 14, false}, {1, 14, "db_114_115_", 1, 15, false},
+    };
+    return list;
+}
+
+void DbVersion::setDataMigration(quint16 toMajor, quint16 toMinor, DataMigration migration)
+{
+    dataMigrations().insert(qMakePair(toMajor, toMinor), std::move(migration));
+}
+
+DbVersion::DbVersion() : major(schemaMajor), minor(schemaMinor)
 {
 }
 
@@ -117,7 +123,7 @@ bool DbVersion::checkDbVersion()
     // An older version that no step starts from cannot be brought up to date: refusing it
     // keeps the program off a schema it does not know.
     bool knownStep = false;
-    for (const Step& step : steps)
+    for (const UpgradeStep& step : steps())
         knownStep = knownStep || (step.fromMajor == dbMajor && step.fromMinor == dbMinor);
     if (!knownStep) {
         critical(QString(), QCoreApplication::translate("Main", "The version of the database (%1.%2) is unknown, it cannot be upgraded!")
@@ -155,14 +161,14 @@ bool DbVersion::upgrade()
         return false;
     };
 
-    for (const Step& step : steps) {
+    for (const UpgradeStep& step : steps()) {
         if (dbMajor != step.fromMajor || dbMinor != step.fromMinor)
             continue;
         if (!runScript(QLatin1String(step.script)))
             return fail();
         if (!writeVersion(step.toMajor, step.toMinor))
             return fail();
-        if (step.toMajor == 1 && step.toMinor == 8) {
+        if (step.migratesData) {
             if (firebird) {
                 // Firebird uses new columns only after the structure change is committed.
                 if (!mainDbConnection.commit()) {
@@ -179,7 +185,7 @@ bool DbVersion::upgrade()
                     return false;
                 }
             }
-            if (!migrateDocumentHeaders())
+            if (!migrateData(step))
                 return fail();
         }
     }
@@ -283,51 +289,20 @@ bool DbVersion::executeStatements(const QStringList& statements)
     return true;
 }
 
-bool DbVersion::migrateDocumentHeaders()
+bool DbVersion::migrateData(const UpgradeStep& step)
 {
-    if (!settings.loadFromDB(mainDb()))
+    const auto found = dataMigrations().constFind(qMakePair(step.toMajor, step.toMinor));
+    if (found == dataMigrations().constEnd() || !*found) {
+        report(int(MessageKind::Critical),
+               QCoreApplication::translate("Main", "The upgrade to %1.%2 needs a data migration that this program does not have.")
+                   .arg(step.toMajor).arg(step.toMinor));
         return false;
-    Document::initTypesAndFormats();
-
-    Statement select(mainDb(), QStringLiteral("SELECT FAZONOSITO, FBIZTIP, FTIPUS, FFORMATUM FROM TBIZONYLATFEJ"));
+    }
     QString errorText;
-    if (!select.exec(errorText)) {
-        report(int(MessageKind::Warning), errorText);
-        return false;
-    }
-    struct Header { int id, type, oldSubtype, format; };
-    QList<Header> headers;
-    while (select.next())
-        headers.append({select.value(0).toInt(), select.value(1).toInt(), select.value(2).toInt(), select.value(3).toInt()});
-    select.finish();
-
-    for (const Header& header : std::as_const(headers)) {
-        if (header.type == 1 || header.type == 99) {
-            Statement update(mainDb(), QStringLiteral("UPDATE TBIZONYLATFEJ SET FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
-            update.bind(QStringLiteral(":SZSZAMELOTAG"), Document::numberPrefixFor(header.type, header.oldSubtype));
-            update.bind(QStringLiteral(":AZONOSITO"), header.id);
-            if (!update.exec(errorText)) {
-                report(int(MessageKind::Warning), errorText);
-                return false;
-            }
-        } else if (header.type == 2) {
-            const int subtype = Document::DocumentFormat::subtypeOf(header.format);
-            Statement update(mainDb(), QStringLiteral(
-                "UPDATE TBIZONYLATFEJ SET FBIZTIP = :BIZTIP,FSTATUS = :STATUS,FTIPUS = :TIPUS,FADOSZABALY = :ADOSZABALY,"
-                "FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
-            update.bind(QStringLiteral(":BIZTIP"), 2);
-            update.bind(QStringLiteral(":STATUS"), header.oldSubtype != 0 ? 5 : 0);
-            update.bind(QStringLiteral(":TIPUS"), subtype);
-            update.bind(QStringLiteral(":ADOSZABALY"), QStringLiteral("DEFAULT"));
-            update.bind(QStringLiteral(":SZSZAMELOTAG"), Document::numberPrefixFor(2, subtype));
-            update.bind(QStringLiteral(":AZONOSITO"), header.id);
-            if (!update.exec(errorText)) {
-                report(int(MessageKind::Warning), errorText);
-                return false;
-            }
-        }
-    }
-    return true;
+    if ((*found)(mainDb(), errorText))
+        return true;
+    report(int(MessageKind::Warning), errorText);
+    return false;
 }
 
 } // namespace TB

@@ -322,13 +322,22 @@ bool Settings::saveToDB(QSqlDatabase db, const QString& userId, QString& errorTe
 
 bool Settings::loadFromDB(QSqlDatabase db)
 {
+    QString errorText;
+    if (loadFromDB(db, errorText))
+        return true;
+    critical(QCoreApplication::translate("Basic", "Critical error"), errorText);
+    return false;
+}
+
+bool Settings::loadFromDB(QSqlDatabase db, QString& errorText)
+{
+    errorText.clear();
     CurrencyList currencies;
     currencies.loadFromDB(db);
 
     Statement select(db, companyTable().selectStatement());
-    QString selectError;
-    if (!select.exec(selectError)) {
-        critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("Settings.loadFromDB:\n") + selectError);
+    if (!select.exec(errorText)) {
+        errorText = QStringLiteral("Settings.loadFromDB:\n") + errorText;
         return false;
     }
 
@@ -341,28 +350,27 @@ bool Settings::loadFromDB(QSqlDatabase db)
             defaultCurrency = wanted;
     } else {
         select.finish();
-        QString errorText;
         if (!saveToDB(db, QStringLiteral("default"), errorText)) {
-            critical(QCoreApplication::translate("Basic", "Critical error"),
-                     QStringLiteral("Settings.loadFromDB:\n") + errorText);
+            errorText = QStringLiteral("Settings.loadFromDB:\n") + errorText;
             return false;
         }
     }
     select.finish();
 
     SystemPropertyList loaded;
-    if (!loaded.loadFromDB(db))
+    if (!SystemProperty::table().loadAll(db, loaded, errorText)) {
+        errorText = QStringLiteral("SystemPropertyList.loadFromDB:\n") + errorText;
         return false;
+    }
     {
         QMutexLocker lock(objectMutex.get());
         properties.clear();
         for (const SystemProperty& property : std::as_const(loaded))
             properties.insert(property.getId(), property);
     }
-    if (initPropertyCatalogue() > 0) {
-        SystemPropertyList all = propertyList();
-        if (!all.saveToDB(db))
-            return false;
+    if (initPropertyCatalogue() > 0 && !propertyList().saveAll(db, errorText)) {
+        errorText = QStringLiteral("SystemPropertyList.saveToDB:\n") + errorText;
+        return false;
     }
     return true;
 }
