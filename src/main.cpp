@@ -1,6 +1,6 @@
-#include "TB/foundation/Startup.h"
-#include "TB/foundation/WidgetMessages.h"
-#include "TB/shell/MainWindows.h"
+#include "TB/app/Startup.h"
+#include "TB/foundation/gui/WidgetMessages.h"
+#include "TB/shell/gui/MainWindows.h"
 
 #include <QApplication>
 #include <QImageReader>

@@ -1,5 +1,6 @@
 // Builds the SQLite template database from the sqlite upgrade scripts with the program's own
 // upgrade code, so that the template and the scripts never drift apart.
+#include "TB/document/DocumentMigration.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DbVersion.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     const QString output = QString::fromLocal8Bit(argv[1]);
     TB::applicationDir = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    TB::registerDocumentDataMigrations();
 
     bool failed = false;
     TB::setMessageHandler([&failed](TB::MessageKind kind, const QString&, const QString& text, int, int) {

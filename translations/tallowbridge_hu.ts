@@ -489,6 +489,26 @@ A konfigurációs fájl létrejön!</translation>
         <source>Name</source>
         <translation>Név</translation>
     </message>
+    <message>
+        <source>The database driver %1 is not installed.</source>
+        <translation>A(z) %1 adatbázis-meghajtó nincs telepítve.</translation>
+    </message>
+    <message>
+        <source>The database connection could not be opened.</source>
+        <translation>Az adatbázis-kapcsolat nem nyitható meg.</translation>
+    </message>
+    <message>
+        <source>The database reported error %1 without a message.</source>
+        <translation>Az adatbázis a(z) %1 hibát jelezte, üzenet nélkül.</translation>
+    </message>
+    <message>
+        <source>The database reported an error without a message.</source>
+        <translation>Az adatbázis hibát jelzett, üzenet nélkül.</translation>
+    </message>
+    <message>
+        <source>The upgrade to %1.%2 needs a data migration that this program does not have.</source>
+        <translation>A(z) %1.%2 verzióra frissítéshez adatátalakítás kell, amely ebből a programból hiányzik.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

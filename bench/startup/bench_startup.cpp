@@ -3,7 +3,7 @@
 // PostgreSQL. Each run is a new process; the parent measures from spawning it to its "ready" line.
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Startup.h"
+#include "TB/app/Startup.h"
 
 #include <QApplication>
 #include <QDir>

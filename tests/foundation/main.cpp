@@ -8,6 +8,7 @@ QObject* newDBConnectionTest();
 QObject* newSettingsTest();
 QObject* newDbVersionTest();
 QObject* newStartupTest();
+QObject* newTablesTest();
 
 int main(int argc, char** argv)
 {
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     resetGlobals();
     int failures = 0;
     for (QObject* test : {newCipherAndValidatorsTest(), newDBConnectionTest(), newSettingsTest(), newDbVersionTest(),
-                          newStartupTest()}) {
+                          newStartupTest(), newTablesTest()}) {
         failures += QTest::qExec(test, argc, argv);
         delete test;
     }

@@ -3,7 +3,7 @@
 #include "KM/TAbstractID.h"
 #include "TB/foundation/AbstractList.h"
 #include "TB/foundation/ChoiceLists.h"
-#include "TB/masterdata/Currency.h"
+#include "TB/foundation/Currency.h"
 
 #include <QtTest>
 

@@ -4,10 +4,10 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/CipherKeys.h"
-#include "TB/foundation/ConnSettingsDlg.h"
+#include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
-#include "TB/foundation/Startup.h"
+#include "TB/app/Startup.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TB/masterdata/AbstractItemEditorDlg.h"
+#include "TB/listframework/gui/AbstractItemEditorDlg.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -3,11 +3,13 @@
 #include "TestSupport.h"
 
 #include "KM/StringValidator.h"
+#include "KM/TAbstractID.h"
 #include "TB/foundation/AbstractList.h"
-#include "TB/masterdata/AbstractItemEditorDelegate.h"
-#include "TB/masterdata/FieldEditorDelegate.h"
-#include "TB/masterdata/ItemListDlgT.h"
-#include "TB/masterdata/ListTableModelT.h"
+#include "TB/listframework/gui/AbstractItemEditorDelegate.h"
+#include "TB/listframework/gui/FieldEditorDelegate.h"
+#include "TB/listframework/gui/ItemListDlgT.h"
+#include "TB/listframework/ListTableModelT.h"
+#include "TB/shell/User.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -109,7 +111,7 @@ class SampleListTableModel : public TB::ListTableModelT<SampleList>
 {
     Q_OBJECT
 public:
-    SampleListTableModel(SampleList* list, QSqlDatabase* db) : ListTableModelT(list, db, sampleFields) {}
+    SampleListTableModel(SampleList* list, TB::DBConnection* connection) : ListTableModelT(list, connection, sampleFields) {}
 };
 
 class SampleItemTableModel : public TB::ItemTableModelT<Sample>

@@ -6,11 +6,12 @@
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
-#include "TB/shell/FirstAdminDlg.h"
-#include "TB/shell/LoginDlg.h"
+#include "TB/shell/gui/FirstAdminDlg.h"
+#include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/User.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTimer>
@@ -337,6 +338,51 @@ private Q_SLOTS:
         QCOMPARE(messages.messages.size(), 0);
         QCOMPARE(ini->allKeys(), keysBefore);
         QCOMPARE(ini->group(), QString());
+    }
+
+    // A database that compares names without regard to case (MariaDB) must not let another
+    // spelling of a stored name log in, nor stamp rows with it.
+    void userNameComparedExactly_data() { addDriverRows(); }
+    void userNameComparedExactly()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = TestDatabase::createCurrent(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        storeUser(QStringLiteral("admin"), QStringLiteral("Titok 1"), User::RIGHT_ADMIN);
+        MessageRecorder messages;
+        QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("ADMIN"), QStringLiteral("Titok 1"), true), LoginResult::Failed);
+        QCOMPARE(TB::currentUserId.value(), QString());
+        QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("admin"), QStringLiteral("Titok 1"), true), LoginResult::LoggedIn);
+        TB::currentUser = User();
+        TB::currentUserId = QString();
+        QVERIFY(TB::autoLogin(ini.get()));
+        QCOMPARE(TB::currentUserId.value(), QStringLiteral("admin"));
+    }
+
+    // An unknown name costs the same digest work as a wrong password, so that the time of a
+    // refusal does not tell which names exist.
+    void unknownNameTakesAsLongAsWrongPassword()
+    {
+        storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), QStringLiteral("Query"));
+        MessageRecorder messages;
+        QList<qint64> unknown, wrong;
+        QElapsedTimer clock;
+        for (int round = 0; round < 15; ++round) {
+            clock.start();
+            QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("nobody"), QStringLiteral("Jelszó 1"), false), LoginResult::Failed);
+            unknown << clock.nsecsElapsed();
+            clock.start();
+            QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("anna"), QStringLiteral("jelszó 1"), false), LoginResult::Failed);
+            wrong << clock.nsecsElapsed();
+        }
+        std::sort(unknown.begin(), unknown.end());
+        std::sort(wrong.begin(), wrong.end());
+        const qint64 medianUnknown = unknown.at(unknown.size() / 2);
+        const qint64 medianWrong = wrong.at(wrong.size() / 2);
+        QVERIFY2(medianUnknown * 2 >= medianWrong && medianWrong * 2 >= medianUnknown,
+                 qPrintable(QStringLiteral("unknown %1 us, wrong %2 us").arg(medianUnknown / 1000).arg(medianWrong / 1000)));
     }
 
     void olderPlainData_data()

@@ -4,12 +4,12 @@
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/CipherKeys.h"
-#include "TB/foundation/ConnSettingsDlg.h"
+#include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/shell/Login.h"
-#include "TB/shell/LoginDlg.h"
-#include "TB/shell/MainWindows.h"
+#include "TB/shell/gui/LoginDlg.h"
+#include "TB/shell/gui/MainWindows.h"
 #include "TB/shell/User.h"
 
 #include <QComboBox>
@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+#include <QThread>
+#include <atomic>
 #include <functional>
 
 using TB::MainWindows;
@@ -542,6 +544,31 @@ private Q_SLOTS:
         QSqlQuery query(*running);
         QVERIFY(query.exec(QStringLiteral("PRAGMA cache_size")) && query.next());
         QCOMPARE(query.value(0).toInt(), 1234);
+    }
+
+    // While the connection dialog waits for the user, other threads (the sender) still reach
+    // the INI file.
+    void connectionDialogHoldsNoLock()
+    {
+        MainWindows window(ini.get());
+        typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
+        bool lockedMeanwhile = false;
+        DialogAnswerer answerer([&lockedMeanwhile](QDialog* dialog) {
+            std::atomic<bool> locked{false};
+            std::unique_ptr<QThread> other(QThread::create([&locked]() {
+                if (TB::Settings::iniMutex().tryLock(2000)) {
+                    locked = true;
+                    TB::Settings::iniMutex().unlock();
+                }
+            }));
+            other->start();
+            other->wait();
+            lockedMeanwhile = locked;
+            dialog->reject();
+        });
+        window.actionDatabaseConnection->trigger();
+        QCOMPARE(answerer.shown, 1);
+        QVERIFY(lockedMeanwhile);
     }
 
     // Choosing a list twice gives one tab; the second choice activates it.

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 
 #include "TB/foundation/Settings.h"
-#include "TB/shell/PasswordEncoder.h"
+#include "TB/foundation/PasswordEncoder.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -6,10 +6,10 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
-#include "TB/shell/UserEditorDlg.h"
-#include "TB/shell/UserItemEditorDelegate.h"
+#include "TB/shell/gui/UserEditorDlg.h"
+#include "TB/shell/gui/UserItemEditorDelegate.h"
 #include "TB/shell/UserItemTableModel.h"
-#include "TB/shell/UserListDlg.h"
+#include "TB/shell/gui/UserListDlg.h"
 #include "TB/shell/UserListTableModel.h"
 
 #include <QAbstractItemModelTester>
@@ -294,6 +294,23 @@ private Q_SLOTS:
         // A user added on another workstation shows after Refresh.
         QVERIFY(storeUsers({QStringLiteral("bert:Storage:x")}));
         window.show();
+        press(window.btnRefresh);
+        QCOMPARE(listed(window), QStringList({"anna", "bert", "boss", "cecil"}));
+    }
+
+    // The connection checker replaced the connection under an open list window: Refresh reads
+    // through the new one.
+    void refreshAfterReconnect_data() { addDriverRows(); }
+    void refreshAfterReconnect()
+    {
+        QFETCH(QString, driver);
+        if (!prepare(driver))
+            return;
+        TB::UserListDlg window;
+        window.show();
+        QString error;
+        QVERIFY2(TB::mainDbConnection.reopen(error), qPrintable(error));
+        QVERIFY(storeUsers({QStringLiteral("bert:Storage:x")}));
         press(window.btnRefresh);
         QCOMPARE(listed(window), QStringList({"anna", "bert", "boss", "cecil"}));
     }

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "TB/app/Wiring.h"
+
 #include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
@@ -185,6 +187,7 @@ void addDriverRows(bool serversOnly)
 
 void resetGlobals()
 {
+    TB::wireLayers();
     TB::mainDbConnection.close();
     TB::vexoDbConnection.close();
     TB::settings = TB::Settings(nullptr);

@@ -20,9 +20,9 @@ void reconnect()
 // only a statement does.
 bool answers(QSqlDatabase& db)
 {
+    const DatabaseKind* kind = mainDbConnection.kind();
     QSqlQuery query(db);
-    const QString probe = DBConnection::isFirebird() ? QStringLiteral("SELECT 1 FROM RDB$DATABASE") : QStringLiteral("SELECT 1");
-    return query.exec(probe) && query.next();
+    return kind && query.exec(kind->probeStatement) && query.next();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TB/foundation/DBConnection.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -14,15 +15,73 @@ namespace TB {
 DBConnection mainDbConnection;
 DBConnection vexoDbConnection;
 
+QSqlDatabase& mainDatabase()
+{
+    static QSqlDatabase none;
+    QSqlDatabase* db = mainDbConnection.database();
+    return db ? *db : none;
+}
+
 bool isPlainIdentifier(const QString& name)
 {
     static const QRegularExpression rx(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
     return rx.match(name).hasMatch();
 }
 
+namespace {
+bool schemaAnswers(const QSqlDatabase& database, const QString DatabaseKind::*statement,
+                   const QList<QPair<QString, QString>>& names)
+{
+    const DatabaseKind* kind = DatabaseKind::of(database.driverName());
+    if (!kind || (kind->*statement).isEmpty())
+        return false;
+    for (const auto& [placeholder, name] : names)
+        if (!isPlainIdentifier(name))
+            return false;
+    QSqlQuery query(database);
+    if (!query.prepare(kind->*statement)) {
+        qDebug() << "schemaAnswers" << query.lastError().text();
+        return false;
+    }
+    for (const auto& [placeholder, name] : names)
+        query.bindValue(placeholder, kind->catalogName(name));
+    if (!query.exec()) {
+        qDebug() << "schemaAnswers" << query.lastError().text();
+        return false;
+    }
+    return query.next();
+}
+}
+
+bool hasTable(const QSqlDatabase& database, const QString& table)
+{
+    return schemaAnswers(database, &DatabaseKind::tableExistsStatement, {{QStringLiteral(":TABLE"), table.trimmed()}});
+}
+
+bool hasColumn(const QSqlDatabase& database, const QString& table, const QString& column)
+{
+    return schemaAnswers(database, &DatabaseKind::columnExistsStatement,
+                         {{QStringLiteral(":TABLE"), table.trimmed()}, {QStringLiteral(":COLUMN"), column.trimmed()}});
+}
+
+bool hasIndex(const QSqlDatabase& database, const QString& index)
+{
+    return schemaAnswers(database, &DatabaseKind::indexExistsStatement, {{QStringLiteral(":INDEX"), index.trimmed()}});
+}
+
 DBConnection::~DBConnection()
 {
     close();
+}
+
+void DBConnection::forgetObject()
+{
+    db = QSqlDatabase();
+    hasObject = false;
+    transactionDepth = 0;
+    rollbackOnly = false;
+    QMutexLocker lock(&sessionMutex);
+    session = 0;
 }
 
 bool DBConnection::init(const QString& driverName, const QString& connectionName)
@@ -35,56 +94,96 @@ bool DBConnection::init(const QString& driverName, const QString& connectionName
     connName = connectionName;
     for (const QString& available : QSqlDatabase::drivers())
         qDebug() << "DBConnection::init driver:" << available;
-    delete db;
-    db = nullptr;
-    transactionDepth = 0;
-    rollbackOnly = false;
+    forgetObject();
     if (QSqlDatabase::contains(connName))
         QSqlDatabase::removeDatabase(connName);
-    db = new QSqlDatabase(QSqlDatabase::addDatabase(driver, connName));
+    db = QSqlDatabase::addDatabase(driver, connName);
+    hasObject = true;
     return true;
+}
+
+bool DBConnection::open(const ConnectionParameters& parameters, const QString& connectionName, QString& errorText)
+{
+    return open(parameters.driver, parameters.host, parameters.port, parameters.databaseName, parameters.userName,
+                parameters.password(), connectionName, errorText);
 }
 
 bool DBConnection::open(const QString& driverName, const QString& host, int port, const QString& databaseName,
                         const QString& userName, const QString& password, const QString& connectionName,
                         QString& errorText)
 {
-    init(driverName, connectionName);
-    if (driverName.trimmed().compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0
-        && !QFileInfo::exists(databaseName)) {
+    const DatabaseKind* known = DatabaseKind::of(driverName);
+    const QString name = known ? known->driver : driverName;
+    if (name.trimmed().isEmpty() || !QSqlDatabase::isDriverAvailable(name)) {
+        // Qt would only say "Driver not loaded".
+        errorText = name.trimmed().isEmpty()
+                        ? QCoreApplication::translate("Main", "The database type is not set.")
+                        : QCoreApplication::translate("Main", "The database driver %1 is not installed.").arg(name);
+        close();
+        driver = name;
+        connName = connectionName;
+        return false;
+    }
+    init(name, connectionName);
+    if (kind() && !kind()->server && !QFileInfo::exists(databaseName)) {
         errorText = QStringLiteral("SQLite: database file does not exist!");
         return false;
     }
-    db->setHostName(host);
-    db->setPort(port);
-    db->setDatabaseName(databaseName);
-    db->setUserName(userName);
-    db->setPassword(password);
-    db->setConnectOptions(effectiveConnectOptions());
-
-    if (db->open() && !db->lastError().isValid() && runDriverStatements(errorText)) {
-        errorText.clear();
+    configure(host, port, databaseName, userName, password);
+    if (finishOpen(errorText))
         return true;
-    }
-    if (errorText.isEmpty())
-        errorText = db->lastError().text();
-    delete db;
-    db = nullptr;
+    forgetObject();
+    QSqlDatabase::removeDatabase(connName);
     return false;
+}
+
+void DBConnection::configure(const QString& host, int port, const QString& databaseName, const QString& userName,
+                             const QString& password)
+{
+    db.setHostName(host);
+    db.setPort(port);
+    db.setDatabaseName(databaseName);
+    db.setUserName(userName);
+    db.setPassword(password);
+    db.setConnectOptions(effectiveConnectOptions());
+}
+
+bool DBConnection::finishOpen(QString& errorText)
+{
+    errorText.clear();
+    if (!db.open() || db.lastError().isValid() || !runDriverStatements(errorText)) {
+        if (errorText.isEmpty())
+            errorText = db.lastError().text();
+        if (errorText.trimmed().isEmpty())
+            errorText = QCoreApplication::translate("Main", "The database connection could not be opened.");
+        return false;
+    }
+    qint64 id = 0;
+    if (kind() && !kind()->sessionIdStatement.isEmpty()) {
+        QSqlQuery query(db);
+        if (query.exec(kind()->sessionIdStatement) && query.next())
+            id = query.value(0).toLongLong();
+    }
+    QMutexLocker lock(&sessionMutex);
+    session = id;
+    return true;
+}
+
+qint64 DBConnection::sessionId() const
+{
+    QMutexLocker lock(&sessionMutex);
+    return session;
 }
 
 bool DBConnection::close()
 {
-    if (!db)
+    if (!hasObject)
         return false;
-    if (db->isOpen())
-        db->close();
-    if (db->connectionName() != connName)
+    if (db.isOpen())
+        db.close();
+    if (db.connectionName() != connName)
         qWarning() << "Invalid DB Connection name: " << connName;
-    delete db;
-    db = nullptr;
-    transactionDepth = 0;
-    rollbackOnly = false;
+    forgetObject();
     QSqlDatabase::removeDatabase(connName);
     return true;
 }
@@ -95,46 +194,34 @@ bool DBConnection::reopen(QString& errorText)
     // of a connection the server has cut, and would report the new connection as failed.
     QString host, databaseName, userName, password;
     int port = -1;
-    if (db) {
-        host = db->hostName();
-        port = db->port();
-        databaseName = db->databaseName();
-        userName = db->userName();
-        password = db->password();
-        if (db->isOpen())
-            db->close();
-        delete db;
-        db = nullptr;
-        QSqlDatabase::removeDatabase(connName);
+    if (hasObject) {
+        host = db.hostName();
+        port = db.port();
+        databaseName = db.databaseName();
+        userName = db.userName();
+        password = db.password();
+        if (db.isOpen())
+            db.close();
     }
-    db = new QSqlDatabase(QSqlDatabase::addDatabase(driver, connName));
-    db->setHostName(host);
-    db->setPort(port);
-    db->setDatabaseName(databaseName);
-    db->setUserName(userName);
-    db->setPassword(password);
-    transactionDepth = 0;
-    rollbackOnly = false;
-    db->setConnectOptions(effectiveConnectOptions());
-    errorText.clear();
-    if (db->open() && !db->lastError().isValid() && runDriverStatements(errorText)) {
-        errorText.clear();
+    forgetObject();
+    QSqlDatabase::removeDatabase(connName);
+    db = QSqlDatabase::addDatabase(driver, connName);
+    hasObject = true;
+    configure(host, port, databaseName, userName, password);
+    if (finishOpen(errorText))
         return true;
-    }
-    if (errorText.isEmpty())
-        errorText = db->lastError().text();
-    db->close();
+    db.close();
     return false;
 }
 
 QString DBConnection::effectiveConnectOptions() const
 {
-    // An UPDATE must report the rows it matched, not only those it changed, or an
-    // update-then-insert save would insert a second row for an unchanged record.
-    if (driver.toUpper() != QLatin1String("QMYSQL") || driverConnectOptions.contains(QLatin1String("CLIENT_FOUND_ROWS")))
-        return driverConnectOptions;
-    return driverConnectOptions.isEmpty() ? QStringLiteral("CLIENT_FOUND_ROWS=1")
-                                          : driverConnectOptions + QStringLiteral(";CLIENT_FOUND_ROWS=1");
+    QStringList options;
+    if (kind() && !kind()->connectOptions.isEmpty())
+        options << kind()->connectOptions;
+    if (!driverConnectOptions.isEmpty())
+        options << driverConnectOptions;
+    return options.join(QLatin1Char(';'));
 }
 
 void DBConnection::setDriverSettings(const QString& connectOptions, const QStringList& statements)
@@ -143,12 +230,25 @@ void DBConnection::setDriverSettings(const QString& connectOptions, const QStrin
     driverStatements = statements;
 }
 
+void DBConnection::useSessionSettingsOfKind(const QString& characterSet)
+{
+    const DatabaseKind* k = kind();
+    if (!k) {
+        setDriverSettings(QString(), {});
+        return;
+    }
+    const QString options = k->characterSetOption.isEmpty()
+                                ? QString()
+                                : k->characterSetOption + (characterSet.isEmpty() ? k->defaultCharacterSet : characterSet);
+    setDriverSettings(options, k->sessionStatements);
+}
+
 bool DBConnection::runDriverStatements(QString& errorText)
 {
-    if (!db || !db->isOpen())
+    if (!hasObject || !db.isOpen())
         return driverStatements.isEmpty();
     for (const QString& statement : driverStatements) {
-        QSqlQuery query(*db);
+        QSqlQuery query(db);
         if (!query.exec(statement)) {
             errorText = query.lastError().text();
             return false;
@@ -159,10 +259,10 @@ bool DBConnection::runDriverStatements(QString& errorText)
 
 bool DBConnection::transaction()
 {
-    if (!db || !db->isOpen())
+    if (!hasObject || !db.isOpen())
         return false;
     if (transactionDepth == 0) {
-        if (!db->transaction())
+        if (!db.transaction())
             return false;
         rollbackOnly = false;
     }
@@ -172,99 +272,101 @@ bool DBConnection::transaction()
 
 bool DBConnection::commit()
 {
-    if (!db || transactionDepth == 0)
+    if (!hasObject || transactionDepth == 0)
         return false;
     if (--transactionDepth > 0)
         return !rollbackOnly;
     if (rollbackOnly) {
-        db->rollback();
+        db.rollback();
         rollbackOnly = false;
         return false;
     }
-    if (db->commit())
+    if (db.commit())
         return true;
     // A failed commit leaves the server transaction open on some drivers.
-    db->rollback();
+    db.rollback();
     return false;
 }
 
 bool DBConnection::rollback()
 {
-    if (!db || transactionDepth == 0)
+    if (!hasObject || transactionDepth == 0)
         return false;
     if (--transactionDepth > 0) {
         rollbackOnly = true;
         return true;
     }
     rollbackOnly = false;
-    return db->rollback();
+    return db.rollback();
 }
 
-bool DBConnection::isMainDriver(const char* name)
+DBConnection* DBConnection::wrapperOf(const QSqlDatabase& database)
 {
-    return mainDbConnection.db && mainDbConnection.driver.toUpper() == QLatin1String(name);
+    for (DBConnection* wrapper : {&mainDbConnection, &vexoDbConnection})
+        if (wrapper->hasObject && wrapper->connName == database.connectionName())
+            return wrapper;
+    return nullptr;
 }
 
-bool DBConnection::isMySQL() { return isMainDriver("QMYSQL"); }
-bool DBConnection::isPostgreSQL() { return isMainDriver("QPSQL"); }
-bool DBConnection::isSQLite() { return isMainDriver("QSQLITE"); }
-bool DBConnection::isFirebird() { return isMainDriver("QIBASE"); }
+DBConnection::Transaction::Transaction(DBConnection& connection) : wrapper(&connection)
+{
+    started = wrapper->transaction();
+}
+
+DBConnection::Transaction::Transaction(const QSqlDatabase& database)
+    : wrapper(wrapperOf(database)), database(database)
+{
+    started = wrapper ? wrapper->transaction() : this->database.transaction();
+}
+
+DBConnection::Transaction::~Transaction()
+{
+    if (isActive())
+        rollback();
+}
+
+bool DBConnection::Transaction::commit()
+{
+    if (!isActive())
+        return false;
+    finished = true;
+    if (wrapper)
+        return wrapper->commit();
+    if (database.commit())
+        return true;
+    database.rollback();
+    return false;
+}
+
+bool DBConnection::Transaction::rollback()
+{
+    if (!isActive())
+        return false;
+    finished = true;
+    return wrapper ? wrapper->rollback() : database.rollback();
+}
+
+bool DBConnection::isMainKind(DatabaseKind::Id id)
+{
+    const DatabaseKind* k = mainDbConnection.kind();
+    return mainDbConnection.hasObject && k && k->id == id;
+}
+
+bool DBConnection::isMySQL() { return isMainKind(DatabaseKind::Id::MySQL); }
+bool DBConnection::isPostgreSQL() { return isMainKind(DatabaseKind::Id::PostgreSQL); }
+bool DBConnection::isSQLite() { return isMainKind(DatabaseKind::Id::SQLite); }
+bool DBConnection::isFirebird() { return isMainKind(DatabaseKind::Id::Firebird); }
 
 bool DBConnection::tableExists(const QString& table)
 {
-    if (!mainDbConnection.db || !isPlainIdentifier(table))
-        return false;
-    QSqlQuery query(*mainDbConnection.db);
-    if (isSQLite())
-        query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(:TABLE)"));
-    else if (isMySQL())
-        query.prepare(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = database()"
-                                     " AND TABLE_NAME = :TABLE"));
-    else if (isPostgreSQL())
-        query.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_name = :TABLE"));
-    else
-        return false;
-    query.bindValue(QStringLiteral(":TABLE"), isPostgreSQL() ? table.toLower() : table);
-    if (!query.exec()) {
-        qDebug() << "DBConnection::tableExists" << query.lastError().text();
-        return false;
-    }
-    return query.next();
+    const DatabaseKind* k = mainDbConnection.kind();
+    return mainDbConnection.hasObject && k && k->offersExistenceChecks && hasTable(mainDatabase(), table);
 }
 
 bool DBConnection::columnExists(const QString& table, const QString& column)
 {
-    if (!mainDbConnection.db || !isPlainIdentifier(table) || !isPlainIdentifier(column.trimmed()))
-        return false;
-    QSqlQuery query(*mainDbConnection.db);
-    if (isSQLite()) {
-        query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(:TABLE)"));
-        query.bindValue(QStringLiteral(":TABLE"), table);
-        if (!query.exec()) {
-            qDebug() << "DBConnection::columnExists" << query.lastError().text();
-            return false;
-        }
-        const QString wanted = column.trimmed().toLower();
-        while (query.next())
-            if (query.value(0).toString().trimmed().toLower() == wanted)
-                return true;
-        return false;
-    }
-    if (isMySQL())
-        query.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = database()"
-                                     " AND table_name = :TABLE AND column_name = :COLUMN"));
-    else if (isPostgreSQL())
-        query.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns"
-                                     " WHERE table_name = :TABLE AND column_name = :COLUMN"));
-    else
-        return false;
-    query.bindValue(QStringLiteral(":TABLE"), isPostgreSQL() ? table.toLower() : table);
-    query.bindValue(QStringLiteral(":COLUMN"), isPostgreSQL() ? column.trimmed().toLower() : column.trimmed());
-    if (!query.exec()) {
-        qDebug() << "DBConnection::columnExists" << query.lastError().text();
-        return false;
-    }
-    return query.next();
+    const DatabaseKind* k = mainDbConnection.kind();
+    return mainDbConnection.hasObject && k && k->offersExistenceChecks && hasColumn(mainDatabase(), table, column);
 }
 
 QString DBConnection::queryText(const QSqlQuery& query)

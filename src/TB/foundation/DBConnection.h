@@ -1,5 +1,9 @@
 #pragma once
 
+#include "TB/foundation/ConnectionParameters.h"
+#include "TB/foundation/DatabaseKind.h"
+
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -9,7 +13,8 @@ class QSqlQuery;
 namespace TB {
 
 // One named connection of the Qt SQL layer. A connection is used only on the thread that
-// opened it.
+// opened it. The connection object is a member: a reopen replaces what it refers to, never
+// the object itself, so nothing can be left pointing at a deleted connection.
 class DBConnection
 {
 public:
@@ -22,15 +27,22 @@ public:
     bool open(const QString& driverName, const QString& host, int port, const QString& databaseName,
               const QString& userName, const QString& password, const QString& connectionName,
               QString& errorText);
+    bool open(const ConnectionParameters& parameters, const QString& connectionName, QString& errorText);
     bool close();
     bool reopen(QString& errorText);
-    QSqlDatabase* database() const { return db; }
+    // The connection object, null while there is none. Statements reach the main database
+    // through TB::mainDatabase().
+    QSqlDatabase* database() { return hasObject ? &db : nullptr; }
     QString driverName() const { return driver; }
     QString connectionName() const { return connName; }
+    // The row of the table of kinds, null for a driver the program does not know.
+    const DatabaseKind* kind() const { return DatabaseKind::of(driver); }
 
     // Options and statements that every open and reopen of this connection applies: the
     // server forgets session settings when the connection is cut.
     void setDriverSettings(const QString& connectOptions, const QStringList& statements);
+    // The kind's session settings; the character set chosen for Firebird, or its default.
+    void useSessionSettingsOfKind(const QString& characterSet);
     bool runDriverStatements(QString& errorText);
 
     // Transactions through the wrapper nest: only the outermost one reaches the database,
@@ -39,6 +51,33 @@ public:
     bool commit();
     bool rollback();
     bool inTransaction() const { return transactionDepth > 0; }
+
+    // A transaction for a scope: begun by the constructor (nested when one is open already),
+    // rolled back by the destructor unless commit was called. On a database that no wrapper
+    // holds (a worker's own connection) it is a plain transaction of that database.
+    class Transaction
+    {
+    public:
+        explicit Transaction(DBConnection& connection);
+        explicit Transaction(const QSqlDatabase& database);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        bool isActive() const { return started && !finished; }
+        bool commit();
+        bool rollback();
+
+    private:
+        DBConnection* wrapper = nullptr;
+        QSqlDatabase database;
+        bool started = false;
+        bool finished = false;
+    };
+
+    // The server's id of the session behind this connection (0 for a file or when unknown),
+    // read after every open; other threads read it to check the session from outside.
+    qint64 sessionId() const;
 
     static bool isMySQL();
     static bool isPostgreSQL();
@@ -49,22 +88,40 @@ public:
     static QString queryText(const QSqlQuery& query);
 
 private:
-    static bool isMainDriver(const char* name);
+    static bool isMainKind(DatabaseKind::Id id);
     QString effectiveConnectOptions() const;
+    void configure(const QString& host, int port, const QString& databaseName, const QString& userName,
+                   const QString& password);
+    bool finishOpen(QString& errorText);
+    void forgetObject();
+    static DBConnection* wrapperOf(const QSqlDatabase& database);
 
     QString driver;
     QString connName;
-    QSqlDatabase* db = nullptr;
+    QSqlDatabase db;
+    bool hasObject = false;
     QString driverConnectOptions;
     QStringList driverStatements;
     int transactionDepth = 0;
     bool rollbackOnly = false;
+    mutable QMutex sessionMutex;
+    qint64 session = 0;
 };
 
 extern DBConnection mainDbConnection;
 extern DBConnection vexoDbConnection;
 
+// The main database: the one way to it. An invalid database, whose statements fail with the
+// driver's message, while the main connection holds none.
+QSqlDatabase& mainDatabase();
+
 // True when the text is a plain SQL identifier that may be written into a statement.
 bool isPlainIdentifier(const QString& name);
+
+// Whether a table, a column or an index exists, on a database of any known kind; false when
+// the name is no plain identifier or the statement fails (logged).
+bool hasTable(const QSqlDatabase& database, const QString& table);
+bool hasColumn(const QSqlDatabase& database, const QString& table, const QString& column);
+bool hasIndex(const QSqlDatabase& database, const QString& index);
 
 } // namespace TB

@@ -1,13 +1,15 @@
 #include "TB/foundation/DbVersion.h"
 
-#include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Settings.h"
+#include "TB/foundation/Version.h"
+#include "TB/foundation/Statement.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtDebug>
@@ -15,28 +17,34 @@
 namespace TB {
 
 namespace {
-struct Step
+QMap<QPair<quint16, quint16>, DbVersion::DataMigration>& dataMigrations()
 {
-    quint16 fromMajor;
-    quint16 fromMinor;
-    const char* script;
-    quint16 toMajor;
-    quint16 toMinor;
-};
-
-const Step steps[] = {
-    {1, 6, "db_16_17_", 1, 7},     {1, 7, "db_17_18_", 1, 8},     {1, 8, "db_18_19_", 1, 9},
-    {1, 9, "db_19_110_", 1, 10},   {1, 10, "db_110_111_", 1, 11}, {1, 11, "db_111_112_", 1, 12},
-    {1, 12, "db_112_113_", 1, 13}, {1, 13, "db_113_114_", 1, 14}, {1, 14, "db_114_115_", 1, 15},
-};
+    static QMap<QPair<quint16, quint16>, DbVersion::DataMigration> migrations;
+    return migrations;
+}
 
 QSqlDatabase& mainDb()
 {
-    return *mainDbConnection.database();
+    return mainDatabase();
 }
 }
 
-DbVersion::DbVersion() : major(1), minor(15)
+const QList<UpgradeStep>& DbVersion::steps()
+{
+    static const QList<UpgradeStep> list{
+        {1, 6, "db_16_17_", 1, 7, false},     {1, 7, "db_17_18_", 1, 8, true},      {1, 8, "db_18_19_", 1, 9, false},
+        {1, 9, "db_19_110_", 1, 10, false},   {1, 10, "db_110_111_", 1, 11, false}, {1, 11, "db_111_112_", 1, 12, false},
+        {1, 12, "db_112_113_", 1, 13, false}, {1, 13, "db_113_114_", 1, 14, false}, {1, 14, "db_114_115_", 1, 15, false},
+    };
+    return list;
+}
+
+void DbVersion::setDataMigration(quint16 toMajor, quint16 toMinor, DataMigration migration)
+{
+    dataMigrations().insert(qMakePair(toMajor, toMinor), std::move(migration));
+}
+
+DbVersion::DbVersion() : major(schemaMajor), minor(schemaMinor)
 {
 }
 
@@ -59,16 +67,8 @@ void DbVersion::flushMessages()
 
 QString DbVersion::driverSuffix(const QString& driverName)
 {
-    const QString driver = driverName.toUpper();
-    if (driver == QLatin1String("QPSQL"))
-        return QStringLiteral("psql");
-    if (driver == QLatin1String("QMYSQL"))
-        return QStringLiteral("mysql");
-    if (driver == QLatin1String("QSQLITE"))
-        return QStringLiteral("sqlite");
-    if (driver == QLatin1String("QIBASE"))
-        return QStringLiteral("fb");
-    return QString();
+    const DatabaseKind* kind = DatabaseKind::of(driverName);
+    return kind ? kind->scriptSuffix : QString();
 }
 
 bool DbVersion::checkDbVersion()
@@ -83,30 +83,22 @@ bool DbVersion::checkDbVersion()
     for (const QString& table : mainDb().tables(QSql::Tables))
         hasVersionTable = hasVersionTable || table.compare(QLatin1String("TVERSION"), Qt::CaseInsensitive) == 0;
 
+    QString errorText;
     if (!hasVersionTable) {
-        QSqlQuery create(mainDb());
-        if (!create.exec(QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT);"))) {
-            critical(QString(), create.lastError().text());
-            return false;
-        }
-        QSqlQuery insert(mainDb());
-        if (!insert.prepare(QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (:MAJOR,:MINOR);"))) {
-            critical(QString(), insert.lastError().text());
-            return false;
-        }
+        Statement create(mainDb(), QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)"));
+        Statement insert(mainDb(), QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (:MAJOR,:MINOR)"));
         dbMajor = 1;
         dbMinor = 6;
-        insert.bindValue(QStringLiteral(":MAJOR"), 1);
-        insert.bindValue(QStringLiteral(":MINOR"), 6);
-        if (!insert.exec()) {
-            critical(QString(), insert.lastError().text());
+        insert.bind(QStringLiteral(":MAJOR"), 1).bind(QStringLiteral(":MINOR"), 6);
+        if (!create.exec(errorText) || !insert.exec(errorText)) {
+            critical(QString(), errorText);
             return false;
         }
     }
 
-    QSqlQuery select(mainDb());
-    if (!select.prepare(QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION;")) || !select.exec()) {
-        critical(QString(), select.lastError().text());
+    Statement select(mainDb(), QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION"));
+    if (!select.exec(errorText)) {
+        critical(QString(), errorText);
         return false;
     }
     if (!select.next()) {
@@ -131,7 +123,7 @@ bool DbVersion::checkDbVersion()
     // An older version that no step starts from cannot be brought up to date: refusing it
     // keeps the program off a schema it does not know.
     bool knownStep = false;
-    for (const Step& step : steps)
+    for (const UpgradeStep& step : steps())
         knownStep = knownStep || (step.fromMajor == dbMajor && step.fromMinor == dbMinor);
     if (!knownStep) {
         critical(QString(), QCoreApplication::translate("Main", "The version of the database (%1.%2) is unknown, it cannot be upgraded!")
@@ -169,14 +161,14 @@ bool DbVersion::upgrade()
         return false;
     };
 
-    for (const Step& step : steps) {
+    for (const UpgradeStep& step : steps()) {
         if (dbMajor != step.fromMajor || dbMinor != step.fromMinor)
             continue;
         if (!runScript(QLatin1String(step.script)))
             return fail();
         if (!writeVersion(step.toMajor, step.toMinor))
             return fail();
-        if (step.toMajor == 1 && step.toMinor == 8) {
+        if (step.migratesData) {
             if (firebird) {
                 // Firebird uses new columns only after the structure change is committed.
                 if (!mainDbConnection.commit()) {
@@ -193,7 +185,7 @@ bool DbVersion::upgrade()
                     return false;
                 }
             }
-            if (!migrateDocumentHeaders())
+            if (!migrateData(step))
                 return fail();
         }
     }
@@ -223,15 +215,11 @@ bool DbVersion::writeVersion(quint16 newMajor, quint16 newMinor)
 {
     dbMajor = newMajor;
     dbMinor = newMinor;
-    QSqlQuery query(mainDb());
-    if (!query.prepare(QStringLiteral("UPDATE TVERSION SET FMAJOR = :MAJOR, FMINOR = :MINOR;"))) {
-        report(int(MessageKind::Critical), query.lastError().text());
-        return false;
-    }
-    query.bindValue(QStringLiteral(":MAJOR"), int(newMajor));
-    query.bindValue(QStringLiteral(":MINOR"), int(newMinor));
-    if (!query.exec()) {
-        report(int(MessageKind::Critical), query.lastError().text());
+    Statement update(mainDb(), QStringLiteral("UPDATE TVERSION SET FMAJOR = :MAJOR, FMINOR = :MINOR"));
+    update.bind(QStringLiteral(":MAJOR"), int(newMajor)).bind(QStringLiteral(":MINOR"), int(newMinor));
+    QString errorText;
+    if (!update.exec(errorText)) {
+        report(int(MessageKind::Critical), errorText);
         return false;
     }
     return true;
@@ -301,50 +289,20 @@ bool DbVersion::executeStatements(const QStringList& statements)
     return true;
 }
 
-bool DbVersion::migrateDocumentHeaders()
+bool DbVersion::migrateData(const UpgradeStep& step)
 {
-    if (!settings.loadFromDB(mainDb()))
-        return false;
-    Document::initTypesAndFormats();
-
-    QSqlQuery select(mainDb());
-    if (!select.exec(QStringLiteral("SELECT * FROM TBIZONYLATFEJ;"))) {
-        report(int(MessageKind::Warning), select.lastError().text());
+    const auto found = dataMigrations().constFind(qMakePair(step.toMajor, step.toMinor));
+    if (found == dataMigrations().constEnd() || !*found) {
+        report(int(MessageKind::Critical),
+               QCoreApplication::translate("Main", "The upgrade to %1.%2 needs a data migration that this program does not have.")
+                   .arg(step.toMajor).arg(step.toMinor));
         return false;
     }
-    struct Header { int id, type, oldSubtype, format; };
-    QList<Header> headers;
-    while (select.next())
-        headers.append({select.value(QStringLiteral("FAZONOSITO")).toInt(), select.value(QStringLiteral("FBIZTIP")).toInt(),
-                        select.value(QStringLiteral("FTIPUS")).toInt(), select.value(QStringLiteral("FFORMATUM")).toInt()});
-    select.finish();
-
-    for (const Header& header : std::as_const(headers)) {
-        QSqlQuery update(mainDb());
-        bool prepared = false;
-        if (header.type == 1 || header.type == 99) {
-            prepared = update.prepare(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
-            update.bindValue(QStringLiteral(":SZSZAMELOTAG"), Document::numberPrefixFor(header.type, header.oldSubtype));
-        } else if (header.type == 2) {
-            const int subtype = Document::DocumentFormat::subtypeOf(header.format);
-            prepared = update.prepare(QStringLiteral(
-                "UPDATE TBIZONYLATFEJ SET FBIZTIP = :BIZTIP,FSTATUS = :STATUS,FTIPUS = :TIPUS,FADOSZABALY = :ADOSZABALY,"
-                "FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
-            update.bindValue(QStringLiteral(":BIZTIP"), 2);
-            update.bindValue(QStringLiteral(":STATUS"), header.oldSubtype != 0 ? 5 : 0);
-            update.bindValue(QStringLiteral(":TIPUS"), subtype);
-            update.bindValue(QStringLiteral(":ADOSZABALY"), QStringLiteral("DEFAULT"));
-            update.bindValue(QStringLiteral(":SZSZAMELOTAG"), Document::numberPrefixFor(2, subtype));
-        } else {
-            continue;
-        }
-        update.bindValue(QStringLiteral(":AZONOSITO"), header.id);
-        if (!prepared || !update.exec()) {
-            report(int(MessageKind::Warning), update.lastError().text());
-            return false;
-        }
-    }
-    return true;
+    QString errorText;
+    if ((*found)(mainDb(), errorText))
+        return true;
+    report(int(MessageKind::Warning), errorText);
+    return false;
 }
 
 } // namespace TB

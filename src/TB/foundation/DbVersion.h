@@ -1,11 +1,24 @@
 #pragma once
 
 #include <QList>
-#include <QPair>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace TB {
+
+// One step of the schema upgrade: the script that takes the database from one version to the
+// next, and whether the step also moves data into its new structure.
+struct UpgradeStep
+{
+    quint16 fromMajor;
+    quint16 fromMinor;
+    const char* script; // "db_16_17_" + the kind's suffix + ".sql"
+    quint16 toMajor;
+    quint16 toMinor;
+    bool migratesData;
+};
 
 // Verifies the schema version of the main database and brings an older one up to date with
 // the installed upgrade scripts, one transaction for the whole run.
@@ -20,9 +33,14 @@ public:
     quint16 dbMinor = 0;
     QString scriptFolder;
 
-    static constexpr quint16 programMajor = 1;
-    static constexpr quint16 programMinor = 7;
-    static constexpr quint16 programPatch = 0;
+    // The steps in order, from 1.6 to the program's schema.
+    static const QList<UpgradeStep>& steps();
+
+    // The data a step's new structure needs is moved by the subsystem that owns the data; it
+    // registers its migration here (for the step that reaches the version given). The database
+    // is the main one, inside the upgrade's transaction.
+    using DataMigration = std::function<bool(QSqlDatabase& db, QString& errorText)>;
+    static void setDataMigration(quint16 toMajor, quint16 toMinor, DataMigration migration);
 
     bool checkDbVersion();
     bool writeVersion(quint16 newMajor, quint16 newMinor);
@@ -30,7 +48,6 @@ public:
     bool readStatements(const QString& fileName, QStringList& statements, const QString& separator);
     bool executeStatements(const QStringList& statements);
     static QString driverSuffix(const QString& driverName);
-    bool migrateDocumentHeaders();
 
 private:
     struct PendingMessage
@@ -40,6 +57,7 @@ private:
         QString text;
     };
     bool upgrade();
+    bool migrateData(const UpgradeStep& step);
     void report(int kind, const QString& text);
     void flushMessages();
     QList<PendingMessage> pending;

@@ -4,6 +4,7 @@
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/SqlTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,9 +12,6 @@
 #include <QIODevice>
 #include <QPixmap>
 #include <QSettings>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -246,158 +244,50 @@ SystemPropertyList Settings::propertyList() const
 // ---- company record ----
 
 namespace {
-
-// Runs the body in a transaction: through the main connection's wrapper when the database
-// is the main one, so that a caller's transaction (the schema upgrade) encloses it.
-class Transaction
+// The one row of TBEALLIT. It has no key: every statement addresses the whole table.
+const SqlTable<Settings>& companyTable()
 {
-public:
-    explicit Transaction(QSqlDatabase& db)
-        : db(db), wrapper(mainDbConnection.database()
-                          && mainDbConnection.database()->connectionName() == db.connectionName()
-                              ? &mainDbConnection : nullptr)
-    {
-        started = wrapper ? wrapper->transaction() : db.transaction();
-    }
-    ~Transaction()
-    {
-        if (started && !finished)
-            wrapper ? wrapper->rollback() : db.rollback();
-    }
-    bool isStarted() const { return started; }
-    bool commit()
-    {
-        finished = true;
-        if (wrapper)
-            return wrapper->commit();
-        if (db.commit())
-            return true;
-        db.rollback();
-        return false;
-    }
-    void rollback()
-    {
-        finished = true;
-        wrapper ? wrapper->rollback() : db.rollback();
-    }
-
-private:
-    QSqlDatabase& db;
-    DBConnection* wrapper;
-    bool started = false;
-    bool finished = false;
-};
-
-const char* const companyColumns[] = {
-    "CEGNEV", "CEGORSZAG", "CEGORSZAGKOD", "CEGIRSZ", "CEGTELEP", "CEGTEL", "CEGFAX", "CEGEMAIL",
-    "CEGBANKSZLA", "CEGDEVIZASZLA1", "CEGDEVIZASZLA2", "CEGDEVIZASZLA3", "CEGADOSZAM", "CEGADOSZAMEU",
-    "CEGVALLIGSZAM", "DEFRAKTAR", "DEFKTGH", "DEFFIZHATARIDO", "DEFFIZMOD", "DEFSZAMLAMEGJEGYZ",
-    "DEFVALUTA", "DEFARRES", "SZLAEMBLEMA", "SZLAPELDANY", "USER", "IDO", "KOZTER_NEV", "KOZTER_JELLEG",
-    "HAZSZAM", "KERULET", "EPULET", "LEPCSOHAZ", "SZINT", "AJTO", "EGYENIVALLALKOZO"};
-
-const char* const insertOrder[] = {
-    "CEGNEV", "CEGORSZAG", "CEGORSZAGKOD", "CEGIRSZ", "CEGTELEP", "CEGTEL", "CEGFAX", "CEGEMAIL",
-    "CEGBANKSZLA", "CEGDEVIZASZLA1", "CEGDEVIZASZLA2", "CEGDEVIZASZLA3", "CEGADOSZAM", "CEGADOSZAMEU",
-    "CEGVALLIGSZAM", "DEFRAKTAR", "DEFKTGH", "DEFFIZHATARIDO", "DEFFIZMOD", "DEFSZAMLAMEGJEGYZ",
-    "DEFVALUTA", "DEFARRES", "SZLAEMBLEMA", "SZLAPELDANY", "USER", "KOZTER_NEV", "KOZTER_JELLEG",
-    "HAZSZAM", "KERULET", "EPULET", "LEPCSOHAZ", "SZINT", "AJTO", "IDO", "EGYENIVALLALKOZO"};
-
-QString placeholder(const char* column)
-{
-    // FUSER is bound as ":USERID" throughout.
-    return qstrcmp(column, "USER") == 0 ? QStringLiteral(":USERID") : QLatin1Char(':') + QLatin1String(column);
+    using S = Settings;
+    static const auto table =
+        SqlTable<S>(QStringLiteral("TBEALLIT"))
+            .column(QStringLiteral("FCEGNEV"), &S::companyName)
+            .column(QStringLiteral("FCEGORSZAG"), &S::getCountry, &S::setCountry)
+            .column(QStringLiteral("FCEGORSZAGKOD"), &S::getCountryCode, &S::setCountryCode)
+            .column(QStringLiteral("FCEGIRSZ"), &S::getPostalCode, &S::setPostalCode)
+            .column(QStringLiteral("FCEGTELEP"), &S::getCity, &S::setCity)
+            .column(QStringLiteral("FCEGTEL"), &S::phone)
+            .column(QStringLiteral("FCEGFAX"), &S::fax)
+            .column(QStringLiteral("FCEGEMAIL"), &S::email)
+            .column(QStringLiteral("FCEGBANKSZLA"), &S::bankAccount)
+            .column(QStringLiteral("FCEGDEVIZASZLA1"), &S::currencyAccount1)
+            .column(QStringLiteral("FCEGDEVIZASZLA2"), &S::currencyAccount2)
+            .column(QStringLiteral("FCEGDEVIZASZLA3"), &S::currencyAccount3)
+            .column(QStringLiteral("FCEGADOSZAM"), &S::taxNumber)
+            .column(QStringLiteral("FCEGADOSZAMEU"), &S::taxNumberEU)
+            .column(QStringLiteral("FCEGVALLIGSZAM"), &S::registrationId)
+            .column(QStringLiteral("FDEFRAKTAR"), &S::defaultStorageId)
+            .column(QStringLiteral("FDEFKTGH"), &S::defaultCostCentreId)
+            .column(QStringLiteral("FDEFFIZHATARIDO"), &S::defaultPaymentDeadline)
+            .column(QStringLiteral("FDEFFIZMOD"), &S::defaultPaymentMethod)
+            .column(QStringLiteral("FDEFSZAMLAMEGJEGYZ"), &S::defaultInvoiceComment)
+            // Loaded by looking the id up among the currencies.
+            .column(QStringLiteral("FDEFVALUTA"), [](const S& s) { return QVariant(s.defaultCurrency.getId()); }, nullptr)
+            .column(QStringLiteral("FDEFARRES"), &S::defaultRabat)
+            .column(QStringLiteral("FSZLAEMBLEMA"), &S::logo)
+            .column(QStringLiteral("FSZLAPELDANY"), &S::copies)
+            .column(QStringLiteral("FKOZTER_NEV"), &S::getPublicPlaceName, &S::setPublicPlaceName)
+            .column(QStringLiteral("FKOZTER_JELLEG"), &S::getPublicPlaceType, &S::setPublicPlaceType)
+            .column(QStringLiteral("FHAZSZAM"), &S::getHouseNumber, &S::setHouseNumber)
+            .column(QStringLiteral("FKERULET"), &S::getDistrict, &S::setDistrict)
+            .column(QStringLiteral("FEPULET"), &S::getBuilding, &S::setBuilding)
+            .column(QStringLiteral("FLEPCSOHAZ"), &S::getStaircase, &S::setStaircase)
+            .column(QStringLiteral("FSZINT"), &S::getFloor, &S::setFloor)
+            .column(QStringLiteral("FAJTO"), &S::getDoor, &S::setDoor)
+            .flag(QStringLiteral("FEGYENIVALLALKOZO"), &S::isSingleEntrepreneur, &S::setSingleEntrepreneur)
+            .stamped();
+    return table;
 }
-
-QString updateStatement()
-{
-    QStringList assignments;
-    for (const char* column : companyColumns)
-        assignments << QLatin1Char('F') + QLatin1String(column) + QStringLiteral(" = ") + placeholder(column);
-    return QStringLiteral("UPDATE TBEALLIT SET ") + assignments.join(QStringLiteral(", "));
-}
-
-QString insertStatement()
-{
-    QStringList columns;
-    QStringList values;
-    for (const char* column : insertOrder) {
-        columns << QLatin1Char('F') + QLatin1String(column);
-        values << placeholder(column);
-    }
-    return QStringLiteral("INSERT INTO TBEALLIT (") + columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
-           + values.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
 } // namespace
-
-bool Settings::writeCompanyRow(QSqlDatabase& db, const QString& userId, QString& errorText)
-{
-    const auto bindAll = [&](QSqlQuery& query) {
-        const auto bind = [&query](const char* name, const QVariant& value) {
-            query.bindValue(QLatin1Char(':') + QLatin1String(name), value);
-        };
-        bind("CEGNEV", companyName);
-        bind("CEGORSZAG", getCountry());
-        bind("CEGORSZAGKOD", getCountryCode());
-        bind("CEGIRSZ", getPostalCode());
-        bind("CEGTELEP", getCity());
-        bind("CEGTEL", phone);
-        bind("CEGFAX", fax);
-        bind("CEGEMAIL", email);
-        bind("CEGBANKSZLA", bankAccount);
-        bind("CEGDEVIZASZLA1", currencyAccount1);
-        bind("CEGDEVIZASZLA2", currencyAccount2);
-        bind("CEGDEVIZASZLA3", currencyAccount3);
-        bind("CEGADOSZAM", taxNumber);
-        bind("CEGADOSZAMEU", taxNumberEU);
-        bind("CEGVALLIGSZAM", registrationId);
-        bind("DEFRAKTAR", defaultStorageId);
-        bind("DEFKTGH", defaultCostCentreId);
-        bind("DEFFIZHATARIDO", defaultPaymentDeadline);
-        bind("DEFFIZMOD", defaultPaymentMethod);
-        bind("DEFSZAMLAMEGJEGYZ", defaultInvoiceComment);
-        bind("DEFVALUTA", defaultCurrency.getId());
-        bind("DEFARRES", defaultRabat);
-        bind("SZLAEMBLEMA", logo);
-        bind("SZLAPELDANY", copies);
-        bind("USERID", userId);
-        bind("IDO", currentDateTime());
-        bind("KOZTER_NEV", getPublicPlaceName());
-        bind("KOZTER_JELLEG", getPublicPlaceType());
-        bind("HAZSZAM", getHouseNumber());
-        bind("KERULET", getDistrict());
-        bind("EPULET", getBuilding());
-        bind("LEPCSOHAZ", getStaircase());
-        bind("SZINT", getFloor());
-        bind("AJTO", getDoor());
-        bind("EGYENIVALLALKOZO", isSingleEntrepreneur() ? 1 : 0);
-    };
-
-    QSqlQuery update(db);
-    if (!update.prepare(updateStatement())) {
-        errorText = update.lastError().text();
-        return false;
-    }
-    bindAll(update);
-    if (!update.exec()) {
-        errorText = update.lastError().text();
-        return false;
-    }
-    if (update.numRowsAffected() > 0)
-        return true;
-
-    QSqlQuery insert(db);
-    if (!insert.prepare(insertStatement())) {
-        errorText = insert.lastError().text();
-        return false;
-    }
-    bindAll(insert);
-    if (!insert.exec()) {
-        errorText = insert.lastError().text();
-        return false;
-    }
-    return true;
-}
 
 bool Settings::saveToDB(QSqlDatabase db, const QString& userId, QString& errorText)
 {
@@ -405,13 +295,13 @@ bool Settings::saveToDB(QSqlDatabase db, const QString& userId, QString& errorTe
     QString propertyError;
     bool propertiesFailed = false;
     {
-        Transaction transaction(db);
-        if (!transaction.isStarted()) {
+        DBConnection::Transaction transaction(db);
+        if (!transaction.isActive()) {
             errorText = db.lastError().text();
             return false;
         }
         QMutexLocker lock(objectMutex.get());
-        if (!writeCompanyRow(db, userId, errorText))
+        if (!companyTable().save(db, *this, userId, errorText))
             return false;
         if (!propertyList().saveAll(db, propertyError)) {
             transaction.rollback();
@@ -432,94 +322,62 @@ bool Settings::saveToDB(QSqlDatabase db, const QString& userId, QString& errorTe
 
 bool Settings::loadFromDB(QSqlDatabase db)
 {
+    QString errorText;
+    if (loadFromDB(db, errorText))
+        return true;
+    critical(QCoreApplication::translate("Basic", "Critical error"), errorText);
+    return false;
+}
+
+bool Settings::loadFromDB(QSqlDatabase db, QString& errorText)
+{
+    errorText.clear();
     CurrencyList currencies;
     currencies.loadFromDB(db);
 
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT * FROM TBEALLIT"))) {
-        critical(QCoreApplication::translate("Basic", "Critical error"),
-                 QStringLiteral("Settings.loadFromDB:\n") + query.lastError().text());
+    Statement select(db, companyTable().selectStatement());
+    if (!select.exec(errorText)) {
+        errorText = QStringLiteral("Settings.loadFromDB:\n") + errorText;
         return false;
     }
 
-    if (query.next()) {
-        const QSqlRecord row = query.record();
-        const auto text = [&](const char* column) { return query.value(row.indexOf(QLatin1String(column))).toString(); };
-        const auto number = [&](const char* column) { return query.value(row.indexOf(QLatin1String(column))).toInt(); };
+    if (select.next()) {
         QMutexLocker lock(objectMutex.get());
-        companyName = text("FCEGNEV");
-        setCountry(text("FCEGORSZAG"));
-        setCountryCode(text("FCEGORSZAGKOD"));
-        setPostalCode(text("FCEGIRSZ"));
-        setCity(text("FCEGTELEP"));
-        phone = text("FCEGTEL");
-        fax = text("FCEGFAX");
-        email = text("FCEGEMAIL");
-        bankAccount = text("FCEGBANKSZLA");
-        currencyAccount1 = text("FCEGDEVIZASZLA1");
-        currencyAccount2 = text("FCEGDEVIZASZLA2");
-        currencyAccount3 = text("FCEGDEVIZASZLA3");
-        taxNumber = text("FCEGADOSZAM");
-        taxNumberEU = text("FCEGADOSZAMEU");
-        registrationId = text("FCEGVALLIGSZAM");
-        defaultStorageId = number("FDEFRAKTAR");
-        defaultCostCentreId = number("FDEFKTGH");
-        defaultPaymentDeadline = number("FDEFFIZHATARIDO");
-        defaultPaymentMethod = text("FDEFFIZMOD");
-        defaultInvoiceComment = text("FDEFSZAMLAMEGJEGYZ");
-        defaultRabat = query.value(row.indexOf(QLatin1String("FDEFARRES"))).toDouble();
-        logo = query.value(row.indexOf(QLatin1String("FSZLAEMBLEMA"))).toByteArray();
-        copies = number("FSZLAPELDANY");
-        setPublicPlaceName(text("FKOZTER_NEV"));
-        setPublicPlaceType(text("FKOZTER_JELLEG"));
-        setHouseNumber(text("FHAZSZAM"));
-        setDistrict(text("FKERULET"));
-        setBuilding(text("FEPULET"));
-        setStaircase(text("FLEPCSOHAZ"));
-        setFloor(text("FSZINT"));
-        setDoor(text("FAJTO"));
-        setSingleEntrepreneur(query.value(row.indexOf(QLatin1String("FEGYENIVALLALKOZO"))).toBool());
+        companyTable().readRow(select.sqlQuery(), *this);
         Currency wanted;
-        wanted.setId(number("FDEFVALUTA"));
+        wanted.setId(select.value(QStringLiteral("FDEFVALUTA")).toInt());
         if (currencies.findById(wanted))
             defaultCurrency = wanted;
     } else {
-        query.finish();
-        QString errorText;
+        select.finish();
         if (!saveToDB(db, QStringLiteral("default"), errorText)) {
-            critical(QCoreApplication::translate("Basic", "Critical error"),
-                     QStringLiteral("Settings.loadFromDB:\n") + errorText);
+            errorText = QStringLiteral("Settings.loadFromDB:\n") + errorText;
             return false;
         }
     }
-    query.finish();
+    select.finish();
 
     SystemPropertyList loaded;
-    if (!loaded.loadFromDB(db))
+    if (!SystemProperty::table().loadAll(db, loaded, errorText)) {
+        errorText = QStringLiteral("SystemPropertyList.loadFromDB:\n") + errorText;
         return false;
+    }
     {
         QMutexLocker lock(objectMutex.get());
         properties.clear();
         for (const SystemProperty& property : std::as_const(loaded))
             properties.insert(property.getId(), property);
     }
-    if (initPropertyCatalogue() > 0) {
-        SystemPropertyList all = propertyList();
-        if (!all.saveToDB(db))
-            return false;
+    if (initPropertyCatalogue() > 0 && !propertyList().saveAll(db, errorText)) {
+        errorText = QStringLiteral("SystemPropertyList.saveToDB:\n") + errorText;
+        return false;
     }
     return true;
 }
 
 bool Settings::deleteFromDB(QSqlDatabase db, QString& errorText)
 {
-    errorText.clear();
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("DELETE FROM TBEALLIT"))) {
-        errorText = query.lastError().text();
-        return false;
-    }
-    return query.numRowsAffected() > 0;
+    return companyTable().remove(db, *this, errorText);
 }
 
 bool Settings::loadLogo(QIODevice& device)

@@ -2,7 +2,7 @@
 
 #include "KM/EntityWithAddress.h"
 #include "TB/foundation/SystemProperty.h"
-#include "TB/masterdata/Currency.h"
+#include "TB/foundation/Currency.h"
 #include "smtp/SmtpClient.h"
 
 #include <QByteArray>
@@ -84,6 +84,9 @@ public:
 
     // Company record and properties.
     bool loadFromDB(QSqlDatabase db);
+    // The same without any message: the text of what failed, for callers that must not show a
+    // box (the schema upgrade runs it inside its transaction).
+    bool loadFromDB(QSqlDatabase db, QString& errorText);
     bool saveToDB(QSqlDatabase db, const QString& userId, QString& errorText);
     bool deleteFromDB(QSqlDatabase db, QString& errorText);
     bool loadLogo(QIODevice& device);
@@ -158,7 +161,6 @@ private:
     void copyCompanyFrom(const Settings& other);
     QVariant iniValue(const QString& group, const QString& key, const QVariant& defaultValue) const;
     void setIniValue(const QString& group, const QString& key, const QVariant& value);
-    bool writeCompanyRow(QSqlDatabase& db, const QString& userId, QString& errorText);
     QString secretProperty(const QString& key, int cipherKind) const;
     void setSecretProperty(const QString& key, int cipherKind, const QString& value);
 

@@ -1,6 +1,6 @@
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/Settings.h"
-#include "TB/shell/PasswordEncoder.h"
+#include "TB/foundation/PasswordEncoder.h"
 
 #include <memory>
 #include <stdexcept>

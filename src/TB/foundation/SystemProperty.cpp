@@ -4,8 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimeZone>
 
 namespace TB {
@@ -138,77 +136,46 @@ QVariant SystemProperty::fromColumns(int type, const QVariant& text, const QVari
     }
 }
 
+const SqlTable<SystemProperty>& SystemProperty::table()
+{
+    using P = SystemProperty;
+    const auto columnValue = [](bool number) {
+        return [number](const P& p) {
+            QString text;
+            double value = 0;
+            toColumns(p.type, p.value, text, value);
+            return number ? QVariant(value) : QVariant(text);
+        };
+    };
+    static const auto table = SqlTable<P>(QStringLiteral("TRENDSZERTULAJDONSAGOK"))
+                                  .givenKey(QStringLiteral("FKOD"), &P::getId, &P::setId)
+                                  .column(QStringLiteral("FNEV"), &P::getName, &P::setName)
+                                  .column(QStringLiteral("FTIPUS"), &P::type)
+                                  .column(QStringLiteral("FSZOVEG"), columnValue(false), nullptr)
+                                  .column(QStringLiteral("FSZAM"), columnValue(true), nullptr)
+                                  .afterLoad([](P& p, const QSqlQuery& row) { p.value = fromColumns(p.type, row.value(3), row.value(4)); })
+                                  .orderedBy(QStringLiteral("FNEV"));
+    return table;
+}
+
 bool SystemProperty::saveToDB(QSqlDatabase& db, QString& errorText) const
 {
-    errorText.clear();
-    QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("SELECT * FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = :KOD "))) {
-        errorText = query.lastError().text();
-        return false;
-    }
-    query.bindValue(QStringLiteral(":KOD"), id);
-    if (!query.exec()) {
-        errorText = query.lastError().text();
-        return false;
-    }
-    const bool exists = query.next();
-    query.finish();
-
-    QString text;
-    double number = 0;
-    toColumns(type, value, text, number);
-
-    QSqlQuery write(db);
-    const bool prepared = write.prepare(exists
-        ? QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FNEV = :NEV,FTIPUS = :TIPUS,FSZOVEG = :SZOVEG,FSZAM = :SZAM WHERE FKOD = :KOD")
-        : QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD,FNEV,FTIPUS,FSZOVEG,FSZAM ) VALUES (:KOD,:NEV,:TIPUS,:SZOVEG,:SZAM)"));
-    if (!prepared) {
-        errorText = write.lastError().text();
-        return false;
-    }
-    write.bindValue(QStringLiteral(":NEV"), name);
-    write.bindValue(QStringLiteral(":TIPUS"), type);
-    write.bindValue(QStringLiteral(":SZOVEG"), text);
-    write.bindValue(QStringLiteral(":SZAM"), number);
-    write.bindValue(QStringLiteral(":KOD"), id);
-    if (!write.exec()) {
-        errorText = write.lastError().text();
-        return false;
-    }
-    return true;
+    SystemProperty copy(*this);
+    return table().save(db, copy, QString(), errorText);
 }
 
 bool SystemProperty::deleteFromDB(QSqlDatabase& db, QString& errorText) const
 {
-    errorText.clear();
-    QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("DELETE FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = :KOD "))) {
-        errorText = query.lastError().text();
-        return false;
-    }
-    query.bindValue(QStringLiteral(":KOD"), id);
-    if (!query.exec()) {
-        errorText = query.lastError().text();
-        return false;
-    }
-    return query.numRowsAffected() > 0;
+    return table().remove(db, *this, errorText);
 }
 
 bool SystemPropertyList::loadFromDB(QSqlDatabase& db)
 {
-    clear();
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT FKOD,FNEV,FTIPUS,FSZOVEG,FSZAM FROM TRENDSZERTULAJDONSAGOK ORDER BY FNEV"))) {
-        critical(QCoreApplication::translate("Basic", "Critical error"),
-                 QStringLiteral("SystemPropertyList.loadFromDB:\n") + query.lastError().text());
-        return false;
-    }
-    while (query.next()) {
-        const int type = query.value(2).toInt();
-        append(SystemProperty(query.value(0).toString(), query.value(1).toString(), type,
-                              SystemProperty::fromColumns(type, query.value(3), query.value(4))));
-    }
-    return true;
+    QString errorText;
+    if (SystemProperty::table().loadAll(db, *this, errorText))
+        return true;
+    critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("SystemPropertyList.loadFromDB:\n") + errorText);
+    return false;
 }
 
 bool SystemPropertyList::saveAll(QSqlDatabase& db, QString& errorText) const

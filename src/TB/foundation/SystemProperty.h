@@ -2,6 +2,7 @@
 
 #include "KM/TAbstractID.h"
 #include "TB/foundation/AbstractList.h"
+#include "TB/foundation/SqlTable.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -31,6 +32,8 @@ public:
     // How a value is kept in the two value columns, and read back from them.
     static void toColumns(int type, const QVariant& value, QString& text, double& number);
     static QVariant fromColumns(int type, const QVariant& text, const QVariant& number);
+
+    static const SqlTable<SystemProperty>& table();
 };
 
 class SystemPropertyList : public AbstractList<SystemProperty>

@@ -37,6 +37,17 @@ void storeLoginMemory(QSettings* ini, bool enabled, const QString& userId, const
     }
 }
 
+// A stored text no typed password encodes to, and a salt of the length the program makes.
+QString unknownUserHash()
+{
+    return QStringLiteral("*");
+}
+
+QString unknownUserSalt()
+{
+    return QString(32, QLatin1Char('0'));
+}
+
 void logOut()
 {
     currentUser = User();
@@ -49,11 +60,11 @@ void logIn(const User& user)
     currentUserId = user.getId();
 }
 
-bool mainDatabase(QSqlDatabase& db)
+bool mainDatabaseOpen(QSqlDatabase& db)
 {
     if (!mainDbConnection.database())
         return false;
-    db = *mainDbConnection.database();
+    db = mainDatabase();
     return true;
 }
 }
@@ -69,7 +80,7 @@ bool isAutoLoginEnabled(QSettings* ini)
 LoginResult loginAs(QSettings* ini, const QString& userId, const QString& password, bool rememberMe)
 {
     QSqlDatabase db;
-    if (!mainDatabase(db)) {
+    if (!mainDatabaseOpen(db)) {
         warning(warningTitle(), QCoreApplication::translate("Main", "The database connection is not open."));
         return LoginResult::LoadError;
     }
@@ -80,7 +91,11 @@ LoginResult loginAs(QSettings* ini, const QString& userId, const QString& passwo
         warning(warningTitle(), errorText);
         return LoginResult::LoadError;
     }
-    if (!found || !settings.isPasswordValid(candidate.getPassword(), password, candidate.getSalt())) {
+    // An unknown name costs the same digest work as a wrong password: the time of a refusal
+    // must not tell which names exist.
+    const bool valid = found ? settings.isPasswordValid(candidate.getPassword(), password, candidate.getSalt())
+                             : (settings.isPasswordValid(unknownUserHash(), password, unknownUserSalt()), false);
+    if (!valid) {
         storeLoginMemory(ini, false, QString(), QString());
         warning(warningTitle(),
                 QCoreApplication::translate("QApplication", "Invalid authentication:\nWrong username and/or password!", "Main"));
@@ -112,7 +127,7 @@ bool autoLogin(QSettings* ini)
         havePassword = crypt.lastError() == SimpleCrypt::NoError;
     }
     QSqlDatabase db;
-    if (enabled && havePassword && mainDatabase(db)) {
+    if (enabled && havePassword && mainDatabaseOpen(db)) {
         QList<User> users;
         User::loadList(users, db);
         for (const User& user : users) {
@@ -133,7 +148,7 @@ LoginResult loginFirstAdministrator(QSettings* ini, const QString& userId, const
                                     const QString& passwordAgain)
 {
     QSqlDatabase db;
-    if (!mainDatabase(db)) {
+    if (!mainDatabaseOpen(db)) {
         warning(warningTitle(), QCoreApplication::translate("Main", "The database connection is not open."));
         return LoginResult::LoadError;
     }

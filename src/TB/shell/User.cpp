@@ -5,8 +5,6 @@
 #include "TB/foundation/Settings.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtDebug>
 #include <cstdio>
 #include <memory>
@@ -42,35 +40,14 @@ QString tr(const char* text)
     return QCoreApplication::translate("User", text);
 }
 
-// On failure the error text is the database's; bound values never reach a log.
-bool run(QSqlQuery& query, QString& errorText)
-{
-    if (!query.exec()) {
-        errorText = query.lastError().text();
-        return false;
-    }
-    return true;
-}
-
-bool prepare(QSqlQuery& query, const QString& statement, QString& errorText)
-{
-    if (!query.prepare(statement)) {
-        errorText = query.lastError().text();
-        return false;
-    }
-    return true;
-}
-
 // Whether a stored user other than the given one holds "Admin". The database decides which
 // rows are "other", so that a case-insensitive collation cannot hide the last administrator.
 bool otherAdministratorExists(const QSqlDatabase& db, const QString& exceptId, bool& exists, QString& errorText)
 {
     exists = false;
-    QSqlQuery query(db);
-    if (!prepare(query, QStringLiteral("SELECT FTIPUS FROM TUSERS WHERE FUSERID <> :USERID"), errorText))
-        return false;
-    query.bindValue(QStringLiteral(":USERID"), exceptId);
-    if (!run(query, errorText))
+    Statement query(db, QStringLiteral("SELECT FTIPUS FROM TUSERS WHERE FUSERID <> :USERID"));
+    query.bind(QStringLiteral(":USERID"), exceptId);
+    if (!query.exec(errorText))
         return false;
     while (query.next()) {
         if (User(QString(), QString(), QString(), query.value(0).toString()).hasRight(User::RIGHT_ADMIN)) {
@@ -88,17 +65,30 @@ bool sameStoredUser(const QSqlDatabase& db, const QString& first, const QString&
     same = first == second;
     if (same || first.isEmpty() || second.isEmpty())
         return true;
-    QSqlQuery query(db);
-    if (!prepare(query, QStringLiteral("SELECT COUNT(*) FROM TUSERS WHERE FUSERID = :FIRST AND FUSERID = :SECOND"),
-                 errorText))
-        return false;
-    query.bindValue(QStringLiteral(":FIRST"), first);
-    query.bindValue(QStringLiteral(":SECOND"), second);
-    if (!run(query, errorText))
+    Statement query(db, QStringLiteral("SELECT COUNT(*) FROM TUSERS WHERE FUSERID = :FIRST AND FUSERID = :SECOND"));
+    query.bind(QStringLiteral(":FIRST"), first).bind(QStringLiteral(":SECOND"), second);
+    if (!query.exec(errorText))
         return false;
     same = query.next() && query.value(0).toLongLong() > 0;
     return true;
 }
+}
+
+const SqlTable<User>& User::table()
+{
+    static const auto table = SqlTable<User>(QStringLiteral("TUSERS"))
+                                  .givenKey(QStringLiteral("FUSERID"), &User::getId, &User::setId)
+                                  .column(QStringLiteral("FPASSWORD"), &User::getPassword, &User::setPassword)
+                                  .column(QStringLiteral("FSO"), &User::getSalt, &User::setSalt)
+                                  .column(QStringLiteral("FTIPUS"), &User::getRights, &User::setRights)
+                                  .stamped()
+                                  .orderedBy(QStringLiteral("FUSERID"))
+                                  // The user name is both id and name.
+                                  .afterLoad([](User& user, const QSqlQuery&) {
+                                      if (user.getName().isEmpty())
+                                          user.setName(user.getId());
+                                  });
+    return table;
 }
 
 User::User(const QString& id, const QString& password, const QString& salt, const QString& rights)
@@ -123,17 +113,7 @@ QString User::allRights()
 
 bool User::loadFromDB(const QSqlDatabase& db, User& user, QString& errorText)
 {
-    errorText.clear();
-    QSqlQuery query(db);
-    if (!prepare(query, QStringLiteral("SELECT FPASSWORD, FSO, FTIPUS FROM TUSERS WHERE FUSERID = :USERID"), errorText))
-        return false;
-    query.bindValue(QStringLiteral(":USERID"), user.getId());
-    if (!run(query, errorText) || !query.next())
-        return false;
-    user.password = query.value(0).toString();
-    user.salt = query.value(1).toString();
-    user.rights = query.value(2).toString();
-    return true;
+    return table().load(db, user, errorText);
 }
 
 bool User::saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText)
@@ -158,7 +138,6 @@ bool User::save(const QSqlDatabase& db, const QString& userId, QString& errorTex
     if (!errorText.isEmpty())
         return false;
 
-    QSqlQuery query(db);
     if (found) {
         if (mode != SaveMode::InsertOrUpdate) {
             errorText = tr("The user %1 already exists.").arg(id);
@@ -178,33 +157,17 @@ bool User::save(const QSqlDatabase& db, const QString& userId, QString& errorTex
             password = stored.password;
             salt = stored.salt;
         }
-        if (!prepare(query,
-                     QStringLiteral("UPDATE TUSERS  SET FPASSWORD = :PASSWORD,FSO = :SALT,FTIPUS = :TIPUS,"
-                                    "FIDO = :IDO,FUSER = :USER WHERE FUSERID = :USERID"),
-                     errorText))
-            return false;
-    } else {
-        // An empty FPASSWORD would match an empty typed password in older plain data.
-        if (password.isEmpty()) {
-            errorText = tr("Password can not be empty!");
-            return false;
-        }
-        if (!prepare(query,
-                     QStringLiteral("INSERT INTO TUSERS (FUSERID,FPASSWORD,FSO,FTIPUS,FIDO,FUSER ) "
-                                    "VALUES ( :USERID,:PASSWORD,:SALT,:TIPUS,:IDO,:USER) "),
-                     errorText))
-            return false;
+        int rows = 0;
+        return table().update(db, *this, userId, errorText, rows) && rows > 0;
     }
-    query.bindValue(QStringLiteral(":USERID"), id);
-    query.bindValue(QStringLiteral(":PASSWORD"), password);
-    query.bindValue(QStringLiteral(":SALT"), salt);
-    query.bindValue(QStringLiteral(":TIPUS"), rights);
-    query.bindValue(QStringLiteral(":IDO"), currentDateTime());
-    query.bindValue(QStringLiteral(":USER"), userId);
-    if (!run(query, errorText) || query.numRowsAffected() < 1)
+    // An empty FPASSWORD would match an empty typed password in older plain data.
+    if (password.isEmpty()) {
+        errorText = tr("Password can not be empty!");
         return false;
-    if (!found)
-        setId(name);
+    }
+    if (!table().insert(db, *this, userId, errorText))
+        return false;
+    setId(name);
     return true;
 }
 
@@ -234,37 +197,26 @@ bool User::deleteFromDB(const QSqlDatabase& db, QString& errorText)
             return false;
         }
     }
-    QSqlQuery query(db);
-    if (!prepare(query, QStringLiteral("DELETE FROM TUSERS WHERE FUSERID = :USERID "), errorText))
-        return false;
-    query.bindValue(QStringLiteral(":USERID"), id);
-    return run(query, errorText) && query.numRowsAffected() > 0;
+    return table().remove(db, *this, errorText);
 }
 
 void User::loadList(QList<User>& list, const QSqlDatabase& db)
 {
-    list.clear();
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT FUSERID, FPASSWORD, FSO, FTIPUS FROM TUSERS ORDER BY FUSERID"))) {
-        std::fputs(query.lastError().text().toUtf8().constData(), stdout);
+    QString errorText;
+    if (!table().loadAll(db, list, errorText)) {
+        std::fputs(errorText.toUtf8().constData(), stdout);
         std::fflush(stdout);
-        return;
     }
-    while (query.next())
-        list.append(User(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                         query.value(3).toString()));
 }
 
 bool User::isUserTableEmpty(const QSqlDatabase& db, bool& empty, QString& errorText)
 {
     errorText.clear();
     empty = false;
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM TUSERS")) || !query.next()) {
-        errorText = query.lastError().text();
+    Statement count(db, QStringLiteral("SELECT COUNT(*) FROM TUSERS"));
+    if (!count.exec(errorText))
         return false;
-    }
-    empty = query.value(0).toLongLong() == 0;
+    empty = count.next() && count.value(0).toLongLong() == 0;
     return true;
 }
 

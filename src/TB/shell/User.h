@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KM/TAbstractID.h"
+#include "TB/foundation/SqlTable.h"
 
 #include <QList>
 #include <QMutex>
@@ -60,6 +61,8 @@ public:
                                            const QString& passwordAgain, QString& errorText);
     // The rights text of a user who holds every right.
     static QString allRights();
+
+    static const SqlTable<User>& table();
 
 private:
     enum class SaveMode { InsertOrUpdate, InsertOnly, FirstAdministrator };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TB/masterdata/FamilyTraits.h"
+#include "TB/listframework/FamilyTraits.h"
 #include "TB/shell/User.h"
 #include "TB/shell/UserItemTableModel.h"
 #include "TB/shell/UserListTableModel.h"

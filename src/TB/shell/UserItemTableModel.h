@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TB/masterdata/ListTableModelT.h"
+#include "TB/listframework/ListTableModelT.h"
 #include "TB/shell/User.h"
 
 namespace TB {

@@ -22,8 +22,8 @@ const FieldTable<User> userColumns{
       [](const User& user, int) { return QVariant(userRightTexts(user.getRights(), QStringLiteral(", "))); }}}};
 }
 
-UserListTableModel::UserListTableModel(QList<User>* list, QSqlDatabase* database)
-    : ListTableModelT(list, database, userColumns, [](QList<User>& users, QSqlDatabase& db) { User::loadList(users, db); })
+UserListTableModel::UserListTableModel(QList<User>* list, DBConnection* connection)
+    : ListTableModelT(list, connection, userColumns, [](QList<User>& users, QSqlDatabase& db) { User::loadList(users, db); })
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TB/masterdata/ListTableModelT.h"
+#include "TB/listframework/ListTableModelT.h"
 #include "TB/shell/User.h"
 
 #include <QList>
@@ -16,7 +16,7 @@ class UserListTableModel : public ListTableModelT<QList<User>>
     Q_OBJECT
 
 public:
-    UserListTableModel(QList<User>* list, QSqlDatabase* database);
+    UserListTableModel(QList<User>* list, DBConnection* connection);
 };
 
 } // namespace TB

@@ -1,0 +1,274 @@
+#include "TB/app/Startup.h"
+
+#include "TB/app/Wiring.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/CipherKeys.h"
+#include "TB/foundation/gui/ConnSettingsDlg.h"
+#include "TB/foundation/ConnectionParameters.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
+#include "TB/foundation/DbVersion.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/foundation/Version.h"
+#include "TB/masterdata/Boolean.h"
+#include "TB/reporting/UnitOfMeasure.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStyleFactory>
+#include <QTranslator>
+#include <QtDebug>
+
+namespace TB {
+
+
+QString getConfFileName(int argc, char** argv, const QString& settingsDir)
+{
+    qDebug() << "getConfFileName";
+    QCoreApplication::setOrganizationName(QStringLiteral("Kelmarindo"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("kelmarindo.hu"));
+    QCoreApplication::setApplicationName(QStringLiteral("Qt Tallowbridge"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+
+    if (argc > 1)
+        return settingsDir + QString::fromLocal8Bit(argv[1]);
+    const QString current = settingsDir + QStringLiteral("qttallow.ini");
+    const QString older = settingsDir + QStringLiteral("qt4tallow.ini");
+    if (!QFileInfo::exists(current) && QFileInfo::exists(older)) {
+        QFile::copy(older, current);
+        makePrivate(current);
+    }
+    return current;
+}
+
+void loadTranslationFiles(QApplication& app)
+{
+    qDebug() << "loadTranslationFiles";
+    const QString language = QStringLiteral("hu");
+    for (const QString& prefix : {QStringLiteral("tallowbridge_"), QStringLiteral("qt_")}) {
+        const QString fileName = prefix + language + QStringLiteral(".qm");
+        bool found = false;
+        QString path = findResourcePath(fileName, found);
+        if (!found && prefix == QLatin1String("qt_")) {
+            // Qt's own texts come with Qt.
+            const QString system = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QLatin1Char('/') + fileName;
+            if (QFileInfo::exists(system)) {
+                path = system;
+                found = true;
+            }
+        }
+        auto* translator = new QTranslator(&app);
+        if (found && translator->load(path)) {
+            app.installTranslator(translator);
+            continue;
+        }
+        delete translator;
+        information(QCoreApplication::translate("Main", "Information"), QCoreApplication::translate("Main", "The language file was not loaded: %1'!").arg(path));
+    }
+}
+
+QString copySQLiteDb2UserHome(const QString& settingsDir)
+{
+    qDebug() << "copySQLiteDb2UserHome";
+    bool found = false;
+    const QString templatePath = findResourcePath(QStringLiteral("data/") + sqliteTemplateName(), found);
+    if (!found) {
+        information(QCoreApplication::translate("Main", "Information"),
+                    QCoreApplication::translate("Main", "The template of SQLite database does not exist!") + QLatin1Char('\n') + templatePath);
+        return QString();
+    }
+    const QString userDb = settingsDir + sqliteTemplateName();
+    if (!QFileInfo::exists(userDb)) {
+        if (QFile::copy(templatePath, userDb))
+            makePrivate(userDb);
+        else
+            qWarning() << "copySQLiteDb2UserHome: the template could not be copied to" << userDb;
+    } else {
+        qDebug() << "fileInfoOriginalSQLiteDB.exists() =>" << QFileInfo::exists(templatePath);
+        qDebug() << "fileInfoUserSQLiteDB.exists() =>" << QFileInfo::exists(userDb);
+    }
+    return userDb;
+}
+
+QSettings* loadSettings(const QString& iniPath, const QString& sqlitePath)
+{
+    qDebug() << "loadSettings";
+    defaultSQLiteDbPath = sqlitePath;
+    if (QFileInfo::exists(iniPath)) {
+        makePrivate(iniPath);
+        auto* ini = new QSettings(iniPath, QSettings::IniFormat);
+        if (ini->status() != QSettings::NoError)
+            warning(QCoreApplication::translate("Main", "Warning"),
+                    QCoreApplication::translate("Main", "The configuration file could not be read:\n%1.\n\nPlease, check the database connection "
+                               "parameters!").arg(iniPath));
+        return ini;
+    }
+    information(QCoreApplication::translate("Main", "Information"),
+                QCoreApplication::translate("Main", "The configurtion file does not exist:\n%1.\n\nPlease, set the database connection parameters!"
+                           "\nThe config file will be created!").arg(iniPath));
+    auto* ini = new QSettings(iniPath, QSettings::IniFormat);
+    updateConnectionSetting(ini);
+    return ini;
+}
+
+int initDbConnection(QSettings* ini)
+{
+    qDebug() << "initDbConnection";
+    initPropertyTypeNames();
+    for (;;) {
+        ConnectionParameters parameters;
+        {
+            QMutexLocker lock(&Settings::iniMutex());
+            parameters = ConnectionParameters::read(*ini);
+        }
+        mainDbConnection.close();
+        QString errorText;
+        if (mainDbConnection.open(parameters, QStringLiteral("QtTallowbridge"), errorText))
+            return 0;
+        const bool change = askYesNo(QCoreApplication::translate("Main", "Question"),
+                                     errorText + QStringLiteral("\n\n")
+                                         + QCoreApplication::translate("Main", "Do your want to modify your database connection settings?"),
+                                     Button::Yes);
+        if (!change)
+            return -1;
+        updateConnectionSetting(ini);
+    }
+}
+
+int updateConnectionSetting(QSettings* ini)
+{
+    qDebug() << "updateConnectionSetting";
+    return ConnSettingsDlg::editConnectionSettings(ini, nullptr) ? 1 : 0;
+}
+
+int setSpecDbParams(QSettings* ini)
+{
+    qDebug() << "setSpecDbParams";
+    ConnectionParameters parameters;
+    {
+        QMutexLocker lock(&Settings::iniMutex());
+        parameters = ConnectionParameters::read(*ini);
+    }
+    const DatabaseKind* kind = DatabaseKind::of(parameters.driver);
+    if (!kind || (kind->sessionStatements.isEmpty() && kind->characterSetOption.isEmpty()))
+        return 0;
+
+    // Kept on the connection, so that every reopen applies them again.
+    mainDbConnection.useSessionSettingsOfKind(parameters.characterSet);
+    QString errorText;
+    if (!kind->characterSetOption.isEmpty()) {
+        // The character set is an option of the connection: it takes a new one.
+        if (!mainDbConnection.reopen(errorText))
+            qWarning() << "setSpecDbParams: reconnect failed:" << errorText;
+        return 0;
+    }
+    if (!mainDbConnection.runDriverStatements(errorText)) {
+        critical(QString(), errorText);
+        return -1;
+    }
+    return 0;
+}
+
+bool initVexoDbConnection(QSettings* ini)
+{
+    qDebug() << "initVexoDbConnection";
+    initPropertyTypeNames();
+    ConnectionParameters parameters;
+    {
+        QMutexLocker lock(&Settings::iniMutex());
+        if (!ConnectionParameters::isPresent(*ini, ConnectionParameters::Group::PartnerSystem))
+            return false;
+        parameters = ConnectionParameters::read(*ini, ConnectionParameters::Group::PartnerSystem);
+    }
+    vexoDbConnection.close();
+    QString errorText;
+    if (vexoDbConnection.open(parameters, QStringLiteral("VEXO"), errorText)) {
+        vexoDbConnection.database()->close();
+        vexoAvailable = true;
+        return true;
+    }
+    critical(QString(), QStringLiteral("Vexo DB: \n") + errorText);
+    return false;
+}
+
+void initGlobalItems(QSettings* ini)
+{
+    qDebug() << "initGlobalItems";
+    BooleanList::init();
+    initVatExemptionNames();
+    initTAXPolicyList();
+    initPasswordHashAlgirythmList();
+    initPasswordHashEncoderList();
+    initPasswordSaltMergeFunctionList();
+    initSmtpConnectionTypeList();
+    NotificationList::init();
+    initUserRightNames();
+    initGroupFunctionNames();
+    initPartnerTypeNames();
+    storageKindNames.clear();
+    storageKindNames.insert(1, QCoreApplication::translate("Storage", "Storage"));
+    storageKindNames.insert(0, QCoreApplication::translate("Storage", "Cost Centre"));
+    Document::initTypesAndFormats();
+    if (ini->childGroups().contains(QStringLiteral("VEXO"))) {
+        qDebug() << "TB::Document::initExtraVexoTypes";
+        Document::initExtraVexoTypes();
+    }
+    initUnitOfMeasureMap();
+    settings.loadFromDB(mainDatabase());
+}
+
+int start(QApplication& app, int argc, char** argv, QSettings*& ini)
+{
+    qDebug() << "Available Styles/Themes: " << QStyleFactory::keys();
+    wireLayers();
+    applicationDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    loadTranslationFiles(app);
+    const QString settingsDir = Settings::getSettingsDir();
+    makePrivate(settingsDir);
+    const QString iniPath = getConfFileName(argc, argv, settingsDir);
+    const QString sqlitePath = copySQLiteDb2UserHome(settingsDir);
+    ini = loadSettings(iniPath, sqlitePath);
+    settings.iniSettings = ini;
+
+    const auto fail = []() {
+        mainDbConnection.close();
+        return -1;
+    };
+    if (initDbConnection(ini) != 0)
+        return fail();
+    if (setSpecDbParams(ini) != 0)
+        return fail();
+    DbVersion version;
+    if (!version.checkDbVersion())
+        return fail();
+    initVexoDbConnection(ini);
+    initGlobalItems(ini);
+    return 0;
+}
+
+void stop(QSettings* ini)
+{
+    mainDbConnection.close();
+    vexoDbConnection.close();
+    Document::clearPainters();
+    if (settings.iniSettings == ini)
+        settings.iniSettings = nullptr;
+    if (ini) {
+        ini->sync();
+        makePrivate(ini->fileName());
+    }
+    delete ini;
+}
+
+} // namespace TB

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+namespace TB {
+
+// Where a connection goes, as the INI file keeps it: the "Database" group for the main database
+// and the "VEXO" group (other key names, same meaning) for the partner system. The password is
+// kept enciphered as stored; password() deciphers it when it is needed.
+class ConnectionParameters
+{
+public:
+    enum class Group { Main, PartnerSystem };
+
+    QString driver;
+    QString host;
+    int port = 0;
+    QString databaseName;
+    QString userName;
+    QString characterSet; // Firebird's client character set; empty: the kind's default
+
+    QString password() const;
+    void setPassword(const QString& plain);
+    QString storedPassword() const { return enciphered; }
+
+    // Reads the group; a key that is absent takes the value of the defaults. The caller holds
+    // the lock of a shared INI object (Settings::iniMutex).
+    static ConnectionParameters read(const QSettings& ini, Group group, const ConnectionParameters& defaults);
+    static ConnectionParameters read(const QSettings& ini, Group group = Group::Main);
+    void write(QSettings& ini, Group group = Group::Main) const;
+    static bool isPresent(const QSettings& ini, Group group);
+
+private:
+    QString enciphered;
+};
+
+} // namespace TB

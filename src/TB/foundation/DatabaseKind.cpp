@@ -1,0 +1,134 @@
+#include "TB/foundation/DatabaseKind.h"
+
+#include <QSqlQuery>
+
+namespace TB {
+
+const QList<DatabaseKind>& DatabaseKind::all()
+{
+    using Id = DatabaseKind::Id;
+    static const QList<DatabaseKind> kinds{
+        {Id::SQLite, QStringLiteral("QSQLITE"), QStringLiteral("SQLite"), QStringLiteral("SQLite"),
+         QStringLiteral("sqlite"), false, 0, QString(), QString(), QString(),
+         QString(), QString(),
+         {QStringLiteral("PRAGMA foreign_keys = ON;")}, QString(), QString(),
+         QStringLiteral("SELECT 1"), QString(), QString(),
+         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND UPPER(name) = UPPER(:TABLE)"),
+         QStringLiteral("SELECT name FROM pragma_table_info(:TABLE) WHERE UPPER(TRIM(name)) = UPPER(:COLUMN)"),
+         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND UPPER(name) = UPPER(:INDEX)"),
+         DatabaseKind::NameCase::AsGiven, true, false, false},
+        {Id::PostgreSQL, QStringLiteral("QPSQL"), QStringLiteral("PostgreSQL"), QStringLiteral("PostgreSQL"),
+         QStringLiteral("psql"), true, 5432, QStringLiteral("localhost"), QStringLiteral("postgres"),
+         QStringLiteral("Tallowbridge"),
+         QStringLiteral("connect_timeout=5"),
+         // A partition or a dead host ends the probe's wait: keepalives, and unacknowledged data.
+         QStringLiteral("connect_timeout=5;keepalives_idle=5;keepalives_interval=2;keepalives_count=2;"
+                        "tcp_user_timeout=10000"),
+         {}, QString(), QString(),
+         QStringLiteral("SELECT 1"), QStringLiteral("SELECT pg_backend_pid()"),
+         QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid = :SESSION"),
+         QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"
+                        " AND table_name = :TABLE"),
+         QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
+                        " AND table_name = :TABLE AND column_name = :COLUMN"),
+         QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = :INDEX"),
+         DatabaseKind::NameCase::Lower, true, false, false},
+        {Id::MySQL, QStringLiteral("QMYSQL"), QStringLiteral("MySQL/MariaDB"), QStringLiteral("MySQL"),
+         QStringLiteral("mysql"), true, 3306, QStringLiteral("localhost"), QStringLiteral("root"),
+         QStringLiteral("Tallowbridge"),
+         // An UPDATE must report the rows it matched, not only those it changed, or an
+         // update-then-insert save would insert a second row for an unchanged record.
+         QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=5"),
+         QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=5;"
+                        "MYSQL_OPT_WRITE_TIMEOUT=5"),
+         {QStringLiteral("SET NAMES 'utf8' COLLATE 'utf8_hungarian_ci'")}, QString(), QString(),
+         QStringLiteral("SELECT 1"), QStringLiteral("SELECT CONNECTION_ID()"),
+         QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE ID = :SESSION"),
+         QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = database()"
+                        " AND TABLE_NAME = :TABLE"),
+         QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = database()"
+                        " AND TABLE_NAME = :TABLE AND COLUMN_NAME = :COLUMN"),
+         QStringLiteral("SELECT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = database()"
+                        " AND INDEX_NAME = :INDEX"),
+         DatabaseKind::NameCase::AsGiven, true, true, false},
+        {Id::Firebird, QStringLiteral("QIBASE"), QStringLiteral("Firebird"), QStringLiteral("Firebird/Interbase"),
+         QStringLiteral("fb"), true, 3050, QStringLiteral("localhost"), QStringLiteral("sysdba"),
+         QStringLiteral("Tallowbridge.gdb"),
+         QString(), QString(),
+         {}, QStringLiteral("ISC_DPB_LC_CTYPE="), QStringLiteral("Latin2"),
+         QStringLiteral("SELECT 1 FROM RDB$DATABASE"), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"),
+         QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :SESSION"),
+         QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = :TABLE"),
+         QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = :TABLE"
+                        " AND TRIM(RDB$FIELD_NAME) = :COLUMN"),
+         QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = :INDEX"),
+         DatabaseKind::NameCase::Upper, false, false, true},
+    };
+    return kinds;
+}
+
+const DatabaseKind* DatabaseKind::of(const QString& driver)
+{
+    const QString wanted = driver.trimmed().toUpper();
+    for (const DatabaseKind& kind : all())
+        if (kind.driver == wanted)
+            return &kind;
+    return nullptr;
+}
+
+QString DatabaseKind::catalogName(const QString& name) const
+{
+    switch (catalogCase) {
+    case NameCase::Lower:
+        return name.trimmed().toLower();
+    case NameCase::Upper:
+        return name.trimmed().toUpper();
+    case NameCase::AsGiven:
+        break;
+    }
+    return name.trimmed();
+}
+
+QString DatabaseKind::limitRows(const QString& select, int rows) const
+{
+    const QString count = QString::number(qMax(rows, 0));
+    if (id == Id::Firebird)
+        return select + QStringLiteral(" ROWS ") + count;
+    return select + QStringLiteral(" LIMIT ") + count;
+}
+
+QString DatabaseKind::caseInsensitiveLike(const QString& column, const QString& placeholder) const
+{
+    // SQLite folds only ASCII letters; the servers fold every letter of the character set.
+    if (id == Id::PostgreSQL)
+        return column + QStringLiteral(" ILIKE ") + placeholder + QStringLiteral(" ESCAPE '!'");
+    return QStringLiteral("UPPER(") + column + QStringLiteral(") LIKE UPPER(") + placeholder + QStringLiteral(") ESCAPE '!'");
+}
+
+QString DatabaseKind::likePattern(const QString& text, Match match)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('!');
+        escaped += c;
+    }
+    return match == Match::Contains ? QLatin1Char('%') + escaped + QLatin1Char('%') : escaped + QLatin1Char('%');
+}
+
+QString DatabaseKind::insertReturning(const QString& insert, const QString& keyColumn) const
+{
+    if (id == Id::Firebird)
+        return insert + QStringLiteral(" RETURNING ") + keyColumn;
+    return insert;
+}
+
+QVariant DatabaseKind::newId(QSqlQuery& query) const
+{
+    if (id == Id::Firebird)
+        return query.next() ? query.value(0) : QVariant();
+    return query.lastInsertId();
+}
+
+} // namespace TB

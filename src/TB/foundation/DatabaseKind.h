@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QSqlQuery;
+
+namespace TB {
+
+// Everything the program knows about one kind of database, in one row each. Code that would
+// otherwise ask "which driver is this?" asks the connection for its kind and reads the row.
+struct DatabaseKind
+{
+    enum class Id { SQLite, PostgreSQL, MySQL, Firebird };
+
+    Id id;
+    QString driver;          // the Qt driver, upper case
+    QString title;           // offered in the connection dialog
+    QString statusName;      // shown in the main window's status bar
+    QString scriptSuffix;    // of the upgrade scripts: "db_16_17_" + suffix + ".sql"
+    bool server;             // false: a local file
+    int defaultPort;         // proposed by the connection dialog
+    QString defaultHost;
+    QString defaultUser;
+    QString defaultDatabase; // empty: the user's SQLite file
+
+    // Connect options every open applies. The probe connection of the connection checker also
+    // bounds reads, so that a server that stops answering never holds it for long.
+    QString connectOptions;
+    QString probeConnectOptions;
+
+    // Statements that every new session runs, and the option that chooses the client character
+    // set where the driver takes it as an option (Firebird).
+    QStringList sessionStatements;
+    QString characterSetOption;
+    QString defaultCharacterSet;
+
+    // The liveness statement, and how a second connection tells whether a session of the same
+    // server still exists (empty for a file).
+    QString probeStatement;
+    QString sessionIdStatement;
+    QString sessionExistsStatement; // binds :SESSION
+
+    // Existence of schema objects; they bind :TABLE, :COLUMN and :INDEX, each name as the
+    // catalogue keeps unquoted names (catalogName).
+    QString tableExistsStatement;
+    QString columnExistsStatement;
+    QString indexExistsStatement;
+    enum class NameCase { AsGiven, Lower, Upper };
+    NameCase catalogCase;
+    // tableExists and columnExists of the main connection answer false on Firebird, as they
+    // always have; the upgrade checks through the statements above on every kind.
+    bool offersExistenceChecks;
+
+    // Structure changes: MySQL commits each one at once; Firebird uses a new column only after
+    // the change has been committed.
+    bool ddlCommitsImplicitly;
+    bool ddlNeedsCommitBeforeUse;
+
+    QString catalogName(const QString& name) const;
+
+    // The first rows of a SELECT (rows is a count of the program's own, never user input).
+    QString limitRows(const QString& select, int rows) const;
+    // A condition that matches a column against a pattern made by likePattern, ignoring case.
+    QString caseInsensitiveLike(const QString& column, const QString& placeholder) const;
+    // An INSERT that hands back the new key where the driver cannot (Firebird): read it with
+    // newId after the statement ran.
+    QString insertReturning(const QString& insert, const QString& keyColumn) const;
+    QVariant newId(QSqlQuery& query) const;
+
+    // Bound as the value of caseInsensitiveLike: the text with its wildcards made literal,
+    // followed by "%" (prefix) or surrounded by it (contains).
+    enum class Match { Prefix, Contains };
+    static QString likePattern(const QString& text, Match match);
+
+    // The row of a driver name (any case); null when the program does not know the driver.
+    static const DatabaseKind* of(const QString& driver);
+    static const QList<DatabaseKind>& all();
+};
+
+} // namespace TB

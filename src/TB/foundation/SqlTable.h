@@ -1,0 +1,322 @@
+#pragma once
+
+#include "TB/foundation/DatabaseKind.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Statement.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <type_traits>
+
+namespace TB {
+
+// The description of one table: its name, its key and its columns, each with the record's
+// accessors. The SELECT, the update-then-insert and the DELETE of the table are made from it,
+// and so is the stamping of every saved row with the saving user (FUSER) and the time (FIDO).
+//
+//     const SqlTable<Currency>& Currency::table()
+//     {
+//         static const auto table = SqlTable<Currency>("TVALUTAK")
+//                                       .generatedKey("FAZONOSITO", &Currency::getId, &Currency::setId)
+//                                       .column("FJEL", &Currency::getName, &Currency::setName)
+//                                       .column("FKOD", &Currency::getCode, &Currency::setCode)
+//                                       .stamped()
+//                                       .orderedBy("FKOD");
+//         return table;
+//     }
+//
+// A column is bound as its name without the leading F (FJEL as ":JEL"); FUSER as ":USERID",
+// or ":USER" where the key takes ":USERID" (TUSERS). Stamps are written, never loaded.
+template <typename Record>
+class SqlTable
+{
+public:
+    using Read = std::function<QVariant(const Record&)>;
+    using Write = std::function<void(Record&, const QVariant&)>;
+    using AfterLoad = std::function<void(Record&, const QSqlQuery&)>;
+
+    explicit SqlTable(const QString& table) : tableName(table) {}
+
+    // The key given by the database on insert; the new value is set on the record.
+    template <typename G, typename S, typename = std::enable_if_t<std::is_member_function_pointer_v<G>>>
+    SqlTable& generatedKey(const QString& name, G get, S set)
+    {
+        keyKind = KeyKind::Generated;
+        key = makeColumn(name, get, set);
+        return *this;
+    }
+    // A key the record brings (a user name, a property key).
+    template <typename G, typename S, typename = std::enable_if_t<std::is_member_function_pointer_v<G>>>
+    SqlTable& givenKey(const QString& name, G get, S set)
+    {
+        keyKind = KeyKind::Given;
+        key = makeColumn(name, get, set);
+        return *this;
+    }
+    // A column written from a getter and loaded through a setter (null: written only), or
+    // from and into a data member.
+    template <typename G, typename S, typename = std::enable_if_t<std::is_member_function_pointer_v<G>>>
+    SqlTable& column(const QString& name, G get, S set)
+    {
+        columns.append(makeColumn(name, get, set));
+        return *this;
+    }
+    template <typename B, typename T>
+    SqlTable& column(const QString& name, T B::*member)
+    {
+        columns.append({name, placeholderOf(name), [member](const Record& r) { return QVariant::fromValue(r.*member); },
+                        [member](Record& r, const QVariant& v) { r.*member = v.value<T>(); }});
+        return *this;
+    }
+    SqlTable& column(const QString& name, Read read, Write write)
+    {
+        columns.append({name, placeholderOf(name), std::move(read), std::move(write)});
+        return *this;
+    }
+    // A yes/no field kept as the integer 1 or 0.
+    template <typename G, typename S, typename = std::enable_if_t<std::is_member_function_pointer_v<G>>>
+    SqlTable& flag(const QString& name, G get, S set)
+    {
+        return column(
+            name, [get](const Record& r) { return QVariant((r.*get)() ? 1 : 0); },
+            [set](Record& r, const QVariant& v) { (r.*set)(v.toInt() != 0); });
+    }
+    // FUSER and FIDO, written by every save.
+    SqlTable& stamped()
+    {
+        stamps = true;
+        return *this;
+    }
+    SqlTable& orderedBy(const QString& columns)
+    {
+        order = columns;
+        return *this;
+    }
+    // Runs after the columns of a loaded row are set, for values that depend on several columns.
+    SqlTable& afterLoad(AfterLoad finish)
+    {
+        finishRow = std::move(finish);
+        return *this;
+    }
+
+    QString name() const { return tableName; }
+
+    // "SELECT key, columns FROM table", followed by the condition given.
+    QString selectStatement(const QString& condition = QString()) const
+    {
+        QStringList names;
+        for (const Column& c : allColumns())
+            names << c.name;
+        QString sql = QStringLiteral("SELECT ") + names.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + tableName;
+        if (!condition.isEmpty())
+            sql += QLatin1Char(' ') + condition;
+        return sql;
+    }
+    QString keyCondition() const
+    {
+        return keyKind == KeyKind::None ? QString() : QStringLiteral("WHERE ") + key.name + QStringLiteral(" = ") + key.placeholder;
+    }
+    QString updateStatement() const
+    {
+        QStringList assignments;
+        for (const Column& c : writtenColumns(false))
+            assignments << c.name + QStringLiteral(" = ") + c.placeholder;
+        QString sql = QStringLiteral("UPDATE ") + tableName + QStringLiteral(" SET ") + assignments.join(QLatin1Char(','));
+        if (keyKind != KeyKind::None)
+            sql += QLatin1Char(' ') + keyCondition();
+        return sql;
+    }
+    QString insertStatement(const DatabaseKind* kind) const
+    {
+        QStringList names, placeholders;
+        for (const Column& c : writtenColumns(keyKind == KeyKind::Given)) {
+            names << c.name;
+            placeholders << c.placeholder;
+        }
+        const QString sql = QStringLiteral("INSERT INTO ") + tableName + QStringLiteral(" (") + names.join(QLatin1Char(','))
+                            + QStringLiteral(") VALUES (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
+        return kind && keyKind == KeyKind::Generated ? kind->insertReturning(sql, key.name) : sql;
+    }
+    QString deleteStatement() const
+    {
+        QString sql = QStringLiteral("DELETE FROM ") + tableName;
+        if (keyKind != KeyKind::None)
+            sql += QLatin1Char(' ') + keyCondition();
+        return sql;
+    }
+
+    // Binds the record's values and the stamps, with the key when the statement names it.
+    void bindRecord(Statement& statement, const Record& record, const QString& userId, bool withKey) const
+    {
+        for (const Column& c : writtenColumns(withKey && keyKind != KeyKind::None))
+            if (c.read)
+                statement.bind(c.placeholder, c.read(record));
+        if (stamps) {
+            statement.bind(userPlaceholder(), userId);
+            statement.bind(QStringLiteral(":IDO"), currentDateTime());
+        }
+    }
+    // Sets the record from a row that selectStatement selected (its columns in their order).
+    void readRow(const QSqlQuery& query, Record& record) const
+    {
+        const QList<Column> all = allColumns();
+        for (int i = 0; i < all.size(); ++i)
+            if (all.at(i).write)
+                all.at(i).write(record, query.value(i));
+        if (finishRow)
+            finishRow(record, query);
+    }
+
+    // Loads the record of the key the record holds. False with an empty error text when no row
+    // has it; a text key must match exactly, also where the database compares without case.
+    bool load(const QSqlDatabase& db, Record& record, QString& errorText) const
+    {
+        errorText.clear();
+        Statement select(db, selectStatement(keyCondition()));
+        if (keyKind != KeyKind::None)
+            select.bind(key.placeholder, key.read(record));
+        if (!select.exec(errorText))
+            return false;
+        while (select.next()) {
+            if (keyKind == KeyKind::Given && select.value(0).toString() != key.read(record).toString())
+                continue;
+            readRow(select.sqlQuery(), record);
+            return true;
+        }
+        return false;
+    }
+    // Replaces the list with every row, in the table's order.
+    template <typename List>
+    bool loadAll(const QSqlDatabase& db, List& list, QString& errorText) const
+    {
+        list.clear();
+        errorText.clear();
+        Statement select(db, selectStatement(order.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + order));
+        if (!select.exec(errorText))
+            return false;
+        while (select.next()) {
+            Record record;
+            readRow(select.sqlQuery(), record);
+            list.append(record);
+        }
+        return true;
+    }
+
+    // The update of the record's row; rows receives how many the database matched.
+    bool update(const QSqlDatabase& db, const Record& record, const QString& userId, QString& errorText, int& rows) const
+    {
+        Statement statement(db, updateStatement());
+        bindRecord(statement, record, userId, true);
+        rows = 0;
+        if (!statement.exec(errorText))
+            return false;
+        rows = statement.rowsAffected();
+        return true;
+    }
+    // A new row; a generated key is handed back into the record. False with an empty error
+    // text when the database wrote no row or gave no key.
+    bool insert(const QSqlDatabase& db, Record& record, const QString& userId, QString& errorText) const
+    {
+        const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+        Statement statement(db, insertStatement(kind));
+        bindRecord(statement, record, userId, keyKind == KeyKind::Given);
+        if (keyKind != KeyKind::Generated)
+            return statement.execChanging(errorText);
+        if (!statement.exec(errorText))
+            return false;
+        const QVariant id = kind ? kind->newId(statement.sqlQuery()) : QVariant();
+        if (!id.isValid() || id.isNull()) {
+            errorText.clear();
+            return false;
+        }
+        key.write(record, id);
+        return true;
+    }
+    // Update-then-insert: the row of the record's key is updated; when there is none, a new
+    // row is inserted.
+    bool save(const QSqlDatabase& db, Record& record, const QString& userId, QString& errorText) const
+    {
+        errorText.clear();
+        int rows = 0;
+        if (!update(db, record, userId, errorText, rows))
+            return false;
+        return rows > 0 || insert(db, record, userId, errorText);
+    }
+    // Deletes the record's row; false with an empty error text when there was none.
+    bool remove(const QSqlDatabase& db, const Record& record, QString& errorText) const
+    {
+        errorText.clear();
+        Statement statement(db, deleteStatement());
+        if (keyKind != KeyKind::None)
+            statement.bind(key.placeholder, key.read(record));
+        return statement.execChanging(errorText);
+    }
+
+private:
+    enum class KeyKind { None, Given, Generated };
+    struct Column
+    {
+        QString name;
+        QString placeholder;
+        Read read;
+        Write write;
+    };
+
+    static QString placeholderOf(const QString& name)
+    {
+        return QLatin1Char(':') + (name.startsWith(QLatin1Char('F')) ? name.mid(1) : name);
+    }
+
+    template <typename G, typename S>
+    static Column makeColumn(const QString& name, G get, S set)
+    {
+        Column c{name, placeholderOf(name), [get](const Record& r) { return QVariant::fromValue((r.*get)()); }, {}};
+        if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+            using Value = std::decay_t<decltype((std::declval<const Record&>().*get)())>;
+            c.write = [set](Record& r, const QVariant& v) { (r.*set)(v.value<Value>()); };
+        }
+        return c;
+    }
+
+    QString userPlaceholder() const
+    {
+        return key.placeholder == QLatin1String(":USERID") ? QStringLiteral(":USER") : QStringLiteral(":USERID");
+    }
+    QList<Column> allColumns() const
+    {
+        QList<Column> all;
+        if (keyKind != KeyKind::None)
+            all << key;
+        all << columns;
+        return all;
+    }
+    // The columns an update or insert writes, with the key when asked, then the stamps.
+    QList<Column> writtenColumns(bool withKey) const
+    {
+        QList<Column> written;
+        if (withKey)
+            written << key;
+        written << columns;
+        if (stamps) {
+            written << Column{QStringLiteral("FUSER"), userPlaceholder(), {}, {}};
+            written << Column{QStringLiteral("FIDO"), QStringLiteral(":IDO"), {}, {}};
+        }
+        return written;
+    }
+
+    QString tableName;
+    KeyKind keyKind = KeyKind::None;
+    Column key;
+    QList<Column> columns;
+    bool stamps = false;
+    QString order;
+    AfterLoad finishRow;
+};
+
+} // namespace TB

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+class QSqlError;
+
+namespace TB {
+
+// One SQL statement: prepared once, its values bound by name, executed, and a failure turned
+// into the database's error text. The text never holds a bound value, so a password or key
+// that was bound cannot reach a message box or a log through it.
+class Statement
+{
+public:
+    Statement(const QSqlDatabase& database, const QString& text);
+
+    Statement& bind(const QString& placeholder, const QVariant& value);
+    // Prepares on the first call, binds every value given so far and executes (a text without
+    // values runs unprepared); on failure the error text is the database's (never empty).
+    bool exec(QString& errorText);
+    // exec, then the number of rows the statement changed must be at least minimumRows; when
+    // it is not, the result is false with the error text left empty.
+    bool execChanging(QString& errorText, int minimumRows = 1);
+
+    bool next() { return query.next(); }
+    QVariant value(int column) const { return query.value(column); }
+    QVariant value(const QString& column) const { return query.value(column); }
+    int rowsAffected() const { return query.numRowsAffected(); }
+    QSqlQuery& sqlQuery() { return query; }
+    void finish() { query.finish(); }
+
+    // The text of a database error for the user; a driver that gives none still yields a sentence.
+    static QString describe(const QSqlError& error);
+
+private:
+    QSqlQuery query;
+    QString text;
+    QList<QPair<QString, QVariant>> values;
+    bool prepared = false;
+};
+
+} // namespace TB

@@ -1,0 +1,150 @@
+#include "TB/foundation/gui/ConnSettingsDlg.h"
+
+#include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/DatabaseKind.h"
+#include "TB/foundation/Settings.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlDatabase>
+
+namespace TB {
+
+namespace {
+ConnectionParameters dialogDefaults()
+{
+    ConnectionParameters defaults;
+    defaults.driver = QStringLiteral("QSQLITE");
+    defaults.databaseName = defaultSQLiteDbPath;
+    return defaults;
+}
+}
+
+ConnSettingsDlg::ConnSettingsDlg(QSettings* ini, QWidget* parent)
+    : ConnSettingsDlg(ini ? ConnectionParameters::read(*ini, ConnectionParameters::Group::Main, dialogDefaults())
+                          : dialogDefaults(),
+                      parent)
+{
+}
+
+ConnSettingsDlg::ConnSettingsDlg(const ConnectionParameters& stored, QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+    connect(cboDBTypes, &QComboBox::currentIndexChanged, this, &ConnSettingsDlg::onSelChangeDBType);
+    // The order of the entries follows the drivers that Qt offers.
+    for (const QString& driver : QSqlDatabase::drivers())
+        if (const DatabaseKind* kind = DatabaseKind::of(driver))
+            cboDBTypes->addItem(kind->title, kind->driver);
+    fill(stored);
+}
+
+ConnSettingsDlg::~ConnSettingsDlg() = default;
+
+void ConnSettingsDlg::fill(const ConnectionParameters& stored)
+{
+    cboDBTypes->setCurrentIndex(cboDBTypes->findData(stored.driver.toUpper(), Qt::UserRole, Qt::MatchExactly));
+    edHost->setText(stored.host);
+    sbPort->setValue(stored.port);
+    edDatabase->setText(stored.databaseName);
+    edUsername->setText(stored.userName);
+    edPassword->setText(stored.password());
+    showFieldsForType();
+}
+
+bool ConnSettingsDlg::editConnectionSettings(QSettings* ini, QWidget* parent)
+{
+    ConnectionParameters stored;
+    {
+        QMutexLocker lock(&Settings::iniMutex());
+        ini->sync();
+        stored = ConnectionParameters::read(*ini, ConnectionParameters::Group::Main, dialogDefaults());
+    }
+    ConnSettingsDlg dialog(stored, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    QMutexLocker lock(&Settings::iniMutex());
+    dialog.parameters().write(*ini);
+    ini->sync();
+    makePrivate(ini->fileName());
+    return true;
+}
+
+QString ConnSettingsDlg::getDBType() const
+{
+    return cboDBTypes->currentIndex() < 0 ? QString() : cboDBTypes->currentData().toString();
+}
+
+QString ConnSettingsDlg::getHost() const { return edHost->text(); }
+int ConnSettingsDlg::getPort() const { return sbPort->value(); }
+QString ConnSettingsDlg::getDatabaseName() const { return edDatabase->text(); }
+QString ConnSettingsDlg::getUsername() const { return edUsername->text(); }
+QString ConnSettingsDlg::getPassword() const { return edPassword->text(); }
+
+ConnectionParameters ConnSettingsDlg::parameters() const
+{
+    ConnectionParameters chosen;
+    chosen.driver = getDBType();
+    chosen.host = getHost();
+    chosen.port = getPort();
+    chosen.databaseName = getDatabaseName();
+    chosen.userName = getUsername();
+    chosen.setPassword(getPassword());
+    return chosen;
+}
+
+void ConnSettingsDlg::onSelChangeDBType(int index)
+{
+    edHost->setEnabled(true);
+    sbPort->setEnabled(true);
+    edUsername->setEnabled(true);
+    edPassword->setEnabled(true);
+
+    const DatabaseKind* kind = index < 0 ? nullptr : DatabaseKind::of(cboDBTypes->itemData(index).toString());
+    if (kind && kind->server) {
+        edHost->setText(kind->defaultHost);
+        sbPort->setValue(kind->defaultPort);
+        edUsername->setText(kind->defaultUser);
+        edDatabase->setText(kind->defaultDatabase);
+    } else if (kind) {
+        edHost->clear();
+        edUsername->clear();
+        edPassword->clear();
+        edHost->setEnabled(false);
+        sbPort->setEnabled(false);
+        edUsername->setEnabled(false);
+        edPassword->setEnabled(false);
+        edDatabase->setText(defaultSQLiteDbPath);
+    }
+    showFieldsForType();
+}
+
+void ConnSettingsDlg::showFieldsForType()
+{
+    const DatabaseKind* kind = DatabaseKind::of(getDBType());
+    const bool file = kind && !kind->server;
+    toolButtonBrowseDB->setVisible(file);
+    edHost->setVisible(!file);
+    sbPort->setVisible(!file);
+    labelHost->setVisible(!file);
+    labelPort->setVisible(!file);
+    adjustSize();
+}
+
+void ConnSettingsDlg::on_toolButtonBrowseDB_clicked()
+{
+    const QString folder = QFileInfo(edDatabase->text()).absolutePath();
+    const QString file = QFileDialog::getOpenFileName(this, tr("Please choose the database file"), folder,
+                                                      tr("SQLITE files (*.sqlite *.db);;All files (*.*)"));
+    if (!file.isEmpty())
+        edDatabase->setText(file);
+}
+
+void ConnSettingsDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi(this);
+}
+
+} // namespace TB

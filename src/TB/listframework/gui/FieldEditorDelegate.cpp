@@ -1,0 +1,129 @@
+#include "TB/listframework/gui/FieldEditorDelegate.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+
+namespace TB {
+
+RowEditor RowEditor::lineEdit(const QValidator* validator, QLineEdit::EchoMode echo)
+{
+    return {[validator, echo](QWidget* parent) {
+                auto* edit = new QLineEdit(parent);
+                edit->setValidator(validator);
+                edit->setEchoMode(echo);
+                return static_cast<QWidget*>(edit);
+            },
+            [](QWidget* editor, const QModelIndex& index) {
+                static_cast<QLineEdit*>(editor)->setText(index.data(Qt::DisplayRole).toString());
+            },
+            [](QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) {
+                model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+            }};
+}
+
+RowEditor RowEditor::spinBox(int minimum, int maximum)
+{
+    return {[minimum, maximum](QWidget* parent) {
+                auto* spin = new QSpinBox(parent);
+                spin->setRange(minimum, maximum);
+                return static_cast<QWidget*>(spin);
+            },
+            [](QWidget* editor, const QModelIndex& index) {
+                static_cast<QSpinBox*>(editor)->setValue(index.data(Qt::DisplayRole).toInt());
+            },
+            [](QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) {
+                auto* spin = static_cast<QSpinBox*>(editor);
+                spin->interpretText();
+                model->setData(index, spin->value(), Qt::EditRole);
+            }};
+}
+
+RowEditor RowEditor::doubleSpinBox(double minimum, double maximum, int decimals)
+{
+    return {[minimum, maximum, decimals](QWidget* parent) {
+                auto* spin = new QDoubleSpinBox(parent);
+                spin->setRange(minimum, maximum);
+                spin->setDecimals(decimals);
+                return static_cast<QWidget*>(spin);
+            },
+            [](QWidget* editor, const QModelIndex& index) {
+                static_cast<QDoubleSpinBox*>(editor)->setValue(index.data(Qt::DisplayRole).toDouble());
+            },
+            [](QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) {
+                auto* spin = static_cast<QDoubleSpinBox*>(editor);
+                spin->interpretText();
+                model->setData(index, spin->value(), Qt::EditRole);
+            }};
+}
+
+RowEditor RowEditor::codeComboBox(const QMap<int, QString>& names)
+{
+    return {[names](QWidget* parent) {
+                auto* combo = new QComboBox(parent);
+                combo->setEditable(false);
+                for (auto it = names.cbegin(); it != names.cend(); ++it)
+                    combo->addItem(it.value(), it.key());
+                return static_cast<QWidget*>(combo);
+            },
+            [](QWidget* editor, const QModelIndex& index) {
+                auto* combo = static_cast<QComboBox*>(editor);
+                combo->setCurrentIndex(combo->findData(index.data(Qt::UserRole).toInt()));
+            },
+            [](QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) {
+                auto* combo = static_cast<QComboBox*>(editor);
+                if (combo->currentIndex() >= 0)
+                    model->setData(index, combo->currentData().toInt(), Qt::UserRole);
+            }};
+}
+
+FieldEditorDelegate::FieldEditorDelegate(QObject* parent) : QItemDelegate(parent)
+{
+}
+
+FieldEditorDelegate::FieldEditorDelegate(QList<RowEditor> rows, QObject* parent)
+    : QItemDelegate(parent), rows(std::move(rows))
+{
+}
+
+const RowEditor* FieldEditorDelegate::rowEditor(const QModelIndex& index) const
+{
+    if (index.column() != 0 || index.row() < 0 || index.row() >= rows.size())
+        return nullptr;
+    return &rows.at(index.row());
+}
+
+QWidget* FieldEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    const RowEditor* row = rowEditor(index);
+    if (row && row->create)
+        return row->create(parent);
+    return new QLineEdit(parent);
+}
+
+void FieldEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const RowEditor* row = rowEditor(index);
+    if (row && row->load)
+        row->load(editor, index);
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        edit->setText(index.data(Qt::DisplayRole).toString());
+}
+
+void FieldEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const RowEditor* row = rowEditor(index);
+    if (row && row->store)
+        row->store(editor, model, index);
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        model->setData(index, edit->text(), Qt::EditRole);
+}
+
+void FieldEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    editor->setGeometry(option.rect);
+}
+
+} // namespace TB

@@ -1,0 +1,181 @@
+#pragma once
+
+// The list window and editor dialog of an entity family, written once. A family declares
+// its data in a traits struct derived from FamilyTraits and names its classes:
+//
+//   struct VatFamily : FamilyTraits<Vat, VatList> {
+//       using ListModel = VatListTableModel;       // ListTableModelT<VatList>
+//       using ItemModel = VatItemTableModel;       // ItemTableModelT<Vat>
+//       using Delegate = VatItemEditorDelegate;    // made with (Vat*) when it takes one
+//       using EditorDlg = VatItemEditorDlg;        // ItemEditorDlgT<VatFamily>
+//       static constexpr const char* context = "Vat";
+//       static constexpr const char* listTitle = QT_TRANSLATE_NOOP("Vat", "Vat list");
+//       static constexpr const char* editorTitle = QT_TRANSLATE_NOOP("Vat", "Vat editor");
+//       static constexpr const char* icon = ":/icons/run-configure.png";
+//       static bool mayChange() { return currentUser.hasRight(User::RIGHT_DOCUMENTS); }
+//   };
+//   class VatItemListDlg : public ItemListDlgT<VatFamily> { Q_OBJECT public: using ItemListDlgT::ItemListDlgT; };
+//
+// The failed-save box is titled "Critical error" in the family's context: mark it with
+// QT_TRANSLATE_NOOP(context, "Critical error") next to the family.
+
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/listframework/gui/AbstractItemEditorDlg.h"
+#include "TB/listframework/gui/AbstractItemListDlg.h"
+#include "TB/listframework/FamilyTraits.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QIcon>
+#include <memory>
+#include <type_traits>
+
+namespace TB {
+
+// The editor dialog of a family: OK is enabled only for users who may change the table.
+// The family's editor implements validate on record().
+template <typename Family>
+class ItemEditorDlgT : public AbstractItemEditorDlg
+{
+public:
+    explicit ItemEditorDlgT(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags())
+        : AbstractItemEditorDlg(parent, flags)
+    {
+        setModified(Family::mayChange());
+    }
+
+    typename Family::ItemModel* itemModel() const
+    {
+        return dynamic_cast<typename Family::ItemModel*>(tviewItemEditor->model());
+    }
+    // The record being edited, null while no item model is set.
+    typename Family::Record* record() const
+    {
+        auto* model = itemModel();
+        return model ? model->record() : nullptr;
+    }
+};
+
+// The list window of a family: owns the list, its model and the current record.
+template <typename Family>
+class ItemListDlgT : public AbstractItemListDlg
+{
+public:
+    using Record = typename Family::Record;
+    using List = typename Family::List;
+    using ListModel = typename Family::ListModel;
+
+    explicit ItemListDlgT(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags())
+        : AbstractItemListDlg(parent, flags)
+    {
+        // The model reads the list as it is built.
+        model = std::make_unique<ListModel>(&list, &mainDbConnection);
+        tviewItemList->setModel(model.get());
+        tviewItemList->resizeColumnsToContents();
+        setWindowTitle(QCoreApplication::translate(Family::context, Family::listTitle));
+        if (Family::icon)
+            setWindowIcon(QIcon(QString::fromLatin1(Family::icon)));
+        setEditable(Family::mayChange());
+    }
+
+    ~ItemListDlgT() override
+    {
+        tviewItemList->setModel(nullptr);
+        model.reset();
+        current.reset();
+    }
+
+    void selectItem(void* item) override
+    {
+        if (!item)
+            return;
+        const int row = model->rowOf(*static_cast<Record*>(item));
+        if (row >= 0)
+            tviewItemList->selectRow(row);
+    }
+
+    void onRefreshList() override
+    {
+        model->refresh();
+        AbstractItemListDlg::onRefreshList();
+    }
+
+    void newItem() override { current = std::make_unique<Record>(Family::newRecord()); }
+
+    // Takes the record of the selected row; none when the row lies outside the list.
+    void loadSelectedItem() override
+    {
+        const int row = selectedRow();
+        if (row >= 0 && row < list.size())
+            current = std::make_unique<Record>(list.at(row));
+        else
+            current.reset();
+    }
+
+    void* currentItem() override { return current.get(); }
+
+    // Edits a copy of the current record; the copy replaces it when the editor is accepted.
+    bool editItem() override
+    {
+        if (!AbstractItemListDlg::editItem() || !current)
+            return false;
+        Record copy(*current);
+        typename Family::ItemModel itemModel(&copy);
+        std::unique_ptr<typename Family::Delegate> delegate = makeDelegate(&copy);
+        typename Family::EditorDlg dialog(nullptr);
+        dialog.setWindowTitle(QCoreApplication::translate(Family::context, Family::editorTitle));
+        dialog.setModel(&itemModel);
+        dialog.tviewItemEditor->setItemDelegate(delegate.get());
+        const QFont font = dialog.tviewItemEditor->font();
+        dialog.tviewItemEditor->setColumnWidth(0, 20 * (font.pixelSize() < 1 ? font.pointSize() : font.pixelSize()));
+        Family::setUpEditor(dialog);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        current = std::make_unique<Record>(copy);
+        return true;
+    }
+
+    // The core refuses what the user may not do; its message is shown as it comes.
+    bool saveItem() override
+    {
+        if (!AbstractItemListDlg::saveItem() || !current)
+            return false;
+        QString error;
+        if (!Family::save(*current, mainDatabase(), error)) {
+            critical(QCoreApplication::translate(Family::context, "Critical error"), error);
+            return false;
+        }
+        model->storeItem(*current);
+        return true;
+    }
+
+    bool deleteItem() override
+    {
+        if (!AbstractItemListDlg::deleteItem() || !current)
+            return false;
+        QString error;
+        const bool deleted = Family::remove(*current, mainDatabase(), error);
+        if (!deleted)
+            critical(windowTitle(), error);
+        return deleted;
+    }
+
+    ListModel* listModel() const { return model.get(); }
+    const List& items() const { return list; }
+
+protected:
+    static std::unique_ptr<typename Family::Delegate> makeDelegate(Record* record)
+    {
+        if constexpr (std::is_constructible_v<typename Family::Delegate, Record*>)
+            return std::make_unique<typename Family::Delegate>(record);
+        else
+            return std::make_unique<typename Family::Delegate>();
+    }
+
+    List list;
+    std::unique_ptr<ListModel> model;
+    std::unique_ptr<Record> current;
+};
+
+} // namespace TB

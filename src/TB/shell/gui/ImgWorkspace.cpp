@@ -1,0 +1,44 @@
+#include "TB/shell/gui/ImgWorkspace.h"
+
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPixmap>
+
+namespace TB {
+
+ImgWorkspace::ImgWorkspace(QPixmap* backgroundImage, QWidget* parent)
+    : QMdiArea(parent), backgroundImage(backgroundImage)
+{
+    setViewMode(QMdiArea::TabbedView);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTabsClosable(true);
+}
+
+void ImgWorkspace::showSubWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* open : windows) {
+        if (open->windowTitle() == window->windowTitle()) {
+            delete window;
+            setActiveSubWindow(open);
+            return;
+        }
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    addSubWindow(window)->show();
+}
+
+void ImgWorkspace::paintEvent(QPaintEvent* event)
+{
+    QMdiArea::paintEvent(event);
+    if (!backgroundImage)
+        return;
+    QPainter painter(viewport());
+    painter.drawPixmap(width() / 2 - backgroundImage->width() / 2, height() / 2 - backgroundImage->height() / 2,
+                       *backgroundImage);
+}
+
+} // namespace TB

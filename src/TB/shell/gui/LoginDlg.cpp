@@ -1,0 +1,43 @@
+#include "TB/shell/gui/LoginDlg.h"
+
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/shell/gui/FirstAdminDlg.h"
+#include "TB/shell/User.h"
+
+namespace TB {
+
+LoginDlg::LoginDlg() : QDialog()
+{
+    setupUi(this);
+}
+
+LoginDlg::~LoginDlg() = default;
+
+LoginResult runLogin(QSettings* ini)
+{
+    if (mainDbConnection.database()) {
+        bool empty = false;
+        QString errorText;
+        if (!User::isUserTableEmpty(mainDatabase(), empty, errorText)) {
+            warning(QCoreApplication::translate("QApplication", "Warning", "Main"), errorText);
+            return LoginResult::LoadError;
+        }
+        if (empty) {
+            FirstAdminDlg dialog;
+            if (dialog.exec() != QDialog::Accepted)
+                return LoginResult::Cancelled;
+            return loginFirstAdministrator(ini, dialog.edUser->text(), dialog.edPassword->text(),
+                                           dialog.edPasswordAgain->text());
+        }
+    }
+
+    // Both fields start empty: nothing typed or remembered is ever put back into the form.
+    LoginDlg dialog;
+    dialog.checkBoxRememberMe->setChecked(isAutoLoginEnabled(ini));
+    if (dialog.exec() != QDialog::Accepted)
+        return LoginResult::Cancelled;
+    return loginAs(ini, dialog.editUser->text(), dialog.editPasswd->text(), dialog.checkBoxRememberMe->isChecked());
+}
+
+} // namespace TB

@@ -1,0 +1,281 @@
+#include "TB/shell/gui/MainWindows.h"
+
+#include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/ConnectionParameters.h"
+#include "TB/foundation/DBConnCheckerThread.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
+#include "TB/foundation/Version.h"
+#include "TB/foundation/gui/ConnSettingsDlg.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/reporting/NAVOnlineInvoiceThread.h"
+#include "TB/shell/gui/ImgWorkspace.h"
+#include "TB/shell/Login.h"
+#include "TB/shell/gui/LoginDlg.h"
+#include "TB/shell/User.h"
+#include "TB/shell/gui/UserListDlg.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QPixmap>
+#include <QSettings>
+
+namespace TB {
+
+namespace {
+
+struct RightGrant
+{
+    QString right; // empty: every logged-in user
+    QStringList names;
+};
+
+// What each right opens; a user's rights only add to each other.
+const QList<RightGrant>& rightGrants()
+{
+    static const QList<RightGrant> grants{
+        {QString(), {QStringLiteral("actionDatabaseConnection"), QStringLiteral("menuVexo")}},
+        {User::RIGHT_ADMIN, {QStringLiteral("actionSettings"), QStringLiteral("actionUsers")}},
+        {User::RIGHT_DOCUMENTS,
+         {QStringLiteral("actionSettings"), QStringLiteral("menuBasics"), QStringLiteral("actionPayment_Methods"),
+          QStringLiteral("actionVATKeys"), QStringLiteral("actionPartners"), QStringLiteral("menuDocuments"),
+          QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
+          QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"), QStringLiteral("actionNew_payment_request"),
+          QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_pro_forma_invoice")}},
+        {User::RIGHT_QUERY, {QStringLiteral("menuSearches"), QStringLiteral("actionSearchDocuments")}},
+        {User::RIGHT_MAINTENANCE,
+         {QStringLiteral("menuBasics"), QStringLiteral("actionCountries"), QStringLiteral("actionCurrencies"),
+          QStringLiteral("actionGroups"), QStringLiteral("actionTypes"), QStringLiteral("actionStorages"),
+          QStringLiteral("actionPartners"), QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems")}},
+        {User::RIGHT_STORAGE, {QStringLiteral("menuBasics"), QStringLiteral("actionStorages")}},
+    };
+    return grants;
+}
+
+// Actions whose windows are not part of the program yet: shown, never enabled.
+const QSet<QString>& actionsWithoutWindow()
+{
+    static const QSet<QString> names{
+        QStringLiteral("actionSettings"), QStringLiteral("actionCountries"),
+        QStringLiteral("actionCurrencies"), QStringLiteral("actionGroups"), QStringLiteral("actionTypes"),
+        QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods"), QStringLiteral("actionStorages"),
+        QStringLiteral("actionPartners"), QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems"),
+        QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
+        QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
+        QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
+        QStringLiteral("actionNew_pro_forma_invoice"), QStringLiteral("actionExportDataForTaxOffice"),
+        QStringLiteral("actionInvoice_from_delivery_notes"), QStringLiteral("actionImport_invoices")};
+    return names;
+}
+
+} // namespace
+
+MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags), iniSettings(iniSettings)
+{
+    setupUi(this);
+
+    labelDbType = new QLabel(this);
+    labelDbHost = new QLabel(this);
+    labelDbName = new QLabel(this);
+    labelLogin = new QLabel(this);
+    for (QLabel* label : {labelDbType, labelDbHost, labelDbName, labelLogin})
+        statusBar()->addWidget(label);
+    setAttribute(Qt::WA_QuitOnClose);
+
+    loginActions = {actionSettings,         actionUsers,           actionDatabaseConnection,
+                    actionCountries,        actionCurrencies,      actionGroups,
+                    actionTypes,            actionVATKeys,         actionPayment_Methods,
+                    actionStorages,         actionPartners,        actionSpecial_properties,
+                    actionItems,            actionLists,           actionAutoDocs,
+                    actionGenerateAutoDocs, actionSearchDocuments, actionNew_invoice,
+                    actionNew_pattern,      actionNew_delivery_note, actionNew_payment_request,
+                    actionNew_pro_forma_invoice};
+    loginMenus = {menuBasics, menuDocuments, menuSearches, menuVexo};
+    for (QAction* action : {actionExportDataForTaxOffice, actionInvoice_from_delivery_notes, actionImport_invoices})
+        setActionUsable(action, true);
+
+    {
+        QMutexLocker lock(&Settings::iniMutex());
+        if (!iniSettings->childGroups().contains(QStringLiteral("VEXO")) || !vexoAvailable)
+            menubar->removeAction(menuVexo->menuAction());
+    }
+    if (isAutoLoginEnabled(iniSettings) && autoLogin(iniSettings))
+        showLoggedInUser();
+    else
+        enableLoginActions(false);
+
+    backgroundImage = new QPixmap(QStringLiteral(":/images/tallowbridge_back5.png"));
+    workspace = new ImgWorkspace(backgroundImage, this);
+    setCentralWidget(workspace);
+    workspace->setBackground(QBrush(Qt::white, Qt::SolidPattern));
+
+    restoreWindowState();
+    toolBar->setIconSize(QSize(24, 24));
+
+    if (mainDbConnection.database()) {
+        navOnlineInvoiceThread = new NAVOnlineInvoiceThread(this, QStringLiteral("NAVOnlineInvoiceThread"), false);
+        navOnlineInvoiceThread->start();
+        dbConnCheckerThread = new DBConnCheckerThread(this, QStringLiteral("DBConnCheckerThread"), false);
+        dbConnCheckerThread->start();
+    }
+    fillDatabaseLabels();
+}
+
+MainWindows::~MainWindows()
+{
+    delete workspace;
+    workspace = nullptr;
+    delete backgroundImage;
+    stopThread(navOnlineInvoiceThread);
+    stopThread(dbConnCheckerThread);
+}
+
+QSet<QString> MainWindows::enabledByRights(const QStringList& rights)
+{
+    QSet<QString> names;
+    for (const RightGrant& grant : rightGrants())
+        if (grant.right.isEmpty() || rights.contains(grant.right))
+            for (const QString& name : grant.names)
+                names.insert(name);
+    return names;
+}
+
+void MainWindows::setActionUsable(QAction* action, bool enable)
+{
+    action->setEnabled(enable && !actionsWithoutWindow().contains(action->objectName()));
+}
+
+void MainWindows::enableLoginActions(bool enable)
+{
+    for (QAction* action : loginActions)
+        setActionUsable(action, enable);
+    for (QMenu* menu : loginMenus)
+        menu->setEnabled(enable);
+}
+
+void MainWindows::enableActionsByRights()
+{
+    QStringList rights;
+    for (const RightGrant& grant : rightGrants())
+        if (!grant.right.isEmpty() && currentUser.hasRight(grant.right))
+            rights << grant.right;
+    const QSet<QString> names = enabledByRights(rights);
+    for (QAction* action : loginActions)
+        if (names.contains(action->objectName()))
+            setActionUsable(action, true);
+    for (QMenu* menu : loginMenus)
+        if (names.contains(menu->objectName()))
+            menu->setEnabled(true);
+}
+
+void MainWindows::fillDatabaseLabels()
+{
+    ConnectionParameters shown;
+    shown.host = QStringLiteral("localhost");
+    shown.databaseName = QStringLiteral("Tallowbridge");
+    {
+        QMutexLocker lock(&Settings::iniMutex());
+        shown = ConnectionParameters::read(*iniSettings, ConnectionParameters::Group::Main, shown);
+    }
+    // A type stored in another case is shown as stored.
+    const DatabaseKind* kind = DatabaseKind::of(shown.driver);
+    const QString kindName = kind && kind->driver == shown.driver ? kind->statusName : shown.driver;
+    labelDbType->setText(kindName + QLatin1Char(' ') + QCoreApplication::translate("Main", "Database") + QStringLiteral(" >> "));
+    labelDbHost->setText(QCoreApplication::translate("Main", "Host") + QStringLiteral(": ") + shown.host);
+    labelDbName->setText(QCoreApplication::translate("Main", "Name") + QStringLiteral(": ") + shown.databaseName);
+}
+
+void MainWindows::saveWindowState()
+{
+    {
+        QMutexLocker lock(&Settings::iniMutex());
+        iniSettings->beginGroup(QStringLiteral("MainWindow"));
+        iniSettings->setValue(QStringLiteral("maximized"), isMaximized());
+        // A maximized window keeps its last normal geometry in the file.
+        if (!isMaximized()) {
+            iniSettings->setValue(QStringLiteral("size"), size());
+            iniSettings->setValue(QStringLiteral("pos"), pos());
+        }
+        iniSettings->endGroup();
+    }
+    settings.setLoggingAllowed(settings.isLoggingAllowed());
+}
+
+void MainWindows::restoreWindowState()
+{
+    QMutexLocker lock(&Settings::iniMutex());
+    iniSettings->beginGroup(QStringLiteral("MainWindow"));
+    resize(iniSettings->value(QStringLiteral("size"), QSize(700, 500)).toSize());
+    move(iniSettings->value(QStringLiteral("pos"), QPoint(50, 50)).toPoint());
+    if (iniSettings->value(QStringLiteral("maximized"), false).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+    iniSettings->endGroup();
+}
+
+void MainWindows::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    saveWindowState();
+}
+
+void MainWindows::closeEvent(QCloseEvent* event)
+{
+    if (workspace)
+        workspace->closeAllSubWindows();
+    saveWindowState();
+    if (isVisible())
+        hide();
+    event->accept();
+}
+
+void MainWindows::stopThread(KM::AbstractThread* thread)
+{
+    if (!thread)
+        return;
+    thread->stopAndWait();
+    delete thread;
+}
+
+void MainWindows::showLoggedInUser()
+{
+    labelLogin->setText(tr("Logged in as: %1").arg(currentUser.getId()));
+    enableLoginActions(false);
+    enableActionsByRights();
+}
+
+void MainWindows::on_actionLogin_triggered()
+{
+    switch (runLogin(iniSettings)) {
+    case LoginResult::LoggedIn:
+        showLoggedInUser();
+        break;
+    case LoginResult::Failed:
+        labelLogin->clear();
+        enableLoginActions(false);
+        break;
+    case LoginResult::Cancelled:
+    case LoginResult::LoadError:
+        break;
+    }
+}
+
+void MainWindows::on_actionUsers_triggered()
+{
+    workspace->showSubWindow(new UserListDlg(this, Qt::SubWindow));
+}
+
+void MainWindows::on_actionAbout_triggered()
+{
+    information(tr("About"), QStringLiteral("Qt Tallowbridge ") + QLatin1String(programVersion));
+}
+
+void MainWindows::on_actionDatabaseConnection_triggered()
+{
+    // The dialog reads the INI file and the writes go to it; the running connection stays.
+    ConnSettingsDlg::editConnectionSettings(iniSettings, this);
+}
+
+} // namespace TB

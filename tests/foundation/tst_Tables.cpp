@@ -1,0 +1,274 @@
+#include "TestSupport.h"
+
+#include "TB/foundation/ConnectionParameters.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Statement.h"
+#include "TB/foundation/SystemProperty.h"
+#include "TB/foundation/Currency.h"
+
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+using TB::Currency;
+
+namespace {
+QStringList column(const QString& sql)
+{
+    QStringList values;
+    QSqlQuery query(TB::mainDatabase());
+    if (!query.exec(sql))
+        return {QStringLiteral("<error %1>").arg(query.lastError().text())};
+    while (query.next())
+        values << query.value(0).toString().trimmed();
+    return values;
+}
+
+QStringList matching(const QString& select, const QString& pattern)
+{
+    QStringList values;
+    TB::Statement query(TB::mainDatabase(), select);
+    query.bind(QStringLiteral(":P"), pattern);
+    QString error;
+    if (!query.exec(error))
+        return {QStringLiteral("<error %1>").arg(error)};
+    while (query.next())
+        values << query.value(0).toString().trimmed();
+    return values;
+}
+}
+
+// The table descriptions, the query helper and the table of database kinds, on each database.
+class TablesTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScratchHome> home;
+
+private Q_SLOTS:
+    void init() { home = std::make_unique<ScratchHome>(); }
+    void cleanup()
+    {
+        TB::setClock(nullptr);
+        resetGlobals();
+        home.reset();
+    }
+
+    // Update-then-insert, the new id from the database, stamping, list order and delete.
+    void recordRoundTrip_data() { addDriverRows(); }
+    void recordRoundTrip()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = TestDatabase::createCurrent(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QSqlDatabase& sql = TB::mainDatabase();
+        MessageRecorder messages;
+        TB::setClock([] { return QDateTime(QDate(2024, 3, 1), QTime(10, 15)); });
+        QString error;
+
+        // Two new currencies of the same code each get their own row's id.
+        Currency huf(-1, QStringLiteral("Ft"), QStringLiteral("HUF"));
+        Currency other(-1, QStringLiteral("Forint"), QStringLiteral("HUF"));
+        Currency eur(-1, QStringLiteral("€"), QStringLiteral("EUR"));
+        for (Currency* c : {&huf, &other, &eur})
+            QVERIFY2(c->saveToDB(sql, QStringLiteral("anna"), error), qPrintable(error));
+        QVERIFY(huf.getId() > 0 && other.getId() > 0 && eur.getId() > 0);
+        QVERIFY(huf.getId() != other.getId() && other.getId() != eur.getId());
+        QCOMPARE(column(QStringLiteral("SELECT FJEL FROM TVALUTAK WHERE FAZONOSITO = %1").arg(other.getId())),
+                 QStringList{"Forint"});
+        QCOMPARE(column(QStringLiteral("SELECT FUSER FROM TVALUTAK WHERE FAZONOSITO = %1").arg(eur.getId())),
+                 QStringList{"anna"});
+        QSqlQuery stamp(sql);
+        QVERIFY(stamp.exec(QStringLiteral("SELECT FIDO FROM TVALUTAK WHERE FAZONOSITO = %1").arg(eur.getId())) && stamp.next());
+        QCOMPARE(stamp.value(0).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(10, 15)));
+        stamp.finish();
+
+        // A stored currency is updated in place, with the new stamp.
+        eur.setName(QStringLiteral("EUR"));
+        QVERIFY2(eur.saveToDB(sql, QStringLiteral("bela"), error), qPrintable(error));
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM TVALUTAK")), QStringList{"3"});
+        QCOMPARE(column(QStringLiteral("SELECT FUSER FROM TVALUTAK WHERE FAZONOSITO = %1").arg(eur.getId())),
+                 QStringList{"bela"});
+
+        TB::CurrencyList list;
+        list.loadFromDB(sql);
+        QStringList codes;
+        for (const Currency& c : std::as_const(list))
+            codes << c.getCode();
+        QCOMPARE(codes, (QStringList{"EUR", "HUF", "HUF"}));
+        QCOMPARE(list.first().getName(), QStringLiteral("EUR"));
+        QCOMPARE(list.first().getId(), eur.getId());
+
+        QVERIFY2(eur.deleteFromDB(sql, error), qPrintable(error));
+        // Gone already (another workstation): false without an error text.
+        QVERIFY(!eur.deleteFromDB(sql, error));
+        QCOMPARE(error, QString());
+        QVERIFY(messages.messages.isEmpty());
+    }
+
+    // A text key names its row exactly, also where the database compares without case.
+    void textKeyMatchesExactly_data() { addDriverRows(); }
+    void textKeyMatchesExactly()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = TestDatabase::createCurrent(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        TB::SystemProperty stored(QStringLiteral("TB_PROBE"), QStringLiteral("probe"), TB::SystemProperty::Text,
+                                  QStringLiteral("value"));
+        QString error;
+        QVERIFY2(stored.saveToDB(TB::mainDatabase(), error), qPrintable(error));
+        TB::SystemProperty found(QStringLiteral("TB_PROBE"), QString(), 0, QVariant());
+        QVERIFY(TB::SystemProperty::table().load(TB::mainDatabase(), found, error));
+        QCOMPARE(found.value, QVariant(QStringLiteral("value")));
+        TB::SystemProperty otherCase(QStringLiteral("tb_probe"), QString(), 0, QVariant());
+        QVERIFY(!TB::SystemProperty::table().load(TB::mainDatabase(), otherCase, error));
+        QCOMPARE(error, QString());
+    }
+
+    void failedStatementSaysWhy_data() { addDriverRows(); }
+    void failedStatementSaysWhy()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = TestDatabase::create(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+        TB::Statement query(TB::mainDatabase(), QStringLiteral("SELECT FKOD FROM TNINCS WHERE FKOD = :KOD"));
+        query.bind(QStringLiteral(":KOD"), QStringLiteral("titkos-érték"));
+        QVERIFY(!query.exec(error));
+        QVERIFY(!error.trimmed().isEmpty());
+        QVERIFY2(!error.contains(QLatin1String("titkos")), qPrintable(error));
+        QCOMPARE(TB::Statement::describe(QSqlError()),
+                 QCoreApplication::translate("Main", "The database reported an error without a message."));
+    }
+
+    // Row limit, case-insensitive match and the existence of schema objects, per kind.
+    void dialect_data() { addDriverRows(); }
+    void dialect()
+    {
+        QFETCH(QString, driver);
+        QString skip;
+        auto db = TestDatabase::create(driver, skip);
+        if (!db)
+            QSKIP(qPrintable(skip));
+        QString error;
+        QVERIFY2(db->openMain(error), qPrintable(error));
+        const TB::DatabaseKind* kind = TB::mainDbConnection.kind();
+        QVERIFY(kind);
+        QCOMPARE(kind->driver, driver);
+        QSqlQuery query(TB::mainDatabase());
+        QVERIFY2(query.exec(QStringLiteral("CREATE TABLE TPROBA (FKOD VARCHAR(20), FNEV VARCHAR(50))")),
+                 qPrintable(query.lastError().text()));
+        QVERIFY(query.exec(QStringLiteral("CREATE INDEX IX_PROBA_KOD ON TPROBA (FKOD)")));
+        const QList<QPair<QString, QString>> rows{{"A1", "Plain text"}, {"A2", "PLAIN"}, {"B%", "x_y"},
+                                                  {"B5", "xzy"},       {"C1", "Árvíztűrő"}, {"C2", "árvíz"}};
+        for (const auto& [code, name] : rows) {
+            TB::Statement insert(TB::mainDatabase(), QStringLiteral("INSERT INTO TPROBA (FKOD, FNEV) VALUES (:KOD, :NEV)"));
+            insert.bind(QStringLiteral(":KOD"), code).bind(QStringLiteral(":NEV"), name);
+            QVERIFY2(insert.exec(error), qPrintable(error));
+        }
+
+        QCOMPARE(column(kind->limitRows(QStringLiteral("SELECT FKOD FROM TPROBA ORDER BY FKOD"), 2)), (QStringList{"A1", "A2"}));
+        const QString byName = QStringLiteral("SELECT FKOD FROM TPROBA WHERE ") + kind->caseInsensitiveLike(QStringLiteral("FNEV"), QStringLiteral(":P"))
+                               + QStringLiteral(" ORDER BY FKOD");
+        const QString byCode = QStringLiteral("SELECT FKOD FROM TPROBA WHERE ") + kind->caseInsensitiveLike(QStringLiteral("FKOD"), QStringLiteral(":P"))
+                               + QStringLiteral(" ORDER BY FKOD");
+        using Match = TB::DatabaseKind::Match;
+        QCOMPARE(matching(byName, TB::DatabaseKind::likePattern(QStringLiteral("pLaIn"), Match::Prefix)), (QStringList{"A1", "A2"}));
+        QCOMPARE(matching(byName, TB::DatabaseKind::likePattern(QStringLiteral("text"), Match::Contains)), QStringList{"A1"});
+        // Wildcards typed by the user are plain characters.
+        QCOMPARE(matching(byName, TB::DatabaseKind::likePattern(QStringLiteral("x_y"), Match::Contains)), QStringList{"B%"});
+        QCOMPARE(matching(byCode, TB::DatabaseKind::likePattern(QStringLiteral("b%"), Match::Prefix)), QStringList{"B%"});
+        QCOMPARE(matching(byCode, TB::DatabaseKind::likePattern(QStringLiteral("!"), Match::Contains)), QStringList());
+        if (kind->server) // SQLite folds ASCII letters only
+            QCOMPARE(matching(byName, TB::DatabaseKind::likePattern(QStringLiteral("ÁRVÍZ"), Match::Prefix)),
+                     (QStringList{"C1", "C2"}));
+
+        const QSqlDatabase& sql = TB::mainDatabase();
+        QVERIFY(TB::hasTable(sql, QStringLiteral("TPROBA")));
+        QVERIFY(!TB::hasTable(sql, QStringLiteral("TPROB_")));
+        QVERIFY(!TB::hasTable(sql, QStringLiteral("TPROBA'; --")));
+        QVERIFY(TB::hasColumn(sql, QStringLiteral("TPROBA"), QStringLiteral("FNEV")));
+        QVERIFY(!TB::hasColumn(sql, QStringLiteral("TPROBA"), QStringLiteral("FNINCS")));
+        QVERIFY(TB::hasIndex(sql, QStringLiteral("IX_PROBA_KOD")));
+        QVERIFY(!TB::hasIndex(sql, QStringLiteral("IX_PROBA_NINCS")));
+    }
+
+    void kindsByDriverName_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("upper case") << "QPSQL" << "QPSQL" << "psql";
+        QTest::newRow("lower case, blanks") << " qmysql " << "QMYSQL" << "mysql";
+        QTest::newRow("Firebird") << "QIBASE" << "QIBASE" << "fb";
+        QTest::newRow("SQLite") << "QSQLITE" << "QSQLITE" << "sqlite";
+        QTest::newRow("unknown") << "QODBC" << "" << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void kindsByDriverName()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, found);
+        QFETCH(QString, suffix);
+        const TB::DatabaseKind* kind = TB::DatabaseKind::of(driver);
+        QCOMPARE(kind ? kind->driver : QString(), found);
+        QCOMPARE(kind ? kind->scriptSuffix : QString(), suffix);
+    }
+
+    // The two INI groups of connection parameters, read and written the same way.
+    void connectionParameters_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("main") << int(TB::ConnectionParameters::Group::Main)
+                              << QStringList{"Database/Type", "Database/Host", "Database/Port", "Database/Name",
+                                             "Database/Username", "Database/Password"};
+        QTest::newRow("partner system") << int(TB::ConnectionParameters::Group::PartnerSystem)
+                                        << QStringList{"VEXO/DBType", "VEXO/DBHost", "VEXO/DBPort", "VEXO/DBName",
+                                                       "VEXO/DBUsername", "VEXO/DBPassword"};
+    }
+    void connectionParameters()
+    {
+        QFETCH(int, group);
+        QFETCH(QStringList, keys);
+        const auto g = TB::ConnectionParameters::Group(group);
+        QSettings ini(home->path() + QStringLiteral("/c.ini"), QSettings::IniFormat);
+        QVERIFY(!TB::ConnectionParameters::isPresent(ini, g));
+        TB::ConnectionParameters p;
+        p.driver = QStringLiteral("QPSQL");
+        p.host = QStringLiteral("db.example");
+        p.port = 5433;
+        p.databaseName = QStringLiteral("konyveles");
+        p.userName = QStringLiteral("konyvelo");
+        p.setPassword(QStringLiteral("titok"));
+        p.write(ini, g);
+        QVERIFY(TB::ConnectionParameters::isPresent(ini, g));
+        QCOMPARE(ini.value(keys.at(0)).toString(), QStringLiteral("QPSQL"));
+        QCOMPARE(ini.value(keys.at(2)).toInt(), 5433);
+        QVERIFY(ini.value(keys.at(5)).toString() != QStringLiteral("titok"));
+        const TB::ConnectionParameters back = TB::ConnectionParameters::read(ini, g);
+        QCOMPARE(back.driver, QStringLiteral("QPSQL"));
+        QCOMPARE(back.host, QStringLiteral("db.example"));
+        QCOMPARE(back.port, 5433);
+        QCOMPARE(back.databaseName, QStringLiteral("konyveles"));
+        QCOMPARE(back.userName, QStringLiteral("konyvelo"));
+        QCOMPARE(back.password(), QStringLiteral("titok"));
+        // A password kept in clear by older files is read as it is.
+        ini.setValue(keys.at(5), QStringLiteral("regi"));
+        QCOMPARE(TB::ConnectionParameters::read(ini, g).password(), QStringLiteral("regi"));
+    }
+};
+
+QObject* newTablesTest() { return new TablesTest; }
+
+#include "tst_Tables.moc"
