@@ -1,6 +1,6 @@
 #include "TB/document/Document.h"
 
-#include "TB/document/Money.h"
+#include "TB/foundation/Money.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -65,12 +65,19 @@ Document::Document() : KM::TAbstractID<int, QString>(0)
         d.spareTexts.append(QString());
 }
 
-Document::Document(const Document& other) = default;
+// Copies keep the change stamp too, so that lines and documents loaded into lists keep it.
+Document::Document(const Document& other) : KM::TAbstractID<int, QString>(other), d(other.d)
+{
+    value = other.value;
+    text = other.text;
+}
 
 Document& Document::operator=(const Document& other)
 {
     if (this != &other) {
         KM::TAbstractID<int, QString>::operator=(other);
+        value = other.value;
+        text = other.text;
         d = other.d;
     }
     return *this;

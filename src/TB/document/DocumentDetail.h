@@ -2,7 +2,7 @@
 
 #include "KM/TAbstractID.h"
 #include "TB/document/DocumentItem.h"
-#include "TB/document/Money.h"
+#include "TB/foundation/Money.h"
 #include "TB/foundation/AbstractList.h"
 #include "TB/masterdata/Vat.h"
 

@@ -1,6 +1,6 @@
 #include "TB/document/DocumentItem.h"
 
-#include "TB/document/Money.h"
+#include "TB/foundation/Money.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
 
@@ -15,12 +15,19 @@ DocumentItem::DocumentItem() : KM::TAbstractID<int, QString>(0)
     clear();
 }
 
-DocumentItem::DocumentItem(const DocumentItem& other) = default;
+// Copies keep the change stamp too, so that lines and documents loaded into lists keep it.
+DocumentItem::DocumentItem(const DocumentItem& other) : KM::TAbstractID<int, QString>(other), d(other.d)
+{
+    value = other.value;
+    text = other.text;
+}
 
 DocumentItem& DocumentItem::operator=(const DocumentItem& other)
 {
     if (this != &other) {
         KM::TAbstractID<int, QString>::operator=(other);
+        value = other.value;
+        text = other.text;
         d = other.d;
     }
     return *this;

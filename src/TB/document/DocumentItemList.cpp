@@ -30,19 +30,20 @@ void bindIds(Statement& statement, const QList<int>& ids)
 // The exemption code is not stored with a line: it comes from the rate of the VAT list. A rate
 // the list no longer holds keeps the line's stored name and percentage, with a negative id
 // made from the percentage and no exemption.
-void takeExemption(DocumentItem& line, VatList& vats)
+void takeExemption(DocumentItem& line, const VatList& vats)
 {
-    Vat rate(line.vat().getId());
-    if (vats.findById(rate)) {
-        line.vat().setExemption(rate.exemption());
-    } else {
-        line.vat().setId(-int(line.vat().percentage()));
-        line.vat().setExemption(0);
+    for (const Vat& rate : vats) {
+        if (rate.getId() == line.vat().getId()) {
+            line.vat().setExemption(rate.exemption());
+            return;
+        }
     }
+    line.vat().setId(-int(line.vat().percentage()));
+    line.vat().setExemption(0);
 }
 
-bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, QHash<int, DocumentItemList>& lines, QString& error,
-               bool asNew)
+bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vats,
+               QHash<int, DocumentItemList>& lines, QString& error, bool asNew)
 {
     const QString in = placeholders(ids.size());
     Statement select(db, DocumentItem::table().selectStatement(QStringLiteral("WHERE FBIZONYLATFEJ IN (") + in
@@ -59,7 +60,7 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, QHash<int, Documen
     while (select.next()) {
         DocumentItem line;
         DocumentItem::table().readRow(select.sqlQuery(), line);
-        takeExemption(line, TB::vatList);
+        takeExemption(line, vats);
         QList<DocumentItem>& group = read[line.headerId()];
         positions.insert(line.getId(), qMakePair(line.headerId(), int(group.size())));
         group.append(line);
@@ -92,7 +93,7 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, QHash<int, Documen
 }
 }
 
-DocumentItemList::DocumentItemList(int headerId) : header(headerId), vats(&TB::vatList)
+DocumentItemList::DocumentItemList(int headerId) : header(headerId), vats(vatListSnapshot())
 {
 }
 
@@ -103,7 +104,7 @@ bool DocumentItemList::loadFromDB(const QSqlDatabase& db, QString& error, bool a
     QHash<int, DocumentItemList> lines;
     if (!loadForHeaders(db, {header}, lines, error, asNew))
         return false;
-    QList<DocumentItem>::operator=(lines.value(header));
+    *this = lines.value(header, DocumentItemList(header));
     return true;
 }
 
@@ -111,9 +112,12 @@ bool DocumentItemList::loadForHeaders(const QSqlDatabase& db, const QList<int>& 
                                       QHash<int, DocumentItemList>& lines, QString& error, bool asNew)
 {
     error.clear();
+    const std::shared_ptr<const VatList> vats = vatListSnapshot();
     for (int start = 0; start < headerIds.size(); start += maxIdsPerStatement)
-        if (!loadChunk(db, headerIds.mid(start, maxIdsPerStatement), lines, error, asNew))
+        if (!loadChunk(db, headerIds.mid(start, maxIdsPerStatement), *vats, lines, error, asNew))
             return false;
+    for (DocumentItemList& list : lines)
+        list.vats = vats;
     return true;
 }
 

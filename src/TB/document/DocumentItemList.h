@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 namespace TB {
 
@@ -21,8 +22,9 @@ public:
 
     int headerId() const { return header; }
     void setHeaderId(int id) { header = id; }
-    // The process-wide VAT list; the exemption code of a loaded line is taken from it.
-    VatList* vatList() const { return vats; }
+    // The process-wide VAT list as the last load saw it; the exemption code of a loaded line is
+    // taken from it.
+    std::shared_ptr<const VatList> vatList() const { return vats; }
 
     // Replaces the lines by the stored lines of headerId with their remark lines. asNew gives
     // every line id 0, so that the next save inserts them.
@@ -43,7 +45,7 @@ public:
 
 private:
     int header;
-    VatList* vats;
+    std::shared_ptr<const VatList> vats;
 };
 
 } // namespace TB

@@ -9,8 +9,9 @@ namespace TB {
 
 // Rounds to the given number of decimals, halves away from zero, on the decimal value the user
 // sees: the scaled value is first cut to 15 significant digits, so roundTo(2, 1.005) is 1.01
-// although 1.005 is stored as 1.00499999999999989...
-double roundTo(int digits, double value);
+// although 1.005 is stored as 1.00499999999999989... Negative decimals count as 0; a negative
+// amount that rounds to nothing is plain 0; infinities and NaN come back unchanged.
+double roundTo(int decimals, double value);
 inline double round2(double value) { return roundTo(2, value); }
 
 // Rounds the magnitude to a whole multiple of step (1 whole units, 5 cash rounding), a remainder

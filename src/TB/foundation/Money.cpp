@@ -1,4 +1,4 @@
-#include "TB/document/Money.h"
+#include "TB/foundation/Money.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,15 +21,16 @@ double toSignificantDigits(double value)
 }
 }
 
-double roundTo(int digits, double value)
+double roundTo(int decimals, double value)
 {
     if (!std::isfinite(value))
         return value;
-    const double factor = std::pow(10.0, digits);
+    const double factor = std::pow(10.0, qMax(decimals, 0));
     const double scaled = value * factor;
     // From 1e15 on a double holds no decimals that 15 digits could show.
     const double normalised = std::fabs(scaled) < 1e15 ? toSignificantDigits(scaled) : scaled;
-    return std::round(normalised) / factor;
+    const double rounded = std::round(normalised) / factor;
+    return rounded == 0.0 ? 0.0 : rounded;
 }
 
 qint64 roundToMultiple(int step, double value)
@@ -38,10 +39,10 @@ qint64 roundToMultiple(int step, double value)
         return 0;
     const qint64 unit = step > 0 ? step : 1;
     const double magnitude = toSignificantDigits(std::fabs(value));
-    const double limit = double(std::numeric_limits<qint64>::max() / unit - 1);
+    const qint64 limit = std::numeric_limits<qint64>::max() / unit - 1;
     const double quotient = std::trunc(magnitude / double(unit));
-    if (!(quotient < limit)) {
-        const qint64 clamped = qint64(limit) * unit;
+    if (!(quotient < double(limit) / 2)) {
+        const qint64 clamped = limit * unit;
         return value < 0 ? -clamped : clamped;
     }
     qint64 multiple = qint64(quotient) * unit;
