@@ -9,10 +9,44 @@
 
 namespace TB {
 
+namespace {
+// The change stamp in seconds since the epoch. SQLite hands the time over as text, and turning a
+// local time into seconds costs a time-zone lookup; the lines of one save share their hour, so
+// the offset is looked up once per hour (and for each value of an hour whose offset changes).
+qint64 stampSeconds(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    if (value.metaType().id() != QMetaType::QString)
+        return value.toDateTime().toSecsSinceEpoch();
+    // "yyyy-MM-ddTHH:mm:ss.zzz" as the driver wrote it; anything else the slow way.
+    const QString text = value.toString();
+    const QStringView view(text);
+    const auto number = [&view](int from, int length) { return view.mid(from, length).toInt(); };
+    if (text.size() < 19)
+        return value.toDateTime().toSecsSinceEpoch();
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), text.size() >= 23 ? number(20, 3) : 0);
+    if (!date.isValid() || !time.isValid())
+        return value.toDateTime().toSecsSinceEpoch();
+    thread_local QDate cachedDate;
+    thread_local int cachedHour = -1;
+    thread_local int cachedOffset = 0;
+    thread_local bool steadyHour = false;
+    if (date != cachedDate || time.hour() != cachedHour) {
+        cachedDate = date;
+        cachedHour = time.hour();
+        cachedOffset = QDateTime(date, QTime(cachedHour, 0)).offsetFromUtc();
+        steadyHour = cachedOffset == QDateTime(date, QTime(cachedHour, 59, 59)).offsetFromUtc();
+    }
+    const qint64 universal = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    return universal - (steadyHour ? cachedOffset : QDateTime(date, time).offsetFromUtc());
+}
+}
+
+// The fields start as clear() leaves them, the rate as a new rate (id -1, 0 %).
 DocumentItem::DocumentItem() : KM::TAbstractID<int, QString>(0)
 {
-    d.vat = Vat(-1, QString(), 0, 0);
-    clear();
 }
 
 // Copies keep the change stamp too, so that lines and documents loaded into lists keep it.
@@ -109,7 +143,7 @@ const SqlTable<DocumentItem>& DocumentItem::table()
             // The stamps are written with every save and loaded into the change stamp of the base.
             .column(
                 QStringLiteral("FIDO"), [](const R&) { return QVariant(currentDateTime()); },
-                [](R& r, const QVariant& v) { r.setValue(v.toDateTime().toSecsSinceEpoch()); })
+                [](R& r, const QVariant& v) { r.setValue(stampSeconds(v)); })
             .column(QStringLiteral("FUSER"), SqlTable<R>::Read(),
                     [](R& r, const QVariant& v) { r.setText(v.toString().toStdString()); })
             .flag(QStringLiteral("FKOZVSZOLGALTATAS"), &R::intermediatedService, &R::setIntermediatedService);

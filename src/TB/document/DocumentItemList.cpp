@@ -55,15 +55,17 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
                 + QLatin1Char('\n') + error;
         return false;
     }
-    QHash<int, QList<DocumentItem>> read;
-    QHash<int, QPair<int, int>> positions; // line id -> (header id, index)
+    for (int id : ids)
+        lines.insert(id, DocumentItemList(id));
+    QHash<int, QPair<DocumentItemList*, int>> positions; // line id -> its list and index
     while (select.next()) {
-        DocumentItem line;
+        const int header = select.value(1).toInt();
+        DocumentItemList& list = lines[header];
+        list.append(DocumentItem());
+        DocumentItem& line = list.last();
         DocumentItem::table().readRow(select.sqlQuery(), line);
         takeExemption(line, vats);
-        QList<DocumentItem>& group = read[line.headerId()];
-        positions.insert(line.getId(), qMakePair(line.headerId(), int(group.size())));
-        group.append(line);
+        positions.insert(line.getId(), qMakePair(&list, int(list.size()) - 1));
     }
     select.finish();
 
@@ -76,19 +78,12 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
     while (remarks.next()) {
         const auto position = positions.constFind(remarks.value(0).toInt());
         if (position != positions.constEnd())
-            read[position->first][position->second].remarkLines().append(remarks.value(1).toString());
+            (*position->first)[position->second].remarkLines().append(remarks.value(1).toString());
     }
-
-    for (int id : ids) {
-        DocumentItemList list(id);
-        const QList<DocumentItem> group = read.value(id);
-        for (DocumentItem line : group) {
-            if (asNew)
+    if (asNew)
+        for (int id : ids)
+            for (DocumentItem& line : lines[id])
                 line.setId(0);
-            list.append(line);
-        }
-        lines.insert(id, list);
-    }
     return true;
 }
 }
