@@ -53,6 +53,22 @@ QStringList lineFields(const DocumentItem& item)
             item.remarkLines().join(QLatin1Char('/'))};
 }
 
+// What a line reads of an article of the item master.
+struct Article
+{
+    QString code, name, statistical, unitText;
+    double sales = 0;
+    int vat = 0;
+    bool intermediated = false;
+    QString getId() const { return code; }
+    QString getName() const { return name; }
+    QString statisticalCode() const { return statistical; }
+    QString unit() const { return unitText; }
+    double salesPrice() const { return sales; }
+    int vatRate() const { return vat; }
+    bool isIntermediatedService() const { return intermediated; }
+};
+
 QStringList namesOf(const Document& document)
 {
     QStringList names;
@@ -271,6 +287,43 @@ private Q_SLOTS:
         QVERIFY(item.deleteFromDB(Docs::db(), error));
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL WHERE FAZONOSITO = ?"), {id}).toInt(), 0);
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZTETELMEGJEGYZ")).toInt(), 0);
+    }
+
+    // A line filled from an article: the price in the document's currency, the rate as stored.
+    void lineFromArticle_data() { addDriverRows(); }
+    void lineFromArticle()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        DocumentItem item = Docs::line(QStringLiteral("old"), 1, 3, 27);
+        item.setDiscountPercent(5);
+        item.setExchangeRateDivisor(400);
+        const Article article{QStringLiteral("GY-01"), QStringLiteral("Gyertya"), QStringLiteral("3406"), QStringLiteral("db"),
+                              10000, Docs::exemptRateId(), true};
+        QString error;
+        QVERIFY2(item.setFromTrunk(article, error), qPrintable(error));
+        QCOMPARE(item.itemCode(), QStringLiteral("GY-01"));
+        QCOMPARE(item.getName(), QStringLiteral("Gyertya"));
+        QCOMPARE(item.statisticalCode(), QStringLiteral("3406"));
+        QCOMPARE(item.unit(), QStringLiteral("db"));
+        QCOMPARE(item.price(), 25.0);
+        QCOMPARE(item.intermediatedService(), true);
+        QCOMPARE(item.vat().getId(), Docs::exemptRateId());
+        QCOMPARE(item.vat().getName(), QStringLiteral("AAM"));
+        QCOMPARE(item.vat().exemption(), 1000);
+        QCOMPARE(item.quantity(), 3.0);
+        QCOMPARE(item.discountPercent(), 5.0);
+
+        // A rate that is gone is reported, and the previous line's rate does not stay.
+        Article orphan = article;
+        orphan.vat = Docs::exemptRateId() + 1000;
+        item.setExchangeRateDivisor(0);
+        QVERIFY(!item.setFromTrunk(orphan, error));
+        QVERIFY2(error.contains(QString::number(orphan.vat)), qPrintable(error));
+        QCOMPARE(item.vat().getId(), -1);
+        QCOMPARE(item.vat().percentage(), 0.0);
+        QCOMPARE(item.price(), 10000.0);
     }
 
     // Painters reuse one object: a failed load must not leave the previous document in it.

@@ -1,10 +1,12 @@
 #include "TB/document/DocumentItem.h"
 
 #include "TB/foundation/Money.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <cmath>
 
 namespace TB {
@@ -74,6 +76,18 @@ void DocumentItem::clear()
     const Vat rate = d.vat;
     d = Data();
     d.vat = rate;
+}
+
+bool DocumentItem::takeVatRate(int vatId, QString& error)
+{
+    Vat rate(vatId, QString(), 0, 0);
+    if (rate.loadFromDB(mainDatabase(), error)) {
+        d.vat = rate;
+        return true;
+    }
+    qWarning() << "DocumentItem::takeVatRate" << error;
+    d.vat = Vat();
+    return false;
 }
 
 double DocumentItem::unitPrice(bool withVat) const

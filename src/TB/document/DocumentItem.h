@@ -58,6 +58,25 @@ public:
     // Empties the line but keeps its id, text and VAT rate.
     void clear();
 
+    // Fills the line from an article of the item master (a TB::Trunk): storage code, statistical
+    // code, name, unit, intermediated-service flag, the default sales price divided by the
+    // exchange-rate divisor, and the article's VAT rate read from the main database. Quantity,
+    // discount and remark lines stay. False with the reason when the rate cannot be read: the
+    // line then carries no rate, never the rate of the line it was before.
+    template <typename Article>
+    bool setFromTrunk(const Article& article, QString& error)
+    {
+        setItemCode(article.getId());
+        setStatisticalCode(article.statisticalCode());
+        setName(article.getName());
+        setPrice(article.salesPrice() / effectiveExchangeRateDivisor());
+        setUnit(article.unit());
+        setIntermediatedService(article.isIntermediatedService());
+        return takeVatRate(article.vatRate(), error);
+    }
+    // Takes the stored VAT rate of the id (with its exemption code); see setFromTrunk.
+    bool takeVatRate(int vatId, QString& error);
+
     // The unit price after the discount, with or without VAT; never rounded.
     double unitPrice(bool withVat) const;
     // Net: the discounted unit price times the quantity, rounded to 2 decimals. VAT: the rate of
