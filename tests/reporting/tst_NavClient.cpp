@@ -59,6 +59,7 @@ private slots:
         QVERIFY(TestServers::trustTestCa());
         account = NavStandIn::account(0);
         QVERIFY(!account.isEmpty());
+        standIn.setLogin(field(account, "login"));
         ini = std::make_unique<QSettings>(home.path() + QStringLiteral("/qttallow.ini"), QSettings::IniFormat);
         TB::settings.iniSettings = ini.get();
         TB::settings.initPropertyCatalogue();
@@ -70,16 +71,8 @@ private slots:
         if (!skipReason.isEmpty())
             QSKIP(qPrintable(skipReason));
         TestServers::trustTestCa(true);
-        TB::settings.taxNumber = kCompanyTaxNumber;
-        TB::settings.setNAVOnlineInvoiceTechnicalUser(field(account, "login"));
-        TB::settings.setNAVOnlineInvoicePwdTechnicalUser(field(account, "password"));
-        TB::settings.setNAVOnlineInvoiceXMLSigningKey(field(account, "signingKey"));
-        TB::settings.setNAVOnlineInvoiceXMLExchangeKey(field(account, "exchangeKey"));
-        TB::NAVOnlineConfiguration configuration;
-        // Without its final "/": the client adds it.
-        configuration.testRoot = NavStandIn::url().chopped(1);
-        configuration.transferTimeout = 5000;
-        TB::NAVOnlineCommunicator::setConfiguration(configuration);
+        NavStandIn::useAccount(account);
+        QCOMPARE(TB::settings.taxNumber, kCompanyTaxNumber);
         QVERIFY(standIn.reset());
     }
 
