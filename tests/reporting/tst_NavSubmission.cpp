@@ -1,4 +1,4 @@
-#include "NavStandIn.h"
+#include "StandInTest.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "XmlTestUtil.h"
@@ -29,11 +29,6 @@ const QString kQuietLog = QStringLiteral("default.debug=false");
 constexpr int kInactivityMs = 1500;
 constexpr int kDeadlineMs = 3000;
 
-QString field(const QJsonObject& entry, const char* name)
-{
-    return entry.value(QLatin1String(name)).toString();
-}
-
 QByteArray sampleInvoice(const QString& name)
 {
     QFile file(XmlTestUtil::navPath(QStringLiteral("samples/data/") + name));
@@ -62,16 +57,6 @@ int processedCount(const QList<QJsonObject>& ledger, const QString& operation)
     for (const QJsonObject& entry : entriesOf(ledger, operation))
         count += entry.value(QStringLiteral("processed")).toBool() ? 1 : 0;
     return count;
-}
-
-// Every value of the element in the text, e.g. all passwordHash contents of a request.
-QStringList elementValues(const QString& xml, const QString& name)
-{
-    QStringList values;
-    const QRegularExpression pattern(QStringLiteral("<(?:\\w+:)?%1(?:\\s[^>]*)?>([^<]+)<").arg(name));
-    for (auto it = pattern.globalMatch(xml); it.hasNext();)
-        values << it.next().captured(1).trimmed();
-    return values;
 }
 
 // The first business (or else technical) validation error code the stand-in gave the item.
@@ -114,53 +99,14 @@ QString reportedTransactionOf(const QString& invoiceNumber, QByteArray* invoiceD
 // Invoice and annulment submissions against the local stand-in of the service: the requests, the
 // outcome a sender sees for every kind of answer, the token rules, the processing of the
 // invoices and annulments, and the secrets kept out of logs and stored answers.
-class NavSubmissionTest : public QObject
+class NavSubmissionTest : public StandInTest
 {
     Q_OBJECT
 
+public:
+    NavSubmissionTest() : StandInTest(false, kInactivityMs, kDeadlineMs) {}
+
 private slots:
-    void initTestCase()
-    {
-        skipReason = TestServers::missing({"TB_NAVSTANDIN_URL", "TB_TEST_CA"});
-        if (!skipReason.isEmpty())
-            return;
-        QVERIFY(TestServers::trustTestCa());
-        account = NavStandIn::account(0);
-        QVERIFY(!account.isEmpty());
-        standIn.setLogin(field(account, "login"));
-        ini = std::make_unique<QSettings>(home.path() + QStringLiteral("/qttallow.ini"), QSettings::IniFormat);
-        TB::settings.iniSettings = ini.get();
-        TB::settings.initPropertyCatalogue();
-        TB::settings.setLoggingAllowed(false);
-    }
-
-    void init()
-    {
-        if (!skipReason.isEmpty())
-            QSKIP(qPrintable(skipReason));
-        TestServers::trustTestCa(true);
-        NavStandIn::useAccount(account, kInactivityMs, kDeadlineMs);
-        QVERIFY(standIn.reset());
-    }
-
-    // Whatever the test did, every request that reached the service was valid.
-    void cleanup()
-    {
-        if (!skipReason.isEmpty())
-            return;
-        TestServers::trustTestCa(true);
-        TB::settings.setLoggingAllowed(false);
-        for (const QJsonObject& entry : standIn.ledger())
-            QVERIFY2(entry.value(QStringLiteral("schemaValid")).toBool(),
-                     qPrintable(entry.value(QStringLiteral("schemaErrors")).toVariant().toStringList().join(QLatin1Char('\n'))));
-    }
-
-    void cleanupTestCase()
-    {
-        TB::settings.iniSettings = nullptr;
-        TB::NAVOnlineCommunicator::setConfiguration(TB::NAVOnlineConfiguration());
-    }
-
     // The request carries the invoice's exact bytes in Base64 under one operation, the hash of
     // those bytes when the invoice is electronic, and the token of the exchange just before it.
     void invoiceRequest_data()
@@ -697,13 +643,6 @@ private slots:
             QVERIFY2(!stored.contains(secret), qPrintable(secret));
         }
     }
-
-private:
-    QString skipReason;
-    ScratchHome home;
-    std::unique_ptr<QSettings> ini;
-    QJsonObject account;
-    NavStandIn standIn;
 };
 
 TB_REGISTER_TEST(NavSubmissionTest)

@@ -6,6 +6,8 @@
 #include "TB/reporting/ExchangeTokenCipher.h"
 #include "TB/reporting/RequestSignature.h"
 
+#include "nav/api/ManageAnnulmentRequestType.h"
+#include "nav/api/ManageInvoiceRequest.h"
 #include "nav/api/QueryInvoiceDataRequestType.h"
 #include "nav/api/QueryTaxpayerRequest.h"
 #include "nav/api/QueryTransactionStatusRequestType.h"
@@ -64,6 +66,14 @@ Crypto digest(const QString& value, const QString& algorithm)
     element.setValue(value);
     element.setCryptoType(algorithm);
     return element;
+}
+
+// Each submission carries exactly one operation.
+NAVBASE::InvoiceIndexType firstIndex()
+{
+    NAVBASE::InvoiceIndexType index;
+    index.setValue(1);
+    return index;
 }
 
 bool isTaxpayerId(const QString& text)
@@ -256,7 +266,7 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
 
     QString transportText = reply->errorString();
     if (deadlinePassed)
-        transportText = tr("No complete answer within %1 seconds (%2)").arg(deadlineMs / 1000.0).arg(transportText);
+        transportText = QCoreApplication::translate("TB::NAVOnlineCommunicator", "No complete answer within %1 seconds (%2)").arg(deadlineMs / 1000.0).arg(transportText);
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int httpStatus = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     if (statusAttribute.isValid())
@@ -463,8 +473,8 @@ QString NAVOnlineCommunicator::decodeBase64(const QString& text)
     return QString::fromUtf8(QByteArray::fromBase64(text.toUtf8()));
 }
 
-bool NAVOnlineCommunicator::prepareSubmission(NAVAPI::BasicOnlineInvoiceRequestType& request, QString& exchangeToken,
-                                              const NAVAPI::TokenExchangeResponse& tokenAnswer,
+template<class Request>
+bool NAVOnlineCommunicator::prepareSubmission(Request& request, const NAVAPI::TokenExchangeResponse& tokenAnswer,
                                               const QString& operation, const QString& data,
                                               NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
@@ -473,16 +483,18 @@ bool NAVOnlineCommunicator::prepareSubmission(NAVAPI::BasicOnlineInvoiceRequestT
     if (!fillEnvelopeWithSettings(request, errorAnswer, {operation}, {data}))
         return false;
     // The service's tokens have 48 characters; whatever follows is the cipher's padding.
-    exchangeToken = decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(),
+    const QString exchangeToken = decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(),
                                settings.getNAVOnlineInvoiceXMLExchangeKey().trimmed())
                         .left(48);
     if (exchangeToken.trimmed().isEmpty()) {
         // A request without its token is refused for certain: say why instead of sending it.
         setError(errorAnswer, QStringLiteral("EXCHANGE_TOKEN_ERROR"),
-                 tr("The exchange token cannot be deciphered with the exchange key. Check the exchange key of the "
-                    "technical user in the settings."));
+                 QCoreApplication::translate("TB::NAVOnlineCommunicator",
+                                             "The exchange token cannot be deciphered with the exchange key. Check the "
+                                             "exchange key of the technical user in the settings."));
         return false;
     }
+    request.setExchangeToken(leaf<NAVAPI::ExchangeToken>(exchangeToken));
     return true;
 }
 
@@ -504,7 +516,8 @@ bool NAVOnlineCommunicator::postSubmission(const QString& path, XML::BaseXMLType
         }
         if (answer.transactionId().value().trimmed().isEmpty()) {
             setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"),
-                     tr("The service accepted the request, but its answer has no transaction id."));
+                     QCoreApplication::translate("TB::NAVOnlineCommunicator",
+                                                 "The service accepted the request, but its answer has no transaction id."));
             submissionOutcome = SubmissionOutcome::Unknown;
             return false;
         }
@@ -539,14 +552,10 @@ bool NAVOnlineCommunicator::manageInvoice(const NAVAPI::TokenExchangeResponse& t
     const QString data = QString::fromLatin1(invoiceData.toBase64());
     invoiceHash = electronicInvoiceHash(invoiceData);
     NAVAPI::ManageInvoiceRequest request;
-    QString exchangeToken;
-    if (!prepareSubmission(request, exchangeToken, token, operation, data, errorAnswer))
+    if (!prepareSubmission(request, token, operation, data, errorAnswer))
         return false;
-    request.setExchangeToken(leaf<NAVAPI::ExchangeToken>(exchangeToken));
     NAVAPI::InvoiceOperationType item;
-    NAVBASE::InvoiceIndexType index;
-    index.setValue(1);
-    item.setIndex(index);
+    item.setIndex(firstIndex());
     item.setInvoiceOperation(leaf<NAVAPI::ManageInvoiceOperationType>(operation));
     item.setInvoiceData(leaf<NAVAPI::InvoiceData>(data));
     if (electronicInvoice)
@@ -566,14 +575,10 @@ bool NAVOnlineCommunicator::manageAnnulment(const NAVAPI::TokenExchangeResponse&
 {
     const QString data = QString::fromLatin1(annulmentData.toBase64());
     NAVAPI::ManageAnnulmentRequestType request;
-    QString exchangeToken;
-    if (!prepareSubmission(request, exchangeToken, token, kAnnul, data, errorAnswer))
+    if (!prepareSubmission(request, token, kAnnul, data, errorAnswer))
         return false;
-    request.setExchangeToken(leaf<NAVAPI::ExchangeToken>(exchangeToken));
     NAVAPI::AnnulmentOperationType item;
-    NAVBASE::InvoiceIndexType index;
-    index.setValue(1);
-    item.setIndex(index);
+    item.setIndex(firstIndex());
     item.setAnnulmentOperation(leaf<NAVAPI::ManageAnnulmentOperationType>(kAnnul));
     item.setInvoiceAnnulment(leaf<NAVAPI::InvoiceAnnulment>(data));
     NAVAPI::AnnulmentOperationListType list;

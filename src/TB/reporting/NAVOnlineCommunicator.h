@@ -1,8 +1,6 @@
 #pragma once
 
 #include "nav/api/GeneralErrorResponseType.h"
-#include "nav/api/ManageAnnulmentRequestType.h"
-#include "nav/api/ManageInvoiceRequest.h"
 #include "nav/api/QueryInvoiceDataResponseType.h"
 #include "nav/api/QueryTaxpayerResponse.h"
 #include "nav/api/QueryTransactionStatusResponse.h"
@@ -170,9 +168,9 @@ private:
                                   NAVAPI::GeneralErrorResponseType& errorAnswer, const QStringList& operations = {},
                                   const QStringList& data = {});
     // The submission's envelope and exchange token; false (nothing sent) when either cannot be made.
-    bool prepareSubmission(NAVAPI::BasicOnlineInvoiceRequestType& request, QString& exchangeToken,
-                           const NAVAPI::TokenExchangeResponse& tokenAnswer, const QString& operation,
-                           const QString& data, NAVAPI::GeneralErrorResponseType& errorAnswer);
+    template<class Request>
+    bool prepareSubmission(Request& request, const NAVAPI::TokenExchangeResponse& tokenAnswer,
+                           const QString& operation, const QString& data, NAVAPI::GeneralErrorResponseType& errorAnswer);
     bool postSubmission(const QString& path, XML::BaseXMLType& request, NAVAPI::TransactionResponseType& answer,
                         NAVAPI::GeneralErrorResponseType& errorAnswer);
     void describe(SubmissionResult& result, NAVAPI::TransactionResponseType& answer,
