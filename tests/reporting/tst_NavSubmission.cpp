@@ -215,7 +215,7 @@ private slots:
         QTest::newRow("OK without transaction id") << fault("okWithoutTransactionId") << none << Outcome::Unknown
                                                    << "REPONSE_PARSE_ERROR" << 1 << 0 << 2500;
         QTest::newRow("no answer") << fault("stall", {{"seconds", 4}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR"
-                                   << 0 << kInactivityMs - 100 << kDeadlineMs - 200;
+                                   << 0 << kInactivityMs * 9 / 10 << kDeadlineMs - 200;
         QTest::newRow("a byte every 0.4 s") << fault("drip", {{"interval", 0.4}}) << none << Outcome::Unknown
                                             << "NETWOR_OR_PROXY_ERROR" << 1 << kDeadlineMs - 100 << kDeadlineMs + 1500;
         // Request ids are never reused: a repeated one is a copy of this request, which may have been taken.

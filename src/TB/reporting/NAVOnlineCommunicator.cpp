@@ -247,6 +247,7 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     bool deadlinePassed = false;
     QTimer deadline;
     deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
     connect(&deadline, &QTimer::timeout, reply, [&deadlinePassed, reply] {
         deadlinePassed = true;
         reply->abort();
@@ -483,9 +484,10 @@ bool NAVOnlineCommunicator::prepareSubmission(Request& request, const NAVAPI::To
     if (!fillEnvelopeWithSettings(request, errorAnswer, {operation}, {data}))
         return false;
     // The service's tokens have 48 characters; whatever follows is the cipher's padding.
-    const QString exchangeToken = decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(),
-                               settings.getNAVOnlineInvoiceXMLExchangeKey().trimmed())
-                        .left(48);
+    const QString exchangeToken =
+        decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(),
+                   settings.getNAVOnlineInvoiceXMLExchangeKey().trimmed())
+            .left(48);
     if (exchangeToken.trimmed().isEmpty()) {
         // A request without its token is refused for certain: say why instead of sending it.
         setError(errorAnswer, QStringLiteral("EXCHANGE_TOKEN_ERROR"),
