@@ -12,22 +12,26 @@ running at once do not disturb each other; without it a call concerns everybody)
                              invoices (request ids stay known for ever)
     POST /control/fault      queues a fault: {"kind", "operation": name or "*", "login",
                              "count": n (0 = until reset), "process": run the operation first,
-                             and per kind "seconds" (stall), "interval" (drip), "ms" (latency),
+                             and per kind "seconds" (stall, default 5), "interval" (drip,
+                             default 10), "ms" (latency, default 20),
                              "status", "errorCode", "message"}. Kinds: stall (silence, then the
-                             connection closes), drop (closed at once), drip (the answer a byte
-                             at a time), latency, http500 (plain text), html, garbage (200),
+                             connection closes), drop (closed at once), drip (the head, then
+                             the body a byte at a time), latency, http500 (plain text), html
+                             (status 200 unless given), garbage (200),
                              operationFailed (500), maintenance (503), generalError,
                              okWithoutTransactionId
     POST /control/random     {"login", "seed", "rate", "kinds", "operations", "params",
                              "process": true | false | "random"}: each matching request draws a
                              fault with that probability from a generator seeded with "seed";
                              rate 0 switches it off
-    POST /control/config     {"login", "receivedSeconds", "processingSeconds",
-                             "tokenValiditySeconds"}
+    POST /control/config     {"login", "receivedSeconds", "processingSeconds" (both 0 at first),
+                             "tokenValiditySeconds" (300)}: for transactions and tokens made
+                             from then on
     POST /control/script     {"login", "invoiceNumber", "count", "messages": [{"kind": "business"
                              | "technical", "resultCode": "INFO" | "WARN" | "ERROR",
                              "errorCode", "message"}]}: validation messages for the next
-                             submitted invoice (of that number); an ERROR aborts it
+                             submitted invoice or annulment (of that number or reference); an
+                             ERROR aborts it
     GET  /control/ledger[?login=L]        the requests received, as JSON
     GET  /control/transactions[?login=L]  the transactions with their items and statuses
 """
