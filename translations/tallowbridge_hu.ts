@@ -896,6 +896,18 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>The company's tax number "%1" does not begin with an eight-digit taxpayer id, so nothing can be sent to the tax authority. Correct the tax number in the settings.</source>
         <translation>A cég „%1” adószáma nem nyolcjegyű adózói azonosítóval kezdődik, ezért semmi sem küldhető a NAV-nak. Javítsa az adószámot a beállításokban.</translation>
     </message>
+    <message>
+        <source>No complete answer within %1 seconds (%2)</source>
+        <translation>Nem érkezett teljes válasz %1 másodpercen belül (%2)</translation>
+    </message>
+    <message>
+        <source>The exchange token cannot be deciphered with the exchange key. Check the exchange key of the technical user in the settings.</source>
+        <translation>A tranzakciós kulcs nem fejthető vissza a cserekulccsal. Ellenőrizze a technikai felhasználó cserekulcsát a beállításokban.</translation>
+    </message>
+    <message>
+        <source>The service accepted the request, but its answer has no transaction id.</source>
+        <translation>A NAV befogadta a kérést, de a válaszában nincs tranzakcióazonosító.</translation>
+    </message>
 </context>
 <context>
     <name>TB::UserEditorDlg</name>
