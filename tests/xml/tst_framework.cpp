@@ -295,7 +295,7 @@ private slots:
         code.setSchema(XML::Schema::Api);   // a copy made elsewhere: the holder puts it back
         holder.setCode(code);
         TSTXML::Total total;
-        total.setDecimal(12.5);
+        QVERIFY(total.setDecimal(12.5));
         holder.setTotal(total);
         const QString expected = QStringLiteral(
             "<d:holder xmlns:d=\"%1\" xmlns:c=\"%2\"><d:code>A1</d:code><c:total>12.50</c:total></d:holder>")

@@ -17,13 +17,16 @@ Values values(const NAVAPI::QueryTransactionStatusResponse& response)
 {
     Values v;
     v["funcCode"] = response.result().funcCode().value();
-    const NAVAPI::ProcessingResultListType results = response.processingResults();
+    const NAVAPI::ProcessingResultListType list = response.processingResults();
+    const auto results = list.processingResult();
     v["results"] = QString::number(results.size());
-    v["originalRequestVersion"] = results.originalRequestVersion().value();
+    v["originalRequestVersion"] = list.originalRequestVersion().value();
+    v["annulmentVerificationStatus"] = list.annulmentData().annulmentVerificationStatus().value();
     for (qsizetype i = 0; i < results.size(); ++i) {
-        const NAVAPI::ProcessingResultType& result = results.items().at(i);
+        const NAVAPI::ProcessingResultType& result = results.at(i);
         const QString r = QStringLiteral("result%1/").arg(i);
         v[r + "index"] = result.index().value();
+        v[r + "batchIndex"] = result.batchIndex().value();
         v[r + "invoiceStatus"] = result.invoiceStatus().value();
         v[r + "compressedContentIndicator"] = result.compressedContentIndicator().value();
         v[r + "originalRequest"] = result.originalRequest().value();
@@ -47,6 +50,7 @@ Values values(const NAVAPI::QueryTransactionStatusResponse& response)
             v[b + "pointer/tag"] = message.pointer().tag().value();
             v[b + "pointer/value"] = message.pointer().valueElement().value();
             v[b + "pointer/line"] = message.pointer().line().value();
+            v[b + "pointer/originalInvoiceNumber"] = message.pointer().originalInvoiceNumber().value();
         }
     }
     return v;
@@ -288,7 +292,7 @@ private slots:
         compressed.setValue(false);
         result.setCompressedContentIndicator(compressed);
         NAVAPI::ProcessingResultListType list;
-        list.append(result);
+        list.setProcessingResult({result});
         NAVAPI::QueryTransactionStatusResponse response;
         response.setHeader(filledRequest<NAVAPI::QueryTransactionStatusRequestType>().header());
         NAVCOMMON::BasicResultType basicResult;
@@ -348,7 +352,7 @@ private slots:
         QFETCH(QString, wrapper);
         QFETCH(int, results);
         const auto response = read(QStringLiteral("<QueryTransactionStatusResponse>%1</QueryTransactionStatusResponse>").arg(wrapper));
-        QCOMPARE(response.processingResults().size(), results);
+        QCOMPARE(response.processingResults().processingResult().size(), results);
         NAVAPI::QueryTransactionStatusResponse copy(response);
         // No results: no wrapper, which the schema would want to hold at least one.
         QCOMPARE(XmlTestUtil::countElements(written(copy), QStringLiteral("processingResults")), results > 0 ? 1 : 0);

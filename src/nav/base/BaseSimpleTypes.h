@@ -12,11 +12,12 @@
 
 namespace NAVBASE {
 
-// Amounts: 2 decimals, optional after construction.
+// Amounts: up to 18 digits, 2 of them decimals; written with exactly 2. Optional after
+// construction.
 class MonetaryType : public NAVCOMMON::GenericDecimalType
 {
 public:
-    MonetaryType() : GenericDecimalType(2) { setSchema(tbSchema); }
+    MonetaryType() : GenericDecimalType(Facets{2, true, 18}) { setSchema(tbSchema); }
     MonetaryType(const MonetaryType& other) : GenericDecimalType(other) { setSchema(tbSchema); }
     MonetaryType& operator=(const MonetaryType& other) = default;
 };
