@@ -171,7 +171,7 @@ void throwNameMismatch(const QString& expected, const QString& got)
 namespace {
 [[noreturn]] void throwUnexpected(const QString& expected, const QDomElement& got)
 {
-    QString message = QStringLiteral("Expected %1, got '%2'").arg(expected, got.tagName());
+    QString message = QStringLiteral("Expected %1, got '%2'").arg(expected, got.nodeName());
     if (!got.isNull() && !isAuthorityElement(got)) {
         message += got.namespaceURI().isEmpty()
                        ? QStringLiteral(" without a namespace")

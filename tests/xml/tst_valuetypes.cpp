@@ -25,6 +25,9 @@ TB_XML_LEAF(Sha512Leaf, NAVCOMMON::Sha512HashType, "sha512")
 
 namespace {
 
+const QString kCommon = XML::schemaUri(XML::Schema::Common);
+const QString kBase = XML::schemaUri(XML::Schema::Base);
+
 QString written(XML::BaseXMLType& object)
 {
     QString text;
@@ -82,7 +85,7 @@ private slots:
         // Read from a document, the same rules apply (where a document can carry the text).
         if (XML::removeForbiddenCharacters(text) == text && !text.contains(QLatin1Char('\r'))) {
             TextLeaf read(maxLength);
-            read.fromXml(QStringLiteral("<text>%1</text>").arg(text.toHtmlEscaped()));
+            read.fromXml(QStringLiteral("<text xmlns=\"%1\">%2</text>").arg(kCommon, text.toHtmlEscaped()));
             QCOMPARE(read.value(), value);
         }
     }
@@ -154,7 +157,8 @@ private slots:
         QTest::newRow("amount: no negative zero") << "amount" << QVariant(-0.001) << "0.00";
         QTest::newRow("amount: sum error hidden") << "amount" << QVariant(0.1 + 0.2) << "0.30";
         QTest::newRow("amount: 16 whole digits") << "amount" << QVariant(1e15) << "1000000000000000.00";
-        QTest::newRow("amount: 19 digits refused") << "amount" << QVariant(1e17) << "";
+        QTest::newRow("amount: 18 digits") << "amount" << QVariant(1e17) << "100000000000000000.00";
+        QTest::newRow("amount: 19 digits refused") << "amount" << QVariant(1e18) << "";
         QTest::newRow("amount: not a number refused") << "amount" << nan << "";
         QTest::newRow("amount: infinity refused") << "amount" << QVariant(qInf()) << "";
         QTest::newRow("amount: text of 18 digits kept") << "amount" << QVariant("1234567890123456.78") << "1234567890123456.78";
@@ -214,7 +218,7 @@ private slots:
         QCOMPARE(accepted, !text.isEmpty());
         QCOMPARE(leaf->value(), accepted ? text : QStringLiteral("0.5"));
         if (accepted)
-            QCOMPARE(leaf->decimal(), text.endsWith(QLatin1Char('%')) ? 0.0 : text.toDouble());
+            QCOMPARE(leaf->decimal(), text.toDouble());
 
         // Read from a document: the same text, or nothing for a text that is refused (the rate
         // reads a percentage there too). Never a 0 in place of a wrong text.
@@ -270,7 +274,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, written);
         NAVBASE::InvoiceDateType date;
-        date.fromXml(QStringLiteral("<invoiceDate>%1</invoiceDate>").arg(text));
+        date.fromXml(QStringLiteral("<invoiceDate xmlns=\"%1\">%2</invoiceDate>").arg(kBase, text));
         QCOMPARE(date.value(), written);
         QCOMPARE(date.isSet(), !written.isEmpty());
         QCOMPARE(date.date().isValid(), !written.isEmpty());
@@ -303,7 +307,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, written);
         NAVBASE::InvoiceTimestampType stamp;
-        stamp.fromXml(QStringLiteral("<timestamp>%1</timestamp>").arg(text));
+        stamp.fromXml(QStringLiteral("<timestamp xmlns=\"%1\">%2</timestamp>").arg(kBase, text));
         QCOMPARE(stamp.value(), written);
         QCOMPARE(stamp.isSet(), !written.isEmpty());
         if (!written.isEmpty())
@@ -333,12 +337,12 @@ private slots:
         QVERIFY(hash.isSet());
 
         NAVCOMMON::PasswordHash read;
-        read.fromXml(QStringLiteral("<c:passwordHash xmlns:c=\"x\" cryptoType=\"SHA-512\"> DEAD </c:passwordHash>"));
+        read.fromXml(QStringLiteral("<c:passwordHash xmlns:c=\"%1\" cryptoType=\"SHA-512\"> DEAD </c:passwordHash>").arg(kCommon));
         QCOMPARE(read.value(), QStringLiteral("DEAD"));
         QCOMPARE(read.cryptoType(), QStringLiteral("SHA-512"));
         QVERIFY(read.isSet());
         NAVCOMMON::RequestSignature noAttribute;
-        noAttribute.fromXml(QStringLiteral("<requestSignature>DEAD</requestSignature>"));
+        noAttribute.fromXml(QStringLiteral("<requestSignature xmlns=\"%1\">DEAD</requestSignature>").arg(kCommon));
         QCOMPARE(noAttribute.value(), QStringLiteral("DEAD"));
         QVERIFY(!noAttribute.isSet());
 

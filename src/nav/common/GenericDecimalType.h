@@ -36,7 +36,7 @@ public:
 
     [[nodiscard]] bool setDecimal(const double& value);
     // Any xs:decimal text ("-12.5", "+0.50", ".5"); kept as given, blanks around it removed.
-    [[nodiscard]] bool setDecimalText(const QString& text);
+    [[nodiscard]] virtual bool setDecimalText(const QString& text);
     // The double nearest to the text; 0 when unset.
     double decimal() const;
     quint16 precision() const { return m_facets.fractionDigits; }

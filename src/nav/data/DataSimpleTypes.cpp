@@ -2,16 +2,13 @@
 
 namespace NAVDATA {
 
-void RateType::setValue(const QString& text)
+bool RateType::setDecimalText(const QString& text)
 {
     const QStringView trimmed = QStringView(text).trimmed();
-    if (!trimmed.endsWith(u'%')) {
-        GenericDecimalType::setValue(text);
-        return;
-    }
+    if (!trimmed.endsWith(u'%'))
+        return GenericDecimalType::setDecimalText(text);
     const QStringView percent = trimmed.chopped(1).trimmed();
-    if (!isDecimalText(percent) || !setDecimal(percent.toDouble() / 100.0))
-        clear();
+    return isDecimalText(percent) && setDecimal(percent.toDouble() / 100.0);
 }
 
 } // namespace NAVDATA

@@ -40,7 +40,8 @@ public:
     RateType(const RateType& other) : GenericDecimalType(other) { setSchema(tbSchema); }
     RateType& operator=(const RateType& other) = default;
 
-    void setValue(const QString& text) override;
+    // A decimal text, or a percentage with its sign ("12.5 %"), which is stored as the fraction.
+    [[nodiscard]] bool setDecimalText(const QString& text) override;
 };
 
 // Value lists of the schema: the builder picks a text, the classes check none.
