@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <functional>
 #include <memory>
@@ -218,6 +219,101 @@ const QMap<QString, TableFunction>& bindingClasses()
     return classes;
 }
 
+template<class Leaf>
+Leaf leaf(const QString& text)
+{
+    Leaf l;
+    l.setValue(text);
+    return l;
+}
+
+template<class Pair, class First, class Second>
+Pair amountPair(double amount, double amountHuf, void (Pair::*setFirst)(const First&),
+                void (Pair::*setSecond)(const Second&))
+{
+    Pair pair;
+    First first;
+    Second second;
+    if (first.setDecimal(amount) && second.setDecimal(amountHuf)) {
+        (pair.*setFirst)(first);
+        (pair.*setSecond)(second);
+    }
+    return pair;
+}
+
+// The smallest invoice, built the way the reporting builds one: each block filled through its
+// setters, one arm of each choice, the lists handed over whole.
+NAVDATA::InvoiceDataType minimumInvoice()
+{
+    using namespace NAVDATA;
+    NAVBASE::SimpleAddressType simple;
+    simple.setCountryCode(leaf<NAVCOMMON::CountryCodeType>(QStringLiteral("hu")));
+    simple.setPostalCode(leaf<NAVCOMMON::PostalCode>(QStringLiteral("1234")));
+    simple.setCity(leaf<NAVCOMMON::City>(QStringLiteral("Budapest")));
+    simple.setAdditionalAddressDetail(leaf<NAVCOMMON::AdditionalAddressDetail>(QString::fromUtf8("Fő utca 1.")));
+    SupplierAddress address;
+    address.setSimpleAddress(simple);   // the address choice: one arm
+    SupplierTaxNumber taxNumber;
+    taxNumber.setTaxpayerId(leaf<NAVBASE::TaxpayerId>(QStringLiteral("11111111")));
+    SupplierInfoType supplier;
+    supplier.setSupplierTaxNumber(taxNumber);
+    supplier.setSupplierName(leaf<SupplierName>(QString::fromUtf8("Értékesítő Kft.")));
+    supplier.setSupplierAddress(address);
+
+    InvoiceDetailType detail;
+    detail.setInvoiceCategory(leaf<NAVBASE::InvoiceCategoryType>(NAVBASE::InvoiceCategory::Normal));
+    InvoiceDeliveryDate delivery;
+    delivery.setDate(QDate(2024, 1, 2));
+    detail.setInvoiceDeliveryDate(delivery);
+    detail.setCurrencyCode(leaf<NAVCOMMON::CurrencyType>(QStringLiteral("HUF")));
+    ExchangeRate rate;
+    if (rate.setDecimal(1.0))
+        detail.setExchangeRate(rate);
+    detail.setInvoiceAppearance(leaf<NAVBASE::InvoiceAppearanceType>(NAVBASE::InvoiceAppearance::Paper));
+    InvoiceHeadType head;
+    head.setSupplierInfo(supplier);
+    head.setInvoiceDetail(detail);
+
+    VatRateType vatRate;
+    VatPercentage percentage;
+    if (percentage.setDecimal(0.27))
+        vatRate.setVatPercentage(percentage);   // the VAT choice: one arm
+    SummaryByVatRateType row;
+    row.setVatRate(vatRate);
+    row.setVatRateNetData(amountPair(1000.0, 1000.0, &VatRateNetDataType::setVatRateNetAmount,
+                                     &VatRateNetDataType::setVatRateNetAmountHUF));
+    row.setVatRateVatData(amountPair(270.0, 270.0, &VatRateVatDataType::setVatRateVatAmount,
+                                     &VatRateVatDataType::setVatRateVatAmountHUF));
+    SummaryNormalType normal;
+    normal.setSummaryByVatRate({row});   // a list is handed over whole
+    InvoiceNetAmount net;
+    InvoiceNetAmountHUF netHuf;
+    InvoiceVatAmount vat;
+    InvoiceVatAmountHUF vatHuf;
+    if (net.setDecimal(1000.0) && netHuf.setDecimal(1000.0) && vat.setDecimal(270.0) && vatHuf.setDecimal(270.0)) {
+        normal.setInvoiceNetAmount(net);
+        normal.setInvoiceNetAmountHUF(netHuf);
+        normal.setInvoiceVatAmount(vat);
+        normal.setInvoiceVatAmountHUF(vatHuf);
+    }
+    InvoiceSummary summary;
+    summary.setSummaryNormal(normal);   // the summary choice: the normal arm
+
+    InvoiceType invoice;
+    invoice.setInvoiceHead(head);
+    invoice.setInvoiceSummary(summary);
+    InvoiceMainType main;
+    main.setInvoice(invoice);   // the main choice: a single invoice
+
+    InvoiceDataType data;
+    data.setInvoiceNumber(leaf<InvoiceNumber>(QStringLiteral("TB/2024/00001")));
+    InvoiceIssueDate issued;
+    issued.setDate(QDate(2024, 1, 2));
+    data.setInvoiceIssueDate(issued);
+    data.setInvoiceMain(main);
+    return data;
+}
+
 // Reads text into a fresh document; the message of a thrown parse exception, empty when none.
 QString readInvoice(NAVDATA::InvoiceDataType& invoice, const QString& text)
 {
@@ -246,7 +342,7 @@ private slots:
         const QStringList fixtureFiles = fixtures.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
         for (const QString& file : fixtureFiles)
             QTest::newRow(qPrintable(QStringLiteral("fixture ") + file)) << fixtures.filePath(file);
-        QVERIFY2(sampleFiles.size() >= 20, "samples and fixtures are there");
+        QVERIFY2(sampleFiles.size() >= 20 && fixtureFiles.size() >= 3, "samples and fixtures are there");
     }
     void roundTrip()
     {
@@ -268,6 +364,137 @@ private slots:
         NAVDATA::InvoiceDataType again;
         QCOMPARE(readInvoice(again, xml), QString());
         QCOMPARE(written(again), xml);
+    }
+
+    // The document the builder makes through the setters is the hand-made minimum invoice.
+    void builtThroughSetters()
+    {
+        TB_REQUIRE_XMLLINT();
+        NAVDATA::InvoiceDataType invoice = minimumInvoice();
+        const QString xml = written(invoice);
+        const auto [valid, errors] = XmlTestUtil::validateWithXmllint(xml);
+        QVERIFY2(valid, qPrintable(errors + xml));
+        QString diff;
+        QVERIFY2(XmlTestUtil::equalNamespaceAware(XmlTestUtil::readText(invoiceFixture(QStringLiteral("minimum.xml"))),
+                                                  xml, &diff, true),
+                 qPrintable(diff));
+        QVERIFY2(xml.contains(QStringLiteral("<InvoiceData xmlns=\"%1\" xmlns:base=\"%2\" xmlns:common=\"%3\">")
+                                  .arg(XML::schemaUri(XML::Schema::Data), XML::schemaUri(XML::Schema::Base),
+                                       XML::schemaUri(XML::Schema::Common))),
+                 qPrintable(xml));
+    }
+
+    // What the writer does with values that were never set, with fixed and upper-case values and
+    // with an empty list of lines.
+    void writerRules_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("amount never set, after copies") << "pairWithHufOnly" << "lineNetAmount" << 1 << "";
+        QTest::newRow("amount set, after copies") << "pairWithHufOnly" << "lineNetAmountHUF" << 1 << "390.50";
+        QTest::newRow("boolean never set, after copies") << "referenceWithNumberOnly" << "modifyWithoutMaster" << 1 << "";
+        QTest::newRow("index never set, after copies") << "referenceWithNumberOnly" << "modificationIndex" << 1 << "";
+        QTest::newRow("completeness preset") << "newDocument" << "completenessIndicator" << 1 << "false";
+        QTest::newRow("new document: no invoice") << "newDocument" << "invoice" << 0 << "";
+        QTest::newRow("reverse charge false") << "reverseChargeFalse" << "vatDomesticReverseCharge" << 0 << "";
+        QTest::newRow("reverse charge true") << "reverseChargeTrue" << "vatDomesticReverseCharge" << 1 << "true";
+        QTest::newRow("no VAT charge false") << "noVatChargeFalse" << "noVatCharge" << 0 << "";
+        QTest::newRow("other arms not written") << "reverseChargeTrue" << "vatPercentage" << 0 << "";
+        QTest::newRow("country code upper-cased") << "lowerCase" << "countryCode" << 1 << "HU";
+        QTest::newRow("community VAT number upper-cased") << "lowerCase" << "communityVatNumber" << 1 << "ATU12345678";
+        QTest::newRow("zero lines: no invoiceLines") << "noLines" << "invoiceLines" << 0 << "";
+        QTest::newRow("one line: invoiceLines") << "oneLine" << "invoiceLines" << 1 << "";
+        QTest::newRow("one line: merged indicator") << "oneLine" << "mergedItemIndicator" << 1 << "true";
+    }
+    void writerRules()
+    {
+        using namespace NAVDATA;
+        QFETCH(QString, rule);
+        QFETCH(QString, element);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        const QMap<QString, std::function<QString()>> build = {
+            {"pairWithHufOnly", [] {
+                 LineNetAmountDataType pair;
+                 LineNetAmountHUF huf = pair.lineNetAmountHUF();
+                 if (!huf.setDecimal(390.5))
+                     return QString();
+                 pair.setLineNetAmountHUF(huf);
+                 LineAmountsNormalType amounts;
+                 amounts.setLineNetAmountData(pair);
+                 LineType line;
+                 line.setLineAmountsNormal(amounts);
+                 LineNetAmountDataType copied = line.lineAmountsNormal().lineNetAmountData();
+                 copied.setLineNetAmount(copied.lineNetAmount());
+                 return written(copied);
+             }},
+            {"referenceWithNumberOnly", [] {
+                 InvoiceReferenceType reference;
+                 reference.setOriginalInvoiceNumber(leaf<OriginalInvoiceNumber>(QStringLiteral("INV-1")));
+                 InvoiceType invoice;
+                 invoice.setInvoiceReference(reference);
+                 InvoiceReferenceType copied = invoice.invoiceReference();
+                 copied.setModifyWithoutMaster(copied.modifyWithoutMaster());
+                 copied.setModificationIndex(copied.modificationIndex());
+                 return written(copied);
+             }},
+            {"newDocument", [] { InvoiceDataType data; return written(data); }},
+            {"reverseChargeFalse", [] {
+                 VatRateType rate;
+                 rate.setVatDomesticReverseCharge(leaf<VatDomesticReverseCharge>(QStringLiteral("false")));
+                 return written(rate);
+             }},
+            {"reverseChargeTrue", [] {
+                 VatRateType rate;
+                 rate.setVatDomesticReverseCharge(leaf<VatDomesticReverseCharge>(QStringLiteral("true")));
+                 return written(rate);
+             }},
+            {"noVatChargeFalse", [] {
+                 VatRateType rate;
+                 NoVatCharge none;
+                 none.setValue(false);
+                 rate.setNoVatCharge(none);
+                 return written(rate);
+             }},
+            {"lowerCase", [] {
+                 SupplierInfoType supplier;
+                 supplier.setCommunityVatNumber(leaf<CommunityVatNumber>(QStringLiteral("atu12345678")));
+                 NAVBASE::DetailedAddressType detailed;
+                 detailed.setCountryCode(leaf<NAVCOMMON::CountryCodeType>(QStringLiteral("hu")));
+                 SupplierAddress address;
+                 address.setDetailedAddress(detailed);
+                 supplier.setSupplierAddress(address);
+                 return written(supplier);
+             }},
+            {"noLines", [] {
+                 LinesType lines;
+                 lines.setMergedItemIndicator(leaf<MergedItemIndicator>(QStringLiteral("true")));
+                 InvoiceType invoice;
+                 invoice.setInvoiceLines(lines);
+                 return written(invoice);
+             }},
+            {"oneLine", [] {
+                 LinesType lines;
+                 lines.setMergedItemIndicator(leaf<MergedItemIndicator>(QStringLiteral("true")));
+                 LineType line;
+                 line.setLineNumber(leaf<LineNumber>(QStringLiteral("1")));
+                 lines.setLine({line});
+                 InvoiceType invoice;
+                 invoice.setInvoiceLines(lines);
+                 return written(invoice);
+             }},
+        };
+        const QString xml = build.value(rule)();
+        QVERIFY(!xml.isEmpty());
+        QCOMPARE(XmlTestUtil::countElements(xml, element), count);
+        if (count > 0) {
+            QXmlStreamReader reader(xml);
+            while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && reader.name() == element)) {
+            }
+            QCOMPARE(reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed(), text);
+        }
     }
 
     // Each named complex type of the schemas has a class whose member table lists the schema's
