@@ -5,10 +5,11 @@
 #include <QDomElement>
 #include <QIODevice>
 #include <QXmlParseException>
-#include <QXmlStreamReader>
+#include <QStringDecoder>
 #include <QtDebug>
 
 #include <atomic>
+#include <optional>
 
 namespace XML {
 
@@ -22,44 +23,104 @@ QString located(const QString& message, qint64 line, qint64 column)
     return QStringLiteral("XML error at line %1, column %2: %3").arg(line).arg(column).arg(message);
 }
 
-// One pass of the stream reader before the DOM is built: the DOM parser expands entities of an
-// internal subset and recurses per level, so both are stopped here, in linear time.
-void checkWellFormedAndBounded(QXmlStreamReader& reader)
+char16_t at(const QString& text, qsizetype i)
 {
-    const int maxDepth = g_maxDepth.load();
-    int depth = 0;
-    bool root = false;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            throwReadError(located(QStringLiteral("Document type declarations are not accepted."),
-                                   reader.lineNumber(), reader.columnNumber()),
-                           int(reader.lineNumber()), int(reader.columnNumber()));
-        case QXmlStreamReader::EntityReference:
-            throwReadError(located(QStringLiteral("Entity references are not accepted."),
-                                   reader.lineNumber(), reader.columnNumber()),
-                           int(reader.lineNumber()), int(reader.columnNumber()));
-        case QXmlStreamReader::StartElement:
-            root = true;
-            if (++depth > maxDepth) {
-                throwReadError(located(QStringLiteral("Elements are nested deeper than %1 levels.").arg(maxDepth),
-                                       reader.lineNumber(), reader.columnNumber()),
-                               int(reader.lineNumber()), int(reader.columnNumber()));
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
+    return text.at(i).unicode();
+}
+
+char16_t at(const QByteArray& text, qsizetype i)
+{
+    return char16_t(uchar(text.at(i)));
+}
+
+template<class Text>
+bool startsWithAt(const Text& text, qsizetype i, const char* ascii)
+{
+    for (; *ascii; ++ascii, ++i) {
+        if (i >= text.size() || at(text, i) != char16_t(*ascii))
+            return false;
+    }
+    return true;
+}
+
+qsizetype indexOfAscii(const QString& text, const char* ascii, qsizetype from)
+{
+    return text.indexOf(QLatin1String(ascii), from);
+}
+
+qsizetype indexOfAscii(const QByteArray& text, const char* ascii, qsizetype from)
+{
+    return text.indexOf(ascii, from);
+}
+
+// Where the markup that starts at from ends ("-->", "?>", "]]>"): at the terminator's last
+// character, or the end of the text when there is none (the parser then reports the document
+// as cut short).
+template<class Text>
+qsizetype endOf(const Text& text, qsizetype from, const char* terminator)
+{
+    const qsizetype found = indexOfAscii(text, terminator, from);
+    return found < 0 ? text.size() : found + qsizetype(qstrlen(terminator)) - 1;
+}
+
+template<class Text>
+[[noreturn]] void throwAt(const Text& text, qsizetype offset, const QString& message)
+{
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (at(text, i) == u'\n') {
+            ++line;
+            lineStart = i + 1;
         }
     }
-    if (reader.hasError()) {
-        throwReadError(located(reader.errorString(), reader.lineNumber(), reader.columnNumber()),
-                       int(reader.lineNumber()), int(reader.columnNumber()));
+    const int column = int(offset - lineStart) + 1;
+    throwReadError(located(message, line, column), line, column);
+}
+
+// Before the DOM is built, one pass over the markup: the DOM parser would expand the entities an
+// internal subset declares, and it takes time with the square of the nesting depth. A document
+// type declaration and nesting beyond the limit are refused here, in linear time; everything
+// else about well-formedness is left to the parser. '<' stands unescaped only where markup
+// starts (comments, processing instructions and CDATA sections are stepped over whole).
+template<class Text>
+void checkMarkup(const Text& text)
+{
+    const int maxDepth = g_maxDepth.load();
+    const qsizetype size = text.size();
+    int depth = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (at(text, i) != u'<')
+            continue;
+        if (startsWithAt(text, i, "</")) {
+            --depth;
+        } else if (startsWithAt(text, i, "<?")) {
+            i = endOf(text, i + 2, "?>");
+        } else if (startsWithAt(text, i, "<!--")) {
+            i = endOf(text, i + 4, "-->");
+        } else if (startsWithAt(text, i, "<![CDATA[")) {
+            i = endOf(text, i + 9, "]]>");
+        } else if (startsWithAt(text, i, "<!")) {
+            throwAt(text, i, QStringLiteral("Document type declarations are not accepted."));
+        } else {
+            // A start tag: its end is the first '>' outside a quoted attribute value.
+            const qsizetype tag = i;
+            char16_t quote = 0;
+            for (++i; i < size; ++i) {
+                const char16_t c = at(text, i);
+                if (quote != 0) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == u'"' || c == u'\'') {
+                    quote = c;
+                } else if (c == u'>') {
+                    break;
+                }
+            }
+            if (i < size && at(text, i - 1) != u'/' && ++depth > maxDepth)
+                throwAt(text, tag, QStringLiteral("Elements are nested deeper than %1 levels.").arg(maxDepth));
+        }
     }
-    if (!root)
-        throwReadError(QStringLiteral("XML error: the document has no root element."));
 }
 
 void checkSize(qint64 characters)
@@ -86,8 +147,7 @@ QDomDocument parse(const Text& text)
     if (isBlank(text))
         throwReadError(QStringLiteral("XML error: the document is empty."));
     checkSize(text.size());
-    QXmlStreamReader reader(text);
-    checkWellFormedAndBounded(reader);
+    checkMarkup(text);
     QDomDocument document;
     QString message;
     int line = -1;
@@ -123,7 +183,14 @@ QDomDocument parseDocument(QIODevice* device)
     if (!device || !device->isReadable())
         throwReadError(QStringLiteral("XML error: the document cannot be read."));
     // One character more than the limit tells a document at the limit from a larger one.
-    return parse(device->read(g_maxCharacters.load() + 1));
+    const QByteArray bytes = device->read(g_maxCharacters.load() + 1);
+    // The markup check reads bytes as ASCII; a UTF-16 or UTF-32 document is decoded first.
+    const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes, u'<');
+    if (encoding && *encoding != QStringConverter::Utf8 && *encoding != QStringConverter::Latin1) {
+        checkSize(bytes.size());
+        return parse(QString(QStringDecoder(*encoding).decode(bytes)));
+    }
+    return parse(bytes);
 }
 
 bool isAuthorityNamespace(const QString& uri)

@@ -56,6 +56,12 @@ QString deepNesting(int levels)
     return answer(text);
 }
 
+// Levels of elements below common:result.
+QString nested(int levels)
+{
+    return QStringLiteral("<a>").repeated(levels) + QStringLiteral("</a>").repeated(levels);
+}
+
 // Peak resident memory of the process so far, in kB (Linux).
 qint64 peakMemoryKb()
 {
@@ -181,6 +187,32 @@ private slots:
         }
         const qint64 memoryAfter = peakMemoryKb();
         QVERIFY2(memoryAfter - memoryBefore < 20 * 1024, qPrintable(QString::number(memoryAfter - memoryBefore)));
+    }
+
+    // The markup check counts start tags only where markup starts: '<' inside comments, CDATA and
+    // processing instructions and '>' inside attribute values do not fool it.
+    void markupCheck_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("accepted");
+        const QString many = QStringLiteral("<a>").repeated(100);
+        QTest::newRow("tags in a comment") << "<!--" + many + "-->" << true;
+        QTest::newRow("tags in CDATA") << "<common:message><![CDATA[" + many + "]]></common:message>" << true;
+        QTest::newRow("tags in a processing instruction") << "<?note " + many + "?>" << true;
+        QTest::newRow("'>' and '/>' in attribute values")
+            << "<x a=\"1>2\" b='/>'><y c=\"/>\"/></x>" << true;
+        QTest::newRow("62 levels below the root's two") << nested(62) << true;
+        QTest::newRow("63 levels below them") << nested(63) << false;
+        QTest::newRow("100 empty elements side by side") << QStringLiteral("<e/>").repeated(100) << true;
+    }
+    void markupCheck()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, accepted);
+        if (!accepted)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("nested deeper than 64 levels")));
+        NAVAPI::BasicOnlineInvoiceResponseType envelope;
+        QCOMPARE(failureOf([&] { envelope.fromXml(answer(content)); }).message.isEmpty(), accepted);
     }
 
     // A document larger than the limit is refused before it is parsed.
