@@ -128,7 +128,7 @@ TB_XML_LEAF(SupplierName, NAVCOMMON::SimpleText512NotBlankType, "supplierName")
 TB_XML_LEAF(TakeoverReason, NAVCOMMON::AtomicStringType8, "takeoverReason")
 TB_XML_LEAF(ThirdStateTaxId, NAVCOMMON::SimpleText50NotBlankType, "thirdStateTaxId")
 TB_XML_LEAF(UnitOfMeasureOwn, NAVCOMMON::SimpleText50NotBlankType, "unitOfMeasureOwn")
-TB_XML_LEAF(UnitOfMeasureType, NAVCOMMON::AtomicStringType15, "unitOfMeasure")
+TB_XML_LEAF(UnitOfMeasure, NAVCOMMON::AtomicStringType15, "unitOfMeasure")
 TB_XML_LEAF(VehicleRegistrationNumber, NAVCOMMON::AtomicStringType32, "vehicleRegistrationNumber", 30)
 
 // A community VAT number: country prefix and number, always in capitals ([A-Z]{2}[0-9A-Z]{2,13}).

@@ -66,7 +66,7 @@ inline const QString Other = QStringLiteral("OTHER");
 inline const QStringList all = {Product, Service, Other};
 }
 
-namespace UnitOfMeasure {
+namespace UnitOfMeasureCode {
 inline const QStringList all = {
     QStringLiteral("PIECE"), QStringLiteral("KILOGRAM"), QStringLiteral("TON"), QStringLiteral("KWH"),
     QStringLiteral("DAY"), QStringLiteral("HOUR"), QStringLiteral("MINUTE"), QStringLiteral("MONTH"),

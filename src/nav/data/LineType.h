@@ -27,7 +27,7 @@ class LineType : public XML::ComplexType<LineType, DataBase>
     TB_XML_MEMBER(LineNatureIndicatorType, lineNatureIndicator, setLineNatureIndicator, XML::Optional)
     TB_XML_MEMBER(LineDescription, lineDescription, setLineDescription, XML::Optional)
     TB_XML_MEMBER(Quantity, quantity, setQuantity, XML::Optional)
-    TB_XML_MEMBER(UnitOfMeasureType, unitOfMeasure, setUnitOfMeasure, XML::Optional)
+    TB_XML_MEMBER(UnitOfMeasure, unitOfMeasure, setUnitOfMeasure, XML::Optional)
     TB_XML_MEMBER(UnitOfMeasureOwn, unitOfMeasureOwn, setUnitOfMeasureOwn, XML::Optional)
     TB_XML_MEMBER(UnitPrice, unitPrice, setUnitPrice, XML::Optional)
     TB_XML_MEMBER(UnitPriceHUF, unitPriceHUF, setUnitPriceHUF, XML::Optional)
