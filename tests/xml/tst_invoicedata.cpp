@@ -1,6 +1,6 @@
 #include "NavFixtures.h"
+#include "QueryTestSupport.h"
 #include "XmlTestMain.h"
-#include "XmlTestUtil.h"
 
 #include "nav/api/InvoiceDigestType.h"
 #include "nav/data/InvoiceDataType.h"
@@ -16,13 +16,13 @@
 // The shared folder is checked before any test runs: without it the program stops at once.
 static const bool tbNavFolderChecked = !XmlTestUtil::navDir().isEmpty();
 
+using QueryTest::leaf;
+
 namespace {
 
 QString written(XML::BaseXMLType& object)
 {
-    QString text;
-    object.saveToString(&text, true);
-    return text;
+    return QueryTest::written(object, true);
 }
 
 QString invoiceFixture(const QString& name)
@@ -217,14 +217,6 @@ const QMap<QString, TableFunction>& bindingClasses()
         {"api:InvoiceDigestResultType", &NAVAPI::InvoiceDigestResultType::memberTable},
     };
     return classes;
-}
-
-template<class Leaf>
-Leaf leaf(const QString& text)
-{
-    Leaf l;
-    l.setValue(text);
-    return l;
 }
 
 template<class Pair, class First, class Second>

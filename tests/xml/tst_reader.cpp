@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QXmlParseException>
 
-#include <functional>
 #include <memory>
 
 // Answers come from the network: whatever arrives, reading ends quickly with a sentence saying
@@ -155,27 +154,23 @@ private slots:
             envelopeMessage = typedMessage;
         const qint64 memoryBefore = peakMemoryKb();
         const QByteArray bytes = document.toUtf8();
-        const std::function<Failure()> readers[] = {
-            [&] { NAVAPI::QueryTransactionStatusResponse r; return failureOf([&] { r.fromXml(document); }); },
-            [&] { NAVAPI::BasicOnlineInvoiceResponseType r; return failureOf([&] { r.fromXml(document); }); },
-            [&] {
-                QBuffer buffer;
-                buffer.setData(bytes);
-                buffer.open(QIODevice::ReadOnly);
-                NAVAPI::QueryTransactionStatusResponse r;
-                return failureOf([&] { r.fromXml(&buffer); });
-            },
-            [&] {
-                QBuffer buffer;
-                buffer.setData(bytes);
-                buffer.open(QIODevice::ReadOnly);
-                NAVAPI::BasicOnlineInvoiceResponseType r;
-                return failureOf([&] { r.fromXml(&buffer); });
-            },
-        };
+        // Through the operation's reader and the envelope's, each from the text and from a device.
         for (int i = 0; i < 4; ++i) {
+            std::unique_ptr<XML::BaseXMLType> reader;
+            if (i % 2 == 0)
+                reader = std::make_unique<NAVAPI::QueryTransactionStatusResponse>();
+            else
+                reader = std::make_unique<NAVAPI::BasicOnlineInvoiceResponseType>();
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(".")));
-            const Failure failure = readers[i]();
+            const Failure failure = failureOf([&] {
+                if (i < 2)
+                    reader->fromXml(document);
+                else
+                    reader->fromXml(&buffer);
+            });
             const QString expected = i % 2 == 0 ? typedMessage : envelopeMessage;
             QVERIFY2(failure.message.contains(expected), qPrintable(failure.message));
             QCOMPARE(failure.line > 0, located);

@@ -14,13 +14,7 @@ namespace NAVBASE {
 
 // Amounts: up to 18 digits, 2 of them decimals; written with exactly 2. Optional after
 // construction.
-class MonetaryType : public NAVCOMMON::GenericDecimalType
-{
-public:
-    MonetaryType() : GenericDecimalType(Facets{2, true, 18}) { setSchema(tbSchema); }
-    MonetaryType(const MonetaryType& other) : GenericDecimalType(other) { setSchema(tbSchema); }
-    MonetaryType& operator=(const MonetaryType& other) = default;
-};
+TB_XML_DECIMAL_TYPE(MonetaryType, 2, true, 18)
 
 // The schema's code lists are plain texts: the builder picks one, the classes check none.
 

@@ -104,6 +104,10 @@ bool GenericDecimalType::setDecimal(const double& value)
 bool GenericDecimalType::setDecimalText(const QString& text)
 {
     const QStringView trimmed = QStringView(text).trimmed();
+    if (m_facets.percentText && trimmed.endsWith(u'%')) {
+        const QStringView percent = trimmed.chopped(1).trimmed();
+        return isDecimalText(percent) && setDecimal(percent.toDouble() / 100.0);
+    }
     if (!isDecimalText(trimmed) || !acceptsText(trimmed))
         return false;
     CommonBase::setValue(trimmed.toString());

@@ -27,6 +27,8 @@ public:
         double minimum = 0;
         bool hasMaximum = false;
         double maximum = 0;
+        // A text with a trailing percent sign is a percentage of the value ("27%" is 0.27).
+        bool percentText = false;
     };
 
     explicit GenericDecimalType(quint16 precision);
@@ -36,7 +38,7 @@ public:
 
     [[nodiscard]] bool setDecimal(const double& value);
     // Any xs:decimal text ("-12.5", "+0.50", ".5"); kept as given, blanks around it removed.
-    [[nodiscard]] virtual bool setDecimalText(const QString& text);
+    [[nodiscard]] bool setDecimalText(const QString& text);
     // The double nearest to the text; 0 when unset.
     double decimal() const;
     quint16 precision() const { return m_facets.fractionDigits; }
@@ -59,3 +61,14 @@ private:
 };
 
 } // namespace NAVCOMMON
+
+// A decimal type of a schema: its facets, and every construction (default or copy) in the schema
+// of the C++ namespace it is declared in.
+#define TB_XML_DECIMAL_TYPE(Class, ...) \
+    class Class : public ::NAVCOMMON::GenericDecimalType \
+    { \
+    public: \
+        Class() : GenericDecimalType(Facets{__VA_ARGS__}) { setSchema(tbSchema); } \
+        Class(const Class& other) : GenericDecimalType(other) { setSchema(tbSchema); } \
+        Class& operator=(const Class& other) = default; \
+    };

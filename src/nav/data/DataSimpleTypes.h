@@ -10,39 +10,14 @@ namespace NAVDATA {
 
 // Quantities and unit prices: up to 22 digits, up to 10 of them decimals (trailing zeros are not
 // written: 3 is "3", 1999.5 is "1999.5").
-class QuantityType : public NAVCOMMON::GenericDecimalType
-{
-public:
-    QuantityType() : GenericDecimalType(Facets{10, false, 22}) { setSchema(tbSchema); }
-    QuantityType(const QuantityType& other) : GenericDecimalType(other) { setSchema(tbSchema); }
-    QuantityType& operator=(const QuantityType& other) = default;
-};
+TB_XML_DECIMAL_TYPE(QuantityType, 10, false, 22)
 
 // Exchange rates: above 0, up to 14 digits, written with exactly 6 decimals.
-class ExchangeRateType : public NAVCOMMON::GenericDecimalType
-{
-public:
-    ExchangeRateType()
-        : GenericDecimalType(Facets{6, true, 14, true, true, 0.0})
-    {
-        setSchema(tbSchema);
-    }
-    ExchangeRateType(const ExchangeRateType& other) : GenericDecimalType(other) { setSchema(tbSchema); }
-    ExchangeRateType& operator=(const ExchangeRateType& other) = default;
-};
+TB_XML_DECIMAL_TYPE(ExchangeRateType, 6, true, 14, true, true, 0.0)
 
 // Rates (VAT percentage, VAT content, discount): a fraction from 0 to 1 with 4 decimals, 27 %
 // being 0.2700. A text with a trailing percent sign is read as a percentage ("27%" is 0.27).
-class RateType : public NAVCOMMON::GenericDecimalType
-{
-public:
-    RateType() : GenericDecimalType(Facets{4, true, 5, true, false, 0.0, true, 1.0}) { setSchema(tbSchema); }
-    RateType(const RateType& other) : GenericDecimalType(other) { setSchema(tbSchema); }
-    RateType& operator=(const RateType& other) = default;
-
-    // A decimal text, or a percentage with its sign ("12.5 %"), which is stored as the fraction.
-    [[nodiscard]] bool setDecimalText(const QString& text) override;
-};
+TB_XML_DECIMAL_TYPE(RateType, 4, true, 5, true, false, 0.0, true, 1.0, true)
 
 // Value lists of the schema: the builder picks a text, the classes check none.
 
