@@ -489,6 +489,45 @@ private slots:
         }
     }
 
+    // A page of invoice digests, read and written back, is the page the answer held; put back
+    // into the answer it still validates. Members may come in any order and are written in order.
+    void digestPage()
+    {
+        TB_REQUIRE_XMLLINT();
+        const QString answer = QueryTest::fixture(QStringLiteral("queryInvoiceDigestResponse.xml"));
+        const QString page = XmlTestUtil::extractElement(answer, QStringLiteral("invoiceDigestResult"));
+        QVERIFY(!page.isEmpty());
+        NAVAPI::InvoiceDigestResultType result;
+        QCOMPARE(NavFixtures::thrownMessage([&] { result.fromXml(page); }), QString());
+        QCOMPARE(result.availablePage().intValue(), 3);
+        const XML::BaseNodeList<NAVAPI::InvoiceDigestType> digests = result.invoiceDigest();
+        QCOMPARE(digests.size(), 2);
+        QCOMPARE(digests.at(0).invoiceOperation().value(), NAVAPI::InvoiceOperation::Modify);
+        QCOMPARE(digests.at(0).currency().value(), QStringLiteral("EUR"));
+        QCOMPARE(digests.at(0).invoiceNetAmount().value(), QStringLiteral("1234567890124850.17"));
+        QCOMPARE(digests.at(0).insDate().dateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12, 345), Qt::UTC));
+        QVERIFY(!digests.at(1).customerName().isSet());
+
+        const QString xml = written(result);
+        QString diff;
+        QVERIFY2(XmlTestUtil::equalNamespaceAware(page, xml, &diff), qPrintable(diff));
+        const QString document = XmlTestUtil::replaceElement(answer, QStringLiteral("invoiceDigestResult"), 0, xml);
+        const auto [valid, errors] = XmlTestUtil::validateWithXmllint(document);
+        QVERIFY2(valid, qPrintable(errors + document));
+
+        // A digest with its members in another order reads the same.
+        NAVAPI::InvoiceDigestType digest;
+        QCOMPARE(NavFixtures::thrownMessage([&] {
+                     digest.fromXml(QStringLiteral("<invoiceDigest xmlns=\"%1\"><insDate>2024-03-06T07:00:00.000Z</insDate>"
+                                                   "<invoiceNumber>X1</invoiceNumber><currency>HUF</currency></invoiceDigest>")
+                                        .arg(XML::schemaUri(XML::Schema::Api)));
+                 }),
+                 QString());
+        QCOMPARE(digest.invoiceNumber().value(), QStringLiteral("X1"));
+        QCOMPARE(digest.currency().value(), QStringLiteral("HUF"));
+        QVERIFY(digest.insDate().isSet());
+    }
+
     // Each named complex type of the schemas has a class whose member table lists the schema's
     // elements in schema order, optional and repeated as the schema says.
     void schemaCoverage_data()
