@@ -373,6 +373,27 @@ private slots:
         QVERIFY2(xml.contains(QLatin1String("<common:passwordHash cryptoType=\"\"/>")), qPrintable(xml));
     }
 
+    // A successor company's requests name its predecessor's tax number in the user block.
+    void predecessorTaxNumber()
+    {
+        TB_REQUIRE_XMLLINT();
+        NAVAPI::TokenExchangeRequest request;
+        fillEnvelope(request);
+        NAVCOMMON::UserHeaderType user = request.user();
+        NAVCOMMON::PredecessorTaxNumber predecessor;
+        predecessor.setValue(QStringLiteral("87654321"));
+        user.setPredecessorTaxNumber(predecessor);
+        request.setUser(user);
+        const QString xml = written(request);
+        const auto [valid, errors] = XmlTestUtil::validateWithXmllint(xml);
+        QVERIFY2(valid, qPrintable(errors + xml));
+        QCOMPARE(childTags(XmlTestUtil::extractElement(xml, QStringLiteral("user")), true),
+                 QStringList({"login", "passwordHash", "taxNumber", "predecessorTaxNumber", "requestSignature"}));
+        NAVAPI::TokenExchangeRequest read;
+        read.fromXml(xml);
+        QCOMPARE(read.user().predecessorTaxNumber().value(), QStringLiteral("87654321"));
+    }
+
     // Texts are cut to the schema's lengths when they are stored.
     void textLimits_data()
     {
