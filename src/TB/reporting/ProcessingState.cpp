@@ -21,7 +21,7 @@ void appendMessage(QString& text, const Validation& message)
 ProcessingState ProcessingState::fromAnswer(const NAVAPI::QueryTransactionStatusResponse& answer)
 {
     ProcessingState state;
-    const QList<NAVAPI::ProcessingResultType> results = answer.processingResults().items();
+    const QList<NAVAPI::ProcessingResultType> results = answer.processingResults().processingResult().items();
     if (results.isEmpty())
         return state;
     // The queue follows one invoice per transaction: the first result is its result.
