@@ -2,6 +2,8 @@
 
 #include "KM/StringValidator.h"
 
+#include <QCoreApplication>
+
 namespace TB {
 
 CountryItemEditorDelegate::CountryItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
@@ -15,11 +17,11 @@ bool CountryItemEditorDlg::validate(QString& error)
     if (!country)
         return false;
     if (country->getName().isEmpty()) {
-        error = tr("Name can not be empty!");
+        error = QCoreApplication::translate("TB::CountryItemEditorDlg", "Name can not be empty!");
         return false;
     }
     if (country->code().size() != 2) {
-        error = tr("Invalid code (2 characters)!");
+        error = QCoreApplication::translate("TB::CountryItemEditorDlg", "Invalid code (2 characters)!");
         return false;
     }
     return textsFit(error);
@@ -36,11 +38,11 @@ bool CurrencyItemEditorDlg::validate(QString& error)
     if (!currency)
         return false;
     if (currency->getName().isEmpty()) {
-        error = tr("Symbol can not be empty!");
+        error = QCoreApplication::translate("TB::CurrencyItemEditorDlg", "Symbol can not be empty!");
         return false;
     }
     if (currency->code().size() != 3) {
-        error = tr("Invalid code (3 characters)!");
+        error = QCoreApplication::translate("TB::CurrencyItemEditorDlg", "Invalid code (3 characters)!");
         return false;
     }
     return textsFit(error);

@@ -1,6 +1,8 @@
 #include "TB/masterdata/gui/GroupWindows.h"
 
 #include "KM/StringValidator.h"
+
+#include <QCoreApplication>
 #include "TB/foundation/ChoiceLists.h"
 
 namespace TB {
@@ -17,7 +19,7 @@ bool GroupItemEditorDlg::validate(QString& error)
     if (!group)
         return false;
     if (group->getName().isEmpty()) {
-        error = tr("Name can not be empty!");
+        error = QCoreApplication::translate("TB::GroupItemEditorDlg", "Name can not be empty!");
         return false;
     }
     return textsFit(error);
@@ -42,11 +44,11 @@ bool GroupTypeItemEditorDlg::validate(QString& error)
     if (!type)
         return false;
     if (type->getName().isEmpty()) {
-        error = tr("Name can not be empty!");
+        error = QCoreApplication::translate("TB::GroupTypeItemEditorDlg", "Name can not be empty!");
         return false;
     }
     if (type->groupId() <= 0) {
-        error = tr("You should select a group!");
+        error = QCoreApplication::translate("TB::GroupTypeItemEditorDlg", "You should select a group!");
         return false;
     }
     return textsFit(error);

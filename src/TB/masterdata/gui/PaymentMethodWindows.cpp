@@ -2,6 +2,8 @@
 
 #include "KM/StringValidator.h"
 
+#include <QCoreApplication>
+
 namespace TB {
 
 PaymentMethodItemEditorDelegate::PaymentMethodItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
@@ -22,15 +24,15 @@ bool PaymentMethodItemEditorDlg::validate(QString& error)
     if (!method)
         return false;
     if (method->getName().isEmpty()) {
-        error = tr("Name can not be empty!");
+        error = QCoreApplication::translate("TB::PaymentMethodItemEditorDlg", "Name can not be empty!");
         return false;
     }
     if (method->deadlineDays() < 0) {
-        error = tr("Number of days can not be less then zero!");
+        error = QCoreApplication::translate("TB::PaymentMethodItemEditorDlg", "Number of days can not be less then zero!");
         return false;
     }
     if (method->documentFormat() <= 0) {
-        error = tr("You should select a report format!");
+        error = QCoreApplication::translate("TB::PaymentMethodItemEditorDlg", "You should select a report format!");
         return false;
     }
     return textsFit(error);

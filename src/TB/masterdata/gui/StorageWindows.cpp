@@ -2,6 +2,8 @@
 
 #include "KM/StringValidator.h"
 
+#include <QCoreApplication>
+
 namespace TB {
 
 StorageItemEditorDelegate::StorageItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
@@ -15,7 +17,7 @@ bool StorageItemEditorDlg::validate(QString& error)
     if (!storage)
         return false;
     if (storage->getName().isEmpty()) {
-        error = tr("Name can not be empty!");
+        error = QCoreApplication::translate("TB::StorageItemEditorDlg", "Name can not be empty!");
         return false;
     }
     return textsFit(error);

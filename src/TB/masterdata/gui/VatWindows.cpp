@@ -2,6 +2,8 @@
 
 #include "KM/StringValidator.h"
 
+#include <QCoreApplication>
+
 namespace TB {
 
 VatItemEditorDelegate::VatItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
@@ -16,11 +18,11 @@ bool VatItemEditorDlg::validate(QString& error)
     if (!vat)
         return false;
     if (vat->getName().isEmpty()) {
-        error = tr("Name can not be empty!");
+        error = QCoreApplication::translate("TB::VatItemEditorDlg", "Name can not be empty!");
         return false;
     }
     if (vat->percentage() < 0 || vat->percentage() >= 100) {
-        error = tr("VAT percentage should be greater than or equal with zero and less then 100!");
+        error = QCoreApplication::translate("TB::VatItemEditorDlg", "VAT percentage should be greater than or equal with zero and less then 100!");
         return false;
     }
     return textsFit(error);
