@@ -1,6 +1,6 @@
-#include "MasterDataFixture.h"
 #include "TestRegistry.h"
 
+#include "MasterDataFixture.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/Currency.h"
 #include "TB/foundation/MessageService.h"
@@ -52,15 +52,6 @@ void checkRoundTrip(Record first, Record second, const std::function<void(Record
     QCOMPARE(list.size(), 1);
 }
 
-template <typename List>
-QStringList namesOf(const List& list)
-{
-    QStringList names;
-    for (const auto& record : list)
-        names << record.getName();
-    return names;
-}
-
 // The text and the data of every entry of a combo box, as "text=data".
 QStringList entries(const QComboBox& combo)
 {
@@ -77,7 +68,10 @@ class MasterDataRecordsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { TB::setClock([] { return MasterData::stampTime(); }); }
+    void init()
+    {
+        TB::setClock([] { return MasterData::stampTime(); });
+    }
     void cleanup() { TB::setClock(nullptr); }
 
     // Round trips on every database; two records of the same name never share a row.
@@ -89,8 +83,12 @@ private Q_SLOTS:
         if (!MasterData::useDatabase(driver))
             return;
         checkRoundTrip<GroupList, Group>(
-            Group(-1, QStringLiteral("Közös név"), QStringLiteral("első"), 0), Group(-1, QStringLiteral("Közös név"), QStringLiteral("második"), 2),
-            [](Group& g) { g.setDescription(QStringLiteral("átírt")); g.setFunction(1); },
+            Group(-1, QStringLiteral("Közös név"), QStringLiteral("első"), 0),
+            Group(-1, QStringLiteral("Közös név"), QStringLiteral("második"), 2),
+            [](Group& g) {
+                g.setDescription(QStringLiteral("átírt"));
+                g.setFunction(1);
+            },
             [](const Group& g) { return QStringLiteral("%1|%2|%3").arg(g.getName(), g.description()).arg(g.function()); });
     }
 
@@ -101,8 +99,8 @@ private Q_SLOTS:
         if (!MasterData::useDatabase(driver))
             return;
         checkRoundTrip<GroupTypeList, GroupType>(
-            GroupType(-1, QStringLiteral("Csavar"), 3, QStringLiteral("a")), GroupType(-1, QStringLiteral("Csavar"), 5, QStringLiteral("b")),
-            [](GroupType& t) { t.setGroupId(4); },
+            GroupType(-1, QStringLiteral("Csavar"), 3, QStringLiteral("a")),
+            GroupType(-1, QStringLiteral("Csavar"), 5, QStringLiteral("b")), [](GroupType& t) { t.setGroupId(4); },
             [](const GroupType& t) { return QStringLiteral("%1|%2|%3").arg(t.getName()).arg(t.groupId()).arg(t.description()); });
     }
 
@@ -126,7 +124,9 @@ private Q_SLOTS:
         checkRoundTrip<PaymentMethodList, PaymentMethod>(
             PaymentMethod(-1, QStringLiteral("Átutalás"), 8, 1), PaymentMethod(-1, QStringLiteral("Átutalás"), 30, 2),
             [](PaymentMethod& m) { m.setDeadlineDays(365); },
-            [](const PaymentMethod& m) { return QStringLiteral("%1|%2|%3").arg(m.getName()).arg(m.deadlineDays()).arg(m.documentFormat()); });
+            [](const PaymentMethod& m) {
+                return QStringLiteral("%1|%2|%3").arg(m.getName()).arg(m.deadlineDays()).arg(m.documentFormat());
+            });
     }
 
     void countryRoundTrip_data() { addDriverRows(); }
@@ -136,7 +136,8 @@ private Q_SLOTS:
         if (!MasterData::useDatabase(driver))
             return;
         checkRoundTrip<CountryList, Country>(
-            Country(-1, QStringLiteral("Magyarország"), QStringLiteral("HU")), Country(-1, QStringLiteral("Magyarország"), QStringLiteral("hu")),
+            Country(-1, QStringLiteral("Magyarország"), QStringLiteral("HU")),
+            Country(-1, QStringLiteral("Magyarország"), QStringLiteral("hu")),
             [](Country& c) { c.setCode(QStringLiteral("HX")); },
             [](const Country& c) { return c.getName() + QLatin1Char('|') + c.code(); });
     }
@@ -158,18 +159,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::function<bool()>>("load");
         QTest::addColumn<QString>("prefix");
-        QTest::newRow("groups") << std::function<bool()>([] { GroupList l; l.append(Group()); return l.loadFromDB(QSqlDatabase()) || !l.isEmpty(); })
-                                << QStringLiteral("GroupList.loadFromDB:\n");
-        QTest::newRow("group types") << std::function<bool()>([] { GroupTypeList l; return l.loadFromDB(QSqlDatabase()); })
-                                     << QStringLiteral("GroupTypeList.loadFromDB:\n");
-        QTest::newRow("storages") << std::function<bool()>([] { StorageList l; return l.loadFromDB(QSqlDatabase()); })
-                                  << QStringLiteral("StorageList.loadFromDB:\n");
-        QTest::newRow("payment methods") << std::function<bool()>([] { PaymentMethodList l; return l.loadFromDB(nullptr); })
-                                         << QStringLiteral("PaymentMethodList.loadFromDB:\n");
-        QTest::newRow("countries") << std::function<bool()>([] { CountryList l; return l.loadFromDB(QSqlDatabase()); })
-                                   << QStringLiteral("CountryList.loadFromDB:\n");
-        QTest::newRow("currencies") << std::function<bool()>([] { CurrencyList l; return l.loadFromDB(QSqlDatabase()); })
-                                    << QStringLiteral("CurrencyList.loadFromDB:\n");
+        QTest::newRow("groups") << std::function<bool()>([] {
+            GroupList l;
+            l.append(Group());
+            return l.loadFromDB(QSqlDatabase()) || !l.isEmpty();
+        }) << QStringLiteral("GroupList.loadFromDB:\n");
+        QTest::newRow("group types") << std::function<bool()>([] {
+            GroupTypeList l;
+            return l.loadFromDB(QSqlDatabase());
+        }) << QStringLiteral("GroupTypeList.loadFromDB:\n");
+        QTest::newRow("storages") << std::function<bool()>([] {
+            StorageList l;
+            return l.loadFromDB(QSqlDatabase());
+        }) << QStringLiteral("StorageList.loadFromDB:\n");
+        QTest::newRow("payment methods") << std::function<bool()>([] {
+            PaymentMethodList l;
+            return l.loadFromDB(nullptr);
+        }) << QStringLiteral("PaymentMethodList.loadFromDB:\n");
+        QTest::newRow("countries") << std::function<bool()>([] {
+            CountryList l;
+            return l.loadFromDB(QSqlDatabase());
+        }) << QStringLiteral("CountryList.loadFromDB:\n");
+        QTest::newRow("currencies") << std::function<bool()>([] {
+            CurrencyList l;
+            return l.loadFromDB(QSqlDatabase());
+        }) << QStringLiteral("CurrencyList.loadFromDB:\n");
     }
     void failedLoadsSayWhich()
     {
@@ -191,18 +205,21 @@ private Q_SLOTS:
         if (!MasterData::useDatabase(driver))
             return;
         for (const char* name : {"Zala", "ár", "Ábrány", "abc"}) {
-            QVERIFY(MasterData::exec(QStringLiteral("INSERT INTO TORSZAGOK (FNEV, FKOD) VALUES (?, 'XX')"), {QString::fromUtf8(name)}));
-            QVERIFY(MasterData::exec(QStringLiteral("INSERT INTO TCSOPORTOK (FNEV, FFUNKCIO) VALUES (?, 0)"), {QString::fromUtf8(name)}));
+            QVERIFY(MasterData::exec(QStringLiteral("INSERT INTO TORSZAGOK (FNEV, FKOD) VALUES (?, 'XX')"),
+                                     {QString::fromUtf8(name)}));
+            QVERIFY(MasterData::exec(QStringLiteral("INSERT INTO TCSOPORTOK (FNEV, FFUNKCIO) VALUES (?, 0)"),
+                                     {QString::fromUtf8(name)}));
         }
         for (const char* code : {"USD", "EUR", "HUF"})
             QVERIFY(MasterData::exec(QStringLiteral("INSERT INTO TVALUTAK (FJEL, FKOD) VALUES ('x', ?)"), {QLatin1String(code)}));
-        const QStringList hungarian{QStringLiteral("abc"), QStringLiteral("Ábrány"), QStringLiteral("ár"), QStringLiteral("Zala")};
+        const QStringList hungarian{QStringLiteral("abc"), QStringLiteral("Ábrány"), QStringLiteral("ár"),
+                                    QStringLiteral("Zala")};
         CountryList countries;
         QVERIFY(countries.loadFromDB(MasterData::db()));
-        QCOMPARE(namesOf(countries), hungarian);
+        QCOMPARE(MasterData::namesOf(countries), hungarian);
         GroupList groups;
         QVERIFY(groups.loadFromDB(MasterData::db()));
-        QCOMPARE(namesOf(groups), hungarian);
+        QCOMPARE(MasterData::namesOf(groups), hungarian);
         CurrencyList currencies;
         QVERIFY(currencies.loadFromDB(MasterData::db()));
         QStringList codes;
@@ -218,11 +235,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("by");
         QTest::addColumn<QString>("wanted");
         QTest::addColumn<int>("id");
-        QTest::newRow("code") << "code" << "HUF" << 2;
-        QTest::newRow("code, first of two") << "code" << "EUR" << 1;
-        QTest::newRow("code in other case") << "code" << "huf" << -1;
-        QTest::newRow("symbol") << "name" << "Ft" << 2;
-        QTest::newRow("symbol, prefix only") << "name" << "F" << -1;
+        QTest::newRow("code") << "code"
+                              << "HUF" << 2;
+        QTest::newRow("code, first of two") << "code"
+                                            << "EUR" << 1;
+        QTest::newRow("code in other case") << "code"
+                                            << "huf" << -1;
+        QTest::newRow("symbol") << "name"
+                                << "Ft" << 2;
+        QTest::newRow("symbol, prefix only") << "name"
+                                             << "F" << -1;
     }
     void currencyLookups()
     {
@@ -342,10 +364,7 @@ private Q_SLOTS:
         QVERIFY(GroupTypeList().groups() != nullptr);
     }
 
-    void storageTypeNamesAreTheKindNames()
-    {
-        QCOMPARE(&storageTypeNames, &storageKindNames);
-    }
+    void storageTypeNamesAreTheKindNames() { QCOMPARE(&storageTypeNames, &storageKindNames); }
 
     // The built-in choice lists.
 

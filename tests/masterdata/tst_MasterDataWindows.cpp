@@ -1,7 +1,7 @@
-#include "MasterDataFixture.h"
 #include "ModalDriver.h"
 #include "TestRegistry.h"
 
+#include "MasterDataFixture.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
@@ -65,10 +65,7 @@ void visitEveryFieldAndOk(AbstractItemEditorDlg* dialog)
     pressOk(dialog);
 }
 
-QVariantList stampedValues(QVariantList values)
-{
-    return values << MasterData::stampTime() << QStringLiteral("anna");
-}
+QVariantList stampedValues(QVariantList values) { return values << MasterData::stampTime() << QStringLiteral("anna"); }
 
 // The display texts of a model's column (list models) or row headers and values (item models).
 QStringList column(const QAbstractItemModel& model, int column, int role = Qt::DisplayRole)
@@ -88,8 +85,8 @@ QStringList headers(const QAbstractItemModel& model, Qt::Orientation orientation
     return texts;
 }
 
-const QList<DocumentFormatChoice> formats{{1, QStringLiteral("Számla"), false}, {2, QStringLiteral("Régi számla"), true},
-                                          {3, QStringLiteral("Szállítólevél"), false}};
+const QList<DocumentFormatChoice> formats{
+    {1, QStringLiteral("Számla"), false}, {2, QStringLiteral("Régi számla"), true}, {3, QStringLiteral("Szállítólevél"), false}};
 }
 
 // The windows, models, delegates and editors of the reference tables.
@@ -140,22 +137,24 @@ private Q_SLOTS:
         QTest::newRow("vat: 0 %") << vat(QStringLiteral("x"), 0) << "valid";
         QTest::newRow("vat: 99.99 %") << vat(QStringLiteral("x"), 99.99) << "valid";
         QTest::newRow("vat: blank name") << vat(QStringLiteral("  "), 27) << "valid";
-        QTest::newRow("vat: name beyond its column") << vat(QString(101, QLatin1Char('a')), 27)
-                                                     << "Name can be at most 100 characters long!";
+        QTest::newRow("vat: name beyond its column")
+            << vat(QString(101, QLatin1Char('a')), 27) << "Name can be at most 100 characters long!";
 
         const auto group = [](const QString& name, const QString& description) {
-            return Outcome([=] { return validationOf<GroupItemEditorDlg, GroupItemTableModel>(Group(-1, name, description, 7)); });
+            return Outcome(
+                [=] { return validationOf<GroupItemEditorDlg, GroupItemTableModel>(Group(-1, name, description, 7)); });
         };
         QTest::newRow("group: no name") << group(QString(), QString()) << "Name can not be empty!";
         QTest::newRow("group: blank name, unknown function") << group(QStringLiteral(" "), QString()) << "valid";
-        QTest::newRow("group: description beyond its column") << group(QStringLiteral("a"), QString(256, QLatin1Char('d')))
-                                                              << "Description can be at most 255 characters long!";
+        QTest::newRow("group: description beyond its column")
+            << group(QStringLiteral("a"), QString(256, QLatin1Char('d'))) << "Description can be at most 255 characters long!";
 
         const auto type = [](const QString& name, int groupId) {
             return Outcome([=] {
                 GroupList groups;
                 groups.append(Group(3, QStringLiteral("g"), QString(), 0));
-                return validationOf<GroupTypeItemEditorDlg, GroupTypeItemTableModel>(GroupType(-1, name, groupId, QString()), &groups);
+                return validationOf<GroupTypeItemEditorDlg, GroupTypeItemTableModel>(GroupType(-1, name, groupId, QString()),
+                                                                                     &groups);
             });
         };
         QTest::newRow("group type: no name, no group") << type(QString(), -1) << "Name can not be empty!";
@@ -171,11 +170,13 @@ private Q_SLOTS:
 
         const auto method = [](const QString& name, int days, int format) {
             return Outcome([=] {
-                return validationOf<PaymentMethodItemEditorDlg, PaymentMethodItemTableModel>(PaymentMethod(-1, name, days, format));
+                return validationOf<PaymentMethodItemEditorDlg, PaymentMethodItemTableModel>(
+                    PaymentMethod(-1, name, days, format));
             });
         };
         QTest::newRow("payment: no name, negative days") << method(QString(), -1, 0) << "Name can not be empty!";
-        QTest::newRow("payment: negative days") << method(QStringLiteral("p"), -1, 0) << "Number of days can not be less then zero!";
+        QTest::newRow("payment: negative days")
+            << method(QStringLiteral("p"), -1, 0) << "Number of days can not be less then zero!";
         QTest::newRow("payment: no format") << method(QStringLiteral("p"), 0, 0) << "You should select a report format!";
         QTest::newRow("payment: unregistered format") << method(QStringLiteral("p"), 400, 77) << "valid";
 
@@ -183,15 +184,18 @@ private Q_SLOTS:
             return Outcome([=] { return validationOf<CountryItemEditorDlg, CountryItemTableModel>(Country(-1, name, code)); });
         };
         QTest::newRow("country: no name, no code") << country(QString(), QString()) << "Name can not be empty!";
-        QTest::newRow("country: one character") << country(QStringLiteral("c"), QStringLiteral("H")) << "Invalid code (2 characters)!";
+        QTest::newRow("country: one character")
+            << country(QStringLiteral("c"), QStringLiteral("H")) << "Invalid code (2 characters)!";
         QTest::newRow("country: no code") << country(QStringLiteral("c"), QString()) << "Invalid code (2 characters)!";
         QTest::newRow("country: lower case") << country(QStringLiteral("c"), QStringLiteral("hu")) << "valid";
 
         const auto currency = [](const QString& symbol, const QString& code) {
-            return Outcome([=] { return validationOf<CurrencyItemEditorDlg, CurrencyItemTableModel>(Currency(-1, symbol, code)); });
+            return Outcome(
+                [=] { return validationOf<CurrencyItemEditorDlg, CurrencyItemTableModel>(Currency(-1, symbol, code)); });
         };
         QTest::newRow("currency: no symbol, bad code") << currency(QString(), QStringLiteral("HU")) << "Symbol can not be empty!";
-        QTest::newRow("currency: two characters") << currency(QStringLiteral("Ft"), QStringLiteral("HU")) << "Invalid code (3 characters)!";
+        QTest::newRow("currency: two characters")
+            << currency(QStringLiteral("Ft"), QStringLiteral("HU")) << "Invalid code (3 characters)!";
         QTest::newRow("currency: valid") << currency(QStringLiteral("Ft"), QStringLiteral("HUF")) << "valid";
     }
     void validation()
@@ -220,22 +224,43 @@ private Q_SLOTS:
             WindowMaker open;
         };
         const QList<Case> cases{
-            {"vat", {"INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG, FIDO, FUSER) VALUES (?, ?, ?, ?, ?)"},
-             {stampedValues({QStringLiteral("Áfa 27"), 27.125, 2002})}, "TAFATIPUSOK", [] { return new VatItemListDlg(); }},
-            {"group", {"INSERT INTO TCSOPORTOK (FNEV, FLEIRAS, FFUNKCIO, FIDO, FUSER) VALUES (?, ?, ?, ?, ?)"},
-             {stampedValues({QString(90, QChar(0xE1)), QStringLiteral("leírás"), 3})}, "TCSOPORTOK", [] { return new GroupItemListDlg(); }},
+            {"vat",
+             {"INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG, FIDO, FUSER) VALUES (?, ?, ?, ?, ?)"},
+             {stampedValues({QStringLiteral("Áfa 27"), 27.125, 2002})},
+             "TAFATIPUSOK",
+             [] { return new VatItemListDlg(); }},
+            {"group",
+             {"INSERT INTO TCSOPORTOK (FNEV, FLEIRAS, FFUNKCIO, FIDO, FUSER) VALUES (?, ?, ?, ?, ?)"},
+             {stampedValues({QString(90, QChar(0xE1)), QStringLiteral("leírás"), 3})},
+             "TCSOPORTOK",
+             [] { return new GroupItemListDlg(); }},
             {"group type",
-             {"INSERT INTO TCSOPORTOK (FNEV, FFUNKCIO) VALUES (?, ?)", "INSERT INTO TTIPUSOK (FNEV, FCSOPORT, FLEIRAS, FIDO, FUSER) VALUES (?, ?, ?, ?, ?)"},
-             {{QStringLiteral("Alma"), 0}, stampedValues({QStringLiteral("Csavar"), 999, QVariant(QMetaType(QMetaType::QString))})},
-             "TTIPUSOK", [] { return new GroupTypeItemListDlg(); }},
-            {"storage", {"INSERT INTO TKOLTSEGHELYEK (FNEV, FTIPUS, FIDO, FUSER) VALUES (?, ?, ?, ?)"},
-             {stampedValues({QStringLiteral("Raktár"), 2})}, "TKOLTSEGHELYEK", [] { return new StorageItemListDlg(); }},
-            {"payment method", {"INSERT INTO TFIZMOD (FNEV, FFIZHAT, FSZLAFORMAT, FIDO, FUSER) VALUES (?, ?, ?, ?, ?)"},
-             {stampedValues({QStringLiteral("Készpénz"), 500, 77})}, "TFIZMOD", [] { return new PaymentMethodItemListDlg(); }},
-            {"country", {"INSERT INTO TORSZAGOK (FNEV, FKOD, FIDO, FUSER) VALUES (?, ?, ?, ?)"},
-             {stampedValues({QStringLiteral("Magyarország"), QStringLiteral("HU")})}, "TORSZAGOK", [] { return new CountryItemListDlg(); }},
-            {"currency", {"INSERT INTO TVALUTAK (FJEL, FKOD, FIDO, FUSER) VALUES (?, ?, ?, ?)"},
-             {stampedValues({QStringLiteral("forint"), QStringLiteral("HUF")})}, "TVALUTAK", [] { return new CurrencyItemListDlg(); }},
+             {"INSERT INTO TCSOPORTOK (FNEV, FFUNKCIO) VALUES (?, ?)",
+              "INSERT INTO TTIPUSOK (FNEV, FCSOPORT, FLEIRAS, FIDO, FUSER) VALUES (?, ?, ?, ?, ?)"},
+             {{QStringLiteral("Alma"), 0},
+              stampedValues({QStringLiteral("Csavar"), 999, QVariant(QMetaType(QMetaType::QString))})},
+             "TTIPUSOK",
+             [] { return new GroupTypeItemListDlg(); }},
+            {"storage",
+             {"INSERT INTO TKOLTSEGHELYEK (FNEV, FTIPUS, FIDO, FUSER) VALUES (?, ?, ?, ?)"},
+             {stampedValues({QStringLiteral("Raktár"), 2})},
+             "TKOLTSEGHELYEK",
+             [] { return new StorageItemListDlg(); }},
+            {"payment method",
+             {"INSERT INTO TFIZMOD (FNEV, FFIZHAT, FSZLAFORMAT, FIDO, FUSER) VALUES (?, ?, ?, ?, ?)"},
+             {stampedValues({QStringLiteral("Készpénz"), 500, 77})},
+             "TFIZMOD",
+             [] { return new PaymentMethodItemListDlg(); }},
+            {"country",
+             {"INSERT INTO TORSZAGOK (FNEV, FKOD, FIDO, FUSER) VALUES (?, ?, ?, ?)"},
+             {stampedValues({QStringLiteral("Magyarország"), QStringLiteral("HU")})},
+             "TORSZAGOK",
+             [] { return new CountryItemListDlg(); }},
+            {"currency",
+             {"INSERT INTO TVALUTAK (FJEL, FKOD, FIDO, FUSER) VALUES (?, ?, ?, ?)"},
+             {stampedValues({QStringLiteral("forint"), QStringLiteral("HUF")})},
+             "TVALUTAK",
+             [] { return new CurrencyItemListDlg(); }},
         };
         for (const QString& driver : TestDatabase::drivers())
             for (const Case& c : cases)
@@ -359,7 +384,8 @@ private Q_SLOTS:
         QTest::newRow("unregistered format") << Outcome([] {
             PaymentMethod p(1, QStringLiteral("p"), 8, 77);
             PaymentMethodItemTableModel m(&p);
-            return m.data(m.index(2, 0)).toString() + QLatin1Char('|') + QString::number(m.setData(m.index(2, 0), 78, Qt::UserRole));
+            return m.data(m.index(2, 0)).toString() + QLatin1Char('|') +
+                   QString::number(m.setData(m.index(2, 0), 78, Qt::UserRole));
         }) << "77|0";
         QTest::newRow("deleted group") << Outcome([] {
             GroupList groups;
@@ -422,7 +448,8 @@ private Q_SLOTS:
         PaymentMethod method(1, QStringLiteral("p"), 500, 1);
         PaymentMethodItemTableModel methodModel(&method);
         PaymentMethodItemEditorDelegate methodDelegate;
-        std::unique_ptr<QWidget> daysEditor(methodDelegate.createEditor(&parent, QStyleOptionViewItem(), methodModel.index(1, 0)));
+        std::unique_ptr<QWidget> daysEditor(
+            methodDelegate.createEditor(&parent, QStyleOptionViewItem(), methodModel.index(1, 0)));
         auto* days = qobject_cast<QSpinBox*>(daysEditor.get());
         QVERIFY(days);
         QCOMPARE(days->maximum(), 365);
@@ -434,7 +461,8 @@ private Q_SLOTS:
         QCOMPARE(method.deadlineDays(), 30);
 
         // Only formats still offered are in the combo box.
-        std::unique_ptr<QWidget> formatEditor(methodDelegate.createEditor(&parent, QStyleOptionViewItem(), methodModel.index(2, 0)));
+        std::unique_ptr<QWidget> formatEditor(
+            methodDelegate.createEditor(&parent, QStyleOptionViewItem(), methodModel.index(2, 0)));
         auto* combo = qobject_cast<QComboBox*>(formatEditor.get());
         QVERIFY(combo);
         QCOMPARE(combo->count(), 2);
@@ -448,7 +476,8 @@ private Q_SLOTS:
         if (!MasterData::useDatabase(QStringLiteral("QSQLITE")))
             return;
         for (const char* name : {"Körte", "Alma"})
-            QVERIFY(MasterData::exec(QStringLiteral("INSERT INTO TCSOPORTOK (FNEV, FFUNKCIO) VALUES (?, 0)"), {QString::fromUtf8(name)}));
+            QVERIFY(MasterData::exec(QStringLiteral("INSERT INTO TCSOPORTOK (FNEV, FFUNKCIO) VALUES (?, 0)"),
+                                     {QString::fromUtf8(name)}));
         const int alma = MasterData::idOf(QStringLiteral("TCSOPORTOK"), QStringLiteral("FNEV"), QStringLiteral("Alma"));
         GroupTypeItemListDlg types;
         types.newItem();
@@ -548,13 +577,15 @@ private Q_SLOTS:
         if (!MasterData::useDatabase(QStringLiteral("QSQLITE")))
             return;
         for (const char* name : {"a", "b"})
-            QVERIFY(MasterData::exec(QStringLiteral("INSERT INTO TORSZAGOK (FNEV, FKOD) VALUES (?, 'XX')"), {QLatin1String(name)}));
+            QVERIFY(
+                MasterData::exec(QStringLiteral("INSERT INTO TORSZAGOK (FNEV, FKOD) VALUES (?, 'XX')"), {QLatin1String(name)}));
         CountryItemListDlg window;
         window.show();
         clickRow(window, 1);
         QCOMPARE(window.selectedRow(), 1);
         QHeaderView* header = window.tviewItemList->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
         QCOMPARE(window.selectedRow(), -1);
         clickRow(window, 1);
         window.listModel()->refresh();
@@ -570,13 +601,20 @@ private Q_SLOTS:
         QTest::addColumn<WindowMaker>("open");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("lastCaption");
-        QTest::newRow("vat") << WindowMaker([] { return new VatItemListDlg(); }) << "Áfakulcsok" << "Adómentesség jelölése";
-        QTest::newRow("groups") << WindowMaker([] { return new GroupItemListDlg(); }) << "Csoportok" << "Funkció";
-        QTest::newRow("types") << WindowMaker([] { return new GroupTypeItemListDlg(); }) << "Típusok" << "Csoport";
-        QTest::newRow("storages") << WindowMaker([] { return new StorageItemListDlg(); }) << "Raktárak és költséghelyek" << "Típus";
-        QTest::newRow("payment") << WindowMaker([] { return new PaymentMethodItemListDlg(); }) << "Fizetési módok" << "Számlaformátum";
-        QTest::newRow("countries") << WindowMaker([] { return new CountryItemListDlg(); }) << "Országok" << "Kód";
-        QTest::newRow("currencies") << WindowMaker([] { return new CurrencyItemListDlg(); }) << "Pénznemek" << "Kód";
+        QTest::newRow("vat") << WindowMaker([] { return new VatItemListDlg(); }) << "Áfakulcsok"
+                             << "Adómentesség jelölése";
+        QTest::newRow("groups") << WindowMaker([] { return new GroupItemListDlg(); }) << "Csoportok"
+                                << "Funkció";
+        QTest::newRow("types") << WindowMaker([] { return new GroupTypeItemListDlg(); }) << "Típusok"
+                               << "Csoport";
+        QTest::newRow("storages") << WindowMaker([] { return new StorageItemListDlg(); }) << "Raktárak és költséghelyek"
+                                  << "Típus";
+        QTest::newRow("payment") << WindowMaker([] { return new PaymentMethodItemListDlg(); }) << "Fizetési módok"
+                                 << "Számlaformátum";
+        QTest::newRow("countries") << WindowMaker([] { return new CountryItemListDlg(); }) << "Országok"
+                                   << "Kód";
+        QTest::newRow("currencies") << WindowMaker([] { return new CurrencyItemListDlg(); }) << "Pénznemek"
+                                    << "Kód";
     }
     void hungarianTexts()
     {
@@ -591,7 +629,8 @@ private Q_SLOTS:
         std::unique_ptr<AbstractItemListDlg> window(open());
         const QAbstractItemModel* model = window->tviewItemList->model();
         const QString caption = model->headerData(model->columnCount() - 1, Qt::Horizontal).toString();
-        const QString message = validationOf<CountryItemEditorDlg, CountryItemTableModel>(Country(-1, QStringLiteral("c"), QString()));
+        const QString message =
+            validationOf<CountryItemEditorDlg, CountryItemTableModel>(Country(-1, QStringLiteral("c"), QString()));
         const QString empty = validationOf<VatItemEditorDlg, VatItemTableModel>(Vat());
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(window->windowTitle(), title);
@@ -614,14 +653,13 @@ private Q_SLOTS:
             window.enableLoginActions(true);
             auto* workspace = window.findChild<ImgWorkspace*>();
             QVERIFY(workspace);
-            const QList<QPair<QAction*, QString>> actions{
-                {window.actionVATKeys, QStringLiteral("Vat list")},
-                {window.actionGroups, QStringLiteral("Group list")},
-                {window.actionTypes, QStringLiteral("Grouptype list")},
-                {window.actionStorages, QStringLiteral("Storage list")},
-                {window.actionPayment_Methods, QStringLiteral("Payment Method List")},
-                {window.actionCountries, QStringLiteral("Country list")},
-                {window.actionCurrencies, QStringLiteral("Currency list")}};
+            const QList<QPair<QAction*, QString>> actions{{window.actionVATKeys, QStringLiteral("Vat list")},
+                                                          {window.actionGroups, QStringLiteral("Group list")},
+                                                          {window.actionTypes, QStringLiteral("Grouptype list")},
+                                                          {window.actionStorages, QStringLiteral("Storage list")},
+                                                          {window.actionPayment_Methods, QStringLiteral("Payment Method List")},
+                                                          {window.actionCountries, QStringLiteral("Country list")},
+                                                          {window.actionCurrencies, QStringLiteral("Currency list")}};
             for (const auto& [action, title] : actions) {
                 QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
                 action->trigger();

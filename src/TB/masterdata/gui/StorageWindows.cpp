@@ -2,8 +2,6 @@
 
 #include "KM/StringValidator.h"
 
-#include <QCoreApplication>
-
 namespace TB {
 
 StorageItemEditorDelegate::StorageItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
@@ -13,14 +11,10 @@ StorageItemEditorDelegate::StorageItemEditorDelegate(QObject* parent) : FieldEdi
 
 bool StorageItemEditorDlg::validate(QString& error)
 {
-    const Storage* storage = record();
-    if (!storage)
-        return false;
-    if (storage->getName().isEmpty()) {
-        error = QCoreApplication::translate("TB::StorageItemEditorDlg", "Name can not be empty!");
-        return false;
-    }
-    return textsFit(error);
+    return passes("TB::StorageItemEditorDlg",
+                  {{[](const Storage& storage) { return storage.getName().isEmpty(); },
+                    QT_TRANSLATE_NOOP("TB::StorageItemEditorDlg", "Name can not be empty!")}},
+                  error);
 }
 
 } // namespace TB
