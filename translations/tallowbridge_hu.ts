@@ -56,6 +56,50 @@
         <source>Rights</source>
         <translation>Jogosultságok</translation>
     </message>
+    <message>
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Kód</translation>
+    </message>
+    <message>
+        <source>Currency symbol</source>
+        <translation>Pénznem jele</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Funkció</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Csoport</translation>
+    </message>
+    <message>
+        <source>Invoice format</source>
+        <translation>Számlaformátum</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Fizetési határidő (nap)</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Típus</translation>
+    </message>
+    <message>
+        <source>Marking tax exemption</source>
+        <translation>Adómentesség jelölése</translation>
+    </message>
+    <message>
+        <source>Persentage</source>
+        <translation>Százalék</translation>
+    </message>
 </context>
 <context>
     <name>TB::ConnSettingsDlg</name>
@@ -66,6 +110,36 @@
     <message>
         <source>SQLITE files (*.sqlite *.db);;All files (*.*)</source>
         <translation>SQLite fájlok (*.sqlite *.db);;Minden fájl (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>Country</name>
+    <message>
+        <source>Country list</source>
+        <translation>Országok</translation>
+    </message>
+    <message>
+        <source>Country editor</source>
+        <translation>Ország szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+</context>
+<context>
+    <name>Currency</name>
+    <message>
+        <source>Currency list</source>
+        <translation>Pénznemek</translation>
+    </message>
+    <message>
+        <source>Currency editor</source>
+        <translation>Pénznem szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
     </message>
 </context>
 <context>
@@ -298,6 +372,33 @@
     <message>
         <source>Unit</source>
         <translation>Egység</translation>
+    </message>
+    <message>
+        <source>Group list</source>
+        <translation>Csoportok</translation>
+    </message>
+    <message>
+        <source>Group editor</source>
+        <translation>Csoport szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+</context>
+<context>
+    <name>GroupType</name>
+    <message>
+        <source>Grouptype list</source>
+        <translation>Típusok</translation>
+    </message>
+    <message>
+        <source>Grouptype editor</source>
+        <translation>Típus szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
     </message>
 </context>
 <context>
@@ -712,6 +813,21 @@ A konfigurációs fájl létrejön!</translation>
     </message>
 </context>
 <context>
+    <name>Payment Method</name>
+    <message>
+        <source>Payment Method List</source>
+        <translation>Fizetési módok</translation>
+    </message>
+    <message>
+        <source>Payment Method Editor</source>
+        <translation>Fizetési mód szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+</context>
+<context>
     <name>QApplication</name>
     <message>
         <source>Default TAX policy</source>
@@ -853,6 +969,16 @@ Hibás felhasználónév és/vagy jelszó!</translation>
 
  </translation>
     </message>
+    <message>
+        <source>Failed retrive VAT rate #%1 (it does not exists in the database)</source>
+        <translation>A(z) %1. számú áfakulcs nem olvasható be (nincs az adatbázisban).</translation>
+    </message>
+    <message>
+        <source>Failed to execute SQL query for retriving VAT rate #%1:
+%2</source>
+        <translation>A(z) %1. számú áfakulcs lekérdezése nem sikerült:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Storage</name>
@@ -864,12 +990,28 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>Cost Centre</source>
         <translation>Költséghely</translation>
     </message>
+    <message>
+        <source>Storage list</source>
+        <translation>Raktárak és költséghelyek</translation>
+    </message>
+    <message>
+        <source>Storage editor</source>
+        <translation>Raktár vagy költséghely szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
 </context>
 <context>
     <name>TB::AbstractItemEditorDlg</name>
     <message>
         <source>Error</source>
         <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>%1 can be at most %2 characters long!</source>
+        <translation>%1: legfeljebb %2 karakter lehet!</translation>
     </message>
 </context>
 <context>
@@ -891,6 +1033,46 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::CountryItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid code (2 characters)!</source>
+        <translation>Érvénytelen kód (2 karakter)!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::CurrencyItemEditorDlg</name>
+    <message>
+        <source>Symbol can not be empty!</source>
+        <translation>A jel nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid code (3 characters)!</source>
+        <translation>Érvénytelen kód (3 karakter)!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::GroupItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::GroupTypeItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>You should select a group!</source>
+        <translation>Válasszon csoportot!</translation>
+    </message>
+</context>
+<context>
     <name>TB::NAVOnlineCommunicator</name>
     <message>
         <source>The company's tax number "%1" does not begin with an eight-digit taxpayer id, so nothing can be sent to the tax authority. Correct the tax number in the settings.</source>
@@ -907,6 +1089,28 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>The service accepted the request, but its answer has no transaction id.</source>
         <translation>A NAV befogadta a kérést, de a válaszában nincs tranzakcióazonosító.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::PaymentMethodItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Number of days can not be less then zero!</source>
+        <translation>A napok száma nem lehet nullánál kevesebb!</translation>
+    </message>
+    <message>
+        <source>You should select a report format!</source>
+        <translation>Válasszon nyomtatási formátumot!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::StorageItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
     </message>
 </context>
 <context>
@@ -930,6 +1134,17 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Password checking is failed: the two password is not the same!</source>
         <translation>A jelszó ellenőrzése sikertelen: a két jelszó nem egyezik!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::VatItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>VAT percentage should be greater than or equal with zero and less then 100!</source>
+        <translation>Az áfa mértéke legalább nulla és 100-nál kisebb legyen!</translation>
     </message>
 </context>
 <context>
@@ -1052,6 +1267,21 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Password again</source>
         <translation>Jelszó újra</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+</context>
+<context>
+    <name>Vat</name>
+    <message>
+        <source>Vat list</source>
+        <translation>Áfakulcsok</translation>
+    </message>
+    <message>
+        <source>Vat editor</source>
+        <translation>Áfakulcs szerkesztése</translation>
     </message>
     <message>
         <source>Critical error</source>
