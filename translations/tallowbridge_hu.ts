@@ -57,6 +57,50 @@
         <translation>Jogosultságok</translation>
     </message>
     <message>
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Kód</translation>
+    </message>
+    <message>
+        <source>Currency symbol</source>
+        <translation>Pénznem jele</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Funkció</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Csoport</translation>
+    </message>
+    <message>
+        <source>Invoice format</source>
+        <translation>Számlaformátum</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Fizetési határidő (nap)</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Típus</translation>
+    </message>
+    <message>
+        <source>Marking tax exemption</source>
+        <translation>Adómentesség jelölése</translation>
+    </message>
+    <message>
+        <source>Persentage</source>
+        <translation>Százalék</translation>
+    </message>
+    <message>
         <source>Empty result!</source>
         <translation>Üres eredmény!</translation>
     </message>
@@ -70,6 +114,36 @@
     <message>
         <source>SQLITE files (*.sqlite *.db);;All files (*.*)</source>
         <translation>SQLite fájlok (*.sqlite *.db);;Minden fájl (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>Country</name>
+    <message>
+        <source>Country list</source>
+        <translation>Országok</translation>
+    </message>
+    <message>
+        <source>Country editor</source>
+        <translation>Ország szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+</context>
+<context>
+    <name>Currency</name>
+    <message>
+        <source>Currency list</source>
+        <translation>Pénznemek</translation>
+    </message>
+    <message>
+        <source>Currency editor</source>
+        <translation>Pénznem szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
     </message>
 </context>
 <context>
@@ -421,6 +495,33 @@
     <message>
         <source>Unit</source>
         <translation>Egység</translation>
+    </message>
+    <message>
+        <source>Group list</source>
+        <translation>Csoportok</translation>
+    </message>
+    <message>
+        <source>Group editor</source>
+        <translation>Csoport szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+</context>
+<context>
+    <name>GroupType</name>
+    <message>
+        <source>Grouptype list</source>
+        <translation>Típusok</translation>
+    </message>
+    <message>
+        <source>Grouptype editor</source>
+        <translation>Típus szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
     </message>
 </context>
 <context>
@@ -835,6 +936,21 @@ A konfigurációs fájl létrejön!</translation>
     </message>
 </context>
 <context>
+    <name>Payment Method</name>
+    <message>
+        <source>Payment Method List</source>
+        <translation>Fizetési módok</translation>
+    </message>
+    <message>
+        <source>Payment Method Editor</source>
+        <translation>Fizetési mód szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+</context>
+<context>
     <name>QApplication</name>
     <message>
         <source>Default TAX policy</source>
@@ -994,6 +1110,16 @@ Hibás felhasználónév és/vagy jelszó!</translation>
  </translation>
     </message>
     <message>
+        <source>Failed retrive VAT rate #%1 (it does not exists in the database)</source>
+        <translation>Nem sikerült beolvasni a(z) %1 azonosítójú ÁFA-kulcsot (nincs az adatbázisban)</translation>
+    </message>
+    <message>
+        <source>Failed to execute SQL query for retriving VAT rate #%1:
+%2</source>
+        <translation>Nem sikerült lefuttatni a(z) %1 azonosítójú ÁFA-kulcs lekérdezését:
+%2</translation>
+    </message>
+    <message>
         <source> building</source>
         <translation> épület</translation>
     </message>
@@ -1009,16 +1135,6 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source> door</source>
         <translation> ajtó</translation>
     </message>
-    <message>
-        <source>Failed retrive VAT rate #%1 (it does not exists in the database)</source>
-        <translation>Nem sikerült beolvasni a(z) %1 azonosítójú ÁFA-kulcsot (nincs az adatbázisban)</translation>
-    </message>
-    <message>
-        <source>Failed to execute SQL query for retriving VAT rate #%1:
-%2</source>
-        <translation>Nem sikerült lefuttatni a(z) %1 azonosítójú ÁFA-kulcs lekérdezését:
-%2</translation>
-    </message>
 </context>
 <context>
     <name>Storage</name>
@@ -1030,12 +1146,28 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>Cost Centre</source>
         <translation>Költséghely</translation>
     </message>
+    <message>
+        <source>Storage list</source>
+        <translation>Raktárak és költséghelyek</translation>
+    </message>
+    <message>
+        <source>Storage editor</source>
+        <translation>Raktár vagy költséghely szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
 </context>
 <context>
     <name>TB::AbstractItemEditorDlg</name>
     <message>
         <source>Error</source>
         <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>%1 can be at most %2 characters long!</source>
+        <translation>%1: legfeljebb %2 karakter lehet!</translation>
     </message>
 </context>
 <context>
@@ -1057,10 +1189,84 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::CountryItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid code (2 characters)!</source>
+        <translation>Érvénytelen kód (2 karakter)!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::CurrencyItemEditorDlg</name>
+    <message>
+        <source>Symbol can not be empty!</source>
+        <translation>A jel nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid code (3 characters)!</source>
+        <translation>Érvénytelen kód (3 karakter)!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::GroupItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::GroupTypeItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>You should select a group!</source>
+        <translation>Válasszon csoportot!</translation>
+    </message>
+</context>
+<context>
     <name>TB::NAVOnlineCommunicator</name>
     <message>
         <source>The company's tax number "%1" does not begin with an eight-digit taxpayer id, so nothing can be sent to the tax authority. Correct the tax number in the settings.</source>
         <translation>A cég „%1” adószáma nem nyolcjegyű adózói azonosítóval kezdődik, ezért semmi sem küldhető a NAV-nak. Javítsa az adószámot a beállításokban.</translation>
+    </message>
+    <message>
+        <source>No complete answer within %1 seconds (%2)</source>
+        <translation>Nem érkezett teljes válasz %1 másodpercen belül (%2)</translation>
+    </message>
+    <message>
+        <source>The exchange token cannot be deciphered with the exchange key. Check the exchange key of the technical user in the settings.</source>
+        <translation>A tranzakciós kulcs nem fejthető vissza a cserekulccsal. Ellenőrizze a technikai felhasználó cserekulcsát a beállításokban.</translation>
+    </message>
+    <message>
+        <source>The service accepted the request, but its answer has no transaction id.</source>
+        <translation>A NAV befogadta a kérést, de a válaszában nincs tranzakcióazonosító.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::PaymentMethodItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Number of days can not be less then zero!</source>
+        <translation>A napok száma nem lehet nullánál kevesebb!</translation>
+    </message>
+    <message>
+        <source>You should select a report format!</source>
+        <translation>Válasszon nyomtatási formátumot!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::StorageItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
     </message>
 </context>
 <context>
@@ -1084,6 +1290,17 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Password checking is failed: the two password is not the same!</source>
         <translation>A jelszó ellenőrzése sikertelen: a két jelszó nem egyezik!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::VatItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>VAT percentage should be greater than or equal with zero and less then 100!</source>
+        <translation>Az áfa mértéke legalább nulla és 100-nál kisebb legyen!</translation>
     </message>
 </context>
 <context>
@@ -1206,6 +1423,21 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Password again</source>
         <translation>Jelszó újra</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+</context>
+<context>
+    <name>Vat</name>
+    <message>
+        <source>Vat list</source>
+        <translation>Áfakulcsok</translation>
+    </message>
+    <message>
+        <source>Vat editor</source>
+        <translation>Áfakulcs szerkesztése</translation>
     </message>
     <message>
         <source>Critical error</source>

@@ -9,6 +9,11 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/masterdata/gui/CountryWindows.h"
+#include "TB/masterdata/gui/GroupWindows.h"
+#include "TB/masterdata/gui/PaymentMethodWindows.h"
+#include "TB/masterdata/gui/StorageWindows.h"
+#include "TB/masterdata/gui/VatWindows.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 #include "TB/shell/gui/ImgWorkspace.h"
 #include "TB/shell/Login.h"
@@ -21,6 +26,7 @@
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QSettings>
+#include <functional>
 
 namespace TB {
 
@@ -58,9 +64,7 @@ const QList<RightGrant>& rightGrants()
 const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
-        QStringLiteral("actionSettings"), QStringLiteral("actionCountries"),
-        QStringLiteral("actionCurrencies"), QStringLiteral("actionGroups"), QStringLiteral("actionTypes"),
-        QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods"), QStringLiteral("actionStorages"),
+        QStringLiteral("actionSettings"),
         QStringLiteral("actionPartners"), QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems"),
         QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
         QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
@@ -94,6 +98,7 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
                     actionNew_pattern,      actionNew_delivery_note, actionNew_payment_request,
                     actionNew_pro_forma_invoice};
     loginMenus = {menuBasics, menuDocuments, menuSearches, menuVexo};
+    connectListWindows();
     for (QAction* action : {actionExportDataForTaxOffice, actionInvoice_from_delivery_notes, actionImport_invoices})
         setActionUsable(action, true);
 
@@ -260,6 +265,21 @@ void MainWindows::on_actionLogin_triggered()
     case LoginResult::LoadError:
         break;
     }
+}
+
+void MainWindows::connectListWindows()
+{
+    const QList<QPair<QAction*, std::function<QWidget*()>>> windows{
+        {actionVATKeys, [this]() { return new VatItemListDlg(this, Qt::SubWindow); }},
+        {actionGroups, [this]() { return new GroupItemListDlg(this, Qt::SubWindow); }},
+        {actionTypes, [this]() { return new GroupTypeItemListDlg(this, Qt::SubWindow); }},
+        {actionStorages, [this]() { return new StorageItemListDlg(this, Qt::SubWindow); }},
+        {actionPayment_Methods, [this]() { return new PaymentMethodItemListDlg(this, Qt::SubWindow); }},
+        {actionCountries, [this]() { return new CountryItemListDlg(this, Qt::SubWindow); }},
+        {actionCurrencies, [this]() { return new CurrencyItemListDlg(this, Qt::SubWindow); }},
+    };
+    for (const auto& [action, open] : windows)
+        connect(action, &QAction::triggered, this, [this, open = open]() { workspace->showSubWindow(open()); });
 }
 
 void MainWindows::on_actionUsers_triggered()

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void on_actionDatabaseConnection_triggered();
 
 private:
+    // Each list window of the master data opens from its action.
+    void connectListWindows();
     void showLoggedInUser();
     void enableActionsByRights();
     void setActionUsable(QAction* action, bool enable);

@@ -1,0 +1,20 @@
+#include "TB/masterdata/gui/StorageWindows.h"
+
+#include "KM/StringValidator.h"
+
+namespace TB {
+
+StorageItemEditorDelegate::StorageItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
+{
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 100)), RowEditor::codeComboBox(storageTypeNames)});
+}
+
+bool StorageItemEditorDlg::validate(QString& error)
+{
+    return passes("TB::StorageItemEditorDlg",
+                  {{[](const Storage& storage) { return storage.getName().isEmpty(); },
+                    QT_TRANSLATE_NOOP("TB::StorageItemEditorDlg", "Name can not be empty!")}},
+                  error);
+}
+
+} // namespace TB

@@ -1,0 +1,24 @@
+#include "TB/masterdata/gui/VatWindows.h"
+
+#include "KM/StringValidator.h"
+
+namespace TB {
+
+VatItemEditorDelegate::VatItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
+{
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)), RowEditor::doubleSpinBox(0, 100, 2),
+             RowEditor::codeComboBox(vatExemptionNames)});
+}
+
+bool VatItemEditorDlg::validate(QString& error)
+{
+    return passes("TB::VatItemEditorDlg",
+                  {{[](const Vat& vat) { return vat.getName().isEmpty(); },
+                    QT_TRANSLATE_NOOP("TB::VatItemEditorDlg", "Name can not be empty!")},
+                   {[](const Vat& vat) { return vat.percentage() < 0 || vat.percentage() >= 100; },
+                    QT_TRANSLATE_NOOP("TB::VatItemEditorDlg",
+                                      "VAT percentage should be greater than or equal with zero and less then 100!")}},
+                  error);
+}
+
+} // namespace TB
