@@ -1111,12 +1111,12 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>Failed retrive VAT rate #%1 (it does not exists in the database)</source>
-        <translation>Nem sikerült beolvasni a(z) %1 azonosítójú ÁFA-kulcsot (nincs az adatbázisban)</translation>
+        <translation>A(z) %1. számú áfakulcs nem olvasható be (nincs az adatbázisban).</translation>
     </message>
     <message>
         <source>Failed to execute SQL query for retriving VAT rate #%1:
 %2</source>
-        <translation>Nem sikerült lefuttatni a(z) %1 azonosítójú ÁFA-kulcs lekérdezését:
+        <translation>A(z) %1. számú áfakulcs lekérdezése nem sikerült:
 %2</translation>
     </message>
     <message>

@@ -40,11 +40,6 @@ TEXTS = {
     ("QApplication", "Cancellation is not allowed!"): "A sztornózás nem engedélyezett!",
     ("QApplication", "Creation date can not be less than %1!"): "A kiállítás dátuma nem lehet korábbi, mint %1!",
     ("QApplication", "The registration of NAV Online Invoice is missing!"): "Hiányzik a NAV Online Számla regisztráció!",
-    # The VAT rate of an article, as a line filled from it reports it.
-    ("QObject", "Failed retrive VAT rate #%1 (it does not exists in the database)"):
-        "Nem sikerült beolvasni a(z) %1 azonosítójú ÁFA-kulcsot (nincs az adatbázisban)",
-    ("QObject", "Failed to execute SQL query for retriving VAT rate #%1:\n%2"):
-        "Nem sikerült lefuttatni a(z) %1 azonosítójú ÁFA-kulcs lekérdezését:\n%2",
     ("QObject", " building"): " épület",
     ("QObject", " stair "): " lépcsőház ",
     ("QObject", " floor"): " emelet",
