@@ -3,6 +3,7 @@
 // same INSERTs, prepared and run in one transaction with QSqlQuery alone, and a load with lines
 // and remarks against the same three SELECTs. Runs on a SQLite file and, when the test servers
 // are named in the environment (source scripts/dbservers.sh start), on PostgreSQL.
+#include "DocumentFixture.h"
 #include "TestSupport.h"
 
 #include "TB/document/Document.h"
@@ -32,36 +33,9 @@ constexpr int rounds = 41;
 
 TB::Document makeInvoice()
 {
-    TB::Document document;
-    document.setYear(2024);
-    document.setIssueDate(QDate(2024, 3, 5));
-    document.setFulfilmentDate(QDate(2024, 3, 5));
-    document.setPaymentDueDate(QDate(2024, 3, 13));
-    document.setFormatId(1005);
-    document.setCurrency(QStringLiteral("Ft"));
-    document.setCurrencyCode(QStringLiteral("HUF"));
-    TB::DocumentParty& seller = document.seller();
-    seller.name = QStringLiteral("Faggyú Kft.");
-    seller.countryCode = QStringLiteral("HU");
-    seller.postalCode = QStringLiteral("1111");
-    seller.taxNumber = QStringLiteral("12345678-2-41");
-    TB::DocumentParty& customer = document.customer();
-    customer.id = 7;
-    customer.name = QStringLiteral("Alfa Kft.");
-    customer.countryCode = QStringLiteral("HU");
-    customer.postalCode = QStringLiteral("4025");
-    for (int i = 0; i < lineCount; ++i) {
-        TB::DocumentItem item;
-        item.setName(QStringLiteral("Tétel %1").arg(i));
-        item.setItemCode(QStringLiteral("K%1").arg(i));
-        item.setUnit(QStringLiteral("db"));
-        item.setPrice(10.5 + i);
-        item.setQuantity(1 + i % 7);
-        item.setVat(TB::Vat(1, QStringLiteral("27%"), 0, i % 3 ? 27.0 : 5.0));
-        if (i % (lineCount / remarkCount) == 0)
-            item.setRemarkLines({QStringLiteral("Megjegyzés a(z) %1. tételhez").arg(i)});
-        document.items().append(item);
-    }
+    TB::Document document = Docs::invoice(lineCount);
+    for (int i = 0; i < lineCount; i += lineCount / remarkCount)
+        document.items()[i].setRemarkLines({QStringLiteral("Megjegyzés a(z) %1. tételhez").arg(i)});
     return document;
 }
 
@@ -266,14 +240,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    ScratchHome home;
     resetGlobals();
-    TB::settings.initPropertyCatalogue();
-    TB::settings.setDocumentNumberLeadingZeros(5);
-    TB::currentUserId = QStringLiteral("bench");
-    TB::setReportingTestMode(true);
+    Docs::setUpCompany();
     bool good = true;
     for (const QString& driver : {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL")})
         good = benchmark(driver) && good;
+    Docs::tearDown();
     return good ? 0 : 1;
 }

@@ -30,6 +30,7 @@ void dropDatabases()
     databases().clear();
 }
 
+std::unique_ptr<ScratchHome> home;
 int standardRate = -1;
 int exemptRate = -1;
 
@@ -115,6 +116,7 @@ void setToday(const QDate& date, const QTime& time)
 
 void setUpCompany()
 {
+    home = std::make_unique<ScratchHome>();
     TB::settings.initPropertyCatalogue();
     TB::settings.setDocumentInvoicePrefix(QStringLiteral("SZ"));
     TB::settings.setDocumentDeliveryNotePrefix(QStringLiteral("SL"));
@@ -141,6 +143,15 @@ void tearDown()
     TB::currentUserId = QString();
     TB::currentUser = TB::User();
     resetGlobals();
+    home.reset();
+}
+
+void enterCredentials()
+{
+    TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technical"));
+    TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
+    TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
+    TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
 }
 
 TB::DocumentItem line(const QString& name, double price, double quantity, double vatPercent, int vatId)

@@ -21,10 +21,13 @@ namespace Docs {
 bool useDatabase(const QString& driver);
 QSqlDatabase& db();
 
-// The company as the tests know it: prefixes, 5 leading zeros, tax policy, home currency HUF,
-// test mode, user "anna", and the clock at 2024-03-05 10:00. tearDown undoes every seam.
+// The company as the tests know it, in a scratch home folder: prefixes, 5 leading zeros, tax
+// policy, home currency HUF, test mode, user "anna", and the clock at 2024-03-05 10:00.
+// tearDown undoes every seam.
 void setUpCompany();
 void tearDown();
+// A complete registration with the tax authority (production mode needs it).
+void enterCredentials();
 void setToday(const QDate& date, const QTime& time = QTime(10, 0));
 
 // The stored VAT rates: 27 % within the act, and 0 % exempt with code 1000.

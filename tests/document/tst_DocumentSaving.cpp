@@ -27,13 +27,6 @@ QString savedError(Document& document, bool forContinue = false, bool headerOnly
     return error;
 }
 
-void enterCredentials()
-{
-    TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technical"));
-    TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
-    TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
-    TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
-}
 
 struct ValidationCase
 {
@@ -158,19 +151,9 @@ class DocumentSavingTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
-
 private Q_SLOTS:
-    void init()
-    {
-        home = std::make_unique<ScratchHome>();
-        Docs::setUpCompany();
-    }
-    void cleanup()
-    {
-        Docs::tearDown();
-        home.reset();
-    }
+    void init() { Docs::setUpCompany(); }
+    void cleanup() { Docs::tearDown(); }
 
     void validation_data()
     {
@@ -367,7 +350,7 @@ private Q_SLOTS:
 
         // Production without a complete registration: the whole save is refused.
         TB::setReportingTestMode(false);
-        enterCredentials();
+        Docs::enterCredentials();
         TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("  "));
         Document refused = Docs::invoice(3);
         refused.items()[0].setId(55);

@@ -83,19 +83,9 @@ class DocumentStorageTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
-
 private Q_SLOTS:
-    void init()
-    {
-        home = std::make_unique<ScratchHome>();
-        Docs::setUpCompany();
-    }
-    void cleanup()
-    {
-        Docs::tearDown();
-        home.reset();
-    }
+    void init() { Docs::setUpCompany(); }
+    void cleanup() { Docs::tearDown(); }
 
     void headerRoundTrip_data() { addDriverRows(); }
     void headerRoundTrip()

@@ -25,13 +25,6 @@ Document load(int id)
     return document;
 }
 
-void enterCredentials()
-{
-    TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technical"));
-    TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
-    TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
-    TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
-}
 }
 
 // Storno, payment state and print count: each changes an issued document by one guarded
@@ -40,19 +33,9 @@ class StornoTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
-
 private Q_SLOTS:
-    void init()
-    {
-        home = std::make_unique<ScratchHome>();
-        Docs::setUpCompany();
-    }
-    void cleanup()
-    {
-        Docs::tearDown();
-        home.reset();
-    }
+    void init() { Docs::setUpCompany(); }
+    void cleanup() { Docs::tearDown(); }
 
     // Invoice 2023/00015, cancelled on 2024-01-10 while the last invoice of 2023 is 27.
     void stornoPair_data() { addDriverRows(); }
@@ -83,7 +66,7 @@ private Q_SLOTS:
         TB::settings.setTaxPolicy(QStringLiteral("DEFAULT"));
         TB::settings.setCashAccounting(false);
         TB::setReportingTestMode(false);
-        enterCredentials();
+        Docs::enterCredentials();
         Docs::setToday(QDate(2024, 1, 10));
         TB::currentUserId = QStringLiteral("bela");
         QString numberText;
@@ -190,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(invoice.subtype(), 0);
         QCOMPARE(Docs::count(), 1);
         QCOMPARE(load(invoice.getId()).subtype(), 0);
-        enterCredentials();
+        Docs::enterCredentials();
         // In the caller's transaction (as the document lists do): its rollback undoes both.
         {
             TB::DBConnection::Transaction outer(TB::mainDbConnection);

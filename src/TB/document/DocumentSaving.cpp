@@ -360,12 +360,15 @@ Document::Outcome Document::saveInTransaction(const SaveOptions& options, const 
     }
     if (beforeHeaderWrite())
         beforeHeaderWrite()(*this);
+    const int storedId = getId();
     const Outcome header = writeHeader(numbered, db, error);
     if (header != Outcome::Saved)
         return header;
     if (!options.headerOnly) {
         d.items.setHeaderId(getId());
-        if (!d.items.deleteFromDB(db, error) || !d.items.insertToDB(db, d.userId, error)) {
+        // A row inserted just now has no old lines to remove.
+        const bool hadLines = storedId > 0 && storedId == getId();
+        if ((hadLines && !d.items.deleteFromDB(db, error)) || !d.items.insertToDB(db, d.userId, error)) {
             if (error.isEmpty())
                 error = trDocument(QT_TRANSLATE_NOOP("Document", "The database did not store a line of the document."));
             return Outcome::Failed;
