@@ -13,10 +13,7 @@
 // column.
 namespace PartnerFixtures {
 
-inline QSqlDatabase& mainDb()
-{
-    return *TB::mainDbConnection.database();
-}
+inline QSqlDatabase& mainDb() { return *TB::mainDbConnection.database(); }
 
 inline TB::Currency storeCurrency(const QString& symbol, const QString& code)
 {
@@ -72,13 +69,35 @@ inline TB::Partner storedPartner(TB::Partner partner)
 // Every field of a partner as text, to compare two partners at once.
 inline QStringList fields(const TB::Partner& p)
 {
-    return {QString::number(p.getId()), p.getName(), QString::number(p.getType()), p.getCountry(), p.getCountryCode(),
-            p.getPostalCode(), p.getCity(), p.getDistrict(), p.getPublicPlaceName(), p.getPublicPlaceType(),
-            p.getHouseNumber(), p.getBuilding(), p.getStaircase(), p.getFloor(), p.getDoor(), p.getPhone(), p.getFax(),
-            p.getEmail(), p.getBankAccount(), p.getTaxNumber(), p.getCardNumber(), QString::number(p.getDiscount()),
-            QString::number(p.getDefaultCurrencyId()), p.getDefaultCurrency().getName(), p.getDefaultCurrency().getCode(),
-            QString::number(p.getPaymentDeadline()), QString::number(p.getCopies()),
-            QString::number(p.getNotifications()), p.isElectronicDataService() ? QStringLiteral("yes") : QStringLiteral("no")};
+    return {QString::number(p.getId()),
+            p.getName(),
+            QString::number(p.getType()),
+            p.getCountry(),
+            p.getCountryCode(),
+            p.getPostalCode(),
+            p.getCity(),
+            p.getDistrict(),
+            p.getPublicPlaceName(),
+            p.getPublicPlaceType(),
+            p.getHouseNumber(),
+            p.getBuilding(),
+            p.getStaircase(),
+            p.getFloor(),
+            p.getDoor(),
+            p.getPhone(),
+            p.getFax(),
+            p.getEmail(),
+            p.getBankAccount(),
+            p.getTaxNumber(),
+            p.getCardNumber(),
+            QString::number(p.getDiscount()),
+            QString::number(p.getDefaultCurrencyId()),
+            p.getDefaultCurrency().getName(),
+            p.getDefaultCurrency().getCode(),
+            QString::number(p.getPaymentDeadline()),
+            QString::number(p.getCopies()),
+            QString::number(p.getNotifications()),
+            p.isElectronicDataService() ? QStringLiteral("yes") : QStringLiteral("no")};
 }
 
 // The stored row of a partner, column name to value (names in upper case), without the stamps

@@ -1,7 +1,7 @@
-#include "PartnerFixtures.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "PartnerFixtures.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/masterdata/Boolean.h"
@@ -153,8 +153,8 @@ private Q_SLOTS:
         TB::PartnerList list;
         QVERIFY(list.loadFromDB(&mainDb()));
         QCOMPARE(list.size(), 2);
-        QCOMPARE(list.at(0).getDefaultCurrency().getCode(), list.at(0).getId() == first.getId() ? QStringLiteral("EUR")
-                                                                                                 : QStringLiteral("HUF"));
+        QCOMPARE(list.at(0).getDefaultCurrency().getCode(),
+                 list.at(0).getId() == first.getId() ? QStringLiteral("EUR") : QStringLiteral("HUF"));
 
         // The tax number matches only as stored.
         const struct
@@ -298,7 +298,8 @@ private Q_SLOTS:
         QTest::newRow("name ascending") << 0 << int(Qt::AscendingOrder) << byName;
         QTest::newRow("name descending") << 0 << int(Qt::DescendingOrder) << reversed;
         QTest::newRow("town") << 4 << int(Qt::AscendingOrder)
-                              << QStringList{"Ödön Bt", "Abc Kft", "Zsák Kft", "Cukor Zrt", "Csaba és Tsa", "Oszkár Kft", "Árok Bt"};
+                              << QStringList{"Ödön Bt",      "Abc Kft",    "Zsák Kft", "Cukor Zrt",
+                                             "Csaba és Tsa", "Oszkár Kft", "Árok Bt"};
         QTest::newRow("partner type, ties in name order")
             << 1 << int(Qt::AscendingOrder)
             << QStringList{"Abc Kft", "Cukor Zrt", "Oszkár Kft", "Csaba és Tsa", "Zsák Kft", "Árok Bt", "Ödön Bt"};
@@ -328,10 +329,10 @@ private Q_SLOTS:
             int type;
             bool lowCurrency;
             double discount;
-        } rows[] = {{"Zsák Kft", "Debrecen", 1, true, 60},  {"Ödön Bt", "Ajka", 2, false, 50},
-                    {"Oszkár Kft", "Zalaegerszeg", 0, true, 40}, {"Árok Bt", "Zirc", 2, false, 10},
-                    {"Abc Kft", "Baja", 0, true, 0},        {"Csaba és Tsa", "Érd", 1, false, 30},
-                    {"Cukor Zrt", "Eger", 0, true, 20}};
+        } rows[] = {
+            {"Zsák Kft", "Debrecen", 1, true, 60}, {"Ödön Bt", "Ajka", 2, false, 50}, {"Oszkár Kft", "Zalaegerszeg", 0, true, 40},
+            {"Árok Bt", "Zirc", 2, false, 10},     {"Abc Kft", "Baja", 0, true, 0},   {"Csaba és Tsa", "Érd", 1, false, 30},
+            {"Cukor Zrt", "Eger", 0, true, 20}};
         for (const auto& r : rows) {
             Partner p = named(QString::fromUtf8(r.name), r.type);
             p.setCity(QString::fromUtf8(r.town));
@@ -377,9 +378,9 @@ private Q_SLOTS:
         TB::PartnerListTableModel model(&list, nullptr);
         list << p;
         QCOMPARE(model.columnCount(), 16);
-        const QStringList headers{"Name",  "Partner Type", "Country",     "Area code",    "Town",       "Address",
-                                  "Telephon", "Fax",       "E-mail",      "Bank account", "Tax invoice", "Card number",
-                                  "Preference", "Def. valuta", "Def. prompt", "Def. copy"};
+        const QStringList headers{"Name",       "Partner Type", "Country",     "Area code",    "Town",        "Address",
+                                  "Telephon",   "Fax",          "E-mail",      "Bank account", "Tax invoice", "Card number",
+                                  "Preference", "Def. valuta",  "Def. prompt", "Def. copy"};
         for (int c = 0; c < headers.size(); ++c)
             QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), headers.at(c));
         QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("7"));
@@ -436,14 +437,16 @@ private Q_SLOTS:
         using M = TB::PartnerItemTableModel;
         QTest::newRow("known type") << int(M::TypeRow) << QVariant(1) << int(Qt::EditRole) << true << QStringLiteral("1");
         QTest::newRow("unknown type") << int(M::TypeRow) << QVariant(7) << int(Qt::EditRole) << false << QStringLiteral("0");
-        QTest::newRow("country name") << int(M::CountryRow) << QVariant(QStringLiteral("Ausztria")) << int(Qt::DisplayRole) << true
-                                      << QStringLiteral("Ausztria");
+        QTest::newRow("country name") << int(M::CountryRow) << QVariant(QStringLiteral("Ausztria")) << int(Qt::DisplayRole)
+                                      << true << QStringLiteral("Ausztria");
         QTest::newRow("country code") << int(M::CountryRow) << QVariant(QStringLiteral("AT")) << int(Qt::UserRole) << true
                                       << QStringLiteral("AT");
-        QTest::newRow("known currency") << int(M::CurrencyRow) << QVariant(5) << int(Qt::EditRole) << true << QStringLiteral("Ft");
-        QTest::newRow("unknown currency") << int(M::CurrencyRow) << QVariant(9) << int(Qt::EditRole) << false << QStringLiteral("€");
-        QTest::newRow("currency display role") << int(M::CurrencyRow) << QVariant(5) << int(Qt::DisplayRole) << false
-                                               << QStringLiteral("€");
+        QTest::newRow("known currency") << int(M::CurrencyRow) << QVariant(5) << int(Qt::EditRole) << true
+                                        << QStringLiteral("Ft");
+        QTest::newRow("unknown currency") << int(M::CurrencyRow) << QVariant(9) << int(Qt::EditRole) << false
+                                          << QStringLiteral("€");
+        QTest::newRow("currency display role")
+            << int(M::CurrencyRow) << QVariant(5) << int(Qt::DisplayRole) << false << QStringLiteral("€");
         QTest::newRow("mask by user role") << int(M::NotificationsRow) << QVariant(1) << int(Qt::UserRole) << true
                                            << QStringLiteral("1");
         QTest::newRow("mask by edit role") << int(M::NotificationsRow) << QVariant(1) << int(Qt::EditRole) << false

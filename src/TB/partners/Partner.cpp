@@ -8,10 +8,7 @@
 namespace TB {
 
 namespace {
-QString noDatabase()
-{
-    return QCoreApplication::translate("Partner", "There is no database connection.");
-}
+QString noDatabase() { return QCoreApplication::translate("Partner", "There is no database connection."); }
 }
 
 Partner::Partner() : KM::TAbstractID<int, QString>(-1)
@@ -21,11 +18,10 @@ Partner::Partner() : KM::TAbstractID<int, QString>(-1)
 }
 
 Partner::Partner(const Partner& other)
-    : KM::TAbstractID<int, QString>(other), KM::EntityWithAddress(other), type(other.type), phone(other.phone),
-      fax(other.fax), email(other.email), taxNumber(other.taxNumber), bankAccount(other.bankAccount),
-      cardNumber(other.cardNumber), discount(other.discount), defaultCurrency(other.defaultCurrency),
-      paymentDeadline(other.paymentDeadline), copies(other.copies), notifications(other.notifications),
-      electronicDataService(other.electronicDataService)
+    : KM::TAbstractID<int, QString>(other), KM::EntityWithAddress(other), type(other.type), phone(other.phone), fax(other.fax),
+      email(other.email), taxNumber(other.taxNumber), bankAccount(other.bankAccount), cardNumber(other.cardNumber),
+      discount(other.discount), defaultCurrency(other.defaultCurrency), paymentDeadline(other.paymentDeadline),
+      copies(other.copies), notifications(other.notifications), electronicDataService(other.electronicDataService)
 {
 }
 
@@ -97,17 +93,25 @@ const SqlTable<Partner>& Partner::table()
 const QList<Partner::TextColumn>& Partner::textColumns()
 {
     using P = Partner;
-    static const QList<TextColumn> columns{
-        {"FNEV", &P::getName, 200},           {"FORSZAG", &P::getCountry, 100},
-        {"FORSZAGKOD", &P::getCountryCode, 10}, {"FIRSZ", &P::getPostalCode, 20},
-        {"FTELEPULES", &P::getCity, 100},      {"FKERULET", &P::getDistrict, 100},
-        {"FKOZTER_NEV", &P::getPublicPlaceName, 200}, {"FKOZTER_JELLEG", &P::getPublicPlaceType, 100},
-        {"FHAZSZAM", &P::getHouseNumber, 100}, {"FEPULET", &P::getBuilding, 100},
-        {"FLEPCSOHAZ", &P::getStaircase, 100}, {"FSZINT", &P::getFloor, 100},
-        {"FAJTO", &P::getDoor, 100},           {"FTELEFON", &P::getPhone, 100},
-        {"FFAX", &P::getFax, 100},             {"FEMAIL", &P::getEmail, 100},
-        {"FBANKSZLA", &P::getBankAccount, 100}, {"FADOSZAM", &P::getTaxNumber, 100},
-        {"FKARTYASZAM", &P::getCardNumber, 100}};
+    static const QList<TextColumn> columns{{"FNEV", &P::getName, 200},
+                                           {"FORSZAG", &P::getCountry, 100},
+                                           {"FORSZAGKOD", &P::getCountryCode, 10},
+                                           {"FIRSZ", &P::getPostalCode, 20},
+                                           {"FTELEPULES", &P::getCity, 100},
+                                           {"FKERULET", &P::getDistrict, 100},
+                                           {"FKOZTER_NEV", &P::getPublicPlaceName, 200},
+                                           {"FKOZTER_JELLEG", &P::getPublicPlaceType, 100},
+                                           {"FHAZSZAM", &P::getHouseNumber, 100},
+                                           {"FEPULET", &P::getBuilding, 100},
+                                           {"FLEPCSOHAZ", &P::getStaircase, 100},
+                                           {"FSZINT", &P::getFloor, 100},
+                                           {"FAJTO", &P::getDoor, 100},
+                                           {"FTELEFON", &P::getPhone, 100},
+                                           {"FFAX", &P::getFax, 100},
+                                           {"FEMAIL", &P::getEmail, 100},
+                                           {"FBANKSZLA", &P::getBankAccount, 100},
+                                           {"FADOSZAM", &P::getTaxNumber, 100},
+                                           {"FKARTYASZAM", &P::getCardNumber, 100}};
     return columns;
 }
 

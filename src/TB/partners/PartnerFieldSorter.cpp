@@ -28,9 +28,8 @@ using Compare = std::function<int(const QCollator&, const Partner&, const Partne
 template <typename Base>
 Compare byText(QString (Base::*get)() const)
 {
-    return [get](const QCollator& collator, const Partner& a, const Partner& b) {
-        return collator.compare((a.*get)(), (b.*get)());
-    };
+    return
+        [get](const QCollator& collator, const Partner& a, const Partner& b) { return collator.compare((a.*get)(), (b.*get)()); };
 }
 
 template <typename Value, typename Base>
@@ -75,10 +74,7 @@ PartnerFieldSorter::PartnerFieldSorter(const QString& field, bool descending)
 {
 }
 
-int PartnerFieldSorter::compare(const Partner& a, const Partner& b) const
-{
-    return comparison(collator, a, b);
-}
+int PartnerFieldSorter::compare(const Partner& a, const Partner& b) const { return comparison(collator, a, b); }
 
 bool PartnerFieldSorter::operator()(const Partner& a, const Partner& b) const
 {

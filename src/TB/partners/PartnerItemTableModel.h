@@ -14,10 +14,32 @@ class PartnerItemTableModel : public ItemTableModelT<Partner>
 
 public:
     enum Row {
-        NameRow, TypeRow, CountryRow, AreaCodeRow, TownRow, DistrictRow, PublicPlaceNameRow, PublicPlaceTypeRow,
-        StreetNumberRow, BuildingRow, StairwayRow, FloorRow, DoorRow, PhoneRow, FaxRow, EmailRow, BankAccountRow,
-        TaxNumberRow, CardNumberRow, DiscountRow, CurrencyRow, DeadlineRow, CopiesRow, NotificationsRow,
-        ElectronicDataRow, RowCount
+        NameRow,
+        TypeRow,
+        CountryRow,
+        AreaCodeRow,
+        TownRow,
+        DistrictRow,
+        PublicPlaceNameRow,
+        PublicPlaceTypeRow,
+        StreetNumberRow,
+        BuildingRow,
+        StairwayRow,
+        FloorRow,
+        DoorRow,
+        PhoneRow,
+        FaxRow,
+        EmailRow,
+        BankAccountRow,
+        TaxNumberRow,
+        CardNumberRow,
+        DiscountRow,
+        CurrencyRow,
+        DeadlineRow,
+        CopiesRow,
+        NotificationsRow,
+        ElectronicDataRow,
+        RowCount
     };
 
     PartnerItemTableModel(Partner* partner, CurrencyList* currencies);

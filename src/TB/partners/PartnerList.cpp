@@ -13,8 +13,8 @@ bool PartnerList::loadFromDB(QSqlDatabase* db)
     clear();
     QString errorText;
     QList<Currency> currencies;
-    const bool loaded = db && Currency::table().loadAll(*db, currencies, errorText)
-                        && Partner::table().loadAll(*db, *this, errorText);
+    const bool loaded =
+        db && Currency::table().loadAll(*db, currencies, errorText) && Partner::table().loadAll(*db, *this, errorText);
     if (!loaded) {
         clear();
         if (!db)
@@ -35,19 +35,10 @@ bool PartnerList::loadFromDB(const QSqlDatabase& db)
     return loadFromDB(&copy);
 }
 
-void PartnerList::clearFilter()
-{
-    typeFilter.clear();
-}
+void PartnerList::clearFilter() { typeFilter.clear(); }
 
-void PartnerList::addFilter(int partnerType)
-{
-    typeFilter.append(partnerType);
-}
+void PartnerList::addFilter(int partnerType) { typeFilter.append(partnerType); }
 
-bool PartnerList::acceptsItem(const Partner& partner)
-{
-    return typeFilter.isEmpty() || typeFilter.contains(partner.getType());
-}
+bool PartnerList::acceptsItem(const Partner& partner) { return typeFilter.isEmpty() || typeFilter.contains(partner.getType()); }
 
 } // namespace TB

@@ -12,10 +12,9 @@ namespace {
 using S = PartnerFieldSorter;
 
 // The columns in shown order, with the key each sorts by.
-const char* const columnKeys[] = {S::Name,        S::PartnerType, S::Country,    S::AreaCode,
-                                  S::Town,        S::Address,     S::Phone,      S::Fax,
-                                  S::Email,       S::BankAccount, S::TaxInvoice, S::CardNumber,
-                                  S::Preference,  S::DefValuta,   S::DefPrompt,  S::DefCopy};
+const char* const columnKeys[] = {S::Name,       S::PartnerType, S::Country,   S::AreaCode,    S::Town,       S::Address,
+                                  S::Phone,      S::Fax,         S::Email,     S::BankAccount, S::TaxInvoice, S::CardNumber,
+                                  S::Preference, S::DefValuta,   S::DefPrompt, S::DefCopy};
 
 template <typename Value, typename Base>
 Field<Partner> shown(const char* caption, Value (Base::*get)() const)
