@@ -14,6 +14,7 @@
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
 #include "TB/masterdata/gui/StorageWindows.h"
 #include "TB/masterdata/gui/VatWindows.h"
+#include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 #include "TB/shell/gui/ImgWorkspace.h"
 #include "TB/shell/Login.h"
@@ -64,7 +65,7 @@ const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
         QStringLiteral("actionSettings"),
-        QStringLiteral("actionPartners"), QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems"),
+        QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems"),
         QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
         QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
         QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
@@ -303,6 +304,11 @@ void MainWindows::on_actionCountries_triggered()
 void MainWindows::on_actionCurrencies_triggered()
 {
     workspace->showSubWindow(new CurrencyItemListDlg(this, Qt::SubWindow));
+}
+
+void MainWindows::on_actionPartners_triggered()
+{
+    workspace->showSubWindow(new PartnerItemListDlg(this, Qt::SubWindow));
 }
 
 void MainWindows::on_actionAbout_triggered()
