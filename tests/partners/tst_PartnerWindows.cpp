@@ -60,19 +60,8 @@ struct CheckerStub
 // A partner that passes every check of the editor.
 Partner validPartner()
 {
-    Partner p = fullPartner(QStringLiteral("Kovács János"), QStringLiteral("Budapest"),
-                            TB::Currency(1, QStringLiteral("Ft"), QStringLiteral("HUF")));
-    p.setPostalCode(QStringLiteral("1051"));
-    p.setTaxNumber(QStringLiteral("12345678-2-41"));
-    return p;
-}
-
-QStringList names(const QList<Partner>& partners)
-{
-    QStringList result;
-    for (const Partner& p : partners)
-        result << p.getName();
-    return result;
+    return fullPartner(QStringLiteral("Kovács János"), QStringLiteral("Budapest"),
+                       TB::Currency(1, QStringLiteral("Ft"), QStringLiteral("HUF")));
 }
 
 void clickRow(TB::AbstractItemListDlg& window, int row)
@@ -357,11 +346,8 @@ private Q_SLOTS:
         QString skip;
         auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
         QVERIFY2(db, qPrintable(skip));
-        for (const char* name : {"Zsolt Bt", "Ábel Kft", "Csaba Zrt"}) {
-            Partner p;
-            p.setName(QString::fromUtf8(name));
-            storedPartner(p);
-        }
+        for (const char* name : {"Zsolt Bt", "Ábel Kft", "Csaba Zrt"})
+            storedPartner(named(QString::fromUtf8(name)));
         TB::PartnerItemListDlg window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

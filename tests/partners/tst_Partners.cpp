@@ -21,26 +21,6 @@
 using namespace PartnerFixtures;
 using TB::Partner;
 
-namespace {
-
-Partner named(const QString& name, int type = Partner::Buyer)
-{
-    Partner p;
-    p.setName(name);
-    p.setType(type);
-    return p;
-}
-
-QStringList names(const QList<Partner>& partners)
-{
-    QStringList result;
-    for (const Partner& p : partners)
-        result << p.getName();
-    return result;
-}
-
-} // namespace
-
 class PartnersTest : public QObject
 {
     Q_OBJECT
