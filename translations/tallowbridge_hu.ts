@@ -155,31 +155,31 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
     <message>
         <source>Code</source>
-        <translation type="unfinished" />
+        <translation>Kód</translation>
     </message>
     <message>
         <source>Currency symbol</source>
-        <translation type="unfinished" />
+        <translation>Pénznem jele</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished" />
+        <translation>Leírás</translation>
     </message>
     <message>
         <source>Function</source>
-        <translation type="unfinished" />
+        <translation>Funkció</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation type="unfinished" />
+        <translation>Csoport</translation>
     </message>
     <message>
         <source>Invoice format</source>
-        <translation type="unfinished" />
+        <translation>Számlaformátum</translation>
     </message>
     <message>
         <source>Prompt</source>
-        <translation type="unfinished" />
+        <translation>Fizetési határidő (nap)</translation>
     </message>
     <message>
         <source>Type</source>
@@ -187,11 +187,11 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
     <message>
         <source>Marking tax exemption</source>
-        <translation type="unfinished" />
+        <translation>Adómentesség jelölése</translation>
     </message>
     <message>
         <source>Persentage</source>
-        <translation type="unfinished" />
+        <translation>Százalék</translation>
     </message>
     <message>
         <source>Partner Type</source>
@@ -298,11 +298,11 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <name>Country</name>
     <message>
         <source>Country list</source>
-        <translation type="unfinished" />
+        <translation>Országok</translation>
     </message>
     <message>
         <source>Country editor</source>
-        <translation type="unfinished" />
+        <translation>Ország szerkesztése</translation>
     </message>
     <message>
         <source>Critical error</source>
@@ -313,11 +313,11 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <name>Currency</name>
     <message>
         <source>Currency list</source>
-        <translation type="unfinished" />
+        <translation>Pénznemek</translation>
     </message>
     <message>
         <source>Currency editor</source>
-        <translation type="unfinished" />
+        <translation>Pénznem szerkesztése</translation>
     </message>
     <message>
         <source>Critical error</source>
@@ -557,11 +557,11 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
     <message>
         <source>Group list</source>
-        <translation type="unfinished" />
+        <translation>Csoportok</translation>
     </message>
     <message>
         <source>Group editor</source>
-        <translation type="unfinished" />
+        <translation>Csoport szerkesztése</translation>
     </message>
     <message>
         <source>Critical error</source>
@@ -572,11 +572,11 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <name>GroupType</name>
     <message>
         <source>Grouptype list</source>
-        <translation type="unfinished" />
+        <translation>Típusok</translation>
     </message>
     <message>
         <source>Grouptype editor</source>
-        <translation type="unfinished" />
+        <translation>Típus szerkesztése</translation>
     </message>
     <message>
         <source>Critical error</source>
@@ -1129,11 +1129,11 @@ A konfigurációs fájl létrejön!</translation>
     <name>Payment Method</name>
     <message>
         <source>Payment Method List</source>
-        <translation type="unfinished" />
+        <translation>Fizetési módok</translation>
     </message>
     <message>
         <source>Payment Method Editor</source>
-        <translation type="unfinished" />
+        <translation>Fizetési mód szerkesztése</translation>
     </message>
     <message>
         <source>Critical error</source>
@@ -1284,12 +1284,13 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>Failed retrive VAT rate #%1 (it does not exists in the database)</source>
-        <translation type="unfinished" />
+        <translation>A(z) %1. számú áfakulcs nem olvasható be (nincs az adatbázisban).</translation>
     </message>
     <message>
         <source>Failed to execute SQL query for retriving VAT rate #%1:
 %2</source>
-        <translation type="unfinished" />
+        <translation>A(z) %1. számú áfakulcs lekérdezése nem sikerült:
+%2</translation>
     </message>
     <message>
         <source>partner with id #%1 not found</source>
@@ -1324,11 +1325,11 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>Storage list</source>
-        <translation type="unfinished" />
+        <translation>Raktárak és költséghelyek</translation>
     </message>
     <message>
         <source>Storage editor</source>
-        <translation type="unfinished" />
+        <translation>Raktár vagy költséghely szerkesztése</translation>
     </message>
     <message>
         <source>Critical error</source>
@@ -1383,18 +1384,18 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>Invalid code (2 characters)!</source>
-        <translation type="unfinished" />
+        <translation>Érvénytelen kód (2 karakter)!</translation>
     </message>
 </context>
 <context>
     <name>TB::CurrencyItemEditorDlg</name>
     <message>
         <source>Symbol can not be empty!</source>
-        <translation type="unfinished" />
+        <translation>A jel nem lehet üres!</translation>
     </message>
     <message>
         <source>Invalid code (3 characters)!</source>
-        <translation type="unfinished" />
+        <translation>Érvénytelen kód (3 karakter)!</translation>
     </message>
 </context>
 <context>
@@ -1412,7 +1413,7 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>You should select a group!</source>
-        <translation type="unfinished" />
+        <translation>Válasszon csoportot!</translation>
     </message>
 </context>
 <context>
@@ -1431,6 +1432,18 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>The company's tax number "%1" does not begin with an eight-digit taxpayer id, so nothing can be sent to the tax authority. Correct the tax number in the settings.</source>
         <translation>A cég „%1” adószáma nem nyolcjegyű adózói azonosítóval kezdődik, ezért semmi sem küldhető a NAV-nak. Javítsa az adószámot a beállításokban.</translation>
+    </message>
+    <message>
+        <source>No complete answer within %1 seconds (%2)</source>
+        <translation>Nem érkezett teljes válasz %1 másodpercen belül (%2)</translation>
+    </message>
+    <message>
+        <source>The exchange token cannot be deciphered with the exchange key. Check the exchange key of the technical user in the settings.</source>
+        <translation>A tranzakciós kulcs nem fejthető vissza a cserekulccsal. Ellenőrizze a technikai felhasználó cserekulcsát a beállításokban.</translation>
+    </message>
+    <message>
+        <source>The service accepted the request, but its answer has no transaction id.</source>
+        <translation>A NAV befogadta a kérést, de a válaszában nincs tranzakcióazonosító.</translation>
     </message>
 </context>
 <context>
@@ -1521,11 +1534,11 @@ Ennek ellenére menti a partnert?</translation>
     </message>
     <message>
         <source>Number of days can not be less then zero!</source>
-        <translation type="unfinished" />
+        <translation>A napok száma nem lehet nullánál kevesebb!</translation>
     </message>
     <message>
         <source>You should select a report format!</source>
-        <translation type="unfinished" />
+        <translation>Válasszon nyomtatási formátumot!</translation>
     </message>
 </context>
 <context>
@@ -1605,7 +1618,7 @@ Ennek ellenére menti a partnert?</translation>
     </message>
     <message>
         <source>VAT percentage should be greater than or equal with zero and less then 100!</source>
-        <translation type="unfinished" />
+        <translation>Az áfa mértéke legalább nulla és 100-nál kisebb legyen!</translation>
     </message>
 </context>
 <context>
@@ -1702,11 +1715,11 @@ Ennek ellenére menti a partnert?</translation>
     <name>Vat</name>
     <message>
         <source>Vat list</source>
-        <translation type="unfinished" />
+        <translation>Áfakulcsok</translation>
     </message>
     <message>
         <source>Vat editor</source>
-        <translation type="unfinished" />
+        <translation>Áfakulcs szerkesztése</translation>
     </message>
     <message>
         <source>Critical error</source>
