@@ -184,17 +184,24 @@ bool DocumentItem::saveToDB(const QSqlDatabase& db, const QString& user, QString
     if (rows <= 0) {
         const DatabaseKind* kind = DatabaseKind::of(db.driverName());
         Statement insert(db, table().insertStatement(kind));
-        bindValues(insert, false, user);
-        if (!insert.exec(error))
+        if (!insertRow(insert, kind, user, error))
             return false;
-        const QVariant id = kind ? kind->newId(insert.sqlQuery()) : QVariant();
-        if (!id.isValid() || id.isNull()) {
-            error.clear();
-            return false;
-        }
-        setId(id.toInt());
     }
     return deleteRemarksFromDB(db, error) && saveRemarksToDB(db, user, error);
+}
+
+bool DocumentItem::insertRow(Statement& insert, const DatabaseKind* kind, const QString& user, QString& error)
+{
+    bindValues(insert, false, user);
+    if (!insert.exec(error))
+        return false;
+    const QVariant id = kind ? kind->newId(insert.sqlQuery()) : QVariant();
+    if (!id.isValid() || id.isNull()) {
+        error.clear();
+        return false;
+    }
+    setId(id.toInt());
+    return true;
 }
 
 bool DocumentItem::deleteFromDB(const QSqlDatabase& db, QString& error)

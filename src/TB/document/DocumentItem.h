@@ -11,6 +11,7 @@
 namespace TB {
 
 class Statement;
+struct DatabaseKind;
 
 // One line of a document: what was sold, how much, at what price and VAT rate, with its remark
 // lines. Every money amount of a document starts here (netAmount, vatAmount); totals, grid,
@@ -98,6 +99,10 @@ public:
     // Deletes the line's remark rows, then its row.
     bool deleteFromDB(const QSqlDatabase& db, QString& error);
     void bindValues(Statement& statement, bool withId, const QString& user) const;
+    // Writes the line as a new row through a prepared insert of table() (a caller saving many
+    // lines prepares it once) and takes the row's id; false with an empty text when the
+    // database gave none.
+    bool insertRow(Statement& insert, const DatabaseKind* kind, const QString& user, QString& error);
     bool loadRemarksFromDB(const QSqlDatabase& db, QString& error);
     // Nothing is written when the remark lines hold only blanks; otherwise every entry is one
     // row, blank entries included.

@@ -124,16 +124,7 @@ bool DocumentItemList::insertToDB(const QSqlDatabase& db, const QString& user, Q
     Statement remarks(db, DocumentItem::remarkInsertStatement());
     for (DocumentItem& line : *this) {
         line.setHeaderId(header);
-        line.bindValues(insert, false, user);
-        if (!insert.exec(error))
-            return false;
-        const QVariant id = kind ? kind->newId(insert.sqlQuery()) : QVariant();
-        if (!id.isValid() || id.isNull()) {
-            error.clear();
-            return false;
-        }
-        line.setId(id.toInt());
-        if (!line.insertRemarks(remarks, user, error))
+        if (!line.insertRow(insert, kind, user, error) || !line.insertRemarks(remarks, user, error))
             return false;
     }
     return true;

@@ -37,33 +37,16 @@ QString trDocument(const char* source)
     return QCoreApplication::translate("Document", source);
 }
 
-QString issuedText()
-{
-    return trDocument(QT_TRANSLATE_NOOP("Document", "The invoice has been issued: it cannot be changed or deleted, only "
-                                              "cancelled by a storno invoice."));
-}
-
-QString readOnlyText()
-{
-    return trDocument(QT_TRANSLATE_NOOP("Document", "The document is invoiced or deleted: it cannot be changed."));
-}
-
-QString changedElsewhereText()
-{
-    return trDocument(QT_TRANSLATE_NOOP("Document", "The document was changed on another workstation meanwhile. Load it "
-                                              "again and repeat your change."));
-}
-
-QString numberTakenText()
-{
-    return trDocument(QT_TRANSLATE_NOOP("Document", "Another workstation took the same document number at the same "
-                                              "moment, so the document was not saved. Please save it again."));
-}
-
-QString notFoundText()
-{
-    return trDocument(QT_TRANSLATE_NOOP("Document", "There are no document with the specified id"));
-}
+// Why a write is refused.
+const char* const issuedText = QT_TRANSLATE_NOOP("Document", "The invoice has been issued: it cannot be changed or "
+                                                             "deleted, only cancelled by a storno invoice.");
+const char* const readOnlyText = QT_TRANSLATE_NOOP("Document", "The document is invoiced or deleted: it cannot be changed.");
+const char* const changedElsewhereText = QT_TRANSLATE_NOOP("Document", "The document was changed on another workstation "
+                                                                       "meanwhile. Load it again and repeat your change.");
+const char* const numberTakenText = QT_TRANSLATE_NOOP("Document", "Another workstation took the same document number at "
+                                                                  "the same moment, so the document was not saved. "
+                                                                  "Please save it again.");
+const char* const notFoundText = QT_TRANSLATE_NOOP("Document", "There are no document with the specified id");
 
 QString notAllowedText()
 {
@@ -295,13 +278,13 @@ bool Document::refusedByStoredState(const QSqlDatabase& db, QString& error) cons
     case StoredRow::Unreadable:
         break;
     case StoredRow::Issued:
-        error = issuedText();
+        error = trDocument(issuedText);
         break;
     case StoredRow::ReadOnly:
-        error = readOnlyText();
+        error = trDocument(readOnlyText);
         break;
     case StoredRow::Changed:
-        error = changedElsewhereText();
+        error = trDocument(changedElsewhereText);
         break;
     }
     return true;
@@ -385,11 +368,11 @@ bool Document::saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& d
 {
     error.clear();
     if (getId() > 0 && isStoredRowIssued(d.type, d.storedSerialNumber)) {
-        error = issuedText();
+        error = trDocument(issuedText);
         return false;
     }
     if (getId() > 0 && isReadOnlyState(d.storedState)) {
-        error = readOnlyText();
+        error = trDocument(readOnlyText);
         return false;
     }
     const Document before = *this;
@@ -422,7 +405,7 @@ bool Document::saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& d
         }
         if (outcome != Outcome::NumberTaken || nested || attempt == maxAttempts) {
             if (outcome == Outcome::NumberTaken)
-                error = numberTakenText();
+                error = trDocument(numberTakenText);
             *this = before;
             return false;
         }
@@ -435,11 +418,11 @@ bool Document::deleteFromDB(bool itemsOnly, const QSqlDatabase& db, QString& err
 {
     error.clear();
     if (getId() > 0 && isStoredRowIssued(d.type, d.storedSerialNumber)) {
-        error = issuedText();
+        error = trDocument(issuedText);
         return false;
     }
     if (getId() > 0 && isReadOnlyState(d.storedState)) {
-        error = readOnlyText();
+        error = trDocument(readOnlyText);
         return false;
     }
     DBConnection::Transaction transaction(db);
@@ -554,7 +537,7 @@ Document::Outcome Document::cancelInTransaction(const QSqlDatabase& db, Document
     link.bind(QStringLiteral(":STORNOSZLA"), storno.d.serialNumber).bind(QStringLiteral(":AZONOSITO"), getId());
     if (!link.execChanging(error)) {
         if (error.isEmpty())
-            error = notFoundText();
+            error = trDocument(notFoundText);
         return Outcome::Failed;
     }
     return Outcome::Saved;
@@ -597,7 +580,7 @@ bool Document::cancel(const QSqlDatabase& db, QString& stornoNumberText, int& st
         }
         if (outcome != Outcome::NumberTaken || nested || attempt == maxAttempts) {
             if (outcome == Outcome::NumberTaken)
-                error = numberTakenText();
+                error = trDocument(numberTakenText);
             return false;
         }
         waitBeforeRetry(attempt);
@@ -613,11 +596,11 @@ bool Document::saveStatus(const QSqlDatabase& db, int state, QString& error)
 {
     error.clear();
     if (getId() <= 0) {
-        error = notFoundText();
+        error = trDocument(notFoundText);
         return false;
     }
     if (isReadOnlyState(d.storedState) && state != d.storedState) {
-        error = readOnlyText();
+        error = trDocument(readOnlyText);
         return false;
     }
     // Changes the state the row had when this object read it (or finds it set already).
@@ -639,14 +622,14 @@ bool Document::saveStatus(const QSqlDatabase& db, int state, QString& error)
             case StoredRow::Unreadable:
                 break;
             case StoredRow::Missing:
-                error = notFoundText();
+                error = trDocument(notFoundText);
                 break;
             case StoredRow::ReadOnly:
-                error = readOnlyText();
+                error = trDocument(readOnlyText);
                 break;
             case StoredRow::Issued:
             case StoredRow::Changed:
-                error = changedElsewhereText();
+                error = trDocument(changedElsewhereText);
                 break;
             }
         }
@@ -668,7 +651,7 @@ bool Document::registerPrinting(const QSqlDatabase& db, QString& error)
     update.bind(QStringLiteral(":AZONOSITO"), getId());
     if (!update.execChanging(error)) {
         if (error.isEmpty())
-            error = notFoundText();
+            error = trDocument(notFoundText);
         return false;
     }
     // Other workstations may have counted copies too: take the stored count.
@@ -694,7 +677,7 @@ bool Document::resetPrintedCount(const QSqlDatabase& db, QString& error)
     update.bind(QStringLiteral(":AZONOSITO"), getId());
     if (!update.execChanging(error)) {
         if (error.isEmpty())
-            error = notFoundText();
+            error = trDocument(notFoundText);
         return false;
     }
     d.printedCount = 0;
