@@ -117,12 +117,9 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
     const auto verify = [&error](const QString& taxNumber, bool vendor) {
         QString reason;
         const TaxpayerVerifier& verifier = taxpayerVerifier();
-        const bool verified = verifier
-                                  ? verifier(taxNumber, reason)
-                                  : (reason = trDocument(QT_TRANSLATE_NOOP("Document", "The connection to the tax authority "
-                                                                                 "is not set up.")),
-                                     false);
-        if (verified)
+        if (!verifier)
+            reason = trDocument(QT_TRANSLATE_NOOP("Document", "The connection to the tax authority is not set up."));
+        else if (verifier(taxNumber, reason))
             return true;
         error = (vendor ? trDocument(QT_TRANSLATE_NOOP("Document", "Verification of vendor's taxnumber failed."))
                         : trDocument(QT_TRANSLATE_NOOP("Document", "Verification of customer's taxnumber failed.")))
