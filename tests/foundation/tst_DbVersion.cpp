@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include "TB/foundation/AppGlobals.h"
@@ -74,26 +75,18 @@ class DbVersionTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
+    std::unique_ptr<TestEnvironment> environment;
 
 private Q_SLOTS:
-    void init() { home = std::make_unique<ScratchHome>(); }
-    void cleanup()
-    {
-        resetGlobals();
-        home.reset();
-    }
+    void init() { environment = std::make_unique<TestEnvironment>(); }
+    void cleanup() { environment.reset(); }
 
     void emptyDatabaseIsBroughtToCurrentVersion_data() { addDriverRows(); }
     void emptyDatabaseIsBroughtToCurrentVersion()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
         DbVersion version;
@@ -113,12 +106,8 @@ private Q_SLOTS:
     void documentHeadersAreMigrated()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         MessageRecorder messages;
         QVERIFY2(runChainTo(1, 7, error), qPrintable(error + messages.all()));
         // (id, type, old type value, format): invoice, pattern, two business documents, a worksheet.
@@ -163,10 +152,8 @@ private Q_SLOTS:
         QFETCH(int, major);
         QFETCH(int, minor);
         QFETCH(QString, message);
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY(db->openMain(error));
         QVERIFY(exec(QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)")));
         QVERIFY(exec(QStringLiteral("INSERT INTO TVERSION VALUES (%1, %2)").arg(major).arg(minor)));
         MessageRecorder messages;
@@ -178,10 +165,8 @@ private Q_SLOTS:
 
     void declinedOrEmptyVersionTable()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY(db->openMain(error));
         MessageRecorder messages;
         messages.answers << TB::Button::No;
         DbVersion version;
@@ -200,12 +185,8 @@ private Q_SLOTS:
     void failingStepRollsBack()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         QTemporaryDir scripts;
         const QString suffix = DbVersion::driverSuffix(driver);
         TB::applicationDir = scriptCopy(scripts, QStringLiteral("db_19_110_") + suffix + QStringLiteral(".sql"),
@@ -230,10 +211,8 @@ private Q_SLOTS:
 
     void missingScriptIsReported()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY(db->openMain(error));
         QTemporaryDir scripts;
         TB::applicationDir = scriptCopy(scripts, QStringLiteral("db_16_17_sqlite.sql"), QString());
         MessageRecorder messages;
@@ -283,6 +262,6 @@ private Q_SLOTS:
     }
 };
 
-QObject* newDbVersionTest() { return new DbVersionTest; }
+TB_REGISTER_TEST(DbVersionTest)
 
 #include "tst_DbVersion.moc"

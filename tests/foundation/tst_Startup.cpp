@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include "KM/SimpleCrypt.h"
@@ -75,10 +76,10 @@ class StartupTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
+    std::unique_ptr<TestEnvironment> environment;
     QSettings* ini = nullptr;
 
-    QString settingsDir() const { return home->path() + QStringLiteral("/.tallowbridge/"); }
+    QString settingsDir() const { return environment->home() + QStringLiteral("/.tallowbridge/"); }
 
     void writeIni(const QMap<QString, QVariant>& values)
     {
@@ -91,15 +92,14 @@ class StartupTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        home = std::make_unique<ScratchHome>();
+        environment = std::make_unique<TestEnvironment>();
         ini = nullptr;
     }
     void cleanup()
     {
         TB::stop(ini);
         ini = nullptr;
-        resetGlobals();
-        home.reset();
+        environment.reset();
     }
 
     void firstStartCreatesSettingsAndDatabase()
@@ -162,10 +162,7 @@ private Q_SLOTS:
 
     void plainPasswordIsReadAndEncipheredOnSave()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QPSQL"), skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QPSQL"), Created);
         writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")}, {QStringLiteral("Database/Host"), db->host},
                   {QStringLiteral("Database/Port"), db->port}, {QStringLiteral("Database/Name"), db->name},
                   {QStringLiteral("Database/Username"), db->user}, {QStringLiteral("Database/Password"), db->password}});
@@ -206,7 +203,7 @@ private Q_SLOTS:
     void connectionDialogKinds()
     {
         TB::defaultSQLiteDbPath = QStringLiteral("/home/x/.tallowbridge/tallowbridge115.sqlite");
-        QSettings file(home->path() + QStringLiteral("/k.ini"), QSettings::IniFormat);
+        QSettings file(environment->home() + QStringLiteral("/k.ini"), QSettings::IniFormat);
         file.setValue(QStringLiteral("Database/Type"), QStringLiteral("qsqlite"));
         TB::ConnSettingsDlg dialog(&file);
         auto* types = dialog.findChild<QComboBox*>(QStringLiteral("cboDBTypes"));
@@ -243,7 +240,7 @@ private Q_SLOTS:
     void missingTemplateIsReported()
     {
         MessageRecorder messages;
-        TB::applicationDir = home->path() + QStringLiteral("/not-installed/");
+        TB::applicationDir = environment->home() + QStringLiteral("/not-installed/");
         QVERIFY(!QFileInfo::exists(TB::sharedDataDir + QStringLiteral("data/tallowbridge115.sqlite")));
         QCOMPARE(TB::copySQLiteDb2UserHome(settingsDir()), QString());
         QVERIFY(messages.contains(QCoreApplication::translate("Main", "The template of SQLite database does not exist!")
@@ -255,13 +252,9 @@ private Q_SLOTS:
     void driverSettingsOfTheMainConnection()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
-        QSettings file(home->path() + QStringLiteral("/d.ini"), QSettings::IniFormat);
+        QSettings file(environment->home() + QStringLiteral("/d.ini"), QSettings::IniFormat);
         file.setValue(QStringLiteral("Database/Type"), driver);
         MessageRecorder messages;
         QCOMPARE(TB::setSpecDbParams(&file), 0);
@@ -355,6 +348,6 @@ private Q_SLOTS:
     }
 };
 
-QObject* newStartupTest() { return new StartupTest; }
+TB_REGISTER_TEST(StartupTest)
 
 #include "tst_Startup.moc"

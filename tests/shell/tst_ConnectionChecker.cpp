@@ -4,6 +4,7 @@
 #include "KM/AbstractThread.h"
 #include "TB/foundation/DBConnCheckerThread.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 
 #include <QElapsedTimer>
@@ -98,8 +99,9 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
-// What a database kind needs for these tests: a session setting that every open must apply
-// again (a driver statement), and a value that tells one session from the next.
+// What the tests need of a database kind besides the table of kinds: a session setting that
+// every open must apply again (a driver statement), and a value that tells one session from the
+// next (the kind's session id; SQLite has none, so a page cache size set by hand stands in).
 struct Dialect
 {
     QString driverStatement;
@@ -110,16 +112,14 @@ struct Dialect
 
 Dialect dialectOf(const QString& driver)
 {
+    const QString sessionId = TB::DatabaseKind::of(driver)->sessionIdStatement;
     if (driver == QLatin1String("QPSQL"))
-        return {QStringLiteral("SET application_name TO 'tbchecker'"), QStringLiteral("SHOW application_name"), QString(),
-                QStringLiteral("SELECT pg_backend_pid()")};
+        return {QStringLiteral("SET application_name TO 'tbchecker'"), QStringLiteral("SHOW application_name"), QString(), sessionId};
     if (driver == QLatin1String("QMYSQL"))
-        return {QStringLiteral("SET @tbchecker = 'tbchecker'"), QStringLiteral("SELECT @tbchecker"), QString(),
-                QStringLiteral("SELECT CONNECTION_ID()")};
+        return {QStringLiteral("SET @tbchecker = 'tbchecker'"), QStringLiteral("SELECT @tbchecker"), QString(), sessionId};
     if (driver == QLatin1String("QIBASE"))
         return {QStringLiteral("EXECUTE BLOCK AS DECLARE done INTEGER; BEGIN done = RDB$SET_CONTEXT('USER_SESSION', 'TB', 'tbchecker'); END"),
-                QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'TB') FROM RDB$DATABASE"), QString(),
-                QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")};
+                QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'TB') FROM RDB$DATABASE"), QString(), sessionId};
     return {QStringLiteral("PRAGMA foreign_keys = ON;"), QStringLiteral("PRAGMA foreign_keys"),
             QStringLiteral("PRAGMA cache_size = 1234"), QStringLiteral("PRAGMA cache_size")};
 }
@@ -137,9 +137,8 @@ QVariant mainValue(const QString& sql)
 
 bool mainAnswers()
 {
-    return mainValue(TB::DBConnection::isFirebird() ? QStringLiteral("SELECT 1 FROM RDB$DATABASE")
-                                                    : QStringLiteral("SELECT 1"))
-        .isValid();
+    const TB::DatabaseKind* kind = mainDbConnection.kind();
+    return kind && mainValue(kind->probeStatement).isValid();
 }
 
 // Cuts the main connection on the server side, as a server restart does.
@@ -239,10 +238,8 @@ private Q_SLOTS:
         QFETCH(int, intervalMs);
         QFETCH(int, stopAfterMs);
         QFETCH(bool, cyclesRan);
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         mainDbConnection.database()->close();
 
         LogCapture log;
@@ -264,10 +261,8 @@ private Q_SLOTS:
     // A check posted by the thread but not yet run is dropped with the checker object.
     void pendingCheckDroppedWithTheChecker()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         mainDbConnection.database()->close();
         {
             TB::DBConnCheckerThread checker;
@@ -307,12 +302,8 @@ private Q_SLOTS:
         QFETCH(QString, driver);
         QFETCH(Situation, situation);
         QFETCH(bool, reopened);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         const Dialect dialect = dialectOf(driver);
         mainDbConnection.setDriverSettings(QString(), {dialect.driverStatement});
         QVERIFY2(mainDbConnection.runDriverStatements(error), qPrintable(error));
@@ -400,12 +391,8 @@ private Q_SLOTS:
         QFETCH(QString, driver);
         if (driver != QLatin1String("QPSQL") && driver != QLatin1String("QMYSQL"))
             QSKIP("the test cuts connections on PostgreSQL and MySQL only");
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         const QVariant session = mainValue(dialectOf(driver).sessionQuery);
 
         TB::DBConnCheckerThread checker;
@@ -426,12 +413,8 @@ private Q_SLOTS:
     void senderThreadOwnsItsConnection()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
 
         const auto sessionsOnServer = [&db]() {
             QSqlQuery admin(db->adminConnection());

@@ -55,25 +55,11 @@ class UsersTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
+    std::unique_ptr<TestEnvironment> environment;
 
 private Q_SLOTS:
-    void init()
-    {
-        home = std::make_unique<ScratchHome>();
-        resetGlobals();
-        TB::initUserRightNames();
-        TB::settings.initPropertyCatalogue();
-        TB::currentUser = User();
-        TB::currentUserId = QString();
-    }
-    void cleanup()
-    {
-        TB::currentUser = User();
-        TB::currentUserId = QString();
-        resetGlobals();
-        home.reset();
-    }
+    void init() { environment = std::make_unique<TestEnvironment>(); }
+    void cleanup() { environment.reset(); }
 
     void hasRight_data()
     {
@@ -111,10 +97,7 @@ private Q_SLOTS:
     void saveLoadDelete()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         QVERIFY(storeUsers({QStringLiteral("boss:Admin")}));
         actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
         QString error;
@@ -226,9 +209,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, error);
         QFETCH(QString, rightsAfter);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         QVERIFY(storeUsers(stored));
         actAs(actor.section(':', 0, 0), actor.section(':', 1));
 
@@ -254,10 +235,7 @@ private Q_SLOTS:
     void otherSpellingOfTheName()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         QVERIFY(storeUsers({QStringLiteral("boss:Admin"), QStringLiteral("tom:Query")}));
         actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
         User spelled(QStringLiteral("BOSS"), QString(), QString(), QString());
@@ -287,9 +265,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, again);
         QFETCH(QString, error);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         bool empty = false;
         QString errorText;
         QVERIFY(User::isUserTableEmpty(mainDb(), empty, errorText));
@@ -315,10 +291,8 @@ private Q_SLOTS:
 
     void databaseErrors()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened); // no tables at all
         QString error;
-        QVERIFY(db->openMain(error)); // no tables at all
         actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
         User user(QStringLiteral("anna"), QStringLiteral("p"), QStringLiteral("s"), QStringLiteral("Query"));
         QVERIFY(!User::loadFromDB(mainDb(), user, error));

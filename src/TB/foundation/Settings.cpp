@@ -349,8 +349,11 @@ bool Settings::loadFromDB(QSqlDatabase db, QString& errorText)
         if (currencies.findById(wanted))
             defaultCurrency = wanted;
     } else {
+        // Only the company row: the properties of the database are read below and must not be
+        // overwritten by whatever this object held before.
         select.finish();
-        if (!saveToDB(db, QStringLiteral("default"), errorText)) {
+        QMutexLocker lock(objectMutex.get());
+        if (!companyTable().save(db, *this, QStringLiteral("default"), errorText)) {
             errorText = QStringLiteral("Settings.loadFromDB:\n") + errorText;
             return false;
         }
