@@ -100,6 +100,28 @@ private Q_SLOTS:
         QVERIFY(messages.messages.isEmpty());
     }
 
+    // A new database stores salted password hashes; a database that holds the setting keeps it.
+    void newDatabasesSaltPasswords()
+    {
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
+        MessageRecorder messages;
+        QSqlQuery wipe(*TB::mainDbConnection.database());
+        QVERIFY(wipe.exec(QStringLiteral("DELETE FROM TRENDSZERTULAJDONSAGOK")));
+        Settings fresh;
+        QVERIFY(fresh.loadFromDB(*TB::mainDbConnection.database()));
+        QCOMPARE(fresh.getPasswordUseSalt(), 1u);
+        QString salt;
+        fresh.encodeNewPassword(QStringLiteral("titok"), salt);
+        QCOMPARE(salt.size(), 32);
+
+        QVERIFY(wipe.exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZAM = 0, FSZOVEG = '0' WHERE FKOD = 'PASSWORD_USE_SALT'")));
+        Settings existing;
+        QVERIFY(existing.loadFromDB(*TB::mainDbConnection.database()));
+        QCOMPARE(existing.getPasswordUseSalt(), 0u);
+        existing.encodeNewPassword(QStringLiteral("titok"), salt);
+        QCOMPARE(salt, QString());
+    }
+
     void propertyTypesRoundTrip_data() { addDriverRows(); }
     void propertyTypesRoundTrip()
     {

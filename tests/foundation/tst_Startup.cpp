@@ -237,6 +237,82 @@ private Q_SLOTS:
         }
     }
 
+    // Enciphered secrets are kept while the key file that reads them is gone: the user hears
+    // of it before new keys are made, and may stop to restore the file.
+    void missingKeyFileIsReportedFirst_data()
+    {
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("result");
+        QTest::newRow("INI password, stop") << "ini" << int(TB::Button::No) << -1;
+        QTest::newRow("INI password, new keys") << "ini" << int(TB::Button::Yes) << 0;
+        QTest::newRow("database secret, stop") << "database" << int(TB::Button::No) << -1;
+    }
+    void missingKeyFileIsReportedFirst()
+    {
+        QFETCH(QString, secret);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        const QString dbPath = settingsDir() + QStringLiteral("tallowbridge115.sqlite");
+        {
+            MessageRecorder first;
+            DialogAnswerer accept(true);
+            QCOMPARE(startWith({}, ini), 0);
+            if (secret == QLatin1String("ini")) {
+                ini->setValue(QStringLiteral("Database/Password"),
+                              TB::encipherSecret(TB::CipherKey::ConnectionPassword, QStringLiteral("titok")));
+            } else {
+                TB::settings.setSmtpPassword(QStringLiteral("smtp-titok"));
+                QString error;
+                QVERIFY2(TB::settings.saveToDB(TB::mainDatabase(), QStringLiteral("anna"), error), qPrintable(error));
+            }
+            TB::stop(ini);
+            ini = nullptr;
+            resetGlobals();
+        }
+        const QString lostKeys = environment->home() + QStringLiteral("/lost/cipherkeys.ini");
+        TB::setCipherKeyFile(lostKeys);
+        MessageRecorder messages;
+        messages.answers << answer;
+        QCOMPARE(startWith({}, ini), result);
+        QVERIFY2(messages.contains(lostKeys), qPrintable(messages.all()));
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
+        QCOMPARE(QFileInfo::exists(lostKeys), answer == TB::Button::Yes);
+        QVERIFY(QFileInfo::exists(dbPath));
+    }
+
+    // A key file that cannot be read is never replaced by new keys.
+    void unreadableKeyFileStopsTheStart()
+    {
+        const QString keys = environment->home() + QStringLiteral("/keys-folder");
+        QVERIFY(QDir().mkpath(keys));
+        TB::setCipherKeyFile(keys);
+        writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QSQLITE")},
+                  {QStringLiteral("Database/Name"), settingsDir() + QStringLiteral("tallowbridge115.sqlite")}});
+        MessageRecorder messages;
+        QCOMPARE(startWith({}, ini), -1);
+        QVERIFY2(messages.contains(keys), qPrintable(messages.all()));
+        QCOMPARE(messages.messages.last().kind, TB::MessageKind::Critical);
+        QVERIFY(QFileInfo(keys).isDir());
+        QVERIFY(!TB::mainDbConnection.database());
+    }
+
+    // The settings folder cannot be made: said so at once, not as a failed database login.
+    void settingsFolderThatCannotBeWritten()
+    {
+        QFile blocker(environment->home() + QStringLiteral("/.tallowbridge"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        MessageRecorder messages;
+        DialogAnswerer cancel(false);
+        QCOMPARE(startWith({}, ini), -1);
+        QCOMPARE(cancel.shown, 0);
+        QVERIFY2(messages.contains(environment->home() + QStringLiteral("/.tallowbridge")), qPrintable(messages.all()));
+        QVERIFY2(!messages.contains(QStringLiteral("Driver not loaded")), qPrintable(messages.all()));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Critical);
+    }
+
     void missingTemplateIsReported()
     {
         MessageRecorder messages;

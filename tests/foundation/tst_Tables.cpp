@@ -137,6 +137,26 @@ private Q_SLOTS:
                  QCoreApplication::translate("Main", "The database reported an error without a message."));
     }
 
+    // A statement on a connection that a failed reconnect left closed says so; it never fails
+    // without a text.
+    void closedConnectionSaysSo_data() { addDriverRows(); }
+    void closedConnectionSaysSo()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Current);
+        TB::mainDbConnection.database()->close();
+        MessageRecorder messages;
+        Currency huf(-1, QStringLiteral("Ft"), QStringLiteral("HUF"));
+        QString error;
+        QVERIFY(!huf.saveToDB(TB::mainDatabase(), QStringLiteral("anna"), error));
+        QCOMPARE(error, QCoreApplication::translate("Main", "The connection to the database is lost; the program "
+                                                            "reconnects by itself. Try again in a few seconds."));
+        TB::CurrencyList list;
+        list.loadFromDB(TB::mainDatabase());
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(messages.messages.first().text.endsWith(error));
+    }
+
     // Row limit, case-insensitive match and the existence of schema objects, per kind.
     void dialect_data() { addDriverRows(); }
     void dialect()

@@ -5,6 +5,7 @@
 #include "TB/foundation/DBConnCheckerThread.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
+#include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,8 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QtTest>
+#include <QSettings>
+#include <QThread>
 #include <atomic>
 
 using TB::mainDbConnection;
@@ -407,6 +410,58 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(mainAnswers(), 6000);
         QVERIFY2(clock.elapsed() <= 5500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(mainValue(dialectOf(driver).sessionQuery) != session);
+    }
+
+    // A worker reads a snapshot taken under the settings' lock: while the GUI thread changes
+    // the company fields under it, every snapshot holds the fields of one change.
+    void snapshotsAreWhole()
+    {
+        TestEnvironment environment;
+        std::atomic<bool> done{false};
+        std::atomic<int> torn{0};
+        std::atomic<int> taken{0};
+        std::unique_ptr<QThread> reader(QThread::create([&]() {
+            while (!done) {
+                const TB::Settings copy = TB::settings.snapshot(nullptr);
+                if (copy.companyName != copy.taxNumber || copy.getCity() != copy.companyName)
+                    ++torn;
+                ++taken;
+            }
+        }));
+        reader->start();
+        for (int i = 0; i < 20000; ++i) {
+            QMutexLocker lock(&TB::settings.mutex());
+            TB::settings.companyName = QString::number(i);
+            TB::settings.setCity(QString::number(i));
+            TB::settings.taxNumber = QString::number(i);
+        }
+        done = true;
+        reader->wait();
+        QVERIFY(taken > 0);
+        QCOMPARE(torn.load(), 0);
+    }
+
+    // The sender takes its settings from a snapshot at every step.
+    void senderSeesTheSettingsOfItsStep()
+    {
+        TestEnvironment environment;
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
+        QSettings ini(environment.home() + QStringLiteral("/s.ini"), QSettings::IniFormat);
+        TB::settings.iniSettings = &ini;
+        {
+            QMutexLocker lock(&TB::settings.mutex());
+            TB::settings.companyName = QStringLiteral("Első Kft.");
+        }
+        TB::NAVOnlineInvoiceThread sender;
+        sender.start();
+        QTRY_COMPARE(sender.settingsSeen().companyName, QStringLiteral("Első Kft."));
+        {
+            QMutexLocker lock(&TB::settings.mutex());
+            TB::settings.companyName = QStringLiteral("Második Kft.");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(sender.settingsSeen().companyName, QStringLiteral("Második Kft."), 3000);
+        QVERIFY(sender.stopAndWait());
+        TB::settings.iniSettings = nullptr;
     }
 
     void senderThreadOwnsItsConnection_data() { addDriverRows(); }

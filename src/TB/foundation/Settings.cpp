@@ -42,6 +42,13 @@ Settings& Settings::operator=(const Settings& other)
     return *this;
 }
 
+Settings Settings::snapshot(QSettings* ownIni) const
+{
+    Settings copy(*this);
+    copy.iniSettings = ownIni;
+    return copy;
+}
+
 void Settings::copyCompanyFrom(const Settings& other)
 {
     static_cast<KM::EntityWithAddress&>(*this) = other;
@@ -395,7 +402,12 @@ bool Settings::loadLogo(QIODevice& device)
 
 bool Settings::getLogo(QPixmap& pixmap) const
 {
-    return pixmap.loadFromData(logo);
+    QByteArray bytes;
+    {
+        QMutexLocker lock(objectMutex.get());
+        bytes = logo;
+    }
+    return pixmap.loadFromData(bytes);
 }
 
 // ---- typed accessors ----
