@@ -986,6 +986,10 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>Critical error</source>
         <translation>Kritikus hiba</translation>
     </message>
+    <message>
+        <source>The users are being changed on another workstation; please try again.</source>
+        <translation>A felhasználókat éppen egy másik munkaállomáson módosítják; próbálja újra.</translation>
+    </message>
 </context>
 <context>
     <name>Worksheet</name>

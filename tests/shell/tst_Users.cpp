@@ -247,6 +247,52 @@ private Q_SLOTS:
         QCOMPARE(column(QStringLiteral("boss"), "FTIPUS"), QStringLiteral("Admin"));
     }
 
+    // Two workstations change the administrators at the same instant: one of them wins, and
+    // the users keep an administrator (or get exactly one first administrator).
+    void twoWorkstationsAtOnce_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const QStringList two{"a:Admin", "b:AdminQuery", "c:Query"};
+            QTest::newRow(qPrintable(driver + ": administrators delete each other"))
+                << driver << two << QStringList{"delete", "a", "b"} << QStringList{"delete", "b", "a"};
+            QTest::newRow(qPrintable(driver + ": administrators demote each other"))
+                << driver << two << QStringList{"demote", "a", "b"} << QStringList{"demote", "b", "a"};
+            QTest::newRow(qPrintable(driver + ": first administrator twice"))
+                << driver << QStringList() << QStringList{"firstadmin", "anna", "Titok 1"}
+                << QStringList{"firstadmin", "bela", "Titok 2"};
+        }
+    }
+    void twoWorkstationsAtOnce()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        TB_TEST_DATABASE(db, driver, Current);
+        // A lost race shows in some rounds only.
+        for (int round = 0; round < 4; ++round) {
+            QSqlQuery wipe(mainDb());
+            QVERIFY(wipe.exec(QStringLiteral("DELETE FROM TUSERS")));
+            QVERIFY(storeUsers(stored));
+            const QStringList answers = actAtOnce(*db, {first, second});
+            QCOMPARE(answers.size(), 2);
+            QVERIFY2(!answers.join(QLatin1Char('|')).contains(QLatin1String("setup:")), qPrintable(answers.join(QLatin1Char('|'))));
+            QVERIFY2(answers.count(QStringLiteral("ok")) == 1, qPrintable(QStringLiteral("round %1: ").arg(round) + answers.join(QLatin1Char('|'))));
+            QList<User> users;
+            User::loadList(users, mainDb());
+            int administrators = 0;
+            for (const User& user : std::as_const(users))
+                administrators += user.hasRight(User::RIGHT_ADMIN) ? 1 : 0;
+            QVERIFY2(administrators >= 1, qPrintable(QStringLiteral("round %1").arg(round)));
+            if (stored.isEmpty())
+                QCOMPARE(users.size(), 1);
+        }
+    }
+
     void firstAdministrator_data()
     {
         QTest::addColumn<QString>("name");

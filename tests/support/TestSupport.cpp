@@ -246,6 +246,28 @@ bool runChainTo(int major, int minor, QString& error)
     return true;
 }
 
+QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions)
+{
+    // Long enough for every process to start and connect before the instant.
+    const qint64 at = QDateTime::currentMSecsSinceEpoch() + 700;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList& action : actions) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TB_ACTOR_PASSWORD"), db.password);
+        process->setProcessEnvironment(environment);
+        process->start(QStringLiteral(TB_RUNTIME_DIR "/tst_actor"),
+                       QStringList{db.driver, db.host, QString::number(db.port), db.name, db.user, QString::number(at)} + action);
+        processes.push_back(std::move(process));
+    }
+    QStringList answers;
+    for (auto& process : processes) {
+        process->waitForFinished(30000);
+        answers << QString::fromUtf8(process->readAllStandardOutput()).trimmed();
+    }
+    return answers;
+}
+
 TestEnvironment::TestEnvironment()
 {
     resetGlobals();

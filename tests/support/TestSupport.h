@@ -108,5 +108,10 @@ void addDriverRows(bool serversOnly = false);
 // Resets the process-wide state that start-up and the tests change.
 void resetGlobals();
 
+// Other workstations: runs each action in a process of its own (tests/support/actor) on the
+// database, all acting at the same instant; their answers in order ("ok", "refused: ..." or
+// "setup: ...").
+QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions);
+
 // Brings the main connection's database to the given version by running the upgrade's scripts.
 bool runChainTo(int major, int minor, QString& error);

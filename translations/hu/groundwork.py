@@ -20,4 +20,6 @@ TEXTS = {
         "A rekord nem lett mentve: az adatbázis egyetlen sort sem módosított.",
     "The record was not deleted: it is no longer in the database; another workstation may have deleted it.":
         "A rekord nem lett törölve: már nincs az adatbázisban; lehet, hogy egy másik munkaállomás törölte.",
+    "The users are being changed on another workstation; please try again.":
+        "A felhasználókat éppen egy másik munkaállomáson módosítják; próbálja újra.",
 }

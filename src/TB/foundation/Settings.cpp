@@ -378,7 +378,13 @@ bool Settings::loadFromDB(QSqlDatabase db, QString& errorText)
         for (const SystemProperty& property : std::as_const(loaded))
             properties.insert(property.getId(), property);
     }
-    if (initPropertyCatalogue() > 0 && !propertyList().saveAll(db, errorText)) {
+    // Only the keys the table lacked are written: the others may have been changed meanwhile on
+    // another workstation, which may also be adding the same keys right now.
+    SystemPropertyList added;
+    for (const SystemProperty& entry : systemPropertyCatalogue())
+        if (addProperty(entry, false) > 0)
+            added.append(entry);
+    if (!added.saveAll(db, errorText)) {
         errorText = QStringLiteral("SystemPropertyList.saveToDB:\n") + errorText;
         return false;
     }
