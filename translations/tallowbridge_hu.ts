@@ -471,6 +471,22 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <source>The connection to the database is lost; the program reconnects by itself. Try again in a few seconds.</source>
         <translation>Megszakadt a kapcsolat az adatbázissal; a program magától újrakapcsolódik. Néhány másodperc múlva próbálja újra.</translation>
     </message>
+    <message>
+        <source>type %1, year %2, number %3: documents %4</source>
+        <translation>%1. típus, %2. év, %3. szám: %4. azonosítójú bizonylatok</translation>
+    </message>
+    <message>
+        <source>From version 1.15 on, the documents of one type and year have different final numbers, but these documents share theirs:</source>
+        <translation>Az 1.15-ös verziótól egy típus és év bizonylatainak végleges sorszáma különböző, de ezeknek a bizonylatoknak közös a sorszáma:</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Give them different numbers, then start the program again.</source>
+        <translation>Semmi sem változott. Adjon nekik különböző sorszámot, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The table %1 is in the database already, but without the columns %2. Rename or remove that table, then start the program again.</source>
+        <translation>A(z) %1 tábla már megvan az adatbázisban, de a(z) %2 oszlopok nélkül. Nevezze át vagy távolítsa el a táblát, majd indítsa újra a programot.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

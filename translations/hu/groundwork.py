@@ -22,4 +22,11 @@ TEXTS = {
         "A rekord nem lett törölve: már nincs az adatbázisban; lehet, hogy egy másik munkaállomás törölte.",
     "The users are being changed on another workstation; please try again.":
         "A felhasználókat éppen egy másik munkaállomáson módosítják; próbálja újra.",
+    "type %1, year %2, number %3: documents %4": "%1. típus, %2. év, %3. szám: %4. azonosítójú bizonylatok",
+    "From version 1.15 on, the documents of one type and year have different final numbers, but these documents share theirs:":
+        "Az 1.15-ös verziótól egy típus és év bizonylatainak végleges sorszáma különböző, de ezeknek a bizonylatoknak közös a sorszáma:",
+    "Nothing was changed. Give them different numbers, then start the program again.":
+        "Semmi sem változott. Adjon nekik különböző sorszámot, majd indítsa újra a programot.",
+    "The table %1 is in the database already, but without the columns %2. Rename or remove that table, then start the program again.":
+        "A(z) %1 tábla már megvan az adatbázisban, de a(z) %2 oszlopok nélkül. Nevezze át vagy távolítsa el a táblát, majd indítsa újra a programot.",
 }
