@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "FreezableProxy.h"
 #include "TestSupport.h"
 
 #include "KM/AbstractThread.h"
@@ -14,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
+#include <QTimer>
 #include <QtTest>
 #include <QSettings>
 #include <QThread>
@@ -410,6 +412,58 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(mainAnswers(), 6000);
         QVERIFY2(clock.elapsed() <= 5500, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(mainValue(dialectOf(driver).sessionQuery) != session);
+    }
+
+    // The server stops answering (a frozen relay in front of it): the checker's look at the
+    // server waits on its own thread and the window goes on; a main connection lost meanwhile
+    // is reopened once the server answers again, never while it does not.
+    void stoppedServerNeverHoldsTheWindow_data() { addDriverRows(true); }
+    void stoppedServerNeverHoldsTheWindow()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Created);
+        FreezableProxy proxy(db->host, db->port);
+        QString error;
+        QVERIFY2(mainDbConnection.open(driver, QStringLiteral("127.0.0.1"), proxy.port(), db->name, db->user, db->password,
+                                       QStringLiteral("QtTallowbridge"), error),
+                 qPrintable(error));
+        // Should the window be held after all, the server comes back by itself.
+        std::unique_ptr<QThread> rescue(QThread::create([&proxy]() {
+            QThread::msleep(4000);
+            proxy.thaw();
+        }));
+        {
+            TB::DBConnCheckerThread checker;
+            checker.setInterval(100);
+            checker.start();
+            const auto stopChecker = qScopeGuard([&checker]() { checker.stopAndWait(); });
+            QTest::qWait(300);
+            mainDbConnection.database()->close();
+            proxy.freeze();
+            rescue->start();
+
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last = 0;
+            qint64 longest = 0;
+            QTimer tick;
+            tick.setInterval(20);
+            QObject::connect(&tick, &QTimer::timeout, [&]() {
+                longest = qMax(longest, clock.elapsed() - last);
+                last = clock.elapsed();
+            });
+            tick.start();
+            QTest::qWait(1500);
+            tick.stop();
+            longest = qMax(longest, clock.elapsed() - last);
+            QVERIFY2(longest < 800, qPrintable(QStringLiteral("the window was held for %1 ms").arg(longest)));
+            qWarning("longest %lld open %d", longest, int(mainDbConnection.database()->isOpen()));
+            QVERIFY(!mainDbConnection.database()->isOpen());
+
+            proxy.thaw();
+            QTRY_VERIFY_WITH_TIMEOUT(mainAnswers(), 10000);
+        }
+        rescue->wait();
     }
 
     // A worker reads a snapshot taken under the settings' lock: while the GUI thread changes

@@ -384,12 +384,15 @@ bool DbVersion::alreadyApplied(const QString& statement, QString& problem)
 bool DbVersion::checkData(const UpgradeStep& step)
 {
     const auto found = dataChecks().constFind(qMakePair(step.toMajor, step.toMinor));
-    if (found == dataChecks().constEnd() || !*found)
+    return found == dataChecks().constEnd() || !*found || runHook(*found, MessageKind::Critical);
+}
+
+bool DbVersion::runHook(const DataMigration& hook, MessageKind failure)
+{
+    QString text;
+    if (hook(mainDb(), text))
         return true;
-    QString problem;
-    if ((*found)(mainDb(), problem))
-        return true;
-    report(int(MessageKind::Critical), problem);
+    report(int(failure), text);
     return false;
 }
 
@@ -402,11 +405,7 @@ bool DbVersion::migrateData(const UpgradeStep& step)
                    .arg(step.toMajor).arg(step.toMinor));
         return false;
     }
-    QString errorText;
-    if ((*found)(mainDb(), errorText))
-        return true;
-    report(int(MessageKind::Warning), errorText);
-    return false;
+    return runHook(*found, MessageKind::Warning);
 }
 
 } // namespace TB

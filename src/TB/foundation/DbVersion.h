@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TB/foundation/MessageService.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -62,6 +64,7 @@ private:
     bool upgrade();
     bool migrateData(const UpgradeStep& step);
     bool checkData(const UpgradeStep& step);
+    bool runHook(const DataMigration& hook, MessageKind failure);
     // True when a structure change of a script is in the database already (an earlier run
     // that failed after it, or a MySQL change that committed at once); problem is set when
     // what is there does not match it.
