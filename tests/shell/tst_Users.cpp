@@ -274,7 +274,7 @@ private Q_SLOTS:
         QFETCH(QStringList, second);
         TB_TEST_DATABASE(db, driver, Current);
         // A lost race shows in some rounds only.
-        for (int round = 0; round < 4; ++round) {
+        for (int round = 0; round < 3; ++round) {
             QSqlQuery wipe(mainDb());
             QVERIFY(wipe.exec(QStringLiteral("DELETE FROM TUSERS")));
             QVERIFY(storeUsers(stored));

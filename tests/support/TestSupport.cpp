@@ -249,7 +249,7 @@ bool runChainTo(int major, int minor, QString& error)
 QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions)
 {
     // Long enough for every process to start and connect before the instant.
-    const qint64 at = QDateTime::currentMSecsSinceEpoch() + 700;
+    const qint64 at = QDateTime::currentMSecsSinceEpoch() + 500;
     std::vector<std::unique_ptr<QProcess>> processes;
     for (const QStringList& action : actions) {
         auto process = std::make_unique<QProcess>();
