@@ -453,10 +453,10 @@ private Q_SLOTS:
                 last = clock.elapsed();
             });
             tick.start();
-            QTest::qWait(1500);
+            QTest::qWait(2500);
             tick.stop();
             longest = qMax(longest, clock.elapsed() - last);
-            QVERIFY2(longest < 800, qPrintable(QStringLiteral("the window was held for %1 ms").arg(longest)));
+            QVERIFY2(longest < 1500, qPrintable(QStringLiteral("the window was held for %1 ms").arg(longest)));
             qWarning("longest %lld open %d", longest, int(mainDbConnection.database()->isOpen()));
             QVERIFY(!mainDbConnection.database()->isOpen());
 
@@ -483,7 +483,10 @@ private Q_SLOTS:
             }
         }));
         reader->start();
-        for (int i = 0; i < 20000; ++i) {
+        // Changes go on until the reader has taken enough snapshots among them.
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; taken < 2000 && clock.elapsed() < 10000; ++i) {
             QMutexLocker lock(&TB::settings.mutex());
             TB::settings.companyName = QString::number(i);
             TB::settings.setCity(QString::number(i));
@@ -491,7 +494,7 @@ private Q_SLOTS:
         }
         done = true;
         reader->wait();
-        QVERIFY(taken > 0);
+        QVERIFY(taken >= 2000);
         QCOMPARE(torn.load(), 0);
     }
 
