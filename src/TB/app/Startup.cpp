@@ -15,6 +15,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
 #include "TB/masterdata/Boolean.h"
+#include "TB/masterdata/Vat.h"
 #include "TB/reporting/UnitOfMeasure.h"
 
 #include <QApplication>

@@ -41,8 +41,4 @@ public:
 
 extern NotificationList notificationList;
 
-// VAT exemption and out-of-scope codes with their Hungarian texts.
-extern QMap<int, QString> vatExemptionNames;
-void initVatExemptionNames();
-
 } // namespace TB

@@ -1,0 +1,141 @@
+#include "TB/masterdata/Vat.h"
+
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/listframework/Collation.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+
+namespace TB {
+
+QMap<int, QString> vatExemptionNames;
+
+void initVatExemptionNames()
+{
+    vatExemptionNames = {
+        {0, QStringLiteral("Nem mentes, az Áfa tv. hatálya alá tartozik")},
+        {1000, QStringLiteral("AAM - Alanyi adómentes")},
+        {1001, QStringLiteral("TAM - „Tárgyi adómentes” ill. a tevékenység közérdekű vagy speciális jellegére tekintettel adómentes")},
+        {1002, QStringLiteral("KBAET - Adómentes Közösségen belüli termékértékesítés, új közlekedési eszköz nélkül")},
+        {1003, QStringLiteral("KBAUK - Adómentes Közösségen belüli új közlekedési eszköz értékesítés")},
+        {1004, QStringLiteral("EAM - Adómentes termékértékesítés a Közösség területén kívülre (termékexport harmadik országba)")},
+        {1005, QStringLiteral("NAM - Egyéb nemzetközi ügyletekhez kapcsolódó jogcímen megállapított adómentesség")},
+        {2001, QStringLiteral("ATK - Áfa tárgyi hatályán kívül")},
+        {2003, QStringLiteral("EUFAD37 - Áfa tv. 37. §-a alapján másik tagállamban teljesített, fordítottan adózó ügylet")},
+        {2004, QStringLiteral("EUFADE - Másik tagállamban teljesített, nem az Áfa tv. 37. §-a alá tartozó, fordítottan adózó ügylet")},
+        {2005, QStringLiteral("EUE - Másik tagállamban teljesített, nem fordítottan adózó ügylet")},
+        {2006, QStringLiteral("HO - Harmadik országban teljesített ügylet")},
+    };
+}
+
+const SqlTable<Vat>& Vat::table()
+{
+    static const auto table = SqlTable<Vat>(QStringLiteral("TAFATIPUSOK"))
+                                  .generatedKey(QStringLiteral("FAZONOSITO"), &Vat::getId, &Vat::setId)
+                                  .column(QStringLiteral("FNEV"), &Vat::getName, &Vat::setName)
+                                  .column(QStringLiteral("FAFA"), &Vat::percentage, &Vat::setPercentage)
+                                  .column(QStringLiteral("FMENTESSEG"), &Vat::exemption, &Vat::setExemption)
+                                  .stamped()
+                                  .orderedBy(QStringLiteral("FNEV"));
+    return table;
+}
+
+QString Vat::exemptionText() const
+{
+    const auto found = vatExemptionNames.constFind(exemptionCode);
+    return found != vatExemptionNames.cend() ? found.value() : QStringLiteral("Exemption %1").arg(exemptionCode);
+}
+
+bool Vat::loadFromDB(const QSqlDatabase& db, QString& error)
+{
+    // The fields stay as they are unless the whole row was read.
+    Vat loaded(*this);
+    QString databaseError;
+    if (table().load(db, loaded, databaseError)) {
+        *this = loaded;
+        error.clear();
+        return true;
+    }
+    error = databaseError.isEmpty()
+                ? QCoreApplication::translate("QObject", "Failed retrive VAT rate #%1 (it does not exists in the database)").arg(id)
+                : QCoreApplication::translate("QObject", "Failed to execute SQL query for retriving VAT rate #%1:\n%2").arg(id).arg(databaseError);
+    return false;
+}
+
+bool Vat::saveToDB(const QSqlDatabase& db, const QString& userId, QString& error)
+{
+    return table().save(db, *this, userId, error);
+}
+
+bool Vat::deleteFromDB(const QSqlDatabase& db, QString& error) const
+{
+    return table().remove(db, *this, error);
+}
+
+int VatList::findIndexByPercentage(double wanted) const
+{
+    for (int i = 0; i < size(); ++i)
+        if (at(i).percentage() == wanted)
+            return i;
+    return -1;
+}
+
+bool VatList::load(const QSqlDatabase& db, QString& error)
+{
+    if (!Vat::table().loadAll(db, *this, error))
+        return false;
+    sortByName(*this);
+    return true;
+}
+
+bool VatList::loadFromDB(const QSqlDatabase& db)
+{
+    QString error;
+    if (load(db, error))
+        return true;
+    critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("VatList.loadFromDB:\n") + error);
+    return false;
+}
+
+namespace {
+QMutex vatListMutex;
+std::shared_ptr<const VatList>& processVatList()
+{
+    static std::shared_ptr<const VatList> list = std::make_shared<const VatList>();
+    return list;
+}
+
+void installVatList(std::shared_ptr<const VatList> fresh)
+{
+    QMutexLocker lock(&vatListMutex);
+    // The old snapshot lives on while a reader still holds it.
+    processVatList().swap(fresh);
+}
+}
+
+std::shared_ptr<const VatList> vatListSnapshot()
+{
+    QMutexLocker lock(&vatListMutex);
+    return processVatList();
+}
+
+bool reloadVatList(const QSqlDatabase& db, QString& error)
+{
+    auto fresh = std::make_shared<VatList>();
+    if (!fresh->load(db, error))
+        return false;
+    installVatList(std::move(fresh));
+    return true;
+}
+
+bool reloadVatList()
+{
+    auto fresh = std::make_shared<VatList>();
+    if (!fresh->loadFromDB(mainDatabase()))
+        return false;
+    installVatList(std::move(fresh));
+    return true;
+}
+
+} // namespace TB

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "KM/TAbstractID.h"
+#include "TB/foundation/AbstractList.h"
+#include "TB/foundation/SqlTable.h"
+
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+namespace TB {
+
+// A VAT rate: its name as users pick it, the percentage (27.0 for 27 %) and the exemption code
+// (0 within the scope of the VAT act, 1000-1005 exemption cases, 2001 and 2003-2006 cases out
+// of its scope). Document lines embed a copy.
+class Vat : public KM::TAbstractID<int, QString>
+{
+public:
+    Vat() : KM::TAbstractID<int, QString>(-1) {}
+    Vat(int id, const QString& name, int exemption, double percentage)
+        : KM::TAbstractID<int, QString>(id, name), exemptionCode(exemption), percent(percentage) {}
+
+    double percentage() const { return percent; }
+    void setPercentage(double value) { percent = value; }
+    int exemption() const { return exemptionCode; }
+    void setExemption(int code) { exemptionCode = code; }
+
+    // The Hungarian text of the exemption code; "Exemption <code>" for a code without one.
+    QString exemptionText() const;
+
+    // Reads the rate whose id the record holds; false with a message when there is none.
+    bool loadFromDB(const QSqlDatabase& db, QString& error);
+    // Update-then-insert; a new rate gets the id the database gave it.
+    bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& error);
+    // False with an empty error text when the row was already gone.
+    bool deleteFromDB(const QSqlDatabase& db, QString& error) const;
+
+    static const SqlTable<Vat>& table();
+
+private:
+    int exemptionCode = 0;
+    double percent = 0.0;
+};
+
+// Every VAT rate, in name order.
+class VatList : public AbstractList<Vat>
+{
+public:
+    // The position of the first rate whose percentage equals the argument exactly; -1 when none.
+    virtual int findIndexByPercentage(double percentage) const;
+    int indexOfPercentage(double percentage) const { return findIndexByPercentage(percentage); }
+
+    // Replaces the contents with every stored rate; false with the database's text, the
+    // list then empty.
+    bool load(const QSqlDatabase& db, QString& error);
+    // The same, and a failure is shown to the user.
+    bool loadFromDB(const QSqlDatabase& db);
+};
+
+// The exemption codes in ascending order with their Hungarian texts; filled once at start-up,
+// read-only afterwards (the reporting thread reads it).
+extern QMap<int, QString> vatExemptionNames;
+void initVatExemptionNames();
+
+// The process-wide VAT list that document lines and the reporting thread consult. Readers take
+// a snapshot that never changes; a reload swaps in a new one, so a reader on another thread
+// never sees a half-read list. Empty until the first successful reload.
+std::shared_ptr<const VatList> vatListSnapshot();
+// Reloads it from the main database (GUI thread). A failure is shown to the user and keeps the
+// previous list; the result says whether the list was replaced.
+bool reloadVatList();
+// The same from the given database, without a message: false with the database's text.
+bool reloadVatList(const QSqlDatabase& db, QString& error);
+
+} // namespace TB
