@@ -9,7 +9,7 @@
 namespace TB {
 
 namespace {
-Q_LOGGING_CATEGORY(trunkLog, "tb.items")
+Q_LOGGING_CATEGORY(trunkLog, "tb.items", QtInfoMsg)
 
 SqlTable<Trunk> describe(bool withImage)
 {
