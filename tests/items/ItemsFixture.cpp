@@ -1,5 +1,6 @@
 #include "ItemsFixture.h"
 
+#include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/shell/User.h"
@@ -84,6 +85,9 @@ QDateTime stampTime()
 
 void actAs(const QString& userId, const QString& rights)
 {
+    // Only the keys of the rights map count as rights.
+    if (TB::userRightNames.isEmpty())
+        TB::initUserRightNames();
     TB::currentUser = TB::User(userId, QString(), QString(), rights);
     TB::currentUserId = userId;
 }
