@@ -46,7 +46,14 @@ bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 }
 }
 
-bool useDatabase(const QString& driver)
+// Reopening costs a connection; the tests switch between kinds only now and then.
+bool isOpenOn(const TestDatabase& database)
+{
+    const QSqlDatabase* open = TB::mainDbConnection.database();
+    return open && open->isOpen() && open->driverName() == database.driver && open->databaseName() == database.name;
+}
+
+bool useDatabase(const QString& driver, bool emptied)
 {
     auto& made = databases();
     if (made.empty())
@@ -60,16 +67,17 @@ bool useDatabase(const QString& driver)
             return false;
         }
         found = made.emplace(driver, std::move(fresh)).first;
-    } else {
+    } else if (!isOpenOn(*found->second)) {
         QString error;
         if (!found->second->openMain(error)) {
             QTest::qFail(qPrintable(error), __FILE__, __LINE__);
             return false;
         }
     }
-    for (const char* table : itemTables)
-        if (!exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
-            return false;
+    if (emptied)
+        for (const char* table : itemTables)
+            if (!exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
+                return false;
     return true;
 }
 

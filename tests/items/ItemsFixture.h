@@ -12,9 +12,10 @@
 // item master tests (building one runs the whole upgrade chain).
 namespace Items {
 
-// Opens the main connection on the database of the driver with the item master and the tables
-// it names emptied. False (the test skipped or failed) when that kind cannot be reached.
-bool useDatabase(const QString& driver);
+// Opens the main connection on the database of the driver, with the item master and the tables
+// it names emptied unless asked otherwise. False (the test skipped or failed) when that kind
+// cannot be reached.
+bool useDatabase(const QString& driver, bool emptied = true);
 QSqlDatabase& db();
 
 // The time every save is stamped with.
