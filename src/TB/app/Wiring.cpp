@@ -1,8 +1,10 @@
 #include "TB/app/Wiring.h"
 
+#include "TB/document/Document.h"
 #include "TB/document/DocumentMigration.h"
 #include "TB/foundation/Version.h"
 #include "TB/listframework/StampingUser.h"
+#include "TB/masterdata/PaymentMethod.h"
 #include "TB/shell/User.h"
 #include "nav/api/SoftwareType.h"
 
@@ -11,6 +13,12 @@ namespace TB {
 void wireLayers()
 {
     setStampingUser([]() { return currentUserId.value(); });
+    setDocumentFormatChoices([]() {
+        QList<DocumentFormatChoice> choices;
+        for (const Document::DocumentFormat& format : std::as_const(documentFormats))
+            choices.append({format.getId(), format.getName(), format.obsolete});
+        return choices;
+    });
     registerDocumentDataMigrations();
     NAVAPI::SoftwareIdentification identification = NAVAPI::SoftwareType::defaultIdentification();
     identification.majorVersion = programMajor;

@@ -1,9 +1,5 @@
 #include "TB/foundation/Currency.h"
 
-#include "TB/foundation/MessageService.h"
-
-#include <QCoreApplication>
-
 namespace TB {
 
 const SqlTable<Currency>& Currency::table()
@@ -17,21 +13,28 @@ const SqlTable<Currency>& Currency::table()
     return table;
 }
 
-bool Currency::saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText)
+namespace {
+template <typename Key>
+bool findFirst(const CurrencyList& list, const QString& wanted, Key key, Currency& found)
 {
-    return table().save(db, *this, userId, errorText);
+    for (const Currency& currency : list) {
+        if ((currency.*key)() == wanted) {
+            found = currency;
+            return true;
+        }
+    }
+    return false;
+}
 }
 
-bool Currency::deleteFromDB(const QSqlDatabase& db, QString& errorText) const
+bool CurrencyList::findByName(const QString& symbol, Currency& found) const
 {
-    return table().remove(db, *this, errorText);
+    return findFirst(*this, symbol, &Currency::getName, found);
 }
 
-void CurrencyList::loadFromDB(QSqlDatabase& db)
+bool CurrencyList::findByCode(const QString& code, Currency& found) const
 {
-    QString errorText;
-    if (!Currency::table().loadAll(db, *this, errorText))
-        critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("CurrencyList.loadFromDB:\n") + errorText);
+    return findFirst(*this, code, &Currency::code, found);
 }
 
 } // namespace TB

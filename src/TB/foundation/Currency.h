@@ -1,9 +1,11 @@
 #pragma once
 
 #include "KM/TAbstractID.h"
-#include "TB/foundation/AbstractList.h"
 #include "TB/foundation/SqlTable.h"
+#include "TB/foundation/StoredRecord.h"
+#include "TB/foundation/TableList.h"
 
+#include <QIcon>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -11,43 +13,58 @@ namespace TB {
 
 // A currency; its name is the symbol (FJEL), its code such as "HUF" (FKOD). The record lives in
 // the foundation because the company record holds one; its windows belong to the master data.
-class Currency : public KM::TAbstractID<int, QString>
+class Currency : public KM::TAbstractID<int, QString>, public StoredRecord<Currency>
 {
 public:
     Currency() : KM::TAbstractID<int, QString>(-1) {}
     Currency(int id, const QString& symbol, const QString& code)
-        : KM::TAbstractID<int, QString>(id, symbol), code(code) {}
+        : KM::TAbstractID<int, QString>(id, symbol), currencyCode(code) {}
     Currency(const Currency& other) = default;
     Currency& operator=(const Currency& other)
     {
         KM::TAbstractID<int, QString>::operator=(other);
-        code = other.code;
+        currencyCode = other.currencyCode;
         return *this;
     }
     ~Currency() override = default;
 
-    QString getCode() const { return code; }
+    QString code() const { return currencyCode; }
+    QString getCode() const { return currencyCode; }
     void setCode(const QString& newCode)
     {
-        if (code != newCode)
-            code = newCode;
+        if (currencyCode != newCode)
+            currencyCode = newCode;
     }
-
-    // Update-then-insert of the row; a new currency gets the id the database gave it.
-    bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText);
-    // False with an empty error text when the row was already gone.
-    bool deleteFromDB(const QSqlDatabase& db, QString& errorText) const;
 
     static const SqlTable<Currency>& table();
 
-    QString code;
+private:
+    QString currencyCode;
 };
 
-class CurrencyList : public AbstractList<Currency>
+// Every currency in code order; a failed load shows the error and leaves the list empty.
+class CurrencyList : public TableList<Currency>
 {
 public:
-    // Reads every currency; on failure shows the error and leaves the list empty.
-    virtual void loadFromDB(QSqlDatabase& db);
+    CurrencyList() : TableList<Currency>("CurrencyList", false) {}
+
+    // Copy the first currency whose symbol (name) or code equals the text exactly into found;
+    // false with found untouched when none has it.
+    bool findByName(const QString& symbol, Currency& found) const;
+    bool findByCode(const QString& code, Currency& found) const;
+
+    // Appends an entry per accepted currency to a combo box: "symbol (code)", the id as the
+    // Qt::UserRole data (callers select by id, never by text).
+    template <typename ComboBox>
+    void fillComboBox(ComboBox* combo, bool clear)
+    {
+        if (clear)
+            combo->clear();
+        for (const Currency& currency : std::as_const(*this))
+            if (acceptsItem(currency))
+                combo->insertItem(combo->count(), QIcon(), currency.getName() + QStringLiteral(" (") + currency.code() + QLatin1Char(')'),
+                                  currency.getId());
+    }
 };
 
 } // namespace TB

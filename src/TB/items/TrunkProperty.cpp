@@ -1,6 +1,6 @@
 #include "TB/items/TrunkProperty.h"
 
-#include "TB/listframework/Collation.h"
+#include "TB/foundation/Collation.h"
 
 namespace TB {
 

@@ -3,7 +3,7 @@
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
-#include "TB/listframework/Collation.h"
+#include "TB/foundation/Collation.h"
 
 #include <QDate>
 #include <QDateTime>

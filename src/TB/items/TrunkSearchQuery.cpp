@@ -3,7 +3,7 @@
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/Statement.h"
 #include "TB/items/TrunkPropertyValue.h"
-#include "TB/listframework/Collation.h"
+#include "TB/foundation/Collation.h"
 
 #include <QDate>
 #include <QTime>

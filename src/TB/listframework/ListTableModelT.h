@@ -1,9 +1,11 @@
 #pragma once
 
 #include "TB/listframework/AbstractListTableModel.h"
+#include "TB/listframework/Numbers.h"
 
 #include <QCoreApplication>
 #include <QList>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QVariant>
 #include <functional>
@@ -20,6 +22,8 @@ struct Field
     const char* caption; // source text, translated in the table's context
     std::function<QVariant(const Record&, int role)> value;
     std::function<bool(Record&, const QVariant&, int role)> setValue = {};
+    // The most characters the field's column holds (0: no limit); the editor refuses more.
+    int maxLength = 0;
 };
 
 // The fields of a family's model, the translation context of their captions and the roles
@@ -34,15 +38,63 @@ struct FieldTable
     QString caption(int i) const { return QCoreApplication::translate(context, fields.at(i).caption); }
 };
 
-// A field shown as the text of a getter and written through a setter with the value's text.
+// A field shown as the text of a getter and written through a setter with the value's text;
+// maxLength is the width of its column.
 template <typename Record, typename Base>
 Field<Record> textField(const char* caption, QString (Base::*get)() const,
-                        void (Base::*set)(const QString&) = nullptr)
+                        void (Base::*set)(const QString&) = nullptr, int maxLength = 0)
 {
     Field<Record> field{caption, [get](const Record& r, int) { return QVariant((r.*get)()); }};
     if (set)
         field.setValue = [set](Record& r, const QVariant& v, int) { (r.*set)(v.toString()); return true; };
+    field.maxLength = maxLength;
     return field;
+}
+
+// A number shown in the Hungarian way with a fixed count of decimals ("1 234 567,89", never
+// "1,23457e+06"); the other roles give the number itself, which an editor changes.
+template <typename Record, typename Base, typename Value>
+Field<Record> decimalField(const char* caption, Value (Base::*get)() const, int decimals,
+                           void (Base::*set)(Value) = nullptr)
+{
+    Field<Record> field{caption, [get, decimals](const Record& r, int role) {
+                            const double number = double((r.*get)());
+                            return role == Qt::DisplayRole ? QVariant(formatDecimal(number, decimals)) : QVariant(number);
+                        }};
+    if (set)
+        field.setValue = [set](Record& r, const QVariant& v, int) {
+            bool ok = false;
+            const double number = v.toDouble(&ok);
+            if (!ok)
+                return false;
+            (r.*set)(Value(number));
+            return true;
+        };
+    return field;
+}
+
+// A code shown as its text from a map (a code the map lacks as its number); Qt::UserRole gives
+// the code. Only a code of the map is taken, from any role. The map is read when shown, so a
+// map filled at start-up may be named before.
+template <typename Record, typename Base>
+Field<Record> codeField(const char* caption, int (Base::*get)() const, void (Base::*set)(int),
+                        const QMap<int, QString>* names)
+{
+    return {caption,
+            [get, names](const Record& r, int role) {
+                const int code = (r.*get)();
+                if (role == Qt::UserRole || !names->contains(code))
+                    return QVariant(code);
+                return QVariant(names->value(code));
+            },
+            [set, names](Record& r, const QVariant& v, int) {
+                bool ok = false;
+                const int code = v.toInt(&ok);
+                if (!ok || !names->contains(code))
+                    return false;
+                (r.*set)(code);
+                return true;
+            }};
 }
 
 namespace detail {
@@ -223,6 +275,24 @@ public:
     void refresh() override {}
 
     Record* record() const { return item; }
+
+    // False with a message naming the first field whose text is longer than its column.
+    bool textsFit(QString& error) const
+    {
+        if (!item)
+            return true;
+        for (const Field<Record>& field : rows.fields) {
+            if (field.maxLength <= 0 || !field.value)
+                continue;
+            if (field.value(*item, Qt::DisplayRole).toString().size() > field.maxLength) {
+                error = QCoreApplication::translate("TB::AbstractItemEditorDlg", "%1 can be at most %2 characters long!")
+                            .arg(QCoreApplication::translate(rows.context, field.caption))
+                            .arg(field.maxLength);
+                return false;
+            }
+        }
+        return true;
+    }
 
 protected:
     Record* item;

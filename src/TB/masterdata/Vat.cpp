@@ -2,7 +2,6 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/listframework/Collation.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -63,39 +62,12 @@ bool Vat::loadFromDB(const QSqlDatabase& db, QString& error)
     return false;
 }
 
-bool Vat::saveToDB(const QSqlDatabase& db, const QString& userId, QString& error)
-{
-    return table().save(db, *this, userId, error);
-}
-
-bool Vat::deleteFromDB(const QSqlDatabase& db, QString& error) const
-{
-    return table().remove(db, *this, error);
-}
-
 int VatList::findIndexByPercentage(double wanted) const
 {
     for (int i = 0; i < size(); ++i)
         if (at(i).percentage() == wanted)
             return i;
     return -1;
-}
-
-bool VatList::load(const QSqlDatabase& db, QString& error)
-{
-    if (!Vat::table().loadAll(db, *this, error))
-        return false;
-    sortByName(*this);
-    return true;
-}
-
-bool VatList::loadFromDB(const QSqlDatabase& db)
-{
-    QString error;
-    if (load(db, error))
-        return true;
-    critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("VatList.loadFromDB:\n") + error);
-    return false;
 }
 
 namespace {

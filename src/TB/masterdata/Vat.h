@@ -1,8 +1,9 @@
 #pragma once
 
 #include "KM/TAbstractID.h"
-#include "TB/foundation/AbstractList.h"
 #include "TB/foundation/SqlTable.h"
+#include "TB/foundation/StoredRecord.h"
+#include "TB/foundation/TableList.h"
 
 #include <QMap>
 #include <QSqlDatabase>
@@ -14,7 +15,7 @@ namespace TB {
 // A VAT rate: its name as users pick it, the percentage (27.0 for 27 %) and the exemption code
 // (0 within the scope of the VAT act, 1000-1005 exemption cases, 2001 and 2003-2006 cases out
 // of its scope). Document lines embed a copy.
-class Vat : public KM::TAbstractID<int, QString>
+class Vat : public KM::TAbstractID<int, QString>, public StoredRecord<Vat>
 {
 public:
     Vat() : KM::TAbstractID<int, QString>(-1) {}
@@ -31,10 +32,6 @@ public:
 
     // Reads the rate whose id the record holds; false with a message when there is none.
     bool loadFromDB(const QSqlDatabase& db, QString& error);
-    // Update-then-insert; a new rate gets the id the database gave it.
-    bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& error);
-    // False with an empty error text when the row was already gone.
-    bool deleteFromDB(const QSqlDatabase& db, QString& error) const;
 
     static const SqlTable<Vat>& table();
 
@@ -44,18 +41,14 @@ private:
 };
 
 // Every VAT rate, in name order.
-class VatList : public AbstractList<Vat>
+class VatList : public TableList<Vat>
 {
 public:
+    VatList() : TableList<Vat>("VatList", true) {}
+
     // The position of the first rate whose percentage equals the argument exactly; -1 when none.
     virtual int findIndexByPercentage(double percentage) const;
     int indexOfPercentage(double percentage) const { return findIndexByPercentage(percentage); }
-
-    // Replaces the contents with every stored rate; false with the database's text, the
-    // list then empty.
-    bool load(const QSqlDatabase& db, QString& error);
-    // The same, and a failure is shown to the user.
-    bool loadFromDB(const QSqlDatabase& db);
 };
 
 // The exemption codes in ascending order with their Hungarian texts; filled once at start-up,

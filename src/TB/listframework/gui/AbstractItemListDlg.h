@@ -53,6 +53,10 @@ public:
     virtual bool saveItem();
     virtual bool deleteItem();
 
+protected:
+    // No row is remembered any more; Edit, Delete and Select wait for the next click.
+    void forgetSelectedRow() { selectedRowNumber = -1; }
+
 private:
     QFrame* innerFrame;
     bool editable = false;

@@ -1,10 +1,36 @@
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 
+#include "TB/listframework/Numbers.h"
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
 namespace TB {
+
+namespace {
+const char* const openedState = "tbOpenedState";
+
+// What the user sees in an editor; equal before and after means untouched.
+QVariant editorState(const QWidget* editor)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(editor))
+        return edit->text();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(editor))
+        return spin->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(editor))
+        return combo->currentIndex();
+    return QVariant();
+}
+
+// The value an editor starts from: the edit role where the model gives one (a number shown as
+// formatted text), else what is shown.
+QVariant editValue(const QModelIndex& index)
+{
+    const QVariant value = index.data(Qt::EditRole);
+    return value.isValid() ? value : index.data(Qt::DisplayRole);
+}
+}
 
 RowEditor RowEditor::lineEdit(const QValidator* validator, QLineEdit::EchoMode echo)
 {
@@ -43,12 +69,13 @@ RowEditor RowEditor::doubleSpinBox(double minimum, double maximum, int decimals)
 {
     return {[minimum, maximum, decimals](QWidget* parent) {
                 auto* spin = new QDoubleSpinBox(parent);
+                spin->setLocale(hungarianLocale());
                 spin->setRange(minimum, maximum);
                 spin->setDecimals(decimals);
                 return static_cast<QWidget*>(spin);
             },
             [](QWidget* editor, const QModelIndex& index) {
-                static_cast<QDoubleSpinBox*>(editor)->setValue(index.data(Qt::DisplayRole).toDouble());
+                static_cast<QDoubleSpinBox*>(editor)->setValue(editValue(index).toDouble());
             },
             [](QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) {
                 auto* spin = static_cast<QDoubleSpinBox*>(editor);
@@ -59,21 +86,31 @@ RowEditor RowEditor::doubleSpinBox(double minimum, double maximum, int decimals)
 
 RowEditor RowEditor::codeComboBox(const QMap<int, QString>& names)
 {
-    return {[names](QWidget* parent) {
+    return comboBox([names]() {
+        QList<QPair<QString, QVariant>> entries;
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            entries.append({it.value(), it.key()});
+        return entries;
+    });
+}
+
+RowEditor RowEditor::comboBox(Entries entries)
+{
+    return {[entries](QWidget* parent) {
                 auto* combo = new QComboBox(parent);
                 combo->setEditable(false);
-                for (auto it = names.cbegin(); it != names.cend(); ++it)
-                    combo->addItem(it.value(), it.key());
+                for (const auto& [text, id] : entries())
+                    combo->addItem(text, id);
                 return static_cast<QWidget*>(combo);
             },
             [](QWidget* editor, const QModelIndex& index) {
                 auto* combo = static_cast<QComboBox*>(editor);
-                combo->setCurrentIndex(combo->findData(index.data(Qt::UserRole).toInt()));
+                combo->setCurrentIndex(combo->findData(index.data(Qt::UserRole)));
             },
             [](QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) {
                 auto* combo = static_cast<QComboBox*>(editor);
                 if (combo->currentIndex() >= 0)
-                    model->setData(index, combo->currentData().toInt(), Qt::UserRole);
+                    model->setData(index, combo->currentData(), Qt::UserRole);
             }};
 }
 
@@ -110,10 +147,14 @@ void FieldEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
         row->load(editor, index);
     else if (auto* edit = qobject_cast<QLineEdit*>(editor))
         edit->setText(index.data(Qt::DisplayRole).toString());
+    editor->setProperty(openedState, editorState(editor));
 }
 
 void FieldEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    const QVariant opened = editor->property(openedState);
+    if (opened.isValid() && opened == editorState(editor))
+        return;
     const RowEditor* row = rowEditor(index);
     if (row && row->store)
         row->store(editor, model, index);

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMap>
+#include <QPair>
+#include <QVariant>
 #include <functional>
 
 class QValidator;
@@ -27,10 +29,16 @@ struct RowEditor
     // A fixed combo box of coded texts in code order: shows the entry whose code equals the
     // Qt::UserRole value and writes the chosen code with Qt::UserRole (nothing when none).
     static RowEditor codeComboBox(const QMap<int, QString>& names);
+    // The same over entries (text, id) read when the editor opens, for choices that come from
+    // a list (groups): the entry is found by id, never by its text, which may repeat.
+    using Entries = std::function<QList<QPair<QString, QVariant>>()>;
+    static RowEditor comboBox(Entries entries);
 };
 
 // Item-table delegate whose rows are declared as a table of row editors; rows beyond the
-// table and columns other than 0 get a plain line edit.
+// table and columns other than 0 get a plain line edit. A cell editor that the user left as it
+// was opened writes nothing back, so a value the editor cannot show as stored (a code without
+// text, a number beyond a spin box's range or decimals) stays as stored.
 class FieldEditorDelegate : public QItemDelegate
 {
     Q_OBJECT

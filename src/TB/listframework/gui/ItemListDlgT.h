@@ -55,6 +55,14 @@ public:
         auto* model = itemModel();
         return model ? model->record() : nullptr;
     }
+
+protected:
+    // False with a message when a text is longer than its column holds.
+    bool textsFit(QString& error) const
+    {
+        auto* model = itemModel();
+        return !model || model->textsFit(error);
+    }
 };
 
 // The list window of a family: owns the list, its model and the current record.
@@ -72,6 +80,10 @@ public:
         // The model reads the list as it is built.
         model = std::make_unique<ListModel>(&list, &mainDbConnection);
         tviewItemList->setModel(model.get());
+        // A reset or a sort may put another record under the remembered row: Edit and Delete
+        // must not act on whoever moved into it.
+        QObject::connect(model.get(), &QAbstractItemModel::modelReset, this, [this]() { forgetSelectedRow(); });
+        QObject::connect(model.get(), &QAbstractItemModel::layoutChanged, this, [this]() { forgetSelectedRow(); });
         tviewItemList->resizeColumnsToContents();
         setWindowTitle(QCoreApplication::translate(Family::context, Family::listTitle));
         if (Family::icon)
@@ -121,11 +133,13 @@ public:
         if (!AbstractItemListDlg::editItem() || !current)
             return false;
         Record copy(*current);
-        typename Family::ItemModel itemModel(&copy);
+        std::unique_ptr<typename Family::ItemModel> itemModel = makeItemModel(&copy);
+        if (!itemModel)
+            return false;
         std::unique_ptr<typename Family::Delegate> delegate = makeDelegate(&copy);
         typename Family::EditorDlg dialog(nullptr);
         dialog.setWindowTitle(QCoreApplication::translate(Family::context, Family::editorTitle));
-        dialog.setModel(&itemModel);
+        dialog.setModel(itemModel.get());
         dialog.tviewItemEditor->setItemDelegate(delegate.get());
         const QFont font = dialog.tviewItemEditor->font();
         dialog.tviewItemEditor->setColumnWidth(0, 20 * (font.pixelSize() < 1 ? font.pointSize() : font.pixelSize()));
@@ -165,12 +179,24 @@ public:
     const List& items() const { return list; }
 
 protected:
-    static std::unique_ptr<typename Family::Delegate> makeDelegate(Record* record)
+    // The item model and the delegate of one edit, made from the record (or, for a delegate,
+    // from nothing); a family whose editor needs more (the groups of a group type) overrides
+    // them. Without a model there is no edit.
+    virtual std::unique_ptr<typename Family::ItemModel> makeItemModel(Record* record)
+    {
+        if constexpr (std::is_constructible_v<typename Family::ItemModel, Record*>)
+            return std::make_unique<typename Family::ItemModel>(record);
+        else
+            return nullptr;
+    }
+    virtual std::unique_ptr<typename Family::Delegate> makeDelegate(Record* record)
     {
         if constexpr (std::is_constructible_v<typename Family::Delegate, Record*>)
             return std::make_unique<typename Family::Delegate>(record);
-        else
+        else if constexpr (std::is_default_constructible_v<typename Family::Delegate>)
             return std::make_unique<typename Family::Delegate>();
+        else
+            return nullptr;
     }
 
     List list;

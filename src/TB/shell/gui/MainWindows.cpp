@@ -9,6 +9,11 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/masterdata/gui/CountryWindows.h"
+#include "TB/masterdata/gui/GroupWindows.h"
+#include "TB/masterdata/gui/PaymentMethodWindows.h"
+#include "TB/masterdata/gui/StorageWindows.h"
+#include "TB/masterdata/gui/VatWindows.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 #include "TB/shell/gui/ImgWorkspace.h"
 #include "TB/shell/Login.h"
@@ -58,9 +63,7 @@ const QList<RightGrant>& rightGrants()
 const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
-        QStringLiteral("actionSettings"), QStringLiteral("actionCountries"),
-        QStringLiteral("actionCurrencies"), QStringLiteral("actionGroups"), QStringLiteral("actionTypes"),
-        QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods"), QStringLiteral("actionStorages"),
+        QStringLiteral("actionSettings"),
         QStringLiteral("actionPartners"), QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems"),
         QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
         QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
@@ -265,6 +268,41 @@ void MainWindows::on_actionLogin_triggered()
 void MainWindows::on_actionUsers_triggered()
 {
     workspace->showSubWindow(new UserListDlg(this, Qt::SubWindow));
+}
+
+void MainWindows::on_actionVATKeys_triggered()
+{
+    workspace->showSubWindow(new VatItemListDlg(this, Qt::SubWindow));
+}
+
+void MainWindows::on_actionGroups_triggered()
+{
+    workspace->showSubWindow(new GroupItemListDlg(this, Qt::SubWindow));
+}
+
+void MainWindows::on_actionTypes_triggered()
+{
+    workspace->showSubWindow(new GroupTypeItemListDlg(this, Qt::SubWindow));
+}
+
+void MainWindows::on_actionStorages_triggered()
+{
+    workspace->showSubWindow(new StorageItemListDlg(this, Qt::SubWindow));
+}
+
+void MainWindows::on_actionPayment_Methods_triggered()
+{
+    workspace->showSubWindow(new PaymentMethodItemListDlg(this, Qt::SubWindow));
+}
+
+void MainWindows::on_actionCountries_triggered()
+{
+    workspace->showSubWindow(new CountryItemListDlg(this, Qt::SubWindow));
+}
+
+void MainWindows::on_actionCurrencies_triggered()
+{
+    workspace->showSubWindow(new CurrencyItemListDlg(this, Qt::SubWindow));
 }
 
 void MainWindows::on_actionAbout_triggered()

@@ -46,6 +46,13 @@ protected:
 private Q_SLOTS:
     void on_actionLogin_triggered();
     void on_actionUsers_triggered();
+    void on_actionVATKeys_triggered();
+    void on_actionGroups_triggered();
+    void on_actionTypes_triggered();
+    void on_actionStorages_triggered();
+    void on_actionPayment_Methods_triggered();
+    void on_actionCountries_triggered();
+    void on_actionCurrencies_triggered();
     void on_actionAbout_triggered();
     void on_actionDatabaseConnection_triggered();
 

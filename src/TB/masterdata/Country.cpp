@@ -1,0 +1,27 @@
+#include "TB/masterdata/Country.h"
+
+namespace TB {
+
+const SqlTable<Country>& Country::table()
+{
+    static const auto table = SqlTable<Country>(QStringLiteral("TORSZAGOK"))
+                                  .generatedKey(QStringLiteral("FAZONOSITO"), &Country::getId, &Country::setId)
+                                  .column(QStringLiteral("FNEV"), &Country::getName, &Country::setName)
+                                  .column(QStringLiteral("FKOD"), &Country::code, &Country::setCode)
+                                  .stamped()
+                                  .orderedBy(QStringLiteral("FNEV"));
+    return table;
+}
+
+bool CountryList::findByCode(const QString& code, Country& found) const
+{
+    for (const Country& country : *this) {
+        if (country.code() == code) {
+            found = country;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace TB

@@ -1,0 +1,26 @@
+#include "TB/masterdata/GroupType.h"
+
+namespace TB {
+
+const SqlTable<GroupType>& GroupType::table()
+{
+    static const auto table = SqlTable<GroupType>(QStringLiteral("TTIPUSOK"))
+                                  .generatedKey(QStringLiteral("FAZONOSITO"), &GroupType::getId, &GroupType::setId)
+                                  .column(QStringLiteral("FNEV"), &GroupType::getName, &GroupType::setName)
+                                  .column(QStringLiteral("FCSOPORT"), &GroupType::groupId, &GroupType::setGroupId)
+                                  .column(QStringLiteral("FLEIRAS"), &GroupType::description, &GroupType::setDescription)
+                                  .stamped()
+                                  .orderedBy(QStringLiteral("FNEV"));
+    return table;
+}
+
+GroupTypeList::GroupTypeList(GroupList* groups) : TableList<GroupType>("GroupTypeList", true), groupList(groups)
+{
+}
+
+GroupTypeList::GroupTypeList()
+    : TableList<GroupType>("GroupTypeList", true), ownGroups(std::make_shared<GroupList>()), groupList(ownGroups.get())
+{
+}
+
+} // namespace TB

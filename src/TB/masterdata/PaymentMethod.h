@@ -1,0 +1,56 @@
+#pragma once
+
+#include "KM/TAbstractID.h"
+#include "TB/foundation/SqlTable.h"
+#include "TB/foundation/StoredRecord.h"
+#include "TB/foundation/TableList.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace TB {
+
+// A way of paying a document, with the defaults it gives the documents issued with it: the
+// payment deadline in days and the print format (a format id of the registry; 0 = none).
+class PaymentMethod : public KM::TAbstractID<int, QString>, public StoredRecord<PaymentMethod>
+{
+public:
+    PaymentMethod() : KM::TAbstractID<int, QString>(-1) {}
+    PaymentMethod(int id, const QString& name, int deadlineDays, int documentFormat)
+        : KM::TAbstractID<int, QString>(id, name), days(deadlineDays), format(documentFormat) {}
+
+    int deadlineDays() const { return days; }
+    void setDeadlineDays(int value) { days = value; }
+    int documentFormat() const { return format; }
+    void setDocumentFormat(int value) { format = value; }
+
+    static const SqlTable<PaymentMethod>& table();
+
+private:
+    int days = 0;
+    int format = 0;
+};
+
+// Every payment method in name order.
+class PaymentMethodList : public TableList<PaymentMethod>
+{
+public:
+    PaymentMethodList() : TableList<PaymentMethod>("PaymentMethodList", true) {}
+};
+
+// A print format as the payment methods see the document formats' registry, which belongs to
+// a layer above: the start-up wiring hands in where the registry's formats come from.
+struct DocumentFormatChoice
+{
+    int id = 0;
+    QString name;
+    bool obsolete = false;
+};
+void setDocumentFormatChoices(std::function<QList<DocumentFormatChoice>()> source);
+// Every registered format in registration order; empty until the wiring is done.
+QList<DocumentFormatChoice> documentFormatChoices();
+// The name of the format of the id, empty when no format has it.
+QString documentFormatName(int id, bool* found = nullptr);
+
+} // namespace TB

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "TB/listframework/FamilyTraits.h"
+#include "TB/listframework/ListTableModelT.h"
+#include "TB/masterdata/PaymentMethod.h"
+#include "TB/shell/User.h"
+
+#include <QtGlobal>
+
+namespace TB {
+
+class PaymentMethodItemEditorDelegate;
+class PaymentMethodItemEditorDlg;
+
+// Payment methods: name, deadline in days and print format (its name, or its id as a number
+// when the registry lacks it; the id as Qt::UserRole).
+class PaymentMethodListTableModel : public ListTableModelT<PaymentMethodList>
+{
+    Q_OBJECT
+
+public:
+    PaymentMethodListTableModel(PaymentMethodList* list, DBConnection* connection);
+};
+
+class PaymentMethodItemTableModel : public ItemTableModelT<PaymentMethod>
+{
+    Q_OBJECT
+
+public:
+    explicit PaymentMethodItemTableModel(PaymentMethod* method);
+};
+
+struct PaymentMethodFamily : FamilyTraits<PaymentMethod, PaymentMethodList>
+{
+    using ListModel = PaymentMethodListTableModel;
+    using ItemModel = PaymentMethodItemTableModel;
+    using Delegate = PaymentMethodItemEditorDelegate;
+    using EditorDlg = PaymentMethodItemEditorDlg;
+    static constexpr const char* context = "Payment Method";
+    static constexpr const char* listTitle = QT_TRANSLATE_NOOP("Payment Method", "Payment Method List");
+    static constexpr const char* editorTitle = QT_TRANSLATE_NOOP("Payment Method", "Payment Method Editor");
+    static constexpr const char* icon = ":/icons/wallet.png";
+    static constexpr const char* saveErrorTitle = QT_TRANSLATE_NOOP("Payment Method", "Critical error");
+
+    static bool mayChange() { return currentUser.hasRight(User::RIGHT_DOCUMENTS); }
+    // A new method starts with the first registered format.
+    static PaymentMethod newRecord()
+    {
+        const QList<DocumentFormatChoice> formats = documentFormatChoices();
+        return PaymentMethod(-1, QString(), 0, formats.isEmpty() ? 0 : formats.first().id);
+    }
+};
+
+} // namespace TB

@@ -1,0 +1,20 @@
+#include "TB/masterdata/Storage.h"
+
+#include "TB/foundation/AppGlobals.h"
+
+namespace TB {
+
+QMap<int, QString>& storageTypeNames = storageKindNames;
+
+const SqlTable<Storage>& Storage::table()
+{
+    static const auto table = SqlTable<Storage>(QStringLiteral("TKOLTSEGHELYEK"))
+                                  .generatedKey(QStringLiteral("FAZONOSITO"), &Storage::getId, &Storage::setId)
+                                  .column(QStringLiteral("FNEV"), &Storage::getName, &Storage::setName)
+                                  .column(QStringLiteral("FTIPUS"), &Storage::type, &Storage::setType)
+                                  .stamped()
+                                  .orderedBy(QStringLiteral("FNEV"));
+    return table;
+}
+
+} // namespace TB

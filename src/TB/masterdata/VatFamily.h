@@ -1,0 +1,58 @@
+#pragma once
+
+#include "TB/listframework/FamilyTraits.h"
+#include "TB/listframework/ListTableModelT.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/shell/User.h"
+
+#include <QtGlobal>
+
+namespace TB {
+
+class VatItemEditorDelegate;
+class VatItemEditorDlg;
+
+// The rates of a list window: name, percentage and exemption text (the code as Qt::UserRole).
+class VatListTableModel : public ListTableModelT<VatList>
+{
+    Q_OBJECT
+
+public:
+    VatListTableModel(VatList* list, DBConnection* connection);
+};
+
+// One rate in its editor, its fields as rows.
+class VatItemTableModel : public ItemTableModelT<Vat>
+{
+    Q_OBJECT
+
+public:
+    explicit VatItemTableModel(Vat* vat);
+};
+
+// VAT rates on the list and editor framework; users who create documents keep them.
+struct VatFamily : FamilyTraits<Vat, VatList>
+{
+    using ListModel = VatListTableModel;
+    using ItemModel = VatItemTableModel;
+    using Delegate = VatItemEditorDelegate;
+    using EditorDlg = VatItemEditorDlg;
+    static constexpr const char* context = "Vat";
+    static constexpr const char* listTitle = QT_TRANSLATE_NOOP("Vat", "Vat list");
+    static constexpr const char* editorTitle = QT_TRANSLATE_NOOP("Vat", "Vat editor");
+    static constexpr const char* icon = ":/icons/run-configure.png";
+    static constexpr const char* saveErrorTitle = QT_TRANSLATE_NOOP("Vat", "Critical error");
+
+    static bool mayChange() { return currentUser.hasRight(User::RIGHT_DOCUMENTS); }
+    // The process-wide list follows every saved rate (not a delete: other windows keep
+    // offering a deleted rate until the next reload).
+    static bool save(Vat& vat, QSqlDatabase& db, QString& error)
+    {
+        if (!FamilyTraits::save(vat, db, error))
+            return false;
+        reloadVatList();
+        return true;
+    }
+};
+
+} // namespace TB

@@ -1,0 +1,73 @@
+#include "TB/masterdata/gui/GroupWindows.h"
+
+#include "KM/StringValidator.h"
+#include "TB/foundation/ChoiceLists.h"
+
+namespace TB {
+
+GroupItemEditorDelegate::GroupItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
+{
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)), RowEditor::lineEdit(new KM::StringValidator(this, 0, 255)),
+             RowEditor::codeComboBox(groupFunctionNames)});
+}
+
+bool GroupItemEditorDlg::validate(QString& error)
+{
+    const Group* group = record();
+    if (!group)
+        return false;
+    if (group->getName().isEmpty()) {
+        error = tr("Name can not be empty!");
+        return false;
+    }
+    return textsFit(error);
+}
+
+GroupTypeItemEditorDelegate::GroupTypeItemEditorDelegate(GroupList* groups, QObject* parent) : FieldEditorDelegate(parent)
+{
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)), RowEditor::lineEdit(new KM::StringValidator(this, 0, 255)),
+             RowEditor::comboBox([groups]() {
+                 QList<QPair<QString, QVariant>> entries;
+                 if (groups)
+                     for (const Group& group : std::as_const(*groups))
+                         if (groups->acceptsItem(group))
+                             entries.append({group.getName(), group.getId()});
+                 return entries;
+             })});
+}
+
+bool GroupTypeItemEditorDlg::validate(QString& error)
+{
+    const GroupType* type = record();
+    if (!type)
+        return false;
+    if (type->getName().isEmpty()) {
+        error = tr("Name can not be empty!");
+        return false;
+    }
+    if (type->groupId() <= 0) {
+        error = tr("You should select a group!");
+        return false;
+    }
+    return textsFit(error);
+}
+
+void GroupTypeItemListDlg::newItem()
+{
+    ItemListDlgT::newItem();
+    const GroupList* groups = list.groups();
+    if (groups && !groups->isEmpty())
+        current->setGroupId(groups->first().getId());
+}
+
+std::unique_ptr<GroupTypeItemTableModel> GroupTypeItemListDlg::makeItemModel(GroupType* record)
+{
+    return std::make_unique<GroupTypeItemTableModel>(record, list.groups());
+}
+
+std::unique_ptr<GroupTypeItemEditorDelegate> GroupTypeItemListDlg::makeDelegate(GroupType*)
+{
+    return std::make_unique<GroupTypeItemEditorDelegate>(list.groups());
+}
+
+} // namespace TB
