@@ -274,7 +274,8 @@ private Q_SLOTS:
         TB::TrunkPropertyListDlg window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Trunk Property List"));
         QVERIFY(window.btnNew->isEnabled());
-        QCOMPARE(window.listModel()->data(window.listModel()->index(0, 1)).toString(), QString());
+        // A type code without a text shows as its number.
+        QCOMPARE(window.listModel()->data(window.listModel()->index(0, 1)).toString(), QStringLiteral("7"));
 
         {
             ModalDriver user([](TB::AbstractItemEditorDlg* dialog) {

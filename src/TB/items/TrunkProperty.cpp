@@ -1,7 +1,5 @@
 #include "TB/items/TrunkProperty.h"
 
-#include "TB/foundation/Collation.h"
-
 namespace TB {
 
 const SqlTable<TrunkProperty>& TrunkProperty::table()
@@ -16,28 +14,10 @@ const SqlTable<TrunkProperty>& TrunkProperty::table()
     return table;
 }
 
-bool TrunkProperty::saveToDB(const QSqlDatabase& db, const QString& userId, QString& error)
-{
-    return table().save(db, *this, userId, error);
-}
-
-bool TrunkProperty::deleteFromDB(const QSqlDatabase& db, QString& error) const
-{
-    return table().remove(db, *this, error);
-}
-
-bool TrunkPropertyList::load(const QSqlDatabase& db, QString& error)
-{
-    if (!TrunkProperty::table().loadAll(db, *this, error))
-        return false;
-    sortByName(*this);
-    return true;
-}
-
-void TrunkPropertyList::loadFromDB(const QSqlDatabase& db)
+bool TrunkPropertyList::loadFromDB(const QSqlDatabase& db)
 {
     QString error;
-    load(db, error);
+    return load(db, error);
 }
 
 } // namespace TB

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "KM/TAbstractID.h"
-#include "TB/foundation/AbstractList.h"
 #include "TB/foundation/SqlTable.h"
+#include "TB/foundation/StoredRecord.h"
+#include "TB/foundation/TableList.h"
 
-#include <QSqlDatabase>
 #include <QString>
 
 namespace TB {
 
 // A freely defined, typed property that every article may carry a value of. The type codes
 // are the keys of propertyTypeNames.
-class TrunkProperty : public KM::TAbstractID<int, QString>
+class TrunkProperty : public KM::TAbstractID<int, QString>, public StoredRecord<TrunkProperty>
 {
 public:
     enum Type { Undefined = 0, Text = 1, Integer = 2, Double = 3, Date = 4, Time = 5 };
@@ -36,12 +36,9 @@ public:
     QString description() const { return text; }
     void setDescription(const QString& value) { text = value; }
 
-    // Update-then-insert; a new definition gets the id the database gave it.
-    bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& error);
-    // False with an empty error text when the row was already gone. The values stored for the
-    // property stay; articles no longer show them.
-    bool deleteFromDB(const QSqlDatabase& db, QString& error) const;
-
+    // Saved by update-then-insert (a new definition gets the id the database gave it) and
+    // deleted by id (StoredRecord). The values stored for a deleted property stay; articles no
+    // longer show them.
     static const SqlTable<TrunkProperty>& table();
 
 private:
@@ -50,13 +47,13 @@ private:
 };
 
 // Every property definition, in Hungarian name order.
-class TrunkPropertyList : public AbstractList<TrunkProperty>
+class TrunkPropertyList : public TableList<TrunkProperty>
 {
 public:
-    // Replaces the contents; false with the database's text, the list then empty.
-    bool load(const QSqlDatabase& db, QString& error);
-    // The same without a message: a failure leaves the list empty.
-    void loadFromDB(const QSqlDatabase& db);
+    TrunkPropertyList() : TableList<TrunkProperty>("TrunkPropertyList", true) {}
+    // Without a message: a failure leaves the list empty (the item window goes on without
+    // properties).
+    bool loadFromDB(const QSqlDatabase& db) override;
 };
 
 } // namespace TB

@@ -5,7 +5,8 @@
 
 namespace TB {
 
-// The property definitions of the list window: name, type and description.
+// The property definitions of the list window: name, type (its text; a code without text as
+// its number) and description.
 class TrunkPropertyListTableModel : public ListTableModelT<TrunkPropertyList>
 {
     Q_OBJECT

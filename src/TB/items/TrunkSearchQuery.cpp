@@ -1,9 +1,9 @@
 #include "TB/items/TrunkSearchQuery.h"
 
+#include "TB/foundation/Collation.h"
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/Statement.h"
 #include "TB/items/TrunkPropertyValue.h"
-#include "TB/foundation/Collation.h"
 
 #include <QDate>
 #include <QTime>

@@ -19,7 +19,7 @@ bool TrunkPropertyItemEditorDlg::validate(QString& error)
         error = tr("You should select a type!");
         return false;
     }
-    return true;
+    return textsFit(error);
 }
 
 } // namespace TB
