@@ -10,8 +10,9 @@ namespace TB {
 
 namespace {
 Q_LOGGING_CATEGORY(trunkLog, "tb.items", QtInfoMsg)
+}
 
-SqlTable<Trunk> describe(bool withImage)
+SqlTable<Trunk> describeTrunkTable(bool withImage)
 {
     auto table = SqlTable<Trunk>(QStringLiteral("TTORZS"))
                      .givenKey(QStringLiteral("FRAKTKOD"), &Trunk::getId, &Trunk::setId)
@@ -28,7 +29,7 @@ SqlTable<Trunk> describe(bool withImage)
                      .column(QStringLiteral("FEGYSEG"), &Trunk::unit, &Trunk::setUnit)
                      .column(QStringLiteral("FITJ"), &Trunk::statisticalCode, &Trunk::setStatisticalCode)
                      .column(QStringLiteral("FLEIRAS"), &Trunk::description, &Trunk::setDescription)
-                     .flag(QStringLiteral("FKOZVSZOLGALTATAS"), &Trunk::isIntermediatedService, &Trunk::setIntermediatedService);
+                     .column(QStringLiteral("FKOZVSZOLGALTATAS"), &Trunk::intermediated);
     if (withImage) {
         table.column(
             QStringLiteral("FIMAGE"), [](const Trunk& t) { return QVariant(t.image()); },
@@ -36,12 +37,11 @@ SqlTable<Trunk> describe(bool withImage)
     }
     return table.stamped();
 }
-}
 
 const SqlTable<Trunk>& Trunk::table(bool withImage)
 {
-    static const SqlTable<Trunk> withPicture = describe(true);
-    static const SqlTable<Trunk> withoutPicture = describe(false);
+    static const SqlTable<Trunk> withPicture = describeTrunkTable(true);
+    static const SqlTable<Trunk> withoutPicture = describeTrunkTable(false);
     return withImage ? withPicture : withoutPicture;
 }
 

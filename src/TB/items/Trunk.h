@@ -69,8 +69,13 @@ public:
     void setStatisticalCode(const QString& value) { statistical = value; }
     QString description() const { return descriptionText; }
     void setDescription(const QString& value) { descriptionText = value; }
-    bool isIntermediatedService() const { return intermediated; }
-    void setIntermediatedService(bool value) { intermediated = value; }
+    // Any non-zero stored number means yes; the number stays as stored until the answer changes.
+    bool isIntermediatedService() const { return intermediated != 0; }
+    void setIntermediatedService(bool value)
+    {
+        if (value != isIntermediatedService())
+            intermediated = value ? 1 : 0;
+    }
 
     // The unchanged bytes of an image file; empty when there is none.
     QByteArray image() const { return picture; }
@@ -89,6 +94,8 @@ public:
     static const SqlTable<Trunk>& table(bool withImage);
 
 private:
+    friend SqlTable<Trunk> describeTrunkTable(bool withImage);
+
     QString order;
     int supplierId = 0;
     int producerId = 0;
@@ -103,7 +110,7 @@ private:
     QString descriptionText;
     QByteArray picture;
     bool imageKnown = true;
-    bool intermediated = false;
+    int intermediated = 0;
     TrunkPropertyValueList values;
 };
 

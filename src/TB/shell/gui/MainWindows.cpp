@@ -9,6 +9,8 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/items/gui/TrunkItemEditorDlg.h"
+#include "TB/items/gui/TrunkPropertyListDlg.h"
 #include "TB/masterdata/gui/CountryWindows.h"
 #include "TB/masterdata/gui/GroupWindows.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
@@ -64,7 +66,7 @@ const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
         QStringLiteral("actionSettings"),
-        QStringLiteral("actionPartners"), QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems"),
+        QStringLiteral("actionPartners"),
         QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
         QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
         QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
@@ -303,6 +305,18 @@ void MainWindows::on_actionCountries_triggered()
 void MainWindows::on_actionCurrencies_triggered()
 {
     workspace->showSubWindow(new CurrencyItemListDlg(this, Qt::SubWindow));
+}
+
+void MainWindows::on_actionSpecial_properties_triggered()
+{
+    workspace->showSubWindow(new TrunkPropertyListDlg(this, Qt::SubWindow));
+}
+
+void MainWindows::on_actionItems_triggered()
+{
+    auto* window = new TrunkItemEditorDlg(&mainDbConnection, this, Qt::SubWindow);
+    window->workspace = workspace;
+    workspace->showSubWindow(window);
 }
 
 void MainWindows::on_actionAbout_triggered()

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void on_actionPayment_Methods_triggered();
     void on_actionCountries_triggered();
     void on_actionCurrencies_triggered();
+    void on_actionSpecial_properties_triggered();
+    void on_actionItems_triggered();
     void on_actionAbout_triggered();
     void on_actionDatabaseConnection_triggered();
 
