@@ -7,9 +7,7 @@
 #include "nav/api/GeneralErrorResponseType.h"
 #include "nav/api/ManageInvoiceRequest.h"
 #include "nav/api/QueryTransactionStatusResponse.h"
-#include "nav/data/AddressElements.h"
-#include "nav/data/CustomerTaxNumberType.h"
-#include "nav/data/TaxNumberElements.h"
+#include "nav/data/InvoiceDataType.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +17,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,19 +38,22 @@ QString fixture(const QString& fileName)
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../tests/data/nav/") + fileName;
 }
 
-// Extend this list as classes are added: the whole invoice data, then manageInvoice.xml.
+// The largest official invoices, the hand-made invoice that holds every element, then the
+// requests and answers.
 QList<Case> cases()
 {
     auto make = [](auto* type) {
         using T = std::remove_pointer_t<decltype(type)>;
         return [] { return std::unique_ptr<XML::BaseXMLType>(new T); };
     };
-    const QString invoice = QStringLiteral("data/Belfoldi_ertekesites_tobb_AFA_tipus.xml");
-    return {
-        {invoice, QStringLiteral("supplierAddress"), make((NAVDATA::SupplierAddress*)nullptr)},
-        {invoice, QStringLiteral("customerAddress"), make((NAVDATA::CustomerAddress*)nullptr)},
-        {invoice, QStringLiteral("supplierTaxNumber"), make((NAVDATA::SupplierTaxNumber*)nullptr)},
-        {invoice, QStringLiteral("customerTaxNumber"), make((NAVDATA::CustomerTaxNumberType*)nullptr)},
+    QList<Case> list;
+    const QFileInfoList invoices = QDir(XmlTestUtil::navPath(QStringLiteral("samples/data")))
+                                       .entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Size);
+    for (const QFileInfo& invoice : invoices.mid(0, 3))
+        list.append({QStringLiteral("data/") + invoice.fileName(), QString(), make((NAVDATA::InvoiceDataType*)nullptr)});
+    list.append({fixture(QStringLiteral("invoices/everything_normal.xml")), QString(),
+                 make((NAVDATA::InvoiceDataType*)nullptr)});
+    return list + QList<Case>{
         {QStringLiteral("api/manageInvoice.xml"), QString(), make((NAVAPI::ManageInvoiceRequest*)nullptr)},
         {fixture(QStringLiteral("GeneralErrorResponse.xml")), QString(),
          make((NAVAPI::GeneralErrorResponseType*)nullptr)},
@@ -126,8 +126,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int iterations = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
 
-    std::printf("%-60s %8s %9s %9s %9s %9s %9s %7s\n", "document", "bytes", "parse us", "read us",
-                "write us", "total us", "xmllint", "ratio");
+    // parse: Qt's namespace-aware DOM parse alone; read and write: the binding on a parsed DOM and
+    // into text (writing is mostly QXmlStreamWriter); total: fromXml (with its markup check) and
+    // saveToString as the program calls them; xmllint: libxml2's parse of the same text; read %:
+    // the binding's reading against the total.
+    std::printf("%-52s %8s %9s %9s %9s %9s %9s %7s %7s\n", "document", "bytes", "parse us", "read us",
+                "write us", "total us", "xmllint", "ratio", "read %");
     for (const Case& c : cases()) {
         const QString file = XmlTestUtil::readText(
             QFileInfo(c.sample).isAbsolute() ? c.sample : XmlTestUtil::navPath(QStringLiteral("samples/") + c.sample));
@@ -146,11 +150,10 @@ int main(int argc, char** argv)
         // The parts: the DOM parse alone, reading from a parsed DOM, writing.
         const double parse = microsecondsPer(iterations, [&] {
             QDomDocument document;
-            QXmlStreamReader reader(text);
-            document.setContent(&reader, false);
+            document.setContent(text, true);
         });
         QDomDocument document;
-        document.setContent(text);
+        document.setContent(text, true);
         const double read = microsecondsPer(iterations, [&] {
             std::unique_ptr<XML::BaseXMLType> object = c.make();
             object->fromDomElement(document.documentElement());
@@ -161,9 +164,9 @@ int main(int argc, char** argv)
         const double xmllint = xmllintMicroseconds(text);
         const QString shown = QFileInfo(c.sample).isAbsolute() ? QFileInfo(c.sample).fileName() : c.sample;
         const QString name = shown + (c.element.isEmpty() ? QString() : QLatin1Char(' ') + c.element);
-        std::printf("%-60s %8lld %9.1f %9.1f %9.1f %9.1f %9.1f %7.1f\n", qPrintable(name),
+        std::printf("%-52s %8lld %9.1f %9.1f %9.1f %9.1f %9.1f %7.1f %7.1f\n", qPrintable(name),
                     static_cast<long long>(text.toUtf8().size()), parse, read, write, total, xmllint,
-                    xmllint > 0 ? total / xmllint : 0.0);
+                    xmllint > 0 ? total / xmllint : 0.0, total > 0 ? 100.0 * read / total : 0.0);
     }
     return 0;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "xml/BaseXMLType.h"
+#include "xml/DocumentReader.h"
 
 #include <QDomElement>
 #include <QList>
 #include <QXmlStreamWriter>
+
+#include <initializer_list>
 
 namespace XML {
 
@@ -17,6 +20,9 @@ public:
     using value_type = T;
 
     BaseNodeList() = default;
+    // A builder hands over its items in one go: setLine({first, second}) or setLine(list).
+    BaseNodeList(const QList<T>& items) : m_items(items) {}
+    BaseNodeList(std::initializer_list<T> items) : m_items(items) {}
     BaseNodeList(const BaseNodeList&) = default;
     BaseNodeList& operator=(const BaseNodeList&) = default;
     virtual ~BaseNodeList() = default;
@@ -52,14 +58,14 @@ public:
         }
     }
 
-    // Appends one item per child element of parent whose local name is the item's element name.
-    // The list is not emptied first.
+    // Appends one item per child element of parent that has the item's element name in one of
+    // the authority's namespaces. The list is not emptied first.
     void fromDomElement(const QDomElement& parent)
     {
         const T pattern;
         for (QDomElement child = parent.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
-            if (pattern.matchesElementName(child.tagName())) {
+            if (pattern.matchesElement(child)) {
                 T item;
                 item.fromDomElement(child);
                 m_items.append(item);

@@ -45,12 +45,11 @@ public:
         return localName(nodeName) == m_listElementName;
     }
 
-    // Replaces the items with those below the wrapper; a wrong wrapper name throws and keeps them.
+    // Replaces the items with those below the wrapper; a wrong wrapper throws and keeps them.
     void fromDomElement(const QDomElement& element)
     {
-        const QString tagName = element.tagName();
-        if (!matchesElementName(tagName))
-            throwNameMismatch(m_listElementName, tagName);
+        if (!isAuthorityElement(element) || element.localName() != m_listElementName)
+            throwNameMismatch(m_listElementName, element);
         m_list.clear();
         m_list.fromDomElement(element);
     }
@@ -71,6 +70,7 @@ public:
     void append(const T& item) { m_list.append(item); }
     qsizetype size() const { return m_list.size(); }
     bool isEmpty() const { return m_list.isEmpty(); }
+    void clear() { m_list.clear(); }
 
 private:
     QString m_namespaceUri;

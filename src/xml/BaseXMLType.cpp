@@ -1,10 +1,10 @@
 #include "xml/BaseXMLType.h"
 
+#include "xml/DocumentReader.h"
+
 #include <QDomDocument>
 #include <QIODevice>
 #include <QSaveFile>
-#include <QXmlParseException>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QtDebug>
 
@@ -21,6 +21,12 @@ BaseXMLType& BaseXMLType::operator=(const BaseXMLType& other)
     m_namespaceUri = other.m_namespaceUri;
     m_namespacePrefix = other.m_namespacePrefix;
     m_optional = other.m_optional;
+    // An unset source leaves no value behind: a typed class would otherwise turn the empty text
+    // into "false", "0" or "0.00", which a required element would then write.
+    if (!other.m_set) {
+        clear();
+        return *this;
+    }
     // The text goes through this object's own rules (typed value classes re-derive their value).
     setValue(other.value());
     m_set = other.m_set;
@@ -85,6 +91,8 @@ void BaseXMLType::writeElement(QXmlStreamWriter& writer)
 
 void BaseXMLType::writeContent(QXmlStreamWriter& writer)
 {
+    if (!isSet())
+        return;
     const QString text = value();
     if (!text.isEmpty())
         writer.writeCharacters(text);
@@ -106,9 +114,20 @@ bool BaseXMLType::isSet() const
     return m_set;
 }
 
+void BaseXMLType::clear()
+{
+    m_value.clear();
+    m_set = false;
+}
+
 bool BaseXMLType::matchesElementName(const QString& nodeName) const
 {
     return localName(nodeName) == elementName();
+}
+
+bool BaseXMLType::matchesElement(const QDomElement& element) const
+{
+    return isAuthorityElement(element) && element.localName() == elementName();
 }
 
 void BaseXMLType::writeStartElement(QXmlStreamWriter& writer, const QString& name)
@@ -118,21 +137,12 @@ void BaseXMLType::writeStartElement(QXmlStreamWriter& writer, const QString& nam
 
 void BaseXMLType::fromXml(const QString& text)
 {
-    // A text that is not well-formed gives a null element (never a half-read tree), which fails
-    // the name check of every class that checks its own name.
-    QDomDocument document;
-    QXmlStreamReader reader(text);
-    if (!document.setContent(&reader, false))
-        document.clear();
-    fromDomElement(document.documentElement());
+    fromDomElement(parseDocument(text).documentElement());
 }
 
 void BaseXMLType::fromXml(QIODevice* device)
 {
-    QDomDocument document;
-    if (!device || !document.setContent(device, false))
-        document.clear();
-    fromDomElement(document.documentElement());
+    fromDomElement(parseDocument(device).documentElement());
 }
 
 void BaseXMLType::setSchema(Schema schema)
@@ -143,10 +153,8 @@ void BaseXMLType::setSchema(Schema schema)
 
 void BaseXMLType::requireElementName(const QDomElement& element) const
 {
-    const QString tagName = element.tagName();
-    const QString expected = elementName();
-    if (localName(tagName) != expected)
-        throwNameMismatch(expected, tagName);
+    if (!matchesElement(element))
+        throwNameMismatch(elementName(), element);
 }
 
 QStringView localName(QStringView nodeName)
@@ -157,9 +165,32 @@ QStringView localName(QStringView nodeName)
 
 void throwNameMismatch(const QString& expected, const QString& got)
 {
-    const QString message = QStringLiteral("Expected '%1', got '%2'.").arg(expected, got);
-    qCritical().noquote() << message;
-    throw new QXmlParseException(message, -1, -1, QString(), QString());
+    throwReadError(QStringLiteral("Expected '%1', got '%2'.").arg(expected, got));
+}
+
+namespace {
+[[noreturn]] void throwUnexpected(const QString& expected, const QDomElement& got)
+{
+    QString message = QStringLiteral("Expected %1, got '%2'").arg(expected, got.nodeName());
+    if (!got.isNull() && !isAuthorityElement(got)) {
+        message += got.namespaceURI().isEmpty()
+                       ? QStringLiteral(" without a namespace")
+                       : QStringLiteral(" of the namespace '%1'").arg(got.namespaceURI());
+    }
+    message += QLatin1Char('.');
+    throwReadError(message, got.lineNumber(), got.columnNumber());
+}
+}
+
+void throwNameMismatch(const QString& expected, const QDomElement& got)
+{
+    throwUnexpected(QLatin1Char('\'') + expected + QLatin1Char('\''), got);
+}
+
+void BaseXMLType::requireAuthorityElement(const QDomElement& element) const
+{
+    if (!isAuthorityElement(element))
+        throwUnexpected(QStringLiteral("an element of the tax authority's namespaces"), element);
 }
 
 namespace {

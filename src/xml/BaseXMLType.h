@@ -17,8 +17,9 @@ namespace XML {
 // content as text (value); complex elements keep child binding objects as members and leave the
 // value empty. Objects are values: copied, assigned and returned by value.
 //
-// Reading failures (an element with another name than expected) throw a heap-allocated
-// QXmlParseException by pointer; the catcher owns it.
+// Reading failures (a text that is no acceptable document, an element with another name than
+// expected, a single element given twice) throw a heap-allocated QXmlParseException by pointer;
+// the catcher owns it. Only elements of the tax authority's namespaces are ever read.
 class BaseXMLType
 {
 public:
@@ -37,6 +38,8 @@ public:
     virtual QString value() const;
     virtual bool isSet() const;
     virtual QString elementName() const = 0;
+    // Back to no content (unset, empty text); namespace and optional flag stay.
+    virtual void clear();
 
     const QString& namespaceUri() const { return m_namespaceUri; }
     void setNamespaceUri(const QString& uri) { m_namespaceUri = uri; }
@@ -45,8 +48,10 @@ public:
     bool isOptional() const { return m_optional; }
     void setOptional(const bool& optional) { m_optional = optional; }
 
-    // Compares by local name: "common:funcCode" matches "funcCode". Namespaces are never compared.
+    // Compares by local name: "common:funcCode" matches "funcCode".
     bool matchesElementName(const QString& nodeName) const;
+    // The element is of one of the authority's namespaces and has this object's local name.
+    bool matchesElement(const QDomElement& element) const;
     void writeStartElement(QXmlStreamWriter& writer, const QString& name);
 
     void fromXml(const QString& text);
@@ -56,8 +61,10 @@ public:
     void setSchema(Schema schema);
 
 protected:
-    // Throws (after the critical log line) when the element's local name is not elementName().
+    // Throws (after the critical log line) unless matchesElement(element).
     void requireElementName(const QDomElement& element) const;
+    // Throws unless the element is of one of the authority's namespaces (whatever its name).
+    void requireAuthorityElement(const QDomElement& element) const;
     // The stored text, without the virtual value() round trip.
     const QString& storedValue() const { return m_value; }
     void setSetFlag(bool set) { m_set = set; }
@@ -75,6 +82,9 @@ QStringView localName(QStringView nodeName);
 
 // Logs "Expected '%1', got '%2'." as a critical message and throws a new QXmlParseException.
 [[noreturn]] void throwNameMismatch(const QString& expected, const QString& got);
+// The same for an element that does not match: its name, its namespace when that is not the
+// authority's, and its place in the document.
+[[noreturn]] void throwNameMismatch(const QString& expected, const QDomElement& got);
 
 // Removes the characters that XML 1.0 forbids in a document (C0 controls other than tab, line
 // feed and carriage return, U+FFFE, U+FFFF and unpaired surrogates). Returns the argument

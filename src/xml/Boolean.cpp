@@ -17,13 +17,30 @@ void Boolean::setValue(const bool& value)
 
 void Boolean::setValue(const QString& text)
 {
-    setValue(isTrue(text));
+    if (isTrue(text))
+        setValue(true);
+    else if (isFalse(text))
+        setValue(false);
+    else
+        clear();
+}
+
+void Boolean::clear()
+{
+    m_value = false;
+    BaseXMLType::clear();
 }
 
 bool Boolean::isTrue(const QString& text)
 {
     const QStringView trimmed = QStringView(text).trimmed();
     return trimmed == u"true" || trimmed == u"1";
+}
+
+bool Boolean::isFalse(const QString& text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    return trimmed == u"false" || trimmed == u"0";
 }
 
 QString Boolean::toString(bool value)

@@ -5,7 +5,8 @@
 namespace XML {
 
 // xs:boolean element content. Written as "true"/"false"; read as the schema allows ("true", "1",
-// "false", "0", blanks around them); any other text reads as false. Leaf classes add the name.
+// "false", "0", blanks around them). Any other text is no boolean and leaves the element unset,
+// so that a wrong text is never passed on as false. Leaf classes add the name.
 class Boolean : public BaseXMLType
 {
 public:
@@ -18,8 +19,10 @@ public:
     void setValue(const QString& text) override;
     // Without it a string literal would pick the bool overload.
     void setValue(const char* text) { setValue(QString::fromUtf8(text)); }
+    void clear() override;
 
     static bool isTrue(const QString& text);
+    static bool isFalse(const QString& text);
     static QString toString(bool value);
 
 private:

@@ -35,6 +35,11 @@ public:
     void updateChildNamespaces() override { Self::memberTable().updateNamespaces(*this); }
     void writeContent(QXmlStreamWriter& writer) override { writeMembers(writer); }
     bool isSet() const override { return anyMemberSet(); }
+    void clear() override
+    {
+        Self::memberTable().clear(*this);
+        BaseXMLType::clear();
+    }
 
 protected:
     // Building blocks for the classes whose rules differ from the common shape.
@@ -72,6 +77,9 @@ public:
 // XML::Required, optionally .inSchema(...) / .afterReading(...)); further arguments go to the
 // member's constructor. Declares the private field m_<name>, the getter returning a copy and the
 // setter assigning a whole member. Leaves the access at public.
+// The table holds the members written between BEGIN and END only, so a member anywhere else
+// would be silently never read nor written: the placement check makes it a compile error (it
+// stands in a function body, where the END line declared further down is already known).
 #define TB_XML_MEMBER(Type, name, setter, options, ...) \
 private: \
     Type m_##name{__VA_ARGS__}; \
@@ -79,12 +87,18 @@ private: \
     { \
         return ::XML::MemberTable::entry<&Self::m_##name>(options); \
     } \
+    static constexpr void tbPlacement_##name() \
+    { \
+        static_assert(__LINE__ > tbFirstLine_ && __LINE__ < tbLastLine_, \
+                      "TB_XML_MEMBER must stand between TB_XML_COMPLEX_BEGIN and TB_XML_COMPLEX_END"); \
+    } \
 public: \
     Type name() const { return m_##name; } \
     void setter(const Type& value) { m_##name = value; }
 
 #define TB_XML_COMPLEX_END \
 private: \
+    enum : int { tbLastLine_ = __LINE__ }; \
     template<int... Offset> \
     static ::XML::MemberTable tbBuildTable_(std::integer_sequence<int, Offset...>) \
     { \
@@ -96,7 +110,7 @@ public: \
     static const ::XML::MemberTable& memberTable() \
     { \
         static const ::XML::MemberTable table = \
-            tbBuildTable_(std::make_integer_sequence<int, __LINE__ - tbFirstLine_>{}); \
+            tbBuildTable_(std::make_integer_sequence<int, tbLastLine_ - tbFirstLine_>{}); \
         return table; \
     }
 

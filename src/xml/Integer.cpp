@@ -21,7 +21,16 @@ void Integer::setValue(const QString& text)
 {
     bool ok = false;
     const int number = QStringView(text).trimmed().toInt(&ok, 10);
-    setValue(ok ? number : 0);
+    if (ok)
+        setValue(number);
+    else
+        clear();
+}
+
+void Integer::clear()
+{
+    m_value = 0;
+    BaseXMLType::clear();
 }
 
 } // namespace XML

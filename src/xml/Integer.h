@@ -4,7 +4,7 @@
 
 namespace XML {
 
-// Signed 32-bit element content (xs:int). Text that is no number in range reads as 0.
+// Signed 32-bit element content (xs:int). Text that is no number in range leaves the element unset.
 class Integer : public BaseXMLType
 {
 public:
@@ -16,6 +16,7 @@ public:
     void setValue(const int& value);
     void setValue(const QString& text) override;
     void setValue(const char* text) { setValue(QString::fromUtf8(text)); }
+    void clear() override;
 
 private:
     int m_value = 0;

@@ -1,5 +1,10 @@
 #include "xml/MemberTable.h"
 
+#include "xml/DocumentReader.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <QXmlStreamWriter>
 
 namespace XML {
@@ -42,17 +47,26 @@ void MemberTable::write(BaseXMLType& self, QXmlStreamWriter& writer) const
 
 void MemberTable::read(BaseXMLType& self, const QDomElement& element) const
 {
-    for (const Entry& e : m_entries) {
-        if (e.ops->kind == MemberOps::Kind::List)
-            e.ops->clear(e.access(self));
-    }
+    // What the document does not carry must not survive from before (or from a preset).
+    clear(self);
+    QVarLengthArray<bool, 32> seen(m_entries.size());
+    std::fill(seen.begin(), seen.end(), false);
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
-        const QString tagName = child.tagName();
-        const int i = indexOf(localName(tagName));
+        if (!isAuthorityElement(child))
+            continue;
+        const int i = indexOf(child.localName());
         if (i < 0)
             continue;
         const Entry& e = m_entries.at(i);
+        if (e.ops->kind != MemberOps::Kind::List) {
+            if (seen[i]) {
+                throwReadError(QStringLiteral("The element '%1' occurs more than once in '%2'.")
+                                   .arg(e.name, element.localName()),
+                               child.lineNumber(), child.columnNumber());
+            }
+            seen[i] = true;
+        }
         void* member = e.access(self);
         e.ops->read(member, child);
         if (e.options.afterRead) {
@@ -60,6 +74,12 @@ void MemberTable::read(BaseXMLType& self, const QDomElement& element) const
                 e.options.afterRead(*element);
         }
     }
+}
+
+void MemberTable::clear(BaseXMLType& self) const
+{
+    for (const Entry& e : m_entries)
+        e.ops->clear(e.access(self));
 }
 
 bool MemberTable::anySet(const BaseXMLType& self) const

@@ -47,7 +47,7 @@ struct MemberOps
     void (*write)(void* member, QXmlStreamWriter& writer, const QString& uri, bool optional);
     void (*prepare)(void* member, const QString& uri, bool optional);
     void (*read)(void* member, const QDomElement& child);
-    void (*clear)(void* member);
+    void (*clear)(void* member);   // back to no content: no items, unset
     bool (*isSet)(const void* member);
 };
 
@@ -132,8 +132,7 @@ struct Ops
     }
     static void clear(void* member)
     {
-        if constexpr (kind == MemberOps::Kind::List)
-            static_cast<M*>(member)->clear();
+        static_cast<M*>(member)->clear();
     }
     static bool isSet(const void* member)
     {
@@ -172,8 +171,11 @@ public:
     // Puts each member into the namespace its entry gives and applies the optional flag.
     void updateNamespaces(BaseXMLType& self) const;
     void write(BaseXMLType& self, QXmlStreamWriter& writer) const;
-    // Empties the bare lists, then reads each child element into the first member of its name.
+    // Empties every member, then reads each child element of the authority's namespaces into the
+    // member of its local name. Children of other namespaces and of unknown names are skipped; a
+    // second child for a single member throws.
     void read(BaseXMLType& self, const QDomElement& element) const;
+    void clear(BaseXMLType& self) const;
     bool anySet(const BaseXMLType& self) const;
 
     int indexOf(QStringView localName) const;

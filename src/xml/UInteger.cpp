@@ -23,7 +23,16 @@ void UInteger::setValue(const QString& text)
     const QStringView trimmed = QStringView(text).trimmed();
     // toUInt would wrap "-1"; a minus sign is never an unsigned number here.
     const uint number = trimmed.startsWith(u'-') ? 0 : trimmed.toUInt(&ok, 10);
-    setValue(ok ? number : 0u);
+    if (ok)
+        setValue(number);
+    else
+        clear();
+}
+
+void UInteger::clear()
+{
+    m_value = 0;
+    BaseXMLType::clear();
 }
 
 } // namespace XML

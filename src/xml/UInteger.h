@@ -4,7 +4,7 @@
 
 namespace XML {
 
-// Unsigned 32-bit element content. Text that is no unsigned number in range reads as 0.
+// Unsigned 32-bit element content. Text that is no unsigned number in range leaves the element unset.
 class UInteger : public BaseXMLType
 {
 public:
@@ -16,6 +16,7 @@ public:
     void setValue(const uint& value);
     void setValue(const QString& text) override;
     void setValue(const char* text) { setValue(QString::fromUtf8(text)); }
+    void clear() override;
 
 private:
     uint m_value = 0;

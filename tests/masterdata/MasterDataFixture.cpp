@@ -22,13 +22,10 @@ std::map<QString, std::unique_ptr<TestDatabase>>& databases()
 }
 
 // Dropped while the application object still exists.
-void dropDatabases()
-{
-    databases().clear();
-}
+void dropDatabases() { databases().clear(); }
 
 const char* const masterTables[] = {"TAFATIPUSOK", "TCSOPORTOK", "TTIPUSOK", "TKOLTSEGHELYEK",
-                                    "TFIZMOD", "TORSZAGOK", "TVALUTAK"};
+                                    "TFIZMOD",     "TORSZAGOK",  "TVALUTAK"};
 }
 
 bool useDatabase(const QString& driver)
@@ -58,15 +55,9 @@ bool useDatabase(const QString& driver)
     return true;
 }
 
-QSqlDatabase& db()
-{
-    return TB::mainDatabase();
-}
+QSqlDatabase& db() { return TB::mainDatabase(); }
 
-QDateTime stampTime()
-{
-    return QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0));
-}
+QDateTime stampTime() { return QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)); }
 
 void actAs(const QString& userId, const QString& rights)
 {

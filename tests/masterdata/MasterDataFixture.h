@@ -30,4 +30,14 @@ QVariant value(const QString& sql, const QVariantList& values = {});
 // The id of the row most recently inserted by hand with the name given.
 int idOf(const QString& table, const QString& nameColumn, const QString& name);
 
+// The names of a list's records in list order.
+template <typename List>
+QStringList namesOf(const List& list)
+{
+    QStringList names;
+    for (const auto& record : list)
+        names << record.getName();
+    return names;
+}
+
 } // namespace MasterData

@@ -1,6 +1,6 @@
-#include "MasterDataFixture.h"
 #include "TestRegistry.h"
 
+#include "MasterDataFixture.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/masterdata/Vat.h"
@@ -13,14 +13,6 @@ using TB::Vat;
 using TB::VatList;
 
 namespace {
-QStringList names(const VatList& list)
-{
-    QStringList result;
-    for (const Vat& vat : list)
-        result << vat.getName();
-    return result;
-}
-
 QString describe(const Vat& vat)
 {
     return QStringLiteral("%1|%2|%3").arg(vat.getName()).arg(vat.percentage()).arg(vat.exemption());
@@ -137,10 +129,12 @@ private Q_SLOTS:
         loaded = Vat(first.getId(), QString(), 0, 0);
         QVERIFY2(loaded.loadFromDB(db, error), qPrintable(error));
         QCOMPARE(describe(loaded), QStringLiteral("Áfa|18|0"));
-        QCOMPARE(MasterData::value(QStringLiteral("SELECT FUSER FROM TAFATIPUSOK WHERE FAZONOSITO = ?"), {first.getId()}).toString(),
-                 QStringLiteral("anna"));
-        QCOMPARE(MasterData::value(QStringLiteral("SELECT FIDO FROM TAFATIPUSOK WHERE FAZONOSITO = ?"), {first.getId()}).toDateTime(),
-                 MasterData::stampTime());
+        QCOMPARE(
+            MasterData::value(QStringLiteral("SELECT FUSER FROM TAFATIPUSOK WHERE FAZONOSITO = ?"), {first.getId()}).toString(),
+            QStringLiteral("anna"));
+        QCOMPARE(
+            MasterData::value(QStringLiteral("SELECT FIDO FROM TAFATIPUSOK WHERE FAZONOSITO = ?"), {first.getId()}).toDateTime(),
+            MasterData::stampTime());
 
         QVERIFY2(second.deleteFromDB(db, error), qPrintable(error));
         QVERIFY(!second.deleteFromDB(db, error));
@@ -159,7 +153,7 @@ private Q_SLOTS:
                                      {QString::fromUtf8(name)}));
         VatList list;
         QVERIFY(list.loadFromDB(MasterData::db()));
-        QCOMPARE(names(list), (QStringList{QStringLiteral("Ábel"), QStringLiteral("alma"), QStringLiteral("Ár"),
+        QCOMPARE(MasterData::namesOf(list), (QStringList{QStringLiteral("Ábel"), QStringLiteral("alma"), QStringLiteral("Ár"),
                                            QStringLiteral("Arany"), QStringLiteral("Zéró")}));
     }
 
@@ -194,20 +188,20 @@ private Q_SLOTS:
         QVERIFY(MasterData::exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES ('27%', 27, 0)")));
         QVERIFY(TB::reloadVatList());
         const std::shared_ptr<const VatList> held = TB::vatListSnapshot();
-        QCOMPARE(names(*held), QStringList{QStringLiteral("27%")});
+        QCOMPARE(MasterData::namesOf(*held), QStringList{QStringLiteral("27%")});
 
         QVERIFY(MasterData::exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES ('5%', 5, 0)")));
         QString error;
         QVERIFY2(TB::reloadVatList(MasterData::db(), error), qPrintable(error));
-        QCOMPARE(names(*TB::vatListSnapshot()), (QStringList{QStringLiteral("27%"), QStringLiteral("5%")}));
-        QCOMPARE(names(*held), QStringList{QStringLiteral("27%")});
+        QCOMPARE(MasterData::namesOf(*TB::vatListSnapshot()), (QStringList{QStringLiteral("27%"), QStringLiteral("5%")}));
+        QCOMPARE(MasterData::namesOf(*held), QStringList{QStringLiteral("27%")});
 
         MessageRecorder messages;
         TB::mainDbConnection.close();
         QVERIFY(!TB::reloadVatList());
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(messages.messages.first().text.startsWith(QStringLiteral("VatList.loadFromDB:\n")));
-        QCOMPARE(names(*TB::vatListSnapshot()), (QStringList{QStringLiteral("27%"), QStringLiteral("5%")}));
+        QCOMPARE(MasterData::namesOf(*TB::vatListSnapshot()), (QStringList{QStringLiteral("27%"), QStringLiteral("5%")}));
         QVERIFY(!TB::reloadVatList(QSqlDatabase(), error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(TB::vatListSnapshot()->size(), 2);
@@ -239,7 +233,8 @@ private Q_SLOTS:
         reader->start();
         for (int round = 0; round < 30; ++round) {
             if (round == 15)
-                QVERIFY(MasterData::exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES ('zz', 99, 0)")));
+                QVERIFY(
+                    MasterData::exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES ('zz', 99, 0)")));
             QVERIFY(TB::reloadVatList());
         }
         stop = true;

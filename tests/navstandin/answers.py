@@ -52,12 +52,26 @@ def envelope(root_name, request_id=None, func_code="OK", error_code=None, messag
 
 def general_error(error_code, message, request_id=None, software=None, validation_messages=()):
     root = envelope("GeneralErrorResponse", request_id, "ERROR", error_code, message, software)
-    for result_code, validation_code, text in validation_messages:
-        messages = sub(root, API, "technicalValidationMessages")
-        sub(messages, COMMON, "validationResultCode", result_code)
-        sub(messages, COMMON, "validationErrorCode", validation_code)
-        sub(messages, COMMON, "message", text[:1024])
+    add_validation_messages(root, validation_messages, ())
     return root
+
+
+def add_validation_messages(parent, technical, business):
+    """The messages of a processing result: technical ones (members in common), then business ones."""
+    for result_code, error_code, text in technical:
+        messages = sub(parent, API, "technicalValidationMessages")
+        sub(messages, COMMON, "validationResultCode", result_code)
+        if error_code:
+            sub(messages, COMMON, "validationErrorCode", error_code)
+        if text:
+            sub(messages, COMMON, "message", text[:1024])
+    for result_code, error_code, text in business:
+        messages = sub(parent, API, "businessValidationMessages")
+        sub(messages, API, "validationResultCode", result_code)
+        if error_code:
+            sub(messages, API, "validationErrorCode", error_code[:100])
+        if text:
+            sub(messages, API, "message", text[:512])
 
 
 def to_bytes(root):

@@ -2,17 +2,38 @@
 """HTTPS stand-in of the tax authority's Online Invoice 3.0 service, for the tests.
 
     navstandin.py --cert C --key K --schema all.xsd --accounts accounts.json \
-                  --taxpayers DIR --port-file F
+                  --taxpayers DIR --port-file F [--seed N]
 
 Listens on 127.0.0.1 on a free port (written to --port-file once it listens) and serves
-    POST /invoiceService/v3/<operation>   the service (see service.py and operations.py)
-    POST /control/reset                   forgets queued faults and the ledger
-    POST /control/fault                   queues a fault, JSON: {"kind": "stall" | "http500" |
-                                          "html" | "generalError", "operation": name or "*",
-                                          "login": only this technical user, "count": n,
-                                          "seconds": stall time, "status": HTTP status,
-                                          "errorCode": ..., "message": ...}
+    POST /invoiceService/v3/<operation>   the service (see service.py, operations.py, books.py)
+Control endpoints (JSON; "login" scopes a call to one technical user, so that test executables
+running at once do not disturb each other; without it a call concerns everybody):
+    POST /control/reset      {"login"}: forgets faults, scripts, settings, the ledger and the
+                             invoices (request ids stay known for ever)
+    POST /control/fault      queues a fault: {"kind", "operation": name or "*", "login",
+                             "count": n (0 = until reset), "process": run the operation first,
+                             and per kind "seconds" (stall, default 5), "interval" (drip,
+                             default 10), "ms" (latency, default 20),
+                             "status", "errorCode", "message"}. Kinds: stall (silence, then the
+                             connection closes), drop (closed at once), drip (the head, then
+                             the body a byte at a time), latency, http500 (plain text), html
+                             (status 200 unless given), garbage (200),
+                             operationFailed (500), maintenance (503), generalError,
+                             okWithoutTransactionId
+    POST /control/random     {"login", "seed", "rate", "kinds", "operations", "params",
+                             "process": true | false | "random"}: each matching request draws a
+                             fault with that probability from a generator seeded with "seed";
+                             rate 0 switches it off
+    POST /control/config     {"login", "receivedSeconds", "processingSeconds" (both 0 at first),
+                             "tokenValiditySeconds" (300)}: for transactions and tokens made
+                             from then on
+    POST /control/script     {"login", "invoiceNumber", "count", "messages": [{"kind": "business"
+                             | "technical", "resultCode": "INFO" | "WARN" | "ERROR",
+                             "errorCode", "message"}]}: validation messages for the next
+                             submitted invoice or annulment (of that number or reference); an
+                             ERROR aborts it
     GET  /control/ledger[?login=L]        the requests received, as JSON
+    GET  /control/transactions[?login=L]  the transactions with their items and statuses
 """
 import argparse
 import json
@@ -30,6 +51,8 @@ import operations  # noqa: E402
 import service as service_module  # noqa: E402
 
 SERVICE_PREFIX = "/invoiceService/v3/"
+CONTROLS = {"/control/reset": "reset", "/control/fault": "add_fault", "/control/random": "set_random_faults",
+            "/control/config": "set_config", "/control/script": "add_script"}
 MAX_BODY = 16 * 1024 * 1024
 
 
@@ -66,35 +89,61 @@ class Handler(BaseHTTPRequestHandler):
             self.send_body(413, b"Too large\n", "text/plain")
             return
         if path.startswith(SERVICE_PREFIX):
-            answer = self.server.service.handle(path[len(SERVICE_PREFIX):], body, self.headers)
-            if answer.stall:
-                # No answer at all: the client's transfer time-out has to end the request.
-                time.sleep(answer.stall)
-                self.close_connection = True
-                try:
-                    self.connection.shutdown(socket.SHUT_RDWR)
-                except OSError:
-                    pass
-                return
-            self.send_body(answer.status, answer.body, answer.content_type)
-        elif path == "/control/reset":
-            self.server.service.reset()
-            self.send_json(200, {"ok": True})
-        elif path == "/control/fault":
+            self.answer(self.server.service.handle(path[len(SERVICE_PREFIX):], body, self.headers))
+        elif path in CONTROLS:
+            service = self.server.service
             try:
-                self.server.service.add_fault(json.loads(body or b"{}"))
-            except ValueError as error:
+                values = json.loads(body or b"{}")
+                if path == "/control/reset":
+                    service.reset(values.get("login"))
+                else:
+                    getattr(service, CONTROLS[path])(values)
+            except (ValueError, TypeError, KeyError, AttributeError) as error:
                 self.send_json(400, {"error": str(error)})
                 return
             self.send_json(200, {"ok": True})
         else:
             self.send_body(404, b"Not found\n", "text/plain")
 
+    def answer(self, answer):
+        if answer.delay:
+            time.sleep(answer.delay)
+        if answer.stall or answer.drop:
+            # No answer at all: the client's transfer time-out has to end the request.
+            time.sleep(answer.stall)
+            self.hang_up()
+            return
+        if answer.drip:
+            # The head at once, then the body a byte at a time: never silent long enough for an
+            # inactivity limit, never done either.
+            try:
+                self.send_response(answer.status)
+                self.send_header("Content-Type", answer.content_type)
+                self.send_header("Content-Length", str(len(answer.body)))
+                self.end_headers()
+                for byte in answer.body:
+                    time.sleep(answer.drip)
+                    self.connection.sendall(bytes([byte]))
+            except OSError:
+                pass
+            self.hang_up()
+            return
+        self.send_body(answer.status, answer.body, answer.content_type)
+
+    def hang_up(self):
+        self.close_connection = True
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
     def do_GET(self):
         parts = urllib.parse.urlsplit(self.path)
+        login = urllib.parse.parse_qs(parts.query).get("login", [None])[0]
         if parts.path == "/control/ledger":
-            login = urllib.parse.parse_qs(parts.query).get("login", [None])[0]
             self.send_json(200, self.server.service.ledger_entries(login))
+        elif parts.path == "/control/transactions":
+            self.send_json(200, self.server.service.transactions(login))
         else:
             self.send_body(404, b"Not found\n", "text/plain")
 
@@ -132,12 +181,13 @@ def main():
     parser.add_argument("--accounts", required=True)
     parser.add_argument("--taxpayers")
     parser.add_argument("--port-file", required=True)
+    parser.add_argument("--seed", type=int, default=15, help="seeds the tokens and the random faults")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(args.cert, args.key)
     service = service_module.Service(args.schema, service_module.load_accounts(args.accounts),
-                                     operations.load_taxpayers(args.taxpayers))
+                                     operations.load_taxpayers(args.taxpayers), args.seed)
     server = TlsServer(("127.0.0.1", 0), context, service, args.verbose)
     with open(args.port_file + ".tmp", "w", encoding="utf-8") as f:
         f.write(str(server.server_address[1]))

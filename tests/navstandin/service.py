@@ -1,34 +1,58 @@
 """The stand-in's state and the checks every request goes through.
 
-Every request is checked against the official schema first. It is then answered in this order:
-a queued fault for it (stall, HTTP 500, HTML, a GeneralErrorResponse); well-formed XML with the
-operation's root; a valid request; a request
-id never seen before; the technical user, password hash and taxpayer id; the request signature;
-then the operation's handler. Every answer is checked against the schema too, so that a fault of
-the stand-in never passes for one of the client. Each request leaves an entry in the ledger.
+Every request is checked against the official schema first. A fault queued for it (or drawn by
+the seeded random mode) may then take over: it answers in its own way, after running the
+operation when it says so ("process"; always for latency, drip and okWithoutTransactionId).
+Otherwise the request must be well-formed XML with the operation's root, valid, carry a request
+id never seen before, the technical user's password hash and taxpayer id and a correct request
+signature, and a submission an exchange token that was issued to the same user, is still valid
+and was never used; then the operation's handler answers. Every answer is checked against the
+schema too, so that a fault of the stand-in never passes for one of the client. Each request
+leaves an entry in the ledger.
 """
 import copy
 import json
+import random
+import string
 import threading
+import uuid
+from datetime import timedelta
 
 from lxml import etree
 
 import answers
+import books
 import operations
 import security
 from answers import API, COMMON, q
 
 HTML_PAGE = (b"<!DOCTYPE html>\n<html><head><title>Maintenance</title></head>"
              b"<body><p>The service is down for maintenance.<br></body></html>\n")
+GARBAGE = b"\x00\x8f<ManageInvoiceResp\xff\xfe<<this is no answer of the service"
+
+DEFAULT_CONFIG = {"receivedSeconds": 0.0, "processingSeconds": 0.0, "tokenValiditySeconds": 300.0}
+
+FAULT_KINDS = ("stall", "drop", "drip", "latency", "http500", "html", "garbage", "operationFailed",
+               "maintenance", "generalError", "okWithoutTransactionId")
+# Faults that delay or spoil the real answer, so the operation always runs first.
+ANSWERING_FAULTS = ("latency", "drip", "okWithoutTransactionId")
+ERROR_FAULTS = {"operationFailed": (500, "OPERATION_FAILED", "Átmeneti hiba, a műveletet később kell megismételni."),
+                "maintenance": (503, "MAINTENANCE", "A szolgáltatás karbantartás miatt szünetel."),
+                "generalError": (500, "OPERATION_FAILED", "The stand-in was told to fail.")}
+TOKEN_REFUSALS = {"unknown": "Ismeretlen tranzakciós kulcs.",
+                  "reused": "A tranzakciós kulcsot már felhasználták.",
+                  "expired": "A tranzakciós kulcs lejárt."}
+RESULT_CODES = ("INFO", "WARN", "ERROR")
 
 
 class ServiceError(Exception):
-    def __init__(self, status, error_code, message, validation_messages=()):
+    def __init__(self, status, error_code, message, validation_messages=(), facts=None):
         super().__init__(message)
         self.status = status
         self.error_code = error_code
         self.message = message
         self.validation_messages = validation_messages
+        self.facts = facts or {}
 
 
 class Request:
@@ -47,74 +71,181 @@ class Request:
 
 
 class Answer:
-    def __init__(self, status, body, content_type="application/xml;charset=UTF-8", stall=0.0):
+    """What to send: a status and body, or a misbehaviour (stall, drop, drip, delay)."""
+
+    def __init__(self, status, body, content_type="application/xml;charset=UTF-8", stall=0.0, drop=False):
         self.status = status
         self.body = body
         self.content_type = content_type
-        self.stall = stall
+        self.stall = stall          # seconds of silence, then the connection is closed
+        self.drop = drop            # the connection is closed at once, without an answer
+        self.drip = 0.0             # seconds between single bytes of the answer
+        self.delay = 0.0            # seconds before the answer
 
 
 class Service:
-    def __init__(self, schema_path, accounts, taxpayers):
+    def __init__(self, schema_path, accounts, taxpayers, seed=15):
         self.schema = etree.XMLSchema(etree.parse(schema_path))
         self.schema_lock = threading.Lock()
         self.accounts = {a["login"]: a for a in accounts}
         self.taxpayers = taxpayers
-        self.lock = threading.Lock()
+        self.lock = threading.RLock()
+        self.seed = seed
+        self.rng = random.Random(seed)
         self.faults = []
+        self.random_faults = {}
+        self.scripts = []
+        self.configs = {}
         self.ledger = []
+        self.seq = 0
         self.request_ids = set()
         self.tokens = {}
-        self.transactions = {}
-        self.invoices = {}
+        self.books = books.Books(self.validate)
 
     # ---- state used by the operations -------------------------------------------------------
 
-    def remember_token(self, token, login, valid_to):
+    def config(self, login):
         with self.lock:
-            self.tokens[token] = {"login": login, "validTo": valid_to}
+            merged = dict(DEFAULT_CONFIG)
+            merged.update(self.configs.get(None, {}))
+            merged.update(self.configs.get(login, {}))
+            return merged
 
     def taxpayer_data(self, taxpayer_id):
         data = self.taxpayers.get(taxpayer_id or "")
         return copy.deepcopy(data) if data is not None else None
 
-    def processing_results(self, transaction_id):
+    def issue_token(self, login):
+        # Shaped like the service's tokens: a UUID and twelve more characters, 48 in all.
         with self.lock:
-            results = self.transactions.get(transaction_id)
-        return copy.deepcopy(results) if results is not None else None
+            token = str(uuid.UUID(int=self.rng.getrandbits(128), version=4)) \
+                + "".join(self.rng.choices(string.ascii_uppercase + string.digits, k=12))
+            start = security.now_utc()
+            end = start + timedelta(seconds=float(self.config(login)["tokenValiditySeconds"]))
+            self.tokens[token] = {"login": login, "validTo": end, "used": False}
+        return token, start, end
 
-    def invoice_data_result(self, invoice_number):
+    def use_token(self, request):
+        """The submission's exchange token, spent; ServiceError when it may not be used."""
+        token = request.root.findtext(q(API, "exchangeToken"))
         with self.lock:
-            result = self.invoices.get(invoice_number)
-        return copy.deepcopy(result) if result is not None else None
+            known = self.tokens.get(token)
+            if known is None or known["login"] != request.login:
+                refusal = "unknown"
+            elif known["used"]:
+                refusal = "reused"
+            elif security.now_utc() > known["validTo"]:
+                refusal = "expired"
+            else:
+                known["used"] = True
+                return token
+        raise ServiceError(400, "INVALID_EXCHANGE_TOKEN", TOKEN_REFUSALS[refusal],
+                           facts={"exchangeToken": token, "tokenRefusal": refusal})
+
+    def add_transaction(self, request, items, annulment=False):
+        login = request.login
+        with self.lock:
+            add = self.books.add_annulments if annulment else self.books.add_invoices
+            transaction = add(login, request.account["taxpayerId"], items, self.config(login),
+                              lambda number: self._take_script(login, number))
+            transaction.inserted = security.now_utc()
+        return transaction
+
+    def _take_script(self, login, number):
+        for script in self.scripts:
+            if script.get("login") in (None, login) and script.get("invoiceNumber") in (None, number):
+                if script["count"] > 0:
+                    script["count"] -= 1
+                    if script["count"] == 0:
+                        self.scripts.remove(script)
+                return [(m.get("kind", "business"), m["resultCode"], m.get("errorCode"), m.get("message"))
+                        for m in script["messages"]]
+        return []
 
     # ---- control ----------------------------------------------------------------------------
 
-    def reset(self):
-        # Request ids stay known: the service refuses a repeated id for ever.
+    def reset(self, login=None):
+        """Forgets faults, scripts, settings, the ledger and the invoices, of one user or of all.
+        Request ids stay known: the service refuses a repeated id for ever."""
+        def keep(item):
+            return login is not None and item.get("login") != login
         with self.lock:
-            self.faults.clear()
-            self.ledger.clear()
+            self.faults = [f for f in self.faults if keep(f)]
+            self.scripts = [s for s in self.scripts if keep(s)]
+            self.ledger = [e for e in self.ledger if keep(e)]
+            if login is None:
+                self.configs.clear()
+                self.random_faults.clear()
+            else:
+                self.configs.pop(login, None)
+                self.random_faults.pop(login, None)
+            self.books.forget(login)
 
     def add_fault(self, fault):
-        if fault.get("kind") not in ("stall", "http500", "html", "generalError"):
+        if fault.get("kind") not in FAULT_KINDS:
             raise ValueError(f"unknown fault kind {fault.get('kind')!r}")
         fault.setdefault("operation", "*")
         fault.setdefault("count", 1)
         with self.lock:
             self.faults.append(fault)
 
+    def set_random_faults(self, mode):
+        login = mode.get("login")
+        rate = float(mode.get("rate", 0))
+        kinds = mode.get("kinds") or list(FAULT_KINDS)
+        if any(kind not in FAULT_KINDS for kind in kinds):
+            raise ValueError(f"unknown fault kind in {kinds!r}")
+        with self.lock:
+            if rate <= 0:
+                self.random_faults.pop(login, None)
+                return
+            self.random_faults[login] = {"rng": random.Random(mode.get("seed", self.seed)), "rate": rate,
+                                         "kinds": kinds, "operations": mode.get("operations") or ["*"],
+                                         "params": mode.get("params", {}), "process": mode.get("process", "random")}
+
+    def set_config(self, values):
+        login = values.pop("login", None)
+        unknown = set(values) - set(DEFAULT_CONFIG)
+        if unknown:
+            raise ValueError(f"unknown settings {sorted(unknown)!r}")
+        checked = {name: float(value) for name, value in values.items()}
+        with self.lock:
+            self.configs.setdefault(login, {}).update(checked)
+
+    def add_script(self, script):
+        messages = script.get("messages")
+        if not messages or any(m.get("resultCode") not in RESULT_CODES
+                               or m.get("kind", "business") not in ("business", "technical") for m in messages):
+            raise ValueError("a script needs messages, each with a resultCode of INFO, WARN or ERROR")
+        script.setdefault("count", 1)
+        with self.lock:
+            self.scripts.append(script)
+
     def ledger_entries(self, login=None):
         with self.lock:
             return [e for e in self.ledger if login is None or e.get("login") == login]
+
+    def transactions(self, login=None):
+        with self.lock:
+            return [t.as_json() for t in self.books.transactions.values() if login is None or t.login == login]
 
     def _take_fault(self, operation, login):
         with self.lock:
             for fault in self.faults:
                 if fault["operation"] in ("*", operation) and fault.get("login") in (None, login):
-                    fault["count"] -= 1
-                    if fault["count"] <= 0:
-                        self.faults.remove(fault)
+                    # A count of 0 keeps the fault until it is reset.
+                    if fault["count"] > 0:
+                        fault["count"] -= 1
+                        if fault["count"] == 0:
+                            self.faults.remove(fault)
+                    return dict(fault)
+            mode = self.random_faults.get(login) or self.random_faults.get(None)
+            if mode and ("*" in mode["operations"] or operation in mode["operations"]):
+                rng = mode["rng"]
+                if rng.random() < mode["rate"]:
+                    fault = dict(mode["params"], kind=rng.choice(mode["kinds"]), random=True)
+                    process = mode["process"]
+                    fault["process"] = rng.random() < 0.5 if process == "random" else bool(process)
                     return fault
         return None
 
@@ -128,7 +259,7 @@ class Service:
 
     def handle(self, operation, body, headers):
         entry = {"operation": operation, "contentType": headers.get("Content-Type"),
-                 "accept": headers.get("Accept"), "request": body.decode("utf-8", "replace")}
+                 "accept": headers.get("Accept"), "request": body.decode("utf-8", "replace"), "processed": False}
         parser = etree.XMLParser(resolve_entities=False, no_network=True)
         try:
             root = etree.fromstring(body, parser)
@@ -141,39 +272,56 @@ class Service:
             entry["schemaValid"], errors = self.validate(root)
             if errors:
                 entry["schemaErrors"] = errors
-        answer = self._fault_answer(operation, request, entry)
-        if answer is None:
-            try:
-                answer = self._answer(operation, root, request, entry)
-            except ServiceError as error:
-                entry["errorCode"] = error.error_code
-                answer = Answer(error.status, answers.to_bytes(answers.general_error(
-                    error.error_code, error.message, request.request_id if request else None,
-                    request.software if request else None, error.validation_messages)))
+        fault = self._take_fault(operation, request.login if request else None)
+        answer = None
+        if fault is None or fault["kind"] in ANSWERING_FAULTS or fault.get("process"):
+            answer = self._process(operation, root, request, entry)
+        if fault is not None:
+            entry["fault"] = fault["kind"]
+            answer = self._fault_answer(fault, answer, request)
         entry["status"] = answer.status
         entry["answer"] = answer.body.decode("utf-8", "replace")
         with self.lock:
-            entry["seq"] = len(self.ledger) + 1
+            self.seq += 1
+            entry["seq"] = self.seq
             self.ledger.append(entry)
         return answer
 
-    def _fault_answer(self, operation, request, entry):
-        fault = self._take_fault(operation, request.login if request else None)
-        if fault is None:
-            return None
-        entry["fault"] = fault["kind"]
+    def _process(self, operation, root, request, entry):
+        try:
+            return self._answer(operation, root, request, entry)
+        except ServiceError as error:
+            entry["errorCode"] = error.error_code
+            entry.update(error.facts)
+            return Answer(error.status, answers.to_bytes(answers.general_error(
+                error.error_code, error.message, request.request_id if request else None,
+                request.software if request else None, error.validation_messages)))
+
+    def _fault_answer(self, fault, answer, request):
         kind = fault["kind"]
+        if kind == "latency":
+            answer.delay = float(fault.get("ms", 20)) / 1000
+            return answer
+        if kind == "drip":
+            answer.drip = float(fault.get("interval", 10))
+            return answer
+        if kind == "okWithoutTransactionId":
+            return without_transaction_id(answer)
         if kind == "stall":
             return Answer(0, b"", stall=float(fault.get("seconds", 5)))
+        if kind == "drop":
+            return Answer(0, b"", drop=True)
         if kind == "http500":
             return Answer(int(fault.get("status", 500)), b"Internal Server Error\n", "text/plain")
         if kind == "html":
             return Answer(int(fault.get("status", 200)), HTML_PAGE, "text/html")
-        root = answers.general_error(fault.get("errorCode", "OPERATION_FAILED"),
-                                     fault.get("message", "The stand-in was told to fail."),
+        if kind == "garbage":
+            return Answer(int(fault.get("status", 200)), GARBAGE)
+        status, code, message = ERROR_FAULTS[kind]
+        root = answers.general_error(fault.get("errorCode", code), fault.get("message", message),
                                      request.request_id if request else None,
                                      request.software if request else None)
-        return Answer(int(fault.get("status", 500)), answers.to_bytes(root))
+        return Answer(int(fault.get("status", status)), answers.to_bytes(root))
 
     def _answer(self, operation, root, request, entry):
         handler = operations.OPERATIONS.get(operation)
@@ -191,6 +339,7 @@ class Service:
         self._check_user(operation, request)
         answer_root, facts = operations.OPERATIONS[operation](self, request)
         entry.update(facts)
+        entry["processed"] = True
         entry["funcCode"] = answer_root.findtext(f"{{{COMMON}}}result/{{{COMMON}}}funcCode")
         valid, errors = self.validate(answer_root)
         if not valid:
@@ -219,6 +368,16 @@ class Service:
         if signature.get("cryptoType") != "SHA3-512" or signature.text != expected:
             raise ServiceError(401, "INVALID_REQUEST_SIGNATURE", "A kérés aláírása érvénytelen.")
         request.account = account
+
+
+def without_transaction_id(answer):
+    """An "OK" answer whose transaction id is missing (not valid: sent without the schema check)."""
+    if answer.status != 200:
+        return answer
+    root = etree.fromstring(answer.body)
+    for element in root.findall(q(API, "transactionId")):
+        root.remove(element)
+    return Answer(200, answers.to_bytes(root))
 
 
 def load_accounts(path):

@@ -24,6 +24,22 @@ inline TB::Currency storeCurrency(const QString& symbol, const QString& code)
     return currency;
 }
 
+inline TB::Partner named(const QString& name, int type = TB::Partner::Buyer)
+{
+    TB::Partner p;
+    p.setName(name);
+    p.setType(type);
+    return p;
+}
+
+inline QStringList names(const QList<TB::Partner>& partners)
+{
+    QStringList result;
+    for (const TB::Partner& p : partners)
+        result << p.getName();
+    return result;
+}
+
 // A partner with every field set; the texts hold Hungarian letters.
 inline TB::Partner fullPartner(const QString& name, const QString& city, const TB::Currency& currency)
 {

@@ -21,26 +21,6 @@
 using namespace PartnerFixtures;
 using TB::Partner;
 
-namespace {
-
-Partner named(const QString& name, int type = Partner::Buyer)
-{
-    Partner p;
-    p.setName(name);
-    p.setType(type);
-    return p;
-}
-
-QStringList names(const QList<Partner>& partners)
-{
-    QStringList result;
-    for (const Partner& p : partners)
-        result << p.getName();
-    return result;
-}
-
-} // namespace
-
 class PartnersTest : public QObject
 {
     Q_OBJECT
@@ -385,7 +365,7 @@ private Q_SLOTS:
             QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), headers.at(c));
         QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("7"));
         QCOMPARE(model.data(model.index(0, 5)).toString(), p.addressText());
-        QCOMPARE(model.data(model.index(0, 12)).toDouble(), 12.5);
+        QCOMPARE(model.data(model.index(0, 12)).toString(), QStringLiteral("12,50"));
         QCOMPARE(model.data(model.index(0, 13)).toString(), QStringLiteral("€ (EUR)"));
         QCOMPARE(model.data(model.index(0, 14)).toInt(), 65536);
         QCOMPARE(model.data(model.index(0, 0), Qt::EditRole), QVariant());
@@ -399,7 +379,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("role");
         QTest::addColumn<QVariant>("expected");
         using M = TB::PartnerItemTableModel;
-        QTest::newRow("type as text") << int(M::TypeRow) << int(Qt::EditRole) << QVariant(QStringLiteral("Both"));
+        QTest::newRow("type as text") << int(M::TypeRow) << int(Qt::DisplayRole) << QVariant(QStringLiteral("Both"));
+        QTest::newRow("type code") << int(M::TypeRow) << int(Qt::UserRole) << QVariant(0);
+        QTest::newRow("discount shown") << int(M::DiscountRow) << int(Qt::DisplayRole) << QVariant(QStringLiteral("12,50"));
+        QTest::newRow("discount edited") << int(M::DiscountRow) << int(Qt::EditRole) << QVariant(12.5);
         QTest::newRow("country") << int(M::CountryRow) << int(Qt::DisplayRole) << QVariant(QStringLiteral("Magyarország"));
         QTest::newRow("country code") << int(M::CountryRow) << int(Qt::UserRole) << QVariant(QStringLiteral("HU"));
         QTest::newRow("currency text") << int(M::CurrencyRow) << int(Qt::DisplayRole) << QVariant(QStringLiteral("€ (EUR)"));

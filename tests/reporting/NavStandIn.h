@@ -1,9 +1,14 @@
 #pragma once
 
-// The test side of the tax authority stand-in (tests/navstandin): its control endpoints and its
-// ledger of received requests, and the accounts it knows.
+// The test side of the tax authority stand-in (tests/navstandin): its control endpoints, its
+// ledger of received requests and its transactions, and the accounts it knows. Every call is
+// scoped to the technical user given to setLogin, so test executables running at once do not
+// disturb each other.
 
 #include "TestServers.h"
+
+#include "TB/foundation/Settings.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -14,6 +19,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <QUrlQuery>
 
 class NavStandIn
 {
@@ -29,24 +35,61 @@ public:
         return QJsonDocument::fromJson(file.readAll()).array().at(index).toObject();
     }
 
-    bool reset() { return call(QStringLiteral("control/reset"), QJsonObject()).value(QStringLiteral("ok")).toBool(); }
-    bool addFault(const QJsonObject& fault)
+    // Makes the client speak to the stand-in as the account's technical user, for a company whose
+    // tax number begins with the account's taxpayer id.
+    static void useAccount(const QJsonObject& account, int transferTimeout = 5000, int requestDeadline = 60000)
     {
-        return call(QStringLiteral("control/fault"), fault).value(QStringLiteral("ok")).toBool();
-    }
-    QList<QJsonObject> ledger()
-    {
-        QList<QJsonObject> entries;
-        for (const QJsonValue& v : QJsonDocument::fromJson(send(QStringLiteral("control/ledger"), nullptr)).array())
-            entries.append(v.toObject());
-        return entries;
+        const auto text = [&account](const char* name) { return account.value(QLatin1String(name)).toString(); };
+        TB::settings.taxNumber = text("taxpayerId") + QStringLiteral("-2-41");
+        TB::settings.setNAVOnlineInvoiceTechnicalUser(text("login"));
+        TB::settings.setNAVOnlineInvoicePwdTechnicalUser(text("password"));
+        TB::settings.setNAVOnlineInvoiceXMLSigningKey(text("signingKey"));
+        TB::settings.setNAVOnlineInvoiceXMLExchangeKey(text("exchangeKey"));
+        TB::NAVOnlineConfiguration configuration;
+        // Without its final "/": the client adds it.
+        configuration.testRoot = url().chopped(1);
+        configuration.transferTimeout = transferTimeout;
+        configuration.requestDeadline = requestDeadline;
+        TB::NAVOnlineCommunicator::setConfiguration(configuration);
     }
 
+    void setLogin(const QString& technicalUser) { login = technicalUser; }
+
+    bool reset() { return control(QStringLiteral("reset"), QJsonObject()); }
+    // {"kind", "operation", "count", "process", ...}: see tests/navstandin/navstandin.py.
+    bool addFault(const QJsonObject& fault) { return control(QStringLiteral("fault"), fault); }
+    bool setRandomFaults(const QJsonObject& mode) { return control(QStringLiteral("random"), mode); }
+    // {"receivedSeconds", "processingSeconds", "tokenValiditySeconds"}
+    bool configure(const QJsonObject& values) { return control(QStringLiteral("config"), values); }
+    // {"invoiceNumber", "count", "messages": [{"kind", "resultCode", "errorCode", "message"}]}
+    bool script(const QJsonObject& script) { return control(QStringLiteral("script"), script); }
+
+    QList<QJsonObject> ledger() { return list(QStringLiteral("ledger")); }
+    QList<QJsonObject> transactions() { return list(QStringLiteral("transactions")); }
+
 private:
-    QJsonObject call(const QString& path, const QJsonObject& body)
+    bool control(const QString& name, QJsonObject body)
     {
+        if (!login.isEmpty())
+            body.insert(QStringLiteral("login"), login);
         const QByteArray json = QJsonDocument(body).toJson();
-        return QJsonDocument::fromJson(send(path, &json)).object();
+        return QJsonDocument::fromJson(send(QStringLiteral("control/") + name, &json))
+            .object()
+            .value(QStringLiteral("ok"))
+            .toBool();
+    }
+    QList<QJsonObject> list(const QString& name)
+    {
+        QString path = QStringLiteral("control/") + name;
+        if (!login.isEmpty()) {
+            QUrlQuery query;
+            query.addQueryItem(QStringLiteral("login"), login);
+            path += QLatin1Char('?') + query.toString(QUrl::FullyEncoded);
+        }
+        QList<QJsonObject> entries;
+        for (const QJsonValue& v : QJsonDocument::fromJson(send(path, nullptr)).array())
+            entries.append(v.toObject());
+        return entries;
     }
     QByteArray send(const QString& path, const QByteArray* body)
     {
@@ -64,4 +107,5 @@ private:
     }
 
     QNetworkAccessManager manager;
+    QString login;
 };

@@ -1,4 +1,4 @@
-#include "NavStandIn.h"
+#include "StandInTest.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -26,81 +26,17 @@ QJsonObject fault(const QString& kind, const QJsonObject& more = QJsonObject())
     return f;
 }
 
-QString field(const QJsonObject& entry, const char* name)
-{
-    return entry.value(QLatin1String(name)).toString();
-}
-
-// Every value of the element in the text, e.g. all passwordHash contents of a request.
-QStringList elementValues(const QString& xml, const QString& name)
-{
-    QStringList values;
-    const QRegularExpression pattern(QStringLiteral("<(?:\\w+:)?%1(?:\\s[^>]*)?>([^<]+)<").arg(name));
-    for (auto it = pattern.globalMatch(xml); it.hasNext();)
-        values << it.next().captured(1).trimmed();
-    return values;
-}
-
 } // namespace
 
 // The tax authority client against the local stand-in of the service.
-class NavClientTest : public QObject
+class NavClientTest : public StandInTest
 {
     Q_OBJECT
 
+public:
+    NavClientTest() : StandInTest(true, 5000, 60000) {}
+
 private slots:
-    // Skipped function by function: a skip in initTestCase would also silence the test classes
-    // that run after this one in the same executable.
-    void initTestCase()
-    {
-        skipReason = TestServers::missing({"TB_NAVSTANDIN_URL", "TB_TEST_CA"});
-        if (!skipReason.isEmpty())
-            return;
-        QVERIFY(TestServers::trustTestCa());
-        account = NavStandIn::account(0);
-        QVERIFY(!account.isEmpty());
-        ini = std::make_unique<QSettings>(home.path() + QStringLiteral("/qttallow.ini"), QSettings::IniFormat);
-        TB::settings.iniSettings = ini.get();
-        TB::settings.initPropertyCatalogue();
-        TB::settings.setLoggingAllowed(true);
-    }
-
-    void init()
-    {
-        if (!skipReason.isEmpty())
-            QSKIP(qPrintable(skipReason));
-        TestServers::trustTestCa(true);
-        TB::settings.taxNumber = kCompanyTaxNumber;
-        TB::settings.setNAVOnlineInvoiceTechnicalUser(field(account, "login"));
-        TB::settings.setNAVOnlineInvoicePwdTechnicalUser(field(account, "password"));
-        TB::settings.setNAVOnlineInvoiceXMLSigningKey(field(account, "signingKey"));
-        TB::settings.setNAVOnlineInvoiceXMLExchangeKey(field(account, "exchangeKey"));
-        TB::NAVOnlineConfiguration configuration;
-        // Without its final "/": the client adds it.
-        configuration.testRoot = NavStandIn::url().chopped(1);
-        configuration.transferTimeout = 5000;
-        TB::NAVOnlineCommunicator::setConfiguration(configuration);
-        QVERIFY(standIn.reset());
-    }
-
-    // Whatever the test did, the requests that reached the service were valid.
-    void cleanup()
-    {
-        if (!skipReason.isEmpty())
-            return;
-        TB::setClock(nullptr);
-        TestServers::trustTestCa(true);
-        for (const QJsonObject& entry : standIn.ledger())
-            QVERIFY2(entry.value(QStringLiteral("schemaValid")).toBool(),
-                     qPrintable(entry.value(QStringLiteral("schemaErrors")).toVariant().toStringList().join(QLatin1Char('\n'))));
-    }
-
-    void cleanupTestCase()
-    {
-        TB::settings.iniSettings = nullptr;
-        TB::NAVOnlineCommunicator::setConfiguration(TB::NAVOnlineConfiguration());
-    }
-
     void tokenExchange_data()
     {
         QTest::addColumn<QString>("password");
@@ -373,13 +309,6 @@ private slots:
         QVERIFY(communicator.httpLogFileName().endsWith(QLatin1String("/logs/NAV_HTTP_20310203.log")));
         QVERIFY(!QFileInfo::exists(communicator.httpLogFileName()));
     }
-
-private:
-    QString skipReason;
-    ScratchHome home;
-    std::unique_ptr<QSettings> ini;
-    QJsonObject account;
-    NavStandIn standIn;
 };
 
 TB_REGISTER_TEST(NavClientTest)

@@ -264,6 +264,7 @@ private slots:
         QCOMPARE(defaults.productionRoot, QStringLiteral("https://api.onlineszamla.nav.gov.hu/"));
         QCOMPARE(defaults.testRoot, QStringLiteral("https://api-test.onlineszamla.nav.gov.hu/"));
         QCOMPARE(defaults.transferTimeout, 15000);
+        QCOMPARE(defaults.requestDeadline, 60000);
     }
 
 private:

@@ -12,12 +12,28 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace XmlTestUtil {
 
 QString navDir()
 {
-    return QStringLiteral(TB_NAV_DIR);
+    static const QString dir = [] {
+        const QString configured = qEnvironmentVariable("TB_NAV_DIR", QStringLiteral(TB_NAV_DIR));
+        if (!QFileInfo::exists(QDir(configured).filePath(QStringLiteral("schemas/all.xsd")))) {
+            std::fprintf(stderr,
+                         "The official schemas and samples were not found in %s (schemas/all.xsd is "
+                         "missing). Lay the shared folder beside the repository or set TB_NAV_DIR.\n",
+                         qPrintable(QDir::toNativeSeparators(configured)));
+            std::fflush(stdout);
+            std::fflush(stderr);
+            // Not a test failure to go on from: every reading test would fail or wait on it.
+            std::_Exit(2);
+        }
+        return configured;
+    }();
+    return dir;
 }
 
 QString navPath(const QString& relativePath)
@@ -74,7 +90,9 @@ struct Node
     QList<Node> children;
 };
 
-bool parse(const QString& xml, Node* root, QString* error)
+const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+
+bool parse(const QString& xml, Node* root, QString* error, bool ignoreXsi)
 {
     QXmlStreamReader reader(xml);
     QList<Node*> stack;
@@ -86,6 +104,8 @@ bool parse(const QString& xml, Node* root, QString* error)
             node.ns = reader.namespaceUri().toString();
             node.name = reader.name().toString();
             for (const QXmlStreamAttribute& a : reader.attributes()) {
+                if (ignoreXsi && a.namespaceUri() == kXsi)
+                    continue;
                 node.attributes.append({QLatin1Char('{') + a.namespaceUri().toString()
                                             + QLatin1Char('}') + a.name().toString(),
                                         a.value().toString()});
@@ -249,17 +269,17 @@ bool findElement(const QString& xml, const QString& localName, int occurrence, q
 
 } // namespace
 
-bool equalNamespaceAware(const QString& a, const QString& b, QString* diff)
+bool equalNamespaceAware(const QString& a, const QString& b, QString* diff, bool ignoreXsi)
 {
     Node rootA;
     Node rootB;
     QString error;
-    if (!parse(a, &rootA, &error)) {
+    if (!parse(a, &rootA, &error, ignoreXsi)) {
         if (diff)
             *diff = QStringLiteral("first document: ") + error;
         return false;
     }
-    if (!parse(b, &rootB, &error)) {
+    if (!parse(b, &rootB, &error, ignoreXsi)) {
         if (diff)
             *diff = QStringLiteral("second document: ") + error;
         return false;

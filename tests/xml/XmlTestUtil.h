@@ -8,7 +8,9 @@
 // xmllint and a namespace-aware comparison of documents.
 namespace XmlTestUtil {
 
-// The folder of the official schemas and samples (shared/nav beside the repository).
+// The folder of the official schemas and samples: shared/nav beside the repository, or the
+// folder the environment variable TB_NAV_DIR names. When it does not hold schemas/all.xsd the
+// test program stops at once with a message saying so (every later check would fail on it).
 QString navDir();
 // A file below navDir(), e.g. navPath("samples/api/manageInvoice.xml").
 QString navPath(const QString& relativePath);
@@ -25,7 +27,9 @@ std::pair<bool, QString> validateWithXmllint(const QString& xml);
 // and indentation do not count. Texts are compared trimmed and "values as values": decimals
 // (12.5 = 12.50 = +12.500), booleans (true = 1), timestamps (…:00Z = …:00.000Z) and dates by
 // value. On a difference, *diff (when given) says where and what.
-bool equalNamespaceAware(const QString& a, const QString& b, QString* diff = nullptr);
+// With ignoreXsi, attributes of the XML Schema instance namespace (xsi:schemaLocation) do not
+// count either.
+bool equalNamespaceAware(const QString& a, const QString& b, QString* diff = nullptr, bool ignoreXsi = false);
 
 // Number of elements with the given local name in a document.
 int countElements(const QString& xml, const QString& localName);

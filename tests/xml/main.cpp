@@ -19,7 +19,13 @@ int main(int argc, char** argv)
     int failures = 0;
     for (const XmlTestMain::Factory& factory : XmlTestMain::factories()) {
         std::unique_ptr<QObject> test(factory());
-        failures += QTest::qExec(test.get(), argc, argv);
+        // QTest reports an exception that escapes a test function and throws it again: count it
+        // and go on, instead of ending in the crash handler.
+        try {
+            failures += QTest::qExec(test.get(), argc, argv);
+        } catch (...) {
+            ++failures;
+        }
     }
     return failures == 0 ? 0 : 1;
 }

@@ -107,8 +107,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, stored);
         NAVAPI::TaxpayerAddressType address;
-        address.fromXml(QStringLiteral("<ns2:taxpayerAddress xmlns:ns2=\"x\"><ns2:unknown>u</ns2:unknown>"
-                                       "<ns2:%1>%2</ns2:%1></ns2:taxpayerAddress>").arg(element, text));
+        address.fromXml(QStringLiteral("<ns2:taxpayerAddress xmlns:ns2=\"%3\" xmlns:ns3=\"%4\"><ns3:unknown>u</ns3:unknown>"
+                                       "<ns3:%1>%2</ns3:%1></ns2:taxpayerAddress>")
+                            .arg(element, text, XML::schemaUri(XML::Schema::Api), XML::schemaUri(XML::Schema::Base)));
         const QMap<QString, QString> values = {
             {"city", address.city().value()}, {"streetName", address.streetName().value()},
             {"publicPlaceCategory", address.publicPlaceCategory().value()},
@@ -123,6 +124,22 @@ private slots:
         QCOMPARE(a.city().value(), QStringLiteral("BUDAPEST"));   // only reading normalises
     }
 
+    // Only the taxpayer answer is recased: an invoice's address is data and reads as it stands.
+    void invoiceAddressReadAsItStands()
+    {
+        NAVDATA::CustomerAddress address;
+        address.fromXml(QStringLiteral("<customerAddress xmlns=\"%1\" xmlns:b=\"%2\"><b:detailedAddress>"
+                                       "<b:countryCode>HU</b:countryCode><b:postalCode>1051</b:postalCode>"
+                                       "<b:city>BUDAPEST</b:city><b:streetName>Kossuth Lajos</b:streetName>"
+                                       "<b:publicPlaceCategory>Tér</b:publicPlaceCategory></b:detailedAddress>"
+                                       "</customerAddress>")
+                            .arg(XML::schemaUri(XML::Schema::Data), XML::schemaUri(XML::Schema::Base)));
+        const NAVBASE::DetailedAddressType read = address.detailedAddress();
+        QCOMPARE(read.city().value(), QStringLiteral("BUDAPEST"));
+        QCOMPARE(read.streetName().value(), QStringLiteral("Kossuth Lajos"));
+        QCOMPARE(read.publicPlaceCategory().value(), QString::fromUtf8("Tér"));
+    }
+
     void wrongFormThrows()
     {
         NAVAPI::TaxpayerAddressType address;
@@ -130,7 +147,8 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
         QString caught;
         try {
-            address.fromXml(QStringLiteral("<simpleAddress><city>X</city></simpleAddress>"));
+            address.fromXml(QStringLiteral("<simpleAddress xmlns=\"%1\"><city>X</city></simpleAddress>")
+                                .arg(XML::schemaUri(XML::Schema::Base)));
         } catch (QXmlParseException* e) {
             std::unique_ptr<QXmlParseException> owned(e);
             caught = owned->message();

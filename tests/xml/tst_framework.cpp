@@ -50,8 +50,14 @@ QString readCatching(XML::BaseXMLType& object, const QString& xml)
 
 QDomElement element(QDomDocument& document, const QString& xml)
 {
-    document.setContent(xml);
+    document.setContent(xml, true);
     return document.documentElement();
+}
+
+// "{d}", "{c}" and "{b}" in a document stand for the data, common and base namespace names.
+QString ns(QString xml)
+{
+    return xml.replace(QLatin1String("{d}"), kData).replace(QLatin1String("{c}"), kCommon).replace(QLatin1String("{b}"), kBase);
 }
 
 } // namespace
@@ -112,16 +118,21 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("xml");
         QTest::addColumn<QString>("message");
-        QTest::newRow("leaf") << "leaf" << "<postal>1234</postal>" << "Expected 'postalCode', got 'postal'.";
-        QTest::newRow("leaf prefixed") << "leaf" << "<c:postalCodeX xmlns:c=\"u\">1</c:postalCodeX>"
+        QTest::newRow("leaf") << "leaf" << ns("<postal xmlns='{c}'>1234</postal>") << "Expected 'postalCode', got 'postal'.";
+        QTest::newRow("leaf prefixed") << "leaf" << ns("<c:postalCodeX xmlns:c='{c}'>1</c:postalCodeX>")
                                        << "Expected 'postalCode', got 'c:postalCodeX'.";
-        QTest::newRow("complex") << "complex" << "<simpleAddress><city>X</city></simpleAddress>"
+        QTest::newRow("leaf of another namespace") << "leaf" << "<c:postalCode xmlns:c='urn:evil'>1</c:postalCode>"
+                                                   << "Expected 'postalCode', got 'c:postalCode' of the namespace 'urn:evil'.";
+        QTest::newRow("leaf without a namespace") << "leaf" << "<postalCode>1</postalCode>"
+                                                  << "Expected 'postalCode', got 'postalCode' without a namespace.";
+        QTest::newRow("complex") << "complex" << ns("<simpleAddress xmlns='{b}'><city>X</city></simpleAddress>")
                                  << "Expected 'detailedAddress', got 'simpleAddress'.";
-        QTest::newRow("empty text") << "complex" << "" << "Expected 'detailedAddress', got ''.";
-        QTest::newRow("broken text") << "complex" << "<detailedAddress><city>" << "Expected 'detailedAddress', got ''.";
-        QTest::newRow("container") << "container" << "<item><code>A</code></item>" << "Expected 'items', got 'item'.";
-        QTest::newRow("boolean leaf") << "boolean" << "<flags>true</flags>" << "Expected 'flag', got 'flags'.";
-        QTest::newRow("date leaf") << "date" << "<issueDate>2024-01-15</issueDate>" << "Expected 'invoiceDate', got 'issueDate'.";
+        QTest::newRow("empty text") << "complex" << "" << "XML error: the document is empty.";
+        QTest::newRow("broken text") << "complex" << "<detailedAddress><city>"
+                                     << "XML error at line 1, column 23: Premature end of document.";
+        QTest::newRow("container") << "container" << ns("<item xmlns='{d}'><code>A</code></item>") << "Expected 'items', got 'item'.";
+        QTest::newRow("boolean leaf") << "boolean" << ns("<flags xmlns='{d}'>true</flags>") << "Expected 'flag', got 'flags'.";
+        QTest::newRow("date leaf") << "date" << ns("<issueDate xmlns='{b}'>2024-01-15</issueDate>") << "Expected 'invoiceDate', got 'issueDate'.";
     }
     void wrongNameThrows()
     {
@@ -175,9 +186,10 @@ private slots:
         QTest::newRow("false") << "false" << false << "false";
         QTest::newRow("0") << "0" << false << "false";
         QTest::newRow("blanks around") << " true\n" << true << "true";
-        QTest::newRow("capitals") << "TRUE" << false << "false";
-        QTest::newRow("yes") << "yes" << false << "false";
-        QTest::newRow("empty") << "" << false << "false";
+        // Not a boolean: no value, never a made-up false.
+        QTest::newRow("capitals") << "TRUE" << false << "";
+        QTest::newRow("yes") << "yes" << false << "";
+        QTest::newRow("empty") << "" << false << "";
     }
     void boolean()
     {
@@ -185,10 +197,10 @@ private slots:
         QFETCH(bool, value);
         QFETCH(QString, written);
         TSTXML::Flag flag;
-        flag.fromXml(QStringLiteral("<data:flag xmlns:data=\"d\">%1</data:flag>").arg(text));
+        flag.fromXml(ns("<data:flag xmlns:data='{d}'>%1</data:flag>").arg(text));
         QCOMPARE(flag.boolValue(), value);
         QCOMPARE(flag.value(), written);
-        QVERIFY(flag.isSet());
+        QCOMPARE(flag.isSet(), !written.isEmpty());
     }
 
     void integer_data()
@@ -200,11 +212,11 @@ private slots:
         QTest::newRow("blanks around") << " 42 " << 42 << "42";
         QTest::newRow("leading zeros") << "007" << 7 << "7";
         QTest::newRow("plus sign") << "+5" << 5 << "5";
-        QTest::newRow("fraction") << "4.5" << 0 << "0";
-        QTest::newRow("letters after") << "12abc" << 0 << "0";
-        QTest::newRow("empty") << "" << 0 << "0";
+        QTest::newRow("fraction") << "4.5" << 0 << "";
+        QTest::newRow("letters after") << "12abc" << 0 << "";
+        QTest::newRow("empty") << "" << 0 << "";
         QTest::newRow("maximum") << "2147483647" << 2147483647 << "2147483647";
-        QTest::newRow("above maximum") << "2147483648" << 0 << "0";
+        QTest::newRow("above maximum") << "2147483648" << 0 << "";
         QTest::newRow("minimum") << "-2147483648" << int(-2147483647 - 1) << "-2147483648";
     }
     void integer()
@@ -213,10 +225,11 @@ private slots:
         QFETCH(int, value);
         QFETCH(QString, written);
         NAVBASE::InvoiceIndexType index;
-        index.setValue(text);
+        index.setValue(7);
+        index.setValue(text);   // a text that is no number leaves no number, not 0
         QCOMPARE(index.intValue(), value);
         QCOMPARE(index.value(), written);
-        QVERIFY(index.isSet());
+        QCOMPARE(index.isSet(), !written.isEmpty());
     }
 
     void unsignedInteger_data()
@@ -236,7 +249,8 @@ private slots:
         NAVBASE::LineNumberType line;
         line.setValue(text);
         QCOMPARE(line.uintValue(), value);
-        QCOMPARE(line.value(), QString::number(value));
+        QCOMPARE(line.value(), value > 0 ? QString::number(value) : QString());
+        QCOMPARE(line.isSet(), value > 0);
     }
 
     void typedSetterMakesSet()
@@ -253,6 +267,8 @@ private slots:
         QCOMPARE(owned->value(), QStringLiteral("-3"));
     }
 
+    // An unset source leaves no value: a required element then stays empty instead of carrying
+    // a made-up "0" or "false".
     void assigningUnsetValueLeaf()
     {
         NAVBASE::InvoiceIndexType source;
@@ -260,14 +276,16 @@ private slots:
         target.setValue(5);
         target = source;
         QVERIFY(!target.isSet());
-        QCOMPARE(target.value(), QStringLiteral("0"));
+        QCOMPARE(target.value(), QString());
+        QCOMPARE(target.intValue(), 0);
 
         TSTXML::Flag flagSource;
         TSTXML::Flag flagTarget;
         flagTarget.setValue(true);
         flagTarget = flagSource;
         QVERIFY(!flagTarget.isSet());
-        QCOMPARE(flagTarget.value(), QStringLiteral("false"));
+        QCOMPARE(flagTarget.value(), QString());
+        QVERIFY(!flagTarget.boolValue());
     }
 
     void optionalAndRequiredMembers()
@@ -295,7 +313,7 @@ private slots:
         code.setSchema(XML::Schema::Api);   // a copy made elsewhere: the holder puts it back
         holder.setCode(code);
         TSTXML::Total total;
-        total.setDecimal(12.5);
+        QVERIFY(total.setDecimal(12.5));
         holder.setTotal(total);
         const QString expected = QStringLiteral(
             "<d:holder xmlns:d=\"%1\" xmlns:c=\"%2\"><d:code>A1</d:code><c:total>12.50</c:total></d:holder>")
@@ -305,38 +323,57 @@ private slots:
         QCOMPARE(holder.code().namespaceUri(), kData);   // left as the schema wants it
     }
 
-    void readsChildrenLeniently()
+    // Children are taken by local name within the authority's namespaces; unknown names, other
+    // namespaces, text and comments are passed over.
+    void readsChildrenByNamespaceAndName()
     {
         TSTXML::HolderType holder;
         TSTXML::Code code;
-        code.setValue(QStringLiteral("keep"));
+        code.setValue(QStringLiteral("before"));
         holder.setCode(code);
-        holder.fromXml(QStringLiteral(
-            "<x:holder xmlns:x=\"whatever\"><unknown>1</unknown>text<!-- c -->"
-            "<x:flag>true</x:flag><x:flag>false</x:flag>"
-            "<note>n1</note><note>n2</note></x:holder>"));
-        QCOMPARE(holder.code().value(), QStringLiteral("keep"));   // absent: keeps its value
-        QCOMPARE(holder.flag().boolValue(), false);                // repeated: the last one wins
+        holder.fromXml(ns("<x:holder xmlns:x='{d}' xmlns:c='{c}' xmlns:e='urn:evil'><x:unknown>1</x:unknown>text<!-- c -->"
+                          "<e:flag>true</e:flag><x:flag>false</x:flag><flag xmlns=''>true</flag>"
+                          "<x:note>n1</x:note><e:note>evil</e:note><c:note>n2</c:note></x:holder>"));
+        QVERIFY(!holder.code().isSet());   // absent from the document: absent after reading
+        QVERIFY(holder.flag().isSet());
+        QCOMPARE(holder.flag().boolValue(), false);
         QCOMPARE(holder.notes().size(), 2);
         QCOMPARE(holder.notes().at(1).value(), QStringLiteral("n2"));
 
-        holder.fromXml(QStringLiteral("<holder><note>n3</note></holder>"));
+        holder.fromXml(ns("<holder xmlns='{d}'><note>n3</note></holder>"));
         QCOMPARE(holder.notes().size(), 1);   // a bare list is emptied before reading
+        QVERIFY(!holder.flag().isSet());
+    }
+
+    // A single member given twice is an error, not a silent "last one wins".
+    void secondSingleElementThrows()
+    {
+        TSTXML::HolderType holder;
+        const QString message = QStringLiteral("The element 'flag' occurs more than once in 'holder'.");
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
+        QCOMPARE(readCatching(holder, ns("<holder xmlns='{d}'>\n<flag>true</flag>\n<flag>false</flag></holder>")), message);
+        try {
+            holder.fromXml(ns("<holder xmlns='{d}'>\n<flag>true</flag>\n<flag>false</flag></holder>"));
+            QFAIL("no exception");
+        } catch (QXmlParseException* e) {
+            std::unique_ptr<QXmlParseException> owned(e);
+            QCOMPARE(owned->lineNumber(), 3);
+        }
     }
 
     void containerReadAndWrite()
     {
         TSTXML::HolderType holder;
-        holder.fromXml(QStringLiteral(
-            "<holder><items><item><code>A</code></item><other/><d:item xmlns:d=\"x\"><code>B</code>"
-            "<amount>1.5</amount></d:item><item><code>C</code></item></items></holder>"));
+        holder.fromXml(ns(
+            "<holder xmlns='{d}'><items><item><code>A</code></item><other/><d:item xmlns:d='{d}'><code>B</code>"
+            "<amount>1.5</amount></d:item><e:item xmlns:e='urn:evil'/><item><code>C</code></item></items></holder>"));
         const TSTXML::ItemsType items = holder.items();
         QCOMPARE(items.size(), 3);
         QCOMPARE(items.items().at(0).code().value(), QStringLiteral("A"));
-        QCOMPARE(items.items().at(1).amount().value(), QStringLiteral("1.50"));
+        QCOMPARE(items.items().at(1).amount().value(), QStringLiteral("1.5"));
         QCOMPARE(items.items().at(2).code().value(), QStringLiteral("C"));
 
-        holder.fromXml(QStringLiteral("<holder><items><item><code>Z</code></item></items></holder>"));
+        holder.fromXml(ns("<holder xmlns='{d}'><items><item><code>Z</code></item></items></holder>"));
         QCOMPARE(holder.items().size(), 1);   // a container read replaces its items
 
         const QString first = written(holder);
@@ -397,8 +434,8 @@ private slots:
     void copiesAreIndependentValues()
     {
         TSTXML::HolderType holder;
-        holder.fromXml(QStringLiteral(
-            "<holder><code>A</code><flag>true</flag><items><item><code>I</code></item></items>"
+        holder.fromXml(ns(
+            "<holder xmlns='{d}'><code>A</code><flag>true</flag><items><item><code>I</code></item></items>"
             "<note>n</note><total>3</total></holder>"));
         TSTXML::HolderType copy(holder);
         TSTXML::HolderType assigned;

@@ -24,6 +24,7 @@ Values values(const NAVAPI::QueryInvoiceDataResponseType& response)
         {"source", audit.source().value()},
         {"transactionId", audit.transactionId().value()},
         {"index", audit.index().value()},
+        {"batchIndex", audit.batchIndex().value()},
         {"originalRequestVersion", audit.originalRequestVersion().value()},
         {"compressedContentIndicator", result.compressedContentIndicator().value()},
         {"electronicInvoiceHash", result.electronicInvoiceHash().value()},
@@ -69,13 +70,15 @@ private slots:
         const QString none = QStringLiteral("queryInvoiceDataResponse_noResult.xml");
         QTest::newRow("no result") << none << "result" << "unset";
         QTest::newRow("no result: no transaction id") << none << "transactionId" << "";
-        QTest::newRow("no result: version preset") << none << "originalRequestVersion" << "3.0";
+        // Reading invents nothing: the preset version of a new block is not in the answer.
+        QTest::newRow("no result: no version invented") << none << "originalRequestVersion" << "";
         const QString minimal = QStringLiteral("queryInvoiceDataResponse_minimalResult.xml");
         QTest::newRow("minimal: no fraction") << minimal << "insdate" << "2021-01-04T07:30:00.000Z";
         QTest::newRow("minimal: 1 is true") << minimal << "compressedContentIndicator" << "true";
         QTest::newRow("minimal: no transaction id") << minimal << "transactionId" << "";
         QTest::newRow("minimal: no index") << minimal << "index" << "";
-        QTest::newRow("minimal: batch index skipped, version read") << minimal << "originalRequestVersion" << "2.0";
+        QTest::newRow("minimal: batch index") << minimal << "batchIndex" << "2";
+        QTest::newRow("minimal: version read") << minimal << "originalRequestVersion" << "2.0";
         QTest::newRow("minimal: no hash") << minimal << "electronicInvoiceHash" << "";
     }
     void answerValues()
@@ -102,9 +105,9 @@ private slots:
         QFETCH(QString, element);
         QFETCH(int, length);
         QFETCH(int, kept);
-        const auto response = read(QStringLiteral("<QueryInvoiceDataResponse><invoiceDataResult><auditData>"
+        const auto response = read(QStringLiteral("<QueryInvoiceDataResponse xmlns=\"%3\"><invoiceDataResult><auditData>"
                                                   "<%1>%2</%1></auditData></invoiceDataResult></QueryInvoiceDataResponse>")
-                                       .arg(element, QString(length, QLatin1Char('A'))));
+                                       .arg(element, QString(length, QLatin1Char('A')), XML::schemaUri(XML::Schema::Api)));
         QCOMPARE(values(response).value(element), QString(kept, QLatin1Char('A')));
     }
 

@@ -306,22 +306,26 @@ private slots:
     {
         QTest::addColumn<QString>("root");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("got");
-        QTest::newRow("token, lower case") << "TokenExchangeRequest" << "<tokenExchangeRequest/>" << "tokenExchangeRequest";
-        QTest::newRow("invoice, other operation") << "ManageInvoiceRequest" << "<ManageAnnulmentRequest/>"
-                                                  << "ManageAnnulmentRequest";
-        QTest::newRow("annulment, lower case") << "ManageAnnulmentRequest" << "<manageAnnulmentRequest/>"
-                                               << "manageAnnulmentRequest";
+        QTest::addColumn<QString>("message");
+        const QString api = QStringLiteral(" xmlns=\"%1\"/>").arg(kApi);
+        QTest::newRow("token, lower case") << "TokenExchangeRequest" << "<tokenExchangeRequest" + api
+                                           << "Expected 'TokenExchangeRequest', got 'tokenExchangeRequest'.";
+        QTest::newRow("invoice, other operation") << "ManageInvoiceRequest" << "<ManageAnnulmentRequest" + api
+                                                  << "Expected 'ManageInvoiceRequest', got 'ManageAnnulmentRequest'.";
+        QTest::newRow("annulment, lower case") << "ManageAnnulmentRequest" << "<manageAnnulmentRequest" + api
+                                               << "Expected 'ManageAnnulmentRequest', got 'manageAnnulmentRequest'.";
         QTest::newRow("annulment document, prefixed") << "InvoiceAnnulment" << "<a:Annulment xmlns:a=\"urn:x\"/>"
-                                                      << "a:Annulment";
-        QTest::newRow("not XML") << "TokenExchangeRequest" << "TokenExchangeRequest" << "";
+                                                      << "Expected 'InvoiceAnnulment', got 'a:Annulment' of the namespace 'urn:x'.";
+        QTest::newRow("right name, no namespace") << "TokenExchangeRequest" << "<TokenExchangeRequest/>"
+                                                  << "Expected 'TokenExchangeRequest', got 'TokenExchangeRequest' without a namespace.";
+        QTest::newRow("not XML") << "TokenExchangeRequest" << "TokenExchangeRequest"
+                                 << "XML error at line 1, column 1: Start tag expected.";
     }
     void rootNameChecked()
     {
         QFETCH(QString, root);
         QFETCH(QString, text);
-        QFETCH(QString, got);
-        const QString message = QStringLiteral("Expected '%1', got '%2'.").arg(root, got);
+        QFETCH(QString, message);
         QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
         std::unique_ptr<XML::BaseXMLType> object = makeRoot(root);
         QCOMPARE(NavFixtures::thrownMessage([&] { object->fromXml(text); }), message);
@@ -340,14 +344,15 @@ private slots:
             "</x:TokenExchangeRequest>").arg(kApi, kCommon);
         QCOMPARE(NavFixtures::thrownMessage([&] { request.fromXml(text); }), QString());
         QCOMPARE(request.software().softwareId().value(), QStringLiteral("ABCDEFGHIJKLMNOPQR"));
-        // The members the document leaves out keep the values of the new block.
-        QCOMPARE(request.software().softwareOperation().value(), NAVAPI::SoftwareOperation::LocalSoftware);
+        // The members the document leaves out are absent, presets of a new block included.
+        QVERIFY(!request.software().softwareOperation().isSet());
         QCOMPARE(request.user().login().value(), QStringLiteral("loginname1"));
         QCOMPARE(request.user().passwordHash().value(), QStringLiteral("AB"));
         QCOMPARE(request.user().passwordHash().cryptoType(), QString());
         QCOMPARE(request.header().requestId().value(), QStringLiteral("RID1"));
         QCOMPARE(request.header().timestamp().dateTime(), QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5), Qt::UTC));
-        QCOMPARE(request.header().requestVersion().value(), QStringLiteral("3.0"));
+        QVERIFY(!request.header().requestVersion().isSet());
+        QVERIFY(!request.header().headerVersion().isSet());
     }
 
     void newHeaderAndUser()
@@ -366,6 +371,27 @@ private slots:
         QCOMPARE(childTags(XmlTestUtil::extractElement(xml, QStringLiteral("user")), true),
                  QStringList({"login", "passwordHash", "taxNumber", "requestSignature"}));
         QVERIFY2(xml.contains(QLatin1String("<common:passwordHash cryptoType=\"\"/>")), qPrintable(xml));
+    }
+
+    // A successor company's requests name its predecessor's tax number in the user block.
+    void predecessorTaxNumber()
+    {
+        TB_REQUIRE_XMLLINT();
+        NAVAPI::TokenExchangeRequest request;
+        fillEnvelope(request);
+        NAVCOMMON::UserHeaderType user = request.user();
+        NAVCOMMON::PredecessorTaxNumber predecessor;
+        predecessor.setValue(QStringLiteral("87654321"));
+        user.setPredecessorTaxNumber(predecessor);
+        request.setUser(user);
+        const QString xml = written(request);
+        const auto [valid, errors] = XmlTestUtil::validateWithXmllint(xml);
+        QVERIFY2(valid, qPrintable(errors + xml));
+        QCOMPARE(childTags(XmlTestUtil::extractElement(xml, QStringLiteral("user")), true),
+                 QStringList({"login", "passwordHash", "taxNumber", "predecessorTaxNumber", "requestSignature"}));
+        NAVAPI::TokenExchangeRequest read;
+        read.fromXml(xml);
+        QCOMPARE(read.user().predecessorTaxNumber().value(), QStringLiteral("87654321"));
     }
 
     // Texts are cut to the schema's lengths when they are stored.
@@ -494,12 +520,12 @@ private slots:
     {
         NAVAPI::InvoiceOperationListType list;
         list.fromXml(QStringLiteral(
-            "<invoiceOperations><compressedContent>1</compressedContent>"
+            "<invoiceOperations xmlns=\"%1\"><compressedContent>1</compressedContent>"
             "<invoiceOperation><index>1</index><invoiceOperation> CREATE </invoiceOperation>"
             "<invoiceData>QQ==</invoiceData><electronicInvoiceHash cryptoType=\"SHA3-512\">AB</electronicInvoiceHash>"
             "</invoiceOperation><other/>"
             "<invoiceOperation><invoiceData>Qg==</invoiceData><invoiceOperation>STORNO</invoiceOperation>"
-            "<index>x</index></invoiceOperation></invoiceOperations>"));
+            "<index>x</index></invoiceOperation></invoiceOperations>").arg(kApi));
         QVERIFY(list.compressedContent().boolValue());
         const QList<NAVAPI::InvoiceOperationType> items = list.invoiceOperations().items();
         QCOMPARE(items.size(), 2);
@@ -509,7 +535,7 @@ private slots:
         QCOMPARE(items.at(1).invoiceOperation().value(), QStringLiteral("STORNO"));
         QCOMPARE(items.at(1).invoiceData().value(), QStringLiteral("Qg=="));
         QVERIFY(!items.at(1).electronicInvoiceHash().isSet());
-        QCOMPARE(items.at(1).index().intValue(), 0);
+        QVERIFY(!items.at(1).index().isSet());   // not a number: no number
     }
 
     void annulmentOperations()
@@ -579,7 +605,7 @@ private slots:
         QCOMPARE(value.code(), code);
         // Reading the text back gives the code of the list (none for "INVALID").
         NAVANNULMENT::AnnulmentCodeType read;
-        read.fromXml(QStringLiteral("<annulmentCode>%1</annulmentCode>").arg(text));
+        read.fromXml(QStringLiteral("<annulmentCode xmlns=\"%1\">%2</annulmentCode>").arg(XML::schemaUri(XML::Schema::Annul), text));
         QCOMPARE(read.value(), text);
         QCOMPARE(read.code(), text == QLatin1String("INVALID") ? 99 : code);
     }

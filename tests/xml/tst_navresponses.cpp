@@ -195,18 +195,18 @@ private slots:
         QTest::addColumn<QDateTime>("to");
         const QString fixtureText = fixture(QStringLiteral("TokenExchangeResponse.xml"));
         QDomDocument document;
-        document.setContent(fixtureText);
+        document.setContent(fixtureText, true);
         const QString fixtureToken =
-            document.documentElement().firstChildElement(QStringLiteral("encodedExchangeToken")).text();
+            document.elementsByTagNameNS(kApi, QStringLiteral("encodedExchangeToken")).at(0).toElement().text();
         QTest::newRow("fixture") << fixtureText << fixtureToken << utc(2021, 5, 20, 8, 15, 30, 123)
                                  << utc(2021, 5, 20, 8, 20, 30);
         QTest::newRow("token in blanks and line breaks")
-            << "<TokenExchangeResponse><encodedExchangeToken>\n   QUJD\nREVG  \n</encodedExchangeToken>"
+            << "<TokenExchangeResponse xmlns=\"" + kApi + "\"><encodedExchangeToken>\n   QUJD\nREVG  \n</encodedExchangeToken>"
                "<tokenValidityFrom>2021-01-01T00:00:00.1Z</tokenValidityFrom>"
                "<tokenValidityTo>2021-01-01T00:05:00.12Z</tokenValidityTo></TokenExchangeResponse>"
             << "QUJD\nREVG" << utc(2021, 1, 1, 0, 0, 0, 100) << utc(2021, 1, 1, 0, 5, 0, 120);
         QTest::newRow("invalid validity, no token")
-            << "<api:TokenExchangeResponse xmlns:api=\"urn:x\"><api:encodedExchangeToken/>"
+            << "<api:TokenExchangeResponse xmlns:api=\"" + kApi + "\"><api:encodedExchangeToken/>"
                "<api:tokenValidityTo>2021-01-01 00:05:00</api:tokenValidityTo></api:TokenExchangeResponse>"
             << "" << QDateTime() << QDateTime();
     }
@@ -260,11 +260,12 @@ private slots:
     {
         NAVAPI::ManageInvoiceResponse answer;
         QVERIFY(!answer.isSet());
-        answer.fromXml(QStringLiteral("<ManageInvoiceResponse><transactionId>%1</transactionId></ManageInvoiceResponse>")
-                           .arg(QString(40, QLatin1Char('X'))));
+        answer.fromXml(QStringLiteral("<ManageInvoiceResponse xmlns=\"%1\"><transactionId>%2</transactionId></ManageInvoiceResponse>")
+                           .arg(kApi, QString(40, QLatin1Char('X'))));
         QCOMPARE(answer.transactionId().value(), QString(30, QLatin1Char('X')));
-        answer.fromXml(QStringLiteral("<ManageInvoiceResponse/>"));
-        QCOMPARE(answer.transactionId().value(), QString(30, QLatin1Char('X')));
+        // A later answer without one leaves none: nothing of an earlier answer survives.
+        answer.fromXml(QStringLiteral("<ManageInvoiceResponse xmlns=\"%1\"/>").arg(kApi));
+        QVERIFY(!answer.transactionId().isSet());
     }
 
     void generalError_data()
@@ -327,14 +328,14 @@ private slots:
     void resultLimits()
     {
         const QString text = QStringLiteral(
-            "<GeneralErrorResponse><result><message>%1</message><errorCode>%2</errorCode>"
-            "<funcCode> WARN </funcCode></result>"
-            "<technicalValidationMessages><message>line\nbreak</message>"
-            "<validationResultCode>CRITICALLY</validationResultCode>"
-            "<validationErrorCode>%3</validationErrorCode></technicalValidationMessages>"
+            "<GeneralErrorResponse xmlns=\"%4\" xmlns:c=\"%5\"><c:result><c:message>%1</c:message>"
+            "<c:errorCode>%2</c:errorCode><c:funcCode> WARN </c:funcCode></c:result>"
+            "<technicalValidationMessages><c:message>line\nbreak</c:message>"
+            "<c:validationResultCode>CRITICALLY</c:validationResultCode>"
+            "<c:validationErrorCode>%3</c:validationErrorCode></technicalValidationMessages>"
             "</GeneralErrorResponse>")
                                  .arg(QString(2000, QLatin1Char('m')), QString(60, QLatin1Char('e')),
-                                      QString(120, QLatin1Char('v')));
+                                      QString(120, QLatin1Char('v')), kApi, kCommon);
         NAVAPI::GeneralErrorResponseType answer;
         answer.fromXml(text);
         const NAVCOMMON::BasicResultType result = answer.result();
@@ -351,27 +352,30 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("root");
-        QTest::addColumn<QString>("got");
+        QTest::addColumn<QString>("message");
         QTest::newRow("invoice answer as annulment") << "ManageInvoiceResponse.xml" << "ManageAnnulmentResponse"
-                                                     << "ManageInvoiceResponse";
+                                                     << "Expected 'ManageAnnulmentResponse', got 'ManageInvoiceResponse'.";
         QTest::newRow("annulment answer as invoice") << "ManageAnnulmentResponse.xml" << "ManageInvoiceResponse"
-                                                     << "ManageAnnulmentResponse";
+                                                     << "Expected 'ManageInvoiceResponse', got 'ManageAnnulmentResponse'.";
         QTest::newRow("error as invoice") << "GeneralErrorResponse.xml" << "ManageInvoiceResponse"
-                                          << "GeneralErrorResponse";
+                                          << "Expected 'ManageInvoiceResponse', got 'GeneralErrorResponse'.";
         QTest::newRow("token answer as error") << "TokenExchangeResponse.xml" << "GeneralErrorResponse"
-                                               << "TokenExchangeResponse";
-        QTest::newRow("prefix kept in message") << "<a:ManageInvoiceResponse xmlns:a=\"urn:x\"/>"
-                                                << "TokenExchangeResponse" << "a:ManageInvoiceResponse";
-        QTest::newRow("empty text") << "" << "TokenExchangeResponse" << "";
-        QTest::newRow("not XML") << "<TokenExchangeResponse>" << "TokenExchangeResponse" << "";
+                                               << "Expected 'GeneralErrorResponse', got 'TokenExchangeResponse'.";
+        QTest::newRow("prefix kept in message") << "<a:ManageInvoiceResponse xmlns:a=\"" + kApi + "\"/>"
+                                                << "TokenExchangeResponse"
+                                                << "Expected 'TokenExchangeResponse', got 'a:ManageInvoiceResponse'.";
+        QTest::newRow("other namespace") << "<a:TokenExchangeResponse xmlns:a=\"urn:x\"/>" << "TokenExchangeResponse"
+                                         << "Expected 'TokenExchangeResponse', got 'a:TokenExchangeResponse' of the namespace 'urn:x'.";
+        QTest::newRow("empty text") << "" << "TokenExchangeResponse" << "XML error: the document is empty.";
+        QTest::newRow("not XML") << "<TokenExchangeResponse>" << "TokenExchangeResponse"
+                                 << "XML error at line 1, column 23: Premature end of document.";
     }
     void rootNameChecked()
     {
         QFETCH(QString, file);
         QFETCH(QString, root);
-        QFETCH(QString, got);
+        QFETCH(QString, message);
         const QString text = file.endsWith(QLatin1String(".xml")) ? fixture(file) : file;
-        const QString message = QStringLiteral("Expected '%1', got '%2'.").arg(root, got);
         QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
         std::unique_ptr<XML::BaseXMLType> answer = makeAnswer(root);
         QCOMPARE(NavFixtures::thrownMessage([&] { answer->fromXml(text); }), message);
@@ -381,10 +385,19 @@ private slots:
         QVERIFY(!envelope->header().requestId().isSet());
         QVERIFY(!envelope->result().funcCode().isSet());
 
-        // The envelope reader never complains.
+        // The envelope reader takes any root of the authority's namespaces, and nothing else: a
+        // text that is no XML or of another namespace fails there too, with the same sentence.
         NAVAPI::BasicOnlineInvoiceResponseType any;
-        QCOMPARE(NavFixtures::thrownMessage([&] { any.fromXml(text); }), QString());
-        QCOMPARE(any.result().funcCode().value().isEmpty(), text.isEmpty() || !text.contains(QLatin1String("funcCode")));
+        const bool notAnAnswer = message.startsWith(QLatin1String("XML error")) || message.contains(QLatin1String("urn:x"));
+        const QString envelopeMessage = !notAnAnswer ? QString()
+                                        : message.startsWith(QLatin1String("XML error"))
+                                            ? message
+                                            : QStringLiteral("Expected an element of the tax authority's namespaces, got "
+                                                             "'a:TokenExchangeResponse' of the namespace 'urn:x'.");
+        if (notAnAnswer)
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable(envelopeMessage));
+        QCOMPARE(NavFixtures::thrownMessage([&] { any.fromXml(text); }), envelopeMessage);
+        QCOMPARE(any.result().funcCode().isSet(), text.contains(QLatin1String("funcCode")));
     }
 };
 

@@ -179,10 +179,10 @@ private slots:
         QTest::addColumn<bool>("stable");
         QTest::newRow("status full") << "queryTransactionStatusResponse_full.xml" << "QueryTransactionStatusResponse" << true << true;
         QTest::newRow("status without results") << "queryTransactionStatusResponse_noResults.xml" << "QueryTransactionStatusResponse" << true << true;
-        QTest::newRow("status with unbound elements") << "queryTransactionStatusResponse_unbound.xml" << "QueryTransactionStatusResponse" << false << true;
+        QTest::newRow("status with every element") << "queryTransactionStatusResponse_unbound.xml" << "QueryTransactionStatusResponse" << true << true;
         QTest::newRow("invoice data full") << "queryInvoiceDataResponse_full.xml" << "QueryInvoiceDataResponse" << true << true;
         QTest::newRow("invoice data without result") << "queryInvoiceDataResponse_noResult.xml" << "QueryInvoiceDataResponse" << true << true;
-        QTest::newRow("invoice data minimal result") << "queryInvoiceDataResponse_minimalResult.xml" << "QueryInvoiceDataResponse" << false << true;
+        QTest::newRow("invoice data minimal result") << "queryInvoiceDataResponse_minimalResult.xml" << "QueryInvoiceDataResponse" << true << true;
         QTest::newRow("taxpayer full") << "queryTaxpayerResponse_full.xml" << "QueryTaxpayerResponse" << false << false;
         QTest::newRow("taxpayer not valid") << "queryTaxpayerResponse_invalidTaxNumber.xml" << "QueryTaxpayerResponse" << true << true;
         QTest::newRow("taxpayer minimal data") << "queryTaxpayerResponse_minimalData.xml" << "QueryTaxpayerResponse" << false << true;
@@ -230,7 +230,7 @@ private slots:
         const QString message = QStringLiteral("Expected '%1', got '%2'.").arg(root, document);
         QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
         std::unique_ptr<XML::BaseXMLType> object = create(root);
-        const QString text = QStringLiteral("<%1 xmlns:api=\"%2\"><header/></%1>").arg(document, XML::schemaUri(XML::Schema::Api));
+        const QString text = QStringLiteral("<%1 xmlns=\"%2\" xmlns:api=\"%2\"><header/></%1>").arg(document, XML::schemaUri(XML::Schema::Api));
         QCOMPARE(readFailure(*object, text), message);
     }
 

@@ -6,7 +6,6 @@
 #include "nav/data/TaxNumberElements.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -180,14 +179,9 @@ private slots:
         else if (element == QLatin1String("customerAddress")) object.reset(new NAVDATA::CustomerAddress);
         else object.reset(new NAVDATA::FiscalRepresentativeAddress);
         object->fromXml(original);
-
-        // Reading puts the public place category into lower case ("Avenue" -> "avenue").
-        QString expected = original;
-        static const QRegularExpression category(QStringLiteral("(<[^>]*publicPlaceCategory>)([^<]*)<"));
-        for (const QRegularExpressionMatch& m : category.globalMatch(original))
-            expected.replace(m.captured(0), m.captured(1) + m.captured(2).toLower() + QLatin1Char('<'));
+        // Invoice data is read as it stands ("Avenue" stays "Avenue").
         QString diff;
-        QVERIFY2(XmlTestUtil::equalNamespaceAware(written(*object), expected, &diff), qPrintable(diff));
+        QVERIFY2(XmlTestUtil::equalNamespaceAware(written(*object), original, &diff), qPrintable(diff));
     }
 };
 

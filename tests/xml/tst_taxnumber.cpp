@@ -102,16 +102,17 @@ private slots:
     void readsAnyElementClass()
     {
         NAVAPI::TaxNumberDetail detail;
-        detail.fromXml(QStringLiteral("<ns2:taxNumberDetail xmlns:ns2=\"a\" xmlns:ns3=\"b\"><ns3:taxpayerId>11111111"
+        detail.fromXml(QStringLiteral("<ns2:taxNumberDetail xmlns:ns2=\"%1\" xmlns:ns3=\"%2\"><ns3:taxpayerId>11111111"
                                       "</ns3:taxpayerId><ns3:vatCode>2</ns3:vatCode><ns3:countyCode>41</ns3:countyCode>"
-                                      "</ns2:taxNumberDetail>"));
+                                      "</ns2:taxNumberDetail>").arg(XML::schemaUri(XML::Schema::Api), XML::schemaUri(XML::Schema::Base)));
         QCOMPARE(detail.taxpayerId().value(), QStringLiteral("11111111"));
         QCOMPARE(detail.countyCode().value(), QStringLiteral("41"));
         QCOMPARE(detail.namespaceUri(), XML::schemaUri(XML::Schema::Api));
 
         NAVDATA::CustomerTaxNumberType customer;
-        customer.fromXml(QStringLiteral("<customerTaxNumber><taxpayerId>22222222</taxpayerId><groupMemberTaxNumber>"
-                                        "<taxpayerId>33333333</taxpayerId></groupMemberTaxNumber></customerTaxNumber>"));
+        customer.fromXml(QStringLiteral("<customerTaxNumber xmlns=\"%1\" xmlns:b=\"%2\"><b:taxpayerId>22222222</b:taxpayerId>"
+                                        "<groupMemberTaxNumber><b:taxpayerId>33333333</b:taxpayerId></groupMemberTaxNumber>"
+                                        "</customerTaxNumber>").arg(XML::schemaUri(XML::Schema::Data), XML::schemaUri(XML::Schema::Base)));
         QCOMPARE(customer.taxpayerId().value(), QStringLiteral("22222222"));
         QCOMPARE(customer.groupMemberTaxNumber().taxpayerId().value(), QStringLiteral("33333333"));
         QVERIFY(customer.isSet());

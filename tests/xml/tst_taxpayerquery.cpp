@@ -17,6 +17,7 @@ Values values(const NAVAPI::QueryTaxpayerResponse& response)
     const NAVAPI::TaxpayerDataType data = response.taxpayerData();
     const NAVAPI::TaxNumberDetail taxNumber = data.taxNumberDetail();
     Values v = {
+        {"infoDate", response.infoDate().value()},
         {"taxpayerValidity", response.taxpayerValidity().value()},
         {"taxpayerData", data.isSet() ? "set" : "unset"},
         {"taxpayerName", data.taxpayerName().value()},
@@ -47,8 +48,9 @@ NAVAPI::QueryTaxpayerResponse read(const QString& text)
 
 QString answerWithData(const QString& dataContent)
 {
-    return QStringLiteral("<QueryTaxpayerResponse><taxpayerValidity>true</taxpayerValidity>"
-                          "<taxpayerData>%1</taxpayerData></QueryTaxpayerResponse>").arg(dataContent);
+    return QStringLiteral("<QueryTaxpayerResponse xmlns=\"%2\"><taxpayerValidity>true</taxpayerValidity>"
+                          "<taxpayerData>%1</taxpayerData></QueryTaxpayerResponse>")
+        .arg(dataContent, XML::schemaUri(XML::Schema::Api));
 }
 
 } // namespace
@@ -86,6 +88,8 @@ private slots:
         QTest::newRow("not valid: no addresses") << invalid << "addresses" << "0";
         const QString minimal = QStringLiteral("queryTaxpayerResponse_minimalData.xml");
         QTest::newRow("minimal: 1 is true") << minimal << "taxpayerValidity" << "true";
+        QTest::newRow("minimal: info date") << minimal << "infoDate" << "2019-09-11T11:11:09.000Z";
+        QTest::newRow("full: no info date") << full << "infoDate" << "";
         QTest::newRow("minimal: name") << minimal << "taxpayerName" << QString::fromUtf8("Nagy Péter Egyéni Vállalkozó");
         QTest::newRow("minimal: no short name") << minimal << "taxpayerShortName" << "";
         QTest::newRow("minimal: taxpayer id only") << minimal << "taxNumber" << "44444444--";

@@ -12,18 +12,23 @@ namespace {
 
 using Values = QMap<QString, QString>;
 
+const QString kApiUri = XML::schemaUri(XML::Schema::Api);
+
 // Every value the reporting can take out of a status answer, by path.
 Values values(const NAVAPI::QueryTransactionStatusResponse& response)
 {
     Values v;
     v["funcCode"] = response.result().funcCode().value();
-    const NAVAPI::ProcessingResultListType results = response.processingResults();
+    const NAVAPI::ProcessingResultListType list = response.processingResults();
+    const auto results = list.processingResult();
     v["results"] = QString::number(results.size());
-    v["originalRequestVersion"] = results.originalRequestVersion().value();
+    v["originalRequestVersion"] = list.originalRequestVersion().value();
+    v["annulmentVerificationStatus"] = list.annulmentData().annulmentVerificationStatus().value();
     for (qsizetype i = 0; i < results.size(); ++i) {
-        const NAVAPI::ProcessingResultType& result = results.items().at(i);
+        const NAVAPI::ProcessingResultType& result = results.at(i);
         const QString r = QStringLiteral("result%1/").arg(i);
         v[r + "index"] = result.index().value();
+        v[r + "batchIndex"] = result.batchIndex().value();
         v[r + "invoiceStatus"] = result.invoiceStatus().value();
         v[r + "compressedContentIndicator"] = result.compressedContentIndicator().value();
         v[r + "originalRequest"] = result.originalRequest().value();
@@ -47,6 +52,7 @@ Values values(const NAVAPI::QueryTransactionStatusResponse& response)
             v[b + "pointer/tag"] = message.pointer().tag().value();
             v[b + "pointer/value"] = message.pointer().valueElement().value();
             v[b + "pointer/line"] = message.pointer().line().value();
+            v[b + "pointer/originalInvoiceNumber"] = message.pointer().originalInvoiceNumber().value();
         }
     }
     return v;
@@ -126,8 +132,12 @@ private slots:
         const QString unbound = QStringLiteral("queryTransactionStatusResponse_unbound.xml");
         QTest::newRow("unbound: status") << unbound << "result0/invoiceStatus" << "DONE";
         QTest::newRow("unbound: 0 is false") << unbound << "result0/compressedContentIndicator" << "false";
-        QTest::newRow("unbound: pointer without known child") << unbound << "result0/business0/pointer" << "unset";
+        QTest::newRow("unbound: batch index") << unbound << "result0/batchIndex" << "2";
+        QTest::newRow("unbound: pointer to the modified invoice") << unbound << "result0/business0/pointer" << "set";
+        QTest::newRow("unbound: modified invoice") << unbound << "result0/business0/pointer/originalInvoiceNumber" << "INV-2019-1";
+        QTest::newRow("unbound: annulment verified") << unbound << "annulmentVerificationStatus" << "VERIFICATION_DONE";
         QTest::newRow("unbound: older request version") << unbound << "originalRequestVersion" << "2.0";
+        QTest::newRow("full: no annulment data") << full << "annulmentVerificationStatus" << "";
     }
     void answerValues()
     {
@@ -156,6 +166,10 @@ private slots:
         NAVCOMMON::BasicResultType result;
         result.setFuncCode(leaf<NAVCOMMON::FunctionCodeType>(QStringLiteral("OK")));
         response.setResult(result);
+        response.setSoftware(NAVAPI::SoftwareType());
+        NAVAPI::ProcessingResultListType results = response.processingResults();
+        results.setOriginalRequestVersion(NAVAPI::OriginalRequestVersionType());
+        response.setProcessingResults(results);
         const QString stored = written(response);
         const QString storedResult = XmlTestUtil::extractElement(stored, QStringLiteral("processingResult"));
         QCOMPARE(rootChildren(storedResult),
@@ -165,21 +179,21 @@ private slots:
         QVERIFY2(valid, qPrintable(errors + stored));
     }
 
-    // A second read replaces the message lists; a single member that the second element lacks
-    // keeps what the first gave it.
+    // A second read replaces everything: lists and single members the second element lacks are
+    // empty afterwards.
     void rereadReplacesLists()
     {
         NAVAPI::ProcessingResultType result;
-        QCOMPARE(readFailure(result, "<processingResult><index>1</index><originalRequest>QUJD</originalRequest>"
+        QCOMPARE(readFailure(result, "<processingResult xmlns=\"" + kApiUri + "\"><index>1</index><originalRequest>QUJD</originalRequest>"
                                          + technicalMessage.arg("ERROR") + businessMessage.arg("WARN")
                                          + "</processingResult>"),
                  QString());
         QCOMPARE(result.technicalValidationMessages().size(), 1);
-        QCOMPARE(readFailure(result, "<processingResult><index>2</index>" + businessMessage.arg("INFO")
+        QCOMPARE(readFailure(result, "<processingResult xmlns=\"" + kApiUri + "\"><index>2</index>" + businessMessage.arg("INFO")
                                          + "</processingResult>"),
                  QString());
         QCOMPARE(result.index().value(), QStringLiteral("2"));
-        QCOMPARE(result.originalRequest().value(), QStringLiteral("QUJD"));
+        QVERIFY(!result.originalRequest().isSet());
         QCOMPARE(result.technicalValidationMessages().size(), 0);
         QCOMPARE(result.businessValidationMessages().size(), 1);
         QCOMPARE(result.businessValidationMessages().at(0).validationResultCode().value(), QStringLiteral("INFO"));
@@ -207,8 +221,8 @@ private slots:
         const QString child = QStringLiteral("<%1>%2</%1>").arg(element, text);
         const bool inPointer = element == QLatin1String("tag") || element == QLatin1String("value");
         NAVAPI::BusinessValidationResultType message;
-        QCOMPARE(readFailure(message, QStringLiteral("<businessValidationMessages>%1</businessValidationMessages>")
-                                          .arg(inPointer ? QStringLiteral("<pointer>%1</pointer>").arg(child) : child)),
+        QCOMPARE(readFailure(message, QStringLiteral("<businessValidationMessages xmlns=\"%2\">%1</businessValidationMessages>")
+                                          .arg(inPointer ? QStringLiteral("<pointer>%1</pointer>").arg(child) : child, kApiUri)),
                  QString());
         const QMap<QString, QString> read = {
             {"validationResultCode", message.validationResultCode().value()},
@@ -226,11 +240,13 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("writtenPointer");   // children of the pointer written back; "-" for none
         QTest::newRow("line only") << "<line>12</line>" << true << "12" << "<line>12</line>";
-        QTest::newRow("line not a number") << "<line>x</line>" << true << "0" << "<line>0</line>";
-        QTest::newRow("prefixed") << "<api:tag xmlns:api=\"a\">vatRate</api:tag>" << true << ""
+        QTest::newRow("line not a number") << "<line>x</line>" << false << "" << "-";
+        QTest::newRow("prefixed") << "<api:tag xmlns:api=\"" + kApiUri + "\">vatRate</api:tag>" << true << ""
                                   << "<tag>vatRate</tag>";
-        QTest::newRow("original invoice number skipped")
-            << "<originalInvoiceNumber>INV-1</originalInvoiceNumber>" << false << "" << "-";
+        QTest::newRow("other namespace skipped") << "<e:tag xmlns:e=\"urn:evil\">vatRate</e:tag>" << false << "" << "-";
+        QTest::newRow("original invoice number")
+            << "<originalInvoiceNumber>INV-1</originalInvoiceNumber>" << true << ""
+            << "<originalInvoiceNumber>INV-1</originalInvoiceNumber>";
         QTest::newRow("all three") << "<value>27</value><line>2</line><tag>vatPercentage</tag>" << true << "2"
                                    << "<tag>vatPercentage</tag><value>27</value><line>2</line>";
     }
@@ -241,9 +257,9 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, writtenPointer);
         NAVAPI::BusinessValidationResultType message;
-        QCOMPARE(readFailure(message, QStringLiteral("<businessValidationMessages><validationResultCode>WARN"
+        QCOMPARE(readFailure(message, QStringLiteral("<businessValidationMessages xmlns=\"%2\"><validationResultCode>WARN"
                                                      "</validationResultCode><pointer>%1</pointer>"
-                                                     "</businessValidationMessages>").arg(content)),
+                                                     "</businessValidationMessages>").arg(content, kApiUri)),
                  QString());
         QCOMPARE(message.pointer().isSet(), set);
         QCOMPARE(message.pointer().line().value(), line);
@@ -288,7 +304,7 @@ private slots:
         compressed.setValue(false);
         result.setCompressedContentIndicator(compressed);
         NAVAPI::ProcessingResultListType list;
-        list.append(result);
+        list.setProcessingResult({result});
         NAVAPI::QueryTransactionStatusResponse response;
         response.setHeader(filledRequest<NAVAPI::QueryTransactionStatusRequestType>().header());
         NAVCOMMON::BasicResultType basicResult;
@@ -335,20 +351,30 @@ private slots:
     {
         QTest::addColumn<QString>("wrapper");
         QTest::addColumn<int>("results");
-        QTest::newRow("empty wrapper") << "<processingResults/>" << 0;
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("empty wrapper") << "<processingResults/>" << 0 << "";
         QTest::newRow("foreign child") << "<processingResults><processingResult><index>1</index></processingResult>"
                                           "<note>x</note><processingResult><index>2</index></processingResult>"
-                                          "</processingResults>" << 2;
-        QTest::newRow("second wrapper replaces first")
+                                          "</processingResults>" << 2 << "";
+        QTest::newRow("second wrapper is an error")
             << "<processingResults><processingResult/><processingResult/></processingResults>"
-               "<processingResults><processingResult/></processingResults>" << 1;
+               "<processingResults><processingResult/></processingResults>"
+            << 0 << "The element 'processingResults' occurs more than once in 'QueryTransactionStatusResponse'.";
     }
     void processingResultsWrapper()
     {
         QFETCH(QString, wrapper);
         QFETCH(int, results);
-        const auto response = read(QStringLiteral("<QueryTransactionStatusResponse>%1</QueryTransactionStatusResponse>").arg(wrapper));
-        QCOMPARE(response.processingResults().size(), results);
+        QFETCH(QString, failure);
+        if (!failure.isEmpty())
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable(failure));
+        NAVAPI::QueryTransactionStatusResponse response;
+        QCOMPARE(readFailure(response, QStringLiteral("<QueryTransactionStatusResponse xmlns=\"%1\">%2</QueryTransactionStatusResponse>")
+                                           .arg(kApiUri, wrapper)),
+                 failure);
+        if (!failure.isEmpty())
+            return;
+        QCOMPARE(response.processingResults().processingResult().size(), results);
         NAVAPI::QueryTransactionStatusResponse copy(response);
         // No results: no wrapper, which the schema would want to hold at least one.
         QCOMPARE(XmlTestUtil::countElements(written(copy), QStringLiteral("processingResults")), results > 0 ? 1 : 0);

@@ -9,6 +9,7 @@
 #include "nav/common/GenericDecimalType.h"
 #include "nav/common/GenericTimestampType.h"
 #include "nav/common/Validators.h"
+#include "nav/data/AmountPairs.h"
 #include "nav/data/DataLeaves.h"
 
 #include <QTest>
@@ -24,6 +25,9 @@ TB_XML_LEAF(Sha512Leaf, NAVCOMMON::Sha512HashType, "sha512")
 
 namespace {
 
+const QString kCommon = XML::schemaUri(XML::Schema::Common);
+const QString kBase = XML::schemaUri(XML::Schema::Base);
+
 QString written(XML::BaseXMLType& object)
 {
     QString text;
@@ -37,13 +41,6 @@ class TextLeaf : public NAVCOMMON::AtomicStringNotBlankType
 public:
     explicit TextLeaf(int maxLength) : AtomicStringNotBlankType(maxLength) {}
     QString elementName() const override { return QStringLiteral("text"); }
-};
-
-class DecimalLeaf : public NAVCOMMON::GenericDecimalType
-{
-public:
-    explicit DecimalLeaf(quint16 precision) : GenericDecimalType(precision) {}
-    QString elementName() const override { return QStringLiteral("decimal"); }
 };
 
 } // namespace
@@ -88,7 +85,7 @@ private slots:
         // Read from a document, the same rules apply (where a document can carry the text).
         if (XML::removeForbiddenCharacters(text) == text && !text.contains(QLatin1Char('\r'))) {
             TextLeaf read(maxLength);
-            read.fromXml(QStringLiteral("<text>%1</text>").arg(text.toHtmlEscaped()));
+            read.fromXml(QStringLiteral("<text xmlns=\"%1\">%2</text>").arg(kCommon, text.toHtmlEscaped()));
             QCOMPARE(read.value(), value);
         }
     }
@@ -142,85 +139,121 @@ private slots:
         QCOMPARE(version.value(), QStringLiteral("1.0"));
     }
 
+    // The decimal types of the schema, set from doubles and from texts (as a document carries
+    // them). An empty expected text means refused: the setter says false and nothing is set.
     void decimal_data()
     {
-        QTest::addColumn<int>("precision");
-        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariant>("input");   // double, or text
         QTest::addColumn<QString>("text");
-        QTest::newRow("two decimals") << 2 << 1234.5 << "1234.50";
-        QTest::newRow("six decimals") << 6 << 1234.5 << "1234.500000";
-        QTest::newRow("zero") << 2 << 0.0 << "0.00";
-        QTest::newRow("no decimals") << 0 << 7.5 << "8";
-        QTest::newRow("whole number") << 6 << 3.0 << "3.000000";
-        QTest::newRow("negative") << 2 << -12.345 << "-12.35";
-        QTest::newRow("half up, binary below") << 2 << 2.675 << "2.68";
-        QTest::newRow("half up, 1.005") << 2 << 1.005 << "1.01";
-        QTest::newRow("half away from zero") << 2 << -1.005 << "-1.01";
-        QTest::newRow("carry into whole part") << 2 << 0.995 << "1.00";
-        QTest::newRow("carry adds a digit") << 1 << 99.96 << "100.0";
-        QTest::newRow("no negative zero") << 2 << -0.001 << "0.00";
-        QTest::newRow("sum error hidden") << 2 << 0.1 + 0.2 << "0.30";
-        QTest::newRow("small") << 4 << 0.00005 << "0.0001";
-        QTest::newRow("large, no exponent") << 2 << 1e20 << "100000000000000000000.00";
-        QTest::newRow("not a number") << 2 << qQNaN() << "0.00";
-        QTest::newRow("infinity") << 2 << qInf() << "0.00";
+        const QVariant nan = qQNaN();
+        QTest::newRow("amount: two decimals") << "amount" << QVariant(1234.5) << "1234.50";
+        QTest::newRow("amount: zero") << "amount" << QVariant(0.0) << "0.00";
+        QTest::newRow("amount: negative") << "amount" << QVariant(-12.345) << "-12.35";
+        QTest::newRow("amount: half up, binary below") << "amount" << QVariant(2.675) << "2.68";
+        QTest::newRow("amount: 1.005") << "amount" << QVariant(1.005) << "1.01";
+        QTest::newRow("amount: half away from zero") << "amount" << QVariant(-1.005) << "-1.01";
+        QTest::newRow("amount: carry") << "amount" << QVariant(0.995) << "1.00";
+        QTest::newRow("amount: no negative zero") << "amount" << QVariant(-0.001) << "0.00";
+        QTest::newRow("amount: sum error hidden") << "amount" << QVariant(0.1 + 0.2) << "0.30";
+        QTest::newRow("amount: 16 whole digits") << "amount" << QVariant(1e15) << "1000000000000000.00";
+        QTest::newRow("amount: 18 digits") << "amount" << QVariant(1e17) << "100000000000000000.00";
+        QTest::newRow("amount: 19 digits refused") << "amount" << QVariant(1e18) << "";
+        QTest::newRow("amount: not a number refused") << "amount" << nan << "";
+        QTest::newRow("amount: infinity refused") << "amount" << QVariant(qInf()) << "";
+        QTest::newRow("amount: text of 18 digits kept") << "amount" << QVariant("1234567890123456.78") << "1234567890123456.78";
+        QTest::newRow("amount: text as written") << "amount" << QVariant(" +7.5 ") << "+7.5";
+        QTest::newRow("amount: negative text") << "amount" << QVariant("-0.10") << "-0.10";
+        QTest::newRow("amount: no whole part") << "amount" << QVariant(".5") << ".5";
+        QTest::newRow("amount: three decimals refused") << "amount" << QVariant("1.005") << "";
+        QTest::newRow("amount: trailing zeros are no decimals") << "amount" << QVariant("1.500") << "1.500";
+        QTest::newRow("amount: 19 digits text refused") << "amount" << QVariant("12345678901234567.89") << "";
+        QTest::newRow("amount: letters refused") << "amount" << QVariant("12a") << "";
+        QTest::newRow("amount: comma refused") << "amount" << QVariant("1,5") << "";
+        QTest::newRow("amount: exponent refused") << "amount" << QVariant("1e3") << "";
+        QTest::newRow("amount: empty refused") << "amount" << QVariant("") << "";
+        QTest::newRow("quantity: whole") << "quantity" << QVariant(3.0) << "3";
+        QTest::newRow("quantity: trailing zeros dropped") << "quantity" << QVariant(1999.5) << "1999.5";
+        QTest::newRow("quantity: ten decimals") << "quantity" << QVariant(0.1234567891) << "0.1234567891";
+        QTest::newRow("quantity: rounded to ten") << "quantity" << QVariant(2.00000000005) << "2.0000000001";
+        QTest::newRow("quantity: negative") << "quantity" << QVariant(-2.5) << "-2.5";
+        QTest::newRow("quantity: text of ten decimals") << "quantity" << QVariant("12.0000000001") << "12.0000000001";
+        QTest::newRow("quantity: eleven decimals refused") << "quantity" << QVariant("1.00000000001") << "";
+        QTest::newRow("quantity: 22 digits") << "quantity" << QVariant("123456789012.1234567891") << "123456789012.1234567891";
+        QTest::newRow("quantity: 23 digits refused") << "quantity" << QVariant("1234567890123.1234567891") << "";
+        QTest::newRow("exchange rate: six decimals") << "exchangeRate" << QVariant(389.5) << "389.500000";
+        QTest::newRow("exchange rate: one") << "exchangeRate" << QVariant(1.0) << "1.000000";
+        QTest::newRow("exchange rate: rounded") << "exchangeRate" << QVariant(0.0031255) << "0.003126";
+        QTest::newRow("exchange rate: zero refused") << "exchangeRate" << QVariant(0.0) << "";
+        QTest::newRow("exchange rate: negative refused") << "exchangeRate" << QVariant(-1.0) << "";
+        QTest::newRow("exchange rate: text kept") << "exchangeRate" << QVariant("360.54") << "360.54";
+        QTest::newRow("exchange rate: 15 digits refused") << "exchangeRate" << QVariant("123456789.123456") << "";
+        QTest::newRow("rate: fraction") << "rate" << QVariant(0.27) << "0.2700";
+        QTest::newRow("rate: zero") << "rate" << QVariant(0.0) << "0.0000";
+        QTest::newRow("rate: one") << "rate" << QVariant(1.0) << "1.0000";
+        QTest::newRow("rate: percent number refused") << "rate" << QVariant(27.0) << "";
+        QTest::newRow("rate: negative refused") << "rate" << QVariant(-0.05) << "";
+        QTest::newRow("rate: percent text") << "rate" << QVariant("27%") << "0.2700";
+        QTest::newRow("rate: percent text with blanks") << "rate" << QVariant(" 12.5 % ") << "0.1250";
+        QTest::newRow("rate: text kept") << "rate" << QVariant("0.18") << "0.18";
+        QTest::newRow("rate: above one refused") << "rate" << QVariant("1.5") << "";
+        QTest::newRow("rate: five decimals refused") << "rate" << QVariant("0.27001") << "";
+        QTest::newRow("rate: bad percent refused") << "rate" << QVariant("x%") << "";
     }
     void decimal()
     {
-        QFETCH(int, precision);
-        QFETCH(double, number);
+        QFETCH(QString, type);
+        QFETCH(QVariant, input);
         QFETCH(QString, text);
-        DecimalLeaf leaf(precision);
-        leaf.setDecimal(number);
-        QCOMPARE(leaf.value(), text);
-        QVERIFY(leaf.isSet());
-    }
+        std::unique_ptr<NAVCOMMON::GenericDecimalType> leaf;
+        if (type == QLatin1String("amount")) leaf.reset(new NAVDATA::InvoiceNetAmount);
+        else if (type == QLatin1String("quantity")) leaf.reset(new NAVDATA::Quantity);
+        else if (type == QLatin1String("exchangeRate")) leaf.reset(new NAVDATA::ExchangeRate);
+        else leaf.reset(new NAVDATA::VatPercentage);
+        const bool fromText = input.typeId() == QMetaType::QString;
 
-    void decimalRead_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("number");
-        QTest::addColumn<QString>("written");
-        QTest::newRow("fewer decimals") << "12.5" << 12.5 << "12.50";
-        QTest::newRow("blanks") << " 7 " << 7.0 << "7.00";
-        QTest::newRow("plus sign") << "+1.5" << 1.5 << "1.50";
-        QTest::newRow("no whole part") << ".5" << 0.5 << "0.50";
-        QTest::newRow("empty") << "" << 0.0 << "0.00";
-        QTest::newRow("not a number") << "abc" << 0.0 << "0.00";
-        QTest::newRow("comma") << "1,5" << 0.0 << "0.00";
-    }
-    void decimalRead()
-    {
-        QFETCH(QString, text);
-        QFETCH(double, number);
-        QFETCH(QString, written);
-        DecimalLeaf leaf(2);
-        leaf.fromXml(QStringLiteral("<decimal>%1</decimal>").arg(text));
-        QCOMPARE(leaf.decimal(), number);
-        QCOMPARE(leaf.value(), written);
-        QVERIFY(leaf.isSet());
+        // A refused value leaves the value held before.
+        leaf->setValue(QStringLiteral("0.5"));
+        const bool accepted = fromText ? leaf->setDecimalText(input.toString()) : leaf->setDecimal(input.toDouble());
+        QCOMPARE(accepted, !text.isEmpty());
+        QCOMPARE(leaf->value(), accepted ? text : QStringLiteral("0.5"));
+        if (accepted)
+            QCOMPARE(leaf->decimal(), text.toDouble());
+
+        // Read from a document: the same text, or nothing for a text that is refused (the rate
+        // reads a percentage there too). Never a 0 in place of a wrong text.
+        if (fromText) {
+            const QString document = QStringLiteral("<data:%1 xmlns:data=\"%2\">%3</data:%1>")
+                                         .arg(leaf->elementName(), XML::schemaUri(XML::Schema::Data),
+                                              input.toString().toHtmlEscaped());
+            leaf->fromXml(document);
+            QCOMPARE(leaf->value(), text);
+            QCOMPARE(leaf->isSet(), !text.isEmpty());
+        }
     }
 
     void decimalConstructionAndCopy()
     {
-        DecimalLeaf fresh(6);
+        NAVDATA::Quantity fresh;
         QVERIFY(fresh.isOptional());
         QVERIFY(!fresh.isSet());
-        QVERIFY(written(fresh).indexOf(QLatin1String("decimal")) < 0);   // optional, unset: not written
+        QVERIFY(written(fresh).indexOf(QLatin1String("quantity")) < 0);   // optional, unset: not written
 
-        DecimalLeaf source(2);
-        source.setDecimal(3.1);
+        NAVDATA::InvoiceNetAmount source;
+        QVERIFY(source.setDecimalText(QStringLiteral("1234567890123456.78")));
         source.setOptional(false);
-        const DecimalLeaf copy(source);
+        const NAVDATA::InvoiceNetAmount copy(source);
         QCOMPARE(copy.precision(), quint16(2));
-        QCOMPARE(copy.value(), QStringLiteral("3.10"));
+        QCOMPARE(copy.value(), QStringLiteral("1234567890123456.78"));
         QVERIFY(copy.isSet());
         QVERIFY(copy.isOptional());
 
-        DecimalLeaf assigned(6);
+        NAVDATA::InvoiceNetAmount assigned;
         assigned = source;
-        QCOMPARE(assigned.precision(), quint16(2));
-        QCOMPARE(assigned.value(), QStringLiteral("3.10"));
+        QCOMPARE(assigned.value(), QStringLiteral("1234567890123456.78"));
+        assigned = NAVDATA::InvoiceNetAmount();   // an unset source leaves nothing behind
+        QVERIFY(!assigned.isSet());
+        QCOMPARE(assigned.value(), QString());
     }
 
     void date_data()
@@ -241,7 +274,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, written);
         NAVBASE::InvoiceDateType date;
-        date.fromXml(QStringLiteral("<invoiceDate>%1</invoiceDate>").arg(text));
+        date.fromXml(QStringLiteral("<invoiceDate xmlns=\"%1\">%2</invoiceDate>").arg(kBase, text));
         QCOMPARE(date.value(), written);
         QCOMPARE(date.isSet(), !written.isEmpty());
         QCOMPARE(date.date().isValid(), !written.isEmpty());
@@ -274,7 +307,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, written);
         NAVBASE::InvoiceTimestampType stamp;
-        stamp.fromXml(QStringLiteral("<timestamp>%1</timestamp>").arg(text));
+        stamp.fromXml(QStringLiteral("<timestamp xmlns=\"%1\">%2</timestamp>").arg(kBase, text));
         QCOMPARE(stamp.value(), written);
         QCOMPARE(stamp.isSet(), !written.isEmpty());
         if (!written.isEmpty())
@@ -304,12 +337,12 @@ private slots:
         QVERIFY(hash.isSet());
 
         NAVCOMMON::PasswordHash read;
-        read.fromXml(QStringLiteral("<c:passwordHash xmlns:c=\"x\" cryptoType=\"SHA-512\"> DEAD </c:passwordHash>"));
+        read.fromXml(QStringLiteral("<c:passwordHash xmlns:c=\"%1\" cryptoType=\"SHA-512\"> DEAD </c:passwordHash>").arg(kCommon));
         QCOMPARE(read.value(), QStringLiteral("DEAD"));
         QCOMPARE(read.cryptoType(), QStringLiteral("SHA-512"));
         QVERIFY(read.isSet());
         NAVCOMMON::RequestSignature noAttribute;
-        noAttribute.fromXml(QStringLiteral("<requestSignature>DEAD</requestSignature>"));
+        noAttribute.fromXml(QStringLiteral("<requestSignature xmlns=\"%1\">DEAD</requestSignature>").arg(kCommon));
         QCOMPARE(noAttribute.value(), QStringLiteral("DEAD"));
         QVERIFY(!noAttribute.isSet());
 

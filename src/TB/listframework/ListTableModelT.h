@@ -299,4 +299,22 @@ protected:
     FieldTable<Record> rows;
 };
 
+// The models of a family whose fields need nothing but the record: the family declares them
+// once as `static FieldTable<Record> fields()`, for its list and its editor alike.
+template <typename Family>
+class FamilyListModel : public ListTableModelT<typename Family::List>
+{
+public:
+    FamilyListModel(typename Family::List* list, DBConnection* connection)
+        : ListTableModelT<typename Family::List>(list, connection, Family::fields()) {}
+};
+
+template <typename Family>
+class FamilyItemModel : public ItemTableModelT<typename Family::Record>
+{
+public:
+    explicit FamilyItemModel(typename Family::Record* record)
+        : ItemTableModelT<typename Family::Record>(record, Family::fields()) {}
+};
+
 } // namespace TB

@@ -6,15 +6,9 @@
 namespace TB {
 
 // Numbers are shown and typed the Hungarian way whatever the machine's locale.
-inline QLocale hungarianLocale()
-{
-    return QLocale(QLocale::Hungarian, QLocale::Hungary);
-}
+inline QLocale hungarianLocale() { return QLocale(QLocale::Hungarian, QLocale::Hungary); }
 
 // Fixed notation with the given decimals ("27,00"), never the exponent form.
-inline QString formatDecimal(double value, int decimals)
-{
-    return hungarianLocale().toString(value, 'f', decimals);
-}
+inline QString formatDecimal(double value, int decimals) { return hungarianLocale().toString(value, 'f', decimals); }
 
 } // namespace TB

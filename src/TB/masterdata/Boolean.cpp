@@ -22,4 +22,13 @@ void NotificationList::init()
     notificationList.append(Notification(2, QCoreApplication::translate("QApplication", "Payment reminder", "Basic")));
 }
 
+QStringList NotificationList::chosenNames(int mask) const
+{
+    QStringList names;
+    for (const Notification& kind : *this)
+        if ((mask & kind.getId()) == kind.getId())
+            names << kind.getName();
+    return names;
+}
+
 } // namespace TB

@@ -3,8 +3,8 @@
 #include "KM/TAbstractID.h"
 #include "TB/foundation/AbstractList.h"
 
-#include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace TB {
 
@@ -37,6 +37,10 @@ class NotificationList : public AbstractList<Notification>
 {
 public:
     static void init();
+
+    // The names of the kinds a partner's notification mask holds (mask AND id equals id), in
+    // list order.
+    QStringList chosenNames(int mask) const;
 };
 
 extern NotificationList notificationList;

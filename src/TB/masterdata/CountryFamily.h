@@ -16,26 +16,10 @@ class CurrencyItemEditorDelegate;
 class CurrencyItemEditorDlg;
 
 // Countries: name and two-character code.
-class CountryListTableModel : public ListTableModelT<CountryList>
-{
-    Q_OBJECT
-
-public:
-    CountryListTableModel(CountryList* list, DBConnection* connection);
-};
-
-class CountryItemTableModel : public ItemTableModelT<Country>
-{
-    Q_OBJECT
-
-public:
-    explicit CountryItemTableModel(Country* country);
-};
-
 struct CountryFamily : FamilyTraits<Country, CountryList>
 {
-    using ListModel = CountryListTableModel;
-    using ItemModel = CountryItemTableModel;
+    using ListModel = FamilyListModel<CountryFamily>;
+    using ItemModel = FamilyItemModel<CountryFamily>;
     using Delegate = CountryItemEditorDelegate;
     using EditorDlg = CountryItemEditorDlg;
     static constexpr const char* context = "Country";
@@ -44,30 +28,24 @@ struct CountryFamily : FamilyTraits<Country, CountryList>
     static constexpr const char* icon = ":/icons/counties.png";
     static constexpr const char* saveErrorTitle = QT_TRANSLATE_NOOP("Country", "Critical error");
 
+    static FieldTable<Country> fields()
+    {
+        return {"Basic",
+                {Qt::DisplayRole},
+                {textField<Country>(QT_TRANSLATE_NOOP("Basic", "Name"), &Country::getName, &Country::setName, 100),
+                 textField<Country>(QT_TRANSLATE_NOOP("Basic", "Code"), &Country::code, &Country::setCode, 10)}};
+    }
     static bool mayChange() { return currentUser.hasRight(User::RIGHT_MAINTENANCE); }
 };
 
+using CountryListTableModel = CountryFamily::ListModel;
+using CountryItemTableModel = CountryFamily::ItemModel;
+
 // Currencies: symbol and three-character code.
-class CurrencyListTableModel : public ListTableModelT<CurrencyList>
-{
-    Q_OBJECT
-
-public:
-    CurrencyListTableModel(CurrencyList* list, DBConnection* connection);
-};
-
-class CurrencyItemTableModel : public ItemTableModelT<Currency>
-{
-    Q_OBJECT
-
-public:
-    explicit CurrencyItemTableModel(Currency* currency);
-};
-
 struct CurrencyFamily : FamilyTraits<Currency, CurrencyList>
 {
-    using ListModel = CurrencyListTableModel;
-    using ItemModel = CurrencyItemTableModel;
+    using ListModel = FamilyListModel<CurrencyFamily>;
+    using ItemModel = FamilyItemModel<CurrencyFamily>;
     using Delegate = CurrencyItemEditorDelegate;
     using EditorDlg = CurrencyItemEditorDlg;
     static constexpr const char* context = "Currency";
@@ -76,7 +54,17 @@ struct CurrencyFamily : FamilyTraits<Currency, CurrencyList>
     static constexpr const char* icon = ":/icons/currencylist.png";
     static constexpr const char* saveErrorTitle = QT_TRANSLATE_NOOP("Currency", "Critical error");
 
+    static FieldTable<Currency> fields()
+    {
+        return {"Basic",
+                {Qt::DisplayRole},
+                {textField<Currency>(QT_TRANSLATE_NOOP("Basic", "Currency symbol"), &Currency::getName, &Currency::setName, 100),
+                 textField<Currency>(QT_TRANSLATE_NOOP("Basic", "Code"), &Currency::code, &Currency::setCode, 10)}};
+    }
     static bool mayChange() { return currentUser.hasRight(User::RIGHT_MAINTENANCE); }
 };
+
+using CurrencyListTableModel = CurrencyFamily::ListModel;
+using CurrencyItemTableModel = CurrencyFamily::ItemModel;
 
 } // namespace TB

@@ -18,7 +18,9 @@ class Group : public KM::TAbstractID<int, QString>, public StoredRecord<Group>
 public:
     Group() : KM::TAbstractID<int, QString>(-1) {}
     Group(int id, const QString& name, const QString& description, int function)
-        : KM::TAbstractID<int, QString>(id, name), text(description), groupFunction(function) {}
+        : KM::TAbstractID<int, QString>(id, name), text(description), groupFunction(function)
+    {
+    }
 
     QString description() const { return text; }
     void setDescription(const QString& value) { text = value; }

@@ -4,16 +4,17 @@
 
 namespace TB {
 
-namespace {
-FieldTable<Group> groupFields()
+FieldTable<Group> GroupFamily::fields()
 {
-    return {"Basic",
-            {Qt::DisplayRole, Qt::UserRole},
-            {textField<Group>(QT_TRANSLATE_NOOP("Basic", "Name"), &Group::getName, &Group::setName, 100),
-             textField<Group>(QT_TRANSLATE_NOOP("Basic", "Description"), &Group::description, &Group::setDescription, 255),
-             codeField<Group>(QT_TRANSLATE_NOOP("Basic", "Function"), &Group::function, &Group::setFunction, &groupFunctionNames)}};
+    return {
+        "Basic",
+        {Qt::DisplayRole, Qt::UserRole},
+        {textField<Group>(QT_TRANSLATE_NOOP("Basic", "Name"), &Group::getName, &Group::setName, 100),
+         textField<Group>(QT_TRANSLATE_NOOP("Basic", "Description"), &Group::description, &Group::setDescription, 255),
+         codeField<Group>(QT_TRANSLATE_NOOP("Basic", "Function"), &Group::function, &Group::setFunction, &groupFunctionNames)}};
 }
 
+namespace {
 // The group is shown by the name of the group of its id among the groups given (its id when
 // none has it); only an id of those groups is taken.
 FieldTable<GroupType> groupTypeFields(const GroupList* groups)
@@ -35,28 +36,19 @@ FieldTable<GroupType> groupTypeFields(const GroupList* groups)
     return {"Basic",
             {Qt::DisplayRole, Qt::UserRole},
             {textField<GroupType>(QT_TRANSLATE_NOOP("Basic", "Name"), &GroupType::getName, &GroupType::setName, 100),
-             textField<GroupType>(QT_TRANSLATE_NOOP("Basic", "Description"), &GroupType::description, &GroupType::setDescription, 255),
+             textField<GroupType>(QT_TRANSLATE_NOOP("Basic", "Description"), &GroupType::description, &GroupType::setDescription,
+                                  255),
              group}};
 }
 }
 
-GroupListTableModel::GroupListTableModel(GroupList* list, DBConnection* connection)
-    : ListTableModelT(list, connection, groupFields())
-{
-}
-
-GroupItemTableModel::GroupItemTableModel(Group* group) : ItemTableModelT(group, groupFields())
-{
-}
-
 GroupTypeListTableModel::GroupTypeListTableModel(GroupTypeList* list, DBConnection* connection)
-    : ListTableModelT(list, connection, groupTypeFields(list->groups()),
-                      [list](GroupTypeList& fresh, QSqlDatabase& db) {
-                          // The group names shown are those of the same moment as the types.
-                          if (list->groups())
-                              list->groups()->loadFromDB(db);
-                          fresh.loadFromDB(db);
-                      })
+    : ListTableModelT(list, connection, groupTypeFields(list->groups()), [list](GroupTypeList& fresh, QSqlDatabase& db) {
+          // The group names shown are those of the same moment as the types.
+          if (list->groups())
+              list->groups()->loadFromDB(db);
+          fresh.loadFromDB(db);
+      })
 {
 }
 

@@ -15,27 +15,11 @@ class GroupItemEditorDlg;
 class GroupTypeItemEditorDelegate;
 class GroupTypeItemEditorDlg;
 
-// Groups: name, description and function (its text; the code as Qt::UserRole).
-class GroupListTableModel : public ListTableModelT<GroupList>
-{
-    Q_OBJECT
-
-public:
-    GroupListTableModel(GroupList* list, DBConnection* connection);
-};
-
-class GroupItemTableModel : public ItemTableModelT<Group>
-{
-    Q_OBJECT
-
-public:
-    explicit GroupItemTableModel(Group* group);
-};
-
+// Item groups: name, description and function (its text; the code as Qt::UserRole).
 struct GroupFamily : FamilyTraits<Group, GroupList>
 {
-    using ListModel = GroupListTableModel;
-    using ItemModel = GroupItemTableModel;
+    using ListModel = FamilyListModel<GroupFamily>;
+    using ItemModel = FamilyItemModel<GroupFamily>;
     using Delegate = GroupItemEditorDelegate;
     using EditorDlg = GroupItemEditorDlg;
     static constexpr const char* context = "Group";
@@ -44,15 +28,18 @@ struct GroupFamily : FamilyTraits<Group, GroupList>
     static constexpr const char* icon = ":/icons/groups.png";
     static constexpr const char* saveErrorTitle = QT_TRANSLATE_NOOP("Group", "Critical error");
 
+    static FieldTable<Group> fields();
     static bool mayChange() { return currentUser.hasRight(User::RIGHT_MAINTENANCE); }
 };
 
+using GroupListTableModel = GroupFamily::ListModel;
+using GroupItemTableModel = GroupFamily::ItemModel;
+
 // Group types: name, description and group (its name, or its id as a number when the group
-// is gone; the id as Qt::UserRole). Refresh reads the groups and then the types.
+// is gone; the id as Qt::UserRole). Refresh reads the groups and then the types, so the
+// names shown are those of one moment.
 class GroupTypeListTableModel : public ListTableModelT<GroupTypeList>
 {
-    Q_OBJECT
-
 public:
     GroupTypeListTableModel(GroupTypeList* list, DBConnection* connection);
 };
@@ -60,8 +47,6 @@ public:
 // One group type over the groups it may belong to (not owned).
 class GroupTypeItemTableModel : public ItemTableModelT<GroupType>
 {
-    Q_OBJECT
-
 public:
     GroupTypeItemTableModel(GroupType* groupType, GroupList* groups);
 

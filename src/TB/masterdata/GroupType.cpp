@@ -14,9 +14,7 @@ const SqlTable<GroupType>& GroupType::table()
     return table;
 }
 
-GroupTypeList::GroupTypeList(GroupList* groups) : TableList<GroupType>("GroupTypeList", true), groupList(groups)
-{
-}
+GroupTypeList::GroupTypeList(GroupList* groups) : TableList<GroupType>("GroupTypeList", true), groupList(groups) {}
 
 GroupTypeList::GroupTypeList()
     : TableList<GroupType>("GroupTypeList", true), ownGroups(std::make_shared<GroupList>()), groupList(ownGroups.get())

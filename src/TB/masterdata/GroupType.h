@@ -15,7 +15,9 @@ class GroupType : public KM::TAbstractID<int, QString>, public StoredRecord<Grou
 public:
     GroupType() : KM::TAbstractID<int, QString>(-1) {}
     GroupType(int id, const QString& name, int groupId, const QString& description)
-        : KM::TAbstractID<int, QString>(id, name), group(groupId), text(description) {}
+        : KM::TAbstractID<int, QString>(id, name), group(groupId), text(description)
+    {
+    }
 
     int groupId() const { return group; }
     void setGroupId(int value) { group = value; }

@@ -12,25 +12,20 @@ std::function<QList<DocumentFormatChoice>()>& formatSource()
 
 const SqlTable<PaymentMethod>& PaymentMethod::table()
 {
-    static const auto table = SqlTable<PaymentMethod>(QStringLiteral("TFIZMOD"))
-                                  .generatedKey(QStringLiteral("FAZONOSITO"), &PaymentMethod::getId, &PaymentMethod::setId)
-                                  .column(QStringLiteral("FNEV"), &PaymentMethod::getName, &PaymentMethod::setName)
-                                  .column(QStringLiteral("FFIZHAT"), &PaymentMethod::deadlineDays, &PaymentMethod::setDeadlineDays)
-                                  .column(QStringLiteral("FSZLAFORMAT"), &PaymentMethod::documentFormat, &PaymentMethod::setDocumentFormat)
-                                  .stamped()
-                                  .orderedBy(QStringLiteral("FNEV"));
+    static const auto table =
+        SqlTable<PaymentMethod>(QStringLiteral("TFIZMOD"))
+            .generatedKey(QStringLiteral("FAZONOSITO"), &PaymentMethod::getId, &PaymentMethod::setId)
+            .column(QStringLiteral("FNEV"), &PaymentMethod::getName, &PaymentMethod::setName)
+            .column(QStringLiteral("FFIZHAT"), &PaymentMethod::deadlineDays, &PaymentMethod::setDeadlineDays)
+            .column(QStringLiteral("FSZLAFORMAT"), &PaymentMethod::documentFormat, &PaymentMethod::setDocumentFormat)
+            .stamped()
+            .orderedBy(QStringLiteral("FNEV"));
     return table;
 }
 
-void setDocumentFormatChoices(std::function<QList<DocumentFormatChoice>()> source)
-{
-    formatSource() = std::move(source);
-}
+void setDocumentFormatChoices(std::function<QList<DocumentFormatChoice>()> source) { formatSource() = std::move(source); }
 
-QList<DocumentFormatChoice> documentFormatChoices()
-{
-    return formatSource() ? formatSource()() : QList<DocumentFormatChoice>();
-}
+QList<DocumentFormatChoice> documentFormatChoices() { return formatSource() ? formatSource()() : QList<DocumentFormatChoice>(); }
 
 QString documentFormatName(int id, bool* found)
 {

@@ -18,7 +18,9 @@ class PaymentMethod : public KM::TAbstractID<int, QString>, public StoredRecord<
 public:
     PaymentMethod() : KM::TAbstractID<int, QString>(-1) {}
     PaymentMethod(int id, const QString& name, int deadlineDays, int documentFormat)
-        : KM::TAbstractID<int, QString>(id, name), days(deadlineDays), format(documentFormat) {}
+        : KM::TAbstractID<int, QString>(id, name), days(deadlineDays), format(documentFormat)
+    {
+    }
 
     int deadlineDays() const { return days; }
     void setDeadlineDays(int value) { days = value; }

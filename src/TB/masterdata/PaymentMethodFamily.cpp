@@ -2,53 +2,38 @@
 
 namespace TB {
 
-namespace {
-// The format: its name from the registry (whether offered or obsolete), its id as
-// Qt::UserRole, which alone changes it, and only to a registered format.
-Field<PaymentMethod> formatField()
+FieldTable<PaymentMethod> PaymentMethodFamily::fields()
 {
-    return {QT_TRANSLATE_NOOP("Basic", "Invoice format"),
-            [](const PaymentMethod& method, int role) {
-                bool found = false;
-                const QString name = documentFormatName(method.documentFormat(), &found);
-                return role == Qt::UserRole || !found ? QVariant(method.documentFormat()) : QVariant(name);
-            },
-            [](PaymentMethod& method, const QVariant& value, int role) {
-                bool found = false;
-                if (role != Qt::UserRole)
-                    return false;
-                documentFormatName(value.toInt(), &found);
-                if (found)
-                    method.setDocumentFormat(value.toInt());
-                return found;
-            }};
-}
-
-FieldTable<PaymentMethod> paymentMethodFields()
-{
+    const Field<PaymentMethod> days{QT_TRANSLATE_NOOP("Basic", "Prompt"),
+                                    [](const PaymentMethod& method, int) { return QVariant(method.deadlineDays()); },
+                                    [](PaymentMethod& method, const QVariant& value, int) {
+                                        bool ok = false;
+                                        const int number = value.toInt(&ok);
+                                        if (ok)
+                                            method.setDeadlineDays(number);
+                                        return ok;
+                                    }};
+    // The format's name from the registry, offered or obsolete; only Qt::UserRole changes it,
+    // and only to a registered format.
+    const Field<PaymentMethod> format{QT_TRANSLATE_NOOP("Basic", "Invoice format"),
+                                      [](const PaymentMethod& method, int role) {
+                                          bool found = false;
+                                          const QString name = documentFormatName(method.documentFormat(), &found);
+                                          return role == Qt::UserRole || !found ? QVariant(method.documentFormat())
+                                                                                : QVariant(name);
+                                      },
+                                      [](PaymentMethod& method, const QVariant& value, int role) {
+                                          bool found = false;
+                                          if (role == Qt::UserRole)
+                                              documentFormatName(value.toInt(), &found);
+                                          if (found)
+                                              method.setDocumentFormat(value.toInt());
+                                          return found;
+                                      }};
     return {"Basic",
             {Qt::DisplayRole, Qt::UserRole},
             {textField<PaymentMethod>(QT_TRANSLATE_NOOP("Basic", "Name"), &PaymentMethod::getName, &PaymentMethod::setName, 100),
-             {QT_TRANSLATE_NOOP("Basic", "Prompt"), [](const PaymentMethod& m, int) { return QVariant(m.deadlineDays()); },
-              [](PaymentMethod& m, const QVariant& value, int) {
-                  bool ok = false;
-                  const int days = value.toInt(&ok);
-                  if (ok)
-                      m.setDeadlineDays(days);
-                  return ok;
-              }},
-             formatField()}};
-}
-}
-
-PaymentMethodListTableModel::PaymentMethodListTableModel(PaymentMethodList* list, DBConnection* connection)
-    : ListTableModelT(list, connection, paymentMethodFields())
-{
-}
-
-PaymentMethodItemTableModel::PaymentMethodItemTableModel(PaymentMethod* method)
-    : ItemTableModelT(method, paymentMethodFields())
-{
+             days, format}};
 }
 
 } // namespace TB

@@ -13,27 +13,11 @@ class PaymentMethodItemEditorDelegate;
 class PaymentMethodItemEditorDlg;
 
 // Payment methods: name, deadline in days and print format (its name, or its id as a number
-// when the registry lacks it; the id as Qt::UserRole).
-class PaymentMethodListTableModel : public ListTableModelT<PaymentMethodList>
-{
-    Q_OBJECT
-
-public:
-    PaymentMethodListTableModel(PaymentMethodList* list, DBConnection* connection);
-};
-
-class PaymentMethodItemTableModel : public ItemTableModelT<PaymentMethod>
-{
-    Q_OBJECT
-
-public:
-    explicit PaymentMethodItemTableModel(PaymentMethod* method);
-};
-
+// when the registry lacks it; the id as Qt::UserRole). Users who create documents keep them.
 struct PaymentMethodFamily : FamilyTraits<PaymentMethod, PaymentMethodList>
 {
-    using ListModel = PaymentMethodListTableModel;
-    using ItemModel = PaymentMethodItemTableModel;
+    using ListModel = FamilyListModel<PaymentMethodFamily>;
+    using ItemModel = FamilyItemModel<PaymentMethodFamily>;
     using Delegate = PaymentMethodItemEditorDelegate;
     using EditorDlg = PaymentMethodItemEditorDlg;
     static constexpr const char* context = "Payment Method";
@@ -42,6 +26,7 @@ struct PaymentMethodFamily : FamilyTraits<PaymentMethod, PaymentMethodList>
     static constexpr const char* icon = ":/icons/wallet.png";
     static constexpr const char* saveErrorTitle = QT_TRANSLATE_NOOP("Payment Method", "Critical error");
 
+    static FieldTable<PaymentMethod> fields();
     static bool mayChange() { return currentUser.hasRight(User::RIGHT_DOCUMENTS); }
     // A new method starts with the first registered format.
     static PaymentMethod newRecord()
@@ -50,5 +35,8 @@ struct PaymentMethodFamily : FamilyTraits<PaymentMethod, PaymentMethodList>
         return PaymentMethod(-1, QString(), 0, formats.isEmpty() ? 0 : formats.first().id);
     }
 };
+
+using PaymentMethodListTableModel = PaymentMethodFamily::ListModel;
+using PaymentMethodItemTableModel = PaymentMethodFamily::ItemModel;
 
 } // namespace TB

@@ -12,27 +12,12 @@ namespace TB {
 class StorageItemEditorDelegate;
 class StorageItemEditorDlg;
 
-// Storages and cost centres: name and type (its text; the type as Qt::UserRole).
-class StorageListTableModel : public ListTableModelT<StorageList>
-{
-    Q_OBJECT
-
-public:
-    StorageListTableModel(StorageList* list, DBConnection* connection);
-};
-
-class StorageItemTableModel : public ItemTableModelT<Storage>
-{
-    Q_OBJECT
-
-public:
-    explicit StorageItemTableModel(Storage* storage);
-};
-
+// Storages and cost centres: name and type (its text; the type as Qt::UserRole). Either the
+// right "Maintenance" or the right "Storage" keeps them.
 struct StorageFamily : FamilyTraits<Storage, StorageList>
 {
-    using ListModel = StorageListTableModel;
-    using ItemModel = StorageItemTableModel;
+    using ListModel = FamilyListModel<StorageFamily>;
+    using ItemModel = FamilyItemModel<StorageFamily>;
     using Delegate = StorageItemEditorDelegate;
     using EditorDlg = StorageItemEditorDlg;
     static constexpr const char* context = "Storage";
@@ -41,11 +26,17 @@ struct StorageFamily : FamilyTraits<Storage, StorageList>
     static constexpr const char* icon = ":/icons/storages.png";
     static constexpr const char* saveErrorTitle = QT_TRANSLATE_NOOP("Storage", "Critical error");
 
-    // Either right keeps the storages.
-    static bool mayChange()
+    static FieldTable<Storage> fields()
     {
-        return currentUser.hasRight(User::RIGHT_MAINTENANCE) || currentUser.hasRight(User::RIGHT_STORAGE);
+        return {"Basic",
+                {Qt::DisplayRole, Qt::UserRole},
+                {textField<Storage>(QT_TRANSLATE_NOOP("Basic", "Name"), &Storage::getName, &Storage::setName, 100),
+                 codeField<Storage>(QT_TRANSLATE_NOOP("Basic", "Type"), &Storage::type, &Storage::setType, &storageTypeNames)}};
     }
+    static bool mayChange() { return currentUser.hasRight(User::RIGHT_MAINTENANCE) || currentUser.hasRight(User::RIGHT_STORAGE); }
 };
+
+using StorageListTableModel = StorageFamily::ListModel;
+using StorageItemTableModel = StorageFamily::ItemModel;
 
 } // namespace TB

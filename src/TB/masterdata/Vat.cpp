@@ -15,14 +15,16 @@ void initVatExemptionNames()
     vatExemptionNames = {
         {0, QStringLiteral("Nem mentes, az Áfa tv. hatálya alá tartozik")},
         {1000, QStringLiteral("AAM - Alanyi adómentes")},
-        {1001, QStringLiteral("TAM - „Tárgyi adómentes” ill. a tevékenység közérdekű vagy speciális jellegére tekintettel adómentes")},
+        {1001,
+         QStringLiteral("TAM - „Tárgyi adómentes” ill. a tevékenység közérdekű vagy speciális jellegére tekintettel adómentes")},
         {1002, QStringLiteral("KBAET - Adómentes Közösségen belüli termékértékesítés, új közlekedési eszköz nélkül")},
         {1003, QStringLiteral("KBAUK - Adómentes Közösségen belüli új közlekedési eszköz értékesítés")},
         {1004, QStringLiteral("EAM - Adómentes termékértékesítés a Közösség területén kívülre (termékexport harmadik országba)")},
         {1005, QStringLiteral("NAM - Egyéb nemzetközi ügyletekhez kapcsolódó jogcímen megállapított adómentesség")},
         {2001, QStringLiteral("ATK - Áfa tárgyi hatályán kívül")},
         {2003, QStringLiteral("EUFAD37 - Áfa tv. 37. §-a alapján másik tagállamban teljesített, fordítottan adózó ügylet")},
-        {2004, QStringLiteral("EUFADE - Másik tagállamban teljesített, nem az Áfa tv. 37. §-a alá tartozó, fordítottan adózó ügylet")},
+        {2004,
+         QStringLiteral("EUFADE - Másik tagállamban teljesített, nem az Áfa tv. 37. §-a alá tartozó, fordítottan adózó ügylet")},
         {2005, QStringLiteral("EUE - Másik tagállamban teljesített, nem fordítottan adózó ügylet")},
         {2006, QStringLiteral("HO - Harmadik országban teljesített ügylet")},
     };
@@ -56,9 +58,12 @@ bool Vat::loadFromDB(const QSqlDatabase& db, QString& error)
         error.clear();
         return true;
     }
-    error = databaseError.isEmpty()
-                ? QCoreApplication::translate("QObject", "Failed retrive VAT rate #%1 (it does not exists in the database)").arg(id)
-                : QCoreApplication::translate("QObject", "Failed to execute SQL query for retriving VAT rate #%1:\n%2").arg(id).arg(databaseError);
+    error =
+        databaseError.isEmpty()
+            ? QCoreApplication::translate("QObject", "Failed retrive VAT rate #%1 (it does not exists in the database)").arg(id)
+            : QCoreApplication::translate("QObject", "Failed to execute SQL query for retriving VAT rate #%1:\n%2")
+                  .arg(id)
+                  .arg(databaseError);
     return false;
 }
 

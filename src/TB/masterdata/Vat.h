@@ -20,7 +20,9 @@ class Vat : public KM::TAbstractID<int, QString>, public StoredRecord<Vat>
 public:
     Vat() : KM::TAbstractID<int, QString>(-1) {}
     Vat(int id, const QString& name, int exemption, double percentage)
-        : KM::TAbstractID<int, QString>(id, name), exemptionCode(exemption), percent(percentage) {}
+        : KM::TAbstractID<int, QString>(id, name), exemptionCode(exemption), percent(percentage)
+    {
+    }
 
     double percentage() const { return percent; }
     void setPercentage(double value) { percent = value; }

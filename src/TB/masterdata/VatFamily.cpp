@@ -2,37 +2,22 @@
 
 namespace TB {
 
-namespace {
-// The exemption: its text shown, its code as Qt::UserRole, which alone changes it.
-Field<Vat> exemptionField()
+FieldTable<Vat> VatFamily::fields()
 {
-    return {QT_TRANSLATE_NOOP("Basic", "Marking tax exemption"),
-            [](const Vat& vat, int role) { return role == Qt::UserRole ? QVariant(vat.exemption()) : QVariant(vat.exemptionText()); },
-            [](Vat& vat, const QVariant& value, int role) {
-                if (role != Qt::UserRole)
-                    return false;
-                vat.setExemption(value.toInt());
-                return true;
-            }};
-}
-
-FieldTable<Vat> vatFields()
-{
+    // The exemption changes only through its code, which the editor's combo box writes.
+    const Field<Vat> exemption{
+        QT_TRANSLATE_NOOP("Basic", "Marking tax exemption"),
+        [](const Vat& vat, int role) { return role == Qt::UserRole ? QVariant(vat.exemption()) : QVariant(vat.exemptionText()); },
+        [](Vat& vat, const QVariant& value, int role) {
+            if (role != Qt::UserRole)
+                return false;
+            vat.setExemption(value.toInt());
+            return true;
+        }};
     return {"Basic",
             {Qt::DisplayRole, Qt::EditRole, Qt::UserRole},
             {textField<Vat>(QT_TRANSLATE_NOOP("Basic", "Name"), &Vat::getName, &Vat::setName, 100),
-             decimalField<Vat>(QT_TRANSLATE_NOOP("Basic", "Persentage"), &Vat::percentage, 2, &Vat::setPercentage),
-             exemptionField()}};
-}
-}
-
-VatListTableModel::VatListTableModel(VatList* list, DBConnection* connection)
-    : ListTableModelT(list, connection, vatFields())
-{
-}
-
-VatItemTableModel::VatItemTableModel(Vat* vat) : ItemTableModelT(vat, vatFields())
-{
+             decimalField<Vat>(QT_TRANSLATE_NOOP("Basic", "Persentage"), &Vat::percentage, 2, &Vat::setPercentage), exemption}};
 }
 
 } // namespace TB

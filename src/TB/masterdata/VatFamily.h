@@ -12,29 +12,12 @@ namespace TB {
 class VatItemEditorDelegate;
 class VatItemEditorDlg;
 
-// The rates of a list window: name, percentage and exemption text (the code as Qt::UserRole).
-class VatListTableModel : public ListTableModelT<VatList>
-{
-    Q_OBJECT
-
-public:
-    VatListTableModel(VatList* list, DBConnection* connection);
-};
-
-// One rate in its editor, its fields as rows.
-class VatItemTableModel : public ItemTableModelT<Vat>
-{
-    Q_OBJECT
-
-public:
-    explicit VatItemTableModel(Vat* vat);
-};
-
-// VAT rates on the list and editor framework; users who create documents keep them.
+// VAT rates on the list and editor framework: name, percentage and exemption (its text shown,
+// its code as Qt::UserRole). Users who create documents keep them.
 struct VatFamily : FamilyTraits<Vat, VatList>
 {
-    using ListModel = VatListTableModel;
-    using ItemModel = VatItemTableModel;
+    using ListModel = FamilyListModel<VatFamily>;
+    using ItemModel = FamilyItemModel<VatFamily>;
     using Delegate = VatItemEditorDelegate;
     using EditorDlg = VatItemEditorDlg;
     static constexpr const char* context = "Vat";
@@ -43,6 +26,7 @@ struct VatFamily : FamilyTraits<Vat, VatList>
     static constexpr const char* icon = ":/icons/run-configure.png";
     static constexpr const char* saveErrorTitle = QT_TRANSLATE_NOOP("Vat", "Critical error");
 
+    static FieldTable<Vat> fields();
     static bool mayChange() { return currentUser.hasRight(User::RIGHT_DOCUMENTS); }
     // The process-wide list follows every saved rate (not a delete: other windows keep
     // offering a deleted rate until the next reload).
@@ -54,5 +38,8 @@ struct VatFamily : FamilyTraits<Vat, VatList>
         return true;
     }
 };
+
+using VatListTableModel = VatFamily::ListModel;
+using VatItemTableModel = VatFamily::ItemModel;
 
 } // namespace TB

@@ -90,31 +90,6 @@ const SqlTable<Partner>& Partner::table()
     return table;
 }
 
-const QList<Partner::TextColumn>& Partner::textColumns()
-{
-    using P = Partner;
-    static const QList<TextColumn> columns{{"FNEV", &P::getName, 200},
-                                           {"FORSZAG", &P::getCountry, 100},
-                                           {"FORSZAGKOD", &P::getCountryCode, 10},
-                                           {"FIRSZ", &P::getPostalCode, 20},
-                                           {"FTELEPULES", &P::getCity, 100},
-                                           {"FKERULET", &P::getDistrict, 100},
-                                           {"FKOZTER_NEV", &P::getPublicPlaceName, 200},
-                                           {"FKOZTER_JELLEG", &P::getPublicPlaceType, 100},
-                                           {"FHAZSZAM", &P::getHouseNumber, 100},
-                                           {"FEPULET", &P::getBuilding, 100},
-                                           {"FLEPCSOHAZ", &P::getStaircase, 100},
-                                           {"FSZINT", &P::getFloor, 100},
-                                           {"FAJTO", &P::getDoor, 100},
-                                           {"FTELEFON", &P::getPhone, 100},
-                                           {"FFAX", &P::getFax, 100},
-                                           {"FEMAIL", &P::getEmail, 100},
-                                           {"FBANKSZLA", &P::getBankAccount, 100},
-                                           {"FADOSZAM", &P::getTaxNumber, 100},
-                                           {"FKARTYASZAM", &P::getCardNumber, 100}};
-    return columns;
-}
-
 void Partner::completeCurrency(const QList<Currency>& currencies)
 {
     for (const Currency& currency : currencies) {
@@ -131,7 +106,7 @@ bool Partner::saveToDB(QSqlDatabase* db, const QString& userId, QString& errorTe
         errorText = noDatabase();
         return false;
     }
-    return table().save(*db, *this, userId, errorText);
+    return saveToDB(*db, userId, errorText);
 }
 
 bool Partner::deleteFromDB(QSqlDatabase* db, QString& errorText) const
@@ -140,7 +115,7 @@ bool Partner::deleteFromDB(QSqlDatabase* db, QString& errorText) const
         errorText = noDatabase();
         return false;
     }
-    return table().remove(*db, *this, errorText);
+    return deleteFromDB(*db, errorText);
 }
 
 bool Partner::loadFromDB(QSqlDatabase* db, const QString& id, QString& errorText)

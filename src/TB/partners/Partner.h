@@ -4,6 +4,7 @@
 #include "KM/TAbstractID.h"
 #include "TB/foundation/Currency.h"
 #include "TB/foundation/SqlTable.h"
+#include "TB/foundation/StoredRecord.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -13,7 +14,7 @@ namespace TB {
 
 // A business partner (buyer, supplier or both) with its structured address and the defaults
 // that a new document takes from it. One row of TPARTNEREK.
-class Partner : public KM::TAbstractID<int, QString>, public KM::EntityWithAddress
+class Partner : public KM::TAbstractID<int, QString>, public KM::EntityWithAddress, public StoredRecord<Partner>
 {
 public:
     // The stored partner types; their texts are in partnerTypeNames.
@@ -56,9 +57,11 @@ public:
     void setElectronicDataService(bool value) { electronicDataService = value; }
 
     // Update-then-insert; a new partner gets the id the database gave it (never looked up by
-    // name: names repeat). FUSER receives userId.
+    // name: names repeat). FUSER receives userId. A delete is false with an empty error text
+    // when the row was already gone.
+    using StoredRecord<Partner>::saveToDB;
+    using StoredRecord<Partner>::deleteFromDB;
     bool saveToDB(QSqlDatabase* db, const QString& userId, QString& errorText);
-    // False with an empty error text when the row was already gone.
     bool deleteFromDB(QSqlDatabase* db, QString& errorText) const;
     // Fills the partner from the row of the id (as a combo box's item data gives it); the
     // partner stays as it was when there is none.
@@ -73,15 +76,6 @@ public:
     // Takes symbol and code of the default currency from the list; a currency that is not in
     // it keeps its stored id, so that a save does not change what the user did not touch.
     void completeCurrency(const QList<Currency>& currencies);
-
-    // The widest text each text column takes (the schema's lengths).
-    struct TextColumn
-    {
-        const char* column;
-        QString (Partner::*get)() const;
-        int length;
-    };
-    static const QList<TextColumn>& textColumns();
 
 private:
     int type = Buyer;

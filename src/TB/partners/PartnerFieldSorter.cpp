@@ -1,7 +1,8 @@
 #include "TB/partners/PartnerFieldSorter.h"
 
+#include "TB/foundation/Collation.h"
+
 #include <QHash>
-#include <QLocale>
 
 namespace TB {
 
@@ -69,8 +70,7 @@ Compare comparisonOf(const QString& field)
 }
 
 PartnerFieldSorter::PartnerFieldSorter(const QString& field, bool descending)
-    : AbstractFieldSorter<Partner>(field, descending), collator(QLocale(QLocale::Hungarian, QLocale::Hungary)),
-      comparison(comparisonOf(field))
+    : AbstractFieldSorter<Partner>(field, descending), collator(hungarianCollator()), comparison(comparisonOf(field))
 {
 }
 

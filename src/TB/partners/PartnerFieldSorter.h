@@ -8,8 +8,7 @@
 
 namespace TB {
 
-// Orders records by a named field. Texts follow the Hungarian collation, so that "Ábel"
-// sorts among the A's and "Cs" after "C".
+// Orders records by a named field.
 template <typename T>
 class AbstractFieldSorter
 {
@@ -24,7 +23,8 @@ protected:
     bool descending;
 };
 
-// Sorts partners by one of the keys below; any other key sorts by id.
+// Sorts partners by one of the keys below; any other key sorts by id. Texts follow the
+// Hungarian collation, so that "Ábel" sorts among the A's and "Cs" after "C".
 class PartnerFieldSorter : public AbstractFieldSorter<Partner>
 {
 public:

@@ -10,33 +10,25 @@ namespace TB {
 
 namespace {
 using P = Partner;
-using M = PartnerItemTableModel;
 
 // The same value for every role the model answers.
-template <typename Value, typename Base>
-Field<P> plain(const char* caption, Value (Base::*get)() const, void (Base::*set)(Value))
+template <typename Base>
+Field<P> plain(const char* caption, int (Base::*get)() const, void (Base::*set)(int))
 {
-    return {caption, [get](const P& p, int) { return QVariant::fromValue((p.*get)()); },
+    return {caption, [get](const P& p, int) { return QVariant((p.*get)()); },
             [set](P& p, const QVariant& v, int) {
-                (p.*set)(v.value<Value>());
+                (p.*set)(v.toInt());
                 return true;
             }};
 }
 
-QString typeText(int type) { return partnerTypeNames.value(type, QString::number(type)); }
-
 FieldTable<P> partnerRows(CurrencyList* currencies)
 {
+    // The widths are those of the columns of TPARTNEREK.
     return {"Basic",
             {Qt::DisplayRole, Qt::EditRole, Qt::UserRole},
-            {textField<P>(QT_TRANSLATE_NOOP("Basic", "Name"), &P::getName, &P::setName),
-             {QT_TRANSLATE_NOOP("Basic", "Partner Type"), [](const P& p, int) { return QVariant(typeText(p.getType())); },
-              [](P& p, const QVariant& v, int) {
-                  if (!partnerTypeNames.contains(v.toInt()))
-                      return false;
-                  p.setType(v.toInt());
-                  return true;
-              }},
+            {textField<P>(QT_TRANSLATE_NOOP("Basic", "Name"), &P::getName, &P::setName, 200),
+             codeField<P>(QT_TRANSLATE_NOOP("Basic", "Partner Type"), &P::getType, &P::setType, &partnerTypeNames),
              {QT_TRANSLATE_NOOP("Basic", "Country"),
               [](const P& p, int role) { return QVariant(role == Qt::UserRole ? p.getCountryCode() : p.getCountry()); },
               [](P& p, const QVariant& v, int role) {
@@ -47,24 +39,25 @@ FieldTable<P> partnerRows(CurrencyList* currencies)
                   else
                       return false;
                   return true;
-              }},
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Area code"), &P::getPostalCode, &P::setPostalCode),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Town"), &P::getCity, &P::setCity),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "District"), &P::getDistrict, &P::setDistrict),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Public place name"), &P::getPublicPlaceName, &P::setPublicPlaceName),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Public place type"), &P::getPublicPlaceType, &P::setPublicPlaceType),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Street number"), &P::getHouseNumber, &P::setHouseNumber),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Building"), &P::getBuilding, &P::setBuilding),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Stairway"), &P::getStaircase, &P::setStaircase),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Floor"), &P::getFloor, &P::setFloor),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Door"), &P::getDoor, &P::setDoor),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Telephon"), &P::getPhone, &P::setPhone),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Fax"), &P::getFax, &P::setFax),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "E-mail"), &P::getEmail, &P::setEmail),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Bank account"), &P::getBankAccount, &P::setBankAccount),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Tax invoice"), &P::getTaxNumber, &P::setTaxNumber),
-             textField<P>(QT_TRANSLATE_NOOP("Basic", "Card number"), &P::getCardNumber, &P::setCardNumber),
-             plain(QT_TRANSLATE_NOOP("Basic", "Preference"), &P::getDiscount, &P::setDiscount),
+              },
+              100},
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Area code"), &P::getPostalCode, &P::setPostalCode, 20),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Town"), &P::getCity, &P::setCity, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "District"), &P::getDistrict, &P::setDistrict, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Public place name"), &P::getPublicPlaceName, &P::setPublicPlaceName, 200),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Public place type"), &P::getPublicPlaceType, &P::setPublicPlaceType, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Street number"), &P::getHouseNumber, &P::setHouseNumber, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Building"), &P::getBuilding, &P::setBuilding, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Stairway"), &P::getStaircase, &P::setStaircase, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Floor"), &P::getFloor, &P::setFloor, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Door"), &P::getDoor, &P::setDoor, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Telephon"), &P::getPhone, &P::setPhone, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Fax"), &P::getFax, &P::setFax, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "E-mail"), &P::getEmail, &P::setEmail, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Bank account"), &P::getBankAccount, &P::setBankAccount, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Tax invoice"), &P::getTaxNumber, &P::setTaxNumber, 100),
+             textField<P>(QT_TRANSLATE_NOOP("Basic", "Card number"), &P::getCardNumber, &P::setCardNumber, 100),
+             decimalField<P>(QT_TRANSLATE_NOOP("Basic", "Preference"), &P::getDiscount, 2, &P::setDiscount),
              {QT_TRANSLATE_NOOP("Basic", "Def. valuta"),
               [](const P& p, int role) {
                   const Currency& c = p.getDefaultCurrency();

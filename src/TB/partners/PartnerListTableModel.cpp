@@ -29,8 +29,7 @@ const FieldTable<Partner>& partnerColumns()
         "Basic",
         {Qt::DisplayRole},
         {shown(QT_TRANSLATE_NOOP("Basic", "Name"), &P::getName),
-         {QT_TRANSLATE_NOOP("Basic", "Partner Type"),
-          [](const P& p, int) { return QVariant(partnerTypeNames.value(p.getType(), QString::number(p.getType()))); }},
+         codeField<Partner>(QT_TRANSLATE_NOOP("Basic", "Partner Type"), &P::getType, &P::setType, &partnerTypeNames),
          shown(QT_TRANSLATE_NOOP("Basic", "Country"), &P::getCountry),
          shown(QT_TRANSLATE_NOOP("Basic", "Area code"), &P::getPostalCode),
          shown(QT_TRANSLATE_NOOP("Basic", "Town"), &P::getCity),
@@ -41,7 +40,7 @@ const FieldTable<Partner>& partnerColumns()
          shown(QT_TRANSLATE_NOOP("Basic", "Bank account"), &P::getBankAccount),
          shown(QT_TRANSLATE_NOOP("Basic", "Tax invoice"), &P::getTaxNumber),
          shown(QT_TRANSLATE_NOOP("Basic", "Card number"), &P::getCardNumber),
-         shown(QT_TRANSLATE_NOOP("Basic", "Preference"), &P::getDiscount),
+         decimalField<Partner>(QT_TRANSLATE_NOOP("Basic", "Preference"), &P::getDiscount, 2),
          {QT_TRANSLATE_NOOP("Basic", "Def. valuta"),
           [](const P& p, int) {
               const Currency& c = p.getDefaultCurrency();

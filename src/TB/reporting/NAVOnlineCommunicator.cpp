@@ -6,12 +6,15 @@
 #include "TB/reporting/ExchangeTokenCipher.h"
 #include "TB/reporting/RequestSignature.h"
 
+#include "nav/api/ManageAnnulmentRequestType.h"
+#include "nav/api/ManageInvoiceRequest.h"
 #include "nav/api/QueryInvoiceDataRequestType.h"
 #include "nav/api/QueryTaxpayerRequest.h"
 #include "nav/api/QueryTransactionStatusRequestType.h"
 #include "nav/base/TaxNumberType.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDomDocument>
 #include <QEventLoop>
@@ -20,6 +23,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QTimer>
 #include <QUuid>
 #include <QXmlParseException>
 #include <QtDebug>
@@ -32,6 +36,7 @@ namespace TB {
 namespace {
 
 const QString kOk = QStringLiteral("OK");
+const QString kAnnul = QStringLiteral("ANNUL");
 const QString kServicePath = QStringLiteral("invoiceService/v3");
 
 struct SharedConfiguration
@@ -61,6 +66,14 @@ Crypto digest(const QString& value, const QString& algorithm)
     element.setValue(value);
     element.setCryptoType(algorithm);
     return element;
+}
+
+// Each submission carries exactly one operation.
+NAVBASE::InvoiceIndexType firstIndex()
+{
+    NAVBASE::InvoiceIndexType index;
+    index.setValue(1);
+    return index;
 }
 
 bool isTaxpayerId(const QString& text)
@@ -151,6 +164,18 @@ QString NAVOnlineCommunicator::newRequestId()
     return QStringLiteral("RID") + QUuid::createUuid().toString(QUuid::Id128).left(27).toUpper();
 }
 
+QString NAVOnlineCommunicator::electronicInvoiceHash(const QByteArray& invoiceData)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(invoiceData, QCryptographicHash::Sha3_512).toHex().toUpper());
+}
+
+QString NAVOnlineCommunicator::storableText(XML::BaseXMLType& answer)
+{
+    QString text;
+    answer.saveToString(&text, false);
+    return maskSecrets(text);
+}
+
 void NAVOnlineCommunicator::setError(NAVCOMMON::BasicResponseType& answer, const QString& errorCode,
                                      const QString& message)
 {
@@ -213,10 +238,27 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
 
     QNetworkReply* reply = manager.post(request, requestXml.toUtf8());
     connect(reply, &QNetworkReply::errorOccurred, this, &NAVOnlineCommunicator::onSlotError);
+    // Whether any of the request left decides, after a failure, whether the service may have it.
+    qint64 bytesSent = 0;
+    connect(reply, &QNetworkReply::uploadProgress, reply,
+            [&bytesSent](qint64 sent, qint64) { bytesSent = qMax(bytesSent, sent); });
+    // The inactivity limit never ends an answer that trickles in: the deadline does.
+    const int deadlineMs = configuration().requestDeadline;
+    bool deadlinePassed = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    connect(&deadline, &QTimer::timeout, reply, [&deadlinePassed, reply] {
+        deadlinePassed = true;
+        reply->abort();
+    });
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
+    if (!reply->isFinished()) {
+        deadline.start(deadlineMs);
         loop.exec();
+    }
+    deadline.stop();
 
     writeLog(log.get(), QStringLiteral("-->> Response - ") + stamp + QStringLiteral(" <<---"));
     // An aborted transfer (time-out) leaves the reply closed, with nothing to read.
@@ -224,6 +266,8 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     networkError = int(reply->error());
 
     QString transportText = reply->errorString();
+    if (deadlinePassed)
+        transportText = QCoreApplication::translate("TB::NAVOnlineCommunicator", "No complete answer within %1 seconds (%2)").arg(deadlineMs / 1000.0).arg(transportText);
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int httpStatus = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     if (statusAttribute.isValid())
@@ -239,9 +283,14 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     if (reply->error() != QNetworkReply::NoError || httpStatus != 200) {
         // An empty body (no connection, TLS failure, time-out) is not even tried as an error document.
         if (answerXml.trimmed().isEmpty() || !parse(errorAnswer, answerXml, message)) {
+            if (statusAttribute.isValid())
+                delivery = Delivery::UnreadableAnswer;
+            else
+                delivery = bytesSent > 0 ? Delivery::NoAnswer : Delivery::NotDelivered;
             setError(errorAnswer, QStringLiteral("NETWOR_OR_PROXY_ERROR"), transportText);
             writeLog(log.get(), QStringLiteral("Status: ERROR = ") + transportText);
         } else {
+            delivery = Delivery::ServiceAnswer;
             NAVCOMMON::BasicResultType result = errorAnswer.result();
             if (result.funcCode().value() != kOk && result.message().value().isEmpty()) {
                 result.setMessage(leaf<NAVCOMMON::Message>(transportText));
@@ -268,12 +317,15 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
             message = QStringLiteral("The answer has no result.");
         }
         if (!message.isEmpty()) {
+            delivery = Delivery::UnreadableAnswer;
             setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"), message);
             writeLog(log.get(), QStringLiteral("Status: PARSE_ERROR = ") + message);
         } else if (generic.result().funcCode().value() == kOk) {
+            delivery = Delivery::ServiceAnswer;
             writeLog(log.get(), QStringLiteral("Status: OK"));
             ok = true;
         } else {
+            delivery = Delivery::ServiceAnswer;
             // The caller shows the error answer's text, so the refusal goes there.
             errorAnswer.setResult(generic.result());
             if (resultErrorText(errorAnswer).isEmpty())
@@ -318,7 +370,8 @@ NAVCOMMON::UserHeaderType NAVOnlineCommunicator::buildUserHeader(const NAVCOMMON
 
 bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& request, const QString& login,
                                          const QString& password, const QString& signingKey,
-                                         NAVAPI::GeneralErrorResponseType& errorAnswer)
+                                         NAVAPI::GeneralErrorResponseType& errorAnswer, const QStringList& operations,
+                                         const QStringList& data)
 {
     QString taxNumber;
     {
@@ -338,16 +391,17 @@ bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& 
     }
     const NAVCOMMON::BasicHeaderType header = buildBasicHeader();
     request.setHeader(header);
-    request.setUser(buildUserHeader(header, login, password, signingKey, taxpayerId, QStringList(), QStringList()));
+    request.setUser(buildUserHeader(header, login, password, signingKey, taxpayerId, operations, data));
     return true;
 }
 
 bool NAVOnlineCommunicator::fillEnvelopeWithSettings(NAVAPI::BasicOnlineInvoiceRequestType& request,
-                                                     NAVAPI::GeneralErrorResponseType& errorAnswer)
+                                                     NAVAPI::GeneralErrorResponseType& errorAnswer,
+                                                     const QStringList& operations, const QStringList& data)
 {
     return fillEnvelope(request, settings.getNAVOnlineInvoiceTechnicalUser(),
                         settings.getNAVOnlineInvoicePwdTechnicalUser(), settings.getNAVOnlineInvoiceXMLSigningKey(),
-                        errorAnswer);
+                        errorAnswer, operations, data);
 }
 
 bool NAVOnlineCommunicator::readAnswer(const QString& text, XML::BaseXMLType& answer,
@@ -418,6 +472,164 @@ QString NAVOnlineCommunicator::encodeBase64(const QString& text)
 QString NAVOnlineCommunicator::decodeBase64(const QString& text)
 {
     return QString::fromUtf8(QByteArray::fromBase64(text.toUtf8()));
+}
+
+template<class Request>
+bool NAVOnlineCommunicator::prepareSubmission(Request& request, const NAVAPI::TokenExchangeResponse& tokenAnswer,
+                                              const QString& operation, const QString& data,
+                                              NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    submissionOutcome = SubmissionOutcome::Failed;
+    delivery = Delivery::NotSent;
+    if (!fillEnvelopeWithSettings(request, errorAnswer, {operation}, {data}))
+        return false;
+    // The service's tokens have 48 characters; whatever follows is the cipher's padding.
+    const QString exchangeToken =
+        decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(),
+                   settings.getNAVOnlineInvoiceXMLExchangeKey().trimmed())
+            .left(48);
+    if (exchangeToken.trimmed().isEmpty()) {
+        // A request without its token is refused for certain: say why instead of sending it.
+        setError(errorAnswer, QStringLiteral("EXCHANGE_TOKEN_ERROR"),
+                 QCoreApplication::translate("TB::NAVOnlineCommunicator",
+                                             "The exchange token cannot be deciphered with the exchange key. Check the "
+                                             "exchange key of the technical user in the settings."));
+        return false;
+    }
+    request.setExchangeToken(leaf<NAVAPI::ExchangeToken>(exchangeToken));
+    return true;
+}
+
+bool NAVOnlineCommunicator::postSubmission(const QString& path, XML::BaseXMLType& request,
+                                           NAVAPI::TransactionResponseType& answer,
+                                           NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    QString requestText;
+    request.saveToString(&requestText, true);
+    qDebug().noquote() << maskSecrets(requestText);
+    QString answerText;
+    if (sendPost(operationUrl(path), requestText, answerText, errorAnswer)) {
+        qDebug().noquote() << maskSecrets(answerText);
+        if (!readAnswer(answerText, answer, errorAnswer)) {
+            qWarning().noquote() << QStringLiteral("NAVOnlineCommunicator: the answer of %1 cannot be read: %2")
+                                        .arg(path, errorAnswer.result().message().value());
+            submissionOutcome = SubmissionOutcome::Unknown;
+            return false;
+        }
+        if (answer.transactionId().value().trimmed().isEmpty()) {
+            setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"),
+                     QCoreApplication::translate("TB::NAVOnlineCommunicator",
+                                                 "The service accepted the request, but its answer has no transaction id."));
+            submissionOutcome = SubmissionOutcome::Unknown;
+            return false;
+        }
+        submissionOutcome = SubmissionOutcome::Accepted;
+        return true;
+    }
+    switch (delivery) {
+    case Delivery::ServiceAnswer:
+        // Request ids are never reused, so a repeated one means the network layer sent this very
+        // request again after its connection closed unanswered: the first copy may have arrived.
+        submissionOutcome = errorAnswer.result().errorCode().value() == QLatin1String("REQUEST_ID_NOT_UNIQUE")
+                                ? SubmissionOutcome::Unknown
+                                : SubmissionOutcome::Failed;
+        break;
+    case Delivery::NoAnswer:
+    case Delivery::UnreadableAnswer:
+        submissionOutcome = SubmissionOutcome::Unknown;
+        break;
+    case Delivery::NotSent:
+    case Delivery::NotDelivered:
+        submissionOutcome = SubmissionOutcome::Failed;
+        break;
+    }
+    return false;
+}
+
+bool NAVOnlineCommunicator::manageInvoice(const NAVAPI::TokenExchangeResponse& token,
+                                          NAVAPI::ManageInvoiceResponse& answer,
+                                          NAVAPI::GeneralErrorResponseType& errorAnswer, const QByteArray& invoiceData,
+                                          const QString& operation, bool electronicInvoice, QString& invoiceHash)
+{
+    const QString data = QString::fromLatin1(invoiceData.toBase64());
+    invoiceHash = electronicInvoiceHash(invoiceData);
+    NAVAPI::ManageInvoiceRequest request;
+    if (!prepareSubmission(request, token, operation, data, errorAnswer))
+        return false;
+    NAVAPI::InvoiceOperationType item;
+    item.setIndex(firstIndex());
+    item.setInvoiceOperation(leaf<NAVAPI::ManageInvoiceOperationType>(operation));
+    item.setInvoiceData(leaf<NAVAPI::InvoiceData>(data));
+    if (electronicInvoice)
+        item.setElectronicInvoiceHash(digest<NAVAPI::ElectronicInvoiceHash>(invoiceHash, QStringLiteral("SHA3-512")));
+    XML::BaseNodeList<NAVAPI::InvoiceOperationType> items;
+    items.append(item);
+    NAVAPI::InvoiceOperationListType list;
+    list.setInvoiceOperations(items);
+    request.setInvoiceOperations(list);
+    return postSubmission(QStringLiteral("/manageInvoice"), request, answer, errorAnswer);
+}
+
+bool NAVOnlineCommunicator::manageAnnulment(const NAVAPI::TokenExchangeResponse& token,
+                                            NAVAPI::ManageAnnulmentResponse& answer,
+                                            NAVAPI::GeneralErrorResponseType& errorAnswer,
+                                            const QByteArray& annulmentData)
+{
+    const QString data = QString::fromLatin1(annulmentData.toBase64());
+    NAVAPI::ManageAnnulmentRequestType request;
+    if (!prepareSubmission(request, token, kAnnul, data, errorAnswer))
+        return false;
+    NAVAPI::AnnulmentOperationType item;
+    item.setIndex(firstIndex());
+    item.setAnnulmentOperation(leaf<NAVAPI::ManageAnnulmentOperationType>(kAnnul));
+    item.setInvoiceAnnulment(leaf<NAVAPI::InvoiceAnnulment>(data));
+    NAVAPI::AnnulmentOperationListType list;
+    list.append(item);
+    request.setAnnulmentOperations(list);
+    return postSubmission(QStringLiteral("/manageAnnulment"), request, answer, errorAnswer);
+}
+
+void NAVOnlineCommunicator::describe(SubmissionResult& result, NAVAPI::TransactionResponseType& answer,
+                                     NAVAPI::GeneralErrorResponseType& errorAnswer) const
+{
+    result.outcome = submissionOutcome;
+    if (submissionOutcome == SubmissionOutcome::Accepted) {
+        result.transactionId = answer.transactionId().value().trimmed();
+        result.answerXml = storableText(answer);
+        return;
+    }
+    result.errorCode = errorAnswer.result().errorCode().value();
+    result.message = maskSecrets(resultErrorText(errorAnswer));
+    result.answerXml = storableText(errorAnswer);
+}
+
+SubmissionResult NAVOnlineCommunicator::submitInvoice(const QByteArray& invoiceData, const QString& operation,
+                                                      bool electronicInvoice)
+{
+    SubmissionResult result;
+    result.invoiceHash = electronicInvoiceHash(invoiceData);
+    NAVAPI::TokenExchangeResponse token;
+    NAVAPI::ManageInvoiceResponse answer;
+    NAVAPI::GeneralErrorResponseType errorAnswer;
+    // Without a token nothing was submitted, however the exchange ended.
+    submissionOutcome = SubmissionOutcome::Failed;
+    if (tokenExchangeWithSettings(token, errorAnswer))
+        manageInvoice(token, answer, errorAnswer, invoiceData, operation, electronicInvoice, result.invoiceHash);
+    describe(result, answer, errorAnswer);
+    return result;
+}
+
+SubmissionResult NAVOnlineCommunicator::submitAnnulment(const QByteArray& annulmentData)
+{
+    SubmissionResult result;
+    NAVAPI::TokenExchangeResponse token;
+    NAVAPI::ManageAnnulmentResponse answer;
+    NAVAPI::GeneralErrorResponseType errorAnswer;
+    submissionOutcome = SubmissionOutcome::Failed;
+    if (tokenExchangeWithSettings(token, errorAnswer))
+        manageAnnulment(token, answer, errorAnswer, annulmentData);
+    describe(result, answer, errorAnswer);
+    return result;
 }
 
 bool NAVOnlineCommunicator::queryTransactionStatus(NAVAPI::QueryTransactionStatusResponse& answer,

@@ -5,9 +5,11 @@
 #include "nav/api/QueryTaxpayerResponse.h"
 #include "nav/api/QueryTransactionStatusResponse.h"
 #include "nav/api/TokenExchangeResponse.h"
+#include "nav/api/TransactionResponseType.h"
 #include "nav/common/BasicHeaderType.h"
 #include "nav/common/UserHeaderType.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -34,6 +36,36 @@ struct NAVOnlineConfiguration
     QString testRoot = QStringLiteral("https://api-test.onlineszamla.nav.gov.hu/");
     // The transfer is aborted when no data has moved for this long.
     int transferTimeout = 15000;
+    // ... and in any case when it has not finished within this time (an answer that trickles in
+    // byte by byte never trips the inactivity limit).
+    int requestDeadline = 60000;
+};
+
+// What the caller of a submission may conclude about it.
+enum class SubmissionOutcome {
+    // The service took it: the transaction id is known.
+    Accepted,
+    // It was certainly not taken (nothing of it left this computer, or the service answered with
+    // an error): it may be sent again.
+    Failed,
+    // It may have been taken (no answer, an answer that cannot be read, "OK" without a
+    // transaction id): never send it again before asking the service whether it arrived.
+    Unknown,
+};
+
+// One submission as a sender stores it. Nothing here is secret: the token stays inside the client
+// and the texts are masked like the HTTP log.
+struct SubmissionResult
+{
+    SubmissionOutcome outcome = SubmissionOutcome::Failed;
+    QString transactionId;
+    // The electronic invoice hash of the submitted invoice data (invoices only).
+    QString invoiceHash;
+    // The error code of the service or of the client ("OK" is never here), and the text for the user.
+    QString errorCode;
+    QString message;
+    // The answer, or the error answer, as XML to store.
+    QString answerXml;
 };
 
 // The synchronous client of the tax authority's Online Invoice service: one object per piece of
@@ -60,6 +92,10 @@ public:
     static QString maskSecrets(const QString& xml);
     // "RID" and 27 hexadecimal digits of a random UUID: unique across workstations and time.
     static QString newRequestId();
+    // Upper-case hexadecimal SHA3-512 of the exact bytes of the invoice data (not of its Base64).
+    static QString electronicInvoiceHash(const QByteArray& invoiceData);
+    // The answer as XML text to store, secrets masked.
+    static QString storableText(XML::BaseXMLType& answer);
 
     // Posts one request and classifies the answer; true only for function code "OK".
     bool sendPost(const QUrl& url, const QString& requestXml, QString& answerXml,
@@ -82,6 +118,21 @@ public:
     static QString encodeBase64(const QString& text);
     static QString decodeBase64(const QString& text);
 
+    // One invoice report or technical annulment under the token of the exchange made just before.
+    // The data are the document's exact bytes (UTF-8 XML), sent as they are. True only when the
+    // service took it (lastSubmissionOutcome() Accepted): the answer then holds the transaction id.
+    // On false the error answer says why and lastSubmissionOutcome() whether it may have arrived.
+    bool manageInvoice(const NAVAPI::TokenExchangeResponse& token, NAVAPI::ManageInvoiceResponse& answer,
+                       NAVAPI::GeneralErrorResponseType& errorAnswer, const QByteArray& invoiceData,
+                       const QString& operation, bool electronicInvoice, QString& invoiceHash);
+    bool manageAnnulment(const NAVAPI::TokenExchangeResponse& token, NAVAPI::ManageAnnulmentResponse& answer,
+                         NAVAPI::GeneralErrorResponseType& errorAnswer, const QByteArray& annulmentData);
+    SubmissionOutcome lastSubmissionOutcome() const { return submissionOutcome; }
+
+    // A fresh token, then the submission: what a sender calls for one queue row.
+    SubmissionResult submitInvoice(const QByteArray& invoiceData, const QString& operation, bool electronicInvoice);
+    SubmissionResult submitAnnulment(const QByteArray& annulmentData);
+
     bool queryTransactionStatus(NAVAPI::QueryTransactionStatusResponse& answer,
                                 NAVAPI::GeneralErrorResponseType& errorAnswer, const QString& transactionId);
     bool queryInvoiceData(NAVAPI::QueryInvoiceDataResponseType& answer, NAVAPI::GeneralErrorResponseType& errorAnswer,
@@ -97,20 +148,41 @@ public slots:
     void OnSSLErrors(QList<QSslError> errors);
 
 private:
+    // How far one posted request got; read by the submissions to classify their outcome.
+    enum class Delivery {
+        NotSent,          // refused before posting
+        NotDelivered,     // no byte of the request left (refused connection, TLS failure)
+        NoAnswer,         // sent at least in part, then no answer (time-out, reset)
+        UnreadableAnswer, // an answer that is no answer of the service
+        ServiceAnswer,    // the service's own answer, "OK" or an error
+    };
+
     static QUrl operationUrl(const QString& path);
     static void setError(NAVCOMMON::BasicResponseType& answer, const QString& errorCode, const QString& message);
     // Header and signed user block with the company's taxpayer id; false (with the reason in the
     // error answer) when the company's tax number has no eight-digit taxpayer id to send.
     bool fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& request, const QString& login, const QString& password,
-                      const QString& signingKey, NAVAPI::GeneralErrorResponseType& errorAnswer);
+                      const QString& signingKey, NAVAPI::GeneralErrorResponseType& errorAnswer,
+                      const QStringList& operations = {}, const QStringList& data = {});
     bool fillEnvelopeWithSettings(NAVAPI::BasicOnlineInvoiceRequestType& request,
-                                  NAVAPI::GeneralErrorResponseType& errorAnswer);
+                                  NAVAPI::GeneralErrorResponseType& errorAnswer, const QStringList& operations = {},
+                                  const QStringList& data = {});
+    // The submission's envelope and exchange token; false (nothing sent) when either cannot be made.
+    template<class Request>
+    bool prepareSubmission(Request& request, const NAVAPI::TokenExchangeResponse& tokenAnswer,
+                           const QString& operation, const QString& data, NAVAPI::GeneralErrorResponseType& errorAnswer);
+    bool postSubmission(const QString& path, XML::BaseXMLType& request, NAVAPI::TransactionResponseType& answer,
+                        NAVAPI::GeneralErrorResponseType& errorAnswer);
+    void describe(SubmissionResult& result, NAVAPI::TransactionResponseType& answer,
+                  NAVAPI::GeneralErrorResponseType& errorAnswer) const;
     bool postAndRead(const QString& path, XML::BaseXMLType& request, XML::BaseXMLType& answer,
                      NAVAPI::GeneralErrorResponseType& errorAnswer);
     static bool readAnswer(const QString& text, XML::BaseXMLType& answer, NAVAPI::GeneralErrorResponseType& errorAnswer);
 
     QNetworkAccessManager manager;
     int networkError = 0;
+    Delivery delivery = Delivery::NotSent;
+    SubmissionOutcome submissionOutcome = SubmissionOutcome::Failed;
     QString logFileName;
 };
 

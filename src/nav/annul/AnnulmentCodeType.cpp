@@ -36,6 +36,12 @@ void AnnulmentCodeType::setValue(const QString& text)
     m_code = index < 0 ? Invalid : index + ErraticData;
 }
 
+void AnnulmentCodeType::clear()
+{
+    m_code = Invalid;
+    AnnulmentBase::clear();
+}
+
 QString AnnulmentCodeType::codeText(int code)
 {
     if (isListed(code))

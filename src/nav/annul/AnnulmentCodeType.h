@@ -27,6 +27,7 @@ public:
     // Keeps the text as read and takes the code that the text names (Invalid for any other text),
     // so the code and the text never disagree.
     void setValue(const QString& text) override;
+    void clear() override;
 
     // The list text of a code; "INVALID" with a critical log line for a code outside the list.
     static QString codeText(int code);

@@ -2,6 +2,7 @@
 
 #include "nav/api/ApiLeaves.h"
 #include "nav/api/OperationLeaves.h"
+#include "nav/data/DataLeaves.h"
 
 #include <QStringList>
 
@@ -33,6 +34,7 @@ class AuditDataType : public XML::ComplexType<AuditDataType, ApiBase>
     TB_XML_MEMBER(SourceType, source, setSource, XML::Required)
     TB_XML_MEMBER(TransactionId, transactionId, setTransactionId, XML::Optional)
     TB_XML_MEMBER(NAVBASE::InvoiceIndexType, index, setIndex, XML::Optional)
+    TB_XML_MEMBER(NAVDATA::BatchIndex, batchIndex, setBatchIndex, XML::Optional)
     TB_XML_MEMBER(OriginalRequestVersionType, originalRequestVersion, setOriginalRequestVersion, XML::Required)
     TB_XML_COMPLEX_END
 
@@ -42,7 +44,7 @@ public:
     bool isSet() const override
     {
         return m_insDate.isSet() || m_insCusUser.isSet() || m_source.isSet() || m_transactionId.isSet()
-            || m_index.isSet();
+            || m_index.isSet() || m_batchIndex.isSet();
     }
 };
 

@@ -17,7 +17,11 @@ class BasicOnlineInvoiceResponseType
     TB_XML_COMPLEX_END
 
 public:
-    void fromDomElement(const QDomElement& element) override { readMembers(element); }
+    void fromDomElement(const QDomElement& element) override
+    {
+        requireAuthorityElement(element);
+        readMembers(element);
+    }
     void writeElement(QXmlStreamWriter& writer) override;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nav/api/ApiLeaves.h"
+#include "nav/data/InvoiceNumber.h"
 
 namespace NAVAPI {
 
@@ -8,7 +9,7 @@ TB_XML_LEAF(Tag, NAVCOMMON::SimpleText1024NotBlankType, "tag")
 TB_XML_LEAF(Value, NAVCOMMON::SimpleText1024NotBlankType, "value")
 
 // Where in the invoice data a business validation message points: the element, the value found
-// there and the invoice line. Optional itself, so a pointer with nothing set is never written.
+// there, the invoice line and, for a modification, the number of the modified invoice. Optional itself, so a pointer with nothing set is never written.
 class PointerType : public XML::ComplexType<PointerType, ApiBase>
 {
     TB_XML_NAME("pointer")
@@ -17,6 +18,7 @@ class PointerType : public XML::ComplexType<PointerType, ApiBase>
     // Not value()/setValue(): those are the element's own text accessors.
     TB_XML_MEMBER(Value, valueElement, setValueElement, XML::Optional)
     TB_XML_MEMBER(Line, line, setLine, XML::Optional)
+    TB_XML_MEMBER(NAVDATA::OriginalInvoiceNumber, originalInvoiceNumber, setOriginalInvoiceNumber, XML::Optional)
     TB_XML_COMPLEX_END
 
 public:

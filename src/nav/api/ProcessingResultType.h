@@ -2,6 +2,7 @@
 
 #include "nav/api/BusinessValidationResultType.h"
 #include "nav/api/TechnicalValidationMessages.h"
+#include "nav/data/DataLeaves.h"
 #include "xml/BaseNodeList.h"
 
 #include <QStringList>
@@ -28,6 +29,7 @@ class ProcessingResultType : public XML::ComplexType<ProcessingResultType, ApiBa
     TB_XML_NAME("processingResult")
     TB_XML_COMPLEX_BEGIN
     TB_XML_MEMBER(NAVBASE::InvoiceIndexType, index, setIndex, XML::Required)
+    TB_XML_MEMBER(NAVDATA::BatchIndex, batchIndex, setBatchIndex, XML::Optional)
     TB_XML_MEMBER(InvoiceStatusType, invoiceStatus, setInvoiceStatus, XML::Required)
     TB_XML_MEMBER(XML::BaseNodeList<TechnicalValidationMessages>, technicalValidationMessages, setTechnicalValidationMessages, XML::Optional)
     TB_XML_MEMBER(XML::BaseNodeList<BusinessValidationResultType>, businessValidationMessages, setBusinessValidationMessages, XML::Optional)

@@ -5,7 +5,18 @@
 
 namespace NAVAPI {
 
-// A taxpayer's address in the answer to the taxpayer query.
-TB_XML_LEAF(TaxpayerAddressType, NAVBASE::DetailedAddressType, "taxpayerAddress")
+// A taxpayer's address in the answer to the taxpayer query. The authority answers city and
+// street in capitals; reading puts them (and the public place category) into their usual case.
+class TaxpayerAddressType : public NAVBASE::DetailedAddressType
+{
+public:
+    TaxpayerAddressType() { setSchema(tbSchema); }
+    TaxpayerAddressType(const TaxpayerAddressType& other) : DetailedAddressType(other) { setSchema(tbSchema); }
+    TaxpayerAddressType& operator=(const TaxpayerAddressType& other) = default;
+    using DetailedAddressType::operator=;
+
+    QString elementName() const override { return QStringLiteral("taxpayerAddress"); }
+    void fromDomElement(const QDomElement& element) override;
+};
 
 } // namespace NAVAPI

@@ -12,14 +12,9 @@
 
 namespace NAVBASE {
 
-// Amounts: 2 decimals, optional after construction.
-class MonetaryType : public NAVCOMMON::GenericDecimalType
-{
-public:
-    MonetaryType() : GenericDecimalType(2) { setSchema(tbSchema); }
-    MonetaryType(const MonetaryType& other) : GenericDecimalType(other) { setSchema(tbSchema); }
-    MonetaryType& operator=(const MonetaryType& other) = default;
-};
+// Amounts: up to 18 digits, 2 of them decimals; written with exactly 2. Optional after
+// construction.
+TB_XML_DECIMAL_TYPE(MonetaryType, 2, true, 18)
 
 // The schema's code lists are plain texts: the builder picks one, the classes check none.
 

@@ -1,7 +1,5 @@
 #include "nav/base/DetailedAddressType.h"
 
-#include "nav/common/NameCapitalization.h"
-
 namespace NAVBASE {
 
 QString DetailedAddressType::toString() const
@@ -26,16 +24,6 @@ QString DetailedAddressType::toString() const
             line += format.arg(text);
     }
     return line.trimmed();
-}
-
-void DetailedAddressType::capitalizeRead(XML::BaseXMLType& part)
-{
-    part.XML::BaseXMLType::setValue(NAVCOMMON::capitalizeFirstLetter(part.value().toLower()));
-}
-
-void DetailedAddressType::lowerCaseRead(XML::BaseXMLType& part)
-{
-    part.XML::BaseXMLType::setValue(part.value().toLower());
 }
 
 } // namespace NAVBASE

@@ -16,7 +16,11 @@ class BasicResponseType : public XML::ComplexType<BasicResponseType, CommonBase>
     TB_XML_COMPLEX_END
 
 public:
-    void fromDomElement(const QDomElement& element) override { readMembers(element); }
+    void fromDomElement(const QDomElement& element) override
+    {
+        requireAuthorityElement(element);
+        readMembers(element);
+    }
 };
 
 } // namespace NAVCOMMON

@@ -26,7 +26,6 @@ TB_XML_LEAF(VatCodeType, AtomicStringType1, "vatCode")
 TB_XML_LEAF(CountyCodeType, AtomicStringType2, "countyCode")
 TB_XML_LEAF(CurrencyType, AtomicStringType4, "currencyCode", 3)
 TB_XML_LEAF(PostalCode, AtomicStringType15, "postalCode", 10)
-TB_XML_LEAF(CommunityVatNumberType, AtomicStringType15, "communityVatNumber")
 TB_XML_LEAF(RequestVersion, AtomicStringType15, "requestVersion")
 
 // Address parts; their lengths are those of the address types of the base schema.

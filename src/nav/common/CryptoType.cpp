@@ -51,6 +51,12 @@ void CryptoType::setValue(const QString& text)
     CommonBase::setValue(cleaned(text, kDigestLength));
 }
 
+void CryptoType::clear()
+{
+    m_cryptoType.clear();
+    CommonBase::clear();
+}
+
 bool CryptoType::isSet() const
 {
     return !m_cryptoType.isEmpty() && CommonBase::isSet();

@@ -20,6 +20,7 @@ public:
     void writeContent(QXmlStreamWriter& writer) override;
     void setValue(const QString& text) override;
     bool isSet() const override;
+    void clear() override;
     QString elementName() const override;
 
 private:

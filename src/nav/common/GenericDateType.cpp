@@ -57,6 +57,12 @@ bool GenericDateType::isSet() const
     return CommonBase::isSet();
 }
 
+void GenericDateType::clear()
+{
+    m_date = QDate();
+    CommonBase::clear();
+}
+
 QDate GenericDateType::parse(QStringView text)
 {
     text = text.trimmed();

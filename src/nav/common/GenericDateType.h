@@ -23,6 +23,7 @@ public:
     // Reads the text as a date, so the typed value and the text never disagree.
     void setValue(const QString& text) override;
     bool isSet() const override;
+    void clear() override;
 
     static QDate parse(QStringView text);
     static QString format(const QDate& date);

@@ -6,49 +6,159 @@
 
 namespace NAVCOMMON {
 
+namespace {
+
+struct DecimalParts
+{
+    bool negative = false;
+    QStringView whole;
+    QStringView fraction;
+};
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool allDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), isDigit);
+}
+
+// Splits an xs:decimal text; false when it is none.
+bool splitDecimal(QStringView text, DecimalParts* parts)
+{
+    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
+        parts->negative = text.front() == u'-';
+        text = text.mid(1);
+    }
+    const qsizetype point = text.indexOf(u'.');
+    parts->whole = point < 0 ? text : text.left(point);
+    parts->fraction = point < 0 ? QStringView() : text.mid(point + 1);
+    if (parts->whole.isEmpty() && parts->fraction.isEmpty())
+        return false;
+    return allDigits(parts->whole) && allDigits(parts->fraction);
+}
+
+QStringView withoutLeadingZeros(QStringView digits)
+{
+    while (!digits.isEmpty() && digits.front() == u'0')
+        digits = digits.mid(1);
+    return digits;
+}
+
+QStringView withoutTrailingZeros(QStringView digits)
+{
+    while (!digits.isEmpty() && digits.back() == u'0')
+        digits.chop(1);
+    return digits;
+}
+
+} // namespace
+
 GenericDecimalType::GenericDecimalType(quint16 precision)
-    : m_precision(precision)
+    : GenericDecimalType(Facets{precision})
+{
+}
+
+GenericDecimalType::GenericDecimalType(const Facets& facets)
+    : m_facets(facets)
 {
     setOptional(true);
 }
 
 GenericDecimalType::GenericDecimalType(const GenericDecimalType& other)
     : CommonBase(other)
-    , m_precision(other.m_precision)
+    , m_facets(other.m_facets)
 {
     setOptional(true);
-    setDecimal(other.m_value);
-    setSetFlag(other.isSet());
 }
 
 GenericDecimalType& GenericDecimalType::operator=(const GenericDecimalType& other)
 {
     if (this != &other) {
+        // The facets first: the text is then taken by the rules it was made under.
+        m_facets = other.m_facets;
         CommonBase::operator=(other);
-        m_precision = other.m_precision;
-        setDecimal(other.m_value);
-        setSetFlag(other.isSet());
     }
     return *this;
 }
 
-void GenericDecimalType::setDecimal(const double& value)
+bool GenericDecimalType::setDecimal(const double& value)
 {
-    m_value = std::isfinite(value) ? value : 0.0;
-    CommonBase::setValue(format(m_value, m_precision));
+    QString text = format(value, m_facets.fractionDigits);
+    if (text.isEmpty())
+        return false;
+    if (!m_facets.trailingZeros && text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (!acceptsText(text))
+        return false;
+    CommonBase::setValue(text);
+    return true;
+}
+
+bool GenericDecimalType::setDecimalText(const QString& text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (m_facets.percentText && trimmed.endsWith(u'%')) {
+        const QStringView percent = trimmed.chopped(1).trimmed();
+        return isDecimalText(percent) && setDecimal(percent.toDouble() / 100.0);
+    }
+    if (!isDecimalText(trimmed) || !acceptsText(trimmed))
+        return false;
+    CommonBase::setValue(trimmed.toString());
+    return true;
+}
+
+double GenericDecimalType::decimal() const
+{
+    return isSet() ? value().toDouble() : 0.0;
 }
 
 void GenericDecimalType::setValue(const QString& text)
 {
-    bool ok = false;
-    const double number = QStringView(text).trimmed().toDouble(&ok);
-    setDecimal(ok ? number : 0.0);
+    if (!setDecimalText(text))
+        clear();
+}
+
+bool GenericDecimalType::isDecimalText(QStringView text)
+{
+    DecimalParts parts;
+    return splitDecimal(text, &parts);
+}
+
+bool GenericDecimalType::acceptsText(QStringView text) const
+{
+    DecimalParts parts;
+    if (!splitDecimal(text, &parts))
+        return false;
+    // The facets speak of the value: trailing zeros of the fraction and leading zeros do not count.
+    const QStringView fraction = withoutTrailingZeros(parts.fraction);
+    if (fraction.size() > m_facets.fractionDigits)
+        return false;
+    const QStringView whole = withoutLeadingZeros(parts.whole);
+    const qsizetype digits = whole.isEmpty() ? withoutLeadingZeros(fraction).size() : whole.size() + fraction.size();
+    if (m_facets.totalDigits > 0 && digits > m_facets.totalDigits)
+        return false;
+    if (m_facets.hasMinimum || m_facets.hasMaximum) {
+        const double number = text.toDouble();
+        if (m_facets.hasMinimum
+            && (number < m_facets.minimum || (m_facets.minimumExclusive && number <= m_facets.minimum)))
+            return false;
+        if (m_facets.hasMaximum && number > m_facets.maximum)
+            return false;
+    }
+    return true;
 }
 
 QString GenericDecimalType::format(double value, int decimals)
 {
     if (!std::isfinite(value))
-        value = 0.0;
+        return QString();
     // Shortest round-trip digits: d1.d2d3...e<exp>, i.e. the decimal form a person would write.
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),

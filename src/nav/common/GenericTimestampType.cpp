@@ -67,6 +67,12 @@ bool GenericTimestampType::isSet() const
     return CommonBase::isSet();
 }
 
+void GenericTimestampType::clear()
+{
+    m_dateTime = QDateTime();
+    CommonBase::clear();
+}
+
 QDateTime GenericTimestampType::parse(QStringView text)
 {
     text = text.trimmed();

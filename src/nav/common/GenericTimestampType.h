@@ -24,6 +24,7 @@ public:
     // Reads the text as a timestamp, so the typed value and the text never disagree.
     void setValue(const QString& text) override;
     bool isSet() const override;
+    void clear() override;
 
     static QDateTime parse(QStringView text);
     static QString format(const QDateTime& dateTime);

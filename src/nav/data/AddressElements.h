@@ -8,5 +8,7 @@ namespace NAVDATA {
 TB_XML_LEAF(SupplierAddress, NAVBASE::AddressType, "supplierAddress")
 TB_XML_LEAF(CustomerAddress, NAVBASE::AddressType, "customerAddress")
 TB_XML_LEAF(FiscalRepresentativeAddress, NAVBASE::AddressType, "fiscalRepresentativeAddress")
+TB_XML_LEAF(ObligatedAddress, NAVBASE::AddressType, "obligatedAddress")
+TB_XML_LEAF(PurchaseLocation, NAVBASE::SimpleAddressType, "purchaseLocation")
 
 } // namespace NAVDATA

@@ -6,5 +6,6 @@
 namespace NAVDATA {
 
 TB_XML_LEAF(InvoiceNumber, NAVCOMMON::SimpleText50NotBlankType, "invoiceNumber")
+TB_XML_LEAF(OriginalInvoiceNumber, NAVCOMMON::SimpleText50NotBlankType, "originalInvoiceNumber")
 
 } // namespace NAVDATA

@@ -19,10 +19,7 @@
 #include "TB/masterdata/gui/GroupWindows.h"
 #include "TB/masterdata/gui/VatWindows.h"
 #include "TB/partners/PartnerList.h"
-#if __has_include("TB/partners/gui/PartnerItemListDlg.h")
 #include "TB/partners/gui/PartnerItemListDlg.h"
-#define TEMP_HAS_PARTNER_WINDOW 1
-#endif
 #include "TB/shell/User.h"
 
 #include <QFile>
@@ -588,9 +585,6 @@ void TrunkItemEditorDlg::onClickSupplier()
 void TrunkItemEditorDlg::openPartnerList(QComboBox* combo, const Partner& chosen)
 {
     partners->loadFromDB(database());
-#ifndef TEMP_HAS_PARTNER_WINDOW
-    Q_UNUSED(combo) Q_UNUSED(chosen) return;
-#else
     auto* window = new PartnerItemListDlg(this, workspace ? Qt::SubWindow : Qt::WindowFlags());
     if (!openPicker(window))
         return;
@@ -600,7 +594,6 @@ void TrunkItemEditorDlg::openPartnerList(QComboBox* combo, const Partner& chosen
     connectPicker(window, this, &TrunkItemEditorDlg::onCustomerAdded, &TrunkItemEditorDlg::onCustomerChanged,
                   &TrunkItemEditorDlg::onCustomerDeleted,
                   combo == cboProducer ? &TrunkItemEditorDlg::onProducerSelected : &TrunkItemEditorDlg::onSupplierSelected);
-#endif
 }
 
 // What the list windows report

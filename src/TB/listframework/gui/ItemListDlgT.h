@@ -28,6 +28,8 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QIcon>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
 
@@ -62,6 +64,28 @@ protected:
     {
         auto* model = itemModel();
         return !model || model->textsFit(error);
+    }
+
+    // A check of the record: when broken, its message (translated in the editor's context).
+    struct Rule
+    {
+        std::function<bool(const typename Family::Record&)> broken;
+        const char* message;
+    };
+    // True when the record breaks none of the rules, tested in order, and its texts fit their
+    // columns; otherwise false with the first message.
+    bool passes(const char* context, std::initializer_list<Rule> rules, QString& error) const
+    {
+        const typename Family::Record* item = record();
+        if (!item)
+            return false;
+        for (const Rule& rule : rules) {
+            if (rule.broken(*item)) {
+                error = QCoreApplication::translate(context, rule.message);
+                return false;
+            }
+        }
+        return textsFit(error);
     }
 };
 

@@ -6,44 +6,34 @@ namespace TB {
 
 CountryItemEditorDelegate::CountryItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 1, 70)), RowEditor::lineEdit(new KM::StringValidator(this, 2, 2))});
+    setRows(
+        {RowEditor::lineEdit(new KM::StringValidator(this, 1, 70)), RowEditor::lineEdit(new KM::StringValidator(this, 2, 2))});
 }
 
 bool CountryItemEditorDlg::validate(QString& error)
 {
-    const Country* country = record();
-    if (!country)
-        return false;
-    if (country->getName().isEmpty()) {
-        error = tr("Name can not be empty!");
-        return false;
-    }
-    if (country->code().size() != 2) {
-        error = tr("Invalid code (2 characters)!");
-        return false;
-    }
-    return textsFit(error);
+    return passes("TB::CountryItemEditorDlg",
+                  {{[](const Country& country) { return country.getName().isEmpty(); },
+                    QT_TRANSLATE_NOOP("TB::CountryItemEditorDlg", "Name can not be empty!")},
+                   {[](const Country& country) { return country.code().size() != 2; },
+                    QT_TRANSLATE_NOOP("TB::CountryItemEditorDlg", "Invalid code (2 characters)!")}},
+                  error);
 }
 
 CurrencyItemEditorDelegate::CurrencyItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 1, 70)), RowEditor::lineEdit(new KM::StringValidator(this, 3, 3))});
+    setRows(
+        {RowEditor::lineEdit(new KM::StringValidator(this, 1, 70)), RowEditor::lineEdit(new KM::StringValidator(this, 3, 3))});
 }
 
 bool CurrencyItemEditorDlg::validate(QString& error)
 {
-    const Currency* currency = record();
-    if (!currency)
-        return false;
-    if (currency->getName().isEmpty()) {
-        error = tr("Symbol can not be empty!");
-        return false;
-    }
-    if (currency->code().size() != 3) {
-        error = tr("Invalid code (3 characters)!");
-        return false;
-    }
-    return textsFit(error);
+    return passes("TB::CurrencyItemEditorDlg",
+                  {{[](const Currency& currency) { return currency.getName().isEmpty(); },
+                    QT_TRANSLATE_NOOP("TB::CurrencyItemEditorDlg", "Symbol can not be empty!")},
+                   {[](const Currency& currency) { return currency.code().size() != 3; },
+                    QT_TRANSLATE_NOOP("TB::CurrencyItemEditorDlg", "Invalid code (3 characters)!")}},
+                  error);
 }
 
 } // namespace TB

@@ -7,26 +7,22 @@ namespace TB {
 
 GroupItemEditorDelegate::GroupItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)), RowEditor::lineEdit(new KM::StringValidator(this, 0, 255)),
-             RowEditor::codeComboBox(groupFunctionNames)});
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)),
+             RowEditor::lineEdit(new KM::StringValidator(this, 0, 255)), RowEditor::codeComboBox(groupFunctionNames)});
 }
 
 bool GroupItemEditorDlg::validate(QString& error)
 {
-    const Group* group = record();
-    if (!group)
-        return false;
-    if (group->getName().isEmpty()) {
-        error = tr("Name can not be empty!");
-        return false;
-    }
-    return textsFit(error);
+    return passes("TB::GroupItemEditorDlg",
+                  {{[](const Group& group) { return group.getName().isEmpty(); },
+                    QT_TRANSLATE_NOOP("TB::GroupItemEditorDlg", "Name can not be empty!")}},
+                  error);
 }
 
 GroupTypeItemEditorDelegate::GroupTypeItemEditorDelegate(GroupList* groups, QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)), RowEditor::lineEdit(new KM::StringValidator(this, 0, 255)),
-             RowEditor::comboBox([groups]() {
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)),
+             RowEditor::lineEdit(new KM::StringValidator(this, 0, 255)), RowEditor::comboBox([groups]() {
                  QList<QPair<QString, QVariant>> entries;
                  if (groups)
                      for (const Group& group : std::as_const(*groups))
@@ -38,18 +34,12 @@ GroupTypeItemEditorDelegate::GroupTypeItemEditorDelegate(GroupList* groups, QObj
 
 bool GroupTypeItemEditorDlg::validate(QString& error)
 {
-    const GroupType* type = record();
-    if (!type)
-        return false;
-    if (type->getName().isEmpty()) {
-        error = tr("Name can not be empty!");
-        return false;
-    }
-    if (type->groupId() <= 0) {
-        error = tr("You should select a group!");
-        return false;
-    }
-    return textsFit(error);
+    return passes("TB::GroupTypeItemEditorDlg",
+                  {{[](const GroupType& type) { return type.getName().isEmpty(); },
+                    QT_TRANSLATE_NOOP("TB::GroupTypeItemEditorDlg", "Name can not be empty!")},
+                   {[](const GroupType& type) { return type.groupId() <= 0; },
+                    QT_TRANSLATE_NOOP("TB::GroupTypeItemEditorDlg", "You should select a group!")}},
+                  error);
 }
 
 void GroupTypeItemListDlg::newItem()

@@ -6,8 +6,7 @@ namespace TB {
 
 PaymentMethodItemEditorDelegate::PaymentMethodItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)), RowEditor::spinBox(0, 365),
-             RowEditor::comboBox([]() {
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)), RowEditor::spinBox(0, 365), RowEditor::comboBox([]() {
                  QList<QPair<QString, QVariant>> entries;
                  for (const DocumentFormatChoice& format : documentFormatChoices())
                      if (!format.obsolete)
@@ -18,22 +17,14 @@ PaymentMethodItemEditorDelegate::PaymentMethodItemEditorDelegate(QObject* parent
 
 bool PaymentMethodItemEditorDlg::validate(QString& error)
 {
-    const PaymentMethod* method = record();
-    if (!method)
-        return false;
-    if (method->getName().isEmpty()) {
-        error = tr("Name can not be empty!");
-        return false;
-    }
-    if (method->deadlineDays() < 0) {
-        error = tr("Number of days can not be less then zero!");
-        return false;
-    }
-    if (method->documentFormat() <= 0) {
-        error = tr("You should select a report format!");
-        return false;
-    }
-    return textsFit(error);
+    return passes("TB::PaymentMethodItemEditorDlg",
+                  {{[](const PaymentMethod& method) { return method.getName().isEmpty(); },
+                    QT_TRANSLATE_NOOP("TB::PaymentMethodItemEditorDlg", "Name can not be empty!")},
+                   {[](const PaymentMethod& method) { return method.deadlineDays() < 0; },
+                    QT_TRANSLATE_NOOP("TB::PaymentMethodItemEditorDlg", "Number of days can not be less then zero!")},
+                   {[](const PaymentMethod& method) { return method.documentFormat() <= 0; },
+                    QT_TRANSLATE_NOOP("TB::PaymentMethodItemEditorDlg", "You should select a report format!")}},
+                  error);
 }
 
 } // namespace TB

@@ -11,14 +11,10 @@ StorageItemEditorDelegate::StorageItemEditorDelegate(QObject* parent) : FieldEdi
 
 bool StorageItemEditorDlg::validate(QString& error)
 {
-    const Storage* storage = record();
-    if (!storage)
-        return false;
-    if (storage->getName().isEmpty()) {
-        error = tr("Name can not be empty!");
-        return false;
-    }
-    return textsFit(error);
+    return passes("TB::StorageItemEditorDlg",
+                  {{[](const Storage& storage) { return storage.getName().isEmpty(); },
+                    QT_TRANSLATE_NOOP("TB::StorageItemEditorDlg", "Name can not be empty!")}},
+                  error);
 }
 
 } // namespace TB

@@ -12,18 +12,13 @@ VatItemEditorDelegate::VatItemEditorDelegate(QObject* parent) : FieldEditorDeleg
 
 bool VatItemEditorDlg::validate(QString& error)
 {
-    const Vat* vat = record();
-    if (!vat)
-        return false;
-    if (vat->getName().isEmpty()) {
-        error = tr("Name can not be empty!");
-        return false;
-    }
-    if (vat->percentage() < 0 || vat->percentage() >= 100) {
-        error = tr("VAT percentage should be greater than or equal with zero and less then 100!");
-        return false;
-    }
-    return textsFit(error);
+    return passes("TB::VatItemEditorDlg",
+                  {{[](const Vat& vat) { return vat.getName().isEmpty(); },
+                    QT_TRANSLATE_NOOP("TB::VatItemEditorDlg", "Name can not be empty!")},
+                   {[](const Vat& vat) { return vat.percentage() < 0 || vat.percentage() >= 100; },
+                    QT_TRANSLATE_NOOP("TB::VatItemEditorDlg",
+                                      "VAT percentage should be greater than or equal with zero and less then 100!")}},
+                  error);
 }
 
 } // namespace TB

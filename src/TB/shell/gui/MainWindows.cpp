@@ -16,6 +16,7 @@
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
 #include "TB/masterdata/gui/StorageWindows.h"
 #include "TB/masterdata/gui/VatWindows.h"
+#include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 #include "TB/shell/gui/ImgWorkspace.h"
 #include "TB/shell/Login.h"
@@ -28,6 +29,7 @@
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QSettings>
+#include <functional>
 
 namespace TB {
 
@@ -66,7 +68,6 @@ const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
         QStringLiteral("actionSettings"),
-        QStringLiteral("actionPartners"),
         QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
         QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
         QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
@@ -99,6 +100,7 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
                     actionNew_pattern,      actionNew_delivery_note, actionNew_payment_request,
                     actionNew_pro_forma_invoice};
     loginMenus = {menuBasics, menuDocuments, menuSearches, menuVexo};
+    connectListWindows();
     for (QAction* action : {actionExportDataForTaxOffice, actionInvoice_from_delivery_notes, actionImport_invoices})
         setActionUsable(action, true);
 
@@ -267,56 +269,31 @@ void MainWindows::on_actionLogin_triggered()
     }
 }
 
+void MainWindows::connectListWindows()
+{
+    const QList<QPair<QAction*, std::function<QWidget*()>>> windows{
+        {actionVATKeys, [this]() { return new VatItemListDlg(this, Qt::SubWindow); }},
+        {actionGroups, [this]() { return new GroupItemListDlg(this, Qt::SubWindow); }},
+        {actionTypes, [this]() { return new GroupTypeItemListDlg(this, Qt::SubWindow); }},
+        {actionStorages, [this]() { return new StorageItemListDlg(this, Qt::SubWindow); }},
+        {actionPayment_Methods, [this]() { return new PaymentMethodItemListDlg(this, Qt::SubWindow); }},
+        {actionCountries, [this]() { return new CountryItemListDlg(this, Qt::SubWindow); }},
+        {actionCurrencies, [this]() { return new CurrencyItemListDlg(this, Qt::SubWindow); }},
+        {actionPartners, [this]() { return new PartnerItemListDlg(this, Qt::SubWindow); }},
+        {actionSpecial_properties, [this]() { return new TrunkPropertyListDlg(this, Qt::SubWindow); }},
+        {actionItems, [this]() {
+             auto* items = new TrunkItemEditorDlg(&mainDbConnection, this, Qt::SubWindow);
+             items->workspace = workspace;
+             return items;
+         }},
+    };
+    for (const auto& [action, open] : windows)
+        connect(action, &QAction::triggered, this, [this, open = open]() { workspace->showSubWindow(open()); });
+}
+
 void MainWindows::on_actionUsers_triggered()
 {
     workspace->showSubWindow(new UserListDlg(this, Qt::SubWindow));
-}
-
-void MainWindows::on_actionVATKeys_triggered()
-{
-    workspace->showSubWindow(new VatItemListDlg(this, Qt::SubWindow));
-}
-
-void MainWindows::on_actionGroups_triggered()
-{
-    workspace->showSubWindow(new GroupItemListDlg(this, Qt::SubWindow));
-}
-
-void MainWindows::on_actionTypes_triggered()
-{
-    workspace->showSubWindow(new GroupTypeItemListDlg(this, Qt::SubWindow));
-}
-
-void MainWindows::on_actionStorages_triggered()
-{
-    workspace->showSubWindow(new StorageItemListDlg(this, Qt::SubWindow));
-}
-
-void MainWindows::on_actionPayment_Methods_triggered()
-{
-    workspace->showSubWindow(new PaymentMethodItemListDlg(this, Qt::SubWindow));
-}
-
-void MainWindows::on_actionCountries_triggered()
-{
-    workspace->showSubWindow(new CountryItemListDlg(this, Qt::SubWindow));
-}
-
-void MainWindows::on_actionCurrencies_triggered()
-{
-    workspace->showSubWindow(new CurrencyItemListDlg(this, Qt::SubWindow));
-}
-
-void MainWindows::on_actionSpecial_properties_triggered()
-{
-    workspace->showSubWindow(new TrunkPropertyListDlg(this, Qt::SubWindow));
-}
-
-void MainWindows::on_actionItems_triggered()
-{
-    auto* window = new TrunkItemEditorDlg(&mainDbConnection, this, Qt::SubWindow);
-    window->workspace = workspace;
-    workspace->showSubWindow(window);
 }
 
 void MainWindows::on_actionAbout_triggered()

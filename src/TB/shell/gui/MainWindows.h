@@ -46,19 +46,12 @@ protected:
 private Q_SLOTS:
     void on_actionLogin_triggered();
     void on_actionUsers_triggered();
-    void on_actionVATKeys_triggered();
-    void on_actionGroups_triggered();
-    void on_actionTypes_triggered();
-    void on_actionStorages_triggered();
-    void on_actionPayment_Methods_triggered();
-    void on_actionCountries_triggered();
-    void on_actionCurrencies_triggered();
-    void on_actionSpecial_properties_triggered();
-    void on_actionItems_triggered();
     void on_actionAbout_triggered();
     void on_actionDatabaseConnection_triggered();
 
 private:
+    // Each list window of the master data and the partners opens from its action.
+    void connectListWindows();
     void showLoggedInUser();
     void enableActionsByRights();
     void setActionUsable(QAction* action, bool enable);

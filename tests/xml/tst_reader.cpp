@@ -1,0 +1,256 @@
+#include "XmlTestMain.h"
+
+#include "nav/api/QueryTransactionStatusResponse.h"
+#include "xml/DocumentReader.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QXmlParseException>
+
+#include <memory>
+
+// Answers come from the network: whatever arrives, reading ends quickly with a sentence saying
+// what is wrong, and nothing of another namespace is ever taken for the authority's.
+namespace {
+
+const QString kApi = XML::schemaUri(XML::Schema::Api);
+const QString kCommon = XML::schemaUri(XML::Schema::Common);
+
+QString answer(const QString& resultContent)
+{
+    return QStringLiteral("<QueryTransactionStatusResponse xmlns=\"%1\" xmlns:common=\"%2\">"
+                          "<common:result>%3</common:result></QueryTransactionStatusResponse>")
+        .arg(kApi, kCommon, resultContent);
+}
+
+// Ten levels of entities, each ten references to the one below: expanded, a few hundred bytes
+// become gigabytes.
+QString entityAmplification(int bytes)
+{
+    QString dtd = QStringLiteral("<!DOCTYPE r [<!ENTITY e0 \"lol\">");
+    for (int level = 1; level < 10; ++level) {
+        dtd += QStringLiteral("<!ENTITY e%1 \"").arg(level);
+        for (int i = 0; i < 10; ++i)
+            dtd += QStringLiteral("&e%1;").arg(level - 1);
+        dtd += QStringLiteral("\">");
+    }
+    dtd += QStringLiteral("]>");
+    QString body;
+    while (body.size() < bytes)
+        body += QStringLiteral("&e9;");
+    return dtd + answer(QStringLiteral("<common:funcCode>%1</common:funcCode>").arg(body));
+}
+
+QString deepNesting(int levels)
+{
+    QString text;
+    text.reserve(levels * 7);
+    for (int i = 0; i < levels; ++i)
+        text += QStringLiteral("<a>");
+    for (int i = 0; i < levels; ++i)
+        text += QStringLiteral("</a>");
+    return answer(text);
+}
+
+// Levels of elements below common:result.
+QString nested(int levels)
+{
+    return QStringLiteral("<a>").repeated(levels) + QStringLiteral("</a>").repeated(levels);
+}
+
+// Peak resident memory of the process so far, in kB (Linux).
+qint64 peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+struct Failure
+{
+    QString message;
+    int line = -1;
+    qint64 elapsedMs = 0;
+};
+
+template<class F>
+Failure failureOf(F&& read)
+{
+    Failure failure;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        read();
+    } catch (QXmlParseException* e) {
+        std::unique_ptr<QXmlParseException> owned(e);
+        failure.message = owned->message();
+        failure.line = owned->lineNumber();
+    }
+    failure.elapsedMs = timer.elapsed();
+    return failure;
+}
+
+} // namespace
+
+class TstReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { XML::setReaderLimits(XML::ReaderLimits()); }
+
+    // Each hostile or broken body, through the operation's reader and through the envelope reader
+    // that reads any answer, from a text and from a device.
+    void hostileDocuments_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("typedMessage");      // the operation's reader
+        QTest::addColumn<QString>("envelopeMessage");   // the envelope reader; empty: same as typed
+        QTest::addColumn<bool>("located");              // the message names line and column
+        const QString dtd = QStringLiteral("Document type declarations are not accepted.");
+        QTest::newRow("document type declaration")
+            << "<!DOCTYPE r [<!ENTITY a \"x\">]>" + answer("<common:funcCode>&a;</common:funcCode>") << dtd << "" << true;
+        QTest::newRow("entity amplification, 600 KB") << entityAmplification(600 * 1024) << dtd << "" << true;
+        QTest::newRow("external entity")
+            << "<!DOCTYPE r SYSTEM \"file:///etc/passwd\">" + answer(QString()) << dtd << "" << true;
+        QTest::newRow("undeclared entity") << answer("<common:funcCode>&x;</common:funcCode>")
+                                           << "Entity 'x' not declared." << "" << true;
+        QTest::newRow("nested 100000 deep") << deepNesting(100000) << "Elements are nested deeper than 64 levels."
+                                            << "" << true;
+        QTest::newRow("truncated") << answer("<common:funcCode>OK</common:funcCode>").left(90)
+                                   << "Premature end of document." << "" << true;
+        QTest::newRow("empty") << "" << "XML error: the document is empty." << "" << false;
+        QTest::newRow("blanks only") << " \r\n\t " << "XML error: the document is empty." << "" << false;
+        QTest::newRow("HTML error page")
+            << "<html><head><title>502 Bad Gateway</title></head><body><h1>502</h1></body></html>"
+            << "Expected 'QueryTransactionStatusResponse', got 'html' without a namespace."
+            << "Expected an element of the tax authority's namespaces, got 'html' without a namespace." << true;
+        QTest::newRow("HTML that is no XML") << "<html><body>Service down<br></body></html>"
+                                             << "Opening and ending tag mismatch." << "" << true;
+        QTest::newRow("answer of another namespace")
+            << "<QueryTransactionStatusResponse xmlns=\"urn:evil\"/>"
+            << "Expected 'QueryTransactionStatusResponse', got 'QueryTransactionStatusResponse' of the namespace 'urn:evil'."
+            << "Expected an element of the tax authority's namespaces, got 'QueryTransactionStatusResponse' of the "
+               "namespace 'urn:evil'." << true;
+        QTest::newRow("second function code")
+            << answer("<common:funcCode>ERROR</common:funcCode><common:funcCode>OK</common:funcCode>")
+            << "The element 'funcCode' occurs more than once in 'result'." << "" << true;
+    }
+    void hostileDocuments()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, typedMessage);
+        QFETCH(QString, envelopeMessage);
+        QFETCH(bool, located);
+        if (envelopeMessage.isEmpty())
+            envelopeMessage = typedMessage;
+        const qint64 memoryBefore = peakMemoryKb();
+        const QByteArray bytes = document.toUtf8();
+        // Through the operation's reader and the envelope's, each from the text and from a device.
+        for (int i = 0; i < 4; ++i) {
+            std::unique_ptr<XML::BaseXMLType> reader;
+            if (i % 2 == 0)
+                reader = std::make_unique<NAVAPI::QueryTransactionStatusResponse>();
+            else
+                reader = std::make_unique<NAVAPI::BasicOnlineInvoiceResponseType>();
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(".")));
+            const Failure failure = failureOf([&] {
+                if (i < 2)
+                    reader->fromXml(document);
+                else
+                    reader->fromXml(&buffer);
+            });
+            const QString expected = i % 2 == 0 ? typedMessage : envelopeMessage;
+            QVERIFY2(failure.message.contains(expected), qPrintable(failure.message));
+            QCOMPARE(failure.line > 0, located);
+            if (located && failure.message.startsWith(QLatin1String("XML error")))
+                QVERIFY2(failure.message.contains(QStringLiteral("line %1, column ").arg(failure.line)),
+                         qPrintable(failure.message));
+            // Stopped early, not after working through what the document asks for.
+            QVERIFY2(failure.elapsedMs < 250, qPrintable(QString::number(failure.elapsedMs)));
+        }
+        const qint64 memoryAfter = peakMemoryKb();
+        QVERIFY2(memoryAfter - memoryBefore < 20 * 1024, qPrintable(QString::number(memoryAfter - memoryBefore)));
+    }
+
+    // The markup check counts start tags only where markup starts: '<' inside comments, CDATA and
+    // processing instructions and '>' inside attribute values do not fool it.
+    void markupCheck_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("accepted");
+        const QString many = QStringLiteral("<a>").repeated(100);
+        QTest::newRow("tags in a comment") << "<!--" + many + "-->" << true;
+        QTest::newRow("tags in CDATA") << "<common:message><![CDATA[" + many + "]]></common:message>" << true;
+        QTest::newRow("tags in a processing instruction") << "<?note " + many + "?>" << true;
+        QTest::newRow("'>' and '/>' in attribute values")
+            << "<x a=\"1>2\" b='/>'><y c=\"/>\"/></x>" << true;
+        QTest::newRow("62 levels below the root's two") << nested(62) << true;
+        QTest::newRow("63 levels below them") << nested(63) << false;
+        QTest::newRow("100 empty elements side by side") << QStringLiteral("<e/>").repeated(100) << true;
+    }
+    void markupCheck()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, accepted);
+        if (!accepted)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("nested deeper than 64 levels")));
+        NAVAPI::BasicOnlineInvoiceResponseType envelope;
+        QCOMPARE(failureOf([&] { envelope.fromXml(answer(content)); }).message.isEmpty(), accepted);
+    }
+
+    // A document larger than the limit is refused before it is parsed.
+    void sizeLimit()
+    {
+        XML::setReaderLimits({1000, 64});
+        const QString document = answer(QStringLiteral("<common:message>%1</common:message>").arg(QString(2000, QLatin1Char('m'))));
+        QTest::ignoreMessage(QtCriticalMsg, "XML error: the document is larger than 1000 characters.");
+        NAVAPI::QueryTransactionStatusResponse response;
+        QCOMPARE(failureOf([&] { response.fromXml(document); }).message,
+                 QStringLiteral("XML error: the document is larger than 1000 characters."));
+        QBuffer buffer;
+        buffer.setData(document.toUtf8());
+        buffer.open(QIODevice::ReadOnly);
+        QTest::ignoreMessage(QtCriticalMsg, "XML error: the document is larger than 1000 characters.");
+        QCOMPARE(failureOf([&] { response.fromXml(&buffer); }).message,
+                 QStringLiteral("XML error: the document is larger than 1000 characters."));
+        XML::setReaderLimits({100000, 64});
+        QCOMPARE(failureOf([&] { response.fromXml(document); }).message, QString());
+    }
+
+    // An element of another namespace is passed over, never read as ours: an ERROR stays an
+    // ERROR, whatever a second "funcCode" of another namespace says.
+    void otherNamespacesSkipped_data()
+    {
+        QTest::addColumn<QString>("result");
+        QTest::newRow("prefixed") << "<common:funcCode>ERROR</common:funcCode>"
+                                     "<e:funcCode xmlns:e=\"urn:evil\">OK</e:funcCode>";
+        QTest::newRow("default namespace") << "<e:funcCode xmlns:e=\"urn:evil\">OK</e:funcCode>"
+                                              "<common:funcCode>ERROR</common:funcCode>";
+        QTest::newRow("no namespace") << "<common:funcCode>ERROR</common:funcCode><funcCode xmlns=\"\">OK</funcCode>";
+    }
+    void otherNamespacesSkipped()
+    {
+        QFETCH(QString, result);
+        NAVAPI::BasicOnlineInvoiceResponseType envelope;
+        QCOMPARE(failureOf([&] { envelope.fromXml(answer(result)); }).message, QString());
+        QCOMPARE(envelope.result().funcCode().value(), QStringLiteral("ERROR"));
+        NAVAPI::QueryTransactionStatusResponse typed;
+        QCOMPARE(failureOf([&] { typed.fromXml(answer(result)); }).message, QString());
+        QCOMPARE(typed.result().funcCode().value(), QStringLiteral("ERROR"));
+    }
+};
+
+TB_XML_TEST(TstReader)
+#include "tst_reader.moc"

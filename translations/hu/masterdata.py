@@ -1,0 +1,40 @@
+# Hungarian texts of the master data: VAT rates, groups and group types, storages, payment
+# methods, countries and currencies.
+TEXTS = {
+    ("Basic", "Code"): "Kód",
+    ("Basic", "Currency symbol"): "Pénznem jele",
+    ("Basic", "Description"): "Leírás",
+    ("Basic", "Function"): "Funkció",
+    ("Basic", "Group"): "Csoport",
+    ("Basic", "Invoice format"): "Számlaformátum",
+    ("Basic", "Prompt"): "Fizetési határidő (nap)",
+    ("Basic", "Marking tax exemption"): "Adómentesség jelölése",
+    ("Basic", "Persentage"): "Százalék",
+    ("Vat", "Vat list"): "Áfakulcsok",
+    ("Vat", "Vat editor"): "Áfakulcs szerkesztése",
+    ("Group", "Group list"): "Csoportok",
+    ("Group", "Group editor"): "Csoport szerkesztése",
+    ("GroupType", "Grouptype list"): "Típusok",
+    ("GroupType", "Grouptype editor"): "Típus szerkesztése",
+    ("Storage", "Storage list"): "Raktárak és költséghelyek",
+    ("Storage", "Storage editor"): "Raktár vagy költséghely szerkesztése",
+    ("Payment Method", "Payment Method List"): "Fizetési módok",
+    ("Payment Method", "Payment Method Editor"): "Fizetési mód szerkesztése",
+    ("Country", "Country list"): "Országok",
+    ("Country", "Country editor"): "Ország szerkesztése",
+    ("Currency", "Currency list"): "Pénznemek",
+    ("Currency", "Currency editor"): "Pénznem szerkesztése",
+    "VAT percentage should be greater than or equal with zero and less then 100!":
+        "Az áfa mértéke legalább nulla és 100-nál kisebb legyen!",
+    "You should select a group!": "Válasszon csoportot!",
+    "Number of days can not be less then zero!": "A napok száma nem lehet nullánál kevesebb!",
+    "You should select a report format!": "Válasszon nyomtatási formátumot!",
+    "Invalid code (2 characters)!": "Érvénytelen kód (2 karakter)!",
+    "Invalid code (3 characters)!": "Érvénytelen kód (3 karakter)!",
+    "Symbol can not be empty!": "A jel nem lehet üres!",
+    "%1 can be at most %2 characters long!": "%1: legfeljebb %2 karakter lehet!",
+    "Failed retrive VAT rate #%1 (it does not exists in the database)":
+        "A(z) %1. számú áfakulcs nem olvasható be (nincs az adatbázisban).",
+    "Failed to execute SQL query for retriving VAT rate #%1:\n%2":
+        "A(z) %1. számú áfakulcs lekérdezése nem sikerült:\n%2",
+}
