@@ -7,7 +7,11 @@
 #include "TB/items/TrunkPropertyValueListTableModel.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkSearchWidget.h"
+#include "TB/foundation/Settings.h"
+#include "TB/items/gui/TrunkPropertyListDlg.h"
 #include "TB/masterdata/gui/VatWindows.h"
+#include "TB/shell/gui/ImgWorkspace.h"
+#include "TB/shell/gui/MainWindows.h"
 
 #include <QBuffer>
 #include <QGraphicsScene>
@@ -16,7 +20,9 @@
 #include <QMdiArea>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using TB::Trunk;
@@ -497,6 +503,68 @@ private Q_SLOTS:
         picker->onSelectTableItem(picker->listModel()->index(row, 0));
         picker->onSelectItem();
         QCOMPARE(window->cboVAT->currentData().toInt(), r.vat27);
+    }
+
+    void hungarianTexts()
+    {
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        QCoreApplication::installTranslator(&translator);
+        const QMap<int, QString> englishTypes = TB::propertyTypeNames;
+        TB::propertyTypeNames.clear();
+        TB::initPropertyTypeNames();
+        const QMap<int, QString> types = TB::propertyTypeNames;
+        TB::propertyTypeNames = englishTypes;
+        QString title, caption, message, searchCaption;
+        {
+            TrunkItemEditorDlg window(&TB::mainDbConnection);
+            title = window.windowTitle();
+            caption = window.lblSupplier->text();
+            window.edStorageCode->clear();
+            window.validate(message);
+            searchCaption = window.searchPanel()->twProperties->item(0, 0)->text();
+        }
+        TB::TrunkPropertyListDlg properties;
+        const QString propertiesTitle = properties.windowTitle();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(title, QStringLiteral("Cikktörzs"));
+        QCOMPARE(caption, QStringLiteral("Szállító"));
+        QCOMPARE(message, QStringLiteral("A raktári kód nem lehet üres!"));
+        QCOMPARE(searchCaption, QStringLiteral("Raktári kód (így kezdődik)"));
+        QCOMPARE(propertiesTitle, QStringLiteral("Különleges tulajdonságok"));
+        QCOMPARE(types.values(), (QStringList{QStringLiteral("Nincs megadva"), QStringLiteral("Szöveg"), QStringLiteral("Egész szám"),
+                                             QStringLiteral("Tört szám"), QStringLiteral("Dátum"), QStringLiteral("Időpont")}));
+    }
+
+    // The main window's actions open the item window, with the workspace for its pickers, and
+    // the list of the property definitions.
+    void mainWindowActions()
+    {
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        ScratchHome home;
+        QSettings ini(home.path() + QStringLiteral("/test.ini"), QSettings::IniFormat);
+        TB::settings.iniSettings = &ini;
+        {
+            TB::MainWindows window(&ini);
+            window.enableLoginActions(true);
+            auto* workspace = window.findChild<TB::ImgWorkspace*>();
+            QVERIFY(workspace);
+            QVERIFY(window.actionItems->isEnabled());
+            QVERIFY(window.actionSpecial_properties->isEnabled());
+            window.actionItems->trigger();
+            auto* items = qobject_cast<TrunkItemEditorDlg*>(workspace->subWindowList().last());
+            QVERIFY(items);
+            QCOMPARE(items->workspace, static_cast<QMdiArea*>(workspace));
+            QVERIFY(!items->btnSelect->isEnabled());
+            window.actionSpecial_properties->trigger();
+            QCOMPARE(workspace->subWindowList().last()->windowTitle(), QStringLiteral("Trunk Property List"));
+            window.actionItems->trigger();
+            QCOMPARE(workspace->subWindowList().size(), 2);
+        }
+        TB::settings.iniSettings = nullptr;
     }
 };
 TB_REGISTER_TEST(ItemWindowTest)
