@@ -298,6 +298,38 @@ private Q_SLOTS:
                                                       QStringLiteral("%1|kept||old").arg(retired)}));
     }
 
+    // An article saved unchanged keeps the flag as stored; a changed answer is written as 0 or 1.
+    void intermediatedServiceKeptAsStored_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("yes");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" NULL"))) << driver << QVariant() << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" 7"))) << driver << QVariant(7) << true;
+        }
+    }
+    void intermediatedServiceKeptAsStored()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QVariant, stored);
+        QFETCH(bool, yes);
+        if (!Items::useDatabase(driver))
+            return;
+        QVERIFY(Items::exec(QStringLiteral("INSERT INTO TTORZS (FRAKTKOD, FNEV, FKOZVSZOLGALTATAS) VALUES (?, ?, ?)"),
+                            {QStringLiteral("FLAG"), QStringLiteral("Flag"), stored}));
+        const QString flag = QStringLiteral("SELECT FKOZVSZOLGALTATAS FROM TTORZS");
+        const QStringList before = Items::rows(flag);
+        Trunk trunk = load(QStringLiteral("FLAG"));
+        QCOMPARE(trunk.isIntermediatedService(), yes);
+        trunk.setIntermediatedService(yes);
+        QVERIFY(save(trunk));
+        QCOMPARE(Items::rows(flag), before);
+        trunk.setIntermediatedService(!yes);
+        QVERIFY(save(trunk));
+        QCOMPARE(Items::rows(flag), QStringList{yes ? QStringLiteral("0") : QStringLiteral("1")});
+    }
+
     void copiesAreIndependent()
     {
         Trunk trunk = article(QStringLiteral("A"), QStringLiteral("Alma"));

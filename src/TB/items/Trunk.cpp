@@ -29,7 +29,9 @@ SqlTable<Trunk> describeTrunkTable(bool withImage)
                      .column(QStringLiteral("FEGYSEG"), &Trunk::unit, &Trunk::setUnit)
                      .column(QStringLiteral("FITJ"), &Trunk::statisticalCode, &Trunk::setStatisticalCode)
                      .column(QStringLiteral("FLEIRAS"), &Trunk::description, &Trunk::setDescription)
-                     .column(QStringLiteral("FKOZVSZOLGALTATAS"), &Trunk::intermediated);
+                     .column(
+                         QStringLiteral("FKOZVSZOLGALTATAS"), [](const Trunk& t) { return t.intermediated; },
+                         [](Trunk& t, const QVariant& v) { t.intermediated = v; });
     if (withImage) {
         table.column(
             QStringLiteral("FIMAGE"), [](const Trunk& t) { return QVariant(t.image()); },
@@ -49,28 +51,6 @@ Trunk::Trunk(const QString& storageCode, const QSqlDatabase& db)
 {
     QString error;
     loadFromDB(storageCode, db, error, false);
-}
-
-Trunk& Trunk::operator=(const Trunk& other)
-{
-    KM::TAbstractID<QString, QString>::operator=(other);
-    order = other.order;
-    supplierId = other.supplierId;
-    producerId = other.producerId;
-    groupTypeId = other.groupTypeId;
-    vatId = other.vatId;
-    purchase = other.purchase;
-    sales = other.sales;
-    minimum = other.minimum;
-    procurement = other.procurement;
-    unitText = other.unitText;
-    statistical = other.statistical;
-    descriptionText = other.descriptionText;
-    picture = other.picture;
-    imageKnown = other.imageKnown;
-    intermediated = other.intermediated;
-    values = other.values;
-    return *this;
 }
 
 void Trunk::setImage(const QByteArray& bytes)

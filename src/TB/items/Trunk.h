@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 class QIODevice;
 
@@ -30,7 +31,7 @@ public:
     // The article of the storage code, as far as it could be read (empty when not).
     Trunk(const QString& storageCode, const QSqlDatabase& db);
     Trunk(const Trunk& other) = default;
-    Trunk& operator=(const Trunk& other);
+    Trunk& operator=(const Trunk& other) = default;
 
     // Reads the article of the storage code and its property values. False with the database's
     // text on failure, false with an empty text when no article has the code; the record is then
@@ -69,8 +70,9 @@ public:
     void setStatisticalCode(const QString& value) { statistical = value; }
     QString description() const { return descriptionText; }
     void setDescription(const QString& value) { descriptionText = value; }
-    // Any non-zero stored number means yes; the number stays as stored until the answer changes.
-    bool isIntermediatedService() const { return intermediated != 0; }
+    // Any non-zero stored number means yes; what is stored (also NULL, from before the column
+    // was filled) stays until the answer changes.
+    bool isIntermediatedService() const { return intermediated.toInt() != 0; }
     void setIntermediatedService(bool value)
     {
         if (value != isIntermediatedService())
@@ -110,7 +112,7 @@ private:
     QString descriptionText;
     QByteArray picture;
     bool imageKnown = true;
-    int intermediated = 0;
+    QVariant intermediated = 0;
     TrunkPropertyValueList values;
 };
 

@@ -23,13 +23,7 @@ public:
     TrunkProperty(int id, const QString& name, int type, const QString& description)
         : KM::TAbstractID<int, QString>(id, name), propertyType(type), text(description) {}
     TrunkProperty(const TrunkProperty& other) = default;
-    TrunkProperty& operator=(const TrunkProperty& other)
-    {
-        KM::TAbstractID<int, QString>::operator=(other);
-        propertyType = other.propertyType;
-        text = other.text;
-        return *this;
-    }
+    TrunkProperty& operator=(const TrunkProperty& other) = default;
 
     int type() const { return propertyType; }
     void setType(int code) { propertyType = code; }

@@ -42,16 +42,6 @@ TrunkPropertyValue::TrunkPropertyValue(int id, const QString& storageCode, const
 {
 }
 
-TrunkPropertyValue& TrunkPropertyValue::operator=(const TrunkPropertyValue& other)
-{
-    KM::TAbstractID<int, QString>::operator=(other);
-    definition = other.definition;
-    current = other.current;
-    stored = other.stored;
-    storedCode = other.storedCode;
-    return *this;
-}
-
 TrunkProperty& TrunkPropertyValue::setProperty(const TrunkProperty& property)
 {
     definition = property;

@@ -19,7 +19,7 @@ public:
     TrunkPropertyValue() : KM::TAbstractID<int, QString>(-1) {}
     TrunkPropertyValue(int id, const QString& storageCode, const TrunkProperty& property, const QVariant& value);
     TrunkPropertyValue(const TrunkPropertyValue& other) = default;
-    TrunkPropertyValue& operator=(const TrunkPropertyValue& other);
+    TrunkPropertyValue& operator=(const TrunkPropertyValue& other) = default;
 
     TrunkProperty& property() { return definition; }
     const TrunkProperty& property() const { return definition; }

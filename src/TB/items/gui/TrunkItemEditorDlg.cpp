@@ -5,10 +5,10 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Money.h"
 #include "TB/foundation/Statement.h"
+#include "TB/foundation/gui/PictureView.h"
 #include "TB/items/TrunkPropertyValueListTableModel.h"
 #include "TB/items/TrunkSearchQuery.h"
 #include "TB/items/gui/ItemCombos.h"
-#include "TB/items/gui/TrunkImage.h"
 #include "TB/items/gui/TrunkPropertyValueListEditorDelegate.h"
 #include "TB/items/gui/TrunkSearchWidget.h"
 #include "TB/listframework/Numbers.h"
@@ -243,7 +243,7 @@ void TrunkItemEditorDlg::resetPropertyValueModel()
 
 void TrunkItemEditorDlg::showImage()
 {
-    showTrunkImage(item.image(), gvImage);
+    showPicture(item.image(), gvImage);
 }
 
 void TrunkItemEditorDlg::editingFinishedStorageCode()

@@ -1,4 +1,4 @@
-#include "TB/items/gui/TrunkImage.h"
+#include "TB/foundation/gui/PictureView.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -6,7 +6,7 @@
 
 namespace TB {
 
-void showTrunkImage(const QByteArray& picture, QGraphicsView* view)
+void showPicture(const QByteArray& picture, QGraphicsView* view)
 {
     if (!view)
         return;
@@ -18,6 +18,7 @@ void showTrunkImage(const QByteArray& picture, QGraphicsView* view)
     QPixmap pixmap;
     if (picture.size() > 1 && pixmap.loadFromData(picture))
         scene->addPixmap(pixmap);
+    // The scene shrinks to a smaller picture that follows a larger one.
     scene->setSceneRect(scene->itemsBoundingRect());
     view->setScene(scene);
     view->update();
