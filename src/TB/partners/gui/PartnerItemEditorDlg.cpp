@@ -5,6 +5,8 @@
 
 #include "TB/foundation/MessageService.h"
 
+#include <functional>
+
 namespace TB {
 
 PartnerItemEditorDlg::PartnerItemEditorDlg(QWidget* parent, Qt::WindowFlags flags) : ItemEditorDlgT(parent, flags)
@@ -19,47 +21,56 @@ void PartnerItemEditorDlg::accept()
     ItemEditorDlgT::accept();
 }
 
+namespace {
+using P = Partner;
+constexpr const char* context = "TB::PartnerItemEditorDlg";
+
+// A part of the address that is empty or white space only.
+std::function<bool(const P&)> blank(QString (KM::EntityWithAddress::*get)() const)
+{
+    return [get](const P& p) { return (p.*get)().trimmed().isEmpty(); };
+}
+
+// Only Hungarian tax numbers have a form to check, and only they are known online.
+bool hasHungarianTaxNumber(const P& p)
+{
+    return !p.getTaxNumber().trimmed().isEmpty() && p.getCountryCode() == QLatin1String("HU");
+}
+}
+
 bool PartnerItemEditorDlg::validate(QString& error)
 {
-    if (!record())
-        return false;
-    const Partner partner(*record());
-    const auto refuse = [&error](const QString& message) {
-        error = message;
-        return false;
-    };
-    if (partner.getName().isEmpty())
-        return refuse(tr("Name of the partner can not be empty!"));
-    if (partner.getCountry().trimmed().isEmpty())
-        return refuse(tr("Country can not be empty!"));
-    if (partner.getCountryCode().trimmed().isEmpty())
-        return refuse(tr("Country ISO code can not be empty!"));
-    const QString postalCode = partner.getPostalCode().trimmed();
-    if (postalCode.isEmpty())
-        return refuse(tr("Area code can not be empty!"));
-    if (!NAVCOMMON::isValidPostalCode(postalCode))
-        return refuse(tr("Invalid area code format!"));
-    if (partner.getCity().trimmed().isEmpty())
-        return refuse(tr("Name of the town can not be empty!"));
-    if (partner.getPublicPlaceName().trimmed().isEmpty())
-        return refuse(tr("Name of the public place can not be empty!"));
-    if (partner.getPublicPlaceType().trimmed().isEmpty())
-        return refuse(tr("Type of the public place can not be empty!"));
-    const QString bankAccount = partner.getBankAccount().trimmed();
-    if (!bankAccount.isEmpty() && !NAVCOMMON::isValidBankAccountNumber(bankAccount))
-        return refuse(tr("Format of the bank account is invalid (you can leave it empty)!"));
-    // Only Hungarian tax numbers have a form to check, and only they are known online.
-    const QString taxNumber = partner.getTaxNumber().trimmed();
-    const bool hungarianTaxNumber = !taxNumber.isEmpty() && partner.getCountryCode() == QLatin1String("HU");
-    QStringList taxNumberParts;
-    if (hungarianTaxNumber && !NAVBASE::TaxNumberType::setFromString(taxNumber, taxNumberParts))
-        return refuse(tr("The format of Hungarian tax-number is invalid (you can leave it empty)!"));
-    const Currency& currency = partner.getDefaultCurrency();
-    if (currency.getName().isEmpty() || currency.code().size() != 3)
-        return refuse(tr("The default currency of partner is not set!"));
-    if (!textsFit(error))
-        return false;
-    return !hungarianTaxNumber || checkTaxNumberOnline(taxNumber, error);
+    const bool valid = passes(
+        context,
+        {{[](const P& p) { return p.getName().isEmpty(); },
+          QT_TRANSLATE_NOOP("TB::PartnerItemEditorDlg", "Name of the partner can not be empty!")},
+         {blank(&P::getCountry), QT_TRANSLATE_NOOP("TB::PartnerItemEditorDlg", "Country can not be empty!")},
+         {blank(&P::getCountryCode), QT_TRANSLATE_NOOP("TB::PartnerItemEditorDlg", "Country ISO code can not be empty!")},
+         {blank(&P::getPostalCode), QT_TRANSLATE_NOOP("TB::PartnerItemEditorDlg", "Area code can not be empty!")},
+         {[](const P& p) { return !NAVCOMMON::isValidPostalCode(p.getPostalCode().trimmed()); },
+          QT_TRANSLATE_NOOP("TB::PartnerItemEditorDlg", "Invalid area code format!")},
+         {blank(&P::getCity), QT_TRANSLATE_NOOP("TB::PartnerItemEditorDlg", "Name of the town can not be empty!")},
+         {blank(&P::getPublicPlaceName),
+          QT_TRANSLATE_NOOP("TB::PartnerItemEditorDlg", "Name of the public place can not be empty!")},
+         {blank(&P::getPublicPlaceType),
+          QT_TRANSLATE_NOOP("TB::PartnerItemEditorDlg", "Type of the public place can not be empty!")},
+         {[](const P& p) {
+              const QString account = p.getBankAccount().trimmed();
+              return !account.isEmpty() && !NAVCOMMON::isValidBankAccountNumber(account);
+          },
+          QT_TRANSLATE_NOOP("TB::PartnerItemEditorDlg", "Format of the bank account is invalid (you can leave it empty)!")},
+         {[](const P& p) {
+              QStringList parts;
+              return hasHungarianTaxNumber(p) && !NAVBASE::TaxNumberType::setFromString(p.getTaxNumber().trimmed(), parts);
+          },
+          QT_TRANSLATE_NOOP("TB::PartnerItemEditorDlg",
+                            "The format of Hungarian tax-number is invalid (you can leave it empty)!")},
+         {[](const P& p) { return p.getDefaultCurrency().getName().isEmpty() || p.getDefaultCurrency().code().size() != 3; },
+          QT_TRANSLATE_NOOP("TB::PartnerItemEditorDlg", "The default currency of partner is not set!")}},
+        error);
+    // The online check comes last: no question to the tax authority for a partner that is
+    // refused anyway.
+    return valid && (!hasHungarianTaxNumber(*record()) || checkTaxNumberOnline(record()->getTaxNumber().trimmed(), error));
 }
 
 bool PartnerItemEditorDlg::checkTaxNumberOnline(const QString& taxNumber, QString& error)
