@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace TB {
 
@@ -56,7 +57,7 @@ TrunkItemEditorDlg::ImageFileChooser& imageFileChooser()
 // A quantity as typed: whole numbers without decimals, others with the digits they have.
 QString quantityText(const QLocale& locale, double value)
 {
-    if (value == double(qint64(value)))
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value)
         return QString::number(qint64(value));
     return locale.toString(value, 'f', QLocale::FloatingPointShortest);
 }

@@ -110,8 +110,8 @@ private:
     void resetPropertyValueModel();
     void showImage();
     void openPartnerList(QComboBox* combo, const Partner& chosen);
-    // Hands a list window opened as picker to the workspace (or shows it inside this window)
-    // and wires its signals; false when an open picker of the same title was brought forward.
+    // Hands a list window opened as picker to the workspace (or shows it inside this window);
+    // false when an open picker of the same title was brought forward instead.
     bool openPicker(AbstractItemListDlg* window);
     void updateIntermediatedServiceVisibility(const Group& group);
     // Makes the entry of the id current; an id the list no longer holds (its record was
