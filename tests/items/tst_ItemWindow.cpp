@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -452,6 +453,18 @@ private Q_SLOTS:
         delete editor;
         QCOMPARE(panel->twProperties->item(TB::TrunkSearchWidget::SupplierRow, 0)->checkState(), Qt::Checked);
         QCOMPARE(panel->twProperties->item(TB::TrunkSearchWidget::SupplierRow, 1)->text(), QStringLiteral("Szállító Kft"));
+
+        // The statement holds no typed value; its values are bound.
+        const QString statement = window.buildSearchQuery();
+        QVERIFY(!statement.contains(QLatin1String("ALMA")));
+        QSqlQuery query(Items::db());
+        QVERIFY(query.prepare(statement));
+        window.bindSearchValues(query);
+        QVERIFY(query.exec());
+        int found = 0;
+        while (query.next())
+            ++found;
+        QCOMPARE(found, 2);
 
         panel->onClickRefresh();
         QCOMPARE(panel->twResult->rowCount(), 2);

@@ -29,8 +29,8 @@ public:
     // "Description", a row per condition. A subclass calls it at the end of its constructor.
     void setupProperties();
 
-    // The conditions, in grid order; owned by the panel.
-    QList<SearchWidgetProperty*>& conditions() { return properties; }
+    // The conditions, one per grid row in grid order; owned by the panel.
+    QList<SearchWidgetProperty*> properties;
 
     void setResultHeaderLabels(const QStringList& labels);
     // The result table gets the row count, each row an empty header.
@@ -52,8 +52,6 @@ protected:
     virtual void initProperties();
     // Unticks the row when its Value text is blank.
     virtual void updatePropertyCheck(int row);
-
-    QList<SearchWidgetProperty*> properties;
 };
 
 } // namespace TB
