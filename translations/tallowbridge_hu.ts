@@ -293,6 +293,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Address</source>
         <translation>Cím</translation>
     </message>
+    <message>
+        <source>Empty result!</source>
+        <translation>Üres eredmény!</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -345,6 +349,118 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>Document Patterns</source>
         <translation>Bizonylatminták</translation>
+    </message>
+    <message>
+        <source>There are no document with the specified id</source>
+        <translation>Nincs bizonylat a megadott azonosítóval</translation>
+    </message>
+    <message>
+        <source>The invoice has been issued: it cannot be changed or deleted, only cancelled by a storno invoice.</source>
+        <translation>A számla már ki lett állítva: nem módosítható és nem törölhető, csak sztornó számlával érvényteleníthető.</translation>
+    </message>
+    <message>
+        <source>The document is invoiced or deleted: it cannot be changed.</source>
+        <translation>A bizonylat már számlázva van vagy törölték: nem módosítható.</translation>
+    </message>
+    <message>
+        <source>The document was changed on another workstation meanwhile. Load it again and repeat your change.</source>
+        <translation>A bizonylatot közben egy másik munkaállomáson módosították. Töltse be újra, és ismételje meg a módosítást.</translation>
+    </message>
+    <message>
+        <source>Another workstation took the same document number at the same moment, so the document was not saved. Please save it again.</source>
+        <translation>Egy másik munkaállomás ugyanabban a pillanatban ugyanazt a bizonylatszámot foglalta le, ezért a bizonylat nem lett mentve. Kérjük, mentse újra.</translation>
+    </message>
+    <message>
+        <source>vendor</source>
+        <translation>eladó</translation>
+    </message>
+    <message>
+        <source>customer</source>
+        <translation>vevő</translation>
+    </message>
+    <message>
+        <source>The connection to the tax authority is not set up.</source>
+        <translation>A NAV-kapcsolat nincs beállítva.</translation>
+    </message>
+    <message>
+        <source>Verification of vendor's taxnumber failed.</source>
+        <translation>Az eladó adószámának ellenőrzése sikertelen.</translation>
+    </message>
+    <message>
+        <source>Verification of customer's taxnumber failed.</source>
+        <translation>A vevő adószámának ellenőrzése sikertelen.</translation>
+    </message>
+    <message>
+        <source>If the response is 'Bad request', the NAV Online registration is missing or wrong.</source>
+        <translation>Ha a válasz 'Bad request', akkor a NAV Online regisztráció hiányzik vagy hibás.</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>Do you really want to continue?</source>
+        <translation>Biztosan folytatja?</translation>
+    </message>
+    <message>
+        <source>The document does not contain items!</source>
+        <translation>A bizonylat nem tartalmaz tételt!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account is invalid!</source>
+        <translation>A bankszámlaszám formátuma érvénytelen!</translation>
+    </message>
+    <message>
+        <source>Contry-code is not set or invalid!</source>
+        <translation>Az országkód nincs megadva vagy érvénytelen!</translation>
+    </message>
+    <message>
+        <source>The format of Hungarian tax-number is invalid or it is empty!</source>
+        <translation>A magyar adószám formátuma érvénytelen, vagy az adószám üres!</translation>
+    </message>
+    <message>
+        <source>Invalid hungarian area code!</source>
+        <translation>Érvénytelen magyar irányítószám!</translation>
+    </message>
+    <message>
+        <source>Area code can not be empty!</source>
+        <translation>Az irányítószám nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid area code format!</source>
+        <translation>Érvénytelen irányítószám-formátum!</translation>
+    </message>
+    <message>
+        <source>The format of Hungarian tax-number is invalid!</source>
+        <translation>A magyar adószám formátuma érvénytelen!</translation>
+    </message>
+    <message>
+        <source>The currency of the document is not set!</source>
+        <translation>A bizonylat pénzneme nincs megadva!</translation>
+    </message>
+    <message>
+        <source>The exchange rate of the document is invalid!</source>
+        <translation>A bizonylat árfolyama érvénytelen!</translation>
+    </message>
+    <message>
+        <source>This document is not an invoice!</source>
+        <translation>Ez a bizonylat nem számla!</translation>
+    </message>
+    <message>
+        <source>The database did not store the document.</source>
+        <translation>Az adatbázis nem tárolta el a bizonylatot.</translation>
+    </message>
+    <message>
+        <source>The database did not store a line of the document.</source>
+        <translation>Az adatbázis nem tárolta el a bizonylat egyik tételét.</translation>
+    </message>
+    <message>
+        <source>The invoice is already queued for reporting or reported.</source>
+        <translation>A számla már vár a NAV-bejelentésre, vagy már be lett jelentve.</translation>
+    </message>
+    <message>
+        <source>The invoice could not be queued for reporting.</source>
+        <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
     </message>
 </context>
 <context>
@@ -516,6 +632,13 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>Invers TAX - Not rounded - Vexo - HUN-ENG</source>
         <translation>Fordított adózás - kerekítés nélkül - Vexo - HUN-ENG</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentItemList</name>
+    <message>
+        <source>There are no document item with for the specified header</source>
+        <translation>Nincsenek tételek a megadott bizonylatfejhez</translation>
     </message>
 </context>
 <context>
@@ -1293,6 +1416,23 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>Warning</source>
         <comment>Base</comment>
         <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>Cancellation is not allowed!</source>
+        <translation>A sztornózás nem engedélyezett!</translation>
+    </message>
+    <message>
+        <source>Creation date can not be less than %1!</source>
+        <comment>Basic</comment>
+        <translation>A kiállítás dátuma nem lehet korábbi, mint %1!</translation>
+    </message>
+    <message>
+        <source>The registration of NAV Online Invoice is missing!</source>
+        <translation>Hiányzik a NAV Online Számla regisztráció!</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
     </message>
 </context>
 <context>

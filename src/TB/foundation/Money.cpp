@@ -1,39 +1,61 @@
 #include "TB/foundation/Money.h"
 
-#include <QByteArray>
-#include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace TB {
+
+namespace {
+// The value cut to 15 significant digits, the precision a double holds for every decimal:
+// what is left below that is binary noise (100.49999999999999 for 1.005 * 100).
+double toSignificantDigits(double value)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return value;
+    char text[32];
+    const auto printed = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    double cut = value;
+    std::from_chars(text, printed.ptr, cut);
+    return cut;
+}
+}
 
 double roundTo(int decimals, double value)
 {
     if (!std::isfinite(value))
         return value;
-    decimals = qMax(decimals, 0);
-    // The digits the user would write for the value, without an exponent.
-    QByteArray text = QByteArray::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
-    const int point = int(text.indexOf('.'));
-    if (point < 0 || text.size() - point - 1 <= decimals)
-        return value;
-    const bool up = text.at(point + 1 + decimals) >= '5';
-    QByteArray digits = text.left(point) + text.mid(point + 1, decimals);
-    if (up) {
-        int i = int(digits.size()) - 1;
-        for (; i >= 0 && digits.at(i) == '9'; --i)
-            digits[i] = '0';
-        if (i < 0)
-            digits.prepend('1');
-        else
-            digits[i] = char(digits.at(i) + 1);
+    const double factor = std::pow(10.0, qMax(decimals, 0));
+    const double scaled = value * factor;
+    // From 1e15 on a double holds no decimals that 15 digits could show.
+    const double normalised = std::fabs(scaled) < 1e15 ? toSignificantDigits(scaled) : scaled;
+    const double rounded = std::round(normalised) / factor;
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
+qint64 roundToMultiple(int step, double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const qint64 unit = step > 0 ? step : 1;
+    const double magnitude = toSignificantDigits(std::fabs(value));
+    const qint64 limit = std::numeric_limits<qint64>::max() / unit - 1;
+    const double quotient = std::trunc(magnitude / double(unit));
+    if (!(quotient < double(limit) / 2)) {
+        const qint64 clamped = limit * unit;
+        return value < 0 ? -clamped : clamped;
     }
-    const int integerDigits = int(digits.size()) - decimals;
-    QByteArray rounded = digits.left(integerDigits);
-    if (decimals > 0)
-        rounded += '.' + digits.mid(integerDigits);
-    const double magnitude = rounded.toDouble();
-    // A negative amount that rounds to nothing is plain zero, never "-0".
-    return value < 0 && magnitude != 0 ? -magnitude : magnitude;
+    qint64 multiple = qint64(quotient) * unit;
+    if (magnitude - double(multiple) >= double(unit) * 0.5)
+        multiple += unit;
+    return value < 0 ? -multiple : multiple;
+}
+
+qint64 toCents(double amount)
+{
+    if (!std::isfinite(amount))
+        return 0;
+    return std::llround(round2(amount) * 100.0);
 }
 
 } // namespace TB
