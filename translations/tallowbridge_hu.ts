@@ -1304,6 +1304,33 @@ Do you want to go on with new keys? The stored passwords and keys will then have
     </message>
 </context>
 <context>
+    <name>PropertyType</name>
+    <message>
+        <source>Undefined</source>
+        <translation>Nincs megadva</translation>
+    </message>
+    <message>
+        <source>Text/String</source>
+        <translation>Szöveg</translation>
+    </message>
+    <message>
+        <source>Integer</source>
+        <translation>Egész szám</translation>
+    </message>
+    <message>
+        <source>Double float</source>
+        <translation>Tört szám</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Dátum</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Időpont</translation>
+    </message>
+</context>
+<context>
     <name>QApplication</name>
     <message>
         <source>Default TAX policy</source>
@@ -1491,6 +1518,25 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source> door</source>
         <translation> ajtó</translation>
+    </message>
+</context>
+<context>
+    <name>SearchWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Keresés</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Frissítés</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportálás...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
     </message>
 </context>
 <context>
@@ -1730,10 +1776,262 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>TB::SearchWidget</name>
+    <message>
+        <source>Property</source>
+        <translation>Feltétel</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Érték</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+</context>
+<context>
     <name>TB::StorageItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
         <translation>A név nem lehet üres!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TrunkItemEditorDlg</name>
+    <message>
+        <source>Storage code</source>
+        <translation>Raktári kód</translation>
+    </message>
+    <message>
+        <source>Order code</source>
+        <translation>Rendelési kód</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Szállító</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Gyártó</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Csoport</translation>
+    </message>
+    <message>
+        <source>Group type</source>
+        <translation>Típus</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>Áfa</translation>
+    </message>
+    <message>
+        <source>Netto prise</source>
+        <translation>Nettó beszerzési ár</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Nettó eladási ár</translation>
+    </message>
+    <message>
+        <source>Minimal stock</source>
+        <translation>Minimális készlet</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Beszerzési idő (nap)</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Mennyiségi egység</translation>
+    </message>
+    <message>
+        <source>Vtsz/Szj</source>
+        <translation>VTSZ/SZJ</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Módosítva</translation>
+    </message>
+    <message>
+        <source>Modified by</source>
+        <translation>Módosította</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Storage code can not be empty!</source>
+        <translation>A raktári kód nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Order code can not be empty!</source>
+        <translation>A rendelési kód nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Please, select from Supplier list!</source>
+        <translation>Kérem, válasszon szállítót!</translation>
+    </message>
+    <message>
+        <source>Please, select from Producer list!</source>
+        <translation>Kérem, válasszon gyártót!</translation>
+    </message>
+    <message>
+        <source>Please, select from Group list!</source>
+        <translation>Kérem, válasszon csoportot!</translation>
+    </message>
+    <message>
+        <source>Please, select from Group type list!</source>
+        <translation>Kérem, válasszon típust!</translation>
+    </message>
+    <message>
+        <source>Please, select from VAT list!</source>
+        <translation>Kérem, válasszon áfakulcsot!</translation>
+    </message>
+    <message>
+        <source>Invalid value in Net price field!</source>
+        <translation>Érvénytelen érték a nettó beszerzési ár mezőben!</translation>
+    </message>
+    <message>
+        <source>Invalid value in Total field!</source>
+        <translation>Érvénytelen érték a nettó eladási ár mezőben!</translation>
+    </message>
+    <message>
+        <source>Invalid value in Acquisition Time field!</source>
+        <translation>Érvénytelen érték a beszerzési idő mezőben!</translation>
+    </message>
+    <message>
+        <source>Unit can not be empty!</source>
+        <translation>A mennyiségi egység nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid value in Minimum stock field!</source>
+        <translation>Érvénytelen érték a minimális készlet mezőben!</translation>
+    </message>
+    <message>
+        <source>Customs Code can not be empty!</source>
+        <translation>A VTSZ/SZJ szám nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>The description is too long (max. 255)!</source>
+        <translation>A leírás túl hosszú (legfeljebb 255 karakter)!</translation>
+    </message>
+    <message>
+        <source>Invalid field</source>
+        <translation>Hibás mező</translation>
+    </message>
+    <message>
+        <source>The item %1 could not be saved.</source>
+        <translation>A(z) %1 cikk nem menthető.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Saved successfully</source>
+        <translation>Sikeres mentés</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete %1 (%2)?</source>
+        <translation>Valóban törli a(z) %1 (%2) cikket?</translation>
+    </message>
+    <message>
+        <source>This code not exists in the database: %1</source>
+        <translation>Ez a kód nincs az adatbázisban: %1</translation>
+    </message>
+    <message>
+        <source>Deleted successfully</source>
+        <translation>Sikeres törlés</translation>
+    </message>
+    <message>
+        <source>You have unsaved changes!</source>
+        <translation>Nem mentett módosítások!</translation>
+    </message>
+    <message>
+        <source>You have not saved the modifications of the trunk item.
+Do you want to continue?</source>
+        <translation>A cikk módosításai nincsenek elmentve.
+Folytatja?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Kép megnyitása</translation>
+    </message>
+    <message>
+        <source>Image Files (*.png *.jpg *.bmp)</source>
+        <translation>Képfájlok (*.png *.jpg *.bmp)</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read:
+%2</source>
+        <translation>A(z) %1 fájl nem olvasható:
+%2</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a picture that can be shown; the picture was not changed.</source>
+        <translation>A(z) %1 fájl nem megjeleníthető kép; a cikk képe nem változott.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TrunkPropertyItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>You should select a type!</source>
+        <translation>Válasszon típust!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TrunkSearchWidget</name>
+    <message>
+        <source>Storage code</source>
+        <translation>Raktári kód</translation>
+    </message>
+    <message>
+        <source>Order code</source>
+        <translation>Rendelési kód</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Szállító</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Gyártó</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Csoport</translation>
+    </message>
+    <message>
+        <source>Group type</source>
+        <translation>Típus</translation>
+    </message>
+    <message>
+        <source>(begin like)</source>
+        <translation>(így kezdődik)</translation>
     </message>
 </context>
 <context>
@@ -1846,6 +2144,140 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Cancel</source>
         <translation>Mégse</translation>
+    </message>
+</context>
+<context>
+    <name>Trunk Property</name>
+    <message>
+        <source>Trunk Property List</source>
+        <translation>Különleges tulajdonságok</translation>
+    </message>
+    <message>
+        <source>Trunk Property Editor</source>
+        <translation>Különleges tulajdonság szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Súlyos hiba</translation>
+    </message>
+</context>
+<context>
+    <name>TrunkItemEditorDlg</name>
+    <message>
+        <source>Trunk items</source>
+        <translation>Cikktörzs</translation>
+    </message>
+    <message>
+        <source>Item editor</source>
+        <translation>Cikk szerkesztése</translation>
+    </message>
+    <message>
+        <source>Storage code</source>
+        <translation>Raktári kód</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>Áfa</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Order code</source>
+        <translation>Rendelési kód</translation>
+    </message>
+    <message>
+        <source>Purchasing price</source>
+        <translation>Nettó beszerzési ár</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+    <message>
+        <source>Nettó eladási ár</source>
+        <translation>Nettó eladási ár</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Szállító</translation>
+    </message>
+    <message>
+        <source>Customs code</source>
+        <translation>VTSZ/SZJ szám</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Gyártó</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Mennyiségi egység</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Csoport</translation>
+    </message>
+    <message>
+        <source>Minimum stock</source>
+        <translation>Minimális készlet</translation>
+    </message>
+    <message>
+        <source>Group type</source>
+        <translation>Típus</translation>
+    </message>
+    <message>
+        <source>Acquisition time (day)</source>
+        <translation>Beszerzési idő (nap)</translation>
+    </message>
+    <message>
+        <source>Intermediated service</source>
+        <translation>Közvetített szolgáltatás</translation>
+    </message>
+    <message>
+        <source>Special properties</source>
+        <translation>Különleges tulajdonságok</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Kép</translation>
+    </message>
+    <message>
+        <source>Load...</source>
+        <translation>Betöltés...</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Keresés</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Új</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Mentés</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Kiválasztás</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
     </message>
 </context>
 <context>

@@ -270,7 +270,8 @@ private Q_SLOTS:
         const Names storages{QStringLiteral("actionStorages")};
         const Names partners{QStringLiteral("actionPartners")};
         const Names maintainedLists = storages + Names{QStringLiteral("actionCountries"), QStringLiteral("actionCurrencies"),
-                                                       QStringLiteral("actionGroups"), QStringLiteral("actionTypes")};
+                                                       QStringLiteral("actionGroups"), QStringLiteral("actionTypes"),
+                                                       QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems")};
         QTest::newRow("Admin") << QStringLiteral("Admin") << admin << vexo;
         QTest::newRow("Documents") << QStringLiteral("Documents") << anyUser + documentLists + partners << vexo + documentMenus + Names{basics};
         QTest::newRow("Query") << QStringLiteral("Query") << anyUser << vexo + Names{QStringLiteral("menuSearches")};
