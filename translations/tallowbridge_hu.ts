@@ -1689,6 +1689,57 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>TB::TaxOfficeExportDialog</name>
+    <message>
+        <source>Start date</source>
+        <translation>Kezdő dátum</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Záró dátum</translation>
+    </message>
+    <message>
+        <source>Please select the export file</source>
+        <translation>Kérem, válassza ki az export fájlt</translation>
+    </message>
+    <message>
+        <source>XML file (*.xml)</source>
+        <translation>XML fájl (*.xml)</translation>
+    </message>
+    <message>
+        <source>Please choose the file to export to.</source>
+        <translation>Kérem, adja meg az export fájlt.</translation>
+    </message>
+    <message>
+        <source>%1 invoices exported to %2 successfully!</source>
+        <translation>%1 számla sikeresen exportálva ide: %2</translation>
+    </message>
+    <message>
+        <source>The invoice numbers must be whole numbers.</source>
+        <translation>A számlasorszámok csak egész számok lehetnek.</translation>
+    </message>
+    <message>
+        <source>The first invoice number is greater than the last one.</source>
+        <translation>A kezdő számlasorszám nagyobb a zárónál.</translation>
+    </message>
+    <message>
+        <source>Error during SQL query: %1</source>
+        <translation>Hiba az SQL lekérdezés közben: %1</translation>
+    </message>
+    <message>
+        <source>No invoice was found in the chosen range, nothing was written.</source>
+        <translation>A választott tartományban nincs számla, a fájl nem készült el.</translation>
+    </message>
+    <message>
+        <source>Unable to load invoice %1: %2</source>
+        <translation>A(z) %1 számla nem tölthető be: %2</translation>
+    </message>
+    <message>
+        <source>Invalid invoice format: %1</source>
+        <translation>Érvénytelen számlaformátum: %1</translation>
+    </message>
+</context>
+<context>
     <name>TB::User</name>
     <message>
         <source>Only an administrator can change the users.</source>
@@ -1798,6 +1849,45 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Cancel</source>
         <translation>Mégse</translation>
+    </message>
+</context>
+<context>
+    <name>TaxOfficeExportDialog</name>
+    <message>
+        <source>Export data for tax office</source>
+        <translation>Adatexport az adóhatóságnak</translation>
+    </message>
+    <message>
+        <source>Export range select</source>
+        <translation>Exportálandó tartomány</translation>
+    </message>
+    <message>
+        <source>Export start</source>
+        <translation>Kezdete</translation>
+    </message>
+    <message>
+        <source>Export end</source>
+        <translation>Vége</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Dátum</translation>
+    </message>
+    <message>
+        <source>Invoice ID</source>
+        <translation>Számlasorszám</translation>
+    </message>
+    <message>
+        <source>Export to file:</source>
+        <translation>Export fájl:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Létrehozás</translation>
     </message>
 </context>
 <context>
