@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace TB {
@@ -7,16 +8,27 @@ namespace TB {
 class Document;
 
 // Turns one stored invoice into the invoice data the tax authority receives: the XML text that
-// is reported, and on request the same bytes as a file. One object serves one export; it reads
-// only the document and the process-wide tables filled at start-up, so the reporting thread
-// may use it.
+// is reported, and on request the same bytes as a file. The amounts are those the document model
+// computes, so the report, the printout and the totals agree. The same stored invoice always
+// gives the same bytes: a retry sends exactly what was reported first.
+//
+// One object serves one export. It reads only the document and the tables filled at start-up
+// (units of measure, VAT exemption texts, the built-in print formats, the settings object), so
+// the reporting thread may use it.
 class NAVOnlineInvoiceXML
 {
+    Q_DECLARE_TR_FUNCTIONS(TB::NAVOnlineInvoiceXML)
+
 public:
-    // 0 with the XML appended to xml (and written to fileName when one is given); -1 with the
-    // reason in error, naming the document and the field, when the invoice cannot be reported as
-    // it stands. On -1 neither xml nor any file is touched.
+    // 0 with the XML appended to xml (and the same bytes written to fileName when one is
+    // given). -1 with the reason in error when the document is no invoice, when the invoice
+    // cannot be reported as it stands (the reason names the document and the field to correct)
+    // or when the file cannot be written; on -1 neither xml nor any file is touched.
     int doExport(const QString& fileName, const Document& document, QString& xml, QString& error);
 };
+
+// The tax authority's payment method of a payment method name: "CARD" for "Bankkártya" (the
+// card words are tested before the bank words), "TRANSFER", "CASH", "VOUCHER" or "OTHER".
+QString mapPaymentMethod(const QString& paymentMethodName);
 
 } // namespace TB
