@@ -2,6 +2,7 @@
 // loaded, doExport into a text) and prints the median time of one export beside its spread.
 // Usage: bench_invoicedata [iterations]
 
+#include "BuilderFixture.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/Settings.h"
 #include "TB/masterdata/Vat.h"
@@ -10,67 +11,32 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-// A forint invoice of 100 lines at three VAT rates, with units known and unknown, discounts,
-// intermediated services and remark lines, and a remark of its own.
+// The forint invoice of the builder tests with 100 lines at three VAT rates, units known and
+// unknown, discounts, intermediated services and remark lines, and a remark of its own.
 TB::Document invoice()
 {
-    TB::Document document;
-    document.setType(TB::Document::Invoice);
+    TB::Document document = Builder::invoice(100);
     document.setId(42);
     document.setSerialNumber(1234);
-    document.setYear(2024);
     document.setNumberPrefix(QStringLiteral("SZ"));
-    document.setIssueDate(QDate(2024, 3, 5));
-    document.setFulfilmentDate(QDate(2024, 3, 5));
-    document.setPaymentDueDate(QDate(2024, 3, 13));
-    document.setFormatId(1005);
-    document.setCurrency(QStringLiteral("Ft"));
-    document.setCurrencyCode(QStringLiteral("HUF"));
-    document.setPaymentMethod(QString::fromUtf8("Átutalás"));
     document.setRemark(QString::fromUtf8("Köszönjük a vásárlást!\nFizetés 8 napon belül."));
-    TB::DocumentParty& seller = document.seller();
-    seller.name = QString::fromUtf8("Faggyú Kft.");
-    seller.countryCode = QStringLiteral("HU");
-    seller.postalCode = QStringLiteral("1111");
-    seller.town = QStringLiteral("Budapest");
-    seller.publicPlaceName = QString::fromUtf8("Fő");
-    seller.publicPlaceType = QStringLiteral("utca");
-    seller.houseNumber = QStringLiteral("1");
-    seller.taxNumber = QStringLiteral("12345678-2-41");
-    seller.bankAccount = QStringLiteral("11111111-22222222-33333333");
-    TB::DocumentParty& customer = document.customer();
-    customer.name = QStringLiteral("Alfa Kft.");
-    customer.countryCode = QStringLiteral("HU");
-    customer.postalCode = QStringLiteral("4025");
-    customer.town = QStringLiteral("Debrecen");
-    customer.publicPlaceName = QStringLiteral("Piac");
-    customer.publicPlaceType = QStringLiteral("utca");
-    customer.houseNumber = QStringLiteral("12/B");
-    customer.taxNumber = QStringLiteral("87654321-1-09");
     const TB::Vat rates[] = {TB::Vat(1, QStringLiteral("27%"), 0, 27), TB::Vat(2, QStringLiteral("5%"), 0, 5),
                              TB::Vat(3, QStringLiteral("AAM"), 1000, 0)};
     const char* const units[] = {"db", "kg", "óra", "doboz"};
     for (int i = 0; i < 100; ++i) {
-        TB::DocumentItem line;
-        line.setId(i + 1);
-        line.setName(QString::fromUtf8("Gyertya, illatos, %1. fajta").arg(i + 1));
-        line.setItemCode(QStringLiteral("GY-%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+        TB::DocumentItem& line = document.items()[i];
         line.setUnit(QString::fromUtf8(units[i % 4]));
-        line.setPrice(125.5 + i * 3.25);
-        line.setQuantity(1 + i % 7);
         line.setDiscountPercent(i % 5 == 0 ? 10 : 0);
         line.setIntermediatedService(i % 11 == 0);
         line.setVat(rates[i % 3]);
         if (i % 4 == 0)
             line.setRemarkLines({QStringLiteral("Szállítás raktárból"), QString::fromUtf8("Tétel megjegyzés %1").arg(i)});
-        document.items().append(line);
     }
     document.calculateTotals();
     return document;

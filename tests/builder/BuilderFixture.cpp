@@ -22,8 +22,8 @@ struct Rate
 };
 // Besides "27%" (code 0) and "AAM" (0 %, 1000) of the document fixture.
 const Rate extraRates[] = {
-    {"5%", 5, 0},          {"KBAET", 0, 1002},    {"EUFADE", 0, 2004}, {"Mentes 5", 0, 5},
-    {"0% kód nélkül", 0, 0}, {"Túl magas", 150, 0}, {"Negatív", -5, 0},
+    {"5%", 5, 0},          {"KBAET", 0, 1002}, {"EUFADE", 0, 2004}, {"Mentes 5", 0, 5}, {"0% kód nélkül", 0, 0},
+    {"Túl magas", 150, 0}, {"Negatív", -5, 0},
 };
 
 // "line[2]/lineNetAmount" -> //*[local-name()='line'][2]//*[local-name()='lineNetAmount']
@@ -142,7 +142,8 @@ QString mismatches(const QString& xml, const QStringList& checks)
     // One run for all: the values joined by a separator no value holds.
     QProcess xmllint;
     xmllint.start(XmlTestUtil::xmllintPath(),
-                  {QStringLiteral("--xpath"), QStringLiteral("concat(") + expressions.join(QStringLiteral(",'|~|',")) + QStringLiteral(",'')"),
+                  {QStringLiteral("--xpath"),
+                   QStringLiteral("concat(") + expressions.join(QStringLiteral(",'|~|',")) + QStringLiteral(",'')"),
                    file.fileName()});
     if (!xmllint.waitForFinished(30000) || xmllint.exitCode() != 0)
         return QStringLiteral("xmllint: ") + QString::fromUtf8(xmllint.readAllStandardError());

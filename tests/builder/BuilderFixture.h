@@ -1,11 +1,16 @@
 #pragma once
 
 #include "DocumentFixture.h"
-
 #include "TB/document/Document.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+// Changes a document before it is built (a field the test is about).
+using Change = std::function<void(TB::Document&)>;
+Q_DECLARE_METATYPE(Change)
 
 // Invoices for the invoice-data builder: the documents of the document tests with complete
 // street addresses, the VAT rates of every kind, and the checks of the XML it builds.
@@ -42,14 +47,14 @@ QString mismatches(const QString& xml, const QStringList& checks);
 } // namespace Builder
 
 // Fails the test unless the XML validates against the official schemas.
-#define BUILDER_VERIFY_VALID(xml) \
-    do { \
-        const auto [valid_, messages_] = XmlTestUtil::validateWithXmllint(xml); \
-        QVERIFY2(valid_, qPrintable(messages_ + QLatin1Char('\n') + (xml))); \
+#define BUILDER_VERIFY_VALID(xml)                                                                                                \
+    do {                                                                                                                         \
+        const auto [valid_, messages_] = XmlTestUtil::validateWithXmllint(xml);                                                  \
+        QVERIFY2(valid_, qPrintable(messages_ + QLatin1Char('\n') + (xml)));                                                     \
     } while (false)
 
-#define BUILDER_VERIFY_CHECKS(xml, checks) \
-    do { \
-        const QString wrong_ = Builder::mismatches(xml, checks); \
-        QVERIFY2(wrong_.isEmpty(), qPrintable(wrong_ + QLatin1Char('\n') + (xml))); \
+#define BUILDER_VERIFY_CHECKS(xml, checks)                                                                                       \
+    do {                                                                                                                         \
+        const QString wrong_ = Builder::mismatches(xml, checks);                                                                 \
+        QVERIFY2(wrong_.isEmpty(), qPrintable(wrong_ + QLatin1Char('\n') + (xml)));                                              \
     } while (false)

@@ -97,6 +97,53 @@ private Q_SLOTS:
         BUILDER_VERIFY_CHECKS(xml, checks);
     }
 
+    // The particulars that do not depend on what was stored: currency codes as typed, blank
+    // remarks, the seller's address as one line.
+    void particulars_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QStringList>("checks");
+        const auto currency = [](const char* code, double rate) {
+            return Change([code, rate](Document& d) {
+                d.setCurrencyCode(QString::fromLatin1(code));
+                d.setExchangeRate(rate);
+            });
+        };
+        QTest::newRow("forint with blanks") << currency(" HUF ", 7) << QStringList{"currencyCode=HUF", "exchangeRate=1.000000",
+                                                                                  "lineNetAmountHUF=3000.00"};
+        QTest::newRow("forint in small letters") << currency("huf", 7) << QStringList{"currencyCode=HUF",
+                                                                                      "exchangeRate=1.000000"};
+        QTest::newRow("euro in small letters") << currency(" eur", 390.5)
+                                               << QStringList{"currencyCode=EUR", "exchangeRate=390.500000",
+                                                              "lineNetAmountHUF=1171500.00"};
+        QTest::newRow("exchange rate with 6 decimals") << currency("USD", 355.1234567)
+                                                       << QStringList{"exchangeRate=355.123457"};
+        QTest::newRow("blank remark") << Change([](Document& d) { d.setRemark(QStringLiteral(" \n\t\r ")); })
+                                      << QStringList{"#additionalInvoiceData=0"};
+        QTest::newRow("no payment date") << Change([](Document& d) { d.setPaymentDueDate(QDate()); })
+                                         << QStringList{"#paymentDate=0", "paymentMethod=CASH"};
+        QTest::newRow("seller street as one line") << Change([](Document& d) { d.seller().publicPlaceType.clear(); })
+                                                   << QStringList{"supplierAddress/simpleAddress/additionalAddressDetail=Fő 1",
+                                                                  "#supplierAddress/detailedAddress=0"};
+        QTest::newRow("seller on a lot") << Change([](Document& d) {
+            d.seller().publicPlaceType = QStringLiteral("hrsz");
+            d.seller().publicPlaceName = QStringLiteral("1234/5");
+        }) << QStringList{"supplierAddress/lotNumber=1234/5", "supplierAddress/streetName=-", "#supplierAddress/number=0"};
+        QTest::newRow("seller bank account not sent when malformed")
+            << Change([](Document& d) { d.seller().bankAccount = QStringLiteral("1111-2222"); })
+            << QStringList{"#supplierBankAccountNumber=0"};
+    }
+    void particulars()
+    {
+        QFETCH(Change, change);
+        QFETCH(QStringList, checks);
+        Document document = issued();
+        change(document);
+        const QString xml = built(document);
+        BUILDER_VERIFY_VALID(xml);
+        BUILDER_VERIFY_CHECKS(xml, checks);
+    }
+
     // The buyer's address: in parts, as one line when the street cannot be given in parts, or
     // left out when neither form can be complete.
     void addresses_data()

@@ -17,10 +17,7 @@ using TB::Document;
 
 // Makes and stores the invoices of one case; the id of the invoice to report.
 using Invoices = std::function<int()>;
-// Turns a stored invoice into one that cannot be reported as it stands.
-using Change = std::function<void(Document&)>;
 Q_DECLARE_METATYPE(Invoices)
-Q_DECLARE_METATYPE(Change)
 
 namespace {
 
@@ -191,6 +188,27 @@ private Q_SLOTS:
                            "summaryByVatRate[2]/vatRate/vatOutOfScope/case=EUFADE", "#noVatCharge=0",
                            "invoiceNetAmount=2300.00", "invoiceVatAmount=0.00"};
 
+        QTest::newRow("three rates: one group each, in the order of their ids")
+            << Invoices([] {
+                   Document document = Builder::invoice(0);
+                   document.items().append(Builder::line(QStringLiteral("Könyv"), 2000, 1, QStringLiteral("5%")));
+                   document.items().append(Builder::line(QStringLiteral("Tanfolyam"), 5000, 1, QStringLiteral("AAM")));
+                   document.items().append(Builder::line(QStringLiteral("Gyertya"), 1000, 2));
+                   document.items().append(Builder::line(QStringLiteral("Kanóc"), 100, 1));
+                   return Builder::store(document);
+               })
+            << QStringList{"line[1]/lineDescription=Gyertya", "line[2]/lineDescription=Kanóc", "line[3]/lineDescription=Könyv",
+                           "line[4]/lineDescription=Tanfolyam", "#summaryByVatRate=3",
+                           "summaryByVatRate[1]/vatPercentage=0.2700", "summaryByVatRate[1]/vatRateNetAmount=2100.00",
+                           "summaryByVatRate[1]/vatRateVatAmount=567.00", "summaryByVatRate[2]/vatExemption/case=AAM",
+                           "summaryByVatRate[3]/vatPercentage=0.0500", "summaryByVatRate[3]/vatRateVatAmount=100.00",
+                           "invoiceNetAmount=9100.00", "invoiceVatAmount=667.00"};
+
+        QTest::newRow("a format the program does not know: whole forints, no reverse charge")
+            << Invoices([] { return oneLine(4711, 1001.40); })
+            << QStringList{"lineVatRate/vatPercentage=0.2700", "#vatDomesticReverseCharge=0", "invoiceNetAmount=1001.00",
+                           "invoiceVatAmount=270.00", "invoiceGrossAmount=1271.00"};
+
         QTest::newRow("small business (KATA) on cash accounting")
             << Invoices([] {
                    TB::settings.setTaxPolicy(QStringLiteral("KATA"));
@@ -207,6 +225,14 @@ private Q_SLOTS:
                    return Builder::store(document);
                })
             << QStringList{"smallBusinessIndicator=true", "cashAccountingIndicator=false"};
+
+        QTest::newRow("tax policy in small letters")
+            << Invoices([] {
+                   TB::settings.setTaxPolicy(QStringLiteral("kata"));
+                   Document document = Builder::invoice(1);
+                   return Builder::store(document);
+               })
+            << QStringList{"#smallBusinessIndicator=0"};
 
         QTest::newRow("periodic settlement")
             << Invoices([] {
@@ -276,8 +302,66 @@ private Q_SLOTS:
         BUILDER_VERIFY_CHECKS(built.xml, checks);
     }
 
-    // What cannot be reported as it stands is refused with the document and the field named, and
-    // nothing is written: the XML text keeps what it held, no file appears.
+    // The same stored invoice gives the same bytes however often and on whichever thread it is
+    // built, and the file holds exactly the reported bytes.
+    void retryGivesSameBytes()
+    {
+        Document invoice = Builder::invoice(3);
+        invoice.setRemark(QStringLiteral("Megjegyzés"));
+        invoice.items()[0].setRemarkLines({QStringLiteral("a"), QStringLiteral("b")});
+        const int id = Builder::store(invoice);
+        QVERIFY(id > 0);
+        const Builder::Result first = Builder::build(Builder::load(id));
+        QCOMPARE(first.code, 0);
+
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath(QStringLiteral("invoice.xml"));
+        const Builder::Result again = Builder::build(Builder::load(id), fileName);
+        QCOMPARE(again.code, 0);
+        QCOMPARE(again.xml, first.xml);
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), first.xml.toUtf8());
+
+        // The reporting thread builds while others do: the shared tables are only read.
+        const Document stored = Builder::load(id);
+        std::vector<QString> results(4);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < 20; ++i) {
+                    const Builder::Result built = Builder::build(stored);
+                    if (built.xml != first.xml)
+                        results[t] = built.error.isEmpty() ? built.xml : built.error;
+                }
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const QString& result : results)
+            QVERIFY2(result.isEmpty(), qPrintable(result));
+    }
+};
+
+TB_REGISTER_TEST(StoredInvoicesTest)
+
+// What cannot be reported as it stands is refused with the document and the field named, and
+// nothing is written. One stored invoice serves every case: each changes a fresh load of it.
+class RefusalsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Docs::setUpCompany();
+        QVERIFY(Builder::useDatabase());
+        Document invoice = Builder::invoice(2);
+        invoiceId = Builder::store(invoice);
+        QVERIFY(invoiceId > 0);
+    }
+    void cleanupTestCase() { Builder::tearDown(); }
+
+    // The XML text keeps what it held, no file appears.
     void refusals_data()
     {
         QTest::addColumn<Change>("change");
@@ -342,15 +426,15 @@ private Q_SLOTS:
         };
         QTest::newRow("0 % with an exemption code without case")
             << rate("Mentes 5") << first
-            << "line 2: the 0 % VAT rate \"Mentes 5\" has the exemption code 5, which names no exemption case";
+            << "in line 2, the 0 % VAT rate \"Mentes 5\" has the exemption code 5, which names no exemption case";
         QTest::newRow("0 % within the act") << rate("0% kód nélkül") << first
-                                            << "line 2: the 0 % VAT rate \"0% kód nélkül\" has the exemption code 0";
+                                            << "in line 2, the 0 % VAT rate \"0% kód nélkül\" has the exemption code 0";
         QTest::newRow("above 100 %") << rate("Túl magas") << first
-                                     << "line 2: the VAT rate \"Túl magas\" has the percentage 150, outside 0 to 100";
+                                     << "in line 2, the VAT rate \"Túl magas\" has the percentage 150, outside 0 to 100";
         QTest::newRow("below 0 %") << rate("Negatív") << first
-                                   << "line 2: the VAT rate \"Negatív\" has the percentage -5, outside 0 to 100";
+                                   << "in line 2, the VAT rate \"Negatív\" has the percentage -5, outside 0 to 100";
         QTest::newRow("discount above 100 %") << Change([](Document& d) { d.items()[0].setDiscountPercent(150); }) << first
-                                              << "line 1: the value 1.5 of discountRate is outside";
+                                              << "in line 1, the value 1.5 of discountRate is outside";
         QTest::newRow("storno without the cancelled invoice") << Change([](Document& d) {
             d.setSubtype(Document::StornoInvoice);
             d.setStornoReference(0);
@@ -361,10 +445,8 @@ private Q_SLOTS:
         QFETCH(Change, change);
         QFETCH(QString, document);
         QFETCH(QString, reason);
-        Document invoice = Builder::invoice(2);
-        const int id = Builder::store(invoice);
-        QVERIFY(id > 0);
-        Document stored = Builder::load(id);
+        Document stored = Builder::load(invoiceId);
+        QCOMPARE(stored.getId(), invoiceId);
         change(stored);
 
         QTemporaryDir dir;
@@ -378,60 +460,21 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(fileName));
     }
 
-    // The same stored invoice gives the same bytes however often and on whichever thread it is
-    // built, and the file holds exactly the reported bytes.
-    void retryGivesSameBytes()
-    {
-        Document invoice = Builder::invoice(3);
-        invoice.setRemark(QStringLiteral("Megjegyzés"));
-        invoice.items()[0].setRemarkLines({QStringLiteral("a"), QStringLiteral("b")});
-        const int id = Builder::store(invoice);
-        QVERIFY(id > 0);
-        const Builder::Result first = Builder::build(Builder::load(id));
-        QCOMPARE(first.code, 0);
-
-        QTemporaryDir dir;
-        const QString fileName = dir.filePath(QStringLiteral("invoice.xml"));
-        const Builder::Result again = Builder::build(Builder::load(id), fileName);
-        QCOMPARE(again.code, 0);
-        QCOMPARE(again.xml, first.xml);
-        QFile file(fileName);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), first.xml.toUtf8());
-
-        // The reporting thread builds while others do: the shared tables are only read.
-        const Document stored = Builder::load(id);
-        std::vector<QString> results(4);
-        std::vector<std::thread> threads;
-        for (int t = 0; t < 4; ++t)
-            threads.emplace_back([&, t] {
-                for (int i = 0; i < 20; ++i) {
-                    const Builder::Result built = Builder::build(stored);
-                    if (built.xml != first.xml)
-                        results[t] = built.error.isEmpty() ? built.xml : built.error;
-                }
-            });
-        for (std::thread& thread : threads)
-            thread.join();
-        for (const QString& result : results)
-            QVERIFY2(result.isEmpty(), qPrintable(result));
-    }
-
     // A file that cannot be written is a failure the user sees, and the text is not handed on.
     void unwritableFile()
     {
-        Document invoice = Builder::invoice(1);
-        const int id = Builder::store(invoice);
-        QVERIFY(id > 0);
         QTemporaryDir dir;
         const QString fileName = dir.filePath(QStringLiteral("no-such-folder/invoice.xml"));
-        const Builder::Result built = Builder::build(Builder::load(id), fileName);
+        const Builder::Result built = Builder::build(Builder::load(invoiceId), fileName);
         QCOMPARE(built.code, -1);
         QVERIFY2(built.error.startsWith(QStringLiteral("The invoice data file ") + fileName + QStringLiteral(" cannot be written")),
                  qPrintable(built.error));
         QVERIFY(built.xml.isEmpty());
     }
+
+private:
+    int invoiceId = -1;
 };
 
-TB_REGISTER_TEST(StoredInvoicesTest)
+TB_REGISTER_TEST(RefusalsTest)
 #include "tst_StoredInvoices.moc"

@@ -1,16 +1,16 @@
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 
+#include "nav/common/Validators.h"
+#include "nav/data/InvoiceDataType.h"
+
 #include "TB/document/Document.h"
 #include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/UnitOfMeasure.h"
-#include "nav/common/Validators.h"
-#include "nav/data/InvoiceDataType.h"
 
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
-
 #include <cmath>
 
 namespace TB {
@@ -24,10 +24,7 @@ const QDate firstInvoiceDate(2010, 1, 1);
 // Data names have exactly five digits after their letter.
 constexpr int maxDataIndex = 99999;
 
-bool isInvoiceDate(const QDate& date)
-{
-    return date.isValid() && date >= firstInvoiceDate && date.year() <= 9999;
-}
+bool isInvoiceDate(const QDate& date) { return date.isValid() && date >= firstInvoiceDate && date.year() <= 9999; }
 
 template <class Leaf>
 Leaf textLeaf(const QString& text)
@@ -68,10 +65,7 @@ QString additionalDataName(QChar letter, int index, const QString& tag)
 }
 
 // Whole units of a money value, as the model rounds them (halves away from zero).
-double wholeUnits(double value)
-{
-    return double(roundToMultiple(1, value));
-}
+double wholeUnits(double value) { return double(roundToMultiple(1, value)); }
 
 struct ExemptionCase
 {
@@ -83,9 +77,9 @@ struct ExemptionCase
 // The exemption codes of the VAT rates with the tax authority's cases; a 0 % rate with another
 // code has no case the schema would accept.
 const ExemptionCase exemptionCases[] = {
-    {1000, false, "AAM"},    {1001, false, "TAM"},     {1002, false, "KBAET"}, {1003, false, "KBAUK"},
-    {1004, false, "EAM"},    {1005, false, "NAM"},     {2001, true, "ATK"},    {2003, true, "EUFAD37"},
-    {2004, true, "EUFADE"},  {2005, true, "EUE"},      {2006, true, "HO"},
+    {1000, false, "AAM"},   {1001, false, "TAM"}, {1002, false, "KBAET"}, {1003, false, "KBAUK"},
+    {1004, false, "EAM"},   {1005, false, "NAM"}, {2001, true, "ATK"},    {2003, true, "EUFAD37"},
+    {2004, true, "EUFADE"}, {2005, true, "EUE"},  {2006, true, "HO"},
 };
 
 // What keeps an address from being written in either of the schema's forms.
@@ -112,9 +106,9 @@ AddressProblem buildAddress(NAVBASE::AddressType& address, const DocumentParty& 
     detailed.setCity(textLeaf<NAVCOMMON::City>(town));
     const QString placeType = party.publicPlaceType.toLower();
     detailed.setPublicPlaceCategory(textLeaf<NAVCOMMON::PublicPlaceCategory>(placeType.trimmed()));
-    // A land-registry lot: the place name field holds the lot number, and there is no street.
-    const bool lot = placeType == QString::fromUtf8("helyrajzi szám") || placeType.contains(QStringLiteral("helyrajz"))
-                     || placeType.contains(QStringLiteral("hrsz"));
+    // A land-registry lot ("helyrajzi szám", "hrsz."): the place name field holds the lot number,
+    // and there is no street.
+    const bool lot = placeType.contains(QStringLiteral("helyrajz")) || placeType.contains(QStringLiteral("hrsz"));
     if (lot) {
         detailed.setLotNumber(textLeaf<NAVCOMMON::LotNumber>(party.publicPlaceName));
         detailed.setStreetName(textLeaf<NAVCOMMON::StreetName>(QStringLiteral("-")));
@@ -158,8 +152,15 @@ public:
 
 private:
     bool refuse(const QString& why);
+    // A value the binding refuses (out of the schema's range) refuses the export.
     template <class Leaf>
-    bool setDecimal(Leaf& leaf, double value);
+    bool setDecimal(Leaf& leaf, double value)
+    {
+        if (leaf.setDecimal(value))
+            return true;
+        return refuse(tr("the value %1 of %2 is outside what the tax authority accepts")
+                          .arg(QString::number(value, 'g', 17), leaf.elementName()));
+    }
     template <class Pair, class A, class B>
     bool setAmounts(Pair& pair, void (Pair::*setFirst)(const A&), void (Pair::*setSecond)(const B&), double amount,
                     double amountHuf);
@@ -187,9 +188,8 @@ private:
     bool reverseCharge = false;
     int rounding = 1;
     bool inHomeCurrency = true;
-    QString currencyCode;
     double exchangeRate = 1.0;
-    // Where the builder is ("line 3"), for the refusal.
+    // Where the builder is ("in line 3"), for the refusal.
     QString place;
     QString reason;
 };
@@ -209,17 +209,8 @@ InvoiceDataBuilder::InvoiceDataBuilder(const Document& document) : doc(document)
 bool InvoiceDataBuilder::refuse(const QString& why)
 {
     if (reason.isEmpty())
-        reason = place.isEmpty() ? why : place + QStringLiteral(": ") + why;
+        reason = place.isEmpty() ? why : place + QStringLiteral(", ") + why;
     return false;
-}
-
-template <class Leaf>
-bool InvoiceDataBuilder::setDecimal(Leaf& leaf, double value)
-{
-    if (leaf.setDecimal(value))
-        return true;
-    return refuse(tr("the value %1 of %2 is outside what the tax authority accepts")
-                      .arg(QString::number(value, 'g', 17), leaf.elementName()));
 }
 
 template <class Pair, class A, class B>
@@ -295,8 +286,8 @@ bool InvoiceDataBuilder::buildInvoiceHead(NAVDATA::InvoiceHeadType& head)
     NAVDATA::SupplierInfoType supplier;
     NAVDATA::CustomerInfoType customer;
     NAVDATA::InvoiceDetailType detail;
-    if (!buildSupplierInfo(supplier) || !buildCustomerVatData(customer, doc.customer().taxNumber.trimmed())
-        || !buildInvoiceDetail(detail))
+    if (!buildSupplierInfo(supplier) || !buildCustomerVatData(customer, doc.customer().taxNumber.trimmed()) ||
+        !buildInvoiceDetail(detail))
         return false;
     buildCustomerInfo(customer);
     head.setSupplierInfo(supplier);
@@ -420,7 +411,7 @@ bool InvoiceDataBuilder::buildInvoiceDetail(NAVDATA::InvoiceDetailType& detail)
         detail.setSmallBusinessIndicator(flagLeaf<SmallBusinessIndicator>(true));
 
     static const QRegularExpression currencyPattern(QStringLiteral("^[A-Z]{3}$"));
-    currencyCode = doc.currencyCode().trimmed().toUpper();
+    const QString currencyCode = doc.currencyCode().trimmed().toUpper();
     if (!currencyPattern.match(currencyCode).hasMatch())
         return refuse(tr("the currency code \"%1\" is not three letters").arg(doc.currencyCode()));
     detail.setCurrencyCode(textLeaf<NAVCOMMON::CurrencyType>(currencyCode));
@@ -458,7 +449,7 @@ bool InvoiceDataBuilder::buildLines(NAVDATA::LinesType& lines)
     QList<NAVDATA::LineType> built(doc.items().size());
     uint number = 0;
     for (const DocumentItem& item : doc.items()) {
-        place = tr("line %1").arg(++number);
+        place = tr("in line %1").arg(++number);
         if (!buildLine(built[number - 1], item, number))
             return false;
     }
@@ -503,8 +494,8 @@ bool InvoiceDataBuilder::buildLine(NAVDATA::LineType& line, const DocumentItem& 
         DiscountDataType discount;
         DiscountRate discountRate;
         DiscountValue discountValue;
-        if (!setDecimal(discountRate, item.discountPercent() / 100.0)
-            || !setDecimal(discountValue, fromCents(toCents(item.quantity() * item.price()) - net)))
+        if (!setDecimal(discountRate, item.discountPercent() / 100.0) ||
+            !setDecimal(discountValue, fromCents(toCents(item.quantity() * item.price()) - net)))
             return false;
         discount.setDiscountRate(discountRate);
         discount.setDiscountValue(discountValue);
@@ -520,13 +511,12 @@ bool InvoiceDataBuilder::buildLine(NAVDATA::LineType& line, const DocumentItem& 
     LineVatDataType vatData;
     LineGrossAmountDataType grossData;
     if (!setAmounts(netData, &LineNetAmountDataType::setLineNetAmount, &LineNetAmountDataType::setLineNetAmountHUF,
-                    fromCents(net), netHuf)
-        || !buildVatRate(vatRate, item.vat())
-        || !setAmounts(vatData, &LineVatDataType::setLineVatAmount, &LineVatDataType::setLineVatAmountHUF, fromCents(vat),
-                       vatHuf)
-        || !setAmounts(grossData, &LineGrossAmountDataType::setLineGrossAmountNormal,
-                       &LineGrossAmountDataType::setLineGrossAmountNormalHUF, fromCents(net + vat),
-                       fromCents(toCents(netHuf) + toCents(vatHuf))))
+                    fromCents(net), netHuf) ||
+        !buildVatRate(vatRate, item.vat()) ||
+        !setAmounts(vatData, &LineVatDataType::setLineVatAmount, &LineVatDataType::setLineVatAmountHUF, fromCents(vat), vatHuf) ||
+        !setAmounts(grossData, &LineGrossAmountDataType::setLineGrossAmountNormal,
+                    &LineGrossAmountDataType::setLineGrossAmountNormalHUF, fromCents(net + vat),
+                    fromCents(toCents(netHuf) + toCents(vatHuf))))
         return false;
     amounts.setLineNetAmountData(netData);
     amounts.setLineVatRate(vatRate);
@@ -546,8 +536,8 @@ bool InvoiceDataBuilder::buildLine(NAVDATA::LineType& line, const DocumentItem& 
         if (remarks.size() == maxDataIndex)
             return refuse(tr("more than %1 remark lines").arg(maxDataIndex));
         AdditionalLineData data;
-        data.setDataName(textLeaf<DataNameType>(additionalDataName(QLatin1Char('X'), int(remarks.size()) + 1,
-                                                                   QStringLiteral("REMARK"))));
+        data.setDataName(
+            textLeaf<DataNameType>(additionalDataName(QLatin1Char('X'), int(remarks.size()) + 1, QStringLiteral("REMARK"))));
         data.setDataDescription(textLeaf<DataDescription>(QStringLiteral("description")));
         data.setDataValue(textLeaf<DataValue>(remark));
         remarks.append(data);
@@ -632,14 +622,13 @@ bool InvoiceDataBuilder::buildSummary(NAVDATA::InvoiceSummary& summary)
         VatRateNetDataType netData;
         VatRateVatDataType vatData;
         VatRateGrossDataType grossData;
-        if (!buildVatRate(rate, group.vat)
-            || !setAmounts(netData, &VatRateNetDataType::setVatRateNetAmount, &VatRateNetDataType::setVatRateNetAmountHUF,
-                           net, netHuf)
-            || !setAmounts(vatData, &VatRateVatDataType::setVatRateVatAmount, &VatRateVatDataType::setVatRateVatAmountHUF,
-                           vat, vatHuf)
-            || !setAmounts(grossData, &VatRateGrossDataType::setVatRateGrossAmount,
-                           &VatRateGrossDataType::setVatRateGrossAmountHUF, fromCents(toCents(net) + toCents(vat)),
-                           fromCents(toCents(netHuf) + toCents(vatHuf))))
+        if (!buildVatRate(rate, group.vat) ||
+            !setAmounts(netData, &VatRateNetDataType::setVatRateNetAmount, &VatRateNetDataType::setVatRateNetAmountHUF, net,
+                        netHuf) ||
+            !setAmounts(vatData, &VatRateVatDataType::setVatRateVatAmount, &VatRateVatDataType::setVatRateVatAmountHUF, vat,
+                        vatHuf) ||
+            !setAmounts(grossData, &VatRateGrossDataType::setVatRateGrossAmount, &VatRateGrossDataType::setVatRateGrossAmountHUF,
+                        fromCents(toCents(net) + toCents(vat)), fromCents(toCents(netHuf) + toCents(vatHuf))))
             return false;
         row.setVatRate(rate);
         row.setVatRateNetData(netData);
@@ -673,10 +662,10 @@ bool InvoiceDataBuilder::buildSummary(NAVDATA::InvoiceSummary& summary)
     InvoiceVatAmount vatAmount;
     InvoiceVatAmountHUF vatAmountHuf;
     SummaryGrossDataType grossData;
-    if (!setDecimal(netAmount, net) || !setDecimal(netAmountHuf, netHuf) || !setDecimal(vatAmount, vat)
-        || !setDecimal(vatAmountHuf, vatHuf)
-        || !setAmounts(grossData, &SummaryGrossDataType::setInvoiceGrossAmount,
-                       &SummaryGrossDataType::setInvoiceGrossAmountHUF, gross, grossHuf))
+    if (!setDecimal(netAmount, net) || !setDecimal(netAmountHuf, netHuf) || !setDecimal(vatAmount, vat) ||
+        !setDecimal(vatAmountHuf, vatHuf) ||
+        !setAmounts(grossData, &SummaryGrossDataType::setInvoiceGrossAmount, &SummaryGrossDataType::setInvoiceGrossAmountHUF,
+                    gross, grossHuf))
         return false;
     normal.setSummaryByVatRate(rows);
     normal.setInvoiceNetAmount(netAmount);
