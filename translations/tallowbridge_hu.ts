@@ -1587,6 +1587,113 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::NAVOnlineInvoiceXML</name>
+    <message>
+        <source>the invoice has no final number</source>
+        <translation>a számlának nincs végleges sorszáma</translation>
+    </message>
+    <message>
+        <source>the invoice number "%1" is longer than 50 characters</source>
+        <translation>a(z) „%1” számlaszám 50 karakternél hosszabb</translation>
+    </message>
+    <message>
+        <source>the issue date is missing or invalid</source>
+        <translation>a kiállítás dátuma hiányzik vagy érvénytelen</translation>
+    </message>
+    <message>
+        <source>the invoice has no lines</source>
+        <translation>a számlának nincs tétele</translation>
+    </message>
+    <message>
+        <source>the storno invoice does not name the invoice it cancels</source>
+        <translation>a sztornószámla nem nevezi meg az általa érvénytelenített számlát</translation>
+    </message>
+    <message>
+        <source>the number of the cancelled invoice "%1" is longer than 50 characters</source>
+        <translation>az érvénytelenített számla „%1” sorszáma 50 karakternél hosszabb</translation>
+    </message>
+    <message>
+        <source>Seller tax number is invalid: "%1"</source>
+        <translation>Az eladó adószáma érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>Seller name is empty</source>
+        <translation>Az eladó neve üres</translation>
+    </message>
+    <message>
+        <source>Seller country code is invalid: "%1"</source>
+        <translation>Az eladó országkódja érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>Seller postal code is invalid: "%1"</source>
+        <translation>Az eladó irányítószáma érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>Seller town is empty</source>
+        <translation>Az eladó települése üres</translation>
+    </message>
+    <message>
+        <source>Seller street address is empty</source>
+        <translation>Az eladó utcacíme üres</translation>
+    </message>
+    <message>
+        <source>Customer tax number is invalid: "%1"</source>
+        <translation>A vevő adószáma érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>the delivery date is missing or invalid</source>
+        <translation>a teljesítés dátuma hiányzik vagy érvénytelen</translation>
+    </message>
+    <message>
+        <source>the currency code "%1" is not three letters</source>
+        <translation>a(z) „%1” pénznemkód nem három betű</translation>
+    </message>
+    <message>
+        <source>the exchange rate of %1 must be above 0</source>
+        <translation>a(z) %1 árfolyamának 0-nál nagyobbnak kell lennie</translation>
+    </message>
+    <message>
+        <source>more than %1 remark lines</source>
+        <translation>több mint %1 megjegyzéssor</translation>
+    </message>
+    <message>
+        <source>the VAT rate "%1" has the percentage %2, outside 0 to 100</source>
+        <translation>a(z) „%1” áfakulcs %2 százaléka kívül esik a 0–100 tartományon</translation>
+    </message>
+    <message>
+        <source>the 0 % VAT rate "%1" has the exemption code %2, which names no exemption case of the tax authority; choose a rate with its case in the VAT rates</source>
+        <translation>a(z) „%1” 0%-os áfakulcs %2 mentességi kódja nem jelöl NAV mentességi esetet; válasszon esettel ellátott kulcsot az áfakulcsok közül</translation>
+    </message>
+    <message>
+        <source>This is not an invoice!</source>
+        <translation>Ez nem számla!</translation>
+    </message>
+    <message>
+        <source>Invoice %1</source>
+        <translation>A(z) %1 számla</translation>
+    </message>
+    <message>
+        <source>The unnumbered invoice #%1</source>
+        <translation>A sorszám nélküli #%1 számla</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reported to the tax authority: %2.</source>
+        <translation>%1 nem küldhető be a NAV-nak: %2.</translation>
+    </message>
+    <message>
+        <source>The invoice data file %1 cannot be written: %2</source>
+        <translation>A(z) %1 számlaadat-fájl nem írható: %2</translation>
+    </message>
+    <message>
+        <source>the value %1 of %2 is outside what the tax authority accepts</source>
+        <translation>a(z) %2 %1 értéke kívül esik a NAV által elfogadott tartományon</translation>
+    </message>
+    <message>
+        <source>in line %1</source>
+        <translation>a(z) %1. tételben</translation>
+    </message>
+</context>
+<context>
     <name>TB::PartnerItemEditorDlg</name>
     <message>
         <source>Name of the partner can not be empty!</source>
