@@ -7,13 +7,17 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/mailing/AutoInvoice.h"
+#include "TB/mailing/MailTemplate.h"
 #include "TB/mailing/gui/AutoInvoiceWindows.h"
+#include "TB/mailing/gui/GenAutoInvoice.h"
 #include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
 #include "TB/partners/Partner.h"
 #include "TB/shell/User.h"
 
 #include <QComboBox>
 #include <QLocale>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -41,6 +45,8 @@ private Q_SLOTS:
     void cleanup()
     {
         TB::InvoiceFromDeliveryNotesDialog::setEditorOpener(nullptr);
+        TB::GenAutoInvoice::setFolderChooser(nullptr);
+        TB::GenAutoInvoice::setCopyWriter(nullptr);
         recorder.reset();
         Docs::tearDown();
     }
@@ -166,6 +172,57 @@ private Q_SLOTS:
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSTATUS FROM TBIZONYLATFEJ WHERE FBIZTIP = 2 ORDER BY FAZONOSITO")),
                  (QStringList{QStringLiteral("4"), QStringLiteral("0")}));
         delete dialog;
+    }
+
+    // The generation window: this month's definitions listed; Generate asks, takes a folder and
+    // makes the invoices.
+    void generationWindow()
+    {
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TB::settings.setCountryCode(QStringLiteral("HU"));
+        TB::settings.setPostalCode(QStringLiteral("1111"));
+        TB::settings.taxNumber = QStringLiteral("12345678-2-41");
+        TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+        const int buyer = Mailing::partner(QStringLiteral("Vevő Kft."));
+        const int pattern = Mailing::pattern(QStringLiteral("Bérlet"));
+        Mailing::definition(buyer, pattern, 2, QDate(2024, 3, 1));
+        Mailing::definition(buyer, pattern, 1, QDate(2024, 4, 1));
+
+        TB::GenAutoInvoice window(nullptr);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Generate Auto Documents"));
+        const TB::GenerationConditions conditions = window.searchPanel()->conditions();
+        QVERIFY(conditions.byYear && conditions.byMonth && !conditions.byCustomer && !conditions.byPattern);
+        QCOMPARE(conditions.year, 2024);
+        QCOMPARE(conditions.month, 3);
+        window.searchPanel()->onClickRefresh();
+        QTableWidget* table = window.searchPanel()->twResult;
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->columnCount(), 9);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Vevő Kft."));
+        QCOMPARE(table->item(0, 5)->text(), QStringLiteral("Quarterly"));
+        QCOMPARE(table->item(0, 8)->text(), QStringLiteral("anna"));
+
+        // Neither output ticked: nothing happens, not even the question.
+        window.cbToFile->setChecked(false);
+        window.cbToPrinter->setChecked(false);
+        window.onOnGenerate();
+        QVERIFY(recorder->messages.isEmpty());
+
+        QTemporaryDir folder;
+        QStringList written;
+        TB::GenAutoInvoice::setFolderChooser([&folder](QWidget*, const QString&) { return folder.path(); });
+        TB::GenAutoInvoice::setCopyWriter([&written](QWidget*, const TB::Document& invoice, int copy, const TB::GenerationOptions& options) {
+            written << TB::documentFileName(invoice, options.outputFolder, copy, QStringLiteral("pdf"));
+        });
+        window.cbToFile->setChecked(true);
+        recorder->answers << TB::Button::Yes;
+        window.onOnGenerate();
+        QCOMPARE(recorder->messages.size(), 1);
+        QCOMPARE(recorder->messages.at(0).text, QStringLiteral("Do you want to generate the selected auto invoices?"));
+        QCOMPARE(written, QStringList{folder.path() + QStringLiteral("/SZ_2024_00001_01.pdf")});
+        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
     }
 
 private:
