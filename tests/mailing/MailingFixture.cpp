@@ -1,8 +1,8 @@
 #include "MailingFixture.h"
 
 #include "TB/document/Document.h"
-#include "TB/mailing/AutoInvoice.h"
 #include "TB/foundation/Settings.h"
+#include "TB/mailing/AutoInvoice.h"
 #include "TB/partners/Partner.h"
 
 #include <QtTest>

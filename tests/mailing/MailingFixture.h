@@ -1,12 +1,11 @@
 #pragma once
 
 #include "DocumentFixture.h"
-
 #include "KM/DocumentPainter.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 // The company and database of the document tests, with partners, patterns and recurring

@@ -1,6 +1,6 @@
-#include "MailingFixture.h"
 #include "TestRegistry.h"
 
+#include "MailingFixture.h"
 #include "TB/mailing/AutoInvoice.h"
 
 #include <QtTest>
@@ -23,10 +23,14 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("start");
         QTest::addColumn<QDate>("end");
         QTest::addColumn<QDate>("next");
-        QTest::newRow("monthly, leap February") << QDate(2024, 2, 10) << 1 << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QDate(2024, 3, 1);
-        QTest::newRow("quarterly over the year end") << QDate(2024, 11, 20) << 2 << QDate(2024, 11, 1) << QDate(2025, 1, 31) << QDate(2025, 2, 1);
-        QTest::newRow("half year from the 31st") << QDate(2024, 8, 31) << 3 << QDate(2024, 8, 1) << QDate(2025, 1, 31) << QDate(2025, 2, 1);
-        QTest::newRow("annual from December") << QDate(2024, 12, 15) << 4 << QDate(2024, 12, 1) << QDate(2025, 11, 30) << QDate(2025, 12, 1);
+        QTest::newRow("monthly, leap February")
+            << QDate(2024, 2, 10) << 1 << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QDate(2024, 3, 1);
+        QTest::newRow("quarterly over the year end")
+            << QDate(2024, 11, 20) << 2 << QDate(2024, 11, 1) << QDate(2025, 1, 31) << QDate(2025, 2, 1);
+        QTest::newRow("half year from the 31st")
+            << QDate(2024, 8, 31) << 3 << QDate(2024, 8, 1) << QDate(2025, 1, 31) << QDate(2025, 2, 1);
+        QTest::newRow("annual from December")
+            << QDate(2024, 12, 15) << 4 << QDate(2024, 12, 1) << QDate(2025, 11, 30) << QDate(2025, 12, 1);
         QTest::newRow("unknown code") << QDate(2024, 12, 15) << 5 << QDate() << QDate() << QDate();
         QTest::newRow("code 0") << QDate(2024, 12, 15) << 0 << QDate() << QDate() << QDate();
     }
@@ -83,8 +87,9 @@ private Q_SLOTS:
         first.frequency = AutoInvoice::Annual;
         QVERIFY2(first.saveToDB(Docs::db(), QStringLiteral("cecil"), error), qPrintable(error));
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TAUTOBIZONYLAT")).toInt(), 3);
-        QCOMPARE(Docs::rows(QStringLiteral("SELECT FUSER, FSZLAGYAKORISAG FROM TAUTOBIZONYLAT WHERE FAZONOSITO = ?"), {first.getId()}),
-                 QStringList{QStringLiteral("cecil|4")});
+        QCOMPARE(
+            Docs::rows(QStringLiteral("SELECT FUSER, FSZLAGYAKORISAG FROM TAUTOBIZONYLAT WHERE FAZONOSITO = ?"), {first.getId()}),
+            QStringList{QStringLiteral("cecil|4")});
 
         TB::AutoInvoiceList list;
         QVERIFY2(list.loadFromDB(Docs::db(), error), qPrintable(error));

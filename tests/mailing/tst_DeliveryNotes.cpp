@@ -1,6 +1,6 @@
-#include "MailingFixture.h"
 #include "TestRegistry.h"
 
+#include "MailingFixture.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/Settings.h"
 #include "TB/mailing/DeliveryNotes.h"

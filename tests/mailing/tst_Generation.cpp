@@ -1,6 +1,6 @@
-#include "MailingFixture.h"
 #include "TestRegistry.h"
 
+#include "MailingFixture.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -22,7 +22,7 @@ namespace {
 struct Outputs
 {
     QStringList files;
-    QList<int> mailedCustomers;   // customers whose mail applied (and failed: no server)
+    QList<int> mailedCustomers; // customers whose mail applied (and failed: no server)
 };
 
 // A generator whose copies are files in the folder and whose mail goes to a port where nothing
@@ -140,13 +140,15 @@ private Q_SLOTS:
         QCOMPARE(generator->run(march2025(), options), 2);
         QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->all()));
 
-        QCOMPARE(Docs::rows(QStringLiteral("SELECT FVEVOAZONOSITO, FSZSZAM, FSZSZAMELOTAG, FUSER, FNYOMTATVA, FPELDANY, FRENDSZAM, "
-                                           "FMEGRENDELES, FHIVATKOZAS, FMEGJEGYZES FROM TBIZONYLATFEJ WHERE FBIZTIP = 1 ORDER BY FSZSZAM")),
+        QCOMPARE(Docs::rows(QStringLiteral(
+                     "SELECT FVEVOAZONOSITO, FSZSZAM, FSZSZAMELOTAG, FUSER, FNYOMTATVA, FPELDANY, FRENDSZAM, "
+                     "FMEGRENDELES, FHIVATKOZAS, FMEGJEGYZES FROM TBIZONYLATFEJ WHERE FBIZTIP = 1 ORDER BY FSZSZAM")),
                  (QStringList{QStringLiteral("%1|1|SZ|béla|2|2|ABC-123|M-7|H-9|Köszönjük!").arg(alfa),
                               QStringLiteral("%1|2|SZ|béla|1|1|ABC-123|M-7|H-9|Köszönjük!").arg(beta)}));
         TB::Document first;
         QString error;
-        const int firstId = Docs::value(QStringLiteral("SELECT FAZONOSITO FROM TBIZONYLATFEJ WHERE FBIZTIP = 1 AND FSZSZAM = 1")).toInt();
+        const int firstId =
+            Docs::value(QStringLiteral("SELECT FAZONOSITO FROM TBIZONYLATFEJ WHERE FBIZTIP = 1 AND FSZSZAM = 1")).toInt();
         QVERIFY2(first.loadFromDB(firstId, true, true, Docs::db(), error), qPrintable(error));
         QCOMPARE(first.issueDate(), QDate(2025, 3, 5));
         QCOMPARE(first.paymentDueDate(), QDate(2025, 3, 13));
@@ -161,8 +163,8 @@ private Q_SLOTS:
         QCOMPARE(first.items().at(0).getName(), QStringLiteral("Gyertya (2025.03.01 - 2025.05.31)"));
         QVERIFY(first.grossTotal() > 0);
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FUSER FROM TAUTOBIZONYLAT ORDER BY FAZONOSITO")),
-                 (QStringList{QStringLiteral("2025-06-01|béla"), QStringLiteral("2025-01-01|anna"), QStringLiteral("2025-04-01|béla"),
-                              QStringLiteral("2025-04-01|anna")}));
+                 (QStringList{QStringLiteral("2025-06-01|béla"), QStringLiteral("2025-01-01|anna"),
+                              QStringLiteral("2025-04-01|béla"), QStringLiteral("2025-04-01|anna")}));
         QCOMPARE(outputs.files, (QStringList{QStringLiteral("SZ_2025_00001_01.pdf"), QStringLiteral("SZ_2025_00001_02.pdf"),
                                              QStringLiteral("SZ_2025_00002_01.pdf")}));
         QCOMPARE(outputs.mailedCustomers, QList<int>{alfa});
@@ -185,11 +187,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("companyDeadline");
         QTest::addColumn<QDate>("expectedDue");
         QTest::addColumn<QDate>("expectedFulfilment");
-        QTest::newRow("inside the period") << QDate(2025, 3, 5) << 2 << QDate(2025, 3, 1) << 8 << 0 << QDate(2025, 3, 13) << QDate(2025, 3, 5);
-        QTest::newRow("ahead of the period") << QDate(2025, 2, 20) << 2 << QDate(2025, 3, 1) << 8 << 0 << QDate(2025, 3, 9) << QDate(2025, 3, 9);
-        QTest::newRow("late") << QDate(2025, 3, 10) << 1 << QDate(2025, 1, 1) << 15 << 0 << QDate(2025, 3, 25) << QDate(2025, 3, 25);
-        QTest::newRow("no deadline anywhere") << QDate(2025, 3, 5) << 1 << QDate(2025, 3, 1) << 0 << 0 << QDate(2025, 3, 19) << QDate(2025, 3, 5);
-        QTest::newRow("company's deadline") << QDate(2025, 3, 5) << 4 << QDate(2025, 3, 1) << 0 << 30 << QDate(2025, 4, 4) << QDate(2025, 3, 5);
+        QTest::newRow("inside the period") << QDate(2025, 3, 5) << 2 << QDate(2025, 3, 1) << 8 << 0 << QDate(2025, 3, 13)
+                                           << QDate(2025, 3, 5);
+        QTest::newRow("ahead of the period")
+            << QDate(2025, 2, 20) << 2 << QDate(2025, 3, 1) << 8 << 0 << QDate(2025, 3, 9) << QDate(2025, 3, 9);
+        QTest::newRow("late") << QDate(2025, 3, 10) << 1 << QDate(2025, 1, 1) << 15 << 0 << QDate(2025, 3, 25)
+                              << QDate(2025, 3, 25);
+        QTest::newRow("no deadline anywhere")
+            << QDate(2025, 3, 5) << 1 << QDate(2025, 3, 1) << 0 << 0 << QDate(2025, 3, 19) << QDate(2025, 3, 5);
+        QTest::newRow("company's deadline") << QDate(2025, 3, 5) << 4 << QDate(2025, 3, 1) << 0 << 30 << QDate(2025, 4, 4)
+                                            << QDate(2025, 3, 5);
     }
     void dates()
     {
@@ -246,7 +253,8 @@ private Q_SLOTS:
         Docs::OtherWorkstation other;
         QVERIFY(other.isOpen());
         QSqlQuery claim(other.db());
-        QVERIFY(claim.prepare(QStringLiteral("UPDATE TAUTOBIZONYLAT SET FSZLAGENNEXT = ?, FUSER = ? WHERE FAZONOSITO = ? AND FSZLAGENNEXT = ?")));
+        QVERIFY(claim.prepare(
+            QStringLiteral("UPDATE TAUTOBIZONYLAT SET FSZLAGENNEXT = ?, FUSER = ? WHERE FAZONOSITO = ? AND FSZLAGENNEXT = ?")));
         claim.addBindValue(QDate(2025, 4, 1));
         claim.addBindValue(QStringLiteral("other"));
         claim.addBindValue(definition);
@@ -261,7 +269,8 @@ private Q_SLOTS:
         QCOMPARE(generator->generate(rows.at(0), definitions, rates, TB::GenerationOptions(), message),
                  AutoInvoiceGenerator::Outcome::Skipped);
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 0);
-        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FUSER FROM TAUTOBIZONYLAT")), QStringList{QStringLiteral("2025-04-01|other")});
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FUSER FROM TAUTOBIZONYLAT")),
+                 QStringList{QStringLiteral("2025-04-01|other")});
     }
 
     // The invoice's save fails after the definition was claimed: neither stays.
@@ -276,8 +285,9 @@ private Q_SLOTS:
         // The number the save takes is taken meanwhile in the same transaction.
         TB::Document::setBeforeHeaderWriteHook([](const TB::Document& document) {
             if (document.type() == TB::Document::Invoice)
-                Docs::exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FBIZTIP, FTIPUS, FSZEV, FSZSZAM, FSTATUS) VALUES (1, 0, ?, ?, 0)"),
-                           {document.year(), document.serialNumber()});
+                Docs::exec(
+                    QStringLiteral("INSERT INTO TBIZONYLATFEJ (FBIZTIP, FTIPUS, FSZEV, FSZSZAM, FSTATUS) VALUES (1, 0, ?, ?, 0)"),
+                    {document.year(), document.serialNumber()});
         });
         TB::PartnerList partners;
         QVERIFY(partners.loadFromDB(Docs::db()));
@@ -287,7 +297,8 @@ private Q_SLOTS:
         QVERIFY(recorder->contains(QStringLiteral("doc.saveToDB:")));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 0);
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), 0);
-        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FUSER FROM TAUTOBIZONYLAT")), QStringList{QStringLiteral("2025-03-01|anna")});
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FUSER FROM TAUTOBIZONYLAT")),
+                 QStringList{QStringLiteral("2025-03-01|anna")});
         QVERIFY(outputs.files.isEmpty());
     }
 

@@ -1,7 +1,7 @@
-#include "MailingFixture.h"
 #include "ModalDriver.h"
 #include "TestRegistry.h"
 
+#include "MailingFixture.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
@@ -73,8 +73,8 @@ private Q_SLOTS:
         QStringList customers;
         ModalDriver driver([&](TB::AbstractItemEditorDlg* dialog) {
             QAbstractItemModel* model = dialog->tviewItemEditor->model();
-            std::unique_ptr<QWidget> editor(dialog->tviewItemEditor->itemDelegate()->createEditor(
-                dialog, QStyleOptionViewItem(), model->index(0, 0)));
+            std::unique_ptr<QWidget> editor(
+                dialog->tviewItemEditor->itemDelegate()->createEditor(dialog, QStyleOptionViewItem(), model->index(0, 0)));
             auto* combo = qobject_cast<QComboBox*>(editor.get());
             for (int i = 0; combo && i < combo->count(); ++i)
                 customers << combo->itemText(i);
@@ -99,9 +99,10 @@ private Q_SLOTS:
         QCOMPARE(list->index(1, 2).data().toString(), QStringLiteral("R-1"));
         QCOMPARE(list->index(1, 5).data().toString(), QStringLiteral("Quarterly"));
         QCOMPARE(list->index(1, 6).data().toString(), QLocale().toString(QDate(2025, 3, 1), QStringLiteral("yyyy. MMMM")));
-        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FSZLAGYAKORISAG, FUSER FROM TAUTOBIZONYLAT WHERE FSZLARENDSZAM = ?"),
-                            {QStringLiteral("R-1")}),
-                 QStringList{QStringLiteral("2025-03-01|2|anna")});
+        QCOMPARE(
+            Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FSZLAGYAKORISAG, FUSER FROM TAUTOBIZONYLAT WHERE FSZLARENDSZAM = ?"),
+                       {QStringLiteral("R-1")}),
+            QStringList{QStringLiteral("2025-03-01|2|anna")});
 
         // Deleted elsewhere: the delete says so and the row stays.
         Docs::exec(QStringLiteral("DELETE FROM TAUTOBIZONYLAT"));
@@ -212,9 +213,10 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QStringList written;
         TB::GenAutoInvoice::setFolderChooser([&folder](QWidget*, const QString&) { return folder.path(); });
-        TB::GenAutoInvoice::setCopyWriter([&written](QWidget*, const TB::Document& invoice, int copy, const TB::GenerationOptions& options) {
-            written << TB::documentFileName(invoice, options.outputFolder, copy, QStringLiteral("pdf"));
-        });
+        TB::GenAutoInvoice::setCopyWriter(
+            [&written](QWidget*, const TB::Document& invoice, int copy, const TB::GenerationOptions& options) {
+                written << TB::documentFileName(invoice, options.outputFolder, copy, QStringLiteral("pdf"));
+            });
         window.cbToFile->setChecked(true);
         recorder->answers << TB::Button::Yes;
         window.onOnGenerate();

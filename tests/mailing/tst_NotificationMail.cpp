@@ -1,7 +1,7 @@
-#include "MailingFixture.h"
 #include "TestRegistry.h"
 #include "TestServers.h"
 
+#include "MailingFixture.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("listed");
         QTest::addColumn<int>("notifications");
         QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("answer");   // 0: not asked
+        QTest::addColumn<int>("answer"); // 0: not asked
         QTest::addColumn<int>("attempts");
         QTest::newRow("sending off") << false << 1 << true << 3 << 1 << 0 << 0;
         QTest::newRow("delivery note") << true << 2 << true << 3 << 1 << 0 << 0;
@@ -181,7 +181,8 @@ private Q_SLOTS:
         QCOMPARE(error, attempts == 0 ? QStringLiteral("untouched") : QStringLiteral("Failed to connect to host : 127.0.0.1"));
         QCOMPARE(recorder->messages.size(), answer ? 1 : 0);
         if (answer)
-            QCOMPARE(recorder->messages.at(0).text, QStringLiteral("Do you want to send the notification to the partner? \nAlfa Kft."));
+            QCOMPARE(recorder->messages.at(0).text,
+                     QStringLiteral("Do you want to send the notification to the partner? \nAlfa Kft."));
         QCOMPARE(pdfCalls, attempts == 0 ? 0 : 1);
     }
 
@@ -192,13 +193,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("copy");
         QTest::addColumn<bool>("templates");
         QTest::addColumn<QString>("error");
-        QTest::newRow("header in the address") << "a@b.hu\r\nBcc: x@y" << "" << true << "Invalid e-mail address: a@b.hu Bcc: x@y";
-        QTest::newRow("angle brackets") << "<a@b.hu>" << "" << true << "Invalid e-mail address: <a@b.hu>";
-        QTest::newRow("two copies") << "a@b.hu" << "c@d.hu, e@f.hu" << true << "Invalid e-mail address: c@d.hu, e@f.hu";
-        QTest::newRow("copy with semicolon") << "a@b.hu" << "c@d.hu;e@f.hu" << true << "Invalid e-mail address: c@d.hu;e@f.hu";
-        QTest::newRow("no address") << "" << "" << true
-                                    << "The partner Alfa Kft. asked for notifications but has no e-mail address";
-        QTest::newRow("no templates") << "a@b.hu" << "" << false << "Mail template not found: %1/new_invoice.subject.txt";
+        QTest::newRow("header in the address") << "a@b.hu\r\nBcc: x@y"
+                                               << "" << true << "Invalid e-mail address: a@b.hu Bcc: x@y";
+        QTest::newRow("angle brackets") << "<a@b.hu>"
+                                        << "" << true << "Invalid e-mail address: <a@b.hu>";
+        QTest::newRow("two copies") << "a@b.hu"
+                                    << "c@d.hu, e@f.hu" << true << "Invalid e-mail address: c@d.hu, e@f.hu";
+        QTest::newRow("copy with semicolon") << "a@b.hu"
+                                             << "c@d.hu;e@f.hu" << true << "Invalid e-mail address: c@d.hu;e@f.hu";
+        QTest::newRow("no address") << ""
+                                    << "" << true << "The partner Alfa Kft. asked for notifications but has no e-mail address";
+        QTest::newRow("no templates") << "a@b.hu"
+                                      << "" << false << "Mail template not found: %1/new_invoice.subject.txt";
     }
     void refused()
     {
@@ -243,8 +249,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("customerName");
         QTest::addColumn<QString>("copy");
         QTest::addColumn<QString>("bodyName");
-        QTest::newRow("markup in the name, copy") << "Kovács & Fia <Kft>" << "konyveles@faggyu.hu" << "Kovács &amp; Fia &lt;Kft&gt;";
-        QTest::newRow("a key in the name, no copy") << "%datum% Bt." << "" << "%datum% Bt.";
+        QTest::newRow("markup in the name, copy") << "Kovács & Fia <Kft>"
+                                                  << "konyveles@faggyu.hu"
+                                                  << "Kovács &amp; Fia &lt;Kft&gt;";
+        QTest::newRow("a key in the name, no copy") << "%datum% Bt."
+                                                    << ""
+                                                    << "%datum% Bt.";
     }
     void composition()
     {
@@ -301,7 +311,8 @@ private Q_SLOTS:
         QCOMPARE(parts.at(0).toObject().value(QStringLiteral("contentType")).toString(), QStringLiteral("text/html"));
         QString html = parts.at(0).toObject().value(QStringLiteral("text")).toString().trimmed();
         QCOMPARE(html, QStringLiteral("<!DOCTYPE html><html><head></head><body><p>Kedves %1!</p><p>SZ 2024/00015 % sorszam % "
-                                      "%ismeretlen%</p></body></html>").arg(bodyName));
+                                      "%ismeretlen%</p></body></html>")
+                           .arg(bodyName));
         const QJsonObject pdf = parts.at(1).toObject();
         QCOMPARE(pdf.value(QStringLiteral("contentType")).toString(), QStringLiteral("application/pdf"));
         QCOMPARE(pdf.value(QStringLiteral("filename")).toString(), QStringLiteral("SZ_2024_00015_03.pdf"));

@@ -41,10 +41,7 @@ bool AutoInvoice::periodOf(const QDate& nextGeneration, int frequency, BillingPe
     return true;
 }
 
-QString AutoInvoice::missingText()
-{
-    return QCoreApplication::translate("AutoDocs", "The definition no longer exists");
-}
+QString AutoInvoice::missingText() { return QCoreApplication::translate("AutoDocs", "The definition no longer exists"); }
 
 namespace {
 
@@ -67,10 +64,11 @@ bool AutoInvoice::saveToDB(const QSqlDatabase& db, const QString& userId, QStrin
 {
     error.clear();
     if (getId() > 0) {
-        Statement update(db, QStringLiteral(
-            "UPDATE TAUTOBIZONYLAT SET FSZLAVEVO = :SZLAVEVO, FSZLAMINTA = :SZLAMINTA, FSZLARENDSZAM = :SZLARENDSZAM, "
-            "FSZLAMEGRENDELES = :SZLAMEGRENDELES, FSZLAHIVATKOZAS = :SZLAHIVATKOZAS, FSZLAGYAKORISAG = :SZLAGYAKORISAG, "
-            "FSZLAGENNEXT = :SZLAGENNEXT, FIDO = :IDO, FUSER = :USERID WHERE FAZONOSITO = :AZONOSITO"));
+        Statement update(
+            db, QStringLiteral(
+                    "UPDATE TAUTOBIZONYLAT SET FSZLAVEVO = :SZLAVEVO, FSZLAMINTA = :SZLAMINTA, FSZLARENDSZAM = :SZLARENDSZAM, "
+                    "FSZLAMEGRENDELES = :SZLAMEGRENDELES, FSZLAHIVATKOZAS = :SZLAHIVATKOZAS, FSZLAGYAKORISAG = :SZLAGYAKORISAG, "
+                    "FSZLAGENNEXT = :SZLAGENNEXT, FIDO = :IDO, FUSER = :USERID WHERE FAZONOSITO = :AZONOSITO"));
         bindFields(update, *this, userId);
         update.bind(QStringLiteral(":AZONOSITO"), getId());
         if (update.execChanging(error))
@@ -114,11 +112,12 @@ bool AutoInvoiceList::loadFromDB(const QSqlDatabase& db, QString& error)
 {
     clear();
     error.clear();
-    Statement select(db, QStringLiteral(
-        "SELECT AB.FAZONOSITO, AB.FSZLAVEVO, AB.FSZLAMINTA, AB.FSZLARENDSZAM, AB.FSZLAMEGRENDELES, AB.FSZLAHIVATKOZAS, "
-        "AB.FSZLAGYAKORISAG, AB.FSZLAGENNEXT FROM TAUTOBIZONYLAT AB, TBIZONYLATFEJ BF, TPARTNEREK P "
-        "WHERE BF.FBIZTIP = :BIZTIP AND AB.FSZLAMINTA = BF.FAZONOSITO AND AB.FSZLAVEVO = P.FAZONOSITO "
-        "ORDER BY P.FNEV, BF.FMEGJEGYZES, AB.FAZONOSITO"));
+    Statement select(
+        db, QStringLiteral(
+                "SELECT AB.FAZONOSITO, AB.FSZLAVEVO, AB.FSZLAMINTA, AB.FSZLARENDSZAM, AB.FSZLAMEGRENDELES, AB.FSZLAHIVATKOZAS, "
+                "AB.FSZLAGYAKORISAG, AB.FSZLAGENNEXT FROM TAUTOBIZONYLAT AB, TBIZONYLATFEJ BF, TPARTNEREK P "
+                "WHERE BF.FBIZTIP = :BIZTIP AND AB.FSZLAMINTA = BF.FAZONOSITO AND AB.FSZLAVEVO = P.FAZONOSITO "
+                "ORDER BY P.FNEV, BF.FMEGJEGYZES, AB.FAZONOSITO"));
     select.bind(QStringLiteral(":BIZTIP"), 99);
     if (!select.exec(error))
         return false;

@@ -85,7 +85,8 @@ public:
     // The search statement of the conditions and its bound values.
     static QString searchStatement(const QSqlDatabase& db, const GenerationConditions& conditions);
     static void bindConditions(Statement& statement, const GenerationConditions& conditions);
-    static bool search(const QSqlDatabase& db, const GenerationConditions& conditions, QList<GenerationRow>& rows, QString& error);
+    static bool search(const QSqlDatabase& db, const GenerationConditions& conditions, QList<GenerationRow>& rows,
+                       QString& error);
 
     // A whole run over what the conditions select; messages go to the user. The number of
     // invoices made.
@@ -96,8 +97,8 @@ public:
                      const GenerationOptions& options, QString& message);
 
 private:
-    bool build(const GenerationRow& row, const AutoInvoice& definition, const VatList& rates, Document& invoice,
-               Outcome& outcome, QString& message);
+    bool build(const GenerationRow& row, const AutoInvoice& definition, const VatList& rates, Document& invoice, Outcome& outcome,
+               QString& message);
 
     PartnerList* partners;
     QWidget* parent;

@@ -29,23 +29,19 @@ QString pattern(const DocumentList& patterns, int patternId)
     return QString();
 }
 
-QString frequency(int code)
-{
-    return periodNames.value(code, QCoreApplication::translate("Basic", " - Undefined - "));
-}
+QString frequency(int code) { return periodNames.value(code, QCoreApplication::translate("Basic", " - Undefined - ")); }
 
-QString month(const QDate& date)
-{
-    return QLocale().toString(date, QStringLiteral("yyyy. MMMM"));
-}
+QString month(const QDate& date) { return QLocale().toString(date, QStringLiteral("yyyy. MMMM")); }
 
 QString caption(int field)
 {
-    static const char* const captions[fieldCount] = {
-        QT_TRANSLATE_NOOP("Basic", "Customer"),         QT_TRANSLATE_NOOP("Basic", "Pattern"),
-        QT_TRANSLATE_NOOP("Basic", "Registration Id/Code"), QT_TRANSLATE_NOOP("Basic", "Order Id"),
-        QT_TRANSLATE_NOOP("Basic", "Reference number"), QT_TRANSLATE_NOOP("Basic", "Frequency"),
-        QT_TRANSLATE_NOOP("Basic", "Next generatoin")};
+    static const char* const captions[fieldCount] = {QT_TRANSLATE_NOOP("Basic", "Customer"),
+                                                     QT_TRANSLATE_NOOP("Basic", "Pattern"),
+                                                     QT_TRANSLATE_NOOP("Basic", "Registration Id/Code"),
+                                                     QT_TRANSLATE_NOOP("Basic", "Order Id"),
+                                                     QT_TRANSLATE_NOOP("Basic", "Reference number"),
+                                                     QT_TRANSLATE_NOOP("Basic", "Frequency"),
+                                                     QT_TRANSLATE_NOOP("Basic", "Next generatoin")};
     return field >= 0 && field < fieldCount ? QCoreApplication::translate("Basic", captions[field]) : QString();
 }
 
@@ -75,17 +71,14 @@ QString fieldText(const AutoInvoice& d, int field, const PartnerList& partners, 
 }
 } // namespace
 
-AutoInvoiceListTableModel::AutoInvoiceListTableModel(PartnerList* partners, DocumentList* patterns,
-                                                     AutoInvoiceList* definitions, DBConnection* connection)
+AutoInvoiceListTableModel::AutoInvoiceListTableModel(PartnerList* partners, DocumentList* patterns, AutoInvoiceList* definitions,
+                                                     DBConnection* connection)
     : AbstractListTableModel(connection), partners(partners), patterns(patterns), definitions(definitions)
 {
     refresh();
 }
 
-int AutoInvoiceListTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : definitions->size();
-}
+int AutoInvoiceListTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : definitions->size(); }
 
 int AutoInvoiceListTableModel::columnCount(const QModelIndex& parent) const
 {
@@ -143,10 +136,7 @@ int AutoInvoiceItemTableModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : AutoInvoiceTexts::fieldCount;
 }
 
-int AutoInvoiceItemTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 1;
-}
+int AutoInvoiceItemTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
 
 QVariant AutoInvoiceItemTableModel::data(const QModelIndex& index, int role) const
 {

@@ -17,11 +17,6 @@ namespace TB {
 namespace DeliveryNotes {
 
 namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog", text);
-}
-
 void bindOpen(Statement& statement)
 {
     statement.bind(QStringLiteral(":BIZTIP"), int(Document::BusinessDocument))
@@ -33,10 +28,11 @@ void bindOpen(Statement& statement)
 bool partnersWithOpenNotes(const QSqlDatabase& db, QList<QPair<int, QString>>& partners, QString& error)
 {
     partners.clear();
-    Statement select(db, QStringLiteral(
-        "SELECT P.FAZONOSITO, P.FNEV FROM TBIZONYLATFEJ BF, TPARTNEREK P WHERE BF.FVEVOAZONOSITO = P.FAZONOSITO "
-        "AND BF.FBIZTIP = :BIZTIP AND BF.FSTATUS <> :STATUS AND BF.FTIPUS = :TIPUS AND BF.FSZSZAM > 0 "
-        "GROUP BY P.FAZONOSITO, P.FNEV ORDER BY P.FNEV, P.FAZONOSITO"));
+    Statement select(
+        db,
+        QStringLiteral("SELECT P.FAZONOSITO, P.FNEV FROM TBIZONYLATFEJ BF, TPARTNEREK P WHERE BF.FVEVOAZONOSITO = P.FAZONOSITO "
+                       "AND BF.FBIZTIP = :BIZTIP AND BF.FSTATUS <> :STATUS AND BF.FTIPUS = :TIPUS AND BF.FSZSZAM > 0 "
+                       "GROUP BY P.FAZONOSITO, P.FNEV ORDER BY P.FNEV, P.FAZONOSITO"));
     bindOpen(select);
     if (!select.exec(error))
         return false;
@@ -48,14 +44,14 @@ bool partnersWithOpenNotes(const QSqlDatabase& db, QList<QPair<int, QString>>& p
 bool openNotes(const QSqlDatabase& db, int partnerId, QList<DeliveryNoteRow>& notes, QString& error)
 {
     notes.clear();
-    Statement select(db, QStringLiteral(
-        "SELECT BF.FAZONOSITO, BF.FSZSZAMELOTAG, BF.FKIALLDATUM, BF.FSZSZAM, "
-        "SUM(BT.FMENNY * BT.FEGYSEGAR * (100.0 - COALESCE(BT.FKEDVEZMENY, 0)) / 100.0), "
-        "SUM(BT.FMENNY * BT.FEGYSEGAR * (100.0 - COALESCE(BT.FKEDVEZMENY, 0)) / 100.0 * BT.FAFA / 100.0) "
-        "FROM TBIZONYLATFEJ BF LEFT JOIN TBIZONYLATTETEL BT ON BT.FBIZONYLATFEJ = BF.FAZONOSITO "
-        "WHERE BF.FVEVOAZONOSITO = :VEVOAZONOSITO AND BF.FSTATUS <> :STATUS AND BF.FTIPUS = :TIPUS "
-        "AND BF.FSZSZAM > 0 AND BF.FBIZTIP = :BIZTIP "
-        "GROUP BY BF.FAZONOSITO, BF.FSZSZAMELOTAG, BF.FKIALLDATUM, BF.FSZSZAM ORDER BY BF.FAZONOSITO"));
+    Statement select(
+        db, QStringLiteral("SELECT BF.FAZONOSITO, BF.FSZSZAMELOTAG, BF.FKIALLDATUM, BF.FSZSZAM, "
+                           "SUM(BT.FMENNY * BT.FEGYSEGAR * (100.0 - COALESCE(BT.FKEDVEZMENY, 0)) / 100.0), "
+                           "SUM(BT.FMENNY * BT.FEGYSEGAR * (100.0 - COALESCE(BT.FKEDVEZMENY, 0)) / 100.0 * BT.FAFA / 100.0) "
+                           "FROM TBIZONYLATFEJ BF LEFT JOIN TBIZONYLATTETEL BT ON BT.FBIZONYLATFEJ = BF.FAZONOSITO "
+                           "WHERE BF.FVEVOAZONOSITO = :VEVOAZONOSITO AND BF.FSTATUS <> :STATUS AND BF.FTIPUS = :TIPUS "
+                           "AND BF.FSZSZAM > 0 AND BF.FBIZTIP = :BIZTIP "
+                           "GROUP BY BF.FAZONOSITO, BF.FSZSZAMELOTAG, BF.FKIALLDATUM, BF.FSZSZAM ORDER BY BF.FAZONOSITO"));
     select.bind(QStringLiteral(":VEVOAZONOSITO"), partnerId);
     bindOpen(select);
     if (!select.exec(error))
@@ -92,11 +88,13 @@ void buildInvoice(const DocumentList& notes, const Partner& partner, Document& i
         const QDate first = notes.first().issueDate();
         const QDate last = notes.last().issueDate();
         const QString format = QStringLiteral("yyyy.MM.d.");
-        const QString period = tr("Invoicing period: %1 - %2").arg(first.toString(format), last.toString(format));
+        const QString period = QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog", "Invoicing period: %1 - %2")
+                                   .arg(first.toString(format), last.toString(format));
         invoice.setPeriodStart(first);
         invoice.setPeriodEnd(last);
         invoice.setAccountingFulfilmentDate(last);
-        invoice.setRemark(tr("The invoice is based on the following delivery notes:\n%1\n%2")
+        invoice.setRemark(QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog",
+                                                      "The invoice is based on the following delivery notes:\n%1\n%2")
                               .arg(numbers.join(QStringLiteral(", ")), period));
     }
     invoice.setCustomer(customerFromPartner(partner));
@@ -106,9 +104,9 @@ void buildInvoice(const DocumentList& notes, const Partner& partner, Document& i
 bool markInvoiced(const QSqlDatabase& db, const DocumentList& notes, QString& error)
 {
     for (const Document& note : notes) {
-        Statement mark(db, QStringLiteral(
-            "UPDATE TBIZONYLATFEJ SET FSTATUS = :INVOICED, FIDO = :IDO, FUSER = :USERID "
-            "WHERE FAZONOSITO = :AZONOSITO AND FBIZTIP = :BIZTIP AND FTIPUS = :TIPUS AND FSTATUS <> :STATUS"));
+        Statement mark(
+            db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = :INVOICED, FIDO = :IDO, FUSER = :USERID "
+                               "WHERE FAZONOSITO = :AZONOSITO AND FBIZTIP = :BIZTIP AND FTIPUS = :TIPUS AND FSTATUS <> :STATUS"));
         mark.bind(QStringLiteral(":INVOICED"), int(Document::Invoiced))
             .bind(QStringLiteral(":IDO"), currentDateTime())
             .bind(QStringLiteral(":USERID"), currentUserId.value())
@@ -116,7 +114,9 @@ bool markInvoiced(const QSqlDatabase& db, const DocumentList& notes, QString& er
         bindOpen(mark);
         if (!mark.execChanging(error)) {
             if (error.isEmpty())
-                error = tr("Delivery note %1 has already been invoiced").arg(note.numberText());
+                error = QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog",
+                                                    "Delivery note %1 has already been invoiced")
+                            .arg(note.numberText());
             return false;
         }
     }

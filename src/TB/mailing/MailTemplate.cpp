@@ -54,20 +54,11 @@ MailTemplate::MailTemplate(const QString& name) : templateName(name) {}
 
 MailTemplate::~MailTemplate() = default;
 
-QString MailTemplate::placeholderKey(const QString& name) const
-{
-    return QLatin1Char('%') + name.trimmed() + QLatin1Char('%');
-}
+QString MailTemplate::placeholderKey(const QString& name) const { return QLatin1Char('%') + name.trimmed() + QLatin1Char('%'); }
 
-void MailTemplate::initPlaceholders()
-{
-    placeholders.clear();
-}
+void MailTemplate::initPlaceholders() { placeholders.clear(); }
 
-void MailTemplate::setPlaceholder(const QString& name, const QString& value)
-{
-    placeholders.insert(placeholderKey(name), value);
-}
+void MailTemplate::setPlaceholder(const QString& name, const QString& value) { placeholders.insert(placeholderKey(name), value); }
 
 QString MailTemplate::placeholderValue(const QString& name, const QString& defaultText) const
 {
@@ -138,15 +129,9 @@ void InvoiceMailTemplate::initPlaceholders()
     setPlaceholder(QStringLiteral("datum"), document->issueDate().toString(QStringLiteral("yyyy.MM.dd.")));
 }
 
-void InvoiceMailTemplate::setPdfMaker(PdfMaker maker)
-{
-    pdfMaker() = std::move(maker);
-}
+void InvoiceMailTemplate::setPdfMaker(PdfMaker maker) { pdfMaker() = std::move(maker); }
 
-void InvoiceMailTemplate::setWaitTimeout(int msecs)
-{
-    waitTimeout = msecs > 0 ? msecs : SmtpClient::defaultTimeout;
-}
+void InvoiceMailTemplate::setWaitTimeout(int msecs) { waitTimeout = msecs > 0 ? msecs : SmtpClient::defaultTimeout; }
 
 bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString& error)
 {
@@ -166,11 +151,10 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
                     .arg(partner.getName());
         return false;
     }
-    if (ask
-        && !askYesNo(QStringLiteral("Question"),
-                     QStringLiteral("Do you want to send the notification to the partner? ") + QStringLiteral("\n")
-                         + partner.getName(),
-                     Button::No))
+    if (ask && !askYesNo(QStringLiteral("Question"),
+                         QStringLiteral("Do you want to send the notification to the partner? ") + QStringLiteral("\n") +
+                             partner.getName(),
+                         Button::No))
         return true;
 
     initPlaceholders();
@@ -233,8 +217,8 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
     const QString user = settings.getSmtpUsername();
     client.login(user, settings.getSmtpPassword(), SmtpClient::AuthLogin);
     if (!client.waitForAuthenticated(waitTimeout)) {
-        error = QCoreApplication::translate("Basic", "Failed to login") + QStringLiteral(" : ") + user + QStringLiteral(" to ")
-                + client.getHost();
+        error = QCoreApplication::translate("Basic", "Failed to login") + QStringLiteral(" : ") + user + QStringLiteral(" to ") +
+                client.getHost();
         return false;
     }
     client.sendMail(message);
@@ -249,12 +233,13 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
 
 QString documentFileName(const Document& document, const QString& folder, int copy, const QString& extension)
 {
-    const QString prefix = document.numberPrefix().isEmpty() ? QCoreApplication::translate("Document", "Inv")
-                                                             : document.numberPrefix();
+    const QString prefix =
+        document.numberPrefix().isEmpty() ? QCoreApplication::translate("Document", "Inv") : document.numberPrefix();
     const int width = qMax(1, settings.getDocumentNumberLeadingZeros());
-    return folder + QLatin1Char('/') + prefix + QLatin1Char('_') + QStringLiteral("%1").arg(document.year(), 4, 10, QLatin1Char('0'))
-           + QLatin1Char('_') + QStringLiteral("%1").arg(document.serialNumber(), width, 10, QLatin1Char('0')) + QLatin1Char('_')
-           + QStringLiteral("%1").arg(copy, 2, 10, QLatin1Char('0')) + QLatin1Char('.') + extension;
+    return folder + QLatin1Char('/') + prefix + QLatin1Char('_') +
+           QStringLiteral("%1").arg(document.year(), 4, 10, QLatin1Char('0')) + QLatin1Char('_') +
+           QStringLiteral("%1").arg(document.serialNumber(), width, 10, QLatin1Char('0')) + QLatin1Char('_') +
+           QStringLiteral("%1").arg(copy, 2, 10, QLatin1Char('0')) + QLatin1Char('.') + extension;
 }
 
 bool isSafeMailAddress(const QString& address)
@@ -262,8 +247,8 @@ bool isSafeMailAddress(const QString& address)
     if (address.isEmpty())
         return false;
     for (const QChar c : address) {
-        if (c.isSpace() || c.category() == QChar::Other_Control || c == QLatin1Char('<') || c == QLatin1Char('>')
-            || c == QLatin1Char(',') || c == QLatin1Char(';'))
+        if (c.isSpace() || c.category() == QChar::Other_Control || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+            c == QLatin1Char(',') || c == QLatin1Char(';'))
             return false;
     }
     return EmailAddress(address).isValid();

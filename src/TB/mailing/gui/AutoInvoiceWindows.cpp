@@ -20,10 +20,7 @@ namespace TB {
 namespace {
 enum Row { CustomerRow, PatternRow, RegistrationRow, OrderRow, ReferenceRow, FrequencyRow, NextRow };
 
-void selectByData(QComboBox* combo, const QVariant& value)
-{
-    combo->setCurrentIndex(combo->findData(value));
-}
+void selectByData(QComboBox* combo, const QVariant& value) { combo->setCurrentIndex(combo->findData(value)); }
 } // namespace
 
 AutoInvoiceItemEditorDelegate::AutoInvoiceItemEditorDelegate(PartnerList* partners, DocumentList* patterns, QObject* parent)
@@ -132,10 +129,7 @@ AutoInvoiceItemListDlg::AutoInvoiceItemListDlg(QWidget* parent, Qt::WindowFlags 
     setEditable(currentUser.hasRight(QStringLiteral("Documents")));
 }
 
-AutoInvoiceItemListDlg::~AutoInvoiceItemListDlg()
-{
-    tviewItemList->setModel(nullptr);
-}
+AutoInvoiceItemListDlg::~AutoInvoiceItemListDlg() { tviewItemList->setModel(nullptr); }
 
 void AutoInvoiceItemListDlg::selectItem(void* item)
 {
@@ -155,10 +149,7 @@ void AutoInvoiceItemListDlg::onRefreshList()
     AbstractItemListDlg::onRefreshList();
 }
 
-void AutoInvoiceItemListDlg::newItem()
-{
-    current = std::make_unique<AutoInvoice>(-1, QString());
-}
+void AutoInvoiceItemListDlg::newItem() { current = std::make_unique<AutoInvoice>(-1, QString()); }
 
 void AutoInvoiceItemListDlg::loadSelectedItem()
 {
@@ -169,10 +160,7 @@ void AutoInvoiceItemListDlg::loadSelectedItem()
         current.reset();
 }
 
-void* AutoInvoiceItemListDlg::currentItem()
-{
-    return current.get();
-}
+void* AutoInvoiceItemListDlg::currentItem() { return current.get(); }
 
 bool AutoInvoiceItemListDlg::editItem()
 {

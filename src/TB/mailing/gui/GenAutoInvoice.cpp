@@ -58,10 +58,7 @@ AutoInvoiceGenerator::CopyWriter& copyWriter()
     return writer;
 }
 
-QString monthName(int month)
-{
-    return QLocale().monthName(month, QLocale::LongFormat);
-}
+QString monthName(int month) { return QLocale().monthName(month, QLocale::LongFormat); }
 
 } // namespace
 
@@ -71,7 +68,8 @@ GenAutoInvoicePropertyDelegate::GenAutoInvoicePropertyDelegate(QList<SearchWidge
 {
 }
 
-QWidget* GenAutoInvoicePropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+QWidget* GenAutoInvoicePropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                                      const QModelIndex& index) const
 {
     if (index.column() != 1)
         return new QLineEdit(parent);
@@ -143,8 +141,8 @@ void GenAutoInvoicePropertyDelegate::setModelData(QWidget* editor, QAbstractItem
                 Partner partner;
                 partner.setId(property->value.toInt());
                 if (partners->findById(partner))
-                    description = partner.getPostalCode() + QStringLiteral(", ") + partner.getCity() + QStringLiteral(", ")
-                                  + partner.addressText();
+                    description = partner.getPostalCode() + QStringLiteral(", ") + partner.getCity() + QStringLiteral(", ") +
+                                  partner.addressText();
             }
             property->description = description;
             model->setData(index.sibling(index.row(), 2), description, Qt::EditRole);
@@ -180,10 +178,7 @@ GenAutoInvoiceSearchWidget::GenAutoInvoiceSearchWidget(PartnerList* partners, Do
         properties[row]->checked = true;
 }
 
-GenAutoInvoiceSearchWidget::~GenAutoInvoiceSearchWidget()
-{
-    twProperties->setItemDelegateForColumn(1, nullptr);
-}
+GenAutoInvoiceSearchWidget::~GenAutoInvoiceSearchWidget() { twProperties->setItemDelegateForColumn(1, nullptr); }
 
 void GenAutoInvoiceSearchWidget::initProperties()
 {
@@ -220,10 +215,7 @@ GenerationConditions GenAutoInvoiceSearchWidget::conditions() const
     return result;
 }
 
-void GenAutoInvoice::setFolderChooser(FolderChooser chooser)
-{
-    folderChooser() = std::move(chooser);
-}
+void GenAutoInvoice::setFolderChooser(FolderChooser chooser) { folderChooser() = std::move(chooser); }
 
 void GenAutoInvoice::setCopyWriter(AutoInvoiceGenerator::CopyWriter writer)
 {
@@ -281,17 +273,16 @@ void GenAutoInvoice::onRefreshResultTable()
                                              tr("Username")});
         for (int i = 0; i < rows.size(); ++i) {
             const GenerationRow& row = rows.at(i);
-            const QStringList texts{
-                row.customerName,
-                Document::formatSerialNumber(QString(), row.patternYear, row.patternSerial) + QStringLiteral(" - ")
-                    + row.patternRemark,
-                row.registrationCode,
-                row.orderId,
-                row.referenceNumber,
-                periodNames.value(row.frequency),
-                QLocale().toString(row.nextGeneration, QStringLiteral("yyyy. MMMM")),
-                row.savedAt.toString(Qt::TextDate),
-                row.userId};
+            const QStringList texts{row.customerName,
+                                    Document::formatSerialNumber(QString(), row.patternYear, row.patternSerial) +
+                                        QStringLiteral(" - ") + row.patternRemark,
+                                    row.registrationCode,
+                                    row.orderId,
+                                    row.referenceNumber,
+                                    periodNames.value(row.frequency),
+                                    QLocale().toString(row.nextGeneration, QStringLiteral("yyyy. MMMM")),
+                                    row.savedAt.toString(Qt::TextDate),
+                                    row.userId};
             for (int column = 0; column < texts.size(); ++column)
                 searchWidget->setResultItem(i, column, texts.at(column), 0);
             searchWidget->progressBar->setValue(i + 1);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui_GenAutoInvoicesDlg.h"
+
 #include "TB/listframework/gui/SearchWidget.h"
 #include "TB/mailing/AutoInvoiceGenerator.h"
-#include "ui_GenAutoInvoicesDlg.h"
 
 #include <QItemDelegate>
 #include <QMdiSubWindow>

@@ -30,10 +30,7 @@ InvoiceFromDeliveryNotesDialog::EditorOpener& editorOpener()
 
 UnpaidDeliveryNotesModel::UnpaidDeliveryNotesModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-double UnpaidDeliveryNotesModel::shown(double value)
-{
-    return std::round(value);
-}
+double UnpaidDeliveryNotesModel::shown(double value) { return std::round(value); }
 
 void UnpaidDeliveryNotesModel::add(int row, int sign)
 {
@@ -55,15 +52,9 @@ void UnpaidDeliveryNotesModel::refresh(const QList<DeliveryNoteRow>& notes)
     emit sumChanged(net, tax, gross);
 }
 
-int UnpaidDeliveryNotesModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(rows.size());
-}
+int UnpaidDeliveryNotesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
 
-int UnpaidDeliveryNotesModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
+int UnpaidDeliveryNotesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant UnpaidDeliveryNotesModel::data(const QModelIndex& index, int role) const
 {
@@ -145,10 +136,7 @@ InvoiceFromDeliveryNotesDialog* InvoiceFromDeliveryNotesDialog::instance(QWidget
     return theDialog();
 }
 
-void InvoiceFromDeliveryNotesDialog::setEditorOpener(EditorOpener opener)
-{
-    editorOpener() = std::move(opener);
-}
+void InvoiceFromDeliveryNotesDialog::setEditorOpener(EditorOpener opener) { editorOpener() = std::move(opener); }
 
 InvoiceFromDeliveryNotesDialog::InvoiceFromDeliveryNotesDialog(QWidget* parent)
     : QDialog(parent), model(new UnpaidDeliveryNotesModel(this))
@@ -208,8 +196,8 @@ void InvoiceFromDeliveryNotesDialog::on_comboBoxPartner_activated(int index)
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     const bool any = model->rowCount() > 0;
     toolButtonNext->setEnabled(any);
-    toolButtonNext->setToolTip(any ? QString()
-                                   : tr("There is not any open (non-invoiced) delivery note for the selected partner in the system"));
+    toolButtonNext->setToolTip(
+        any ? QString() : tr("There is not any open (non-invoiced) delivery note for the selected partner in the system"));
 }
 
 void InvoiceFromDeliveryNotesDialog::on_toolButtonNext_clicked()
@@ -235,8 +223,8 @@ void InvoiceFromDeliveryNotesDialog::on_toolButtonNext_clicked()
     }
     Partner partner;
     QString error;
-    if (comboBoxPartner->currentIndex() < 0
-        || !partner.loadFromDB(&mainDatabase(), comboBoxPartner->currentData().toString(), error)) {
+    if (comboBoxPartner->currentIndex() < 0 ||
+        !partner.loadFromDB(&mainDatabase(), comboBoxPartner->currentData().toString(), error)) {
         critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("Partner.loadFromDB:\n") + error);
         reject();
         return;

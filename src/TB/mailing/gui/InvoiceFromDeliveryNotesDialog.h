@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui_InvoiceFromDeliveryNotesDialog.h"
+
 #include "TB/document/Document.h"
 #include "TB/mailing/DeliveryNotes.h"
-#include "ui_InvoiceFromDeliveryNotesDialog.h"
 
 #include <QAbstractTableModel>
 #include <QBitArray>
