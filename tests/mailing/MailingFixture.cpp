@@ -110,6 +110,16 @@ IniFile::~IniFile()
         TB::settings.iniSettings = nullptr;
 }
 
+void companyAsSeller()
+{
+    TB::settings.companyName = QStringLiteral("Faggyú Kft.");
+    TB::settings.setCountryCode(QStringLiteral("HU"));
+    TB::settings.setPostalCode(QStringLiteral("1111"));
+    TB::settings.setCity(QStringLiteral("Budapest"));
+    TB::settings.taxNumber = QStringLiteral("12345678-2-41");
+    TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+}
+
 void registerFormats()
 {
     TB::Document::initTypesAndFormats();

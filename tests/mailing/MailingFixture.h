@@ -46,6 +46,9 @@ private:
     std::unique_ptr<QSettings> ini;
 };
 
+// The company as a valid seller, its tax numbers taken as verified.
+void companyAsSeller();
+
 // Registers a painter for the built-in formats (the layouts come with the printing work).
 void registerFormats();
 

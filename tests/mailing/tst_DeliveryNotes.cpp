@@ -54,12 +54,7 @@ private Q_SLOTS:
     void init()
     {
         Docs::setUpCompany();
-        TB::settings.companyName = QStringLiteral("Faggyú Kft.");
-        TB::settings.setCountryCode(QStringLiteral("HU"));
-        TB::settings.setPostalCode(QStringLiteral("1111"));
-        TB::settings.setCity(QStringLiteral("Budapest"));
-        TB::settings.taxNumber = QStringLiteral("12345678-2-41");
-        TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+        Mailing::companyAsSeller();
         recorder = std::make_unique<MessageRecorder>();
     }
     void cleanup()

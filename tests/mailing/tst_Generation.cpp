@@ -82,14 +82,9 @@ private Q_SLOTS:
     {
         Docs::setUpCompany();
         Docs::setToday(QDate(2025, 3, 5));
-        TB::settings.companyName = QStringLiteral("Faggyú Kft.");
+        Mailing::companyAsSeller();
         TB::settings.defaultInvoiceComment = QStringLiteral("Köszönjük!");
         TB::settings.copies = 1;
-        TB::settings.setCountryCode(QStringLiteral("HU"));
-        TB::settings.setPostalCode(QStringLiteral("1111"));
-        TB::settings.setCity(QStringLiteral("Budapest"));
-        TB::settings.taxNumber = QStringLiteral("12345678-2-41");
-        TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
         ini = std::make_unique<Mailing::IniFile>();
         recorder = std::make_unique<MessageRecorder>();
     }

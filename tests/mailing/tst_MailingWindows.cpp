@@ -181,10 +181,7 @@ private Q_SLOTS:
     {
         if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
             return;
-        TB::settings.setCountryCode(QStringLiteral("HU"));
-        TB::settings.setPostalCode(QStringLiteral("1111"));
-        TB::settings.taxNumber = QStringLiteral("12345678-2-41");
-        TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+        Mailing::companyAsSeller();
         const int buyer = Mailing::partner(QStringLiteral("Vevő Kft."));
         const int pattern = Mailing::pattern(QStringLiteral("Bérlet"));
         Mailing::definition(buyer, pattern, 2, QDate(2024, 3, 1));

@@ -23,6 +23,28 @@ enum Row { CustomerRow, PatternRow, RegistrationRow, OrderRow, ReferenceRow, Fre
 void selectByData(QComboBox* combo, const QVariant& value) { combo->setCurrentIndex(combo->findData(value)); }
 } // namespace
 
+QComboBox* customerChooser(PartnerList& partners, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    partners.clearFilter();
+    partners.addFilter(Partner::Buyer);
+    partners.addFilter(Partner::Both);
+    for (const Partner& partner : std::as_const(partners))
+        if (partners.acceptsItem(partner))
+            combo->addItem(partner.getName(), partner.getId());
+    return combo;
+}
+
+QComboBox* patternChooser(const DocumentList& patterns, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    for (const Document& pattern : patterns)
+        combo->addItem(pattern.numberText() + QStringLiteral(" - ") + pattern.remark(), pattern.getId());
+    return combo;
+}
+
 AutoInvoiceItemEditorDelegate::AutoInvoiceItemEditorDelegate(PartnerList* partners, DocumentList* patterns, QObject* parent)
     : QItemDelegate(parent), partners(partners), patterns(patterns)
 {
@@ -33,24 +55,10 @@ QWidget* AutoInvoiceItemEditorDelegate::createEditor(QWidget* parent, const QSty
     if (index.column() != 0)
         return new QLineEdit(parent);
     switch (index.row()) {
-    case CustomerRow: {
-        auto* combo = new QComboBox(parent);
-        combo->setEditable(false);
-        partners->clearFilter();
-        partners->addFilter(Partner::Buyer);
-        partners->addFilter(Partner::Both);
-        for (const Partner& partner : std::as_const(*partners))
-            if (partners->acceptsItem(partner))
-                combo->addItem(partner.getName(), partner.getId());
-        return combo;
-    }
-    case PatternRow: {
-        auto* combo = new QComboBox(parent);
-        combo->setEditable(false);
-        for (const Document& pattern : std::as_const(*patterns))
-            combo->addItem(pattern.numberText() + QStringLiteral(" - ") + pattern.remark(), pattern.getId());
-        return combo;
-    }
+    case CustomerRow:
+        return customerChooser(*partners, parent);
+    case PatternRow:
+        return patternChooser(*patterns, parent);
     case FrequencyRow: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(false);

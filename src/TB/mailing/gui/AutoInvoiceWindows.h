@@ -6,6 +6,8 @@
 #include <QItemDelegate>
 #include <memory>
 
+class QComboBox;
+
 namespace TB {
 
 class AutoInvoice;
@@ -13,6 +15,11 @@ class AutoInvoiceList;
 class AutoInvoiceListTableModel;
 class DocumentList;
 class PartnerList;
+
+// Choosers of the definitions' windows: the customers (buyers and partners that are both, in
+// the list's order) and the patterns ("number - remark").
+QComboBox* customerChooser(PartnerList& partners, QWidget* parent);
+QComboBox* patternChooser(const DocumentList& patterns, QWidget* parent);
 
 // The editors of the definition rows: customer, pattern and frequency picked from lists, the
 // texts typed, the month picked as a date.

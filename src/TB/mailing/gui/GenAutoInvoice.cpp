@@ -8,6 +8,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 #include "TB/mailing/MailTemplate.h"
+#include "TB/mailing/gui/AutoInvoiceWindows.h"
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
 #include "TB/partners/gui/AddressFixDialog.h"
@@ -74,22 +75,10 @@ QWidget* GenAutoInvoicePropertyDelegate::createEditor(QWidget* parent, const QSt
     if (index.column() != 1)
         return new QLineEdit(parent);
     switch (index.row()) {
-    case GenAutoInvoiceSearchWidget::CustomerCondition: {
-        auto* combo = new QComboBox(parent);
-        partners->clearFilter();
-        partners->addFilter(Partner::Buyer);
-        partners->addFilter(Partner::Both);
-        for (const Partner& partner : std::as_const(*partners))
-            if (partners->acceptsItem(partner))
-                combo->addItem(partner.getName(), partner.getId());
-        return combo;
-    }
-    case GenAutoInvoiceSearchWidget::PatternCondition: {
-        auto* combo = new QComboBox(parent);
-        for (const Document& pattern : std::as_const(*patterns))
-            combo->addItem(pattern.numberText() + QStringLiteral(" - ") + pattern.remark(), pattern.getId());
-        return combo;
-    }
+    case GenAutoInvoiceSearchWidget::CustomerCondition:
+        return customerChooser(*partners, parent);
+    case GenAutoInvoiceSearchWidget::PatternCondition:
+        return patternChooser(*patterns, parent);
     case GenAutoInvoiceSearchWidget::YearCondition: {
         auto* spin = new QSpinBox(parent);
         spin->setRange(1990, 2099);
