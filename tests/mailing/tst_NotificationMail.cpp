@@ -9,6 +9,7 @@
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -316,7 +317,8 @@ private Q_SLOTS:
         const QJsonObject pdf = parts.at(1).toObject();
         QCOMPARE(pdf.value(QStringLiteral("contentType")).toString(), QStringLiteral("application/pdf"));
         QCOMPARE(pdf.value(QStringLiteral("filename")).toString(), QStringLiteral("SZ_2024_00015_03.pdf"));
-        QCOMPARE(pdf.value(QStringLiteral("size")).toInt(), 16);
+        QCOMPARE(pdf.value(QStringLiteral("sha256")).toString(),
+                 QString::fromLatin1(QCryptographicHash::hash("%PDF-1.4\n% test\n", QCryptographicHash::Sha256).toHex()));
     }
 
     // The shipped templates hold every placeholder of an invoice mail and nothing unreplaced.
