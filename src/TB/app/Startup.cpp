@@ -16,6 +16,7 @@
 #include "TB/foundation/Version.h"
 #include "TB/masterdata/Boolean.h"
 #include "TB/masterdata/Vat.h"
+#include "TB/reporting/ReportingSettings.h"
 #include "TB/reporting/UnitOfMeasure.h"
 
 #include <QApplication>
@@ -227,6 +228,7 @@ void initGlobalItems(QSettings* ini)
     }
     initUnitOfMeasureMap();
     settings.loadFromDB(mainDatabase());
+    applyReportingSettings(settings);
 }
 
 int start(QApplication& app, int argc, char** argv, QSettings*& ini)

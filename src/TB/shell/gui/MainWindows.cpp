@@ -15,7 +15,9 @@
 #include "TB/masterdata/gui/StorageWindows.h"
 #include "TB/masterdata/gui/VatWindows.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
+#include "TB/shell/gui/AboutDlg.h"
 #include "TB/shell/gui/ImgWorkspace.h"
+#include "TB/shell/gui/SettingsDlg.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/User.h"
@@ -64,7 +66,6 @@ const QList<RightGrant>& rightGrants()
 const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
-        QStringLiteral("actionSettings"),
         QStringLiteral("actionPartners"), QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems"),
         QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
         QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
@@ -289,7 +290,38 @@ void MainWindows::on_actionUsers_triggered()
 
 void MainWindows::on_actionAbout_triggered()
 {
-    information(tr("About"), QStringLiteral("Qt Tallowbridge ") + QLatin1String(programVersion));
+    AboutDlg about;
+    about.exec();
+}
+
+void MainWindows::on_actionSettings_triggered()
+{
+    struct PasswordSecurity
+    {
+        int algorithm;
+        unsigned int useSalt;
+        QString mergeFunction;
+        QString encoder;
+        bool operator==(const PasswordSecurity& o) const
+        {
+            return algorithm == o.algorithm && (useSalt != 0) == (o.useSalt != 0) && mergeFunction == o.mergeFunction
+                   && encoder == o.encoder;
+        }
+    };
+    const auto current = []() {
+        return PasswordSecurity{settings.getPasswordAlgorithm(), settings.getPasswordUseSalt(),
+                                settings.getPasswordMergeFunction(), settings.getPasswordHashEncoder()};
+    };
+    const PasswordSecurity before = current();
+    auto* dialog = new SettingsDlg(iniSettings, this, {});
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->exec();
+    if (current() == before)
+        return;
+    information(tr("Information"),
+                tr("Password security settings are changed, please set the password for all of the users again!"));
+    on_actionUsers_triggered();
 }
 
 void MainWindows::on_actionDatabaseConnection_triggered()

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void on_actionLogin_triggered();
     void on_actionUsers_triggered();
     void on_actionAbout_triggered();
+    void on_actionSettings_triggered();
     void on_actionDatabaseConnection_triggered();
 
 private:
