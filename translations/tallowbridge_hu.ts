@@ -39,6 +39,99 @@
     </message>
 </context>
 <context>
+    <name>AddressFixDialog</name>
+    <message>
+        <source>Address separation</source>
+        <translation>Címszétválasztás</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align="justify"&gt;According to the 23/2014. (VI.30.) NGM order's 11/A. § the %1 addresses have to be stored by the invoicing software in separated format. Please perform the address separation!&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align="justify"&gt;A 23/2014. (VI.30.) NGM rendelet 11/A. §-a szerint a számlázó programnak a %1 címét elkülönített formában kell tárolnia. Kérjük, végezze el a cím szétválasztását!&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Current address:</source>
+        <translation>Jelenlegi cím:</translation>
+    </message>
+    <message>
+        <source>Separated address:</source>
+        <translation>Szétválasztott cím:</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Street name*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Közterület neve*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Category*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Jellege*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Number*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Házszám*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>District</source>
+        <translation>Kerület</translation>
+    </message>
+    <message>
+        <source>Building</source>
+        <translation>Épület</translation>
+    </message>
+    <message>
+        <source>Stair</source>
+        <translation>Lépcsőház</translation>
+    </message>
+    <message>
+        <source>Floor</source>
+        <translation>Emelet</translation>
+    </message>
+    <message>
+        <source>Door</source>
+        <translation>Ajtó</translation>
+    </message>
+    <message>
+        <source>Separate address</source>
+        <translation>Cím szétválasztása</translation>
+    </message>
+    <message>
+        <source>The company record is missing from the database.</source>
+        <translation>A cég adatai hiányoznak az adatbázisból.</translation>
+    </message>
+    <message>
+        <source>buyers</source>
+        <translation>vevők</translation>
+    </message>
+    <message>
+        <source>suppliers</source>
+        <translation>szállítók</translation>
+    </message>
+    <message>
+        <source>Validation error</source>
+        <translation>Ellenőrzési hiba</translation>
+    </message>
+    <message>
+        <source>The public place name have to be filled!</source>
+        <translation>A közterület nevét ki kell tölteni!</translation>
+    </message>
+    <message>
+        <source>The street number field have to be filled!</source>
+        <translation>A házszámot ki kell tölteni!</translation>
+    </message>
+    <message>
+        <source>Please select the public place type!</source>
+        <translation>Kérjük, válassza ki a közterület jellegét!</translation>
+    </message>
+    <message>
+        <source>Error during query execution</source>
+        <translation>Hiba a lekérdezés végrehajtása közben</translation>
+    </message>
+    <message>
+        <source>Unable to update the address.
+Please notify the developers!</source>
+        <translation>A cím nem módosítható.
+Kérjük, értesítse a fejlesztőket!</translation>
+    </message>
+</context>
+<context>
     <name>Basic</name>
     <message>
         <source>Critical error</source>
@@ -100,16 +193,109 @@
         <source>Persentage</source>
         <translation>Százalék</translation>
     </message>
-</context>
-<context>
-    <name>TB::ConnSettingsDlg</name>
     <message>
-        <source>Please choose the database file</source>
-        <translation>Válassza ki az adatbázisfájlt</translation>
+        <source>Partner Type</source>
+        <translation>Partner típusa</translation>
     </message>
     <message>
-        <source>SQLITE files (*.sqlite *.db);;All files (*.*)</source>
-        <translation>SQLite fájlok (*.sqlite *.db);;Minden fájl (*.*)</translation>
+        <source>Country</source>
+        <translation>Ország</translation>
+    </message>
+    <message>
+        <source>Area code</source>
+        <translation>Irányítószám</translation>
+    </message>
+    <message>
+        <source>Town</source>
+        <translation>Település</translation>
+    </message>
+    <message>
+        <source>District</source>
+        <translation>Kerület</translation>
+    </message>
+    <message>
+        <source>Public place name</source>
+        <translation>Közterület neve</translation>
+    </message>
+    <message>
+        <source>Public place type</source>
+        <translation>Közterület jellege</translation>
+    </message>
+    <message>
+        <source>Street number</source>
+        <translation>Házszám</translation>
+    </message>
+    <message>
+        <source>Building</source>
+        <translation>Épület</translation>
+    </message>
+    <message>
+        <source>Stairway</source>
+        <translation>Lépcsőház</translation>
+    </message>
+    <message>
+        <source>Floor</source>
+        <translation>Emelet</translation>
+    </message>
+    <message>
+        <source>Door</source>
+        <translation>Ajtó</translation>
+    </message>
+    <message>
+        <source>Telephon</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Bankszámlaszám</translation>
+    </message>
+    <message>
+        <source>Tax invoice</source>
+        <translation>Adószám</translation>
+    </message>
+    <message>
+        <source>Card number</source>
+        <translation>Kártyaszám</translation>
+    </message>
+    <message>
+        <source>Preference</source>
+        <translation>Kedvezmény</translation>
+    </message>
+    <message>
+        <source>Def. valuta</source>
+        <translation>Alap. pénznem</translation>
+    </message>
+    <message>
+        <source>Def. prompt</source>
+        <translation>Alap. fizetési határidő</translation>
+    </message>
+    <message>
+        <source>Def. copy</source>
+        <translation>Alap. példányszám</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Értesítések</translation>
+    </message>
+    <message>
+        <source>Electronic data transmission</source>
+        <translation>Elektronikus adatszolgáltatás</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Cím</translation>
+    </message>
+    <message>
+        <source>Empty result!</source>
+        <translation>Üres eredmény!</translation>
     </message>
 </context>
 <context>
@@ -163,6 +349,118 @@
     <message>
         <source>Document Patterns</source>
         <translation>Bizonylatminták</translation>
+    </message>
+    <message>
+        <source>There are no document with the specified id</source>
+        <translation>Nincs bizonylat a megadott azonosítóval</translation>
+    </message>
+    <message>
+        <source>The invoice has been issued: it cannot be changed or deleted, only cancelled by a storno invoice.</source>
+        <translation>A számla már ki lett állítva: nem módosítható és nem törölhető, csak sztornó számlával érvényteleníthető.</translation>
+    </message>
+    <message>
+        <source>The document is invoiced or deleted: it cannot be changed.</source>
+        <translation>A bizonylat már számlázva van vagy törölték: nem módosítható.</translation>
+    </message>
+    <message>
+        <source>The document was changed on another workstation meanwhile. Load it again and repeat your change.</source>
+        <translation>A bizonylatot közben egy másik munkaállomáson módosították. Töltse be újra, és ismételje meg a módosítást.</translation>
+    </message>
+    <message>
+        <source>Another workstation took the same document number at the same moment, so the document was not saved. Please save it again.</source>
+        <translation>Egy másik munkaállomás ugyanabban a pillanatban ugyanazt a bizonylatszámot foglalta le, ezért a bizonylat nem lett mentve. Kérjük, mentse újra.</translation>
+    </message>
+    <message>
+        <source>vendor</source>
+        <translation>eladó</translation>
+    </message>
+    <message>
+        <source>customer</source>
+        <translation>vevő</translation>
+    </message>
+    <message>
+        <source>The connection to the tax authority is not set up.</source>
+        <translation>A NAV-kapcsolat nincs beállítva.</translation>
+    </message>
+    <message>
+        <source>Verification of vendor's taxnumber failed.</source>
+        <translation>Az eladó adószámának ellenőrzése sikertelen.</translation>
+    </message>
+    <message>
+        <source>Verification of customer's taxnumber failed.</source>
+        <translation>A vevő adószámának ellenőrzése sikertelen.</translation>
+    </message>
+    <message>
+        <source>If the response is 'Bad request', the NAV Online registration is missing or wrong.</source>
+        <translation>Ha a válasz 'Bad request', akkor a NAV Online regisztráció hiányzik vagy hibás.</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>Do you really want to continue?</source>
+        <translation>Biztosan folytatja?</translation>
+    </message>
+    <message>
+        <source>The document does not contain items!</source>
+        <translation>A bizonylat nem tartalmaz tételt!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account is invalid!</source>
+        <translation>A bankszámlaszám formátuma érvénytelen!</translation>
+    </message>
+    <message>
+        <source>Contry-code is not set or invalid!</source>
+        <translation>Az országkód nincs megadva vagy érvénytelen!</translation>
+    </message>
+    <message>
+        <source>The format of Hungarian tax-number is invalid or it is empty!</source>
+        <translation>A magyar adószám formátuma érvénytelen, vagy az adószám üres!</translation>
+    </message>
+    <message>
+        <source>Invalid hungarian area code!</source>
+        <translation>Érvénytelen magyar irányítószám!</translation>
+    </message>
+    <message>
+        <source>Area code can not be empty!</source>
+        <translation>Az irányítószám nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid area code format!</source>
+        <translation>Érvénytelen irányítószám-formátum!</translation>
+    </message>
+    <message>
+        <source>The format of Hungarian tax-number is invalid!</source>
+        <translation>A magyar adószám formátuma érvénytelen!</translation>
+    </message>
+    <message>
+        <source>The currency of the document is not set!</source>
+        <translation>A bizonylat pénzneme nincs megadva!</translation>
+    </message>
+    <message>
+        <source>The exchange rate of the document is invalid!</source>
+        <translation>A bizonylat árfolyama érvénytelen!</translation>
+    </message>
+    <message>
+        <source>This document is not an invoice!</source>
+        <translation>Ez a bizonylat nem számla!</translation>
+    </message>
+    <message>
+        <source>The database did not store the document.</source>
+        <translation>Az adatbázis nem tárolta el a bizonylatot.</translation>
+    </message>
+    <message>
+        <source>The database did not store a line of the document.</source>
+        <translation>Az adatbázis nem tárolta el a bizonylat egyik tételét.</translation>
+    </message>
+    <message>
+        <source>The invoice is already queued for reporting or reported.</source>
+        <translation>A számla már vár a NAV-bejelentésre, vagy már be lett jelentve.</translation>
+    </message>
+    <message>
+        <source>The invoice could not be queued for reporting.</source>
+        <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
     </message>
 </context>
 <context>
@@ -337,6 +635,13 @@
     </message>
 </context>
 <context>
+    <name>DocumentItemList</name>
+    <message>
+        <source>There are no document item with for the specified header</source>
+        <translation>Nincsenek tételek a megadott bizonylatfejhez</translation>
+    </message>
+</context>
+<context>
     <name>FirstAdminDlg</name>
     <message>
         <source>First administrator</source>
@@ -488,6 +793,13 @@
     <message>
         <source>PDF Files (*.pdf *.PDF)</source>
         <translation>PDF fájlok (*.pdf *.PDF)</translation>
+    </message>
+</context>
+<context>
+    <name>KM::PublicPlaceTypeComboBox</name>
+    <message>
+        <source>Válasszon!</source>
+        <translation>Válasszon!</translation>
     </message>
 </context>
 <context>
@@ -787,17 +1099,6 @@ A konfigurációs fájl létrejön!</translation>
     </message>
 </context>
 <context>
-    <name>MainWindows</name>
-    <message>
-        <source>Logged in as: %1</source>
-        <translation>Bejelentkezve: %1</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>Névjegy</translation>
-    </message>
-</context>
-<context>
     <name>Partner</name>
     <message>
         <source>Both</source>
@@ -810,6 +1111,141 @@ A konfigurációs fájl létrejön!</translation>
     <message>
         <source>Buyer</source>
         <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>There is no database connection.</source>
+        <translation>Nincs adatbázis-kapcsolat.</translation>
+    </message>
+    <message>
+        <source>Partner list</source>
+        <translation>Partnerek</translation>
+    </message>
+    <message>
+        <source>Partner editor</source>
+        <translation>Partner szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+    <message>
+        <source>The online check of tax numbers is not available.</source>
+        <translation>Az adószámok online ellenőrzése nem érhető el.</translation>
+    </message>
+</context>
+<context>
+    <name>PartnerItemEditorNGDlg</name>
+    <message>
+        <source>Partner editor</source>
+        <translation>Partner szerkesztése</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Általános</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Type:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Típus:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Name:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Név:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Tax number:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Adószám:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Bank account number:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Bankszámlaszám:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Phone number:</source>
+        <translation>Telefonszám:</translation>
+    </message>
+    <message>
+        <source>Fax number:</source>
+        <translation>Faxszám:</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>E-mail:</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Default currency:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Alapértelmezett pénznem:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Default payment due date:</source>
+        <translation>Alapértelmezett fizetési határidő:</translation>
+    </message>
+    <message>
+        <source> day</source>
+        <translation> nap</translation>
+    </message>
+    <message>
+        <source>Default discount rate:</source>
+        <translation>Alapértelmezett kedvezmény:</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Default document copy count:</source>
+        <translation>Alapértelmezett példányszám:</translation>
+    </message>
+    <message>
+        <source> pcs</source>
+        <translation> db</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Cím</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Country&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Ország&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Postalcode&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Irányítószám&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Település</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Street name*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Közterület neve*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Category&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Jellege&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Number*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Házszám*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>District</source>
+        <translation>Kerület</translation>
+    </message>
+    <message>
+        <source>Building</source>
+        <translation>Épület</translation>
+    </message>
+    <message>
+        <source>Stair</source>
+        <translation>Lépcsőház</translation>
+    </message>
+    <message>
+        <source>Floor</source>
+        <translation>Emelet</translation>
+    </message>
+    <message>
+        <source>Door</source>
+        <translation>Ajtó</translation>
     </message>
 </context>
 <context>
@@ -954,6 +1390,23 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <comment>Base</comment>
         <translation>Figyelmeztetés</translation>
     </message>
+    <message>
+        <source>Cancellation is not allowed!</source>
+        <translation>A sztornózás nem engedélyezett!</translation>
+    </message>
+    <message>
+        <source>Creation date can not be less than %1!</source>
+        <comment>Basic</comment>
+        <translation>A kiállítás dátuma nem lehet korábbi, mint %1!</translation>
+    </message>
+    <message>
+        <source>The registration of NAV Online Invoice is missing!</source>
+        <translation>Hiányzik a NAV Online Számla regisztráció!</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -978,6 +1431,26 @@ Hibás felhasználónév és/vagy jelszó!</translation>
 %2</source>
         <translation>A(z) %1. számú áfakulcs lekérdezése nem sikerült:
 %2</translation>
+    </message>
+    <message>
+        <source>partner with id #%1 not found</source>
+        <translation>A(z) %1 azonosítójú partner nem található</translation>
+    </message>
+    <message>
+        <source> building</source>
+        <translation> épület</translation>
+    </message>
+    <message>
+        <source> stair </source>
+        <translation> lépcsőház </translation>
+    </message>
+    <message>
+        <source> floor</source>
+        <translation> emelet</translation>
+    </message>
+    <message>
+        <source> door</source>
+        <translation> ajtó</translation>
     </message>
 </context>
 <context>
@@ -1011,7 +1484,7 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>%1 can be at most %2 characters long!</source>
-        <translation>%1: legfeljebb %2 karakter lehet!</translation>
+        <translation>%1 legfeljebb %2 karakter hosszú lehet!</translation>
     </message>
 </context>
 <context>
@@ -1030,6 +1503,17 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Unable to write %1</source>
         <translation>Nem sikerült írni: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TB::ConnSettingsDlg</name>
+    <message>
+        <source>Please choose the database file</source>
+        <translation>Válassza ki az adatbázisfájlt</translation>
+    </message>
+    <message>
+        <source>SQLITE files (*.sqlite *.db);;All files (*.*)</source>
+        <translation>SQLite fájlok (*.sqlite *.db);;Minden fájl (*.*)</translation>
     </message>
 </context>
 <context>
@@ -1073,6 +1557,17 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::MainWindows</name>
+    <message>
+        <source>Logged in as: %1</source>
+        <translation>Bejelentkezve: %1</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Névjegy</translation>
+    </message>
+</context>
+<context>
     <name>TB::NAVOnlineCommunicator</name>
     <message>
         <source>The company's tax number "%1" does not begin with an eight-digit taxpayer id, so nothing can be sent to the tax authority. Correct the tax number in the settings.</source>
@@ -1089,6 +1584,86 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>The service accepted the request, but its answer has no transaction id.</source>
         <translation>A NAV befogadta a kérést, de a válaszában nincs tranzakcióazonosító.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::PartnerItemEditorDlg</name>
+    <message>
+        <source>Name of the partner can not be empty!</source>
+        <translation>A partner neve nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Country can not be empty!</source>
+        <translation>Az ország nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Country ISO code can not be empty!</source>
+        <translation>Az ország ISO kódja nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Area code can not be empty!</source>
+        <translation>Az irányítószám nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid area code format!</source>
+        <translation>Az irányítószám formátuma hibás!</translation>
+    </message>
+    <message>
+        <source>Name of the town can not be empty!</source>
+        <translation>A település neve nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Name of the public place can not be empty!</source>
+        <translation>A közterület neve nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Type of the public place can not be empty!</source>
+        <translation>A közterület jellege nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account is invalid (you can leave it empty)!</source>
+        <translation>A bankszámlaszám formátuma hibás (üresen is hagyhatja)!</translation>
+    </message>
+    <message>
+        <source>The format of Hungarian tax-number is invalid (you can leave it empty)!</source>
+        <translation>A magyar adószám formátuma hibás (üresen is hagyhatja)!</translation>
+    </message>
+    <message>
+        <source>The default currency of partner is not set!</source>
+        <translation>A partner alapértelmezett pénzneme nincs beállítva!</translation>
+    </message>
+    <message>
+        <source>The tax authority does not know this tax number.</source>
+        <translation>Az adóhatóság nem ismeri ezt az adószámot.</translation>
+    </message>
+    <message>
+        <source>The online check of the tax number was stopped; the partner has not been saved.</source>
+        <translation>Az adószám online ellenőrzése megszakadt; a partner nem lett elmentve.</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>The tax number could not be checked online:
+%1
+
+Do you want to save the partner anyway?</source>
+        <translation>Az adószámot nem sikerült online ellenőrizni:
+%1
+
+Ennek ellenére menti a partnert?</translation>
+    </message>
+    <message>
+        <source>The partner has not been saved: its tax number has not been checked.</source>
+        <translation>A partner nem lett elmentve: az adószáma nincs ellenőrizve.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::PartnerItemListDlg</name>
+    <message>
+        <source>By new taxnumber</source>
+        <translation>Új adószám alapján</translation>
     </message>
 </context>
 <context>
@@ -1111,6 +1686,45 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Name can not be empty!</source>
         <translation>A név nem lehet üres!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::User</name>
+    <message>
+        <source>Only an administrator can change the users.</source>
+        <translation>Csak adminisztrátor módosíthatja a felhasználókat.</translation>
+    </message>
+    <message>
+        <source>The user %1 already exists.</source>
+        <translation>A(z) %1 felhasználó már létezik.</translation>
+    </message>
+    <message>
+        <source>The last administrator must keep the right "%1".</source>
+        <translation>Az utolsó adminisztrátortól nem vehető el a(z) „%1” jogosultság.</translation>
+    </message>
+    <message>
+        <source>Password can not be empty!</source>
+        <translation>A jelszó nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>You cannot delete yourself.</source>
+        <translation>Saját magát nem törölheti.</translation>
+    </message>
+    <message>
+        <source>The last administrator cannot be deleted.</source>
+        <translation>Az utolsó adminisztrátor nem törölhető.</translation>
+    </message>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Password checking is failed: the two password is not the same!</source>
+        <translation>A jelszó ellenőrzése sikertelen: a két jelszó nem egyezik!</translation>
+    </message>
+    <message>
+        <source>The first administrator can only be created while there is no user.</source>
+        <translation>Az első adminisztrátor csak akkor hozható létre, ha még nincs felhasználó.</translation>
     </message>
 </context>
 <context>
@@ -1207,42 +1821,6 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Handle Stock</source>
         <translation>Készletkezelés</translation>
-    </message>
-    <message>
-        <source>Only an administrator can change the users.</source>
-        <translation>Csak adminisztrátor módosíthatja a felhasználókat.</translation>
-    </message>
-    <message>
-        <source>The user %1 already exists.</source>
-        <translation>A(z) %1 felhasználó már létezik.</translation>
-    </message>
-    <message>
-        <source>The last administrator must keep the right "%1".</source>
-        <translation>Az utolsó adminisztrátortól nem vehető el a(z) „%1” jogosultság.</translation>
-    </message>
-    <message>
-        <source>Password can not be empty!</source>
-        <translation>A jelszó nem lehet üres!</translation>
-    </message>
-    <message>
-        <source>You cannot delete yourself.</source>
-        <translation>Saját magát nem törölheti.</translation>
-    </message>
-    <message>
-        <source>The last administrator cannot be deleted.</source>
-        <translation>Az utolsó adminisztrátor nem törölhető.</translation>
-    </message>
-    <message>
-        <source>Name can not be empty!</source>
-        <translation>A név nem lehet üres!</translation>
-    </message>
-    <message>
-        <source>Password checking is failed: the two password is not the same!</source>
-        <translation>A jelszó ellenőrzése sikertelen: a két jelszó nem egyezik!</translation>
-    </message>
-    <message>
-        <source>The first administrator can only be created while there is no user.</source>
-        <translation>Az első adminisztrátor csak akkor hozható létre, ha még nincs felhasználó.</translation>
     </message>
     <message>
         <source>User List</source>

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dirs=()
 for d in src/TB src/KM src/VX src/audit2013 src/smtp forms; do [ -d "$d" ] && dirs+=("$d"); done
-/usr/lib/qt6/bin/lupdate -no-obsolete -locations none "${dirs[@]}" src/main.cpp -ts translations/tallowbridge_hu.ts
+/usr/lib/qt6/bin/lupdate -no-obsolete -locations none -I src "${dirs[@]}" src/main.cpp -ts translations/tallowbridge_hu.ts
 python3 - <<'PY'
 import re, sys
 sys.path.insert(0, 'translations')

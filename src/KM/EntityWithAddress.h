@@ -33,6 +33,10 @@ public:
     QString getDoor() const { return door; }
     void setDoor(const QString& v) { door = v; }
 
+    // The one-line street address: public place name, type and house number (always, with
+    // their blanks), then building, staircase, floor and door where set, with their captions.
+    QString addressText() const;
+
 private:
     QString country;
     QString countryCode;

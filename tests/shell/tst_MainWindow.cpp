@@ -276,17 +276,18 @@ private Q_SLOTS:
         const Names admin = anyUser + Names{QStringLiteral("actionUsers")};
         const Names documentLists{QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods")};
         const Names storages{QStringLiteral("actionStorages")};
+        const Names partners{QStringLiteral("actionPartners")};
         const Names maintainedLists = storages + Names{QStringLiteral("actionCountries"), QStringLiteral("actionCurrencies"),
                                                        QStringLiteral("actionGroups"), QStringLiteral("actionTypes")};
         QTest::newRow("Admin") << QStringLiteral("Admin") << admin << vexo;
-        QTest::newRow("Documents") << QStringLiteral("Documents") << anyUser + documentLists << vexo + documentMenus + Names{basics};
+        QTest::newRow("Documents") << QStringLiteral("Documents") << anyUser + documentLists + partners << vexo + documentMenus + Names{basics};
         QTest::newRow("Query") << QStringLiteral("Query") << anyUser << vexo + Names{QStringLiteral("menuSearches")};
-        QTest::newRow("Maintenance") << QStringLiteral("Maintenance") << anyUser + maintainedLists << vexo + Names{basics};
+        QTest::newRow("Maintenance") << QStringLiteral("Maintenance") << anyUser + maintainedLists + partners << vexo + Names{basics};
         QTest::newRow("Storage") << QStringLiteral("Storage") << anyUser + storages << vexo + Names{basics};
         QTest::newRow("Query and Storage") << QStringLiteral("QueryStorage") << anyUser + storages
                                            << vexo + Names{QStringLiteral("menuSearches"), basics};
         QTest::newRow("every right") << QStringLiteral("AdminDocumentsMaintenanceQueryStorage")
-                                     << admin + documentLists + maintainedLists
+                                     << admin + documentLists + maintainedLists + partners
                                      << vexo + documentMenus + Names{basics, QStringLiteral("menuSearches")};
     }
     void loginEnablesByRights()

@@ -1,165 +1,372 @@
 #include "TB/document/Document.h"
 
-#include "KM/DocumentPainter.h"
+#include "TB/foundation/Money.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/Statement.h"
+#include "TB/shell/User.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace TB {
 
-Document::DocumentFormatList documentFormats;
-QList<KM::DocumentPainter*> documentPainters;
-QMap<int, QString> documentTypeNames;
-QMap<int, QString> documentStateNames;
-QMap<int, QString> periodNames;
-
 namespace {
-struct BuiltInFormat
+QVariant dateValue(const QDate& date)
 {
-    int id;
-    const char* name;
-    int type;
-    int subtype;
-    int rounding;
-    bool obsolete;
+    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+}
+
+// The texts of a party block that have a column, with the column's name for the seller and for
+// the customer (empty where that side has none).
+struct PartyColumn
+{
+    const char* seller;
+    const char* customer;
+    QString DocumentParty::*field;
+};
+const PartyColumn partyColumns[] = {
+    {"FCEGNEV", "FVEVONEV", &DocumentParty::name},
+    {"FCEGORSZAG", "FVEVOORSZAG", &DocumentParty::country},
+    {"FCEGORSZAGKOD", "FVEVOORSZAGKOD", &DocumentParty::countryCode},
+    {"FCEGIRSZ", "FVEVOIRSZ", &DocumentParty::postalCode},
+    {"FCEGTELEP", "FVEVOTELEPULES", &DocumentParty::town},
+    {"FCEGKOZTER_NEV", "FVEVOKOZTER_NEV", &DocumentParty::publicPlaceName},
+    {"FCEGKOZTER_JELLEG", "FVEVOKOZTER_JELLEG", &DocumentParty::publicPlaceType},
+    {"FCEGHAZSZAM", "FVEVOHAZSZAM", &DocumentParty::houseNumber},
+    {"FCEGKERULET", "FVEVOKERULET", &DocumentParty::district},
+    {"FCEGEPULET", "FVEVOEPULET", &DocumentParty::building},
+    {"FCEGLEPCSOHAZ", "FVEVOLEPCSOHAZ", &DocumentParty::staircase},
+    {"FCEGSZINT", "FVEVOSZINT", &DocumentParty::floor},
+    {"FCEGAJTO", "FVEVOAJTO", &DocumentParty::door},
+    {"FCEGTEL", "FVEVOTELEFON", &DocumentParty::phone},
+    {"FCEGFAX", "FVEVOFAX", &DocumentParty::fax},
+    {"FCEGEMAIL", "FVEVOEMAIL", &DocumentParty::email},
+    {"FCEGBANKNEV", nullptr, &DocumentParty::bankName},
+    {"FCEGBANKSZLA", "FVEVOBANKSZLA", &DocumentParty::bankAccount},
+    {"FCEGADOSZAM", "FVEVOADOSZAM", &DocumentParty::taxNumber},
+    {"FCEGADOSZAMEU", nullptr, &DocumentParty::euTaxNumber},
+    {"FCEGVALLIGSZAM", nullptr, &DocumentParty::registrationNumber},
+    {nullptr, "FVEVOSZERVEGYSEG", &DocumentParty::organisationalUnit},
 };
 
-// The page layouts are registered by the printing code; until then a format has no painter.
-const BuiltInFormat builtInFormats[] = {
-    {1001, QT_TRANSLATE_NOOP("Document Format", "Default - rounded (1 Ft) - 2009 - HUN"), 1, 0, 1, true},
-    {1002, QT_TRANSLATE_NOOP("Document Format", "Cash - rounded (5 Ft) - 2009 - HUN"), 1, 0, 5, true},
-    {1003, QT_TRANSLATE_NOOP("Document Format", "Default - rounded (1 Ft) - 2012 - HUN"), 1, 0, 1, true},
-    {1004, QT_TRANSLATE_NOOP("Document Format", "Cash - rounded (5 Ft) - 2012 - HUN"), 1, 0, 5, true},
-    {1005, QT_TRANSLATE_NOOP("Document Format", "Default - rounded (1 Ft) - 2019 - HUN"), 1, 0, 1, false},
-    {1006, QT_TRANSLATE_NOOP("Document Format", "Cash - rounded (5 Ft) - 2019 - HUN"), 1, 0, 5, false},
-    {1101, QT_TRANSLATE_NOOP("Document Format", "For EUR, USD - not rounded (2 digits) - 2009 - HUN"), 1, 0, 0, true},
-    {1102, QT_TRANSLATE_NOOP("Document Format", "For EUR, USD - not rounded (2 digits) - 2012 - HUN"), 1, 0, 0, true},
-    {1103, QT_TRANSLATE_NOOP("Document Format", "Invoice - not rounded (2 digits) - 2013 - HUN-ENG"), 1, 0, 0, true},
-    {1104, QT_TRANSLATE_NOOP("Document Format", "For EUR, USD - not rounded (2 digits) - 2019 - HUN"), 1, 0, 0, true},
-    {1105, QT_TRANSLATE_NOOP("Document Format", "Invoice - not rounded (2 digits) - 2019 - HUN-ENG"), 1, 0, 0, false},
-    {1201, QT_TRANSLATE_NOOP("Document Format", "Invers TAX default - rounded (1 Ft) - 2009 - HUN"), 1, 0, 1, true},
-    {1202, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - rounded (5 Ft) - 2009 - HUN"), 1, 0, 5, true},
-    {1203, QT_TRANSLATE_NOOP("Document Format", "Invers TAX default - rounded (1 Ft) - 2012 - HUN"), 1, 0, 1, true},
-    {1204, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - rounded (5 Ft) - 2012 - HUN"), 1, 0, 5, true},
-    {1205, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - Not rounded - 2016 - HUN"), 1, 0, 5, true},
-    {1206, QT_TRANSLATE_NOOP("Document Format", "Invers TAX default - rounded (1 Ft) - 2019 - HUN"), 1, 0, 1, false},
-    {1207, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - rounded (5 Ft) - 2019 - HUN"), 1, 0, 5, false},
-    {1208, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - Not rounded - 2019 - HUN"), 1, 0, 0, false},
-    {2001, QT_TRANSLATE_NOOP("Document Format", "Delivery note - not rounded (2 digits) - 2009 - HUN"), 2, 21, 0, true},
-    {2002, QT_TRANSLATE_NOOP("Document Format", "Delivery note - not rounded (2 digits) - 2012 - HUN"), 2, 21, 0, false},
-    {2003, QT_TRANSLATE_NOOP("Document Format", "Delivery note - not rounded (2 digits) - 2013 - HUN-ENG"), 2, 21, 0, false},
-    {2012, QT_TRANSLATE_NOOP("Document Format", "Delivery note - rounded (1 Ft) - 2013 - HUN"), 2, 21, 1, false},
-    {2013, QT_TRANSLATE_NOOP("Document Format", "Delivery note - rounded (1) - 2013 - HUN-ENG"), 2, 21, 1, false},
-    {2101, QT_TRANSLATE_NOOP("Document Format", "Proforma Invoice - not rounded (2 digits) - 2013 - HUN"), 2, 22, 0, false},
-    {2102, QT_TRANSLATE_NOOP("Document Format", "Proforma Invoice - not rounded (2 digits) - 2013 - HUN-ENG"), 2, 22, 0, false},
-    {2111, QT_TRANSLATE_NOOP("Document Format", "Proforma Invoice - rounded (1 Ft) - 2013 - HUN"), 2, 22, 1, false},
-    {2112, QT_TRANSLATE_NOOP("Document Format", "Proforma Invoice - rounded (1) - 2013 - HUN-ENG"), 2, 22, 1, false},
-    {2211, QT_TRANSLATE_NOOP("Document Format", "Prepayment request - rounded (1 Ft) - 2013 - HUN"), 2, 23, 1, false},
-    {2212, QT_TRANSLATE_NOOP("Document Format", "Prepayment request - rounded (1) - 2013 - HUN-ENG"), 2, 23, 1, false},
-    {3001, QT_TRANSLATE_NOOP("Document Format", "Worksheet - 2009 - HUN"), 3, 23, 1, false},
-};
-
-const BuiltInFormat vexoFormats[] = {
-    {10001, QT_TRANSLATE_NOOP("Document Format", "Default - rounded (1 Ft) - Vexo - HUN"), 1, 0, 1, false},
-    {10002, QT_TRANSLATE_NOOP("Document Format", "Default - rounded (1 Ft) - Vexo - HUN-ENG"), 1, 0, 1, false},
-    {10003, QT_TRANSLATE_NOOP("Document Format", "Cash - rounded (5 Ft) - Vexo - HUN"), 1, 0, 5, false},
-    {10004, QT_TRANSLATE_NOOP("Document Format", "Cash - rounded (5 Ft) - Vexo - HUN-ENG"), 1, 0, 5, false},
-    {10101, QT_TRANSLATE_NOOP("Document Format", "Invoice - not rounded (2 digits) - Vexo - HUN-ENG"), 1, 0, 0, false},
-    {10201, QT_TRANSLATE_NOOP("Document Format", "Invers TAX default - rounded (1 Ft) - Vexo - HUN"), 1, 0, 1, false},
-    {10202, QT_TRANSLATE_NOOP("Document Format", "Invers TAX default - rounded (1 Ft) - Vexo - HUN-ENG"), 1, 0, 1, false},
-    {10203, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - rounded (5 Ft) - Vexo - HUN"), 1, 0, 5, false},
-    {10204, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - rounded (5 Ft) - Vexo - HUN-ENG"), 1, 0, 5, false},
-    {10205, QT_TRANSLATE_NOOP("Document Format", "Invers TAX - Not rounded - Vexo - HUN"), 1, 0, 0, false},
-    {10206, QT_TRANSLATE_NOOP("Document Format", "Invers TAX - Not rounded - Vexo - HUN-ENG"), 1, 0, 0, false},
-};
-
-template <size_t N>
-void registerFormats(const BuiltInFormat (&formats)[N])
+int idOrNone(const QVariant& value)
 {
-    for (const BuiltInFormat& f : formats)
-        documentFormats.append(Document::DocumentFormat(
-            f.id, QCoreApplication::translate("Document Format", f.name), f.type, f.subtype, nullptr, f.rounding, f.obsolete));
+    return value.isNull() ? -1 : value.toInt();
 }
 }
 
-bool Document::DocumentFormatList::acceptsItem(const DocumentFormat& format)
+Document::Document() : KM::TAbstractID<int, QString>(0)
 {
-    if (hideObsoleteFormats && format.obsolete)
-        return false;
-    if (filter.isEmpty())
-        return true;
-    return filter.contains(qMakePair(format.type, format.subtype));
+    d.year = currentDateTime().date().year();
+    d.userId = currentUserId.value();
+    for (int i = 0; i < spareTextCount; ++i)
+        d.spareTexts.append(QString());
 }
 
-int Document::DocumentFormat::subtypeOf(int formatId)
+// Copies keep the change stamp too, so that lines and documents loaded into lists keep it.
+Document::Document(const Document& other) : KM::TAbstractID<int, QString>(other), d(other.d)
 {
-    for (const DocumentFormat& format : std::as_const(documentFormats))
-        if (format.getId() == formatId)
-            return format.subtype;
-    return 21;
+    value = other.value;
+    text = other.text;
 }
 
-void Document::initTypesAndFormats()
+Document& Document::operator=(const Document& other)
 {
-    documentTypeNames.clear();
-    documentTypeNames.insert(1, QCoreApplication::translate("Document", "Invoice"));
-    documentTypeNames.insert(2, QCoreApplication::translate("Document", "Business documents"));
-    documentTypeNames.insert(3, QCoreApplication::translate("Document", "Worksheet"));
-    documentTypeNames.insert(4, QCoreApplication::translate("Document", "Inventory Sheet"));
-    documentTypeNames.insert(99, QCoreApplication::translate("Document", "Document Patterns"));
-
-    documentStateNames.clear();
-    documentStateNames.insert(0, QCoreApplication::translate("Invoice", "Not payed"));
-    documentStateNames.insert(1, QCoreApplication::translate("Invoice", "Payed"));
-    documentStateNames.insert(2, QCoreApplication::translate("Worksheet", "Active"));
-    documentStateNames.insert(3, QCoreApplication::translate("Worksheet", "Closed"));
-    documentStateNames.insert(4, QCoreApplication::translate("Worksheet", "Invoiced"));
-    documentStateNames.insert(5, QCoreApplication::translate("Worksheet", "Deleted"));
-    documentStateNames.insert(6, QCoreApplication::translate("Worksheet", "Warranty"));
-    documentStateNames.insert(7, QCoreApplication::translate("Worksheet", "Order"));
-
-    periodNames.clear();
-    periodNames.insert(1, QCoreApplication::translate("Invoice", "Monthly"));
-    periodNames.insert(2, QCoreApplication::translate("Invoice", "Quarterly"));
-    periodNames.insert(3, QCoreApplication::translate("Invoice", "Semmi-Annual"));
-    periodNames.insert(4, QCoreApplication::translate("Invoice", "Annual"));
-
-    clearPainters();
-    documentFormats.clear();
-    registerFormats(builtInFormats);
-}
-
-void Document::initExtraVexoTypes()
-{
-    registerFormats(vexoFormats);
-}
-
-void Document::clearPainters()
-{
-    while (!documentPainters.isEmpty()) {
-        KM::DocumentPainter* painter = documentPainters.takeFirst();
-        if (painter) {
-            painter->end();
-            delete painter;
-        }
+    if (this != &other) {
+        KM::TAbstractID<int, QString>::operator=(other);
+        value = other.value;
+        text = other.text;
+        d = other.d;
     }
+    return *this;
+}
+
+Document::~Document() = default;
+
+void Document::setSpareTexts(const QStringList& value)
+{
+    for (int i = 0; i < spareTextCount; ++i)
+        d.spareTexts[i] = value.value(i);
+}
+
+void Document::setSpareText(int index, const QString& value)
+{
+    if (index >= 0 && index < spareTextCount)
+        d.spareTexts[index] = value;
+}
+
+void Document::calculateTotals()
+{
+    qint64 net = 0;
+    qint64 vat = 0;
+    for (const DocumentItem& line : std::as_const(d.items)) {
+        net += line.netCents();
+        vat += line.vatCents();
+    }
+    d.netTotal = fromCents(net);
+    d.vatTotal = fromCents(vat);
+    d.grossTotal = fromCents(net + vat);
+}
+
+QString Document::formatSerialNumber(const QString& prefix, const QVariant& year, const QVariant& serial)
+{
+    if (serial.toInt() <= 0 || year.toInt() <= 2000)
+        return QStringLiteral("????");
+    // A negative width would align to the left instead of filling.
+    const int width = qMax(0, settings.getDocumentNumberLeadingZeros());
+    const QString number = QStringLiteral("%1/%2").arg(year.toInt(), 4, 10, QLatin1Char('0')).arg(serial.toInt(), width, 10,
+                                                                                                   QLatin1Char('0'));
+    return prefix.isEmpty() ? number : prefix + QLatin1Char(' ') + number;
+}
+
+QString Document::numberText() const
+{
+    if (d.serialNumber >= 1 && d.year > 2000)
+        return formatSerialNumber(d.numberPrefix, d.year, d.serialNumber);
+    return d.numberPrefix
+           + QStringLiteral("%1 - %2 - %3")
+                 .arg(d.year, 4, 10, QLatin1Char('0'))
+                 .arg(d.customer.name, d.issueDate.isValid() ? d.issueDate.toString(QStringLiteral("yyyy.MM.dd")) : QString());
 }
 
 QString Document::numberPrefixFor(int type, int subtype)
 {
-    if (type == 1)
+    if (type == Invoice)
         return settings.getDocumentInvoicePrefix();
-    if (type == 99)
+    if (type == Pattern)
         return settings.getDocumentInvoicePatternPrefix();
-    if (type == 2) {
+    if (type == BusinessDocument) {
         switch (subtype) {
-        case 21: return settings.getDocumentDeliveryNotePrefix();
-        case 22: return settings.getDocumentInvoiceProformaPrefix();
-        case 23: return settings.getDocumentPrepaymentRequestPrefix();
+        case DeliveryNote: return settings.getDocumentDeliveryNotePrefix();
+        case ProformaInvoice: return settings.getDocumentInvoiceProformaPrefix();
+        case PrepaymentRequest: return settings.getDocumentPrepaymentRequestPrefix();
         default: break;
         }
     }
     return QString();
+}
+
+const SqlTable<Document>& Document::table()
+{
+    using R = Document;
+    static const SqlTable<R> table = [] {
+        SqlTable<R> t(QStringLiteral("TBIZONYLATFEJ"));
+        const auto integer = [&t](const char* column, int Data::*field) {
+            t.column(
+                QLatin1String(column), [field](const R& r) { return QVariant(r.d.*field); },
+                [field](R& r, const QVariant& v) { r.d.*field = v.toInt(); });
+        };
+        const auto text = [&t](const char* column, QString Data::*field) {
+            t.column(
+                QLatin1String(column), [field](const R& r) { return QVariant(r.d.*field); },
+                [field](R& r, const QVariant& v) { r.d.*field = v.toString(); });
+        };
+        const auto date = [&t](const char* column, QDate Data::*field) {
+            t.column(
+                QLatin1String(column), [field](const R& r) { return dateValue(r.d.*field); },
+                [field](R& r, const QVariant& v) { r.d.*field = v.toDate(); });
+        };
+        const auto flag = [&t](const char* column, bool Data::*field) {
+            t.column(
+                QLatin1String(column), [field](const R& r) { return QVariant(r.d.*field ? 1 : 0); },
+                [field](R& r, const QVariant& v) { r.d.*field = v.toInt() != 0; });
+        };
+        const auto party = [&t](bool seller) {
+            for (const PartyColumn& c : partyColumns) {
+                const char* column = seller ? c.seller : c.customer;
+                if (!column)
+                    continue;
+                const auto field = c.field;
+                t.column(
+                    QLatin1String(column),
+                    [seller, field](const R& r) { return QVariant((seller ? r.d.seller : r.d.customer).*field); },
+                    [seller, field](R& r, const QVariant& v) { (seller ? r.d.seller : r.d.customer).*field = v.toString(); });
+            }
+        };
+
+        t.generatedKey(QStringLiteral("FAZONOSITO"), &R::getId, &R::setId);
+        integer("FBIZTIP", &Data::type);
+        integer("FSTATUS", &Data::state);
+        party(true);
+        t.column(
+            QStringLiteral("FVEVOAZONOSITO"), [](const R& r) { return QVariant(r.d.customer.id); },
+            [](R& r, const QVariant& v) { r.d.customer.id = idOrNone(v); });
+        party(false);
+        // A rate the row does not hold is the home currency's.
+        t.column(
+            QStringLiteral("FKEDVEZMENY"), [](const R& r) { return QVariant(r.d.exchangeRate); },
+            [](R& r, const QVariant& v) { r.d.exchangeRate = v.isNull() ? 1.0 : v.toDouble(); });
+        t.column(
+            QStringLiteral("FFORMATUM"), [](const R& r) { return QVariant(r.d.formatId); },
+            [](R& r, const QVariant& v) { r.d.formatId = idOrNone(v); });
+        integer("FSZEV", &Data::year);
+        integer("FSZSZAM", &Data::serialNumber);
+        date("FKIALLDATUM", &Data::issueDate);
+        date("FFIZDATUM", &Data::paymentDueDate);
+        date("FTELJDATUM", &Data::fulfilmentDate);
+        text("FFIZMOD", &Data::paymentMethod);
+        integer("FTIPUS", &Data::subtype);
+        // Written with the time of the save, loaded as the time of the last save.
+        t.column(
+            QStringLiteral("FIDO"), [](const R&) { return QVariant(currentDateTime()); },
+            [](R& r, const QVariant& v) {
+                r.d.savedAt = v.toDateTime();
+                r.setValue(r.d.savedAt.isValid() ? r.d.savedAt.toSecsSinceEpoch() : 0);
+            });
+        // Written from userId by bindValues; loaded into the change stamp, not into userId.
+        t.column(QStringLiteral("FUSER"), SqlTable<R>::Read(),
+                 [](R& r, const QVariant& v) { r.setText(v.toString().toStdString()); });
+        text("FMEGJEGYZES", &Data::remark);
+        text("FRENDSZAM", &Data::registrationCode);
+        text("FMEGRENDELES", &Data::orderNumber);
+        text("FHIVATKOZAS", &Data::referenceNumber);
+        integer("FNYOMTATVA", &Data::printedCount);
+        integer("FPELDANY", &Data::copies);
+        text("FVALUTA", &Data::currency);
+        text("FVALUTAKOD", &Data::currencyCode);
+        integer("FSTORNOSZLA", &Data::stornoReference);
+        date("FSTORNOKIALLDATUM", &Data::stornoDate);
+        for (int i = 0; i < spareTextCount; ++i)
+            t.column(
+                QStringLiteral("FSTR%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                [i](const R& r) { return QVariant(r.d.spareTexts.value(i)); },
+                [i](R& r, const QVariant& v) { r.d.spareTexts[i] = v.toString(); });
+        text("FADOSZABALY", &Data::taxPolicy);
+        flag("FPENZFORGALMIELSZ", &Data::cashAccounting);
+        flag("FELEKTRONIKUSADATSZOLG", &Data::electronicInvoice);
+        text("FSZSZAMELOTAG", &Data::numberPrefix);
+        date("FIDOSZAKKEZDETE", &Data::periodStart);
+        date("FIDOSZAKVEGE", &Data::periodEnd);
+        date("FSZAMVITELITELJESITES", &Data::accountingFulfilmentDate);
+        return t;
+    }();
+    return table;
+}
+
+void Document::bindValues(Statement& statement, bool withId) const
+{
+    table().bindRecord(statement, *this, d.userId, withId);
+    statement.bind(QStringLiteral(":USER"), d.userId);
+}
+
+void Document::rememberStored()
+{
+    d.storedSerialNumber = d.serialNumber;
+    d.storedState = d.state;
+}
+
+void Document::readHeader(const QSqlQuery& query)
+{
+    const QString user = d.userId;
+    *this = Document();
+    table().readRow(query, *this);
+    d.userId = user;
+    d.items.setHeaderId(getId());
+    rememberStored();
+}
+
+bool Document::loadFromDB(int id, bool withItems, bool withTotals, const QSqlDatabase& db, QString& error, bool asNew)
+{
+    error.clear();
+    const QString user = d.userId;
+    const auto fail = [this, &user]() {
+        *this = Document();
+        setId(-1);
+        d.userId = user;
+        return false;
+    };
+
+    Statement select(db, table().selectStatement(table().keyCondition()));
+    select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    select.bind(QStringLiteral(":AZONOSITO"), id);
+    if (!select.exec(error))
+        return fail();
+    if (!select.next()) {
+        error = QCoreApplication::translate("Document", "There are no document with the specified id");
+        return fail();
+    }
+    readHeader(select.sqlQuery());
+    select.finish();
+    if (withItems && !d.items.loadFromDB(db, error, asNew))
+        return fail();
+    if (asNew) {
+        setId(0);
+        d.storedSerialNumber = 0;
+        d.storedState = NotPayed;
+    }
+    if (withTotals)
+        calculateTotals();
+    return true;
+}
+
+bool Document::loadFromDB(int id, bool withItems, bool withTotals, QSqlDatabase* db, QString* error, bool asNew)
+{
+    QString text;
+    const bool loaded = loadFromDB(id, withItems, withTotals, db ? *db : QSqlDatabase(), text, asNew);
+    if (error)
+        *error = text;
+    return loaded;
+}
+
+bool DocumentList::loadByType(const QSqlDatabase& db, int type, QString& error)
+{
+    clear();
+    error.clear();
+    Statement select(db, Document::table().selectStatement(QStringLiteral("WHERE FBIZTIP = :BIZTIP ORDER BY FAZONOSITO")));
+    select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    select.bind(QStringLiteral(":BIZTIP"), type);
+    if (!select.exec(error))
+        return false;
+    while (select.next()) {
+        Document document;
+        document.readHeader(select.sqlQuery());
+        append(document);
+    }
+    return true;
+}
+
+bool DocumentList::loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool withItems, bool withTotals,
+                             QString& error)
+{
+    clear();
+    error.clear();
+    for (int start = 0; start < ids.size(); start += DocumentItemList::maxIdsPerStatement) {
+        const QList<int> chunk = ids.mid(start, DocumentItemList::maxIdsPerStatement);
+        QStringList names;
+        for (int i = 0; i < chunk.size(); ++i)
+            names << QStringLiteral(":H%1").arg(i);
+        Statement select(db, Document::table().selectStatement(QStringLiteral("WHERE FAZONOSITO IN (")
+                                                               + names.join(QLatin1Char(',')) + QLatin1Char(')')));
+        select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        for (int i = 0; i < chunk.size(); ++i)
+            select.bind(names.at(i), chunk.at(i));
+        if (!select.exec(error))
+            return false;
+        QHash<int, Document> headers;
+        while (select.next()) {
+            Document document;
+            document.readHeader(select.sqlQuery());
+            headers.insert(document.getId(), document);
+        }
+        select.finish();
+        QHash<int, DocumentItemList> lines;
+        if (withItems && !DocumentItemList::loadForHeaders(db, chunk, lines, error))
+            return false;
+        for (int id : chunk) {
+            const auto found = headers.constFind(id);
+            if (found == headers.constEnd())
+                continue;
+            Document document = *found;
+            if (withItems)
+                document.d.items = lines.value(id, DocumentItemList(id));
+            if (withTotals)
+                document.calculateTotals();
+            append(document);
+        }
+    }
+    return true;
 }
 
 } // namespace TB

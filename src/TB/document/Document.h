@@ -1,18 +1,38 @@
 #pragma once
 
 #include "KM/TAbstractID.h"
+#include "TB/document/DocumentItemList.h"
+#include "TB/document/DocumentParty.h"
 #include "TB/foundation/AbstractList.h"
+#include "TB/foundation/SqlTable.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
 
 namespace KM { class DocumentPainter; }
 
 namespace TB {
 
-class Document
+class Statement;
+
+// One business document of any kind: invoice, storno invoice, delivery note, pro forma invoice,
+// prepayment request, worksheet, inventory sheet or pattern. The header row of TBIZONYLATFEJ with
+// its two party blocks, its lines (TBIZONYLATTETEL) and their remark lines. A value: the editor
+// holds one, painters and lists load their own copies.
+//
+// Numbering: 0 = not numbered, negative = the temporary number of a save to continue, positive =
+// the final number, unique per type and booking year. An invoice with a final number is issued
+// and never changes again: saves and deletes are refused; only the payment state, the print
+// count and the marks of its storno are updated, each by a statement of its own.
+class Document : public KM::TAbstractID<int, QString>
 {
 public:
     // A print format: id, translated name, the document type and subtype it serves, its
@@ -63,11 +83,269 @@ public:
         bool hideObsoleteFormats = false;
     };
 
+
+    enum Type { Invoice = 1, BusinessDocument = 2, Worksheet = 3, InventorySheet = 4, Pattern = 99 };
+    enum Subtype { Normal = 0, Cancelled = 1, StornoInvoice = 2, DeliveryNote = 21, ProformaInvoice = 22,
+                   PrepaymentRequest = 23 };
+    enum State { NotPayed = 0, Payed = 1, Active = 2, Closed = 3, Invoiced = 4, Deleted = 5, Warranty = 6, Order = 7 };
+
+    Document();
+    Document(const Document& other);
+    Document& operator=(const Document& other);
+    ~Document() override;
+
+    int serialNumber() const { return d.serialNumber; }
+    void setSerialNumber(int value) { d.serialNumber = value; }
+    int stornoReference() const { return d.stornoReference; }
+    void setStornoReference(int value) { d.stornoReference = value; }
+    int type() const { return d.type; }
+    void setType(int value) { d.type = value; }
+    int subtype() const { return d.subtype; }
+    void setSubtype(int value) { d.subtype = value; }
+    int state() const { return d.state; }
+    void setState(int value) { d.state = value; }
+    double netTotal() const { return d.netTotal; }
+    void setNetTotal(double value) { d.netTotal = value; }
+    double vatTotal() const { return d.vatTotal; }
+    void setVatTotal(double value) { d.vatTotal = value; }
+    double grossTotal() const { return d.grossTotal; }
+    void setGrossTotal(double value) { d.grossTotal = value; }
+    DocumentParty& seller() { return d.seller; }
+    const DocumentParty& seller() const { return d.seller; }
+    void setSeller(const DocumentParty& value) { d.seller = value; }
+    DocumentParty& customer() { return d.customer; }
+    const DocumentParty& customer() const { return d.customer; }
+    void setCustomer(const DocumentParty& value) { d.customer = value; }
+    int formatId() const { return d.formatId; }
+    void setFormatId(int value) { d.formatId = value; }
+    // Units of the company's default currency one unit of the document's currency is worth.
+    double exchangeRate() const { return d.exchangeRate; }
+    void setExchangeRate(double value) { d.exchangeRate = value; }
+    QDate issueDate() const { return d.issueDate; }
+    void setIssueDate(const QDate& value) { d.issueDate = value; }
+    QDate paymentDueDate() const { return d.paymentDueDate; }
+    void setPaymentDueDate(const QDate& value) { d.paymentDueDate = value; }
+    QDate fulfilmentDate() const { return d.fulfilmentDate; }
+    void setFulfilmentDate(const QDate& value) { d.fulfilmentDate = value; }
+    QDate stornoDate() const { return d.stornoDate; }
+    void setStornoDate(const QDate& value) { d.stornoDate = value; }
+    int year() const { return d.year; }
+    void setYear(int value) { d.year = value; }
+    QString paymentMethod() const { return d.paymentMethod; }
+    void setPaymentMethod(const QString& value) { d.paymentMethod = value; }
+    QString remark() const { return d.remark; }
+    void setRemark(const QString& value) { d.remark = value; }
+    QString registrationCode() const { return d.registrationCode; }
+    void setRegistrationCode(const QString& value) { d.registrationCode = value; }
+    QString referenceNumber() const { return d.referenceNumber; }
+    void setReferenceNumber(const QString& value) { d.referenceNumber = value; }
+    QString orderNumber() const { return d.orderNumber; }
+    void setOrderNumber(const QString& value) { d.orderNumber = value; }
+    int printedCount() const { return d.printedCount; }
+    void setPrintedCount(int value) { d.printedCount = value; }
+    int copies() const { return d.copies; }
+    void setCopies(int value) { d.copies = value; }
+    QString currency() const { return d.currency; }
+    void setCurrency(const QString& value) { d.currency = value; }
+    QString currencyCode() const { return d.currencyCode; }
+    void setCurrencyCode(const QString& value) { d.currencyCode = value; }
+    // FSTR01 to FSTR10, index 0 to 9.
+    static constexpr int spareTextCount = 10;
+    QStringList spareTexts() const { return d.spareTexts; }
+    void setSpareTexts(const QStringList& value);
+    QString spareText(int index) const { return d.spareTexts.value(index); }
+    void setSpareText(int index, const QString& value);
+    QString taxPolicy() const { return d.taxPolicy; }
+    void setTaxPolicy(const QString& value) { d.taxPolicy = value; }
+    bool cashAccounting() const { return d.cashAccounting; }
+    void setCashAccounting(bool value) { d.cashAccounting = value; }
+    QString numberPrefix() const { return d.numberPrefix; }
+    void setNumberPrefix(const QString& value) { d.numberPrefix = value; }
+    QDate periodStart() const { return d.periodStart; }
+    void setPeriodStart(const QDate& value) { d.periodStart = value; }
+    QDate periodEnd() const { return d.periodEnd; }
+    void setPeriodEnd(const QDate& value) { d.periodEnd = value; }
+    QDate accountingFulfilmentDate() const { return d.accountingFulfilmentDate; }
+    void setAccountingFulfilmentDate(const QDate& value) { d.accountingFulfilmentDate = value; }
+    bool electronicInvoice() const { return d.electronicInvoice; }
+    void setElectronicInvoice(bool value) { d.electronicInvoice = value; }
+    QDateTime savedAt() const { return d.savedAt; }
+    void setSavedAt(const QDateTime& value) { d.savedAt = value; }
+    // The user a save writes into FUSER: the logged-in user when the object was made.
+    QString userId() const { return d.userId; }
+    void setUserId(const QString& value) { d.userId = value; }
+    DocumentItemList& items() { return d.items; }
+    const DocumentItemList& items() const { return d.items; }
+    void setItems(const DocumentItemList& value) { d.items = value; }
+
+    // The net, VAT and gross totals from the lines' rounded amounts, summed in cents.
+    void calculateTotals();
+    // The display number: prefix and final number, or for a document not finally numbered the
+    // prefix, the year, the customer and the issue date.
+    QString numberText() const;
+    // "SZ 2024/00015": the year in 4 digits and the serial filled with '0' to the width the
+    // settings give; "????" for a serial below 1 or a year up to 2000.
+    static QString formatSerialNumber(const QString& prefix, const QVariant& year, const QVariant& serial);
+    // The number prefix setting of a kind of document.
+    static QString numberPrefixFor(int type, int subtype);
+    // An invoice that carries its final number.
+    bool isIssued() const { return d.type == Invoice && d.serialNumber > 0; }
+
+    // Loads the header of id, with its lines when asked, and the totals when asked (otherwise
+    // they are 0). asNew gives the document and its lines id 0, so that a save inserts a copy.
+    // A failed load leaves an empty document with id -1.
+    bool loadFromDB(int id, bool withItems, bool withTotals, const QSqlDatabase& db, QString& error,
+                    bool asNew = false);
+    bool loadFromDB(int id, bool withItems, bool withTotals, QSqlDatabase* db, QString* error, bool asNew = false);
+    // Deletes the remark lines and lines and, unless itemsOnly, the header, in one transaction
+    // (nested in the caller's). Refused for an issued invoice and for an invoiced or deleted
+    // document.
+    bool deleteFromDB(bool itemsOnly, const QSqlDatabase& db, QString& error);
+    // Binds every column of the header; the key only withId.
+    void bindValues(Statement& statement, bool withId) const;
+    static const SqlTable<Document>& table();
+
+    // Saves the document whole, atomically: the header (numbered when it has no final number
+    // yet, with the number prefix, tax policy and cash-accounting flag frozen from the settings),
+    // the lines and remark lines, and for the final save of an invoice its reporting row. On
+    // false the database holds what it held before and the object is as it was before the call.
+    // forContinue stores a temporary number and reports nothing; headerOnly writes the header
+    // row alone and numbers nothing.
+    //
+    // The checks of the data the tax authority receives run first, outside the transaction:
+    // with verifyTaxNumbers they ask the tax authority and may ask the user. When the caller
+    // holds a transaction on the main connection already, nothing is asked: such a caller runs
+    // validateForNAV itself before it begins. A final number is taken as the last step before
+    // the header is written; when another workstation takes it at the same moment, a save that
+    // owns its transaction tries again with the next one.
+    bool saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& db, QString& error, bool verifyTaxNumbers);
+    bool validateForNAV(bool headerOnly, QString& error, bool verifyTaxNumbers) const;
+    // The number the next save gives: MAX + 1 of the final numbers of the type and year, or a
+    // (negative) temporary number for a save to continue of an invoice or business document;
+    // -1 on a database error.
+    int nextSerialNumber(bool forContinue, const QSqlDatabase& db, QString& error) const;
+    // Writes the invoice's reporting row in production mode (nothing in test mode). A row is
+    // made once and never overwritten: an invoice already queued or reported is refused.
+    bool queueNAVOnlineInvoice(const QSqlDatabase& db, QString& error);
+
+    // Cancels the document on the main connection. An invoice gets its storno invoice (quantities
+    // negated, next number of its year, issued today; prefix, tax policy and cash accounting as
+    // the invoice has them) and becomes cancelled; the storno's number without prefix and its id
+    // are returned. Any other document gets the state Deleted. Each document is cancelled once:
+    // the first workstation claims it, every later attempt gets "Cancellation is not allowed!".
+    bool cancel(QString& stornoNumberText, int& stornoId, QString& error);
+    bool cancel(const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error);
+    // Stores a new state (such as Payed) by itself; refused when the stored state was changed on
+    // another workstation meanwhile or is Invoiced or Deleted.
+    bool saveStatus(bool forContinue, int state, QString& error, bool verifyTaxNumbers);
+    bool saveStatus(const QSqlDatabase& db, int state, QString& error);
+    // Counts one printed copy of a numbered document in the database (atomically, whatever
+    // other workstations count) and takes the new count; a failure is shown to the user.
+    void registerPrinting(KM::DocumentPainter* painter = nullptr);
+    bool registerPrinting(const QSqlDatabase& db, QString& error);
+    // Stores a printed count of 0, when the user says the printing was not correct.
+    bool resetPrintedCount(const QSqlDatabase& db, QString& error);
+
+    // Asks the tax authority whether a Hungarian tax number exists; false with the reason.
+    using TaxpayerVerifier = std::function<bool(const QString& taxNumber, QString& reason)>;
+    static void setTaxpayerVerifier(TaxpayerVerifier verifier);
+    // Tests only: runs right before the header row is written, after the number was taken.
+    static void setBeforeHeaderWriteHook(std::function<void(const Document&)> hook);
+
     static void initTypesAndFormats();
     static void initExtraVexoTypes();
+    static void initVexoFormats() { initExtraVexoTypes(); }
     static void clearPainters();
-    // The number prefix of a document type and subtype, from the system properties.
-    static QString numberPrefixFor(int type, int subtype);
+
+private:
+    friend class DocumentList;
+    enum class Outcome { Saved, Failed, NumberTaken };
+    struct SaveOptions
+    {
+        bool forContinue = false;
+        bool headerOnly = false;
+        bool freeze = true; // false: the storno keeps the frozen values of its invoice
+    };
+    Outcome saveInTransaction(const SaveOptions& options, const QSqlDatabase& db, QString& error);
+    Outcome writeHeader(bool numbered, const QSqlDatabase& db, QString& error);
+    Outcome cancelInTransaction(const QSqlDatabase& db, Document& storno, QString& error);
+    bool markDeleted(const QSqlDatabase& db, QString& error);
+    enum class StoredRow { Missing, Unreadable, Issued, ReadOnly, Changed };
+    StoredRow storedRow(const QSqlDatabase& db, QString& error) const;
+    // True with the reason in error when the stored row refuses a write; false when it is gone.
+    bool refusedByStoredState(const QSqlDatabase& db, QString& error) const;
+    bool checkIssueDate(const QSqlDatabase& db, QString& error) const;
+    void normaliseExchangeRate();
+    void rememberStored();
+    void readHeader(const QSqlQuery& query);
+
+    struct Data
+    {
+        int serialNumber = 0;
+        int stornoReference = 0;
+        int type = Invoice;
+        int subtype = Normal;
+        int state = NotPayed;
+        double netTotal = 0;
+        double vatTotal = 0;
+        double grossTotal = 0;
+        DocumentParty seller;
+        DocumentParty customer;
+        int formatId = -1;
+        double exchangeRate = 1.0;
+        QDate issueDate;
+        QDate paymentDueDate;
+        QDate fulfilmentDate;
+        QDate stornoDate;
+        int year = 0;
+        QString paymentMethod;
+        QString remark;
+        QString registrationCode;
+        QString referenceNumber;
+        QString orderNumber;
+        int printedCount = 0;
+        int copies = 0;
+        QString currency;
+        QString currencyCode;
+        QStringList spareTexts;
+        QString taxPolicy;
+        bool cashAccounting = false;
+        QString numberPrefix;
+        QDate periodStart;
+        QDate periodEnd;
+        QDate accountingFulfilmentDate;
+        bool electronicInvoice = false;
+        QDateTime savedAt;
+        QString userId;
+        DocumentItemList items;
+        // The number and state the stored row had when this object last read or wrote it:
+        // the guards of the writes compare the row with them.
+        int storedSerialNumber = 0;
+        int storedState = NotPayed;
+    };
+    Data d;
+};
+
+// Whole documents, such as those of one type.
+class DocumentList : public AbstractList<Document>
+{
+public:
+    DocumentList() = default;
+    ~DocumentList() override = default;
+
+    // Every header of the type, without lines and with zero totals, in one statement.
+    bool loadByType(const QSqlDatabase& db, int type, QString& error);
+    // The documents of the ids in the order given (ids without a row are left out), read in
+    // chunks of at most DocumentItemList::maxIdsPerStatement ids: three statements per chunk,
+    // with the same lines, order and totals as loading each one by itself.
+    bool loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool withItems, bool withTotals, QString& error);
+
+    void addFilter(int subtype) override { filter.append(subtype); }
+    void clearFilter() override { filter.clear(); }
+    bool acceptsItem(const Document& document) override { return filter.isEmpty() || filter.contains(document.subtype()); }
+
+private:
+    QList<int> filter;
 };
 
 extern Document::DocumentFormatList documentFormats;

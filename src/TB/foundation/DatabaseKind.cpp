@@ -1,5 +1,6 @@
 #include "TB/foundation/DatabaseKind.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace TB {
@@ -129,6 +130,24 @@ QVariant DatabaseKind::newId(QSqlQuery& query) const
     if (id == Id::Firebird)
         return query.next() ? query.value(0) : QVariant();
     return query.lastInsertId();
+}
+
+bool DatabaseKind::isUniqueViolation(const QSqlError& error) const
+{
+    const QString code = error.nativeErrorCode();
+    switch (id) {
+    case Id::SQLite:
+        // SQLITE_CONSTRAINT covers every kind of constraint; the message names the unique one.
+        return (code == QLatin1String("19") || code == QLatin1String("2067") || code == QLatin1String("1555"))
+               && error.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
+    case Id::PostgreSQL:
+        return code == QLatin1String("23505");
+    case Id::MySQL:
+        return code == QLatin1String("1062");
+    case Id::Firebird:
+        return code == QLatin1String("-803");
+    }
+    return false;
 }
 
 } // namespace TB

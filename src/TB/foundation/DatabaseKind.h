@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace TB {
@@ -69,6 +70,9 @@ struct DatabaseKind
     // newId after the statement ran.
     QString insertReturning(const QString& insert, const QString& keyColumn) const;
     QVariant newId(QSqlQuery& query) const;
+    // Whether a statement failed because a row with the same key of a unique index exists
+    // (another session stored it first).
+    bool isUniqueViolation(const QSqlError& error) const;
 
     // Bound as the value of caseInsensitiveLike: the text with its wildcards made literal,
     // followed by "%" (prefix) or surrounded by it (contains).

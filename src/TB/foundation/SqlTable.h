@@ -154,7 +154,11 @@ public:
     // Binds the record's values and the stamps, with the key when the statement names it.
     void bindRecord(Statement& statement, const Record& record, const QString& userId, bool withKey) const
     {
-        for (const Column& c : writtenColumns(withKey && keyKind != KeyKind::None))
+        // The columns are walked in place: a copy of the description per row would cost more
+        // than the row (lines are saved and loaded by the hundred).
+        if (withKey && keyKind != KeyKind::None && key.read)
+            statement.bind(key.placeholder, key.read(record));
+        for (const Column& c : columns)
             if (c.read)
                 statement.bind(c.placeholder, c.read(record));
         if (stamps) {
@@ -165,10 +169,17 @@ public:
     // Sets the record from a row that selectStatement selected (its columns in their order).
     void readRow(const QSqlQuery& query, Record& record) const
     {
-        const QList<Column> all = allColumns();
-        for (int i = 0; i < all.size(); ++i)
-            if (all.at(i).write)
-                all.at(i).write(record, query.value(i));
+        int i = 0;
+        if (keyKind != KeyKind::None) {
+            if (key.write)
+                key.write(record, query.value(i));
+            ++i;
+        }
+        for (const Column& c : columns) {
+            if (c.write)
+                c.write(record, query.value(i));
+            ++i;
+        }
         if (finishRow)
             finishRow(record, query);
     }

@@ -18,8 +18,9 @@ QVariant editorState(const QWidget* editor)
         return edit->text();
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(editor))
         return spin->text();
+    // An editable combo box may hold a typed text that is no entry (yet).
     if (const auto* combo = qobject_cast<const QComboBox*>(editor))
-        return combo->currentIndex();
+        return combo->isEditable() ? QVariant(combo->currentText()) : QVariant(combo->currentIndex());
     return QVariant();
 }
 

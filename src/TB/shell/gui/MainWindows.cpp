@@ -14,6 +14,7 @@
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
 #include "TB/masterdata/gui/StorageWindows.h"
 #include "TB/masterdata/gui/VatWindows.h"
+#include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 #include "TB/shell/gui/AboutDlg.h"
 #include "TB/shell/gui/ImgWorkspace.h"
@@ -66,7 +67,7 @@ const QList<RightGrant>& rightGrants()
 const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
-        QStringLiteral("actionPartners"), QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems"),
+        QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems"),
         QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
         QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
         QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
@@ -278,6 +279,7 @@ void MainWindows::connectListWindows()
         {actionPayment_Methods, [this]() { return new PaymentMethodItemListDlg(this, Qt::SubWindow); }},
         {actionCountries, [this]() { return new CountryItemListDlg(this, Qt::SubWindow); }},
         {actionCurrencies, [this]() { return new CurrencyItemListDlg(this, Qt::SubWindow); }},
+        {actionPartners, [this]() { return new PartnerItemListDlg(this, Qt::SubWindow); }},
     };
     for (const auto& [action, open] : windows)
         connect(action, &QAction::triggered, this, [this, open = open]() { workspace->showSubWindow(open()); });

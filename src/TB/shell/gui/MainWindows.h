@@ -51,7 +51,7 @@ private Q_SLOTS:
     void on_actionDatabaseConnection_triggered();
 
 private:
-    // Each list window of the master data opens from its action.
+    // Each list window of the master data and the partners opens from its action.
     void connectListWindows();
     void showLoggedInUser();
     void enableActionsByRights();

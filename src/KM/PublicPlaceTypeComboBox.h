@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace KM {
+
+// The kinds of public place of a Hungarian street address, and the prompt "Válasszon!" as the
+// last fixed entry. The box is editable: a type it lacks is appended. Callers read the chosen
+// type as the current text; the indexes of the fixed entries are part of the contract.
+class PublicPlaceTypeComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    static constexpr int LotNumberIndex = 10; // "helyrajzi szám"
+    static constexpr int StreetIndex = 33;    // "utca", selected at first
+    static constexpr int PromptIndex = 35;    // "Válasszon!"
+
+    explicit PublicPlaceTypeComboBox(QWidget* parent = nullptr);
+
+    // Selects the entry of exactly this text, appending it when there is none; an empty text
+    // selects the prompt and gives false.
+    bool setValue(const QString& value);
+    void selectPrompt();
+
+    // The fixed types, in the order of the box.
+    static const QStringList& types();
+};
+
+} // namespace KM

@@ -1,0 +1,150 @@
+#include "TB/document/Document.h"
+
+#include "KM/DocumentPainter.h"
+#include "TB/masterdata/Vat.h"
+
+#include <QCoreApplication>
+
+namespace TB {
+
+Document::DocumentFormatList documentFormats;
+QList<KM::DocumentPainter*> documentPainters;
+QMap<int, QString> documentTypeNames;
+QMap<int, QString> documentStateNames;
+QMap<int, QString> periodNames;
+
+namespace {
+struct BuiltInFormat
+{
+    int id;
+    const char* name;
+    int type;
+    int subtype;
+    int rounding;
+    bool obsolete;
+};
+
+// The page layouts are registered by the printing code; until then a format has no painter.
+const BuiltInFormat builtInFormats[] = {
+    {1001, QT_TRANSLATE_NOOP("Document Format", "Default - rounded (1 Ft) - 2009 - HUN"), 1, 0, 1, true},
+    {1002, QT_TRANSLATE_NOOP("Document Format", "Cash - rounded (5 Ft) - 2009 - HUN"), 1, 0, 5, true},
+    {1003, QT_TRANSLATE_NOOP("Document Format", "Default - rounded (1 Ft) - 2012 - HUN"), 1, 0, 1, true},
+    {1004, QT_TRANSLATE_NOOP("Document Format", "Cash - rounded (5 Ft) - 2012 - HUN"), 1, 0, 5, true},
+    {1005, QT_TRANSLATE_NOOP("Document Format", "Default - rounded (1 Ft) - 2019 - HUN"), 1, 0, 1, false},
+    {1006, QT_TRANSLATE_NOOP("Document Format", "Cash - rounded (5 Ft) - 2019 - HUN"), 1, 0, 5, false},
+    {1101, QT_TRANSLATE_NOOP("Document Format", "For EUR, USD - not rounded (2 digits) - 2009 - HUN"), 1, 0, 0, true},
+    {1102, QT_TRANSLATE_NOOP("Document Format", "For EUR, USD - not rounded (2 digits) - 2012 - HUN"), 1, 0, 0, true},
+    {1103, QT_TRANSLATE_NOOP("Document Format", "Invoice - not rounded (2 digits) - 2013 - HUN-ENG"), 1, 0, 0, true},
+    {1104, QT_TRANSLATE_NOOP("Document Format", "For EUR, USD - not rounded (2 digits) - 2019 - HUN"), 1, 0, 0, true},
+    {1105, QT_TRANSLATE_NOOP("Document Format", "Invoice - not rounded (2 digits) - 2019 - HUN-ENG"), 1, 0, 0, false},
+    {1201, QT_TRANSLATE_NOOP("Document Format", "Invers TAX default - rounded (1 Ft) - 2009 - HUN"), 1, 0, 1, true},
+    {1202, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - rounded (5 Ft) - 2009 - HUN"), 1, 0, 5, true},
+    {1203, QT_TRANSLATE_NOOP("Document Format", "Invers TAX default - rounded (1 Ft) - 2012 - HUN"), 1, 0, 1, true},
+    {1204, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - rounded (5 Ft) - 2012 - HUN"), 1, 0, 5, true},
+    {1205, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - Not rounded - 2016 - HUN"), 1, 0, 5, true},
+    {1206, QT_TRANSLATE_NOOP("Document Format", "Invers TAX default - rounded (1 Ft) - 2019 - HUN"), 1, 0, 1, false},
+    {1207, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - rounded (5 Ft) - 2019 - HUN"), 1, 0, 5, false},
+    {1208, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - Not rounded - 2019 - HUN"), 1, 0, 0, false},
+    {2001, QT_TRANSLATE_NOOP("Document Format", "Delivery note - not rounded (2 digits) - 2009 - HUN"), 2, 21, 0, true},
+    {2002, QT_TRANSLATE_NOOP("Document Format", "Delivery note - not rounded (2 digits) - 2012 - HUN"), 2, 21, 0, false},
+    {2003, QT_TRANSLATE_NOOP("Document Format", "Delivery note - not rounded (2 digits) - 2013 - HUN-ENG"), 2, 21, 0, false},
+    {2012, QT_TRANSLATE_NOOP("Document Format", "Delivery note - rounded (1 Ft) - 2013 - HUN"), 2, 21, 1, false},
+    {2013, QT_TRANSLATE_NOOP("Document Format", "Delivery note - rounded (1) - 2013 - HUN-ENG"), 2, 21, 1, false},
+    {2101, QT_TRANSLATE_NOOP("Document Format", "Proforma Invoice - not rounded (2 digits) - 2013 - HUN"), 2, 22, 0, false},
+    {2102, QT_TRANSLATE_NOOP("Document Format", "Proforma Invoice - not rounded (2 digits) - 2013 - HUN-ENG"), 2, 22, 0, false},
+    {2111, QT_TRANSLATE_NOOP("Document Format", "Proforma Invoice - rounded (1 Ft) - 2013 - HUN"), 2, 22, 1, false},
+    {2112, QT_TRANSLATE_NOOP("Document Format", "Proforma Invoice - rounded (1) - 2013 - HUN-ENG"), 2, 22, 1, false},
+    {2211, QT_TRANSLATE_NOOP("Document Format", "Prepayment request - rounded (1 Ft) - 2013 - HUN"), 2, 23, 1, false},
+    {2212, QT_TRANSLATE_NOOP("Document Format", "Prepayment request - rounded (1) - 2013 - HUN-ENG"), 2, 23, 1, false},
+    {3001, QT_TRANSLATE_NOOP("Document Format", "Worksheet - 2009 - HUN"), 3, 23, 1, false},
+};
+
+const BuiltInFormat vexoFormats[] = {
+    {10001, QT_TRANSLATE_NOOP("Document Format", "Default - rounded (1 Ft) - Vexo - HUN"), 1, 0, 1, false},
+    {10002, QT_TRANSLATE_NOOP("Document Format", "Default - rounded (1 Ft) - Vexo - HUN-ENG"), 1, 0, 1, false},
+    {10003, QT_TRANSLATE_NOOP("Document Format", "Cash - rounded (5 Ft) - Vexo - HUN"), 1, 0, 5, false},
+    {10004, QT_TRANSLATE_NOOP("Document Format", "Cash - rounded (5 Ft) - Vexo - HUN-ENG"), 1, 0, 5, false},
+    {10101, QT_TRANSLATE_NOOP("Document Format", "Invoice - not rounded (2 digits) - Vexo - HUN-ENG"), 1, 0, 0, false},
+    {10201, QT_TRANSLATE_NOOP("Document Format", "Invers TAX default - rounded (1 Ft) - Vexo - HUN"), 1, 0, 1, false},
+    {10202, QT_TRANSLATE_NOOP("Document Format", "Invers TAX default - rounded (1 Ft) - Vexo - HUN-ENG"), 1, 0, 1, false},
+    {10203, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - rounded (5 Ft) - Vexo - HUN"), 1, 0, 5, false},
+    {10204, QT_TRANSLATE_NOOP("Document Format", "Invers TAX cash - rounded (5 Ft) - Vexo - HUN-ENG"), 1, 0, 5, false},
+    {10205, QT_TRANSLATE_NOOP("Document Format", "Invers TAX - Not rounded - Vexo - HUN"), 1, 0, 0, false},
+    {10206, QT_TRANSLATE_NOOP("Document Format", "Invers TAX - Not rounded - Vexo - HUN-ENG"), 1, 0, 0, false},
+};
+
+template <size_t N>
+void registerFormats(const BuiltInFormat (&formats)[N])
+{
+    for (const BuiltInFormat& f : formats)
+        documentFormats.append(Document::DocumentFormat(
+            f.id, QCoreApplication::translate("Document Format", f.name), f.type, f.subtype, nullptr, f.rounding, f.obsolete));
+}
+}
+
+bool Document::DocumentFormatList::acceptsItem(const DocumentFormat& format)
+{
+    if (hideObsoleteFormats && format.obsolete)
+        return false;
+    if (filter.isEmpty())
+        return true;
+    return filter.contains(qMakePair(format.type, format.subtype));
+}
+
+int Document::DocumentFormat::subtypeOf(int formatId)
+{
+    for (const DocumentFormat& format : std::as_const(documentFormats))
+        if (format.getId() == formatId)
+            return format.subtype;
+    return 21;
+}
+
+void Document::initTypesAndFormats()
+{
+    reloadVatList();
+
+    documentTypeNames.clear();
+    documentTypeNames.insert(1, QCoreApplication::translate("Document", "Invoice"));
+    documentTypeNames.insert(2, QCoreApplication::translate("Document", "Business documents"));
+    documentTypeNames.insert(3, QCoreApplication::translate("Document", "Worksheet"));
+    documentTypeNames.insert(4, QCoreApplication::translate("Document", "Inventory Sheet"));
+    documentTypeNames.insert(99, QCoreApplication::translate("Document", "Document Patterns"));
+
+    documentStateNames.clear();
+    documentStateNames.insert(0, QCoreApplication::translate("Invoice", "Not payed"));
+    documentStateNames.insert(1, QCoreApplication::translate("Invoice", "Payed"));
+    documentStateNames.insert(2, QCoreApplication::translate("Worksheet", "Active"));
+    documentStateNames.insert(3, QCoreApplication::translate("Worksheet", "Closed"));
+    documentStateNames.insert(4, QCoreApplication::translate("Worksheet", "Invoiced"));
+    documentStateNames.insert(5, QCoreApplication::translate("Worksheet", "Deleted"));
+    documentStateNames.insert(6, QCoreApplication::translate("Worksheet", "Warranty"));
+    documentStateNames.insert(7, QCoreApplication::translate("Worksheet", "Order"));
+
+    periodNames.clear();
+    periodNames.insert(1, QCoreApplication::translate("Invoice", "Monthly"));
+    periodNames.insert(2, QCoreApplication::translate("Invoice", "Quarterly"));
+    periodNames.insert(3, QCoreApplication::translate("Invoice", "Semmi-Annual"));
+    periodNames.insert(4, QCoreApplication::translate("Invoice", "Annual"));
+
+    clearPainters();
+    documentFormats.clear();
+    registerFormats(builtInFormats);
+}
+
+void Document::initExtraVexoTypes()
+{
+    registerFormats(vexoFormats);
+}
+
+void Document::clearPainters()
+{
+    while (!documentPainters.isEmpty()) {
+        KM::DocumentPainter* painter = documentPainters.takeFirst();
+        if (painter) {
+            painter->end();
+            delete painter;
+        }
+    }
+}
+
+} // namespace TB

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace TB {
+
+// The seller block or the customer block of a document: both have the same layout, though not
+// every field is stored for both (see the header table of Document).
+struct DocumentParty
+{
+    int id = -1;
+    QString name;
+    QString country;
+    QString countryCode;
+    QString postalCode;
+    QString town;
+    QString publicPlaceName;
+    QString publicPlaceType;
+    QString houseNumber;
+    QString district;
+    QString building;
+    QString staircase;
+    QString floor;
+    QString door;
+    QString phone;
+    QString fax;
+    QString email;
+    QString bankName;
+    QString bankAccount;
+    QString taxNumber;
+    QString euTaxNumber;
+    QString registrationNumber;
+    QString organisationalUnit;
+
+    bool operator==(const DocumentParty& other) const;
+    bool operator!=(const DocumentParty& other) const { return !(*this == other); }
+
+    // The one-line street address as printed: place name, place type and house number, then
+    // building, staircase, floor and door where given.
+    QString streetAddress() const;
+    QString addressText() const { return streetAddress(); }
+};
+
+} // namespace TB

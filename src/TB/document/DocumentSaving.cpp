@@ -1,0 +1,684 @@
+#include "TB/document/Document.h"
+
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/foundation/Statement.h"
+#include "nav/base/TaxNumberType.h"
+#include "nav/common/Validators.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QThread>
+#include <cmath>
+
+namespace TB {
+
+namespace {
+// Saves that meet a number another workstation has just taken try again this often in all.
+constexpr int maxAttempts = 6;
+
+Document::TaxpayerVerifier& taxpayerVerifier()
+{
+    static Document::TaxpayerVerifier verifier;
+    return verifier;
+}
+
+std::function<void(const Document&)>& beforeHeaderWrite()
+{
+    static std::function<void(const Document&)> hook;
+    return hook;
+}
+
+QString trDocument(const char* source)
+{
+    return QCoreApplication::translate("Document", source);
+}
+
+// Why a write is refused.
+const char* const issuedText = QT_TRANSLATE_NOOP("Document", "The invoice has been issued: it cannot be changed or "
+                                                             "deleted, only cancelled by a storno invoice.");
+const char* const readOnlyText = QT_TRANSLATE_NOOP("Document", "The document is invoiced or deleted: it cannot be changed.");
+const char* const changedElsewhereText = QT_TRANSLATE_NOOP("Document", "The document was changed on another workstation "
+                                                                       "meanwhile. Load it again and repeat your change.");
+const char* const numberTakenText = QT_TRANSLATE_NOOP("Document", "Another workstation took the same document number at "
+                                                                  "the same moment, so the document was not saved. "
+                                                                  "Please save it again.");
+const char* const notFoundText = QT_TRANSLATE_NOOP("Document", "There are no document with the specified id");
+
+QString notAllowedText()
+{
+    return QCoreApplication::translate("QApplication", "Cancellation is not allowed!");
+}
+
+// The row may be written only while it is as this object last saw it: not renumbered by
+// another workstation, not an issued invoice, not invoiced or deleted.
+const QString writableRow = QStringLiteral(
+    " AND COALESCE(FSZSZAM, 0) = :STOREDSZSZAM AND NOT (COALESCE(FBIZTIP, 0) = 1 AND COALESCE(FSZSZAM, 0) > 0)"
+    " AND COALESCE(FSTATUS, 0) <> 4 AND COALESCE(FSTATUS, 0) <> 5");
+
+// Whether the caller holds a transaction on the connection through the wrapper: the save then
+// runs inside it and asks nothing.
+bool callerHoldsTransaction(const QSqlDatabase& db)
+{
+    for (DBConnection* connection : {&mainDbConnection, &vexoDbConnection})
+        if (connection->database() && connection->connectionName() == db.connectionName() && connection->inTransaction())
+            return true;
+    return false;
+}
+
+void waitBeforeRetry(int attempt)
+{
+    // Workstations that collided should not meet again at the same moment.
+    QThread::msleep(QRandomGenerator::global()->bounded(5, 40) * attempt);
+}
+
+QString transactionFailure(const QSqlDatabase& db)
+{
+    return Statement::describe(db.lastError());
+}
+
+bool isStoredRowIssued(int type, int serial)
+{
+    return type == Document::Invoice && serial > 0;
+}
+
+bool isReadOnlyState(int state)
+{
+    return state == Document::Invoiced || state == Document::Deleted;
+}
+}
+
+void Document::setTaxpayerVerifier(TaxpayerVerifier verifier)
+{
+    taxpayerVerifier() = std::move(verifier);
+}
+
+void Document::setBeforeHeaderWriteHook(std::function<void(const Document&)> hook)
+{
+    beforeHeaderWrite() = std::move(hook);
+}
+
+bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNumbers) const
+{
+    error.clear();
+    enum class Side { None, Vendor, Customer };
+    const auto fail = [&error](const char* message, Side side) {
+        error = trDocument(message);
+        if (side == Side::Vendor)
+            error += QStringLiteral(" (") + trDocument(QT_TRANSLATE_NOOP("Document", "vendor")) + QLatin1Char(')');
+        else if (side == Side::Customer)
+            error += QStringLiteral(" (") + trDocument(QT_TRANSLATE_NOOP("Document", "customer")) + QLatin1Char(')');
+        return false;
+    };
+    // The tax authority's answer; on a refusal the user decides whether to go on.
+    const auto verify = [&error](const QString& taxNumber, bool vendor) {
+        QString reason;
+        const TaxpayerVerifier& verifier = taxpayerVerifier();
+        if (!verifier)
+            reason = trDocument(QT_TRANSLATE_NOOP("Document", "The connection to the tax authority is not set up."));
+        else if (verifier(taxNumber, reason))
+            return true;
+        error = (vendor ? trDocument(QT_TRANSLATE_NOOP("Document", "Verification of vendor's taxnumber failed."))
+                        : trDocument(QT_TRANSLATE_NOOP("Document", "Verification of customer's taxnumber failed.")))
+                + QLatin1Char(' ') + reason;
+        if (vendor)
+            error += QStringLiteral(" (")
+                     + trDocument(QT_TRANSLATE_NOOP("Document", "If the response is 'Bad request', the NAV Online "
+                                                          "registration is missing or wrong."))
+                     + QLatin1Char(')');
+        return askYesNo(trDocument(QT_TRANSLATE_NOOP("Document", "Question")),
+                        error + QStringLiteral("<br />") + trDocument(QT_TRANSLATE_NOOP("Document", "Do you really want to continue?")),
+                        Button::No);
+    };
+    const auto isHungarianTaxNumber = [](const QString& taxNumber) {
+        QStringList parts;
+        return NAVBASE::TaxNumberType::setFromString(taxNumber, parts);
+    };
+    const DocumentParty& seller = d.seller;
+    const DocumentParty& customer = d.customer;
+    const QString hu = QStringLiteral("HU");
+
+    if (!headerOnly && d.items.isEmpty())
+        return fail(QT_TRANSLATE_NOOP("Document", "The document does not contain items!"), Side::None);
+    const QString sellerAccount = seller.bankAccount.trimmed();
+    if (!sellerAccount.isEmpty() && customer.countryCode == hu && !NAVCOMMON::isValidBankAccountNumber(sellerAccount))
+        return fail(QT_TRANSLATE_NOOP("Document", "Format of the bank account is invalid!"), Side::Vendor);
+    const QString customerAccount = customer.bankAccount.trimmed();
+    if (!customerAccount.isEmpty() && !NAVCOMMON::isValidBankAccountNumber(customerAccount))
+        return fail(QT_TRANSLATE_NOOP("Document", "Format of the bank account is invalid!"), Side::Customer);
+    if (seller.countryCode.size() != 2)
+        return fail(QT_TRANSLATE_NOOP("Document", "Contry-code is not set or invalid!"), Side::Vendor);
+    if (customer.countryCode.size() != 2)
+        return fail(QT_TRANSLATE_NOOP("Document", "Contry-code is not set or invalid!"), Side::Customer);
+    if (seller.countryCode == hu) {
+        const QString taxNumber = seller.taxNumber.trimmed();
+        if (!isHungarianTaxNumber(taxNumber))
+            return fail(QT_TRANSLATE_NOOP("Document", "The format of Hungarian tax-number is invalid or it is empty!"),
+                        Side::Vendor);
+        if (verifyTaxNumbers && !verify(taxNumber, true))
+            return false;
+        bool numeric = false;
+        seller.postalCode.toInt(&numeric);
+        if (seller.postalCode.size() != 4 || !numeric)
+            return fail(QT_TRANSLATE_NOOP("Document", "Invalid hungarian area code!"), Side::Vendor);
+    }
+    if (seller.postalCode.isEmpty())
+        return fail(QT_TRANSLATE_NOOP("Document", "Area code can not be empty!"), Side::Vendor);
+    if (!NAVCOMMON::isValidPostalCode(seller.postalCode))
+        return fail(QT_TRANSLATE_NOOP("Document", "Invalid area code format!"), Side::Vendor);
+    const QString customerTaxNumber = customer.taxNumber.trimmed();
+    if (!customerTaxNumber.isEmpty() && customer.countryCode == hu) {
+        if (!isHungarianTaxNumber(customerTaxNumber))
+            return fail(QT_TRANSLATE_NOOP("Document", "The format of Hungarian tax-number is invalid!"), Side::Customer);
+        if (verifyTaxNumbers && !verify(customerTaxNumber, false))
+            return false;
+    }
+    if (customer.postalCode.isEmpty())
+        return fail(QT_TRANSLATE_NOOP("Document", "Area code can not be empty!"), Side::Customer);
+    if (!NAVCOMMON::isValidPostalCode(customer.postalCode))
+        return fail(QT_TRANSLATE_NOOP("Document", "Invalid area code format!"), Side::Customer);
+    if (d.currency.isEmpty() || d.currencyCode.size() != 3)
+        return fail(QT_TRANSLATE_NOOP("Document", "The currency of the document is not set!"), Side::None);
+    // Amounts are converted with the rate (reporting, bilingual layouts): it must be a real rate.
+    if (!std::isfinite(d.exchangeRate) || d.exchangeRate <= 0)
+        return fail(QT_TRANSLATE_NOOP("Document", "The exchange rate of the document is invalid!"), Side::None);
+    return true;
+}
+
+void Document::normaliseExchangeRate()
+{
+    const QString home = settings.defaultCurrency.getCode();
+    if (!home.isEmpty() && d.currencyCode == home)
+        d.exchangeRate = 1.0;
+}
+
+int Document::nextSerialNumber(bool forContinue, const QSqlDatabase& db, QString& error) const
+{
+    if (forContinue && (d.type == Invoice || d.type == BusinessDocument)) {
+        // Always negative, also once the seconds no longer fit 31 bits.
+        const qint64 seconds = currentDateTime().toSecsSinceEpoch();
+        return -int(1 + (seconds > 0 ? seconds : -seconds) % 2147483646);
+    }
+    Statement select(db, QStringLiteral("SELECT MAX(FSZSZAM) FROM TBIZONYLATFEJ WHERE FSZSZAM > 0 AND FBIZTIP = :BIZTIP"
+                                        " AND FSZEV = :SZEV"));
+    select.bind(QStringLiteral(":BIZTIP"), d.type).bind(QStringLiteral(":SZEV"), d.year);
+    if (!select.exec(error))
+        return -1;
+    const int highest = select.next() && !select.value(0).isNull() ? select.value(0).toInt() : 0;
+    return qMax(0, highest) + 1;
+}
+
+bool Document::checkIssueDate(const QSqlDatabase& db, QString& error) const
+{
+    if (d.subtype != Normal || (d.type != Invoice && d.type != BusinessDocument))
+        return true;
+    Statement select(db, QStringLiteral("SELECT MAX(FKIALLDATUM) FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP AND FSZSZAM > 0"));
+    select.bind(QStringLiteral(":BIZTIP"), d.type);
+    if (!select.exec(error))
+        return false;
+    const QDate latest = select.next() ? select.value(0).toDate() : QDate();
+    if (latest.isValid() && (!d.issueDate.isValid() || latest > d.issueDate)) {
+        error = QCoreApplication::translate("QApplication", "Creation date can not be less than %1!", "Basic")
+                    .arg(latest.toString(QStringLiteral("yyyy.MM.dd")));
+        return false;
+    }
+    return true;
+}
+
+bool Document::queueNAVOnlineInvoice(const QSqlDatabase& db, QString& error)
+{
+    error.clear();
+    if (d.type != Invoice) {
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "This document is not an invoice!"));
+        return false;
+    }
+    if (!isProductionMode())
+        return true;
+    for (const QString& credential : {settings.getNAVOnlineInvoiceTechnicalUser(), settings.getNAVOnlineInvoicePwdTechnicalUser(),
+                                      settings.getNAVOnlineInvoiceXMLSigningKey(), settings.getNAVOnlineInvoiceXMLExchangeKey()}) {
+        if (credential.trimmed().isEmpty()) {
+            error = QCoreApplication::translate("QApplication", "The registration of NAV Online Invoice is missing!");
+            return false;
+        }
+    }
+    NAVOnlineInvoice row;
+    row.setId(getId());
+    row.setProgramInstance(programInstanceId);
+    row.setStatus(NAVOnlineInvoice::statusCreated);
+    row.setValidUntil(currentDateTime().addSecs(300));
+    return row.insertToDB(db, error);
+}
+
+Document::StoredRow Document::storedRow(const QSqlDatabase& db, QString& error) const
+{
+    Statement select(db, QStringLiteral("SELECT FBIZTIP, FSZSZAM, FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = :AZONOSITO"));
+    select.bind(QStringLiteral(":AZONOSITO"), getId());
+    if (!select.exec(error))
+        return StoredRow::Unreadable;
+    if (!select.next())
+        return StoredRow::Missing;
+    if (isStoredRowIssued(select.value(0).toInt(), select.value(1).toInt()))
+        return StoredRow::Issued;
+    if (isReadOnlyState(select.value(2).toInt()))
+        return StoredRow::ReadOnly;
+    return StoredRow::Changed;
+}
+
+bool Document::refusedByStoredState(const QSqlDatabase& db, QString& error) const
+{
+    switch (storedRow(db, error)) {
+    case StoredRow::Missing:
+        return false;
+    case StoredRow::Unreadable:
+        break;
+    case StoredRow::Issued:
+        error = trDocument(issuedText);
+        break;
+    case StoredRow::ReadOnly:
+        error = trDocument(readOnlyText);
+        break;
+    case StoredRow::Changed:
+        error = trDocument(changedElsewhereText);
+        break;
+    }
+    return true;
+}
+
+Document::Outcome Document::writeHeader(bool numbered, const QSqlDatabase& db, QString& error)
+{
+    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+    const auto failure = [&](const QSqlQuery& query) {
+        return numbered && kind && kind->isUniqueViolation(query.lastError()) ? Outcome::NumberTaken : Outcome::Failed;
+    };
+    if (getId() > 0) {
+        Statement update(db, table().updateStatement() + writableRow);
+        bindValues(update, true);
+        update.bind(QStringLiteral(":STOREDSZSZAM"), d.storedSerialNumber);
+        if (!update.exec(error))
+            return failure(update.sqlQuery());
+        if (update.rowsAffected() > 0)
+            return Outcome::Saved;
+        update.finish();
+        // No row was written: either the row is no longer writable, or it is gone and the
+        // document is stored anew.
+        if (refusedByStoredState(db, error))
+            return Outcome::Failed;
+    }
+    Statement insert(db, table().insertStatement(kind));
+    bindValues(insert, false);
+    if (!insert.exec(error))
+        return failure(insert.sqlQuery());
+    const QVariant id = kind ? kind->newId(insert.sqlQuery()) : QVariant();
+    if (!id.isValid() || id.isNull() || id.toInt() <= 0) {
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "The database did not store the document."));
+        return Outcome::Failed;
+    }
+    setId(id.toInt());
+    return Outcome::Saved;
+}
+
+Document::Outcome Document::saveInTransaction(const SaveOptions& options, const QSqlDatabase& db, QString& error)
+{
+    error.clear();
+    if (!options.headerOnly && !checkIssueDate(db, error))
+        return Outcome::Failed;
+    bool numbered = false;
+    if (!options.headerOnly && d.serialNumber <= 0) {
+        if (options.freeze) {
+            d.taxPolicy = settings.getTaxPolicy();
+            d.cashAccounting = settings.isCashAccounting();
+            d.numberPrefix = numberPrefixFor(d.type, d.subtype);
+        }
+        const int number = nextSerialNumber(options.forContinue, db, error);
+        if (number == -1)
+            return Outcome::Failed;
+        d.serialNumber = number;
+        numbered = number > 0;
+    }
+    if (beforeHeaderWrite())
+        beforeHeaderWrite()(*this);
+    const int storedId = getId();
+    const Outcome header = writeHeader(numbered, db, error);
+    if (header != Outcome::Saved)
+        return header;
+    if (!options.headerOnly) {
+        d.items.setHeaderId(getId());
+        // A row inserted just now has no old lines to remove.
+        const bool hadLines = storedId > 0 && storedId == getId();
+        if ((hadLines && !d.items.deleteFromDB(db, error)) || !d.items.insertToDB(db, d.userId, error)) {
+            if (error.isEmpty())
+                error = trDocument(QT_TRANSLATE_NOOP("Document", "The database did not store a line of the document."));
+            return Outcome::Failed;
+        }
+        if (!options.forContinue && d.type == Invoice && (d.subtype == Normal || d.subtype == StornoInvoice)
+            && !queueNAVOnlineInvoice(db, error))
+            return Outcome::Failed;
+    }
+    rememberStored();
+    return Outcome::Saved;
+}
+
+bool Document::saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& db, QString& error, bool verifyTaxNumbers)
+{
+    error.clear();
+    if (getId() > 0 && isStoredRowIssued(d.type, d.storedSerialNumber)) {
+        error = trDocument(issuedText);
+        return false;
+    }
+    if (getId() > 0 && isReadOnlyState(d.storedState)) {
+        error = trDocument(readOnlyText);
+        return false;
+    }
+    const Document before = *this;
+    normaliseExchangeRate();
+    const bool nested = callerHoldsTransaction(db);
+    if (!validateForNAV(headerOnly, error, verifyTaxNumbers && !nested)) {
+        *this = before;
+        return false;
+    }
+    const Document attemptStart = *this;
+    const SaveOptions options{forContinue, headerOnly, true};
+    for (int attempt = 1;; ++attempt) {
+        Outcome outcome = Outcome::Failed;
+        {
+            DBConnection::Transaction transaction(db);
+            if (!transaction.isActive()) {
+                error = transactionFailure(db);
+                *this = before;
+                return false;
+            }
+            outcome = saveInTransaction(options, db, error);
+            if (outcome == Outcome::Saved) {
+                if (transaction.commit())
+                    return true;
+                error = transactionFailure(db);
+                *this = before;
+                return false;
+            }
+            transaction.rollback();
+        }
+        if (outcome != Outcome::NumberTaken || nested || attempt == maxAttempts) {
+            if (outcome == Outcome::NumberTaken)
+                error = trDocument(numberTakenText);
+            *this = before;
+            return false;
+        }
+        *this = attemptStart;
+        waitBeforeRetry(attempt);
+    }
+}
+
+bool Document::deleteFromDB(bool itemsOnly, const QSqlDatabase& db, QString& error)
+{
+    error.clear();
+    if (getId() > 0 && isStoredRowIssued(d.type, d.storedSerialNumber)) {
+        error = trDocument(issuedText);
+        return false;
+    }
+    if (getId() > 0 && isReadOnlyState(d.storedState)) {
+        error = trDocument(readOnlyText);
+        return false;
+    }
+    DBConnection::Transaction transaction(db);
+    if (!transaction.isActive()) {
+        error = transactionFailure(db);
+        return false;
+    }
+    // Takes the row first: the guard refuses it when it became issued, invoiced or deleted
+    // on another workstation, and holds it until the transaction ends.
+    Statement claim(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = FSTATUS WHERE FAZONOSITO = :AZONOSITO") + writableRow);
+    claim.bind(QStringLiteral(":AZONOSITO"), getId()).bind(QStringLiteral(":STOREDSZSZAM"), d.storedSerialNumber);
+    if (!claim.exec(error))
+        return false;
+    if (claim.rowsAffected() <= 0) {
+        claim.finish();
+        if (refusedByStoredState(db, error))
+            return false;
+    }
+    DocumentItemList lines(getId());
+    if (!lines.deleteFromDB(db, error))
+        return false;
+    if (!itemsOnly) {
+        Statement remove(db, QStringLiteral("DELETE FROM TBIZONYLATFEJ WHERE FAZONOSITO = :AZONOSITO"));
+        remove.bind(QStringLiteral(":AZONOSITO"), getId());
+        if (!remove.exec(error))
+            return false;
+    }
+    if (!transaction.commit()) {
+        error = transactionFailure(db);
+        return false;
+    }
+    return true;
+}
+
+bool Document::cancel(QString& stornoNumberText, int& stornoId, QString& error)
+{
+    return cancel(mainDatabase(), stornoNumberText, stornoId, error);
+}
+
+bool Document::markDeleted(const QSqlDatabase& db, QString& error)
+{
+    const QDate today = currentDateTime().date();
+    Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = :STATUS, FNYOMTATVA = 0,"
+                                        " FSTORNOKIALLDATUM = :STORNOKIALLDATUM, FIDO = :IDO, FUSER = :USERID"
+                                        " WHERE FAZONOSITO = :AZONOSITO AND COALESCE(FSTATUS, 0) <> 4"
+                                        " AND COALESCE(FSTATUS, 0) <> 5"));
+    update.bind(QStringLiteral(":STATUS"), int(Deleted))
+        .bind(QStringLiteral(":STORNOKIALLDATUM"), today)
+        .bind(QStringLiteral(":IDO"), currentDateTime())
+        .bind(QStringLiteral(":USERID"), d.userId)
+        .bind(QStringLiteral(":AZONOSITO"), getId());
+    if (!update.execChanging(error)) {
+        if (error.isEmpty())
+            error = notAllowedText();
+        return false;
+    }
+    d.state = Deleted;
+    d.storedState = Deleted;
+    d.printedCount = 0;
+    d.stornoDate = today;
+    return true;
+}
+
+Document::Outcome Document::cancelInTransaction(const QSqlDatabase& db, Document& storno, QString& error)
+{
+    const QDate today = currentDateTime().date();
+    // The claim: only one workstation turns the invoice from normal into cancelled.
+    Statement claim(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FTIPUS = :TIPUS, FNYOMTATVA = 0,"
+                                       " FSTORNOKIALLDATUM = :STORNOKIALLDATUM, FIDO = :IDO, FUSER = :USERID"
+                                       " WHERE FAZONOSITO = :AZONOSITO AND FBIZTIP = 1 AND FTIPUS = 0"));
+    claim.bind(QStringLiteral(":TIPUS"), int(Cancelled))
+        .bind(QStringLiteral(":STORNOKIALLDATUM"), today)
+        .bind(QStringLiteral(":IDO"), currentDateTime())
+        .bind(QStringLiteral(":USERID"), d.userId)
+        .bind(QStringLiteral(":AZONOSITO"), getId());
+    if (!claim.execChanging(error)) {
+        if (error.isEmpty())
+            error = notAllowedText();
+        return Outcome::Failed;
+    }
+    claim.finish();
+
+    // The storno is made from the stored invoice, whatever this object holds.
+    if (!storno.loadFromDB(getId(), true, true, db, error, false))
+        return Outcome::Failed;
+    const int cancelledSerial = storno.d.serialNumber;
+    for (DocumentItem& line : storno.d.items) {
+        line.setQuantity(-line.quantity());
+        line.setId(-1);
+    }
+    storno.setId(-1);
+    storno.d.subtype = StornoInvoice;
+    storno.d.stornoReference = cancelledSerial;
+    storno.d.stornoDate = today;
+    storno.d.issueDate = today;
+    storno.d.printedCount = 0;
+    storno.d.serialNumber = 0;
+    storno.d.storedSerialNumber = 0;
+    storno.d.storedState = storno.d.state;
+    storno.d.userId = d.userId;
+    storno.calculateTotals();
+    // No question inside the transaction: the parties are those of the issued invoice.
+    if (!storno.validateForNAV(false, error, false))
+        return Outcome::Failed;
+    SaveOptions options;
+    options.freeze = false;
+    const Outcome saved = storno.saveInTransaction(options, db, error);
+    if (saved != Outcome::Saved)
+        return saved;
+
+    Statement link(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTORNOSZLA = :STORNOSZLA WHERE FAZONOSITO = :AZONOSITO"));
+    link.bind(QStringLiteral(":STORNOSZLA"), storno.d.serialNumber).bind(QStringLiteral(":AZONOSITO"), getId());
+    if (!link.execChanging(error)) {
+        if (error.isEmpty())
+            error = trDocument(notFoundText);
+        return Outcome::Failed;
+    }
+    return Outcome::Saved;
+}
+
+bool Document::cancel(const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error)
+{
+    error.clear();
+    if (d.type != Invoice)
+        return markDeleted(db, error);
+    if (d.subtype != Normal) {
+        error = notAllowedText();
+        return false;
+    }
+    const bool nested = callerHoldsTransaction(db);
+    for (int attempt = 1;; ++attempt) {
+        Document storno;
+        Outcome outcome = Outcome::Failed;
+        {
+            DBConnection::Transaction transaction(db);
+            if (!transaction.isActive()) {
+                error = transactionFailure(db);
+                return false;
+            }
+            outcome = cancelInTransaction(db, storno, error);
+            if (outcome == Outcome::Saved) {
+                if (!transaction.commit()) {
+                    error = transactionFailure(db);
+                    return false;
+                }
+                stornoNumberText = formatSerialNumber(QString(), storno.d.year, storno.d.serialNumber);
+                stornoId = storno.getId();
+                d.subtype = Cancelled;
+                d.stornoReference = storno.d.serialNumber;
+                d.printedCount = 0;
+                d.stornoDate = storno.d.stornoDate;
+                return true;
+            }
+            transaction.rollback();
+        }
+        if (outcome != Outcome::NumberTaken || nested || attempt == maxAttempts) {
+            if (outcome == Outcome::NumberTaken)
+                error = trDocument(numberTakenText);
+            return false;
+        }
+        waitBeforeRetry(attempt);
+    }
+}
+
+bool Document::saveStatus(bool, int state, QString& error, bool)
+{
+    return saveStatus(mainDatabase(), state, error);
+}
+
+bool Document::saveStatus(const QSqlDatabase& db, int state, QString& error)
+{
+    error.clear();
+    if (getId() <= 0) {
+        error = trDocument(notFoundText);
+        return false;
+    }
+    if (isReadOnlyState(d.storedState) && state != d.storedState) {
+        error = trDocument(readOnlyText);
+        return false;
+    }
+    // Changes the state the row had when this object read it (or finds it set already).
+    Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = :STATUS, FIDO = :IDO, FUSER = :USERID"
+                                        " WHERE FAZONOSITO = :AZONOSITO"
+                                        " AND (COALESCE(FSTATUS, 0) = :EXPECTED OR COALESCE(FSTATUS, 0) = :WANTED)"
+                                        " AND (COALESCE(FSTATUS, 0) NOT IN (4, 5) OR COALESCE(FSTATUS, 0) = :UNCHANGED)"));
+    update.bind(QStringLiteral(":STATUS"), state)
+        .bind(QStringLiteral(":IDO"), currentDateTime())
+        .bind(QStringLiteral(":USERID"), d.userId)
+        .bind(QStringLiteral(":AZONOSITO"), getId())
+        .bind(QStringLiteral(":EXPECTED"), d.storedState)
+        .bind(QStringLiteral(":WANTED"), state)
+        .bind(QStringLiteral(":UNCHANGED"), state);
+    if (!update.execChanging(error)) {
+        if (error.isEmpty()) {
+            update.finish();
+            switch (storedRow(db, error)) {
+            case StoredRow::Unreadable:
+                break;
+            case StoredRow::Missing:
+                error = trDocument(notFoundText);
+                break;
+            case StoredRow::ReadOnly:
+                error = trDocument(readOnlyText);
+                break;
+            case StoredRow::Issued:
+            case StoredRow::Changed:
+                error = trDocument(changedElsewhereText);
+                break;
+            }
+        }
+        return false;
+    }
+    d.state = state;
+    d.storedState = state;
+    return true;
+}
+
+bool Document::registerPrinting(const QSqlDatabase& db, QString& error)
+{
+    error.clear();
+    if (d.serialNumber <= 0)
+        return true;
+    ++d.printedCount;
+    Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FNYOMTATVA = COALESCE(FNYOMTATVA, 0) + 1"
+                                        " WHERE FAZONOSITO = :AZONOSITO"));
+    update.bind(QStringLiteral(":AZONOSITO"), getId());
+    if (!update.execChanging(error)) {
+        if (error.isEmpty())
+            error = trDocument(notFoundText);
+        return false;
+    }
+    // Other workstations may have counted copies too: take the stored count.
+    Statement select(db, QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = :AZONOSITO"));
+    select.bind(QStringLiteral(":AZONOSITO"), getId());
+    if (select.exec(error) && select.next())
+        d.printedCount = select.value(0).toInt();
+    error.clear();
+    return true;
+}
+
+void Document::registerPrinting(KM::DocumentPainter*)
+{
+    QString error;
+    if (!registerPrinting(mainDatabase(), error))
+        critical(QCoreApplication::translate("QApplication", "Critical error"), QStringLiteral("saveToDB:\n") + error);
+}
+
+bool Document::resetPrintedCount(const QSqlDatabase& db, QString& error)
+{
+    error.clear();
+    Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FNYOMTATVA = 0 WHERE FAZONOSITO = :AZONOSITO"));
+    update.bind(QStringLiteral(":AZONOSITO"), getId());
+    if (!update.execChanging(error)) {
+        if (error.isEmpty())
+            error = trDocument(notFoundText);
+        return false;
+    }
+    d.printedCount = 0;
+    return true;
+}
+
+} // namespace TB

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "KM/TAbstractID.h"
+#include "TB/foundation/SqlTable.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+namespace TB {
+
+// The identity of this running program in the leases of the reporting queue: a braced UUID made
+// once per process.
+extern const QString programInstanceId;
+
+// Whether invoices are reported to the tax authority: off in test mode, otherwise on from
+// 2021-01-01 by the program's clock. The rule reads the test-mode flag that start-up sets from
+// the company's settings; the reporting client may replace the rule with its own.
+bool isProductionMode();
+void setReportingTestMode(bool testMode);
+void setProductionModeRule(std::function<bool()> rule); // empty: the rule above
+
+// The reporting state of one invoice, one row of TNAVONLINESZAMLA keyed by the invoice's document
+// id. It is also the invoice's entry in the queue of the sender: status, last answer, message
+// and the lease (owning program instance and its end) that divides the queue among workstations.
+class NAVOnlineInvoice : public KM::TAbstractID<int, QString>
+{
+public:
+    explicit NAVOnlineInvoice(void* owner = nullptr);
+    NAVOnlineInvoice(int id, const QString& transactionId, const QString& xmlInvoice, const QString& invoiceHash,
+                     const QString& xmlResponse, const QString& status, const QString& message,
+                     const QString& programInstance, const QDateTime& validUntil, void* owner = nullptr);
+    NAVOnlineInvoice(const NAVOnlineInvoice& other);
+    NAVOnlineInvoice& operator=(const NAVOnlineInvoice& other);
+    ~NAVOnlineInvoice() override;
+
+    static const QString statusCreated; // "_CREATED": queued
+    static const QString statusSent;    // "_SENT": accepted, transaction id known
+    static const QString statusDone;    // "DONE": processed, finished
+    static const QString statusAborted; // "ABORTED": rejected, finished
+
+    QString transactionId() const { return getName(); }
+    void setTransactionId(const QString& value) { setName(value); }
+    QString xmlInvoice() const { return xmlText; }
+    void setXmlInvoice(const QString& value) { xmlText = value; }
+    QString invoiceHash() const { return hashText; }
+    void setInvoiceHash(const QString& value) { hashText = value; }
+    QString xmlResponse() const { return responseText; }
+    void setXmlResponse(const QString& value) { responseText = value; }
+    QString status() const { return statusText; }
+    void setStatus(const QString& value) { statusText = value; }
+    QString message() const { return messageText; }
+    void setMessage(const QString& value) { messageText = value; }
+    QString programInstance() const { return ownerInstance; }
+    void setProgramInstance(const QString& value) { ownerInstance = value; }
+    QDateTime validUntil() const { return leaseEnd; }
+    void setValidUntil(const QDateTime& value) { leaseEnd = value; }
+
+    // False with "Empty result!" when the invoice has no row; the record is then unchanged.
+    bool loadFromDB(int invoiceId, const QSqlDatabase& db, QString& error);
+    // The row the given instance works on next: not finished, and owned by it or by an instance
+    // whose lease has ended, the one saved longest ago first. False with an empty error text
+    // when there is none.
+    bool loadNextPending(const QString& instanceId, const QSqlDatabase& db, QString& error);
+    // Updates the row, or inserts it when there is none; stamps the user and the time.
+    bool saveToDB(const QSqlDatabase& db, QString& error);
+    // Inserts the row and never overwrites one: false with a message when the invoice is
+    // queued or reported already (an overwrite would lose its transaction id).
+    bool insertToDB(const QSqlDatabase& db, QString& error);
+    // False with an empty error text when there was no row.
+    bool deleteFromDB(const QSqlDatabase& db, QString& error);
+
+    static const SqlTable<NAVOnlineInvoice>& table();
+
+private:
+    QString xmlText;
+    QString hashText;
+    QString responseText;
+    QString statusText;
+    QString messageText;
+    QString ownerInstance;
+    QDateTime leaseEnd;
+};
+
+} // namespace TB

@@ -1,0 +1,280 @@
+#include "DocumentFixture.h"
+
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/shell/User.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <QtTest>
+#include <map>
+
+namespace Docs {
+
+namespace {
+std::map<QString, std::unique_ptr<TestDatabase>>& databases()
+{
+    static std::map<QString, std::unique_ptr<TestDatabase>> made;
+    return made;
+}
+
+// Dropped while the application object still exists.
+void dropDatabases()
+{
+    databases().clear();
+}
+
+std::unique_ptr<ScratchHome> home;
+int standardRate = -1;
+int exemptRate = -1;
+
+const char* const emptiedTables[] = {"TNAVONLINESZAMLA", "TBIZTETELMEGJEGYZ", "TBIZONYLATTETEL", "TBIZONYLATFEJ",
+                                     "TAFATIPUSOK"};
+
+bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
+{
+    if (!query.prepare(sql)) {
+        qWarning() << sql << query.lastError().text();
+        return false;
+    }
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    if (!query.exec()) {
+        qWarning() << sql << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+}
+
+bool useDatabase(const QString& driver)
+{
+    auto& made = databases();
+    if (made.empty())
+        qAddPostRoutine(dropDatabases);
+    auto found = made.find(driver);
+    if (found == made.end()) {
+        QString skip;
+        std::unique_ptr<TestDatabase> fresh = TestDatabase::createCurrent(driver, skip);
+        if (!fresh) {
+            QTest::qSkip(qPrintable(skip), __FILE__, __LINE__);
+            return false;
+        }
+        found = made.emplace(driver, std::move(fresh)).first;
+    } else {
+        QString error;
+        if (!found->second->openMain(error)) {
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+            return false;
+        }
+    }
+    for (const char* table : emptiedTables)
+        if (!exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
+            return false;
+    // Rates 1 (27 %, within the act) and 2 (0 %, exempt as AAM) for the lines.
+    if (!exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES (?, ?, ?)"),
+              {QStringLiteral("27%"), 27.0, 0})
+        || !exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES (?, ?, ?)"),
+                 {QStringLiteral("AAM"), 0.0, 1000}))
+        return false;
+    standardRate = value(QStringLiteral("SELECT FAZONOSITO FROM TAFATIPUSOK WHERE FNEV = ?"), {QStringLiteral("27%")}).toInt();
+    exemptRate = value(QStringLiteral("SELECT FAZONOSITO FROM TAFATIPUSOK WHERE FNEV = ?"), {QStringLiteral("AAM")}).toInt();
+    QString error;
+    if (!TB::reloadVatList(db(), error)) {
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+int standardRateId()
+{
+    return standardRate;
+}
+
+int exemptRateId()
+{
+    return exemptRate;
+}
+
+QSqlDatabase& db()
+{
+    return TB::mainDatabase();
+}
+
+void setToday(const QDate& date, const QTime& time)
+{
+    const QDateTime now(date, time);
+    TB::setClock([now] { return now; });
+}
+
+void setUpCompany()
+{
+    home = std::make_unique<ScratchHome>();
+    TB::settings.initPropertyCatalogue();
+    TB::settings.setDocumentInvoicePrefix(QStringLiteral("SZ"));
+    TB::settings.setDocumentDeliveryNotePrefix(QStringLiteral("SL"));
+    TB::settings.setDocumentInvoiceProformaPrefix(QStringLiteral("DB"));
+    TB::settings.setDocumentPrepaymentRequestPrefix(QStringLiteral("EB"));
+    TB::settings.setDocumentInvoicePatternPrefix(QStringLiteral("MI"));
+    TB::settings.setDocumentNumberLeadingZeros(5);
+    TB::settings.setTaxPolicy(QStringLiteral("DEFAULT"));
+    TB::settings.setCashAccounting(false);
+    TB::settings.defaultCurrency = TB::Currency(1, QStringLiteral("Ft"), QStringLiteral("HUF"));
+    TB::currentUser = TB::User(QStringLiteral("anna"), QString(), QString(), TB::User::allRights());
+    TB::currentUserId = QStringLiteral("anna");
+    TB::setReportingTestMode(true);
+    setToday(QDate(2024, 3, 5));
+}
+
+void tearDown()
+{
+    TB::Document::setTaxpayerVerifier(nullptr);
+    TB::Document::setBeforeHeaderWriteHook(nullptr);
+    TB::setProductionModeRule(nullptr);
+    TB::setReportingTestMode(true);
+    TB::setClock(nullptr);
+    TB::currentUserId = QString();
+    TB::currentUser = TB::User();
+    resetGlobals();
+    home.reset();
+}
+
+void enterCredentials()
+{
+    TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technical"));
+    TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
+    TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
+    TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
+}
+
+TB::DocumentItem line(const QString& name, double price, double quantity, double vatPercent, int vatId)
+{
+    TB::DocumentItem item;
+    item.setName(name);
+    item.setItemCode(QStringLiteral("K-") + name.left(3));
+    item.setUnit(QStringLiteral("db"));
+    item.setPrice(price);
+    item.setQuantity(quantity);
+    item.setVat(TB::Vat(vatId ? vatId : standardRate, QStringLiteral("%1%").arg(vatPercent), 0, vatPercent));
+    return item;
+}
+
+TB::Document ofKind(int type, int subtype)
+{
+    TB::Document document;
+    document.setType(type);
+    document.setSubtype(subtype);
+    document.setYear(2024);
+    document.setIssueDate(QDate(2024, 3, 5));
+    document.setFulfilmentDate(QDate(2024, 3, 5));
+    document.setPaymentDueDate(QDate(2024, 3, 13));
+    document.setFormatId(1005);
+    document.setCurrency(QStringLiteral("Ft"));
+    document.setCurrencyCode(QStringLiteral("HUF"));
+    document.setPaymentMethod(QStringLiteral("Készpénz"));
+    TB::DocumentParty& seller = document.seller();
+    seller.name = QStringLiteral("Faggyú Kft.");
+    seller.countryCode = QStringLiteral("HU");
+    seller.postalCode = QStringLiteral("1111");
+    seller.town = QStringLiteral("Budapest");
+    seller.taxNumber = QStringLiteral("12345678-2-41");
+    seller.bankAccount = QStringLiteral("11111111-22222222-33333333");
+    TB::DocumentParty& customer = document.customer();
+    customer.id = 7;
+    customer.name = QStringLiteral("Alfa Kft.");
+    customer.countryCode = QStringLiteral("HU");
+    customer.postalCode = QStringLiteral("4025");
+    customer.town = QStringLiteral("Debrecen");
+    customer.taxNumber = QStringLiteral("87654321-1-09");
+    document.items().append(line(QStringLiteral("Gyertya"), 1000, 3));
+    document.items().append(line(QStringLiteral("Kanóc"), 125.5, 2));
+    return document;
+}
+
+TB::Document invoice(int lines)
+{
+    TB::Document document = ofKind(TB::Document::Invoice, TB::Document::Normal);
+    while (document.items().size() > lines)
+        document.items().removeLast();
+    for (int i = document.items().size(); i < lines; ++i)
+        document.items().append(line(QStringLiteral("Tétel %1").arg(i + 1), 10.0 + i, 1.0 + i % 3));
+    return document;
+}
+
+bool save(TB::Document& document, bool forContinue)
+{
+    QString error;
+    if (document.saveToDB(forContinue, false, db(), error, false))
+        return true;
+    QTest::qFail(qPrintable(QStringLiteral("save: ") + error), __FILE__, __LINE__);
+    return false;
+}
+
+OtherWorkstation::OtherWorkstation() : name(QStringLiteral("other_") + QUuid::createUuid().toString(QUuid::Id128))
+{
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(TB::mainDatabase(), name);
+    if (!other.open())
+        qWarning() << "second connection:" << other.lastError().text();
+}
+
+OtherWorkstation::~OtherWorkstation()
+{
+    {
+        QSqlDatabase other = QSqlDatabase::database(name, false);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+bool OtherWorkstation::isOpen() const
+{
+    return QSqlDatabase::database(name, false).isOpen();
+}
+
+QSqlDatabase OtherWorkstation::db() const
+{
+    return QSqlDatabase::database(name, false);
+}
+
+bool exec(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(db());
+    return run(query, sql, values);
+}
+
+QStringList rows(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(db());
+    if (!run(query, sql, values))
+        return {QStringLiteral("<error>")};
+    QStringList result;
+    while (query.next()) {
+        QStringList columns;
+        for (int i = 0; i < query.record().count(); ++i)
+            columns << query.value(i).toString().trimmed();
+        result << columns.join(QLatin1Char('|'));
+    }
+    return result;
+}
+
+QVariant value(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(db());
+    if (!run(query, sql, values) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+int count(const QString& where, const QVariantList& values)
+{
+    return value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATFEJ ") + where, values).toInt();
+}
+
+} // namespace Docs

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include "TB/document/Document.h"
+#include "TB/document/DocumentItem.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+// One database at the current schema per reachable kind, made on first use and shared by the
+// document test classes (building one runs the whole upgrade chain).
+namespace Docs {
+
+// Opens the main connection on the database of the driver with the documents, the reporting
+// queue and the VAT rates emptied; false (the test skipped) when that kind cannot be reached.
+bool useDatabase(const QString& driver);
+QSqlDatabase& db();
+
+// The company as the tests know it, in a scratch home folder: prefixes, 5 leading zeros, tax
+// policy, home currency HUF, test mode, user "anna", and the clock at 2024-03-05 10:00.
+// tearDown undoes every seam.
+void setUpCompany();
+void tearDown();
+// A complete registration with the tax authority (production mode needs it).
+void enterCredentials();
+void setToday(const QDate& date, const QTime& time = QTime(10, 0));
+
+// The stored VAT rates: 27 % within the act, and 0 % exempt with code 1000.
+int standardRateId();
+int exemptRateId();
+// A line (at the stored 27 % rate unless another id is given) and a valid invoice of 2024
+// (Hungarian seller and customer, forint).
+TB::DocumentItem line(const QString& name, double price, double quantity, double vatPercent = 27, int vatId = 0);
+TB::Document invoice(int lines = 2);
+TB::Document ofKind(int type, int subtype);
+// Saves a document or fails the test.
+bool save(TB::Document& document, bool forContinue = false);
+
+// Another workstation: a second connection to the same database.
+class OtherWorkstation
+{
+public:
+    OtherWorkstation();
+    ~OtherWorkstation();
+    bool isOpen() const;
+    QSqlDatabase db() const;
+
+private:
+    QString name;
+};
+
+// Statements with values bound in order to "?" placeholders, on the main connection.
+bool exec(const QString& sql, const QVariantList& values = {});
+QStringList rows(const QString& sql, const QVariantList& values = {});
+QVariant value(const QString& sql, const QVariantList& values = {});
+int count(const QString& where = QString(), const QVariantList& values = {});
+
+} // namespace Docs

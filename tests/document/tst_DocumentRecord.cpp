@@ -1,0 +1,466 @@
+#include "DocumentFixture.h"
+#include "TestRegistry.h"
+
+#include "TB/document/Document.h"
+#include "TB/document/DocumentDetail.h"
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/Money.h"
+#include "TB/foundation/Settings.h"
+#include "TB/shell/User.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+using TB::Document;
+using TB::DocumentItem;
+
+// Money arithmetic, lines, numbers and the record itself, without a database.
+class DocumentRecordTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Docs::setUpCompany(); }
+    void cleanup() { Docs::tearDown(); }
+
+    void roundTo_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("1.005 lies below the half in binary") << 2 << 1.005 << 1.01;
+        QTest::newRow("2.675") << 2 << 2.675 << 2.68;
+        QTest::newRow("negative half") << 2 << -0.125 << -0.13;
+        QTest::newRow("negative 1.005") << 2 << -1.005 << -1.01;
+        QTest::newRow("below half") << 2 << 1.00499 << 1.0;
+        QTest::newRow("carry through nines") << 2 << 9.995 << 10.0;
+        QTest::newRow("sum of tenths") << 2 << 0.1 + 0.2 << 0.3;
+        QTest::newRow("whole half") << 0 << 2.5 << 3.0;
+        QTest::newRow("negative whole half") << 0 << -2.5 << -3.0;
+        QTest::newRow("three decimals") << 3 << 1.0005 << 1.001;
+        QTest::newRow("large amount") << 2 << 123456789.125 << 123456789.13;
+        QTest::newRow("beyond 15 digits") << 2 << 1e20 << 1e20;
+        QTest::newRow("negative to zero") << 2 << -0.001 << 0.0;
+        QTest::newRow("negative decimals count as none") << -1 << 12.5 << 13.0;
+    }
+    void roundTo()
+    {
+        QFETCH(int, decimals);
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        const double result = TB::roundTo(decimals, value);
+        QCOMPARE(result, rounded);
+        QVERIFY(!std::signbit(result) || rounded < 0);
+        if (decimals == 2)
+            QCOMPARE(TB::round2(value), rounded);
+    }
+
+    void notFinite()
+    {
+        QVERIFY(std::isnan(TB::roundTo(2, std::numeric_limits<double>::quiet_NaN())));
+        QCOMPARE(TB::roundTo(2, std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
+        QCOMPARE(TB::roundToMultiple(5, std::numeric_limits<double>::quiet_NaN()), qint64(0));
+        QVERIFY(TB::roundToMultiple(1, std::numeric_limits<double>::infinity()) > qint64(1) << 60);
+        QVERIFY(TB::roundToMultiple(1, -std::numeric_limits<double>::infinity()) < -(qint64(1) << 60));
+    }
+
+    void roundToMultiple_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("rounded");
+        QTest::newRow("5: 12.49") << 5 << 12.49 << qint64(10);
+        QTest::newRow("5: 12.5") << 5 << 12.5 << qint64(15);
+        QTest::newRow("5: 7.4") << 5 << 7.4 << qint64(5);
+        QTest::newRow("5: 7.5") << 5 << 7.5 << qint64(10);
+        QTest::newRow("5: -12.5") << 5 << -12.5 << qint64(-15);
+        QTest::newRow("5: 0") << 5 << 0.0 << qint64(0);
+        QTest::newRow("1: 0.49") << 1 << 0.49 << qint64(0);
+        QTest::newRow("1: 0.5") << 1 << 0.5 << qint64(1);
+        QTest::newRow("1: -0.5") << 1 << -0.5 << qint64(-1);
+        QTest::newRow("1: 1234.5") << 1 << 1234.5 << qint64(1235);
+        QTest::newRow("1: a half made of tenths") << 1 << 0.1 + 0.2 + 0.2 << qint64(1);
+        QTest::newRow("forint total beyond 32 bits") << 1 << 3000000000.5 << qint64(3000000001);
+        QTest::newRow("euro total times the rate") << 5 << 25000000.37 * 395.5 << qint64(9887500145);
+        QTest::newRow("step 0 counts as 1") << 0 << 2.5 << qint64(3);
+        QTest::newRow("negative step counts as 1") << -5 << 7.5 << qint64(8);
+    }
+    void roundToMultiple()
+    {
+        QFETCH(int, step);
+        QFETCH(double, value);
+        QFETCH(qint64, rounded);
+        QCOMPARE(TB::roundToMultiple(step, value), rounded);
+    }
+
+    void lineAmounts_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("unitNet");
+        QTest::addColumn<double>("unitGross");
+        QTest::addColumn<double>("net");
+        QTest::addColumn<double>("vat");
+        QTest::addColumn<double>("gross");
+        QTest::newRow("discounted") << 100.0 << 10.0 << 3.0 << 27.0 << 90.0 << 114.3 << 270.0 << 72.9 << 342.9;
+        QTest::newRow("storno line") << 100.0 << 0.0 << -3.0 << 27.0 << 100.0 << 127.0 << -300.0 << -81.0 << -381.0;
+        QTest::newRow("half a cent up") << 0.125 << 0.0 << 1.0 << 0.0 << 0.125 << 0.125 << 0.13 << 0.0 << 0.13;
+        QTest::newRow("half a cent down") << -0.125 << 0.0 << 1.0 << 0.0 << -0.125 << -0.125 << -0.13 << 0.0 << -0.13;
+        QTest::newRow("VAT of the rounded net") << 0.333 << 0.0 << 10.0 << 27.0 << 0.333 << 0.42291 << 3.33 << 0.9 << 4.23;
+        QTest::newRow("decimal half") << 1.005 << 0.0 << 1.0 << 0.0 << 1.005 << 1.005 << 1.01 << 0.0 << 1.01;
+        QTest::newRow("full discount") << 999.0 << 100.0 << 5.0 << 27.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("no quantity") << 999.0 << 0.0 << 0.0 << 27.0 << 999.0 << 1268.73 << 0.0 << 0.0 << 0.0;
+    }
+    void lineAmounts()
+    {
+        QFETCH(double, price);
+        QFETCH(double, discount);
+        QFETCH(double, quantity);
+        QFETCH(double, rate);
+        DocumentItem item = Docs::line(QStringLiteral("x"), price, quantity, rate, 1);
+        item.setDiscountPercent(discount);
+        QFETCH(double, unitNet);
+        QFETCH(double, unitGross);
+        // The unit price is never rounded: compared to well below a cent.
+        QVERIFY(std::fabs(item.unitPrice(false) - unitNet) < 1e-9);
+        QVERIFY(std::fabs(item.unitPrice(true) - unitGross) < 1e-9);
+        QTEST(item.netAmount(), "net");
+        QTEST(item.vatAmount(), "vat");
+        QTEST(item.grossAmount(), "gross");
+    }
+
+    // Totals add the rounded line amounts in cents: they never drift, and an invoice and its
+    // storno add up to exactly nothing.
+    void totals_data()
+    {
+        QTest::addColumn<QList<double>>("prices");
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<double>("net");
+        QTest::addColumn<double>("vat");
+        QTest::newRow("no lines") << QList<double>{} << 0 << 0.0 << 0.0;
+        QTest::newRow("two lines") << QList<double>{100.0, 33.33} << 1 << 133.33 << 36.0;
+        QTest::newRow("ten thousand tenths") << QList<double>{0.10} << 10000 << 1000.0 << 0.0;
+        QTest::newRow("awkward prices") << QList<double>{0.335, 1.005, 2.675, 1234.565} << 250 << 309650.0 << 83602.5;
+    }
+    void totals()
+    {
+        QFETCH(QList<double>, prices);
+        QFETCH(int, repeat);
+        QFETCH(double, net);
+        QFETCH(double, vat);
+        const bool vatless = repeat == 10000;
+        Document document;
+        for (int r = 0; r < repeat; ++r)
+            for (double price : prices)
+                document.items().append(Docs::line(QStringLiteral("x"), price, 1, vatless ? 0 : 27, 1));
+        document.calculateTotals();
+        QCOMPARE(document.netTotal(), net);
+        QCOMPARE(document.vatTotal(), vat);
+        QCOMPARE(document.grossTotal(), TB::fromCents(TB::toCents(net) + TB::toCents(vat)));
+
+        Document storno = document;
+        for (DocumentItem& item : storno.items())
+            item.setQuantity(-item.quantity());
+        storno.calculateTotals();
+        QCOMPARE(document.netTotal() + storno.netTotal(), 0.0);
+        QCOMPARE(document.vatTotal() + storno.vatTotal(), 0.0);
+        QCOMPARE(document.grossTotal() + storno.grossTotal(), 0.0);
+    }
+
+    void clearKeepsIdTextAndRate()
+    {
+        DocumentItem item = Docs::line(QStringLiteral("Gyertya"), 10, 2, 27, 12);
+        item.setId(44);
+        item.setRemarkLines({QStringLiteral("a")});
+        item.setDiscountPercent(5);
+        item.setExchangeRateDivisor(400);
+        item.clear();
+        QCOMPARE(item.getId(), 44);
+        QCOMPARE(item.getName(), QStringLiteral("Gyertya"));
+        QCOMPARE(item.vat().getId(), 12);
+        QCOMPARE(item.vat().percentage(), 27.0);
+        QCOMPARE(item.price(), 0.0);
+        QCOMPARE(item.quantity(), 0.0);
+        QCOMPARE(item.discountPercent(), 0.0);
+        QVERIFY(item.remarkLines().isEmpty());
+        QVERIFY(item.itemCode().isEmpty());
+        QCOMPARE(item.exchangeRateDivisor(), 1.0);
+    }
+
+    void exchangeRateDivisor_data()
+    {
+        QTest::addColumn<double>("divisor");
+        QTest::addColumn<double>("effective");
+        QTest::newRow("rate") << 400.0 << 400.0;
+        QTest::newRow("zero") << 0.0 << 1.0;
+        QTest::newRow("negative") << -2.0 << 1.0;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1.0;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 1.0;
+    }
+    void exchangeRateDivisor()
+    {
+        QFETCH(double, divisor);
+        DocumentItem item;
+        item.setExchangeRateDivisor(divisor);
+        QTEST(item.effectiveExchangeRateDivisor(), "effective");
+    }
+
+    void serialNumberText_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("serial");
+        QTest::addColumn<int>("zeros");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("prefix") << "SZ" << 2024 << 15 << 5 << "SZ 2024/00015";
+        QTest::newRow("no prefix") << "" << 2024 << 15 << 5 << "2024/00015";
+        QTest::newRow("prefix used unchanged") << " SZ " << 2024 << 7 << 3 << " SZ  2024/007";
+        QTest::newRow("no filling") << "" << 2024 << 15 << 0 << "2024/15";
+        QTest::newRow("negative width is no filling") << "" << 2024 << 15 << -4 << "2024/15";
+        QTest::newRow("wider than the width") << "" << 2024 << 123456 << 3 << "2024/123456";
+        QTest::newRow("serial 0") << "SZ" << 2024 << 0 << 5 << "????";
+        QTest::newRow("temporary number") << "SZ" << 2024 << -1709600000 << 5 << "????";
+        QTest::newRow("year 2000") << "SZ" << 2000 << 15 << 5 << "????";
+    }
+    void serialNumberText()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(int, year);
+        QFETCH(int, serial);
+        QFETCH(int, zeros);
+        TB::settings.setDocumentNumberLeadingZeros(zeros);
+        QTEST(Document::formatSerialNumber(prefix, year, serial), "text");
+    }
+
+    void numberText_data()
+    {
+        QTest::addColumn<int>("serial");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QDate>("issued");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("numbered") << 15 << "SZ" << QDate(2024, 3, 5) << "SZ 2024/00015";
+        QTest::newRow("new") << 0 << "" << QDate(2024, 3, 5) << "2024 - Alfa Kft. - 2024.03.05";
+        QTest::newRow("new with prefix") << 0 << "SZ" << QDate(2024, 3, 5) << "SZ2024 - Alfa Kft. - 2024.03.05";
+        QTest::newRow("temporary") << -1709600000 << "" << QDate(2024, 3, 5) << "2024 - Alfa Kft. - 2024.03.05";
+        QTest::newRow("no issue date") << 0 << "" << QDate() << "2024 - Alfa Kft. - ";
+    }
+    void numberText()
+    {
+        QFETCH(int, serial);
+        QFETCH(QString, prefix);
+        QFETCH(QDate, issued);
+        Document document;
+        document.setYear(2024);
+        document.setSerialNumber(serial);
+        document.setNumberPrefix(prefix);
+        document.setIssueDate(issued);
+        document.customer().name = QStringLiteral("Alfa Kft.");
+        QTEST(document.numberText(), "text");
+    }
+
+    void numberPrefixFor_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("subtype");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("invoice") << 1 << 0 << "SZ";
+        QTest::newRow("storno invoice") << 1 << 2 << "SZ";
+        QTest::newRow("delivery note") << 2 << 21 << "SL";
+        QTest::newRow("pro forma") << 2 << 22 << "DB";
+        QTest::newRow("prepayment request") << 2 << 23 << "EB";
+        QTest::newRow("business document without subtype") << 2 << 0 << "";
+        QTest::newRow("pattern") << 99 << 0 << "MI";
+        QTest::newRow("worksheet") << 3 << 0 << "";
+    }
+    void numberPrefixFor()
+    {
+        QFETCH(int, type);
+        QFETCH(int, subtype);
+        QTEST(Document::numberPrefixFor(type, subtype), "prefix");
+    }
+
+    void streetAddress_data()
+    {
+        QTest::addColumn<QStringList>("parts"); // place name, type, number, building, staircase, floor, door
+        QTest::addColumn<QString>("text");
+        QTest::newRow("building and staircase")
+            << QStringList{"Fő", "utca", "12", "A", "2", "", ""} << "Fő utca 12 A building 2 stair ";
+        QTest::newRow("floor and door") << QStringList{"Petőfi", "tér", "3", "", "", "2", "5"} << "Petőfi tér 3 2 floor 5 door";
+        QTest::newRow("empty parts keep their blanks") << QStringList{"", "", "", "", "", "", ""} << "  ";
+    }
+    void streetAddress()
+    {
+        QFETCH(QStringList, parts);
+        TB::DocumentParty party;
+        party.publicPlaceName = parts[0];
+        party.publicPlaceType = parts[1];
+        party.houseNumber = parts[2];
+        party.building = parts[3];
+        party.staircase = parts[4];
+        party.floor = parts[5];
+        party.door = parts[6];
+        QTEST(party.streetAddress(), "text");
+        QCOMPARE(party.addressText(), party.streetAddress());
+    }
+
+    // Every field has a value that means something before anyone sets it.
+    void newDocument()
+    {
+        const Document document;
+        QCOMPARE(document.getId(), 0);
+        QCOMPARE(document.serialNumber(), 0);
+        QCOMPARE(document.type(), 1);
+        QCOMPARE(document.subtype(), 0);
+        QCOMPARE(document.state(), 0);
+        QCOMPARE(document.netTotal(), 0.0);
+        QCOMPARE(document.vatTotal(), 0.0);
+        QCOMPARE(document.grossTotal(), 0.0);
+        QCOMPARE(document.exchangeRate(), 1.0);
+        QCOMPARE(document.seller().id, -1);
+        QCOMPARE(document.customer().id, -1);
+        QCOMPARE(document.formatId(), -1);
+        QCOMPARE(document.year(), 2024);
+        QCOMPARE(document.cashAccounting(), false);
+        QCOMPARE(document.electronicInvoice(), false);
+        QVERIFY(!document.issueDate().isValid());
+        QCOMPARE(document.spareTexts().size(), Document::spareTextCount);
+        QCOMPARE(document.userId(), QStringLiteral("anna"));
+        QCOMPARE(document.items().headerId(), -1);
+        QVERIFY(document.items().isEmpty());
+        const DocumentItem item;
+        QCOMPARE(item.getId(), 0);
+        QCOMPARE(item.headerId(), 0);
+        QCOMPARE(item.vat().getId(), -1);
+        QCOMPARE(item.exchangeRateDivisor(), 1.0);
+    }
+
+    void assignmentCopiesEveryField()
+    {
+        Document source = Docs::invoice(3);
+        source.setId(31);
+        source.setSerialNumber(8);
+        source.setStornoReference(3);
+        source.setState(1);
+        source.setStornoDate(QDate(2024, 4, 1));
+        source.setPeriodStart(QDate(2024, 1, 1));
+        source.setPeriodEnd(QDate(2024, 1, 31));
+        source.setAccountingFulfilmentDate(QDate(2024, 2, 2));
+        source.setSpareText(9, QStringLiteral("tíz"));
+        source.seller().organisationalUnit = QStringLiteral("not stored");
+        source.customer().euTaxNumber = QStringLiteral("HU87654321");
+        source.setCashAccounting(true);
+        source.setUserId(QStringLiteral("bela"));
+        source.calculateTotals();
+        Document target;
+        target = source;
+        QCOMPARE(target.getId(), 31);
+        QCOMPARE(target.serialNumber(), 8);
+        QCOMPARE(target.stornoReference(), 3);
+        QCOMPARE(target.stornoDate(), QDate(2024, 4, 1));
+        QCOMPARE(target.periodStart(), QDate(2024, 1, 1));
+        QCOMPARE(target.periodEnd(), QDate(2024, 1, 31));
+        QCOMPARE(target.accountingFulfilmentDate(), QDate(2024, 2, 2));
+        QCOMPARE(target.paymentDueDate(), source.paymentDueDate());
+        QCOMPARE(target.spareTexts(), source.spareTexts());
+        QVERIFY(target.seller() == source.seller());
+        QVERIFY(target.customer() == source.customer());
+        QCOMPARE(target.cashAccounting(), true);
+        QCOMPARE(target.userId(), QStringLiteral("bela"));
+        QCOMPARE(target.netTotal(), source.netTotal());
+        QCOMPARE(target.items().size(), 3);
+        QCOMPARE(target.items().at(2).getName(), source.items().at(2).getName());
+        QCOMPARE(Document(source).items().at(1).price(), source.items().at(1).price());
+    }
+
+    void printableRows()
+    {
+        DocumentItem item = Docs::line(QStringLiteral("Gyertya"), 10, 2, 27, 4);
+        const TB::DocumentDetail row(1, item);
+        item.setPrice(99);
+        QCOMPARE(row.kind, 1);
+        QCOMPARE(row.item.price(), 10.0);
+
+        TB::DocumentDetail named(2, QStringLiteral("remark"));
+        named.setName(QStringLiteral("a name"));
+        QVERIFY(named.getName().isEmpty());
+        QCOMPARE(TB::DocumentDetail(3, QString()).kind, 2);
+
+        TB::VatSubtotal subtotal(item.vat());
+        subtotal.add(Docs::line(QStringLiteral("a"), 0.335, 1, 27, 4));
+        subtotal.add(Docs::line(QStringLiteral("b"), 1.005, 1, 27, 4));
+        TB::DocumentDetail itemRow(4, item);
+        itemRow = TB::DocumentDetail(5, subtotal, 3);
+        QCOMPARE(itemRow.kind, 3);
+        QCOMPARE(itemRow.getId(), 5);
+        QCOMPARE(itemRow.subtotal.netSum(), 1.35);
+        QCOMPARE(itemRow.subtotal.vatSum(), 0.36);
+        QCOMPARE(itemRow.subtotal.rate.getId(), 4);
+        QCOMPARE(TB::DocumentDetail().subtotal.rate.getId(), -1);
+    }
+
+    void listFilter()
+    {
+        TB::DocumentList list;
+        for (int subtype : {21, 22, 23}) {
+            Document document;
+            document.setType(2);
+            document.setSubtype(subtype);
+            list.append(document);
+        }
+        for (const Document& document : list)
+            QVERIFY(list.acceptsItem(document));
+        list.addFilter(21);
+        list.addFilter(23);
+        QVERIFY(list.acceptsItem(list.at(0)));
+        QVERIFY(!list.acceptsItem(list.at(1)));
+        QVERIFY(list.acceptsItem(list.at(2)));
+        list.clearFilter();
+        QVERIFY(list.acceptsItem(list.at(1)));
+    }
+
+    void queueRowDefaults()
+    {
+        TB::setClock(nullptr);
+        const TB::NAVOnlineInvoice first;
+        const TB::NAVOnlineInvoice second;
+        const QRegularExpression braced(QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$"));
+        QCOMPARE(first.getId(), -1);
+        QVERIFY(braced.match(first.transactionId()).hasMatch());
+        QVERIFY(first.transactionId() != second.transactionId());
+        QCOMPARE(first.status(), QStringLiteral("_CREATED"));
+        QCOMPARE(first.message(), QStringLiteral("-"));
+        QCOMPARE(first.programInstance(), QStringLiteral("-"));
+        QVERIFY(qAbs(first.validUntil().secsTo(QDateTime::currentDateTime())) < 5);
+        QVERIFY(first.xmlInvoice().isEmpty() && first.invoiceHash().isEmpty() && first.xmlResponse().isEmpty());
+        QVERIFY(braced.match(TB::programInstanceId).hasMatch());
+    }
+
+    void productionMode_data()
+    {
+        QTest::addColumn<bool>("testMode");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("production");
+        QTest::newRow("test mode") << true << QDate(2024, 3, 5) << false;
+        QTest::newRow("live") << false << QDate(2024, 3, 5) << true;
+        QTest::newRow("first day") << false << QDate(2021, 1, 1) << true;
+        QTest::newRow("before the first day") << false << QDate(2020, 12, 31) << false;
+    }
+    void productionMode()
+    {
+        QFETCH(bool, testMode);
+        QFETCH(QDate, today);
+        Docs::setToday(today, QTime(0, 0));
+        TB::setReportingTestMode(testMode);
+        QTEST(TB::isProductionMode(), "production");
+        // The reporting client may hand in its own rule.
+        TB::setProductionModeRule([] { return true; });
+        QCOMPARE(TB::isProductionMode(), true);
+    }
+};
+TB_REGISTER_TEST(DocumentRecordTest)
+
+#include "tst_DocumentRecord.moc"

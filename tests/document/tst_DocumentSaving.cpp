@@ -1,0 +1,655 @@
+#include "DocumentFixture.h"
+#include "TestRegistry.h"
+
+#include "TB/document/Document.h"
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/shell/User.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using TB::Document;
+using TB::DocumentItem;
+
+namespace {
+QString savedError(Document& document, bool forContinue = false, bool headerOnly = false)
+{
+    QString error;
+    if (document.saveToDB(forContinue, headerOnly, Docs::db(), error, false))
+        return QStringLiteral("<saved>");
+    return error;
+}
+
+
+struct ValidationCase
+{
+    const char* tag;
+    std::function<void(Document&)> change;
+    bool headerOnly;
+    const char* message; // empty: valid
+};
+
+const QList<ValidationCase>& validationCases()
+{
+    static const QList<ValidationCase> cases{
+        {"valid", [](Document&) {}, false, ""},
+        {"no lines", [](Document& d) { d.items().clear(); }, false, "The document does not contain items!"},
+        {"no lines, header only", [](Document& d) { d.items().clear(); }, true, ""},
+        {"seller bank account", [](Document& d) { d.seller().bankAccount = QStringLiteral("1234"); }, false,
+         "Format of the bank account is invalid! (vendor)"},
+        {"seller account unchecked for a customer outside \"HU\"",
+         [](Document& d) {
+             d.seller().bankAccount = QStringLiteral("1234");
+             d.customer().countryCode = QStringLiteral("hu");
+         },
+         false, ""},
+        {"customer bank account", [](Document& d) { d.customer().bankAccount = QStringLiteral("HU-1"); }, false,
+         "Format of the bank account is invalid! (customer)"},
+        {"seller country code", [](Document& d) { d.seller().countryCode.clear(); }, false,
+         "Contry-code is not set or invalid! (vendor)"},
+        {"customer country code", [](Document& d) { d.customer().countryCode = QStringLiteral("HUN"); }, false,
+         "Contry-code is not set or invalid! (customer)"},
+        {"Hungarian seller without tax number", [](Document& d) { d.seller().taxNumber = QStringLiteral("  "); }, false,
+         "The format of Hungarian tax-number is invalid or it is empty! (vendor)"},
+        {"Hungarian seller postal code", [](Document& d) { d.seller().postalCode = QStringLiteral("11111"); }, false,
+         "Invalid hungarian area code! (vendor)"},
+        {"foreign seller without postal code",
+         [](Document& d) {
+             d.seller().countryCode = QStringLiteral("AT");
+             d.seller().postalCode.clear();
+         },
+         false, "Area code can not be empty! (vendor)"},
+        {"customer tax number", [](Document& d) { d.customer().taxNumber = QStringLiteral("87654321-109"); }, false,
+         "The format of Hungarian tax-number is invalid! (customer)"},
+        {"lower-case country code is not Hungarian",
+         [](Document& d) {
+             d.customer().countryCode = QStringLiteral("hu");
+             d.customer().taxNumber = QStringLiteral("ATU1234");
+         },
+         false, ""},
+        {"foreign customer without tax number",
+         [](Document& d) {
+             d.customer().countryCode = QStringLiteral("DE");
+             d.customer().taxNumber.clear();
+         },
+         false, ""},
+        {"customer without postal code", [](Document& d) { d.customer().postalCode.clear(); }, false,
+         "Area code can not be empty! (customer)"},
+        {"customer postal code format", [](Document& d) { d.customer().postalCode = QStringLiteral("ab12"); }, false,
+         "Invalid area code format! (customer)"},
+        {"four-letter currency code", [](Document& d) { d.setCurrencyCode(QStringLiteral("EURO")); }, false,
+         "The currency of the document is not set!"},
+        {"no currency", [](Document& d) { d.setCurrency(QString()); }, false, "The currency of the document is not set!"},
+        {"zero exchange rate", [](Document& d) { d.setExchangeRate(0); }, false, "The exchange rate of the document is invalid!"},
+        {"exchange rate not a number", [](Document& d) { d.setExchangeRate(std::numeric_limits<double>::quiet_NaN()); },
+         false, "The exchange rate of the document is invalid!"},
+    };
+    return cases;
+}
+
+// A trigger that refuses every line whose text is "FAIL", on each kind of database.
+QStringList failingLineTrigger(const QString& driver)
+{
+    if (driver == QLatin1String("QSQLITE"))
+        return {QStringLiteral("CREATE TRIGGER TRG_FAIL_LINE BEFORE INSERT ON TBIZONYLATTETEL WHEN NEW.FNEV = 'FAIL'"
+                               " BEGIN SELECT RAISE(ABORT, 'line refused'); END")};
+    if (driver == QLatin1String("QPSQL"))
+        return {QStringLiteral("CREATE OR REPLACE FUNCTION TRG_FAIL_LINE_F() RETURNS trigger AS $$ BEGIN"
+                               " IF NEW.FNEV = 'FAIL' THEN RAISE EXCEPTION 'line refused'; END IF; RETURN NEW; END $$"
+                               " LANGUAGE plpgsql"),
+                QStringLiteral("CREATE TRIGGER TRG_FAIL_LINE BEFORE INSERT ON TBIZONYLATTETEL FOR EACH ROW"
+                               " EXECUTE FUNCTION TRG_FAIL_LINE_F()")};
+    if (driver == QLatin1String("QMYSQL"))
+        return {QStringLiteral("CREATE TRIGGER TRG_FAIL_LINE BEFORE INSERT ON TBIZONYLATTETEL FOR EACH ROW BEGIN"
+                               " IF NEW.FNEV = 'FAIL' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'line refused';"
+                               " END IF; END")};
+    return {QStringLiteral("CREATE EXCEPTION E_LINE_REFUSED 'line refused'"),
+            QStringLiteral("CREATE TRIGGER TRG_FAIL_LINE FOR TBIZONYLATTETEL ACTIVE BEFORE INSERT AS BEGIN"
+                           " IF (NEW.FNEV = 'FAIL') THEN EXCEPTION E_LINE_REFUSED; END")};
+}
+
+QStringList droppingTrigger(const QString& driver)
+{
+    QStringList drop{QStringLiteral("DROP TRIGGER TRG_FAIL_LINE")};
+    if (driver == QLatin1String("QPSQL"))
+        drop = QStringList{QStringLiteral("DROP TRIGGER TRG_FAIL_LINE ON TBIZONYLATTETEL"),
+                           QStringLiteral("DROP FUNCTION TRG_FAIL_LINE_F()")};
+    if (driver == QLatin1String("QIBASE"))
+        drop << QStringLiteral("DROP EXCEPTION E_LINE_REFUSED");
+    return drop;
+}
+
+bool runPlain(const QStringList& statements, bool quiet = false)
+{
+    for (const QString& statement : statements) {
+        QSqlQuery query(Docs::db());
+        if (!query.exec(statement)) {
+            if (!quiet)
+                qWarning() << statement << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList lineTexts(int headerId)
+{
+    return Docs::rows(QStringLiteral("SELECT FNEV FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ = ? ORDER BY FAZONOSITO"), {headerId});
+}
+}
+
+// Saving: numbering, the rules before a save, the reporting row, and what happens when a save
+// fails or meets another workstation.
+class DocumentSavingTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Docs::setUpCompany(); }
+    void cleanup() { Docs::tearDown(); }
+
+    void validation_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < validationCases().size(); ++i)
+            QTest::newRow(validationCases().at(i).tag) << i;
+    }
+    void validation()
+    {
+        QFETCH(int, index);
+        const ValidationCase& c = validationCases().at(index);
+        Document document = Docs::invoice();
+        c.change(document);
+        QString error;
+        QCOMPARE(document.validateForNAV(c.headerOnly, error, false), QByteArray(c.message).isEmpty());
+        QCOMPARE(error, QString::fromUtf8(c.message));
+    }
+
+    void numbering_data() { addDriverRows(); }
+    void numbering()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        Document lastYear = Docs::invoice();
+        lastYear.setYear(2023);
+        lastYear.setIssueDate(QDate(2023, 12, 1));
+        lastYear.setSerialNumber(7);
+        QVERIFY(Docs::save(lastYear));
+        QCOMPARE(lastYear.serialNumber(), 7);
+
+        Document first = Docs::invoice();
+        QVERIFY(Docs::save(first));
+        QCOMPARE(first.serialNumber(), 1);
+        QCOMPARE(first.numberPrefix(), QStringLiteral("SZ"));
+        QCOMPARE(first.taxPolicy(), QStringLiteral("DEFAULT"));
+
+        // A draft carries a negative number; its final save takes MAX + 1 and freezes the
+        // settings of that moment.
+        Document draft = Docs::invoice();
+        QVERIFY(Docs::save(draft, true));
+        QVERIFY(draft.serialNumber() < 0);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {draft.getId()}).toInt(),
+                 draft.serialNumber());
+        const int draftId = draft.getId();
+        QVERIFY(Docs::save(draft, true));
+        QVERIFY(draft.serialNumber() < 0);
+        TB::settings.setDocumentInvoicePrefix(QStringLiteral("NEW"));
+        TB::settings.setTaxPolicy(QStringLiteral("KATA"));
+        TB::settings.setCashAccounting(true);
+        QVERIFY(Docs::save(draft));
+        QCOMPARE(draft.getId(), draftId);
+        QCOMPARE(draft.serialNumber(), 2);
+        QCOMPARE(draft.numberPrefix(), QStringLiteral("NEW"));
+        QCOMPARE(draft.taxPolicy(), QStringLiteral("KATA"));
+        QCOMPARE(draft.cashAccounting(), true);
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FAZONOSITO = ? AND FSZSZAM = 2 AND FSZSZAMELOTAG = ?"),
+                             {draftId, QStringLiteral("NEW")}),
+                 1);
+
+        // Worksheets are numbered at their first save of either kind; business documents share
+        // one counter.
+        Document worksheet = Docs::ofKind(Document::Worksheet, 0);
+        QVERIFY(Docs::save(worksheet, true));
+        QCOMPARE(worksheet.serialNumber(), 1);
+        Document note = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
+        QVERIFY(Docs::save(note));
+        Document proforma = Docs::ofKind(Document::BusinessDocument, Document::ProformaInvoice);
+        QVERIFY(Docs::save(proforma));
+        QCOMPARE(note.serialNumber(), 1);
+        QCOMPARE(proforma.serialNumber(), 2);
+        QCOMPARE(note.numberPrefix(), QStringLiteral("SL"));
+        QCOMPARE(proforma.numberPrefix(), QStringLiteral("DB"));
+
+        // Temporary numbers stay negative after 2038.
+        Docs::setToday(QDate(2040, 1, 1));
+        Document late = Docs::invoice();
+        late.setIssueDate(QDate(2040, 1, 1));
+        QVERIFY(Docs::save(late, true));
+        QVERIFY(late.serialNumber() < 0);
+        QString error;
+        QCOMPARE(late.nextSerialNumber(false, Docs::db(), error), 3);
+    }
+
+    void issueDateOrder_data() { addDriverRows(); }
+    void issueDateOrder()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        Document latest = Docs::invoice();
+        QVERIFY(Docs::save(latest));
+
+        Document earlier = Docs::invoice();
+        earlier.setIssueDate(QDate(2024, 3, 1));
+        QCOMPARE(savedError(earlier), QStringLiteral("Creation date can not be less than 2024.03.05!"));
+        QCOMPARE(savedError(earlier, true), QStringLiteral("Creation date can not be less than 2024.03.05!"));
+        QCOMPARE(earlier.getId(), 0);
+        earlier.setIssueDate(QDate());
+        QCOMPARE(savedError(earlier), QStringLiteral("Creation date can not be less than 2024.03.05!"));
+        earlier.setIssueDate(QDate(2024, 3, 5));
+        QCOMPARE(savedError(earlier), QStringLiteral("<saved>"));
+
+        Document storno = Docs::invoice();
+        storno.setSubtype(Document::StornoInvoice);
+        storno.setIssueDate(QDate(2024, 2, 1));
+        QCOMPARE(savedError(storno), QStringLiteral("<saved>"));
+        Document note = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
+        note.setIssueDate(QDate(2020, 1, 1));
+        QCOMPARE(savedError(note), QStringLiteral("<saved>"));
+        Document header = Docs::ofKind(Document::BusinessDocument, Document::Normal);
+        header.setIssueDate(QDate(2020, 1, 1));
+        QCOMPARE(savedError(header, false, true), QStringLiteral("<saved>"));
+    }
+
+    // Tax numbers are asked of the tax authority, and the user answers, before the transaction.
+    void verification_data() { addDriverRows(); }
+    void verification()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        MessageRecorder messages;
+        QStringList asked;
+        QList<bool> inTransaction;
+        QString refused;
+        TB::Document::setTaxpayerVerifier([&](const QString& taxNumber, QString& reason) {
+            asked << taxNumber;
+            inTransaction << TB::mainDbConnection.inTransaction();
+            if (taxNumber != refused)
+                return true;
+            reason = QStringLiteral("INVALID_TAXNUMBER");
+            return false;
+        });
+        Document document = Docs::invoice();
+        QString error;
+        QVERIFY2(document.saveToDB(false, false, Docs::db(), error, true), qPrintable(error));
+        QCOMPARE(asked, (QStringList{"12345678-2-41", "87654321-1-09"}));
+        QCOMPARE(inTransaction, (QList<bool>{false, false}));
+        QVERIFY(messages.messages.isEmpty());
+
+        // Refused: the user decides; No stores nothing.
+        refused = QStringLiteral("87654321-1-09");
+        Document next = Docs::invoice();
+        messages.answers = {TB::Button::No};
+        QVERIFY(!next.saveToDB(false, false, Docs::db(), error, true));
+        QCOMPARE(error, QStringLiteral("Verification of customer's taxnumber failed. INVALID_TAXNUMBER"));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Question);
+        QVERIFY(messages.messages.at(0).text.endsWith(QStringLiteral("<br />Do you really want to continue?")));
+        QCOMPARE(Docs::count(), 1);
+        QCOMPARE(next.getId(), 0);
+        QCOMPARE(next.serialNumber(), 0);
+        messages.answers = {TB::Button::Yes};
+        QVERIFY2(next.saveToDB(false, false, Docs::db(), error, true), qPrintable(error));
+        QVERIFY(error.isEmpty());
+        QCOMPARE(next.serialNumber(), 2);
+
+        refused = QStringLiteral("12345678-2-41");
+        Document third = Docs::invoice();
+        messages.answers = {TB::Button::No};
+        QVERIFY(!third.saveToDB(false, false, Docs::db(), error, true));
+        QVERIFY(error.startsWith(QStringLiteral("Verification of vendor's taxnumber failed. INVALID_TAXNUMBER (If the")));
+
+        // A caller that holds the transaction has validated before; nothing is asked inside.
+        asked.clear();
+        {
+            TB::DBConnection::Transaction outer(TB::mainDbConnection);
+            QVERIFY2(third.saveToDB(false, false, Docs::db(), error, true), qPrintable(error));
+            QVERIFY(asked.isEmpty());
+            QVERIFY(outer.rollback());
+        }
+        QCOMPARE(Docs::count(), 2);
+
+        // Without a connection to the tax authority the user is told so and decides.
+        TB::Document::setTaxpayerVerifier(nullptr);
+        Document fourth = Docs::invoice();
+        messages.answers = {TB::Button::No};
+        QVERIFY(!fourth.saveToDB(false, false, Docs::db(), error, true));
+        QVERIFY(error.contains(QStringLiteral("The connection to the tax authority is not set up.")));
+    }
+
+    void reportingRow_data() { addDriverRows(); }
+    void reportingRow()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        const auto queued = [] { return Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(); };
+        // Test mode: nothing queued, whatever the registration.
+        Document tested = Docs::invoice();
+        QVERIFY(Docs::save(tested));
+        QCOMPARE(queued(), 0);
+
+        // Production without a complete registration: the whole save is refused.
+        TB::setReportingTestMode(false);
+        Docs::enterCredentials();
+        TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("  "));
+        Document refused = Docs::invoice(3);
+        refused.items()[0].setId(55);
+        const QStringList before = refused.items().at(0).remarkLines();
+        QCOMPARE(savedError(refused), QStringLiteral("The registration of NAV Online Invoice is missing!"));
+        QCOMPARE(Docs::count(), 1);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ <> ?"), {tested.getId()}).toInt(), 0);
+        QCOMPARE(refused.getId(), 0);
+        QCOMPARE(refused.serialNumber(), 0);
+        QVERIFY(refused.numberPrefix().isEmpty());
+        QVERIFY(refused.taxPolicy().isEmpty());
+        QCOMPARE(refused.items().at(0).getId(), 55);
+        QCOMPARE(refused.items().at(1).getId(), 0);
+
+        TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
+        Docs::setToday(QDate(2024, 3, 5), QTime(11, 0));
+        QVERIFY(Docs::save(refused));
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZAMLA, FSTATUSZ, FUZENET, FPROGPELDANY, FUSER FROM TNAVONLINESZAMLA")),
+                 QStringList{QStringLiteral("%1|_CREATED|-|%2|anna").arg(refused.getId()).arg(TB::programInstanceId)});
+        TB::NAVOnlineInvoice row;
+        QString error;
+        QVERIFY2(row.loadFromDB(refused.getId(), Docs::db(), error), qPrintable(error));
+        QCOMPARE(row.validUntil(), QDateTime(QDate(2024, 3, 5), QTime(11, 5)));
+        QCOMPARE(row.transactionId().size(), 38);
+
+        // Queued once: queueing again is refused and changes nothing.
+        QVERIFY(!refused.queueNAVOnlineInvoice(Docs::db(), error));
+        QCOMPARE(error, QStringLiteral("The invoice is already queued for reporting or reported."));
+        TB::NAVOnlineInvoice again;
+        QVERIFY(again.loadFromDB(refused.getId(), Docs::db(), error));
+        QCOMPARE(again.transactionId(), row.transactionId());
+
+        // Drafts, pro forma invoices and other documents are not reported.
+        Document draft = Docs::invoice();
+        QVERIFY(Docs::save(draft, true));
+        Document proforma = Docs::ofKind(Document::BusinessDocument, Document::ProformaInvoice);
+        QVERIFY(Docs::save(proforma));
+        QCOMPARE(queued(), 1);
+        QVERIFY(!proforma.queueNAVOnlineInvoice(Docs::db(), error));
+        QCOMPARE(error, QStringLiteral("This document is not an invoice!"));
+        // An invoice saved in test mode is queued later by the lists.
+        QVERIFY2(tested.queueNAVOnlineInvoice(Docs::db(), error), qPrintable(error));
+        QCOMPARE(queued(), 2);
+    }
+
+    // The row of the queue: the sender's view.
+    void queueRecord_data() { addDriverRows(); }
+    void queueRecord()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        QString error;
+        TB::NAVOnlineInvoice missing;
+        QVERIFY(!missing.loadFromDB(42, Docs::db(), error));
+        QCOMPARE(error, QStringLiteral("Empty result!"));
+        QCOMPARE(missing.getId(), -1);
+        QVERIFY(!missing.loadNextPending(TB::programInstanceId, Docs::db(), error));
+        QVERIFY(error.isEmpty());
+
+        const QDateTime now(QDate(2024, 3, 5), QTime(10, 0));
+        struct Row
+        {
+            int id;
+            QString status;
+            QString instance;
+            QDateTime lease;
+            QTime saved;
+        };
+        const QList<Row> queue{{1, QStringLiteral("DONE"), TB::programInstanceId, now, QTime(8, 0)},
+                               {2, QStringLiteral("_SENT"), QStringLiteral("{other}"), now, QTime(8, 1)},
+                               {3, QStringLiteral("ABORTED"), QStringLiteral("{other}"), now.addSecs(-60), QTime(8, 2)},
+                               {4, QStringLiteral("_CREATED"), QStringLiteral("{other}"), now.addSecs(-1), QTime(9, 0)},
+                               {5, QStringLiteral("RECEIVED"), TB::programInstanceId, now.addDays(30), QTime(8, 30)}};
+        for (const Row& r : queue) {
+            TB::setClock([r] { return QDateTime(QDate(2024, 3, 5), r.saved); });
+            TB::NAVOnlineInvoice record;
+            record.setId(r.id);
+            record.setStatus(r.status);
+            record.setProgramInstance(r.instance);
+            record.setValidUntil(r.lease);
+            QVERIFY2(record.saveToDB(Docs::db(), error), qPrintable(error));
+        }
+        // Row 2's lease ends at this very moment: not yet free for others.
+        QStringList taken;
+        for (int i = 0; i < 3; ++i) {
+            Docs::setToday(now.date(), now.time());
+            TB::NAVOnlineInvoice next;
+            if (!next.loadNextPending(TB::programInstanceId, Docs::db(), error))
+                break;
+            taken << QString::number(next.getId());
+            // Worked on: saved again, so it goes behind the others.
+            Docs::setToday(now.date(), now.time().addSecs(60 * (i + 1)));
+            QVERIFY(next.saveToDB(Docs::db(), error));
+        }
+        QCOMPARE(taken, (QStringList{"5", "4", "5"}));
+
+        // Stored cut to the columns, kept whole in memory; an update keeps one row.
+        TB::NAVOnlineInvoice record;
+        QVERIFY(record.loadFromDB(4, Docs::db(), error));
+        record.setStatus(QString(60, QLatin1Char('S')));
+        record.setMessage(QString(300, QChar(0x0151)));
+        QVERIFY2(record.saveToDB(Docs::db(), error), qPrintable(error));
+        QCOMPARE(record.message().size(), 300);
+        TB::NAVOnlineInvoice reloaded;
+        QVERIFY(reloaded.loadFromDB(4, Docs::db(), error));
+        QCOMPARE(reloaded.status(), QString(50, QLatin1Char('S')));
+        QCOMPARE(reloaded.message(), QString(255, QChar(0x0151)));
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), 5);
+        QVERIFY(reloaded.deleteFromDB(Docs::db(), error));
+        QVERIFY(!reloaded.deleteFromDB(Docs::db(), error));
+        QVERIFY(error.isEmpty());
+    }
+
+    // Two workstations take the next number at the same moment: the unique index stops the
+    // second, which saves again with the number after.
+    void numberTakenMeanwhile_data() { addDriverRows(true); }
+    void numberTakenMeanwhile()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        Document first = Docs::invoice();
+        QVERIFY(Docs::save(first));
+
+        int theirs = 0;
+        QString theirError;
+        bool fired = false;
+        QList<int> tried;
+        Document::setBeforeHeaderWriteHook([&](const Document& saving) {
+            tried << saving.serialNumber();
+            if (fired)
+                return;
+            fired = true;
+            Document other_ = Docs::invoice();
+            if (other_.saveToDB(false, false, other.db(), theirError, false))
+                theirs = other_.serialNumber();
+        });
+        Document mine = Docs::invoice(3);
+        mine.items()[0].setRemarkLines({QStringLiteral("megjegyzés")});
+        QString error;
+        QVERIFY2(mine.saveToDB(false, false, Docs::db(), error, false), qPrintable(error));
+        QVERIFY2(theirError.isEmpty(), qPrintable(theirError));
+        QCOMPARE(theirs, 2);
+        QCOMPARE(mine.serialNumber(), 3);
+        QCOMPARE(tried, (QList<int>{2, 2, 3}));
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ ORDER BY FSZSZAM")), (QStringList{"1", "2", "3"}));
+        QCOMPARE(lineTexts(mine.getId()).size(), 3);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZTETELMEGJEGYZ")).toInt(), 1);
+
+        // Inside a caller's transaction the save cannot try again: it says why, unchanged.
+        fired = false;
+        Document nested = Docs::invoice();
+        {
+            TB::DBConnection::Transaction outer(TB::mainDbConnection);
+            QVERIFY(!nested.saveToDB(false, false, Docs::db(), error, false));
+            outer.rollback();
+        }
+        QCOMPARE(error, QStringLiteral("Another workstation took the same document number at the same moment, so the "
+                                       "document was not saved. Please save it again."));
+        QCOMPARE(nested.serialNumber(), 0);
+        QCOMPARE(nested.getId(), 0);
+        QVERIFY(nested.numberPrefix().isEmpty());
+        Document::setBeforeHeaderWriteHook(nullptr);
+        QVERIFY(Docs::save(nested));
+        QCOMPARE(nested.serialNumber(), 5);
+    }
+
+    // A re-save deletes the old lines first: when a new line fails, the old ones stay, and so
+    // does the object.
+    void failedLineKeepsOldLines_data() { addDriverRows(); }
+    void failedLineKeepsOldLines()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        runPlain(droppingTrigger(driver), true);
+        QVERIFY(runPlain(failingLineTrigger(driver)));
+        Document draft = Docs::invoice(4);
+        draft.items()[2].setRemarkLines({QStringLiteral("régi")});
+        QVERIFY(Docs::save(draft, true));
+        const QStringList stored = lineTexts(draft.getId());
+        const Document before = draft;
+
+        draft.items()[0].setName(QStringLiteral("changed"));
+        draft.items()[2].setName(QStringLiteral("FAIL"));
+        const Document edited = draft;
+        for (bool forContinue : {true, false}) {
+            QString error;
+            QVERIFY(!draft.saveToDB(forContinue, false, Docs::db(), error, false));
+            QVERIFY2(error.contains(QStringLiteral("line refused")), qPrintable(error));
+            QCOMPARE(lineTexts(draft.getId()), stored);
+            QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZTETELMEGJEGYZ")).toInt(), 1);
+            QCOMPARE(Docs::value(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {draft.getId()}).toInt(),
+                     before.serialNumber());
+            QCOMPARE(draft.serialNumber(), before.serialNumber());
+            QCOMPARE(draft.numberPrefix(), before.numberPrefix());
+            for (int i = 0; i < draft.items().size(); ++i) {
+                QCOMPARE(draft.items().at(i).getId(), before.items().at(i).getId());
+                QCOMPARE(draft.items().at(i).getName(), edited.items().at(i).getName());
+            }
+        }
+        QVERIFY(runPlain(droppingTrigger(driver)));
+        QVERIFY(Docs::save(draft));
+        QCOMPARE(lineTexts(draft.getId()).size(), 4);
+    }
+
+    // An issued invoice is never written again; a stale object cannot overwrite a row that
+    // changed meanwhile.
+    void issuedStaysIssued_data() { addDriverRows(); }
+    void issuedStaysIssued()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        const QString issued = QStringLiteral("The invoice has been issued: it cannot be changed or deleted, only cancelled "
+                                              "by a storno invoice.");
+        Document draft = Docs::invoice();
+        QVERIFY(Docs::save(draft, true));
+        const Document stale = draft;
+        QVERIFY(Docs::save(draft));
+
+        draft.setRemark(QStringLiteral("changed"));
+        QCOMPARE(savedError(draft), issued);
+        QCOMPARE(savedError(draft, false, true), issued);
+        QString error;
+        QVERIFY(!draft.deleteFromDB(false, Docs::db(), error));
+        QCOMPARE(error, issued);
+        QVERIFY(!draft.deleteFromDB(true, Docs::db(), error));
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL")).toInt(), 2);
+
+        // The copy from before the issue reaches the row and is refused there.
+        Document old = stale;
+        QCOMPARE(savedError(old, true), issued);
+        QVERIFY(!old.deleteFromDB(false, Docs::db(), error));
+        QCOMPARE(error, issued);
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FSZSZAM = 1")), 1);
+        Document loaded;
+        QVERIFY(loaded.loadFromDB(draft.getId(), true, true, Docs::db(), error));
+        QVERIFY(loaded.remark().isEmpty());
+
+        // A business document numbered meanwhile elsewhere: this copy is out of date.
+        Document note = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
+        QVERIFY(Docs::save(note, true));
+        Document elsewhere = note;
+        QVERIFY(Docs::save(elsewhere));
+        QCOMPARE(savedError(note), QStringLiteral("The document was changed on another workstation meanwhile. Load it "
+                                                  "again and repeat your change."));
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 2")), 1);
+
+        // Invoiced delivery notes are read-only.
+        QVERIFY2(elsewhere.saveStatus(Docs::db(), Document::Invoiced, error), qPrintable(error));
+        const QString readOnly = QStringLiteral("The document is invoiced or deleted: it cannot be changed.");
+        QCOMPARE(savedError(elsewhere), readOnly);
+        QVERIFY(!elsewhere.deleteFromDB(false, Docs::db(), error));
+        QCOMPARE(error, readOnly);
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 0 WHERE FAZONOSITO = ?"), {elsewhere.getId()}));
+        Document staleNote;
+        QVERIFY(staleNote.loadFromDB(elsewhere.getId(), true, false, Docs::db(), error));
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 4 WHERE FAZONOSITO = ?"), {elsewhere.getId()}));
+        QCOMPARE(savedError(staleNote), readOnly);
+        QVERIFY(!staleNote.deleteFromDB(false, Docs::db(), error));
+        QCOMPARE(error, readOnly);
+    }
+
+    // The save runs in the caller's transaction when there is one, and on its own otherwise.
+    void callersTransaction_data() { addDriverRows(); }
+    void callersTransaction()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        Document rolledBack = Docs::invoice();
+        QString error;
+        {
+            TB::DBConnection::Transaction outer(TB::mainDbConnection);
+            QVERIFY(rolledBack.saveToDB(false, false, Docs::db(), error, false));
+            QVERIFY(TB::mainDbConnection.inTransaction());
+        }
+        QCOMPARE(Docs::count(), 0);
+        Document committed = Docs::invoice();
+        {
+            TB::DBConnection::Transaction outer(TB::mainDbConnection);
+            QVERIFY(committed.saveToDB(false, false, Docs::db(), error, false));
+            QVERIFY(outer.commit());
+        }
+        QCOMPARE(Docs::count(), 1);
+        QCOMPARE(committed.serialNumber(), 1);
+
+        // The home currency always has the rate 1.
+        Document forint = Docs::invoice();
+        forint.setExchangeRate(392.5);
+        QVERIFY(Docs::save(forint));
+        QCOMPARE(forint.exchangeRate(), 1.0);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FKEDVEZMENY FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {forint.getId()}).toDouble(), 1.0);
+    }
+};
+TB_REGISTER_TEST(DocumentSavingTest)
+
+#include "tst_DocumentSaving.moc"

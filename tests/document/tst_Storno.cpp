@@ -1,0 +1,319 @@
+#include "DocumentFixture.h"
+#include "TestRegistry.h"
+
+#include "TB/document/Document.h"
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/shell/User.h"
+
+#include <QtTest>
+
+using TB::Document;
+using TB::DocumentItem;
+
+namespace {
+const QString notAllowed = QStringLiteral("Cancellation is not allowed!");
+
+Document load(int id)
+{
+    Document document;
+    QString error;
+    if (!document.loadFromDB(id, true, true, Docs::db(), error))
+        qWarning() << "load" << id << error;
+    return document;
+}
+
+}
+
+// Storno, payment state and print count: each changes an issued document by one guarded
+// statement, and each happens once however many workstations try.
+class StornoTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Docs::setUpCompany(); }
+    void cleanup() { Docs::tearDown(); }
+
+    // Invoice 2023/00015, cancelled on 2024-01-10 while the last invoice of 2023 is 27.
+    void stornoPair_data() { addDriverRows(); }
+    void stornoPair()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        for (int serial : {15, 27}) {
+            Document old = Docs::invoice(3);
+            old.setYear(2023);
+            old.setIssueDate(QDate(2023, 12, serial));
+            old.setSerialNumber(serial);
+            old.setNumberPrefix(QStringLiteral("SZ"));
+            old.setTaxPolicy(QStringLiteral("KATA"));
+            old.setCashAccounting(true);
+            old.setPrintedCount(2);
+            old.setState(Document::Payed);
+            old.items()[0].setRemarkLines({QStringLiteral("első"), QStringLiteral("második")});
+            QVERIFY(Docs::save(old));
+        }
+        const int cancelledId = Docs::value(QStringLiteral("SELECT FAZONOSITO FROM TBIZONYLATFEJ WHERE FSZSZAM = 15")).toInt();
+        Document invoice = load(cancelledId);
+        const Document original = invoice;
+
+        // The settings changed since: the storno keeps what the invoice was issued with.
+        TB::settings.setDocumentInvoicePrefix(QStringLiteral("NEW"));
+        TB::settings.setTaxPolicy(QStringLiteral("DEFAULT"));
+        TB::settings.setCashAccounting(false);
+        TB::setReportingTestMode(false);
+        Docs::enterCredentials();
+        Docs::setToday(QDate(2024, 1, 10));
+        TB::currentUserId = QStringLiteral("bela");
+        QString numberText;
+        int stornoId = 0;
+        QString error;
+        QVERIFY2(invoice.cancel(numberText, stornoId, error), qPrintable(error));
+        QCOMPARE(numberText, QStringLiteral("2023/00028"));
+
+        const Document storno = load(stornoId);
+        QCOMPARE(storno.type(), 1);
+        QCOMPARE(storno.subtype(), int(Document::StornoInvoice));
+        QCOMPARE(storno.year(), 2023);
+        QCOMPARE(storno.serialNumber(), 28);
+        QCOMPARE(storno.stornoReference(), 15);
+        QCOMPARE(storno.issueDate(), QDate(2024, 1, 10));
+        QCOMPARE(storno.stornoDate(), QDate(2024, 1, 10));
+        QCOMPARE(storno.printedCount(), 0);
+        QCOMPARE(storno.numberPrefix(), QStringLiteral("SZ"));
+        QCOMPARE(storno.taxPolicy(), QStringLiteral("KATA"));
+        QCOMPARE(storno.cashAccounting(), true);
+        QCOMPARE(storno.getText(), std::string("anna"));
+        QCOMPARE(storno.state(), original.state());
+        QCOMPARE(storno.paymentDueDate(), original.paymentDueDate());
+        QCOMPARE(storno.fulfilmentDate(), original.fulfilmentDate());
+        QVERIFY(storno.customer() == original.customer());
+        QCOMPARE(storno.formatId(), original.formatId());
+        QCOMPARE(storno.items().size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(storno.items().at(i).quantity(), -original.items().at(i).quantity());
+            QCOMPARE(storno.items().at(i).getName(), original.items().at(i).getName());
+            QVERIFY(storno.items().at(i).getId() != original.items().at(i).getId());
+        }
+        QCOMPARE(storno.items().at(0).remarkLines(), original.items().at(0).remarkLines());
+        QCOMPARE(storno.netTotal() + original.netTotal(), 0.0);
+        QCOMPARE(storno.grossTotal() + original.grossTotal(), 0.0);
+
+        const Document cancelled = load(cancelledId);
+        QCOMPARE(cancelled.subtype(), int(Document::Cancelled));
+        QCOMPARE(cancelled.stornoReference(), 28);
+        QCOMPARE(cancelled.stornoDate(), QDate(2024, 1, 10));
+        QCOMPARE(cancelled.printedCount(), 0);
+        QCOMPARE(cancelled.serialNumber(), 15);
+        QCOMPARE(cancelled.issueDate(), original.issueDate());
+        QCOMPARE(cancelled.numberPrefix(), QStringLiteral("SZ"));
+        QCOMPARE(cancelled.items().size(), 3);
+        QCOMPARE(cancelled.items().at(0).getId(), original.items().at(0).getId());
+        // The object tells the same.
+        QCOMPARE(invoice.subtype(), int(Document::Cancelled));
+        QCOMPARE(invoice.stornoReference(), 28);
+        QCOMPARE(invoice.printedCount(), 0);
+
+        // The storno invoice is reported; the cancelled one keeps its row as it was.
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZAMLA, FSTATUSZ FROM TNAVONLINESZAMLA")),
+                 QStringList{QStringLiteral("%1|_CREATED").arg(stornoId)});
+
+        // Once only; a storno invoice is not cancelled.
+        QVERIFY(!invoice.cancel(numberText, stornoId, error));
+        QCOMPARE(error, notAllowed);
+        Document stornoObject = storno;
+        QVERIFY(!stornoObject.cancel(numberText, stornoId, error));
+        QCOMPARE(error, notAllowed);
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FTIPUS = 2")), 1);
+    }
+
+    // Two workstations cancel the same invoice from objects loaded before either did.
+    void twoStaleObjects_data() { addDriverRows(); }
+    void twoStaleObjects()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        Document invoice = Docs::invoice();
+        QVERIFY(Docs::save(invoice));
+        Document here = load(invoice.getId());
+        Document there = load(invoice.getId());
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QString numberText, error;
+        int stornoId = 0;
+        QVERIFY2(there.cancel(other.db(), numberText, stornoId, error), qPrintable(error));
+        QVERIFY(!here.cancel(numberText, stornoId, error));
+        QCOMPARE(error, notAllowed);
+        QCOMPARE(here.subtype(), 0);
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FTIPUS = 2")), 1);
+        QCOMPARE(Docs::count(), 2);
+        QCOMPARE(load(invoice.getId()).stornoReference(), 2);
+    }
+
+    // When the storno cannot be saved, the claim of the invoice is undone with it.
+    void failedStornoUndoesTheClaim_data() { addDriverRows(); }
+    void failedStornoUndoesTheClaim()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        Document invoice = Docs::invoice();
+        QVERIFY(Docs::save(invoice));
+        TB::setReportingTestMode(false); // and no registration
+        QString numberText, error;
+        int stornoId = -5;
+        QVERIFY(!invoice.cancel(numberText, stornoId, error));
+        QCOMPARE(error, QStringLiteral("The registration of NAV Online Invoice is missing!"));
+        QCOMPARE(stornoId, -5);
+        QCOMPARE(invoice.subtype(), 0);
+        QCOMPARE(Docs::count(), 1);
+        QCOMPARE(load(invoice.getId()).subtype(), 0);
+        Docs::enterCredentials();
+        // In the caller's transaction (as the document lists do): its rollback undoes both.
+        {
+            TB::DBConnection::Transaction outer(TB::mainDbConnection);
+            QVERIFY2(invoice.cancel(numberText, stornoId, error), qPrintable(error));
+            QCOMPARE(Docs::count(), 2);
+        }
+        QCOMPARE(Docs::count(), 1);
+        QCOMPARE(load(invoice.getId()).subtype(), 0);
+        invoice = load(invoice.getId());
+        {
+            TB::DBConnection::Transaction outer(TB::mainDbConnection);
+            QVERIFY2(invoice.cancel(numberText, stornoId, error), qPrintable(error));
+            QVERIFY(outer.commit());
+        }
+        QCOMPARE(numberText, QStringLiteral("2024/00002"));
+        QCOMPARE(load(invoice.getId()).subtype(), int(Document::Cancelled));
+    }
+
+    // A print counted from an object loaded before the storno counts the copy and keeps the
+    // storno; copies counted on two workstations both count.
+    void printCount_data() { addDriverRows(); }
+    void printCount()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        Document invoice = Docs::invoice();
+        QVERIFY(Docs::save(invoice));
+        Document printer = load(invoice.getId());
+        Document canceller = load(invoice.getId());
+        QString numberText, error;
+        int stornoId = 0;
+        QVERIFY2(canceller.cancel(numberText, stornoId, error), qPrintable(error));
+
+        MessageRecorder messages;
+        printer.registerPrinting();
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.all()));
+        QCOMPARE(printer.printedCount(), 1);
+        Docs::OtherWorkstation other;
+        Document elsewhere = printer;
+        QVERIFY2(elsewhere.registerPrinting(other.db(), error), qPrintable(error));
+        QCOMPARE(elsewhere.printedCount(), 2);
+        const Document stored = load(invoice.getId());
+        QCOMPARE(stored.printedCount(), 2);
+        QCOMPARE(stored.subtype(), int(Document::Cancelled));
+        QCOMPARE(stored.stornoReference(), 2);
+
+        QVERIFY2(printer.resetPrintedCount(Docs::db(), error), qPrintable(error));
+        QCOMPARE(load(invoice.getId()).printedCount(), 0);
+
+        // Unnumbered documents are not counted.
+        Document draft = Docs::invoice();
+        QVERIFY(Docs::save(draft, true));
+        draft.registerPrinting();
+        QCOMPARE(draft.printedCount(), 0);
+        QCOMPARE(load(draft.getId()).printedCount(), 0);
+
+        // A failure reaches the user.
+        Document gone = stored;
+        gone.setId(stored.getId() + 1000);
+        gone.registerPrinting();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Critical);
+        QVERIFY(messages.messages.at(0).text.startsWith(QStringLiteral("saveToDB:\n")));
+    }
+
+    // The payment state is changed by itself; a stale object cannot undo another change.
+    void paymentState_data() { addDriverRows(); }
+    void paymentState()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        Document invoice = Docs::invoice();
+        QVERIFY(Docs::save(invoice));
+        Document stale = load(invoice.getId());
+        QString error;
+        QVERIFY2(invoice.saveStatus(false, Document::Payed, error, false), qPrintable(error));
+        QCOMPARE(load(invoice.getId()).state(), int(Document::Payed));
+        // Marking it paid again changes nothing; setting back what this copy saw is refused.
+        QVERIFY2(stale.saveStatus(Docs::db(), Document::Payed, error), qPrintable(error));
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 0 WHERE FAZONOSITO = ?"), {invoice.getId()}));
+        Document fresh = load(invoice.getId());
+        fresh.setRemark(QStringLiteral("unsaved edit"));
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 1 WHERE FAZONOSITO = ?"), {invoice.getId()}));
+        QVERIFY(!fresh.saveStatus(Docs::db(), 3, error));
+        QCOMPARE(error, QStringLiteral("The document was changed on another workstation meanwhile. Load it again and "
+                                       "repeat your change."));
+        QCOMPARE(fresh.state(), 0);
+        QCOMPARE(load(invoice.getId()).state(), 1);
+        QVERIFY(load(invoice.getId()).remark().isEmpty());
+
+        Document unsaved = Docs::invoice();
+        QVERIFY(!unsaved.saveStatus(Docs::db(), 1, error));
+        QCOMPARE(error, QStringLiteral("There are no document with the specified id"));
+    }
+
+    // Other documents are cancelled by their state: once, and then they are read-only.
+    void cancelBusinessDocument_data() { addDriverRows(); }
+    void cancelBusinessDocument()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        Document note = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
+        note.setPrintedCount(3);
+        QVERIFY(Docs::save(note));
+        Document stale = load(note.getId());
+        Docs::setToday(QDate(2024, 4, 2));
+        QString numberText = QStringLiteral("kept"), error;
+        int stornoId = -7;
+        QVERIFY2(note.cancel(numberText, stornoId, error), qPrintable(error));
+        QCOMPARE(numberText, QStringLiteral("kept"));
+        QCOMPARE(stornoId, -7);
+        const Document stored = load(note.getId());
+        QCOMPARE(stored.state(), int(Document::Deleted));
+        QCOMPARE(stored.stornoDate(), QDate(2024, 4, 2));
+        QCOMPARE(stored.printedCount(), 0);
+        QCOMPARE(stored.serialNumber(), 1);
+        QCOMPARE(Docs::count(), 1);
+
+        QVERIFY(!stale.cancel(numberText, stornoId, error));
+        QCOMPARE(error, notAllowed);
+        const QString readOnly = QStringLiteral("The document is invoiced or deleted: it cannot be changed.");
+        QVERIFY(!note.saveStatus(Docs::db(), Document::Payed, error));
+        QCOMPARE(error, readOnly);
+        QVERIFY(!note.deleteFromDB(false, Docs::db(), error));
+        QCOMPARE(error, readOnly);
+        QVERIFY(!stale.saveStatus(Docs::db(), Document::Payed, error));
+        QCOMPARE(error, readOnly);
+        QCOMPARE(load(note.getId()).state(), int(Document::Deleted));
+
+        // An invoiced delivery note cannot be cancelled either.
+        Document invoiced = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
+        QVERIFY(Docs::save(invoiced));
+        QVERIFY2(invoiced.saveStatus(Docs::db(), Document::Invoiced, error), qPrintable(error));
+        QVERIFY(!invoiced.cancel(numberText, stornoId, error));
+        QCOMPARE(error, notAllowed);
+    }
+};
+TB_REGISTER_TEST(StornoTest)
+
+#include "tst_Storno.moc"
