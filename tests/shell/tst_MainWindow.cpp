@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -273,8 +274,9 @@ private Q_SLOTS:
         const Names anyUser = alwaysEnabled + Names{QStringLiteral("actionDatabaseConnection")};
         const Names vexo = menusWithoutRights + Names{QStringLiteral("menuVexo")};
         const QString basics = QStringLiteral("menuBasics");
-        const Names admin = anyUser + Names{QStringLiteral("actionUsers")};
-        const Names documentLists{QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods")};
+        const Names settingsAction{QStringLiteral("actionSettings")};
+        const Names admin = anyUser + settingsAction + Names{QStringLiteral("actionUsers")};
+        const Names documentLists = settingsAction + Names{QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods")};
         const Names storages{QStringLiteral("actionStorages")};
         const Names partners{QStringLiteral("actionPartners")};
         const Names maintainedLists = storages + Names{QStringLiteral("actionCountries"), QStringLiteral("actionCurrencies"),
@@ -599,14 +601,17 @@ private Q_SLOTS:
         QCOMPARE(workspace->activeSubWindow(), list);
     }
 
+    // The about box is modal: the main window waits until OK closes it.
     void about()
     {
         MainWindows window(ini.get());
-        MessageRecorder messages;
+        QStringList titles;
+        DialogAnswerer answerer([&titles](QDialog* dialog) {
+            titles << dialog->windowTitle();
+            dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
         window.actionAbout->trigger();
-        QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Information);
-        QCOMPARE(messages.messages.at(0).text, QStringLiteral("Qt Tallowbridge 1.7.0"));
+        QCOMPARE(titles, QStringList{QStringLiteral("About")});
     }
 
     void workerThreads_data()

@@ -235,6 +235,7 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
 {
     qDebug() << "Available Styles/Themes: " << QStyleFactory::keys();
     wireLayers();
+    wireTaxAuthorityClient();
     applicationDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     loadTranslationFiles(app);
     const QString settingsDir = Settings::getSettingsDir();

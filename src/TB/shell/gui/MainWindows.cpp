@@ -14,6 +14,9 @@
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
 #include "TB/masterdata/gui/StorageWindows.h"
 #include "TB/masterdata/gui/VatWindows.h"
+#include "TB/foundation/Statement.h"
+#include "TB/partners/AddressSeparation.h"
+#include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 #include "TB/shell/gui/AboutDlg.h"
@@ -121,6 +124,7 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
 
     restoreWindowState();
     toolBar->setIconSize(QSize(24, 24));
+    addressFixDialog = new AddressFixDialog(this);
 
     if (mainDbConnection.database()) {
         navOnlineInvoiceThread = new NAVOnlineInvoiceThread(this, QStringLiteral("NAVOnlineInvoiceThread"), false);
@@ -288,6 +292,17 @@ void MainWindows::connectListWindows()
 void MainWindows::on_actionUsers_triggered()
 {
     workspace->showSubWindow(new UserListDlg(this, Qt::SubWindow));
+}
+
+void MainWindows::checkCompanyAddress()
+{
+    // Nothing is reported: without a row or a readable one there is nothing to offer.
+    QString errorText;
+    Statement select(mainDatabase(), QStringLiteral("SELECT FKOZTER_NEV, FKOZTER_JELLEG FROM TBEALLIT"));
+    if (!select.exec(errorText) || !select.next())
+        return;
+    if (select.value(1).toString().isEmpty())
+        addressFixDialog->setAddress(select.value(0).toString(), int(AddressOwner::Company), 0);
 }
 
 void MainWindows::on_actionAbout_triggered()

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 
+class AddressFixDialog;
 class QLabel;
 class QPixmap;
 class QSettings;
@@ -31,6 +32,10 @@ class MainWindows : public QMainWindow, public Ui::MainWindow
 public:
     MainWindows(QSettings* iniSettings, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~MainWindows() override;
+
+    // Offers the separation of the company's address while it is kept as one free text (no
+    // public place type stored yet). Start-up calls it right after showing the window.
+    void checkCompanyAddress();
 
     // Sets every login-dependent action and menu enabled or disabled.
     void enableLoginActions(bool enable);
@@ -70,6 +75,7 @@ private:
     QLabel* labelLogin;
     QList<QAction*> loginActions;
     QList<QMenu*> loginMenus;
+    AddressFixDialog* addressFixDialog = nullptr;
     NAVOnlineInvoiceThread* navOnlineInvoiceThread = nullptr;
     DBConnCheckerThread* dbConnCheckerThread = nullptr;
 };

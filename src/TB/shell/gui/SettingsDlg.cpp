@@ -165,7 +165,11 @@ void SettingsDlg::declareFields()
         text(ui.edTown, &S::setCity),
         text(ui.lineEditDistrict, &S::setDistrict),
         text(ui.lineEditPublicPlaceName, &S::setPublicPlaceName),
-        Field{ui.comboBoxPublicPlaceType, [this](S& s) { s.setPublicPlaceType(ui.comboBoxPublicPlaceType->currentText()); }},
+        Field{ui.comboBoxPublicPlaceType, [this](S& s) {
+                  // The prompt entry stands for no type.
+                  const bool prompt = ui.comboBoxPublicPlaceType->currentIndex() == KM::PublicPlaceTypeComboBox::PromptIndex;
+                  s.setPublicPlaceType(prompt ? QString() : ui.comboBoxPublicPlaceType->currentText());
+              }},
         text(ui.lineEditStreetNumber, &S::setHouseNumber),
         text(ui.lineEditBuilding, &S::setBuilding),
         text(ui.lineEditStairWay, &S::setStaircase),
@@ -272,7 +276,7 @@ void SettingsDlg::settingsToForm()
     ui.checkBoxIsISingleEnterpreteur->setChecked(s.singleEntrepreneur);
     on_checkBoxIsISingleEnterpreteur_toggled(s.singleEntrepreneur);
     ui.lineEditPublicPlaceName->setText(s.getPublicPlaceName());
-    ui.comboBoxPublicPlaceType->setCurrentText(s.getPublicPlaceType());
+    ui.comboBoxPublicPlaceType->setValue(s.getPublicPlaceType());
     ui.lineEditStreetNumber->setText(s.getHouseNumber());
     ui.lineEditDistrict->setText(s.getDistrict());
     ui.lineEditBuilding->setText(s.getBuilding());
