@@ -66,7 +66,9 @@ bool fillChoiceLists()
 
 bool seed()
 {
-    for (const char* table : {"TBEALLIT", "TRENDSZERTULAJDONSAGOK", "TFIZMOD", "TORSZAGOK", "TVALUTAK", "TKOLTSEGHELYEK"})
+    // One transaction: a SQLite file syncs at every commit.
+    TB::DBConnection::Transaction transaction(TB::mainDatabase());
+    for (const char* table : {"TBEALLIT", "TRENDSZERTULAJDONSAGOK", "TPARTNEREK", "TFIZMOD", "TORSZAGOK", "TVALUTAK", "TKOLTSEGHELYEK"})
         if (!exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
             return false;
     QString error;
@@ -115,7 +117,7 @@ bool seed()
         QTest::qFail(qPrintable(error), __FILE__, __LINE__);
         return false;
     }
-    return s.loadFromDB(TB::mainDatabase(), error);
+    return s.loadFromDB(TB::mainDatabase(), error) && transaction.commit();
 }
 } // namespace
 
