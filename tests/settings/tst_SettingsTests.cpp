@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QTimer>
 #include <QTranslator>
 #include <QUuid>
 #include <QtTest>
@@ -159,6 +160,46 @@ private slots:
         QCOMPARE(ledger.size(), requests);
         for (const QJsonObject& entry : ledger)
             QVERIFY(entry.value(QStringLiteral("schemaValid")).toBool());
+    }
+
+    // While the request waits, the dialog's buttons are disabled and Escape and closing are
+    // refused; a stalled service ends in the transfer time-out.
+    void connectionTestHoldsTheWindow()
+    {
+        const QString skip = TestServers::missing({"TB_NAVSTANDIN_URL", "TB_TEST_CA"});
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        QVERIFY(TestServers::trustTestCa());
+        if (!useDatabase())
+            return;
+        const QJsonObject account = NavStandIn::account(0);
+        NavStandIn standIn;
+        standIn.setLogin(account.value(QStringLiteral("login")).toString());
+        QVERIFY(standIn.reset());
+        QVERIFY(standIn.addFault({{"kind", "stall"}, {"operation", "tokenExchange"}, {"seconds", 3}}));
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        NavStandIn::useAccount(account, 1000);
+        dialog->show();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        ui.edNAVOnlineTechnicalUser->setText(account.value(QStringLiteral("login")).toString());
+        ui.edNAVOnlinePwdOfTechnicalUser->setText(account.value(QStringLiteral("password")).toString());
+        ui.edNAVOnlineXMLSigningKey->setText(account.value(QStringLiteral("signingKey")).toString());
+        QList<bool> enabledMeanwhile;
+        bool visibleAfterTries = false;
+        QTimer::singleShot(300, dialog.get(), [&]() {
+            enabledMeanwhile << ui.pushButtonSave->isEnabled() << ui.pushButtonClose->isEnabled()
+                             << ui.btn_TestNAVOnlineConnection->isEnabled();
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+            dialog->close();
+            visibleAfterTries = dialog->isVisible();
+        });
+        MessageRecorder messages;
+        ui.btn_TestNAVOnlineConnection->click();
+        QVERIFY2(enabledMeanwhile == (QList<bool>{false, false, false}), qPrintable(messages.all()));
+        QVERIFY(visibleAfterTries);
+        QVERIFY2(messages.all().startsWith(QLatin1String("NETWOR_OR_PROXY_ERROR: ")), qPrintable(messages.all()));
+        QVERIFY(ui.pushButtonSave->isEnabled() && ui.pushButtonClose->isEnabled());
+        QVERIFY(dialog->isVisible());
     }
 
     // Production mode needs the switch off and the date from 2021 on; the banner and the address
