@@ -249,6 +249,32 @@ private slots:
         QCOMPARE(TB::ImgWorkspace::bannerText(), QStringLiteral("NAV Online Invoice - TEST Mode"));
     }
 
+    // With the Hungarian translation the dialog, the banner and the about box speak Hungarian; the
+    // library credits stay as written.
+    void hungarian()
+    {
+        if (!useDatabase())
+            return;
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        QCoreApplication::installTranslator(&translator);
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        const QString title = dialog->windowTitle();
+        const QString tab = dialog->form().tabWidget->tabText(0);
+        const QString caption = dialog->form().checkBoxIsISingleEnterpreteur->text();
+        const QString banner = TB::ImgWorkspace::bannerText();
+        TB::AboutDlg about;
+        const QString credits = about.label_2->text();
+        const QString heading = about.label_3->text();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(title, QStringLiteral("Beállítások"));
+        QCOMPARE(tab, QStringLiteral("Cégadatok"));
+        QCOMPARE(caption, QStringLiteral("Nem egyéni vállalkozó"));
+        QCOMPARE(banner, QStringLiteral("NAV Online Számla - TESZT üzemmód"));
+        QCOMPARE(heading, QStringLiteral("Külső könyvtárak"));
+        QVERIFY(credits.contains(QLatin1String("The OpenSSL Project Authors")));
+    }
+
     // The about box names the libraries the program is built on, and that the cipher and the mail
     // client are its own; "OK" closes it.
     void about()
