@@ -1,4 +1,4 @@
-#include "NavStandIn.h"
+#include "StandInSession.h"
 #include "SettingsFixture.h"
 #include "TestRegistry.h"
 #include "TestServers.h"
@@ -172,18 +172,10 @@ private slots:
         QFETCH(int, checked);
         QFETCH(int, choose);
         QFETCH(QStringList, partner);
-        const QString skip = TestServers::missing({"TB_NAVSTANDIN_URL", "TB_TEST_CA"});
-        if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
-        QVERIFY(TestServers::trustTestCa());
-        if (!useDatabase())
+        StandInSession nav;
+        if (!nav.start())
             return;
-        const QJsonObject account = NavStandIn::account(0);
-        NavStandIn standIn;
-        standIn.setLogin(account.value(QStringLiteral("login")).toString());
-        QVERIFY(standIn.reset());
-        NavStandIn::useAccount(account);
-
+        NavStandIn& standIn = nav.standIn;
         NewPartnerFromTaxNumberWizard wizard;
         QList<std::shared_ptr<TB::Partner>> made;
         connect(&wizard, &NewPartnerFromTaxNumberWizard::addNewPartner, this,

@@ -1,4 +1,4 @@
-#include "NavStandIn.h"
+#include "StandInSession.h"
 #include "SettingsFixture.h"
 #include "TestRegistry.h"
 #include "TestServers.h"
@@ -40,6 +40,14 @@ QJsonObject receivedBy(const QString& recipient)
             return record;
     }
     return QJsonObject();
+}
+
+// Types the account's technical user into the form, with the given password.
+void typeCredentials(Ui::TBSettingsDlg& ui, const QJsonObject& account, const QString& password)
+{
+    ui.edNAVOnlineTechnicalUser->setText(account.value(QStringLiteral("login")).toString());
+    ui.edNAVOnlinePwdOfTechnicalUser->setText(password);
+    ui.edNAVOnlineXMLSigningKey->setText(account.value(QStringLiteral("signingKey")).toString());
 }
 
 } // namespace
@@ -124,17 +132,11 @@ private slots:
         QFETCH(bool, rightPassword);
         QFETCH(QString, shown);
         QFETCH(int, requests);
-        const QString skip = TestServers::missing({"TB_NAVSTANDIN_URL", "TB_TEST_CA"});
-        if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
-        QVERIFY(TestServers::trustTestCa());
-        if (!useDatabase())
+        StandInSession nav;
+        if (!nav.start())
             return;
-        const QJsonObject account = NavStandIn::account(0);
-        NavStandIn standIn;
-        standIn.setLogin(account.value(QStringLiteral("login")).toString());
-        QVERIFY(standIn.reset());
-        NavStandIn::useAccount(account);
+        const QJsonObject& account = nav.account;
+        NavStandIn& standIn = nav.standIn;
         TB::settings.taxNumber = taxNumber;
         // Typed, not saved: the stored credentials are someone else's.
         TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("nobody"));
@@ -142,10 +144,7 @@ private slots:
         NavStandIn::useAccount(account);
         TB::settings.taxNumber = taxNumber;
         Ui::TBSettingsDlg& ui = dialog->form();
-        ui.edNAVOnlineTechnicalUser->setText(account.value(QStringLiteral("login")).toString());
-        ui.edNAVOnlinePwdOfTechnicalUser->setText(rightPassword ? account.value(QStringLiteral("password")).toString()
-                                                                : QStringLiteral("wrong"));
-        ui.edNAVOnlineXMLSigningKey->setText(account.value(QStringLiteral("signingKey")).toString());
+        typeCredentials(ui, account, rightPassword ? nav.text("password") : QStringLiteral("wrong"));
         const QStringList propertiesBefore = propertyRows();
 
         MessageRecorder messages;
@@ -166,24 +165,17 @@ private slots:
     // refused; a stalled service ends in the transfer time-out.
     void connectionTestHoldsTheWindow()
     {
-        const QString skip = TestServers::missing({"TB_NAVSTANDIN_URL", "TB_TEST_CA"});
-        if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
-        QVERIFY(TestServers::trustTestCa());
-        if (!useDatabase())
+        StandInSession nav;
+        if (!nav.start())
             return;
-        const QJsonObject account = NavStandIn::account(0);
-        NavStandIn standIn;
-        standIn.setLogin(account.value(QStringLiteral("login")).toString());
-        QVERIFY(standIn.reset());
+        const QJsonObject& account = nav.account;
+        NavStandIn& standIn = nav.standIn;
         QVERIFY(standIn.addFault({{"kind", "stall"}, {"operation", "tokenExchange"}, {"seconds", 3}}));
         auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
         NavStandIn::useAccount(account, 1000);
         dialog->show();
         Ui::TBSettingsDlg& ui = dialog->form();
-        ui.edNAVOnlineTechnicalUser->setText(account.value(QStringLiteral("login")).toString());
-        ui.edNAVOnlinePwdOfTechnicalUser->setText(account.value(QStringLiteral("password")).toString());
-        ui.edNAVOnlineXMLSigningKey->setText(account.value(QStringLiteral("signingKey")).toString());
+        typeCredentials(ui, account, nav.text("password"));
         QList<bool> enabledMeanwhile;
         bool visibleAfterTries = false;
         QTimer::singleShot(300, dialog.get(), [&]() {
