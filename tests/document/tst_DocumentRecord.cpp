@@ -460,6 +460,35 @@ private Q_SLOTS:
         TB::setProductionModeRule([] { return true; });
         QCOMPARE(TB::isProductionMode(), true);
     }
+
+    // Every registered format agrees with the one reverse-charge test, and the built-in rounding
+    // steps are what the registry holds.
+    void reverseChargeAndRounding_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<bool>("reverseCharge");
+        QTest::addColumn<int>("rounding");
+        QTest::newRow("2019 default") << 1005 << false << 1;
+        QTest::newRow("2019 bilingual") << 1105 << false << 0;
+        QTest::newRow("first reverse") << 1201 << true << 1;
+        QTest::newRow("2016 reverse, step 5") << 1205 << true << 5;
+        QTest::newRow("last reverse") << 1208 << true << 0;
+        QTest::newRow("delivery note") << 2001 << false << 0;
+        QTest::newRow("partner system reverse") << 10201 << true << 1;
+        QTest::newRow("partner system last reverse") << 10206 << true << 0;
+        QTest::newRow("unknown") << 999 << false << -1;
+    }
+    void reverseChargeAndRounding()
+    {
+        QFETCH(int, formatId);
+        QFETCH(bool, reverseCharge);
+        QFETCH(int, rounding);
+        QCOMPARE(TB::Document::DocumentFormat::isReverseCharge(formatId), reverseCharge);
+        int step = -1;
+        QCOMPARE(TB::Document::DocumentFormat::roundingOf(formatId, step), rounding >= 0);
+        if (rounding >= 0)
+            QCOMPARE(step, rounding);
+    }
 };
 TB_REGISTER_TEST(DocumentRecordTest)
 

@@ -60,6 +60,12 @@ public:
 
         // The subtype the format serves; 21 (delivery note) for an unknown id.
         static int subtypeOf(int formatId);
+        // The layout of a format also marks the invoice's tax treatment: reporting, printing and
+        // the audit export all decide reverse charge by this one test. Read from the built-in
+        // table, so worker threads may call it without the registry.
+        static bool isReverseCharge(int formatId);
+        // The rounding step of a built-in format (1, 5 or 0 for two decimals); false when unknown.
+        static bool roundingOf(int formatId, int& rounding);
 
         int type = 1;
         int subtype = 0;

@@ -82,6 +82,24 @@ void registerFormats(const BuiltInFormat (&formats)[N])
 }
 }
 
+bool Document::DocumentFormat::isReverseCharge(int formatId)
+{
+    return (formatId >= 1201 && formatId <= 1208) || (formatId >= 10201 && formatId <= 10206);
+}
+
+bool Document::DocumentFormat::roundingOf(int formatId, int& rounding)
+{
+    auto find = [&](const auto& table) {
+        for (const BuiltInFormat& f : table)
+            if (f.id == formatId) {
+                rounding = f.rounding;
+                return true;
+            }
+        return false;
+    };
+    return find(builtInFormats) || find(vexoFormats);
+}
+
 bool Document::DocumentFormatList::acceptsItem(const DocumentFormat& format)
 {
     if (hideObsoleteFormats && format.obsolete)
