@@ -15,39 +15,40 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
-#include <map>
 
 namespace SettingsFixture {
 
 namespace {
-std::map<QString, std::unique_ptr<TestDatabase>>& databases()
-{
-    static std::map<QString, std::unique_ptr<TestDatabase>> made;
-    return made;
-}
-
 struct Home
 {
     ScratchHome home;
     std::unique_ptr<QSettings> ini;
 };
 
-Home& home()
+Home*& madeHome()
 {
     static Home* made = nullptr;
+    return made;
+}
+
+// Removed while the application object still exists.
+void dropHome()
+{
+    TB::settings.iniSettings = nullptr;
+    delete madeHome();
+    madeHome() = nullptr;
+}
+
+Home& home()
+{
+    Home*& made = madeHome();
     if (!made) {
+        qAddPostRoutine(dropHome);
         made = new Home;
         made->ini = std::make_unique<QSettings>(made->home.path() + QStringLiteral("/.tallowbridge/qttallow.ini"),
                                                 QSettings::IniFormat);
     }
     return *made;
-}
-
-// Dropped while the application object still exists.
-void dropAll()
-{
-    TB::settings.iniSettings = nullptr;
-    databases().clear();
 }
 
 bool fillChoiceLists()
@@ -123,26 +124,9 @@ bool seed()
 
 bool useDatabase(const QString& driver)
 {
-    auto& made = databases();
-    if (made.empty())
-        qAddPostRoutine(dropAll);
     home();
-    auto found = made.find(driver);
-    if (found == made.end()) {
-        QString skip;
-        std::unique_ptr<TestDatabase> fresh = TestDatabase::createCurrent(driver, skip);
-        if (!fresh) {
-            QTest::qSkip(qPrintable(skip), __FILE__, __LINE__);
-            return false;
-        }
-        found = made.emplace(driver, std::move(fresh)).first;
-    } else {
-        QString error;
-        if (!found->second->openMain(error)) {
-            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-            return false;
-        }
-    }
+    if (!sharedCurrentDatabase(driver))
+        return false;
     actAs(QStringLiteral("admin"), QStringLiteral("Admin"));
     ini().clear();
     ini().sync();

@@ -552,10 +552,8 @@ bool Settings::isSecretUndecipherable(const QString& key) const
 {
     const CipherKey kind = key == SMTP_PASWORD ? CipherKey::SmtpPassword : CipherKey::TechnicalUser;
     const QString stored = getProperty(key).toString();
-    // The cipher's texts are Base64 of bytes that begin with its version, 3; an older plain value
-    // is not.
-    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() < 3 || decoded.decoded.at(0) != char(3))
+    // An older plain value is read as it is.
+    if (!looksEnciphered(stored))
         return false;
     SimpleCrypt crypt(cipherKey(kind));
     crypt.decryptToText(stored);
