@@ -8,7 +8,9 @@
 #include <QtTest>
 
 // The tax authority stand-in for one test: skipped without it, the database ready, the client
-// speaking as the first account's technical user and the stand-in reset for that user.
+// speaking as the technical user of the settings tests' own account (the stand-in keeps each
+// account's ledger apart, so these tests run beside the reporting tests) and the stand-in reset
+// for that user.
 struct StandInSession
 {
     QJsonObject account;
@@ -30,7 +32,7 @@ struct StandInSession
         }
         if (!SettingsFixture::useDatabase())
             return false;
-        account = NavStandIn::account(0);
+        account = NavStandIn::account(2);
         standIn.setLogin(text("login"));
         if (!standIn.reset()) {
             QTest::qFail("the stand-in cannot be reset", __FILE__, __LINE__);

@@ -122,8 +122,8 @@ private slots:
         QTest::addColumn<bool>("rightPassword");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("requests");
-        QTest::newRow("accepted") << "12345678-2-41" << true << "OK" << 1;
-        QTest::newRow("refused technical user") << "12345678-2-41" << false << "INVALID_SECURITY_USER: Helytelen authentikációs adatok!" << 1;
+        QTest::newRow("accepted") << "11223344-2-41" << true << "OK" << 1;
+        QTest::newRow("refused technical user") << "11223344-2-41" << false << "INVALID_SECURITY_USER: Helytelen authentikációs adatok!" << 1;
         QTest::newRow("tax number without taxpayer id") << "1234567-2-41" << true << "TAXNUMBER_PARSE_ERROR: " << 0;
     }
     void connectionTest()
