@@ -211,6 +211,44 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    // The partner editor's online check, as start-up wires it: the authority's answer decides
+    // between a valid, an invalid and an unchecked tax number (the editor asks before saving the
+    // last); a text that is no tax number never leaves the program.
+    void onlineCheck_data()
+    {
+        using Outcome = TB::TaxNumberCheck::Outcome;
+        QTest::addColumn<QString>("taxNumber");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("known taxpayer") << "24681357-2-13" << "" << int(Outcome::Valid) << "" << 1;
+        QTest::newRow("unknown taxpayer") << "55000000-2-41" << "" << int(Outcome::Invalid) << "INVALID_TAXNUMBER: " << 1;
+        QTest::newRow("service failing") << "24681357-2-13" << "http500" << int(Outcome::Unavailable) << "NETWOR_OR_PROXY_ERROR: " << 1;
+        QTest::newRow("no tax number") << "5500-2-41" << "" << int(Outcome::Invalid) << "TAXNUMBER_PARSE_ERROR: " << 0;
+    }
+    void onlineCheck()
+    {
+        QFETCH(QString, taxNumber);
+        QFETCH(QString, fault);
+        QFETCH(int, outcome);
+        QFETCH(QString, message);
+        QFETCH(int, requests);
+        StandInSession nav;
+        if (!nav.start())
+            return;
+        if (!fault.isEmpty())
+            QVERIFY(nav.standIn.addFault({{"kind", fault}, {"operation", "queryTaxpayer"}}));
+        TB::wireTaxAuthorityClient();
+        const TB::TaxNumberCheck check = TB::checkTaxNumberOnline(taxNumber);
+        QCOMPARE(int(check.outcome), outcome);
+        if (message.isEmpty())
+            QCOMPARE(check.message, QString());
+        else
+            QVERIFY2(check.message.startsWith(message), qPrintable(check.message));
+        QCOMPARE(nav.standIn.ledger().size(), requests);
+    }
+
     // Start-up hands the wizard and the online check to the partners.
     void wiredToThePartners()
     {
