@@ -7,6 +7,7 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/gui/MainWindows.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
@@ -591,6 +593,47 @@ private Q_SLOTS:
         users->trigger();
         QCOMPARE(workspace->subWindowList().size(), 2);
         QCOMPARE(workspace->activeSubWindow(), list);
+    }
+
+    // At start the company's address is offered for separation while no public place type is
+    // stored; the offer does not block start-up.
+    void companyAddressOffer_data()
+    {
+        QTest::addColumn<bool>("row");
+        QTest::addColumn<QVariant>("type");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("type empty") << true << QVariant(QString()) << true;
+        QTest::newRow("type null") << true << QVariant() << true;
+        QTest::newRow("type stored") << true << QVariant(QStringLiteral("utca")) << false;
+        QTest::newRow("no company row") << false << QVariant() << false;
+    }
+    void companyAddressOffer()
+    {
+        QFETCH(bool, row);
+        QFETCH(QVariant, type);
+        QFETCH(bool, offered);
+        const QString address = QStringLiteral("Fő utca 12/A");
+        QSqlQuery query(*TB::mainDbConnection.database());
+        if (row) {
+            QString error;
+            QVERIFY2(TB::settings.loadFromDB(*TB::mainDbConnection.database(), error), qPrintable(error));
+            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM TBEALLIT")) && query.next());
+            QCOMPARE(query.value(0).toInt(), 1);
+            QVERIFY(query.prepare(QStringLiteral("UPDATE TBEALLIT SET FKOZTER_NEV = ?, FKOZTER_JELLEG = ?")));
+            query.addBindValue(address);
+            query.addBindValue(type.isValid() ? type : QVariant(QMetaType(QMetaType::QString)));
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        } else {
+            QVERIFY(query.exec(QStringLiteral("DELETE FROM TBEALLIT")));
+        }
+        MainWindows window(ini.get());
+        window.checkCompanyAddress();
+        auto* dialog = window.findChild<AddressFixDialog*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->isVisible(), offered);
+        QVERIFY(!dialog->isModal());
+        if (offered)
+            QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCurrentAddress"))->text(), address);
     }
 
     // The about box is modal: the main window waits until OK closes it.
