@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QTcpServer>
 #include <QTimer>
 #include <QTranslator>
 #include <QUuid>
@@ -70,15 +71,22 @@ private slots:
     void testMail_data()
     {
         QTest::addColumn<bool>("rightPassword");
+        QTest::addColumn<bool>("refusedPort");
+        QTest::addColumn<bool>("rejectedRecipient");
         QTest::addColumn<QString>("status");
-        QTest::newRow("sent") << true << "OK.";
-        QTest::newRow("wrong password") << false << "Failed to login : %1 to %2";
+        QTest::newRow("sent") << true << false << false << "OK.";
+        QTest::newRow("wrong password") << false << false << false << "Failed to login : {user} to {host}";
+        QTest::newRow("nobody listening") << true << true << false << "Failed to connect to host : {host}";
+        QTest::newRow("recipient refused") << true << false << true << "Failed to send mail";
     }
     void testMail()
     {
         QFETCH(bool, rightPassword);
+        QFETCH(bool, refusedPort);
+        QFETCH(bool, rejectedRecipient);
         QFETCH(QString, status);
-        const QString skip = TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_STARTTLS_PORT", "TB_SMTP_MAILDIR", "TB_TEST_CA"});
+        const QString skip = TestServers::missing(
+            {"TB_SMTP_HOST", "TB_SMTP_STARTTLS_PORT", "TB_SMTP_MAILDIR", "TB_SMTP_REJECTED", "TB_TEST_CA"});
         if (!skip.isEmpty())
             QSKIP(qPrintable(skip));
         QVERIFY(TestServers::trustTestCa());
@@ -86,14 +94,23 @@ private slots:
             return;
         const QString host = TestServers::env("TB_SMTP_HOST");
         const QString user = TestServers::env("TB_SMTP_USER");
-        const QString recipient = QStringLiteral("settings-%1@tallowbridge.test").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        const QString recipient = rejectedRecipient
+                                      ? TestServers::env("TB_SMTP_REJECTED")
+                                      : QStringLiteral("settings-%1@tallowbridge.test").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        int port = TestServers::env("TB_SMTP_STARTTLS_PORT").toInt();
+        if (refusedPort) {
+            // A port that was free a moment ago: the connection is refused at once.
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            port = probe.serverPort();
+        }
         SettingsDlg::setMailTimeout(10000);
         auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
         Ui::TBSettingsDlg& ui = dialog->form();
         QCOMPARE(ui.label_SmtpStatus->text(), QString());
         ui.edCompanyName->setText(QStringLiteral("Not saved Kft."));
         ui.ed_SMPTServer->setText(host);
-        ui.sb_SMTPPort->setValue(TestServers::env("TB_SMTP_STARTTLS_PORT").toInt());
+        ui.sb_SMTPPort->setValue(port);
         ui.cb_ConnectionType->setCurrentIndex(ui.cb_ConnectionType->findData(int(SmtpClient::TlsConnection)));
         ui.ed_SMTPUsername->setText(user);
         ui.ed_SMTPPassword->setText(rightPassword ? TestServers::env("TB_SMTP_PASSWORD") : QStringLiteral("wrong"));
@@ -101,12 +118,16 @@ private slots:
         const QStringList propertiesBefore = propertyRows();
 
         ui.btn_SendTestMail->click();
-        QCOMPARE(ui.label_SmtpStatus->text(), status.arg(user, host));
+        QCOMPARE(ui.label_SmtpStatus->text(),
+                 QString(status).replace(QLatin1String("{user}"), user).replace(QLatin1String("{host}"), host));
         QCOMPARE(propertyRows(), propertiesBefore);
         const QJsonObject received = receivedBy(recipient);
-        QCOMPARE(received.isEmpty(), !rightPassword);
-        if (!rightPassword)
+        if (status != QLatin1String("OK.")) {
+            if (!rejectedRecipient)
+                QVERIFY(received.isEmpty());
             return;
+        }
+        QVERIFY(!received.isEmpty());
         QCOMPARE(received.value(QStringLiteral("fromName")).toString(), QStringLiteral("Kovács és Társa Kft."));
         QCOMPARE(received.value(QStringLiteral("fromAddress")).toString(), QStringLiteral("szamla@tallowbridge.test"));
         QCOMPARE(received.value(QStringLiteral("subject")).toString(), QStringLiteral("Qt Tallowbridge -  Test Mail"));
