@@ -13,6 +13,7 @@
 #include "nav/api/SoftwareType.h"
 
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -246,9 +247,24 @@ private slots:
         QCOMPARE(TB::ImgWorkspace::bannerText(), banner);
         QCOMPARE(TB::NAVOnlineCommunicator::baseUrl(), root);
         QCOMPARE(NAVAPI::SoftwareType().softwareDevName().value(), QStringLiteral("Fejlesztő Bt."));
+        // Without a background image the banner is still drawn: red at the bottom left, the
+        // root in gray beside it, nothing of either in the upper half.
         TB::ImgWorkspace workspace(nullptr, nullptr);
-        workspace.resize(600, 300);
-        QVERIFY(!workspace.grab().isNull());
+        workspace.resize(900, 300);
+        const QImage image = workspace.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        const auto count = [&image](QRgb colour, int top, int bottom) {
+            int found = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    found += image.pixel(x, y) == colour;
+            return found;
+        };
+        const QRgb red = QColor(Qt::red).rgb();
+        const QRgb gray = QColor(Qt::gray).rgb();
+        QVERIFY(count(red, image.height() - 60, image.height()) > 0);
+        QVERIFY(count(gray, image.height() - 60, image.height()) > 0);
+        QCOMPARE(count(red, 0, image.height() / 2) + count(gray, 0, image.height() / 2), 0);
     }
 
     void defaultsOfANewDatabase()
