@@ -211,6 +211,44 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    // Going back and querying again rebuilds the page: the choice starts again at the HQ address
+    // or, for a single address, at that one; the partner follows the last answer.
+    void secondQuery()
+    {
+        StandInSession nav;
+        if (!nav.start())
+            return;
+        NewPartnerFromTaxNumberWizard wizard;
+        QList<std::shared_ptr<TB::Partner>> made;
+        connect(&wizard, &NewPartnerFromTaxNumberWizard::addNewPartner, this,
+                [&made](TB::Partner* p) { made.append(std::shared_ptr<TB::Partner>(p)); });
+        wizard.show();
+        wizard.taxNumberPage()->setTaxNumber(QStringLiteral("13572464-2-41"));
+        wizard.next();
+        QList<QRadioButton*> radios = wizard.resultPage()->findChildren<QRadioButton*>();
+        QCOMPARE(radios.size(), 3);
+        radios.at(2)->setChecked(true);
+        QCOMPARE(wizard.resultPage()->selectedAddress(), 2);
+
+        wizard.back();
+        wizard.next();
+        radios = wizard.resultPage()->findChildren<QRadioButton*>();
+        QCOMPARE(radios.size(), 3);
+        QVERIFY(radios.at(1)->isChecked());
+        QCOMPARE(wizard.resultPage()->selectedAddress(), 1);
+
+        wizard.back();
+        wizard.taxNumberPage()->setTaxNumber(QStringLiteral("24681357-2-13"));
+        wizard.next();
+        QVERIFY(wizard.resultPage()->findChildren<QRadioButton*>().isEmpty());
+        QCOMPARE(wizard.resultPage()->selectedAddress(), 0);
+        QCOMPARE(nav.standIn.ledger().size(), 3);
+        wizard.button(QWizard::FinishButton)->click();
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first()->getTaxNumber(), QStringLiteral("24681357-2-13"));
+        QCOMPARE(made.first()->getCity(), QStringLiteral("Érd"));
+    }
+
     // The partner editor's online check, as start-up wires it: the authority's answer decides
     // between a valid, an invalid and an unchecked tax number (the editor asks before saving the
     // last); a text that is no tax number never leaves the program.
