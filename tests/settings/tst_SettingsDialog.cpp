@@ -172,6 +172,34 @@ private slots:
         QCOMPARE(stored, value);
     }
 
+    // A company without a default currency is not saved until one is chosen.
+    void defaultCurrency()
+    {
+        if (!useDatabase())
+            return;
+        // As on a database whose company row was made before any currency existed (a missing id
+        // keeps what the live settings held, here nothing).
+        QVERIFY(exec(QStringLiteral("UPDATE TBEALLIT SET FDEFVALUTA = ?"), {QVariant(QMetaType(QMetaType::Int))}));
+        TB::settings.defaultCurrency = TB::Currency();
+        QVERIFY(TB::settings.defaultCurrency.getId() < 0);
+        const QStringList rowBefore = companyRow(true);
+        auto dialog = openDialog();
+        QComboBox* currency = dialog->form().cboCurrency;
+        QCOMPARE(currency->currentIndex(), -1);
+        MessageRecorder messages;
+        dialog->form().pushButtonSave->click();
+        QCOMPARE(critical(messages), QStringList{QStringLiteral("Default currency is not set!")});
+        QCOMPARE(companyRow(true), rowBefore);
+
+        messages.messages.clear();
+        currency->setCurrentIndex(currency->findText(QStringLiteral("€ (EUR)")));
+        QVERIFY(currency->currentIndex() >= 0);
+        dialog->form().pushButtonSave->click();
+        QCOMPARE(critical(messages), QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT FDEFVALUTA FROM TBEALLIT")).toInt(), currency->currentData().toInt());
+        QCOMPARE(TB::settings.defaultCurrency.code(), QStringLiteral("EUR"));
+    }
+
     // Saving what was opened, without edits, changes no column but the stamp, even where the
     // database holds what the form cannot show or a secret of another workstation's key file.
     void openAndSaveKeepsWhatTheFormCannotShow_data() { addDriverRows(); }
