@@ -16,6 +16,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -170,6 +173,44 @@ private slots:
                                    ? TB::settings.getNAVOnlineInvoiceTestUrl()
                                    : child<QLineEdit>(dialog.get(), widget)->text();
         QCOMPARE(stored, value);
+    }
+
+    // Another workstation saves while this dialog is open: its values in the fields this user
+    // left alone stay, the user's edits are stored, and the form and the live settings show both.
+    void keepsWhatAnotherWorkstationSaved()
+    {
+        if (!useDatabase())
+            return;
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        {
+            QSqlDatabase other = QSqlDatabase::cloneDatabase(db(), QStringLiteral("otherWorkstation"));
+            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+            QSqlQuery update(other);
+            QVERIFY(update.prepare(QStringLiteral("UPDATE TBEALLIT SET FCEGBANKSZLA = ?")));
+            update.addBindValue(QStringLiteral("11773016-11111018-00000000"));
+            QVERIFY2(update.exec(), qPrintable(update.lastError().text()));
+            QVERIFY(update.prepare(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?")));
+            update.addBindValue(QStringLiteral("smtp.elsewhere.test"));
+            update.addBindValue(TB::SMTP_SERVER);
+            QVERIFY2(update.exec() && update.numRowsAffected() == 1, qPrintable(update.lastError().text()));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("otherWorkstation"));
+
+        ui.edEmail->setText(QStringLiteral("uj@tallowbridge.test"));
+        ui.ed_SMTPCopyMailTo->setText(QStringLiteral("masolat@tallowbridge.test"));
+        MessageRecorder messages;
+        ui.pushButtonSave->click();
+        QCOMPARE(critical(messages), QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT FCEGBANKSZLA FROM TBEALLIT")).toString(), QStringLiteral("11773016-11111018-00000000"));
+        QCOMPARE(value(QStringLiteral("SELECT FCEGEMAIL FROM TBEALLIT")).toString(), QStringLiteral("uj@tallowbridge.test"));
+        QCOMPARE(value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {TB::SMTP_SERVER}).toString(),
+                 QStringLiteral("smtp.elsewhere.test"));
+        QCOMPARE(TB::settings.getSmtpMailCopy(), QStringLiteral("masolat@tallowbridge.test"));
+        QCOMPARE(TB::settings.getSmtpServer(), QStringLiteral("smtp.elsewhere.test"));
+        QCOMPARE(ui.edBankAccount->text(), QStringLiteral("11773016-11111018-00000000"));
+        QCOMPARE(ui.ed_SMPTServer->text(), QStringLiteral("smtp.elsewhere.test"));
     }
 
     // A company without a default currency is not saved until one is chosen.

@@ -468,11 +468,22 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
 
 void SettingsDlg::on_pushButtonSave_clicked()
 {
+    // The edits go onto what the database holds now, so that what another workstation saved
+    // since this dialog opened, in a field this user left alone, is kept.
+    QString errorText;
+    Settings stored(settings);
+    if (!stored.loadFromDB(mainDatabase(), errorText)) {
+        critical(tr("Critical error"), QStringLiteral("SettingsDlg::OnClickButtonSave:\n") + errorText);
+        return;
+    }
+    const QByteArray logo = working.logo;
+    working = stored;
+    if (logoTouched)
+        working.logo = logo;
     const QSet<QWidget*> changed = formToSettings();
     if (!checksPass(changed))
         return;
-    QString errorText;
-    const QStringList keys = working.changedPropertyKeys(settings);
+    const QStringList keys = working.changedPropertyKeys(stored);
     if (!working.saveToDB(mainDatabase(), currentUserId.value(), keys, errorText)) {
         // Nothing was written; the form keeps what the user typed for another try.
         if (!errorText.isEmpty())
@@ -486,6 +497,7 @@ void SettingsDlg::on_pushButtonSave_clicked()
         settings = working;
     applyReportingSettings(settings);
     working = settings;
+    logoTouched = false;
     settingsToForm();
 }
 
@@ -508,13 +520,16 @@ void SettingsDlg::on_btnLoadLogo_clicked()
         return;
     }
     QBuffer buffer(&bytes);
-    if (working.loadLogo(buffer))
+    if (working.loadLogo(buffer)) {
+        logoTouched = true;
         working.showLogo(ui.gvLogo);
+    }
 }
 
 void SettingsDlg::on_btnClearLogo_clicked()
 {
     working.logo.clear();
+    logoTouched = true;
     working.showLogo(ui.gvLogo);
 }
 

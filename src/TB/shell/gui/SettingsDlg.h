@@ -87,6 +87,7 @@ private:
     CurrencyList currencies;
     QSettings* iniSettings;
     Settings working;
+    bool logoTouched = false; // loaded or cleared since the last save
     QList<Field> fields;
     QList<QVariant> shownAtFilling;
 };
