@@ -334,6 +334,8 @@ void MainWindows::on_actionSettings_triggered()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     dialog->exec();
+    // The banner shows the tax authority's mode and service, which a save may have changed.
+    workspace->viewport()->update();
     if (current() == before)
         return;
     information(tr("Information"),
