@@ -1,5 +1,7 @@
 #include "DocumentFixture.h"
 
+#include "SharedDatabases.h"
+
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
@@ -43,7 +45,7 @@ bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 
 bool useDatabase(const QString& driver)
 {
-    if (!sharedCurrentDatabase(driver))
+    if (!SharedDatabases::use(driver, {}))
         return false;
     for (const char* table : emptiedTables)
         if (!exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))

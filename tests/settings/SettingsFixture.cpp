@@ -1,5 +1,7 @@
 #include "SettingsFixture.h"
 
+#include "SharedDatabases.h"
+
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
@@ -125,7 +127,8 @@ bool seed()
 bool useDatabase(const QString& driver)
 {
     home();
-    if (!sharedCurrentDatabase(driver))
+    // The seed empties and fills the tables it needs.
+    if (!SharedDatabases::use(driver, {}))
         return false;
     actAs(QStringLiteral("admin"), QStringLiteral("Admin"));
     ini().clear();
@@ -138,11 +141,7 @@ QSqlDatabase& db() { return TB::mainDatabase(); }
 
 QSettings& ini() { return *home().ini; }
 
-void actAs(const QString& userId, const QString& rights)
-{
-    TB::currentUser = TB::User(userId, QString(), QString(), rights);
-    TB::currentUserId = userId;
-}
+void actAs(const QString& userId, const QString& rights) { SharedDatabases::actAs(userId, rights); }
 
 namespace {
 bool prepared(QSqlQuery& query, const QString& sql, const QVariantList& values)

@@ -153,40 +153,6 @@ std::unique_ptr<TestDatabase> TestDatabase::make(const QString& driver, State st
     return db;
 }
 
-namespace {
-std::map<QString, std::unique_ptr<TestDatabase>>& sharedDatabases()
-{
-    static std::map<QString, std::unique_ptr<TestDatabase>> made;
-    return made;
-}
-}
-
-TestDatabase* sharedCurrentDatabase(const QString& driver)
-{
-    auto& made = sharedDatabases();
-    if (made.empty())
-        qAddPostRoutine([] { sharedDatabases().clear(); }); // while the application object exists
-    auto found = made.find(driver);
-    if (found == made.end()) {
-        QString skip, failure;
-        std::unique_ptr<TestDatabase> fresh = TestDatabase::make(driver, TestDatabase::State::Current, skip, failure);
-        if (!fresh) {
-            if (!failure.isEmpty())
-                QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
-            else
-                QTest::qSkip(qPrintable(skip), __FILE__, __LINE__);
-            return nullptr;
-        }
-        return made.emplace(driver, std::move(fresh)).first->second.get();
-    }
-    QString error;
-    if (!found->second->openMain(error)) {
-        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-        return nullptr;
-    }
-    return found->second.get();
-}
-
 QSqlDatabase TestDatabase::adminConnection() const
 {
     return QSqlDatabase::database(adminName, false);

@@ -62,11 +62,6 @@ private:
     QString adminName;
 };
 
-// One database at the current schema per driver, made on first use and reused by the later tests
-// of the process (dropped at exit), opened as the main connection. Null after QSKIP/QFAIL has
-// been recorded: the caller returns at once.
-TestDatabase* sharedCurrentDatabase(const QString& driver);
-
 // Declares variable as a test database of the driver in the state (Created, Opened, Current);
 // skips the test when the driver's server is not running and fails it when the database cannot
 // be made. Use it in a test function (it returns from it).

@@ -1,5 +1,6 @@
 #include "TB/shell/gui/MainWindows.h"
 
+#include "TB/audit/gui/TaxOfficeExportDialog.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnCheckerThread.h"
@@ -9,6 +10,8 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/items/gui/TrunkItemEditorDlg.h"
+#include "TB/items/gui/TrunkPropertyListDlg.h"
 #include "TB/masterdata/gui/CountryWindows.h"
 #include "TB/masterdata/gui/GroupWindows.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
@@ -70,11 +73,10 @@ const QList<RightGrant>& rightGrants()
 const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
-        QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems"),
         QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
         QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
         QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
-        QStringLiteral("actionNew_pro_forma_invoice"), QStringLiteral("actionExportDataForTaxOffice"),
+        QStringLiteral("actionNew_pro_forma_invoice"),
         QStringLiteral("actionInvoice_from_delivery_notes"), QStringLiteral("actionImport_invoices")};
     return names;
 }
@@ -284,6 +286,12 @@ void MainWindows::connectListWindows()
         {actionCountries, [this]() { return new CountryItemListDlg(this, Qt::SubWindow); }},
         {actionCurrencies, [this]() { return new CurrencyItemListDlg(this, Qt::SubWindow); }},
         {actionPartners, [this]() { return new PartnerItemListDlg(this, Qt::SubWindow); }},
+        {actionSpecial_properties, [this]() { return new TrunkPropertyListDlg(this, Qt::SubWindow); }},
+        {actionItems, [this]() {
+             auto* items = new TrunkItemEditorDlg(&mainDbConnection, this, Qt::SubWindow);
+             items->workspace = workspace;
+             return items;
+         }},
     };
     for (const auto& [action, open] : windows)
         connect(action, &QAction::triggered, this, [this, open = open]() { workspace->showSubWindow(open()); });
@@ -341,6 +349,13 @@ void MainWindows::on_actionSettings_triggered()
     information(tr("Information"),
                 tr("Password security settings are changed, please set the password for all of the users again!"));
     on_actionUsers_triggered();
+}
+
+void MainWindows::on_actionExportDataForTaxOffice_triggered()
+{
+    // Its own window beside the workspace; it deletes itself when closed.
+    auto* dialog = new TaxOfficeExportDialog(&mainDbConnection, this);
+    dialog->show();
 }
 
 void MainWindows::on_actionDatabaseConnection_triggered()
