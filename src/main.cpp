@@ -31,6 +31,7 @@ int main(int argc, char** argv)
                  << QSslSocket::sslLibraryVersionString();
         qDebug() << "Supported image files : " << QImageReader::supportedImageFormats();
         mainWindow.show();
+        mainWindow.checkCompanyAddress();
         QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
         exitCode = app.exec();
     }

@@ -767,6 +767,32 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>GetPartnerResultPage</name>
+    <message>
+        <source>NAV partner data query result</source>
+        <translation>A NAV partneradat-lekérdezés eredménye</translation>
+    </message>
+    <message>
+        <source>NAV data query results</source>
+        <translation>A NAV adatlekérdezés eredménye</translation>
+    </message>
+</context>
+<context>
+    <name>GetPartnerTaxNumber</name>
+    <message>
+        <source>Please enter the partner's taxnumber</source>
+        <translation>Adja meg a partner adószámát</translation>
+    </message>
+    <message>
+        <source>Enter your partner's tax number</source>
+        <translation>A partner adószáma</translation>
+    </message>
+    <message>
+        <source>99999999-9-99;_</source>
+        <translation>99999999-9-99;_</translation>
+    </message>
+</context>
+<context>
     <name>Group</name>
     <message>
         <source>Storage item</source>
@@ -1280,6 +1306,13 @@ Do you want to go on with new keys? The stored passwords and keys will then have
     </message>
 </context>
 <context>
+    <name>NewPartnerFromTaxNumberWizard</name>
+    <message>
+        <source>Add partners by tax number</source>
+        <translation>Partner felvétele adószám alapján</translation>
+    </message>
+</context>
+<context>
     <name>Partner</name>
     <message>
         <source>Both</source>
@@ -1787,12 +1820,24 @@ Hibás felhasználónév és/vagy jelszó!</translation>
 <context>
     <name>TB::GenAutoInvoice</name>
     <message>
-        <source>Generate Auto Documents</source>
-        <translation>Ismétlődő számlák elkészítése</translation>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>To save the document you have to separate the partner's address!</source>
+        <translation>A bizonylat mentéséhez a partner címét tagolni kell!</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
     </message>
     <message>
         <source>Error</source>
         <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Generate Auto Documents</source>
+        <translation>Ismétlődő számlák elkészítése</translation>
     </message>
     <message>
         <source>Customer</source>
@@ -1838,18 +1883,6 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>Do you want to generate the selected auto invoices?</source>
         <translation>Elkészíti a kiválasztott ismétlődő számlákat?</translation>
     </message>
-    <message>
-        <source>Warning</source>
-        <translation>Figyelmeztetés</translation>
-    </message>
-    <message>
-        <source>To save the document you have to separate the partner's address!</source>
-        <translation>A bizonylat mentéséhez a partner címét tagolni kell!</translation>
-    </message>
-    <message>
-        <source>Information</source>
-        <translation>Információ</translation>
-    </message>
 </context>
 <context>
     <name>TB::GenAutoInvoiceSearchWidget</name>
@@ -1871,6 +1904,21 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::GetPartnerResultPage</name>
+    <message>
+        <source>Partner data was successfully retrived!&lt;br&gt;&lt;br&gt;Please ensure that the retrived data is correct and if it is,&lt;br&gt;save the partner after clicking the Finish button.&lt;br&gt;&lt;hr&gt;Partner name: %1&lt;br&gt;Partner address: %2</source>
+        <translation>A partner adatai megérkeztek!&lt;br&gt;&lt;br&gt;Ellenőrizze, hogy helyesek-e, és ha igen,&lt;br&gt;a Befejezés gomb után mentse a partnert.&lt;br&gt;&lt;hr&gt;Partner neve: %1&lt;br&gt;Partner címe: %2</translation>
+    </message>
+    <message>
+        <source>Partner data was successfully retrived!&lt;br&gt;&lt;br&gt;Please ensure that the retrived data is correct and select the used address.&lt;br&gt;Save the partner after clicking the Finish button.&lt;br&gt;&lt;hr&gt;Partner name: %1&lt;br&gt;</source>
+        <translation>A partner adatai megérkeztek!&lt;br&gt;&lt;br&gt;Ellenőrizze, hogy helyesek-e, és válassza ki a használt címet.&lt;br&gt;A Befejezés gomb után mentse a partnert.&lt;br&gt;&lt;hr&gt;Partner neve: %1&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Failed to retrive the partner data!&lt;br&gt;Please step back, ensure that you entered the correct tax number, or verify the NAV connection settings.&lt;br&gt;&lt;br&gt;Technical information:&lt;br&gt;%1</source>
+        <translation>Nem sikerült lekérdezni a partner adatait!&lt;br&gt;Lépjen vissza, és ellenőrizze a megadott adószámot, vagy a NAV kapcsolat beállításait.&lt;br&gt;&lt;br&gt;Technikai információ:&lt;br&gt;%1</translation>
+    </message>
+</context>
+<context>
     <name>TB::GroupItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
@@ -1889,7 +1937,34 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::ImgWorkspace</name>
+    <message>
+        <source>NAV Online Invoice - OPERATIONAL Mode</source>
+        <translation>NAV Online Számla - ÉLES üzemmód</translation>
+    </message>
+    <message>
+        <source>NAV Online Invoice - TEST Mode</source>
+        <translation>NAV Online Számla - TESZT üzemmód</translation>
+    </message>
+</context>
+<context>
     <name>TB::InvoiceFromDeliveryNotesDialog</name>
+    <message>
+        <source>Invoicing period: %1 - %2</source>
+        <translation>Számlázási időszak: %1 - %2</translation>
+    </message>
+    <message>
+        <source>The invoice is based on the following delivery notes:
+%1
+%2</source>
+        <translation>A számla a következő szállítólevelek alapján készült:
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Delivery note %1 has already been invoiced</source>
+        <translation>A(z) %1 szállítólevél már számlázva van</translation>
+    </message>
     <message>
         <source>Warning</source>
         <translation>Figyelmeztetés</translation>
@@ -1924,22 +1999,6 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>The document editor is not available to complete the invoice.</source>
         <translation>A számla kiegészítéséhez szükséges bizonylatszerkesztő nem érhető el.</translation>
     </message>
-    <message>
-        <source>Invoicing period: %1 - %2</source>
-        <translation>Számlázási időszak: %1 - %2</translation>
-    </message>
-    <message>
-        <source>The invoice is based on the following delivery notes:
-%1
-%2</source>
-        <translation>A számla a következő szállítólevelek alapján készült:
-%1
-%2</translation>
-    </message>
-    <message>
-        <source>Delivery note %1 has already been invoiced</source>
-        <translation>A(z) %1 szállítólevél már számlázva van</translation>
-    </message>
 </context>
 <context>
     <name>TB::MainWindows</name>
@@ -1948,8 +2007,12 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <translation>Bejelentkezve: %1</translation>
     </message>
     <message>
-        <source>About</source>
-        <translation>Névjegy</translation>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Password security settings are changed, please set the password for all of the users again!</source>
+        <translation>A jelszóbiztonsági beállítások megváltoztak, kérem, állítsa be újra minden felhasználó jelszavát!</translation>
     </message>
 </context>
 <context>
@@ -2079,6 +2142,31 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::NewPartnerFromTaxNumberWizard</name>
+    <message>
+        <source>Taxnumber already in database</source>
+        <translation>Az adószám már szerepel</translation>
+    </message>
+    <message>
+        <source>There is a partner in the database with the&lt;br&gt;%1 taxnumber:&lt;br&gt;%2</source>
+        <translation>Már van partner az adatbázisban a(z)&lt;br&gt;%1 adószámmal:&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>Cannot add yourself</source>
+        <translation>Saját magát nem veheti fel</translation>
+    </message>
+    <message>
+        <source>You cannot yourself as a partner</source>
+        <translation>Saját cégét nem veheti fel partnerként</translation>
+    </message>
+    <message>
+        <source>Partner data query from the NAV is under progress
+Please wait!</source>
+        <translation>A partner adatainak lekérdezése a NAV-tól folyamatban
+Kérem, várjon!</translation>
+    </message>
+</context>
+<context>
     <name>TB::PartnerItemEditorDlg</name>
     <message>
         <source>Name of the partner can not be empty!</source>
@@ -2186,6 +2274,101 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Description</source>
         <translation>Leírás</translation>
+    </message>
+</context>
+<context>
+    <name>TB::SettingsDlg</name>
+    <message>
+        <source>A stored password or key cannot be read on this workstation: it was saved with another key file. Type it again to replace it, or copy the key file from the workstation that saved it.</source>
+        <translation>Egy tárolt jelszó vagy kulcs ezen a munkaállomáson nem olvasható: másik kulcsfájllal mentették. Írja be újra, vagy másolja át a kulcsfájlt arról a munkaállomásról, amelyen mentették.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>Default currency is not set!</source>
+        <translation>Nincs beállítva az alapértelmezett pénznem!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account is invalid or empty!</source>
+        <translation>A bankszámlaszám formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account (currency 1) is invalid or empty!</source>
+        <translation>A devizaszámla (1) formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account (currency 2) is invalid or empty!</source>
+        <translation>A devizaszámla (2) formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account (currency 3) is invalid or empty!</source>
+        <translation>A devizaszámla (3) formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>Area code can not be empty!</source>
+        <translation>Az irányítószám nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid area code format!</source>
+        <translation>Hibás irányítószám-formátum!</translation>
+    </message>
+    <message>
+        <source>The format of Hungarian tax-number is invalid or it is empty!</source>
+        <translation>A magyar adószám formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>The address of the tax authority's service must be an absolute HTTPS address!</source>
+        <translation>Az adóhatósági szolgáltatás címe teljes HTTPS cím legyen!</translation>
+    </message>
+    <message>
+        <source>The software developer's name and contact sent to the tax authority can not be empty!</source>
+        <translation>Az adóhatóságnak küldött szoftverfejlesztői név és elérhetőség nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist!</source>
+        <translation>A(z) %1 mappa nem létezik!</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Kép megnyitása</translation>
+    </message>
+    <message>
+        <source>Image Files (*.png *.jpg *.bmp)</source>
+        <translation>Képfájlok (*.png *.jpg *.bmp)</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read.</source>
+        <translation>A(z) %1 fájl nem olvasható.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not an image. The logo stays as it was.</source>
+        <translation>A(z) %1 fájl nem kép. Az embléma nem változik.</translation>
+    </message>
+    <message>
+        <source>Single enterpreteur</source>
+        <translation>Egyéni vállalkozó</translation>
+    </message>
+    <message>
+        <source>Non single enterpreteur</source>
+        <translation>Nem egyéni vállalkozó</translation>
+    </message>
+    <message>
+        <source>Failed to connect to host</source>
+        <translation>Nem sikerült kapcsolódni a kiszolgálóhoz</translation>
+    </message>
+    <message>
+        <source>Failed to login</source>
+        <translation>Nem sikerült bejelentkezni</translation>
     </message>
 </context>
 <context>
@@ -2615,6 +2798,373 @@ Folytatja?</translation>
     </message>
 </context>
 <context>
+    <name>TBSettingsDlg</name>
+    <message>
+        <source>Settings</source>
+        <translation>Beállítások</translation>
+    </message>
+    <message>
+        <source>Company details</source>
+        <translation>Cégadatok</translation>
+    </message>
+    <message>
+        <source>Company name</source>
+        <translation>Cégnév</translation>
+    </message>
+    <message>
+        <source>Single enterpreteur:</source>
+        <translation>Egyéni vállalkozó:</translation>
+    </message>
+    <message>
+        <source>Non single enterpreteur</source>
+        <translation>Nem egyéni vállalkozó</translation>
+    </message>
+    <message>
+        <source>The tax office export function requires this input to be set to the correct value!</source>
+        <translation>Az adóhatósági adatexport ehhez a beállítás helyes értékét igényli!</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Bankszámlaszám</translation>
+    </message>
+    <message>
+        <source>Bank.acc. curreny 1</source>
+        <translation>Devizaszámla 1</translation>
+    </message>
+    <message>
+        <source>Bank.acc. curreny 2</source>
+        <translation>Devizaszámla 2</translation>
+    </message>
+    <message>
+        <source>Bank.acc. curreny 3</source>
+        <translation>Devizaszámla 3</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>Adószám</translation>
+    </message>
+    <message>
+        <source>Community tax number (EU)</source>
+        <translation>Közösségi adószám (EU)</translation>
+    </message>
+    <message>
+        <source>Registration ID</source>
+        <translation>Nyilvántartási szám</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Cím</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Ország</translation>
+    </message>
+    <message>
+        <source>Postal code</source>
+        <translation>Irányítószám</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Település</translation>
+    </message>
+    <message>
+        <source>District</source>
+        <translation>Kerület</translation>
+    </message>
+    <message>
+        <source>Street name</source>
+        <translation>Közterület neve</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Közterület jellege</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Házszám</translation>
+    </message>
+    <message>
+        <source>Building</source>
+        <translation>Épület</translation>
+    </message>
+    <message>
+        <source>Stair</source>
+        <translation>Lépcsőház</translation>
+    </message>
+    <message>
+        <source>Floor</source>
+        <translation>Emelet</translation>
+    </message>
+    <message>
+        <source>Door</source>
+        <translation>Ajtó</translation>
+    </message>
+    <message>
+        <source>NAV Online Invoice</source>
+        <translation>NAV Online Számla</translation>
+    </message>
+    <message>
+        <source>Technical user</source>
+        <translation>Technikai felhasználó</translation>
+    </message>
+    <message>
+        <source>Password of Technical user</source>
+        <translation>Technikai felhasználó jelszava</translation>
+    </message>
+    <message>
+        <source>XML Signing key</source>
+        <translation>XML aláírókulcs</translation>
+    </message>
+    <message>
+        <source>XML Exchange key</source>
+        <translation>XML cserekulcs</translation>
+    </message>
+    <message>
+        <source>Short TAX Number</source>
+        <translation>Adószám törzsszáma</translation>
+    </message>
+    <message>
+        <source>Test NAV Online connection</source>
+        <translation>NAV Online kapcsolat tesztelése</translation>
+    </message>
+    <message>
+        <source>Administrator settings</source>
+        <translation>Rendszergazdai beállítások</translation>
+    </message>
+    <message>
+        <source>Test mode (invoices are reported to the test service only)</source>
+        <translation>Teszt üzemmód (a számlák csak a teszt szolgáltatásnak mennek)</translation>
+    </message>
+    <message>
+        <source>Production endpoint</source>
+        <translation>Éles szolgáltatás címe</translation>
+    </message>
+    <message>
+        <source>Test endpoint</source>
+        <translation>Teszt szolgáltatás címe</translation>
+    </message>
+    <message>
+        <source>Software developer</source>
+        <translation>Szoftverfejlesztő</translation>
+    </message>
+    <message>
+        <source>Developer's contact</source>
+        <translation>Fejlesztő elérhetősége</translation>
+    </message>
+    <message>
+        <source>Developer's tax number</source>
+        <translation>Fejlesztő adószáma</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Alapértékek</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Raktár</translation>
+    </message>
+    <message>
+        <source>Cost centre</source>
+        <translation>Költséghely</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Prompt in days</source>
+        <translation>Fizetési határidő (nap)</translation>
+    </message>
+    <message>
+        <source>Comments on the invoice</source>
+        <translation>Megjegyzés a számlán</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Példányszám</translation>
+    </message>
+    <message>
+        <source>Rabat</source>
+        <translation>Árengedmény</translation>
+    </message>
+    <message>
+        <source>Company logo</source>
+        <translation>Cégembléma</translation>
+    </message>
+    <message>
+        <source>Load...</source>
+        <translation>Betöltés...</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Password security</source>
+        <translation>Jelszóbiztonság</translation>
+    </message>
+    <message>
+        <source>Algorithm</source>
+        <translation>Algoritmus</translation>
+    </message>
+    <message>
+        <source>Password Hash Encoder</source>
+        <translation>Jelszókivonat kódolása</translation>
+    </message>
+    <message>
+        <source>Maximum length</source>
+        <translation>Legnagyobb hossz</translation>
+    </message>
+    <message>
+        <source>Use 'Salt'</source>
+        <translation>Sózás (salt) használata</translation>
+    </message>
+    <message>
+        <source>Password merge method</source>
+        <translation>Jelszó és só összefűzése</translation>
+    </message>
+    <message>
+        <source>Invoicing</source>
+        <translation>Számlázás</translation>
+    </message>
+    <message>
+        <source>TAX policy</source>
+        <translation>Adózási mód</translation>
+    </message>
+    <message>
+        <source>Cash Accounting</source>
+        <translation>Pénzforgalmi elszámolás</translation>
+    </message>
+    <message>
+        <source>Individually exempted from VAT</source>
+        <translation>Alanyi adómentes</translation>
+    </message>
+    <message>
+        <source>Invoice number prefix</source>
+        <translation>Számlaszám előtagja</translation>
+    </message>
+    <message>
+        <source>Proforma invoice prefix</source>
+        <translation>Díjbekérő előtagja</translation>
+    </message>
+    <message>
+        <source>Prepayment request prefix</source>
+        <translation>Előlegbekérő előtagja</translation>
+    </message>
+    <message>
+        <source>Delivery note number prefix</source>
+        <translation>Szállítólevél előtagja</translation>
+    </message>
+    <message>
+        <source>Invoice pattern number prefix</source>
+        <translation>Számlaminta előtagja</translation>
+    </message>
+    <message>
+        <source>Leading zeros in document numbers</source>
+        <translation>Bizonylatszámok számjegyei</translation>
+    </message>
+    <message>
+        <source>Save files of invoice automatically</source>
+        <translation>Számlafájlok automatikus mentése</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>Munkaállomás beállításai</translation>
+    </message>
+    <message>
+        <source>Directory to store files</source>
+        <translation>Fájlok mappája</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Bekapcsolva</translation>
+    </message>
+    <message>
+        <source>SMTP Server</source>
+        <translation>SMTP kiszolgáló</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Secured connection</source>
+        <translation>Titkosított kapcsolat</translation>
+    </message>
+    <message>
+        <source>SMTP Username</source>
+        <translation>SMTP felhasználónév</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Jelszó</translation>
+    </message>
+    <message>
+        <source>Copy mail to</source>
+        <translation>Másolat ide</translation>
+    </message>
+    <message>
+        <source>Send test e-mail</source>
+        <translation>Teszt e-mail küldése</translation>
+    </message>
+    <message>
+        <source>Custome mail template directory</source>
+        <translation>Saját levélsablonok mappája</translation>
+    </message>
+    <message>
+        <source>User interface</source>
+        <translation>Felhasználói felület</translation>
+    </message>
+    <message>
+        <source>Autologin enabled</source>
+        <translation>Automatikus bejelentkezés</translation>
+    </message>
+    <message>
+        <source>Enable editable document editor tableview</source>
+        <translation>Szerkeszthető tételtáblázat a bizonylatszerkesztőben</translation>
+    </message>
+    <message>
+        <source>When this option is enabled the items could be selected by typing the item code or item name in the respective columns of the document editor. This could speed up the document creation.</source>
+        <translation>Bekapcsolva a bizonylatszerkesztő tételei a cikkszám vagy a cikknév beírásával is kiválaszthatók a megfelelő oszlopban. Ez gyorsíthatja a bizonylatok készítését.</translation>
+    </message>
+    <message>
+        <source>Track prices</source>
+        <translation>Árak követése</translation>
+    </message>
+    <message>
+        <source>If this option is checked the prices trunk prices will be updated when a document containing different prices is saved.</source>
+        <translation>Bekapcsolva a törzsbeli árak frissülnek, ha eltérő árakat tartalmazó bizonylat kerül mentésre.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Mentés</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+</context>
+<context>
     <name>TaxOfficeExportDialog</name>
     <message>
         <source>Export data for tax office</source>
@@ -2882,6 +3432,29 @@ Folytatja?</translation>
     <message>
         <source>Order</source>
         <translation>Megrendelés</translation>
+    </message>
+</context>
+<context>
+    <name>frmAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Névjegy</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body style="font-family:'Tahoma'; font-size:13pt; font-weight:400;"&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;© 2011-2024 Kelmarindo, the Qt Tallowbridge developers&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;E-mail: &lt;a href="mailto:info@kelmarindo.example"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;info@kelmarindo.example&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;WEB: &lt;a href="https://kelmarindo.example/"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;https://kelmarindo.example/&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body style="font-family:'Tahoma'; font-size:13pt; font-weight:400;"&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;© 2011-2024 Kelmarindo, a Qt Tallowbridge fejlesztői&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;E-mail: &lt;a href="mailto:info@kelmarindo.example"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;info@kelmarindo.example&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;Web: &lt;a href="https://kelmarindo.example/"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;https://kelmarindo.example/&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>External libraries</source>
+        <translation>Külső könyvtárak</translation>
+    </message>
+    <message>
+        <source>The string cipher and the mail client are this program's own code.</source>
+        <translation>A szövegtitkosító és a levelezőkliens a program saját kódja.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/gui/MainWindows.h"
@@ -20,8 +21,10 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
@@ -286,9 +289,10 @@ private Q_SLOTS:
         const Names anyUser = alwaysEnabled + Names{QStringLiteral("actionDatabaseConnection")};
         const Names vexo = menusWithoutRights + Names{QStringLiteral("menuVexo")};
         const QString basics = QStringLiteral("menuBasics");
-        const Names admin = anyUser + Names{QStringLiteral("actionUsers")};
-        const Names documentLists{QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods"),
-                                   QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs")};
+        const Names settingsAction{QStringLiteral("actionSettings")};
+        const Names admin = anyUser + settingsAction + Names{QStringLiteral("actionUsers")};
+        const Names documentLists = settingsAction + Names{QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods"),
+                                                           QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs")};
         const Names storages{QStringLiteral("actionStorages")};
         const Names partners{QStringLiteral("actionPartners")};
         const Names maintainedLists = storages + Names{QStringLiteral("actionCountries"), QStringLiteral("actionCurrencies"),
@@ -614,14 +618,58 @@ private Q_SLOTS:
         QCOMPARE(workspace->activeSubWindow(), list);
     }
 
+    // At start the company's address is offered for separation while no public place type is
+    // stored; the offer does not block start-up.
+    void companyAddressOffer_data()
+    {
+        QTest::addColumn<bool>("row");
+        QTest::addColumn<QVariant>("type");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("type empty") << true << QVariant(QString()) << true;
+        QTest::newRow("type null") << true << QVariant() << true;
+        QTest::newRow("type stored") << true << QVariant(QStringLiteral("utca")) << false;
+        QTest::newRow("no company row") << false << QVariant() << false;
+    }
+    void companyAddressOffer()
+    {
+        QFETCH(bool, row);
+        QFETCH(QVariant, type);
+        QFETCH(bool, offered);
+        const QString address = QStringLiteral("Fő utca 12/A");
+        QSqlQuery query(*TB::mainDbConnection.database());
+        if (row) {
+            QString error;
+            QVERIFY2(TB::settings.loadFromDB(*TB::mainDbConnection.database(), error), qPrintable(error));
+            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM TBEALLIT")) && query.next());
+            QCOMPARE(query.value(0).toInt(), 1);
+            QVERIFY(query.prepare(QStringLiteral("UPDATE TBEALLIT SET FKOZTER_NEV = ?, FKOZTER_JELLEG = ?")));
+            query.addBindValue(address);
+            query.addBindValue(type.isValid() ? type : QVariant(QMetaType(QMetaType::QString)));
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        } else {
+            QVERIFY(query.exec(QStringLiteral("DELETE FROM TBEALLIT")));
+        }
+        MainWindows window(ini.get());
+        window.checkCompanyAddress();
+        auto* dialog = window.findChild<AddressFixDialog*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->isVisible(), offered);
+        QVERIFY(!dialog->isModal());
+        if (offered)
+            QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCurrentAddress"))->text(), address);
+    }
+
+    // The about box is modal: the main window waits until OK closes it.
     void about()
     {
         MainWindows window(ini.get());
-        MessageRecorder messages;
+        QStringList titles;
+        DialogAnswerer answerer([&titles](QDialog* dialog) {
+            titles << dialog->windowTitle();
+            dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
         window.actionAbout->trigger();
-        QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Information);
-        QCOMPARE(messages.messages.at(0).text, QStringLiteral("Qt Tallowbridge 1.7.0"));
+        QCOMPARE(titles, QStringList{QStringLiteral("About")});
     }
 
     void workerThreads_data()

@@ -16,6 +16,7 @@
 #include "TB/foundation/Version.h"
 #include "TB/masterdata/Boolean.h"
 #include "TB/masterdata/Vat.h"
+#include "TB/reporting/ReportingSettings.h"
 #include "TB/reporting/UnitOfMeasure.h"
 
 #include <QApplication>
@@ -228,6 +229,7 @@ void initGlobalItems(QSettings* ini)
     }
     initUnitOfMeasureMap();
     settings.loadFromDB(mainDatabase());
+    applyReportingSettings(settings);
 }
 
 namespace {
@@ -254,6 +256,7 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
 {
     qDebug() << "Available Styles/Themes: " << QStyleFactory::keys();
     wireLayers();
+    wireTaxAuthorityClient();
     applicationDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     loadTranslationFiles(app);
     const QString settingsDir = Settings::getSettingsDir();

@@ -1,11 +1,17 @@
 #include "TB/app/Wiring.h"
 
 #include "TB/document/Document.h"
+#include "TB/document/NAVOnlineInvoice.h"
 #include "TB/document/DocumentMigration.h"
 #include "TB/foundation/Version.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/mailing/gui/MailAttachment.h"
 #include "TB/masterdata/PaymentMethod.h"
+#include "TB/partners/TaxNumberCheck.h"
+#include "TB/partners/gui/PartnerItemListDlg.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/TaxpayerCheck.h"
+#include "TB/reporting/gui/NewPartnerFromTaxNumberWizard.h"
 #include "TB/shell/User.h"
 #include "nav/api/SoftwareType.h"
 
@@ -26,6 +32,24 @@ void wireLayers()
     identification.majorVersion = programMajor;
     identification.minorVersion = programMinor;
     NAVAPI::SoftwareType::setDefaultIdentification(identification);
+}
+
+void wireTaxAuthorityClient()
+{
+    // Whether an invoice is queued follows the same company-wide test mode as the client.
+    setProductionModeRule([]() { return NAVOnlineCommunicator::isProductionMode(); });
+    setTaxNumberChecker(checkTaxpayerOnline);
+    Document::setTaxpayerVerifier([](const QString& taxNumber, QString& reason) {
+        const TaxNumberCheck check = checkTaxpayerOnline(taxNumber);
+        reason = check.message;
+        return check.outcome == TaxNumberCheck::Outcome::Valid;
+    });
+    PartnerItemListDlg::setNewPartnerWizard([](QWidget* parent, std::function<void(Partner*)> addNewPartner) {
+        auto* wizard = new NewPartnerFromTaxNumberWizard(parent);
+        QObject::connect(wizard, &NewPartnerFromTaxNumberWizard::addNewPartner, wizard,
+                         [addNewPartner](Partner* partner) { addNewPartner(partner); });
+        return wizard;
+    });
 }
 
 } // namespace TB

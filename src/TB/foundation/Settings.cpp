@@ -1,5 +1,6 @@
 #include "TB/foundation/Settings.h"
 
+#include "KM/SimpleCrypt.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
@@ -298,6 +299,46 @@ const SqlTable<Settings>& companyTable()
 
 bool Settings::saveToDB(QSqlDatabase db, const QString& userId, QString& errorText)
 {
+    return saveRecordAndProperties(db, userId, propertyList(), errorText);
+}
+
+bool Settings::saveToDB(QSqlDatabase db, const QString& userId, const QStringList& propertyKeys, QString& errorText)
+{
+    SystemPropertyList chosen;
+    for (const SystemProperty& property : propertyList())
+        if (propertyKeys.contains(property.getId()))
+            chosen.append(property);
+    return saveRecordAndProperties(db, userId, chosen, errorText);
+}
+
+QStringList Settings::changedPropertyKeys(const Settings& other) const
+{
+    QHash<QString, SystemProperty> mine;
+    QHash<QString, SystemProperty> theirs;
+    {
+        QMutexLocker lock(objectMutex.get());
+        mine = properties;
+    }
+    {
+        QMutexLocker lock(other.objectMutex.get());
+        theirs = other.properties;
+    }
+    QStringList keys;
+    for (auto it = mine.constBegin(); it != mine.constEnd(); ++it) {
+        const auto found = theirs.constFind(it.key());
+        if (found == theirs.constEnd() || found->type != it->type || found->value != it->value)
+            keys << it.key();
+    }
+    for (auto it = theirs.constBegin(); it != theirs.constEnd(); ++it)
+        if (!mine.contains(it.key()))
+            keys << it.key();
+    keys.sort();
+    return keys;
+}
+
+bool Settings::saveRecordAndProperties(QSqlDatabase& db, const QString& userId, const SystemPropertyList& list,
+                                       QString& errorText)
+{
     errorText.clear();
     QString propertyError;
     bool propertiesFailed = false;
@@ -310,7 +351,7 @@ bool Settings::saveToDB(QSqlDatabase db, const QString& userId, QString& errorTe
         QMutexLocker lock(objectMutex.get());
         if (!companyTable().save(db, *this, userId, errorText))
             return false;
-        if (!propertyList().saveAll(db, propertyError)) {
+        if (!list.saveAll(db, propertyError)) {
             transaction.rollback();
             propertiesFailed = true;
         } else if (!transaction.commit()) {
@@ -505,6 +546,37 @@ QString Settings::getNAVOnlineInvoiceXMLExchangeKey() const
 void Settings::setNAVOnlineInvoiceXMLExchangeKey(const QString& value)
 {
     setSecretProperty(NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, int(CipherKey::TechnicalUser), value);
+}
+
+bool Settings::isSecretUndecipherable(const QString& key) const
+{
+    const CipherKey kind = key == SMTP_PASWORD ? CipherKey::SmtpPassword : CipherKey::TechnicalUser;
+    const QString stored = getProperty(key).toString();
+    // An older plain value is read as it is.
+    if (!looksEnciphered(stored))
+        return false;
+    SimpleCrypt crypt(cipherKey(kind));
+    crypt.decryptToText(stored);
+    return crypt.lastError() != SimpleCrypt::NoError;
+}
+
+bool Settings::isNAVOnlineInvoiceTestMode() const { return getProperty(NAV_ONLINE_INVOICE_TEST_MODE).toBool(); }
+void Settings::setNAVOnlineInvoiceTestMode(bool value) { setProperty(NAV_ONLINE_INVOICE_TEST_MODE, value); }
+QString Settings::getNAVOnlineInvoiceProductionUrl() const { return getProperty(NAV_ONLINE_INVOICE_PRODUCTION_URL).toString(); }
+void Settings::setNAVOnlineInvoiceProductionUrl(const QString& value) { setProperty(NAV_ONLINE_INVOICE_PRODUCTION_URL, value); }
+QString Settings::getNAVOnlineInvoiceTestUrl() const { return getProperty(NAV_ONLINE_INVOICE_TEST_URL).toString(); }
+void Settings::setNAVOnlineInvoiceTestUrl(const QString& value) { setProperty(NAV_ONLINE_INVOICE_TEST_URL, value); }
+QString Settings::getNAVOnlineInvoiceSoftwareDevName() const { return getProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME).toString(); }
+void Settings::setNAVOnlineInvoiceSoftwareDevName(const QString& value) { setProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME, value); }
+QString Settings::getNAVOnlineInvoiceSoftwareDevContact() const { return getProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT).toString(); }
+void Settings::setNAVOnlineInvoiceSoftwareDevContact(const QString& value) { setProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT, value); }
+QString Settings::getNAVOnlineInvoiceSoftwareDevTaxNumber() const
+{
+    return getProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER).toString();
+}
+void Settings::setNAVOnlineInvoiceSoftwareDevTaxNumber(const QString& value)
+{
+    setProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER, value);
 }
 
 } // namespace TB

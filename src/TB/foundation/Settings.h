@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -91,6 +92,11 @@ public:
     // box (the schema upgrade runs it inside its transaction).
     bool loadFromDB(QSqlDatabase db, QString& errorText);
     bool saveToDB(QSqlDatabase db, const QString& userId, QString& errorText);
+    // The company record and only the named properties, in one transaction: the others stay as
+    // the database holds them (another workstation may have changed them meanwhile).
+    bool saveToDB(QSqlDatabase db, const QString& userId, const QStringList& propertyKeys, QString& errorText);
+    // The keys whose value differs between the two objects (a key only one of them has counts).
+    QStringList changedPropertyKeys(const Settings& other) const;
     bool deleteFromDB(QSqlDatabase db, QString& errorText);
     bool loadLogo(QIODevice& device);
     bool getLogo(QPixmap& pixmap) const;
@@ -152,6 +158,21 @@ public:
     void setNAVOnlineInvoiceXMLSigningKey(const QString& value);
     QString getNAVOnlineInvoiceXMLExchangeKey() const;
     void setNAVOnlineInvoiceXMLExchangeKey(const QString& value);
+    bool isNAVOnlineInvoiceTestMode() const;
+    void setNAVOnlineInvoiceTestMode(bool value);
+    QString getNAVOnlineInvoiceProductionUrl() const;
+    void setNAVOnlineInvoiceProductionUrl(const QString& value);
+    QString getNAVOnlineInvoiceTestUrl() const;
+    void setNAVOnlineInvoiceTestUrl(const QString& value);
+    QString getNAVOnlineInvoiceSoftwareDevName() const;
+    void setNAVOnlineInvoiceSoftwareDevName(const QString& value);
+    QString getNAVOnlineInvoiceSoftwareDevContact() const;
+    void setNAVOnlineInvoiceSoftwareDevContact(const QString& value);
+    QString getNAVOnlineInvoiceSoftwareDevTaxNumber() const;
+    void setNAVOnlineInvoiceSoftwareDevTaxNumber(const QString& value);
+    // A stored secret that was enciphered under another key file than this workstation's: its
+    // getter cannot return the value, and writing it back would only damage it further.
+    bool isSecretUndecipherable(const QString& key) const;
 
     // Users' passwords under the company-wide password configuration (SettingsPasswords.cpp).
     // The encoders' std::invalid_argument* pass through the two encodings; the test never throws.
@@ -166,6 +187,8 @@ private:
     void setIniValue(const QString& group, const QString& key, const QVariant& value);
     QString secretProperty(const QString& key, int cipherKind) const;
     void setSecretProperty(const QString& key, int cipherKind, const QString& value);
+    bool saveRecordAndProperties(QSqlDatabase& db, const QString& userId, const SystemPropertyList& list,
+                                 QString& errorText);
 
     QHash<QString, SystemProperty> properties;
     std::unique_ptr<QRecursiveMutex> objectMutex;

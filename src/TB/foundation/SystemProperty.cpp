@@ -36,6 +36,12 @@ const QString NAV_ONLINE_INVOICE_TECHNICAL_USER = QStringLiteral("NAV_ONLINE_INV
 const QString NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER = QStringLiteral("NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER");
 const QString NAV_ONLINE_INVOICE_XML_SIGNING_KEY = QStringLiteral("NAV_ONLINE_INVOICE_XML_SIGNING_KEY");
 const QString NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY = QStringLiteral("NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY");
+const QString NAV_ONLINE_INVOICE_TEST_MODE = QStringLiteral("NAV_ONLINE_INVOICE_TEST_MODE");
+const QString NAV_ONLINE_INVOICE_PRODUCTION_URL = QStringLiteral("NAV_ONLINE_INVOICE_PRODUCTION_URL");
+const QString NAV_ONLINE_INVOICE_TEST_URL = QStringLiteral("NAV_ONLINE_INVOICE_TEST_URL");
+const QString NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME = QStringLiteral("NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME");
+const QString NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT = QStringLiteral("NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT");
+const QString NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER = QStringLiteral("NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER");
 
 const QList<SystemProperty>& systemPropertyCatalogue()
 {
@@ -70,6 +76,18 @@ const QList<SystemProperty>& systemPropertyCatalogue()
         P(NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, QStringLiteral("Password of Technical user"), P::Text, QString()),
         P(NAV_ONLINE_INVOICE_XML_SIGNING_KEY, QStringLiteral("XML Signing key"), P::Text, QString()),
         P(NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, QStringLiteral("XML Exchange key"), P::Text, QString()),
+        // A new database reports to the test service until an administrator switches it over.
+        P(NAV_ONLINE_INVOICE_TEST_MODE, QStringLiteral("NAV Online Invoice test mode"), P::Boolean, true),
+        P(NAV_ONLINE_INVOICE_PRODUCTION_URL, QStringLiteral("NAV Online Invoice production endpoint"), P::Text,
+          QStringLiteral("https://api.onlineszamla.nav.gov.hu/")),
+        P(NAV_ONLINE_INVOICE_TEST_URL, QStringLiteral("NAV Online Invoice test endpoint"), P::Text,
+          QStringLiteral("https://api-test.onlineszamla.nav.gov.hu/")),
+        // No developer is built into the program: the installer names one.
+        P(NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME, QStringLiteral("Software developer's name"), P::Text,
+          QStringLiteral("Not configured")),
+        P(NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT, QStringLiteral("Software developer's contact"), P::Text,
+          QStringLiteral("not-configured@example.invalid")),
+        P(NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER, QStringLiteral("Software developer's tax number"), P::Text, QString()),
     };
     return catalogue;
 }

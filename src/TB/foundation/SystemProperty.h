@@ -74,6 +74,14 @@ extern const QString NAV_ONLINE_INVOICE_TECHNICAL_USER;
 extern const QString NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER;
 extern const QString NAV_ONLINE_INVOICE_XML_SIGNING_KEY;
 extern const QString NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY;
+// How the installation reaches the tax authority: every workstation of the database agrees.
+extern const QString NAV_ONLINE_INVOICE_TEST_MODE;
+extern const QString NAV_ONLINE_INVOICE_PRODUCTION_URL;
+extern const QString NAV_ONLINE_INVOICE_TEST_URL;
+// The software block of every request names the developer of the installed program.
+extern const QString NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME;
+extern const QString NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT;
+extern const QString NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER;
 
 // The catalogue in the order its keys are added, with their defaults.
 const QList<SystemProperty>& systemPropertyCatalogue();

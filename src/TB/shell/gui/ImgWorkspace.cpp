@@ -1,5 +1,7 @@
 #include "TB/shell/gui/ImgWorkspace.h"
 
+#include "TB/reporting/NAVOnlineCommunicator.h"
+
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
@@ -31,14 +33,35 @@ void ImgWorkspace::showSubWindow(QWidget* window)
     addSubWindow(window)->show();
 }
 
+QString ImgWorkspace::bannerText()
+{
+    return NAVOnlineCommunicator::isProductionMode() ? tr("NAV Online Invoice - OPERATIONAL Mode")
+                                                     : tr("NAV Online Invoice - TEST Mode");
+}
+
 void ImgWorkspace::paintEvent(QPaintEvent* event)
 {
     QMdiArea::paintEvent(event);
-    if (!backgroundImage)
-        return;
     QPainter painter(viewport());
-    painter.drawPixmap(width() / 2 - backgroundImage->width() / 2, height() / 2 - backgroundImage->height() / 2,
-                       *backgroundImage);
+    if (backgroundImage)
+        painter.drawPixmap(width() / 2 - backgroundImage->width() / 2, height() / 2 - backgroundImage->height() / 2,
+                           *backgroundImage);
+
+    // Worked out at every repaint, so the banner follows a change of mode or of the settings.
+    const QString banner = bannerText();
+    const QString root = NAVOnlineCommunicator::baseUrl();
+    QFont font = painter.font();
+    font.setWeight(QFont::Bold);
+    font.setPointSize(24);
+    painter.setFont(font);
+    painter.setPen(QColor(Qt::red));
+    painter.drawText(QRect(5, 5, width() - 5, height() - 5), Qt::AlignLeft | Qt::AlignBottom, banner);
+    const int advance = painter.fontMetrics().horizontalAdvance(banner);
+    font.setWeight(QFont::Normal);
+    font.setPointSize(12);
+    painter.setFont(font);
+    painter.setPen(QColor(Qt::gray));
+    painter.drawText(QRect(advance + 10, 5, width() - 10 - advance, height() - 10), Qt::AlignLeft | Qt::AlignBottom, root);
 }
 
 } // namespace TB

@@ -20,6 +20,10 @@ public:
     // same title is open (which is activated instead).
     void showSubWindow(QWidget* window);
 
+    // Whether invoices go to the tax authority's test or production service, as the banner at
+    // the bottom left says; the address of that service follows it.
+    static QString bannerText();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -20,9 +20,14 @@
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
 #include "TB/masterdata/gui/StorageWindows.h"
 #include "TB/masterdata/gui/VatWindows.h"
+#include "TB/foundation/Statement.h"
+#include "TB/partners/AddressSeparation.h"
+#include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
+#include "TB/shell/gui/AboutDlg.h"
 #include "TB/shell/gui/ImgWorkspace.h"
+#include "TB/shell/gui/SettingsDlg.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/User.h"
@@ -71,7 +76,6 @@ const QList<RightGrant>& rightGrants()
 const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
-        QStringLiteral("actionSettings"),
         QStringLiteral("actionLists"),
         QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
         QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
@@ -125,6 +129,7 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
 
     restoreWindowState();
     toolBar->setIconSize(QSize(24, 24));
+    addressFixDialog = new AddressFixDialog(this);
 
     if (mainDbConnection.database()) {
         navOnlineInvoiceThread = new NAVOnlineInvoiceThread(this, QStringLiteral("NAVOnlineInvoiceThread"), false);
@@ -309,9 +314,53 @@ void MainWindows::on_actionUsers_triggered()
     workspace->showSubWindow(new UserListDlg(this, Qt::SubWindow));
 }
 
+void MainWindows::checkCompanyAddress()
+{
+    // Nothing is reported: without a row or a readable one there is nothing to offer.
+    QString errorText;
+    Statement select(mainDatabase(), QStringLiteral("SELECT FKOZTER_NEV, FKOZTER_JELLEG FROM TBEALLIT"));
+    if (!select.exec(errorText) || !select.next())
+        return;
+    if (select.value(1).toString().isEmpty())
+        addressFixDialog->setAddress(select.value(0).toString(), int(AddressOwner::Company), 0);
+}
+
 void MainWindows::on_actionAbout_triggered()
 {
-    information(tr("About"), QStringLiteral("Qt Tallowbridge ") + QLatin1String(programVersion));
+    AboutDlg about;
+    about.exec();
+}
+
+void MainWindows::on_actionSettings_triggered()
+{
+    struct PasswordSecurity
+    {
+        int algorithm;
+        unsigned int useSalt;
+        QString mergeFunction;
+        QString encoder;
+        bool operator==(const PasswordSecurity& o) const
+        {
+            return algorithm == o.algorithm && (useSalt != 0) == (o.useSalt != 0) && mergeFunction == o.mergeFunction
+                   && encoder == o.encoder;
+        }
+    };
+    const auto current = []() {
+        return PasswordSecurity{settings.getPasswordAlgorithm(), settings.getPasswordUseSalt(),
+                                settings.getPasswordMergeFunction(), settings.getPasswordHashEncoder()};
+    };
+    const PasswordSecurity before = current();
+    auto* dialog = new SettingsDlg(iniSettings, this, {});
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->exec();
+    // The banner shows the tax authority's mode and service, which a save may have changed.
+    workspace->viewport()->update();
+    if (current() == before)
+        return;
+    information(tr("Information"),
+                tr("Password security settings are changed, please set the password for all of the users again!"));
+    on_actionUsers_triggered();
 }
 
 void MainWindows::on_actionExportDataForTaxOffice_triggered()

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 
+class AddressFixDialog;
 class QLabel;
 class QPixmap;
 class QSettings;
@@ -32,6 +33,10 @@ public:
     MainWindows(QSettings* iniSettings, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~MainWindows() override;
 
+    // Offers the separation of the company's address while it is kept as one free text (no
+    // public place type stored yet). Start-up calls it right after showing the window.
+    void checkCompanyAddress();
+
     // Sets every login-dependent action and menu enabled or disabled.
     void enableLoginActions(bool enable);
 
@@ -47,6 +52,7 @@ private Q_SLOTS:
     void on_actionLogin_triggered();
     void on_actionUsers_triggered();
     void on_actionAbout_triggered();
+    void on_actionSettings_triggered();
     void on_actionDatabaseConnection_triggered();
     void on_actionExportDataForTaxOffice_triggered();
 
@@ -70,6 +76,7 @@ private:
     QLabel* labelLogin;
     QList<QAction*> loginActions;
     QList<QMenu*> loginMenus;
+    AddressFixDialog* addressFixDialog = nullptr;
     NAVOnlineInvoiceThread* navOnlineInvoiceThread = nullptr;
     DBConnCheckerThread* dbConnCheckerThread = nullptr;
 };

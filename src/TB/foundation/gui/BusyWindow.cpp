@@ -1,0 +1,48 @@
+#include "TB/foundation/gui/BusyWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace TB {
+
+BusyWindow::BusyWindow(QWidget* window) : window(window)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!window)
+        return;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->isEnabled()) {
+            button->setEnabled(false);
+            disabled.append(button);
+        }
+    }
+    window->installEventFilter(this);
+}
+
+BusyWindow::~BusyWindow()
+{
+    if (window)
+        window->removeEventFilter(this);
+    for (const QPointer<QAbstractButton>& button : std::as_const(disabled))
+        if (button)
+            button->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+bool BusyWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window) {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace TB

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QAbstractButton;
+class QWidget;
+
+namespace TB {
+
+// Held while a window waits on the GUI thread for a call that keeps delivering events (a request
+// to the tax authority): the window's enabled buttons are disabled, Escape and closing are
+// refused and the wait cursor shows, so that nothing can run the window's actions a second time
+// meanwhile. Everything is restored when the object goes.
+class BusyWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BusyWindow(QWidget* window);
+    ~BusyWindow() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> window;
+    QList<QPointer<QAbstractButton>> disabled;
+};
+
+} // namespace TB

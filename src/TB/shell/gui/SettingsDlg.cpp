@@ -1,0 +1,635 @@
+#include "TB/shell/gui/SettingsDlg.h"
+
+#include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/gui/BusyWindow.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/ReportingSettings.h"
+#include "TB/shell/TestMail.h"
+#include "TB/shell/User.h"
+#include "nav/base/TaxNumberType.h"
+#include "nav/common/Validators.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QUrl>
+
+namespace TB {
+
+namespace {
+
+SettingsDlg::Choosers& choosers()
+{
+    static SettingsDlg::Choosers instance;
+    return instance;
+}
+
+int& mailTimeout()
+{
+    static int timeout = 30000;
+    return timeout;
+}
+
+// Selects the entry whose data equals the value; none when no entry has it.
+void selectByData(QComboBox* combo, const QVariant& value)
+{
+    combo->setCurrentIndex(combo->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+// The same, falling back to the first entry.
+void selectByDataOrFirst(QComboBox* combo, const QVariant& value)
+{
+    selectByData(combo, value);
+    if (combo->currentIndex() < 0 && combo->count() > 0)
+        combo->setCurrentIndex(0);
+}
+
+template <typename List>
+void fillChoices(QComboBox* combo, const List& list)
+{
+    combo->clear();
+    for (const auto& entry : list)
+        combo->addItem(entry.getName(), QVariant::fromValue(entry.getId()));
+}
+
+// An absolute HTTPS address with a host, as the tax authority's service is reached.
+bool isServiceRoot(const QString& text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+} // namespace
+
+void SettingsDlg::setChoosers(const Choosers& value)
+{
+    choosers() = value;
+}
+
+void SettingsDlg::setMailTimeout(int msecs)
+{
+    mailTimeout() = msecs;
+}
+
+SettingsDlg::SettingsDlg(QSettings* settingsFile, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), iniSettings(settingsFile)
+{
+    ui.setupUi(this);
+    connect(ui.pushButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+    ui.cboTrackPrices->hide();
+    ui.labelTrackPricesHelp->hide();
+
+    // Changing the password algorithm or the service the invoices go to concerns every user of
+    // the database: only an administrator may.
+    const bool administrator = currentUser.hasRight(User::RIGHT_ADMIN);
+    ui.tabWidget->setTabEnabled(ui.tabWidget->indexOf(ui.tabSecurity), administrator);
+    ui.groupNAVOnlineAdministration->setEnabled(administrator);
+
+    settings.loadFromDB(mainDatabase());
+    working = settings;
+    storages.loadFromDB(mainDatabase());
+    paymentMethods.loadFromDB(mainDatabase());
+    countries.loadFromDB(mainDatabase());
+    currencies.loadFromDB(mainDatabase());
+    declareFields();
+    settingsToForm();
+    ui.label_SmtpStatus->clear();
+}
+
+SettingsDlg::~SettingsDlg() = default;
+
+QVariant SettingsDlg::shownValue(const QWidget* widget)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->text();
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return text->toPlainText();
+    if (auto* box = qobject_cast<const QCheckBox*>(widget))
+        return box->isChecked();
+    if (auto* spin = qobject_cast<const QSpinBox*>(widget))
+        return spin->value();
+    if (auto* spin = qobject_cast<const QDoubleSpinBox*>(widget))
+        return spin->value();
+    if (auto* combo = qobject_cast<const QComboBox*>(widget))
+        return QVariantList{combo->currentIndex(), combo->currentText()};
+    return QVariant();
+}
+
+void SettingsDlg::declareFields()
+{
+    using S = Settings;
+    const auto text = [](QLineEdit* edit, void (S::*setter)(const QString&)) {
+        return Field{edit, [edit, setter](S& s) { (s.*setter)(edit->text()); }};
+    };
+    const auto member = [](QLineEdit* edit, QString S::*field) {
+        return Field{edit, [edit, field](S& s) { s.*field = edit->text(); }};
+    };
+    const auto flag = [](QCheckBox* box, void (S::*setter)(bool)) {
+        return Field{box, [box, setter](S& s) { (s.*setter)(box->isChecked()); }};
+    };
+    const auto dataText = [](QComboBox* combo, void (S::*setter)(const QString&)) {
+        return Field{combo, [combo, setter](S& s) {
+                         if (combo->currentIndex() >= 0)
+                             (s.*setter)(combo->currentData().toString());
+                     }};
+    };
+    const auto workstation = [](QWidget* widget, std::function<void(S&)> store) { return Field{widget, std::move(store), true}; };
+
+    fields = {
+        // Company details
+        member(ui.edCompanyName, &S::companyName),
+        Field{ui.checkBoxIsISingleEnterpreteur, [this](S& s) { s.singleEntrepreneur = ui.checkBoxIsISingleEnterpreteur->isChecked(); }},
+        member(ui.edPhone, &S::phone),
+        member(ui.edFax, &S::fax),
+        member(ui.edEmail, &S::email),
+        member(ui.edBankAccount, &S::bankAccount),
+        member(ui.edCurrencyAccount1, &S::currencyAccount1),
+        member(ui.edCurrencyAccount2, &S::currencyAccount2),
+        member(ui.edCurrencyAccount3, &S::currencyAccount3),
+        member(ui.edTaxNumber, &S::taxNumber),
+        member(ui.edTaxNumberEU, &S::taxNumberEU),
+        member(ui.edSelfEmployeeID, &S::registrationId),
+        // Address
+        Field{ui.cboCountry, [this](S& s) {
+                  s.setCountry(ui.cboCountry->currentText());
+                  s.setCountryCode(ui.cboCountry->currentIndex() >= 0 ? ui.cboCountry->currentData().toString() : QString());
+              }},
+        text(ui.edAreaCode, &S::setPostalCode),
+        text(ui.edTown, &S::setCity),
+        text(ui.lineEditDistrict, &S::setDistrict),
+        text(ui.lineEditPublicPlaceName, &S::setPublicPlaceName),
+        Field{ui.comboBoxPublicPlaceType, [this](S& s) {
+                  // The prompt entry stands for no type.
+                  const bool prompt = ui.comboBoxPublicPlaceType->currentIndex() == KM::PublicPlaceTypeComboBox::PromptIndex;
+                  s.setPublicPlaceType(prompt ? QString() : ui.comboBoxPublicPlaceType->currentText());
+              }},
+        text(ui.lineEditStreetNumber, &S::setHouseNumber),
+        text(ui.lineEditBuilding, &S::setBuilding),
+        text(ui.lineEditStairWay, &S::setStaircase),
+        text(ui.lineEditFloor, &S::setFloor),
+        text(ui.lineEditDoor, &S::setDoor),
+        // Tax authority
+        text(ui.edNAVOnlineTechnicalUser, &S::setNAVOnlineInvoiceTechnicalUser),
+        text(ui.edNAVOnlinePwdOfTechnicalUser, &S::setNAVOnlineInvoicePwdTechnicalUser),
+        text(ui.edNAVOnlineXMLSigningKey, &S::setNAVOnlineInvoiceXMLSigningKey),
+        text(ui.edNAVOnlineXMLExchangekey, &S::setNAVOnlineInvoiceXMLExchangeKey),
+        Field{ui.cbNAVOnlineTestMode, [this](S& s) { s.setNAVOnlineInvoiceTestMode(ui.cbNAVOnlineTestMode->isChecked()); }},
+        Field{ui.edNAVOnlineProductionUrl, [this](S& s) { s.setNAVOnlineInvoiceProductionUrl(ui.edNAVOnlineProductionUrl->text().trimmed()); }},
+        Field{ui.edNAVOnlineTestUrl, [this](S& s) { s.setNAVOnlineInvoiceTestUrl(ui.edNAVOnlineTestUrl->text().trimmed()); }},
+        text(ui.edNAVOnlineSoftwareDevName, &S::setNAVOnlineInvoiceSoftwareDevName),
+        text(ui.edNAVOnlineSoftwareDevContact, &S::setNAVOnlineInvoiceSoftwareDevContact),
+        text(ui.edNAVOnlineSoftwareDevTaxNumber, &S::setNAVOnlineInvoiceSoftwareDevTaxNumber),
+        // Defaults
+        Field{ui.cboStorages, [this](S& s) { s.defaultStorageId = ui.cboStorages->currentData().toInt(); }},
+        Field{ui.cboCostCentres, [this](S& s) { s.defaultCostCentreId = ui.cboCostCentres->currentData().toInt(); }},
+        Field{ui.cboPaymentMethods, [this](S& s) { s.defaultPaymentMethod = ui.cboPaymentMethods->currentText(); }},
+        Field{ui.edPromptDays, [this](S& s) { s.defaultPaymentDeadline = ui.edPromptDays->value(); }},
+        Field{ui.edDefInvComment, [this](S& s) { s.defaultInvoiceComment = ui.edDefInvComment->toPlainText(); }},
+        Field{ui.cboCurrency, [this](S& s) {
+                  Currency wanted;
+                  wanted.setId(ui.cboCurrency->currentData().toInt());
+                  if (ui.cboCurrency->currentIndex() >= 0 && currencies.findById(wanted))
+                      s.defaultCurrency = wanted;
+              }},
+        Field{ui.edCopy, [this](S& s) { s.copies = ui.edCopy->value(); }},
+        Field{ui.edRabat, [this](S& s) { s.defaultRabat = ui.edRabat->value(); }},
+        // Password security
+        Field{ui.cboSec_Algorithm, [this](S& s) {
+                  if (ui.cboSec_Algorithm->currentIndex() >= 0)
+                      s.setPasswordAlgorithm(ui.cboSec_Algorithm->currentData().toInt());
+              }},
+        dataText(ui.cboSec_PasswordHashEncoder, &S::setPasswordHashEncoder),
+        Field{ui.edSec_PasswordHashMaxLen, [this](S& s) { s.setPasswordMaxEncodedLength(uint(ui.edSec_PasswordHashMaxLen->value())); }},
+        flag(ui.cbSec_UseSalt, &S::setPasswordUseSalt),
+        dataText(ui.cboSec_PasswordSaltMerge, &S::setPasswordMergeFunction),
+        // Invoicing
+        dataText(ui.cboTAXPolicy, &S::setTaxPolicy),
+        flag(ui.cbCashAccounting, &S::setCashAccounting),
+        flag(ui.cbIndividualExempedFromVAT, &S::setIndividualVatExemption),
+        text(ui.edInvoiceNumPref, &S::setDocumentInvoicePrefix),
+        text(ui.edProformaNumPref, &S::setDocumentInvoiceProformaPrefix),
+        text(ui.edPaymentReqNumPref, &S::setDocumentPrepaymentRequestPrefix),
+        text(ui.edDeliveryNoteNumPref, &S::setDocumentDeliveryNotePrefix),
+        text(ui.edInvPatternNumPref, &S::setDocumentInvoicePatternPrefix),
+        Field{ui.sb_InvLeadZeros, [this](S& s) { s.setDocumentNumberLeadingZeros(ui.sb_InvLeadZeros->value()); }},
+        flag(ui.cbAutoSaveDocsToPdf, &S::setDocumentAutoSaveEnabled),
+        workstation(ui.ed_PdfDocumentDir, [this](S& s) { s.setDocumentAutoSaveDir(ui.ed_PdfDocumentDir->text()); }),
+        // E-mail
+        flag(ui.cb_EnableAutoMailing, &S::setSmtpEnableAutoSending),
+        text(ui.ed_SMPTServer, &S::setSmtpServer),
+        Field{ui.sb_SMTPPort, [this](S& s) { s.setSmtpPort(ui.sb_SMTPPort->value()); }},
+        Field{ui.cb_ConnectionType, [this](S& s) {
+                  if (ui.cb_ConnectionType->currentIndex() >= 0)
+                      s.setSmtpConnectionType(SmtpClient::ConnectionType(ui.cb_ConnectionType->currentData().toInt()));
+              }},
+        text(ui.ed_SMTPUsername, &S::setSmtpUsername),
+        text(ui.ed_SMTPPassword, &S::setSmtpPassword),
+        text(ui.ed_SMTPCopyMailTo, &S::setSmtpMailCopy),
+        workstation(ui.ed_MailTemplateDir, [this](S& s) { s.setMailTemplateDir(ui.ed_MailTemplateDir->text()); }),
+        // User interface
+        workstation(ui.checkBoxAutologinEnabled, [this](S&) {
+            QMutexLocker lock(&Settings::iniMutex());
+            iniSettings->beginGroup(QStringLiteral("Login"));
+            iniSettings->setValue(QStringLiteral("autoLoginEnabled"), ui.checkBoxAutologinEnabled->isChecked());
+            iniSettings->endGroup();
+        }),
+        workstation(ui.checkBoxEditableDocumentTableview,
+                    [this](S& s) { s.setDocumentEditorTableViewEditable(ui.checkBoxEditableDocumentTableview->isChecked()); }),
+        flag(ui.cboTrackPrices, &S::setTrackPrices),
+    };
+}
+
+void SettingsDlg::settingsToForm()
+{
+    const Settings& s = working;
+    ui.edAreaCode->setText(s.getPostalCode());
+    ui.edBankAccount->setText(s.bankAccount);
+    ui.edDefInvComment->setPlainText(s.defaultInvoiceComment);
+    ui.edCompanyName->setText(s.companyName);
+    ui.edCopy->setValue(s.copies);
+
+    countries.fillComboBox(ui.cboCountry, true);
+    selectByData(ui.cboCountry, s.getCountryCode());
+    currencies.fillComboBox(ui.cboCurrency, true);
+    selectByData(ui.cboCurrency, s.defaultCurrency.getId());
+    ui.cboTrackPrices->setChecked(false);
+
+    ui.edCurrencyAccount1->setText(s.currencyAccount1);
+    ui.edCurrencyAccount2->setText(s.currencyAccount2);
+    ui.edCurrencyAccount3->setText(s.currencyAccount3);
+    ui.edEmail->setText(s.email);
+    ui.edFax->setText(s.fax);
+    ui.edPhone->setText(s.phone);
+    ui.edPromptDays->setValue(s.defaultPaymentDeadline);
+    ui.edRabat->setValue(s.defaultRabat);
+    ui.edSelfEmployeeID->setText(s.registrationId);
+    ui.edTaxNumber->setText(s.taxNumber);
+    ui.edTaxNumberEU->setText(s.taxNumberEU);
+    ui.edTown->setText(s.getCity());
+    ui.checkBoxIsISingleEnterpreteur->setChecked(s.singleEntrepreneur);
+    on_checkBoxIsISingleEnterpreteur_toggled(s.singleEntrepreneur);
+    ui.lineEditPublicPlaceName->setText(s.getPublicPlaceName());
+    ui.comboBoxPublicPlaceType->setValue(s.getPublicPlaceType());
+    ui.lineEditStreetNumber->setText(s.getHouseNumber());
+    ui.lineEditDistrict->setText(s.getDistrict());
+    ui.lineEditBuilding->setText(s.getBuilding());
+    ui.lineEditStairWay->setText(s.getStaircase());
+    ui.lineEditFloor->setText(s.getFloor());
+    ui.lineEditDoor->setText(s.getDoor());
+
+    const auto fillStorages = [this](QComboBox* combo, int kind, int current) {
+        storages.clearFilter();
+        storages.addFilter(kind);
+        combo->clear();
+        for (const Storage& storage : std::as_const(storages))
+            if (storages.acceptsItem(storage))
+                combo->addItem(storage.getName(), storage.getId());
+        selectByData(combo, current);
+    };
+    fillStorages(ui.cboStorages, 1, s.defaultStorageId);
+    fillStorages(ui.cboCostCentres, 0, s.defaultCostCentreId);
+    fillChoices(ui.cboPaymentMethods, paymentMethods);
+    ui.cboPaymentMethods->setCurrentIndex(
+        ui.cboPaymentMethods->findText(s.defaultPaymentMethod, Qt::MatchExactly | Qt::MatchCaseSensitive));
+
+    s.showLogo(ui.gvLogo);
+
+    fillChoices(ui.cboSec_Algorithm, passwordHashAlgirythmList);
+    selectByData(ui.cboSec_Algorithm, s.getPasswordAlgorithm());
+    fillChoices(ui.cboSec_PasswordHashEncoder, passwordHashEncoderList);
+    selectByDataOrFirst(ui.cboSec_PasswordHashEncoder, s.getPasswordHashEncoder());
+    fillChoices(ui.cboSec_PasswordSaltMerge, passwordSaltMergeFunctionList);
+    selectByDataOrFirst(ui.cboSec_PasswordSaltMerge, s.getPasswordMergeFunction());
+    ui.edSec_PasswordHashMaxLen->setValue(int(s.getPasswordMaxEncodedLength()));
+    ui.cbSec_UseSalt->setChecked(s.getPasswordUseSalt() != 0);
+    on_cbSec_UseSalt_stateChanged(ui.cbSec_UseSalt->checkState());
+
+    fillChoices(ui.cboTAXPolicy, taxPolicyList);
+    selectByDataOrFirst(ui.cboTAXPolicy, s.getTaxPolicy());
+    ui.cbCashAccounting->setChecked(s.isCashAccounting());
+    ui.cbIndividualExempedFromVAT->setChecked(s.isIndividualVatExemption());
+    ui.edInvoiceNumPref->setText(s.getDocumentInvoicePrefix());
+    ui.edProformaNumPref->setText(s.getDocumentInvoiceProformaPrefix());
+    ui.edPaymentReqNumPref->setText(s.getDocumentPrepaymentRequestPrefix());
+    ui.edDeliveryNoteNumPref->setText(s.getDocumentDeliveryNotePrefix());
+    ui.edInvPatternNumPref->setText(s.getDocumentInvoicePatternPrefix());
+    ui.sb_InvLeadZeros->setValue(s.getDocumentNumberLeadingZeros());
+    ui.ed_PdfDocumentDir->setText(settings.getDocumentAutoSaveDir());
+    ui.cbAutoSaveDocsToPdf->setChecked(s.isDocumentAutoSaveEnabled());
+
+    {
+        QMutexLocker lock(&Settings::iniMutex());
+        iniSettings->beginGroup(QStringLiteral("Login"));
+        ui.checkBoxAutologinEnabled->setChecked(iniSettings->value(QStringLiteral("autoLoginEnabled"), false).toBool());
+        iniSettings->endGroup();
+    }
+    ui.checkBoxEditableDocumentTableview->setChecked(settings.isDocumentEditorTableViewEditable());
+    ui.cb_EnableAutoMailing->setChecked(s.isSmtpEnableAutoSending());
+    ui.ed_SMPTServer->setText(s.getSmtpServer());
+    ui.sb_SMTPPort->setValue(s.getSmtpPort());
+    ui.cb_ConnectionType->clear();
+    for (const SmtpConnectionType& type : std::as_const(smtpConnectionTypeList))
+        ui.cb_ConnectionType->addItem(type.getName(), int(type.getId()));
+    selectByDataOrFirst(ui.cb_ConnectionType, s.getSmtpConnectionType());
+    ui.ed_SMTPUsername->setText(s.getSmtpUsername());
+    ui.ed_SMTPCopyMailTo->setText(s.getSmtpMailCopy());
+    ui.ed_MailTemplateDir->setText(settings.getMailTemplateDir());
+
+    ui.edNAVOnlineTechnicalUser->setText(s.getNAVOnlineInvoiceTechnicalUser());
+    ui.edNAVOnlineShortTAXNumber->setText(Settings::getTaxpayerId(s.taxNumber));
+    ui.cbNAVOnlineTestMode->setChecked(s.isNAVOnlineInvoiceTestMode());
+    ui.edNAVOnlineProductionUrl->setText(s.getNAVOnlineInvoiceProductionUrl());
+    ui.edNAVOnlineTestUrl->setText(s.getNAVOnlineInvoiceTestUrl());
+    ui.edNAVOnlineSoftwareDevName->setText(s.getNAVOnlineInvoiceSoftwareDevName());
+    ui.edNAVOnlineSoftwareDevContact->setText(s.getNAVOnlineInvoiceSoftwareDevContact());
+    ui.edNAVOnlineSoftwareDevTaxNumber->setText(s.getNAVOnlineInvoiceSoftwareDevTaxNumber());
+    showSecretNotes();
+
+    shownAtFilling.clear();
+    for (const Field& field : std::as_const(fields))
+        shownAtFilling.append(shownValue(field.widget));
+}
+
+// A secret enciphered under another workstation's key file is shown empty: retyping it is the
+// only way to store it again.
+void SettingsDlg::showSecretNotes()
+{
+    struct Secret
+    {
+        QLineEdit* edit;
+        QString key;
+        QString (Settings::*getter)() const;
+        QLabel* note;
+    };
+    const QList<Secret> secrets{
+        {ui.edNAVOnlinePwdOfTechnicalUser, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, &Settings::getNAVOnlineInvoicePwdTechnicalUser,
+         ui.labelNAVOnlineSecretNote},
+        {ui.edNAVOnlineXMLSigningKey, NAV_ONLINE_INVOICE_XML_SIGNING_KEY, &Settings::getNAVOnlineInvoiceXMLSigningKey,
+         ui.labelNAVOnlineSecretNote},
+        {ui.edNAVOnlineXMLExchangekey, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, &Settings::getNAVOnlineInvoiceXMLExchangeKey,
+         ui.labelNAVOnlineSecretNote},
+        {ui.ed_SMTPPassword, SMTP_PASWORD, &Settings::getSmtpPassword, ui.labelSmtpSecretNote},
+    };
+    ui.labelNAVOnlineSecretNote->hide();
+    ui.labelSmtpSecretNote->hide();
+    const QString note = tr("A stored password or key cannot be read on this workstation: it was saved with another "
+                            "key file. Type it again to replace it, or copy the key file from the workstation that "
+                            "saved it.");
+    for (const Secret& secret : secrets) {
+        if (working.isSecretUndecipherable(secret.key)) {
+            secret.edit->clear();
+            secret.note->setText(note);
+            secret.note->show();
+        } else {
+            secret.edit->setText((working.*secret.getter)());
+        }
+    }
+}
+
+QSet<QWidget*> SettingsDlg::formToSettings()
+{
+    QSet<QWidget*> changed;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (shownValue(fields.at(i).widget) == shownAtFilling.value(i))
+            continue;
+        changed.insert(fields.at(i).widget);
+        if (!fields.at(i).workstation)
+            fields.at(i).store(working);
+    }
+    return changed;
+}
+
+void SettingsDlg::writeWorkstationKeys(const QSet<QWidget*>& changed)
+{
+    for (const Field& field : std::as_const(fields))
+        if (field.workstation && changed.contains(field.widget))
+            field.store(settings);
+}
+
+bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
+{
+    const Settings& s = working;
+    const QString warning = tr("Warning");
+    struct Check
+    {
+        bool failed;
+        MessageKind kind;
+        QString text;
+    };
+    const auto bankAccountInvalid = [](const QString& account) {
+        return !account.isEmpty() && !NAVCOMMON::isValidBankAccountNumber(account);
+    };
+    QStringList taxNumberParts;
+    const auto folderMissing = [&changed](QLineEdit* edit) {
+        return changed.contains(edit) && !edit->text().isEmpty() && !QFileInfo(edit->text()).isDir();
+    };
+    const QList<Check> checks{
+        {s.defaultCurrency.getId() < 0, MessageKind::Critical, tr("Default currency is not set!")},
+        {!NAVCOMMON::isValidBankAccountNumber(s.bankAccount), MessageKind::Critical,
+         tr("Format of the bank account is invalid or empty!")},
+        // The currency accounts only inform.
+        {bankAccountInvalid(s.currencyAccount1), MessageKind::Information, tr("Format of the bank account (currency 1) is invalid or empty!")},
+        {bankAccountInvalid(s.currencyAccount2), MessageKind::Information, tr("Format of the bank account (currency 2) is invalid or empty!")},
+        {bankAccountInvalid(s.currencyAccount3), MessageKind::Information, tr("Format of the bank account (currency 3) is invalid or empty!")},
+        {s.getPostalCode().isEmpty(), MessageKind::Critical, tr("Area code can not be empty!")},
+        {!NAVCOMMON::isValidPostalCode(s.getPostalCode()), MessageKind::Critical, tr("Invalid area code format!")},
+        {s.getCountryCode() == QLatin1String("HU") && !NAVBASE::TaxNumberType::setFromString(s.taxNumber, taxNumberParts),
+         MessageKind::Critical, tr("The format of Hungarian tax-number is invalid or it is empty!")},
+        {(changed.contains(ui.edNAVOnlineProductionUrl) && !isServiceRoot(s.getNAVOnlineInvoiceProductionUrl()))
+             || (changed.contains(ui.edNAVOnlineTestUrl) && !isServiceRoot(s.getNAVOnlineInvoiceTestUrl())),
+         MessageKind::Critical, tr("The address of the tax authority's service must be an absolute HTTPS address!")},
+        {(changed.contains(ui.edNAVOnlineSoftwareDevName) && s.getNAVOnlineInvoiceSoftwareDevName().trimmed().isEmpty())
+             || (changed.contains(ui.edNAVOnlineSoftwareDevContact) && s.getNAVOnlineInvoiceSoftwareDevContact().trimmed().isEmpty()),
+         MessageKind::Critical, tr("The software developer's name and contact sent to the tax authority can not be empty!")},
+        {folderMissing(ui.ed_PdfDocumentDir), MessageKind::Critical,
+         tr("The folder %1 does not exist!").arg(ui.ed_PdfDocumentDir->text())},
+        {folderMissing(ui.ed_MailTemplateDir), MessageKind::Critical,
+         tr("The folder %1 does not exist!").arg(ui.ed_MailTemplateDir->text())},
+    };
+    for (const Check& check : checks) {
+        if (!check.failed)
+            continue;
+        if (check.kind == MessageKind::Information) {
+            information(tr("Information"), check.text);
+            continue;
+        }
+        showMessage(check.kind, warning, check.text);
+        return false;
+    }
+    return true;
+}
+
+void SettingsDlg::on_pushButtonSave_clicked()
+{
+    // The edits go onto what the database holds now, so that what another workstation saved
+    // since this dialog opened, in a field this user left alone, is kept.
+    QString errorText;
+    Settings stored(settings);
+    if (!stored.loadFromDB(mainDatabase(), errorText)) {
+        critical(tr("Critical error"), QStringLiteral("SettingsDlg::OnClickButtonSave:\n") + errorText);
+        return;
+    }
+    const QByteArray logo = working.logo;
+    working = stored;
+    if (logoTouched)
+        working.logo = logo;
+    const QSet<QWidget*> changed = formToSettings();
+    if (!checksPass(changed))
+        return;
+    const QStringList keys = working.changedPropertyKeys(stored);
+    if (!working.saveToDB(mainDatabase(), currentUserId.value(), keys, errorText)) {
+        // Nothing was written; the form keeps what the user typed for another try.
+        if (!errorText.isEmpty())
+            critical(tr("Critical error"), QStringLiteral("SettingsDlg::OnClickButtonSave:\n") + errorText);
+        return;
+    }
+    writeWorkstationKeys(changed);
+    // What the database holds now, with the changes of other workstations.
+    QString loadError;
+    if (!settings.loadFromDB(mainDatabase(), loadError))
+        settings = working;
+    applyReportingSettings(settings);
+    working = settings;
+    logoTouched = false;
+    settingsToForm();
+}
+
+void SettingsDlg::on_btnLoadLogo_clicked()
+{
+    const QString caption = tr("Open Image");
+    const QString filter = tr("Image Files (*.png *.jpg *.bmp)");
+    const QString path = choosers().openFile ? choosers().openFile(this, caption, filter)
+                                             : QFileDialog::getOpenFileName(this, caption, QString(), filter);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        critical(tr("Warning"), tr("The file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    QByteArray bytes = file.readAll();
+    if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
+        critical(tr("Warning"), tr("The file %1 is not an image. The logo stays as it was.").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    QBuffer buffer(&bytes);
+    if (working.loadLogo(buffer)) {
+        logoTouched = true;
+        working.showLogo(ui.gvLogo);
+    }
+}
+
+void SettingsDlg::on_btnClearLogo_clicked()
+{
+    working.logo.clear();
+    logoTouched = true;
+    working.showLogo(ui.gvLogo);
+}
+
+void SettingsDlg::chooseFolder(QLineEdit* target)
+{
+    QString folder;
+    if (choosers().folder) {
+        folder = choosers().folder(this);
+    } else {
+        QFileDialog dialog(this);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (dialog.exec() == QDialog::Accepted)
+            folder = dialog.directory().absolutePath();
+    }
+    if (!folder.isEmpty())
+        target->setText(folder);
+}
+
+void SettingsDlg::on_btn_PdfDocumentDir_clicked()
+{
+    chooseFolder(ui.ed_PdfDocumentDir);
+}
+
+void SettingsDlg::on_btn_MailTemplateDir_clicked()
+{
+    chooseFolder(ui.ed_MailTemplateDir);
+}
+
+void SettingsDlg::on_cboPaymentMethods_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    PaymentMethod method;
+    method.setId(ui.cboPaymentMethods->itemData(index).toInt());
+    if (paymentMethods.findById(method))
+        ui.edPromptDays->setValue(method.deadlineDays());
+}
+
+void SettingsDlg::on_cboSec_Algorithm_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    ui.cboSec_PasswordHashEncoder->setEnabled(true);
+    ui.cbSec_UseSalt->setEnabled(true);
+    ui.cboSec_PasswordSaltMerge->setEnabled(ui.cbSec_UseSalt->isChecked());
+    ui.edSec_PasswordHashMaxLen->setEnabled(false);
+}
+
+void SettingsDlg::on_cbSec_UseSalt_stateChanged(int state)
+{
+    ui.cboSec_PasswordSaltMerge->setEnabled(state == Qt::Checked);
+}
+
+void SettingsDlg::on_checkBoxIsISingleEnterpreteur_toggled(bool checked)
+{
+    ui.checkBoxIsISingleEnterpreteur->setText(checked ? tr("Single enterpreteur") : tr("Non single enterpreteur"));
+}
+
+void SettingsDlg::on_btn_SendTestMail_clicked()
+{
+    ui.label_SmtpStatus->clear();
+    TestMail mail;
+    mail.host = ui.ed_SMPTServer->text();
+    mail.port = ui.sb_SMTPPort->value();
+    mail.connectionType = ui.cb_ConnectionType->currentData().toInt();
+    mail.user = ui.ed_SMTPUsername->text();
+    mail.password = ui.ed_SMTPPassword->text();
+    mail.recipient = ui.ed_SMTPCopyMailTo->text();
+    {
+        // The sender is the company as last saved, not as the form shows it now.
+        QMutexLocker lock(&settings.mutex());
+        mail.senderAddress = settings.email;
+        mail.senderName = settings.companyName;
+    }
+    mail.timeout = mailTimeout();
+    const QString outcome = mail.send([this](const QString& status) {
+        ui.label_SmtpStatus->setText(status);
+        // The waits block the event loop: paint the step now.
+        ui.label_SmtpStatus->repaint();
+    });
+    ui.label_SmtpStatus->setText(outcome);
+}
+
+void SettingsDlg::on_btn_TestNAVOnlineConnection_clicked()
+{
+    QString text;
+    {
+        // The request's wait delivers events: nothing of this window may run meanwhile.
+        BusyWindow busy(this);
+        NAVOnlineCommunicator communicator;
+        NAVAPI::TokenExchangeResponse response;
+        NAVAPI::GeneralErrorResponseType errorResponse;
+        if (communicator.tokenExchange(response, errorResponse, ui.edNAVOnlineTechnicalUser->text(),
+                                       ui.edNAVOnlinePwdOfTechnicalUser->text(), ui.edNAVOnlineXMLSigningKey->text()))
+            text = response.result().funcCode().value();
+        else
+            text = NAVOnlineCommunicator::resultErrorText(errorResponse);
+    }
+    information(tr("Information"), text);
+}
+
+} // namespace TB

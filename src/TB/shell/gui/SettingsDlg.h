@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ui_SettingsDlg.h"
+
+#include "TB/foundation/Currency.h"
+#include "TB/foundation/Settings.h"
+#include "TB/masterdata/Country.h"
+#include "TB/masterdata/PaymentMethod.h"
+#include "TB/masterdata/Storage.h"
+
+#include <QDialog>
+#include <QList>
+#include <QSet>
+#include <QVariant>
+#include <functional>
+
+class QSettings;
+
+namespace TB {
+
+// The installation's settings in one dialog: the company record, the company-wide properties and
+// the workstation's own keys. It edits a working copy: the live settings, the database and the
+// INI file change only after every check passed and the save committed, and only in the fields
+// the user changed; what the form cannot show (a value outside a box's range, an entry a list
+// lacks, a secret this workstation cannot decipher) stays as it is stored. The password-security
+// tab and the tax authority's endpoints are for administrators only.
+class SettingsDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    SettingsDlg(QSettings* settings, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~SettingsDlg() override;
+
+    // Fills every widget from the working copy (the workstation's keys from the INI file).
+    void settingsToForm();
+    // Copies the fields the user changed since the last filling into the working copy and
+    // answers which widgets they are; the workstation's keys wait for a committed save.
+    QSet<QWidget*> formToSettings();
+
+    const Settings& workingCopy() const { return working; }
+    Ui::TBSettingsDlg& form() { return ui; }
+
+    // The file and folder choosers; empty members restore the platform's dialogs.
+    struct Choosers
+    {
+        std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> openFile;
+        std::function<QString(QWidget* parent)> folder;
+    };
+    static void setChoosers(const Choosers& choosers);
+    // Each of the test mail's three waits (default 30,000 ms).
+    static void setMailTimeout(int msecs);
+
+private slots:
+    void on_btnLoadLogo_clicked();
+    void on_btnClearLogo_clicked();
+    void on_cboPaymentMethods_currentIndexChanged(int index);
+    void on_btn_MailTemplateDir_clicked();
+    void on_btn_SendTestMail_clicked();
+    void on_btn_TestNAVOnlineConnection_clicked();
+    void on_btn_PdfDocumentDir_clicked();
+    void on_pushButtonSave_clicked();
+    void on_cboSec_Algorithm_currentIndexChanged(int index);
+    void on_cbSec_UseSalt_stateChanged(int state);
+    void on_checkBoxIsISingleEnterpreteur_toggled(bool checked);
+
+private:
+    // One widget of the form and how a changed value reaches the settings; a workstation key is
+    // written to the INI file, and only after the save committed.
+    struct Field
+    {
+        QWidget* widget;
+        std::function<void(Settings& target)> store;
+        bool workstation = false;
+    };
+    void declareFields();
+    bool checksPass(const QSet<QWidget*>& changed);
+    void writeWorkstationKeys(const QSet<QWidget*>& changed);
+    void showSecretNotes();
+    void chooseFolder(QLineEdit* target);
+    static QVariant shownValue(const QWidget* widget);
+
+    Ui::TBSettingsDlg ui;
+    PaymentMethodList paymentMethods;
+    StorageList storages;
+    CountryList countries;
+    CurrencyList currencies;
+    QSettings* iniSettings;
+    Settings working;
+    bool logoTouched = false; // loaded or cleared since the last save
+    QList<Field> fields;
+    QList<QVariant> shownAtFilling;
+};
+
+} // namespace TB

@@ -1,0 +1,307 @@
+#include "StandInSession.h"
+#include "SettingsFixture.h"
+#include "TestRegistry.h"
+#include "TestServers.h"
+
+#include "TB/app/Wiring.h"
+#include "TB/foundation/Settings.h"
+#include "TB/partners/Partner.h"
+#include "TB/partners/TaxNumberCheck.h"
+#include "TB/partners/gui/PartnerItemListDlg.h"
+#include "TB/reporting/gui/GetPartnerResultPage.h"
+#include "TB/reporting/gui/GetPartnerTaxNumber.h"
+#include "TB/reporting/gui/NewPartnerFromTaxNumberWizard.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+#include <memory>
+
+using namespace SettingsFixture;
+using TB::NewPartnerFromTaxNumberWizard;
+
+namespace {
+
+// The partner the wizard hands out, as "field=value" lines.
+QStringList describe(const TB::Partner& p)
+{
+    return {QStringLiteral("name=") + p.getName(),       QStringLiteral("taxNumber=") + p.getTaxNumber(),
+            QStringLiteral("type=%1").arg(p.getType()),  QStringLiteral("id=%1").arg(p.getId()),
+            QStringLiteral("country=") + p.getCountry(), QStringLiteral("countryCode=") + p.getCountryCode(),
+            QStringLiteral("postalCode=") + p.getPostalCode(), QStringLiteral("city=") + p.getCity(),
+            QStringLiteral("district=") + p.getDistrict(), QStringLiteral("street=") + p.getPublicPlaceName(),
+            QStringLiteral("category=") + p.getPublicPlaceType(), QStringLiteral("number=") + p.getHouseNumber(),
+            QStringLiteral("building=") + p.getBuilding(), QStringLiteral("staircase=") + p.getStaircase(),
+            QStringLiteral("floor=") + p.getFloor(),     QStringLiteral("door=") + p.getDoor()};
+}
+
+QString taxNumberField(NewPartnerFromTaxNumberWizard& wizard)
+{
+    return wizard.taxNumberPage()->findChild<QLineEdit*>(QStringLiteral("lineEditTaxNumber"))->displayText();
+}
+
+} // namespace
+
+// The wizard that makes a new partner from the tax authority's data of a Hungarian tax number.
+class PartnerWizardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        QGuiApplication::clipboard()->clear();
+        TB::setTaxNumberChecker(nullptr);
+        TB::PartnerItemListDlg::setNewPartnerWizard(nullptr);
+    }
+
+    void checkDigit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("correct") << "12345676" << true;
+        QTest::newRow("wrong check digit") << "12345678" << false;
+        QTest::newRow("weighted sum a multiple of 10, check digit 0") << "55000000" << true;
+        QTest::newRow("seven digits") << "1234567" << false;
+        QTest::newRow("nine digits") << "123456760" << false;
+        QTest::newRow("a letter") << "1234567a" << false;
+    }
+    void checkDigit()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(NewPartnerFromTaxNumberWizard::isValidTaxpayerId(text), valid);
+    }
+
+    // What the clipboard holds when the wizard opens.
+    void clipboard_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("dashed, correct check digit") << " 12345676-2-41\n" << "12345676-2-41";
+        QTest::newRow("eleven digits") << "12345676241" << "12345676-2-41";
+        QTest::newRow("wrong check digit") << "12345678-2-41" << "________-_-__";
+        QTest::newRow("other text") << "Kovács Kft." << "________-_-__";
+    }
+    void clipboard()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, field);
+        QGuiApplication::clipboard()->setText(clipboard);
+        NewPartnerFromTaxNumberWizard wizard;
+        wizard.show();
+        QCOMPARE(taxNumberField(wizard), field);
+        QCOMPARE(wizard.taxNumberPage()->validatePage(), !field.contains(QLatin1Char('_')));
+    }
+
+    // A number a stored partner or the own company has is refused before any request.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("taxNumber");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("stored partner") << "24681357-2-13" << "Taxnumber already in database"
+                                        << "There is a partner in the database with the<br>24681357-2-13 taxnumber:<br>Régi Partner Kft.";
+        QTest::newRow("own company") << "12345676-2-41" << "Cannot add yourself" << "You cannot yourself as a partner";
+    }
+    void refusals()
+    {
+        QFETCH(QString, taxNumber);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        if (!useDatabase())
+            return;
+        TB::Partner stored;
+        stored.setName(QStringLiteral("Régi Partner Kft."));
+        stored.setTaxNumber(QStringLiteral("24681357-2-13"));
+        QString error;
+        QVERIFY2(stored.saveToDB(db(), QStringLiteral("setup"), error), qPrintable(error));
+
+        NewPartnerFromTaxNumberWizard wizard;
+        wizard.show();
+        wizard.taxNumberPage()->setTaxNumber(taxNumber);
+        MessageRecorder messages;
+        wizard.next();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().title, title);
+        QCOMPARE(messages.messages.first().text, text);
+        QCOMPARE(wizard.currentId(), 0);
+        QCOMPARE(taxNumberField(wizard), QStringLiteral("________-_-__"));
+        QCOMPARE(wizard.resultPage()->statusText(), QString());
+    }
+
+    // The taxpayer query and what Finish makes of its answer.
+    void query_data()
+    {
+        QTest::addColumn<QString>("taxNumber");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("checked");
+        QTest::addColumn<int>("choose");
+        QTest::addColumn<QStringList>("partner");
+        const auto partner = [](const QStringList& address) {
+            // The country name and the district stay as a new record has them.
+            const TB::Partner fresh;
+            return QStringList{QStringLiteral("type=2"), QStringLiteral("id=-1"), QStringLiteral("country=") + fresh.getCountry(),
+                               QStringLiteral("district=") + fresh.getDistrict()}
+                   + address;
+        };
+        QTest::newRow("one address")
+            << "24681357-2-13" << 0 << -1 << -1
+            << partner({"name=Kovács és Társa Kft.", "taxNumber=24681357-2-13", "countryCode=HU", "postalCode=2030",
+                        "city=Érd", "street=Fő", "category=út", "number=12/A", "building=", "staircase=", "floor=3",
+                        "door=14"});
+        QTest::newRow("several addresses, HQ checked")
+            << "13572464-2-41" << 3 << 1 << -1
+            << partner({"name=Szabó és Fiai Bt.", "taxNumber=13572464-2-41", "countryCode=HU", "postalCode=1111",
+                        "city=Budapest", "street=Kossuth", "category=út", "number=17", "building=B",
+                        "staircase=II", "floor=4", "door=2"});
+        QTest::newRow("several addresses, another chosen")
+            << "13572464-2-41" << 3 << 1 << 2
+            << partner({"name=Szabó és Fiai Bt.", "taxNumber=13572464-2-41", "countryCode=HU", "postalCode=7621",
+                        "city=Pécs", "street=Király", "category=utca", "number=9", "building=", "staircase=",
+                        "floor=", "door="});
+        QTest::newRow("unknown taxpayer") << "55000000-2-41" << 0 << -1 << -1 << QStringList();
+    }
+    void query()
+    {
+        QFETCH(QString, taxNumber);
+        QFETCH(int, buttons);
+        QFETCH(int, checked);
+        QFETCH(int, choose);
+        QFETCH(QStringList, partner);
+        StandInSession nav;
+        if (!nav.start())
+            return;
+        NavStandIn& standIn = nav.standIn;
+        NewPartnerFromTaxNumberWizard wizard;
+        QList<std::shared_ptr<TB::Partner>> made;
+        connect(&wizard, &NewPartnerFromTaxNumberWizard::addNewPartner, this,
+                [&made](TB::Partner* p) { made.append(std::shared_ptr<TB::Partner>(p)); });
+        wizard.show();
+        wizard.taxNumberPage()->setTaxNumber(taxNumber);
+        MessageRecorder messages;
+        wizard.next();
+        QCOMPARE(messages.all(), QString());
+        QCOMPARE(wizard.currentId(), 1);
+        QCOMPARE(standIn.ledger().size(), 1);
+        QVERIFY(wizard.button(QWizard::BackButton)->isEnabled());
+        const QList<QRadioButton*> radios = wizard.resultPage()->findChildren<QRadioButton*>();
+        QCOMPARE(radios.size(), buttons);
+        for (int i = 0; i < radios.size(); ++i)
+            QCOMPARE(radios.at(i)->isChecked(), i == checked);
+        if (choose >= 0)
+            radios.at(choose)->setChecked(true);
+        if (partner.isEmpty()) {
+            QVERIFY(wizard.resultPage()->statusText().startsWith(QLatin1String("Failed to retrive the partner data!")));
+            QVERIFY(wizard.resultPage()->statusText().contains(QLatin1String("INVALID_TAXNUMBER")));
+            QVERIFY(!wizard.resultPage()->validatePage());
+            return;
+        }
+        QVERIFY(wizard.resultPage()->statusText().startsWith(QLatin1String("Partner data was successfully retrived!")));
+        wizard.button(QWizard::FinishButton)->click();
+        QCOMPARE(wizard.result(), int(QDialog::Accepted));
+        QCOMPARE(made.size(), 1);
+        QStringList expected = partner;
+        QStringList actual = describe(*made.first());
+        expected.sort();
+        actual.sort();
+        QCOMPARE(actual, expected);
+    }
+
+    // Going back and querying again rebuilds the page: the choice starts again at the HQ address
+    // or, for a single address, at that one; the partner follows the last answer.
+    void secondQuery()
+    {
+        StandInSession nav;
+        if (!nav.start())
+            return;
+        NewPartnerFromTaxNumberWizard wizard;
+        QList<std::shared_ptr<TB::Partner>> made;
+        connect(&wizard, &NewPartnerFromTaxNumberWizard::addNewPartner, this,
+                [&made](TB::Partner* p) { made.append(std::shared_ptr<TB::Partner>(p)); });
+        wizard.show();
+        wizard.taxNumberPage()->setTaxNumber(QStringLiteral("13572464-2-41"));
+        wizard.next();
+        QList<QRadioButton*> radios = wizard.resultPage()->findChildren<QRadioButton*>();
+        QCOMPARE(radios.size(), 3);
+        radios.at(2)->setChecked(true);
+        QCOMPARE(wizard.resultPage()->selectedAddress(), 2);
+
+        wizard.back();
+        wizard.next();
+        radios = wizard.resultPage()->findChildren<QRadioButton*>();
+        QCOMPARE(radios.size(), 3);
+        QVERIFY(radios.at(1)->isChecked());
+        QCOMPARE(wizard.resultPage()->selectedAddress(), 1);
+
+        wizard.back();
+        wizard.taxNumberPage()->setTaxNumber(QStringLiteral("24681357-2-13"));
+        wizard.next();
+        QVERIFY(wizard.resultPage()->findChildren<QRadioButton*>().isEmpty());
+        QCOMPARE(wizard.resultPage()->selectedAddress(), 0);
+        QCOMPARE(nav.standIn.ledger().size(), 3);
+        wizard.button(QWizard::FinishButton)->click();
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first()->getTaxNumber(), QStringLiteral("24681357-2-13"));
+        QCOMPARE(made.first()->getCity(), QStringLiteral("Érd"));
+    }
+
+    // The partner editor's online check, as start-up wires it: the authority's answer decides
+    // between a valid, an invalid and an unchecked tax number (the editor asks before saving the
+    // last); a text that is no tax number never leaves the program.
+    void onlineCheck_data()
+    {
+        using Outcome = TB::TaxNumberCheck::Outcome;
+        QTest::addColumn<QString>("taxNumber");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("known taxpayer") << "24681357-2-13" << "" << int(Outcome::Valid) << "" << 1;
+        QTest::newRow("unknown taxpayer") << "55000000-2-41" << "" << int(Outcome::Invalid) << "INVALID_TAXNUMBER: " << 1;
+        QTest::newRow("service failing") << "24681357-2-13" << "http500" << int(Outcome::Unavailable) << "NETWOR_OR_PROXY_ERROR: " << 1;
+        QTest::newRow("no tax number") << "5500-2-41" << "" << int(Outcome::Invalid) << "TAXNUMBER_PARSE_ERROR: " << 0;
+    }
+    void onlineCheck()
+    {
+        QFETCH(QString, taxNumber);
+        QFETCH(QString, fault);
+        QFETCH(int, outcome);
+        QFETCH(QString, message);
+        QFETCH(int, requests);
+        StandInSession nav;
+        if (!nav.start())
+            return;
+        if (!fault.isEmpty())
+            QVERIFY(nav.standIn.addFault({{"kind", fault}, {"operation", "queryTaxpayer"}}));
+        TB::wireTaxAuthorityClient();
+        const TB::TaxNumberCheck check = TB::checkTaxNumberOnline(taxNumber);
+        QCOMPARE(int(check.outcome), outcome);
+        if (message.isEmpty())
+            QCOMPARE(check.message, QString());
+        else
+            QVERIFY2(check.message.startsWith(message), qPrintable(check.message));
+        QCOMPARE(nav.standIn.ledger().size(), requests);
+    }
+
+    // Start-up hands the wizard and the online check to the partners.
+    void wiredToThePartners()
+    {
+        if (!useDatabase())
+            return;
+        TB::PartnerItemListDlg before;
+        QVERIFY(!before.taxNumberButton()->isEnabled());
+        QCOMPARE(TB::checkTaxNumberOnline(QStringLiteral("12345676-2-41")).outcome, TB::TaxNumberCheck::Outcome::Unavailable);
+        TB::wireTaxAuthorityClient();
+        TB::PartnerItemListDlg after;
+        QVERIFY(after.taxNumberButton()->isEnabled());
+        // A text that is no tax number is refused by the client itself, without a request.
+        QCOMPARE(TB::checkTaxNumberOnline(QStringLiteral("1234")).outcome, TB::TaxNumberCheck::Outcome::Invalid);
+    }
+};
+
+TB_REGISTER_TEST(PartnerWizardTest)
+#include "tst_PartnerWizard.moc"

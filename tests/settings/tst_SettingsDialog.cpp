@@ -1,0 +1,430 @@
+#include "SettingsFixture.h"
+#include "TestRegistry.h"
+
+#include "KM/SimpleCrypt.h"
+#include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Settings.h"
+#include "TB/foundation/SystemProperty.h"
+#include "TB/shell/gui/MainWindows.h"
+#include "TB/shell/gui/SettingsDlg.h"
+#include "TB/shell/gui/UserListDlg.h"
+
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using namespace SettingsFixture;
+using TB::SettingsDlg;
+
+namespace {
+
+std::unique_ptr<SettingsDlg> openDialog()
+{
+    return std::make_unique<SettingsDlg>(&ini(), nullptr);
+}
+
+template <typename T>
+T* child(QObject* parent, const QString& name)
+{
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        qWarning() << "no widget" << name;
+    return found;
+}
+
+// Types into a line edit, or picks the combo box entry whose data is the value.
+void enter(SettingsDlg& dialog, const QString& widget, const QString& value)
+{
+    if (auto* combo = dialog.findChild<QComboBox*>(widget)) {
+        combo->setCurrentIndex(combo->findData(value));
+        return;
+    }
+    child<QLineEdit>(&dialog, widget)->setText(value);
+}
+
+QStringList critical(const MessageRecorder& messages)
+{
+    QStringList texts;
+    for (const auto& m : messages.messages)
+        if (m.kind == TB::MessageKind::Critical)
+            texts << m.text;
+    return texts;
+}
+
+// Plays the user of the settings dialog that the main window runs modally.
+class SettingsDialogDriver
+{
+public:
+    explicit SettingsDialogDriver(std::function<void(SettingsDlg*)> act) : act(std::move(act))
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this]() {
+            auto* dialog = qobject_cast<SettingsDlg*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == last)
+                return;
+            last = dialog;
+            ++shown;
+            this->act(dialog);
+            dialog->form().pushButtonClose->click();
+        });
+        timer.start();
+    }
+    int shown = 0;
+
+private:
+    std::function<void(SettingsDlg*)> act;
+    QPointer<SettingsDlg> last;
+    QTimer timer;
+};
+
+} // namespace
+
+class SettingsDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        SettingsDlg::setChoosers({});
+    }
+
+    // The checks of a save, in their order; a failed one leaves the database, the live settings
+    // and the INI file as they were, a passed one saves the field and the workstation key.
+    void checks_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("information");
+        const QString taxNumber = QStringLiteral("The format of Hungarian tax-number is invalid or it is empty!");
+        const QString bank = QStringLiteral("Format of the bank account is invalid or empty!");
+        const QString areaFormat = QStringLiteral("Invalid area code format!");
+        QTest::newRow("HU tax number with dashes") << "HU" << "edTaxNumber" << "12345678-1-12" << "" << "";
+        QTest::newRow("HU tax number without dashes") << "HU" << "edTaxNumber" << "12345678112" << taxNumber << "";
+        QTest::newRow("HU tax number empty") << "HU" << "edTaxNumber" << "" << taxNumber << "";
+        QTest::newRow("DE tax number any") << "DE" << "edTaxNumber" << "12345678112" << "" << "";
+        QTest::newRow("bank account empty") << "" << "edBankAccount" << "" << bank << "";
+        QTest::newRow("bank account two groups") << "" << "edBankAccount" << "12345678-12345678" << "" << "";
+        QTest::newRow("bank account three groups") << "" << "edBankAccount" << "12345678-12345678-12345678" << "" << "";
+        QTest::newRow("bank account IBAN") << "" << "edBankAccount" << "HU42117730161111101800000000" << "" << "";
+        QTest::newRow("bank account letters") << "" << "edBankAccount" << "ABC" << bank << "";
+        QTest::newRow("currency account informs") << "" << "edCurrencyAccount2" << "ABC" << ""
+                                                   << "Format of the bank account (currency 2) is invalid or empty!";
+        QTest::newRow("postal code empty") << "" << "edAreaCode" << "" << "Area code can not be empty!" << "";
+        QTest::newRow("postal code four digits") << "" << "edAreaCode" << "6720" << "" << "";
+        QTest::newRow("postal code too short") << "" << "edAreaCode" << "12" << areaFormat << "";
+        QTest::newRow("postal code too long") << "" << "edAreaCode" << "12345678901" << areaFormat << "";
+        QTest::newRow("postal code lower case") << "" << "edAreaCode" << "ab12" << areaFormat << "";
+        QTest::newRow("endpoint not HTTPS") << "" << "edNAVOnlineTestUrl" << "http://api-test.example/" << 
+            "The address of the tax authority's service must be an absolute HTTPS address!" << "";
+        QTest::newRow("endpoint HTTPS") << "" << "edNAVOnlineTestUrl" << "https://api-test.example/" << "" << "";
+        QTest::newRow("auto-save folder missing") << "" << "ed_PdfDocumentDir" << "/nonexistent/folder"
+                                                  << "The folder /nonexistent/folder does not exist!" << "";
+    }
+    void checks()
+    {
+        QFETCH(QString, country);
+        QFETCH(QString, widget);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        QFETCH(QString, information);
+        if (!useDatabase())
+            return;
+        const QStringList rowBefore = companyRow(true);
+        const QStringList propertiesBefore = propertyRows();
+        const QStringList liveBefore = liveSettings();
+        const QByteArray iniBefore = iniFile();
+
+        auto dialog = openDialog();
+        MessageRecorder messages;
+        if (!country.isEmpty())
+            enter(*dialog, QStringLiteral("cboCountry"), country);
+        enter(*dialog, widget, value);
+        // A workstation key edited at the same time.
+        dialog->form().checkBoxEditableDocumentTableview->setChecked(true);
+        dialog->form().pushButtonSave->click();
+
+        QCOMPARE(critical(messages), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(messages.contains(QStringLiteral("currency")), !information.isEmpty());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(companyRow(true), rowBefore);
+            QCOMPARE(propertyRows(), propertiesBefore);
+            QCOMPARE(liveSettings(), liveBefore);
+            QCOMPARE(iniFile(), iniBefore);
+            return;
+        }
+        QVERIFY(companyRow(true) != rowBefore || propertyRows() != propertiesBefore);
+        QVERIFY(TB::settings.isDocumentEditorTableViewEditable());
+        const QString stored = widget == QLatin1String("edNAVOnlineTestUrl")
+                                   ? TB::settings.getNAVOnlineInvoiceTestUrl()
+                                   : child<QLineEdit>(dialog.get(), widget)->text();
+        QCOMPARE(stored, value);
+    }
+
+    // Another workstation saves while this dialog is open: its values in the fields this user
+    // left alone stay, the user's edits are stored, and the form and the live settings show both.
+    void keepsWhatAnotherWorkstationSaved()
+    {
+        if (!useDatabase())
+            return;
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        {
+            QSqlDatabase other = QSqlDatabase::cloneDatabase(db(), QStringLiteral("otherWorkstation"));
+            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+            QSqlQuery update(other);
+            QVERIFY(update.prepare(QStringLiteral("UPDATE TBEALLIT SET FCEGBANKSZLA = ?")));
+            update.addBindValue(QStringLiteral("11773016-11111018-00000000"));
+            QVERIFY2(update.exec(), qPrintable(update.lastError().text()));
+            QVERIFY(update.prepare(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?")));
+            update.addBindValue(QStringLiteral("smtp.elsewhere.test"));
+            update.addBindValue(TB::SMTP_SERVER);
+            QVERIFY2(update.exec() && update.numRowsAffected() == 1, qPrintable(update.lastError().text()));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("otherWorkstation"));
+
+        ui.edEmail->setText(QStringLiteral("uj@tallowbridge.test"));
+        ui.ed_SMTPCopyMailTo->setText(QStringLiteral("masolat@tallowbridge.test"));
+        MessageRecorder messages;
+        ui.pushButtonSave->click();
+        QCOMPARE(critical(messages), QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT FCEGBANKSZLA FROM TBEALLIT")).toString(), QStringLiteral("11773016-11111018-00000000"));
+        QCOMPARE(value(QStringLiteral("SELECT FCEGEMAIL FROM TBEALLIT")).toString(), QStringLiteral("uj@tallowbridge.test"));
+        QCOMPARE(value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {TB::SMTP_SERVER}).toString(),
+                 QStringLiteral("smtp.elsewhere.test"));
+        QCOMPARE(TB::settings.getSmtpMailCopy(), QStringLiteral("masolat@tallowbridge.test"));
+        QCOMPARE(TB::settings.getSmtpServer(), QStringLiteral("smtp.elsewhere.test"));
+        QCOMPARE(ui.edBankAccount->text(), QStringLiteral("11773016-11111018-00000000"));
+        QCOMPARE(ui.ed_SMPTServer->text(), QStringLiteral("smtp.elsewhere.test"));
+    }
+
+    // A company without a default currency is not saved until one is chosen.
+    void defaultCurrency()
+    {
+        if (!useDatabase())
+            return;
+        // As on a database whose company row was made before any currency existed (a missing id
+        // keeps what the live settings held, here nothing).
+        QVERIFY(exec(QStringLiteral("UPDATE TBEALLIT SET FDEFVALUTA = ?"), {QVariant(QMetaType(QMetaType::Int))}));
+        TB::settings.defaultCurrency = TB::Currency();
+        QVERIFY(TB::settings.defaultCurrency.getId() < 0);
+        const QStringList rowBefore = companyRow(true);
+        auto dialog = openDialog();
+        QComboBox* currency = dialog->form().cboCurrency;
+        QCOMPARE(currency->currentIndex(), -1);
+        MessageRecorder messages;
+        dialog->form().pushButtonSave->click();
+        QCOMPARE(critical(messages), QStringList{QStringLiteral("Default currency is not set!")});
+        QCOMPARE(companyRow(true), rowBefore);
+
+        messages.messages.clear();
+        currency->setCurrentIndex(currency->findText(QStringLiteral("€ (EUR)")));
+        QVERIFY(currency->currentIndex() >= 0);
+        dialog->form().pushButtonSave->click();
+        QCOMPARE(critical(messages), QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT FDEFVALUTA FROM TBEALLIT")).toInt(), currency->currentData().toInt());
+        QCOMPARE(TB::settings.defaultCurrency.code(), QStringLiteral("EUR"));
+    }
+
+    // Saving what was opened, without edits, changes no column but the stamp, even where the
+    // database holds what the form cannot show or a secret of another workstation's key file.
+    void openAndSaveKeepsWhatTheFormCannotShow_data() { addDriverRows(); }
+    void openAndSaveKeepsWhatTheFormCannotShow()
+    {
+        QFETCH(QString, driver);
+        if (!useDatabase(driver))
+            return;
+        const QString foreignSecret = SimpleCrypt(Q_UINT64_C(0x0123456789abcdef)).encryptToBase64(QStringLiteral("elsewhere"));
+        QVERIFY(exec(QStringLiteral("UPDATE TBEALLIT SET FDEFFIZMOD = ?, FSZLAPELDANY = ?, FDEFARRES = ?, FDEFRAKTAR = ?, "
+                                    "FCEGORSZAG = ?, FCEGORSZAGKOD = ?, FDEFSZAMLAMEGJEGYZ = ?, FDEFFIZHATARIDO = ?, "
+                                    "FKOZTER_JELLEG = ?, FUSER = ?"),
+                     {QStringLiteral("Váltó"), 150, 123.456, 999, QStringLiteral("Sehonnan"), QStringLiteral("XX"),
+                      QStringLiteral("első sor\r\nmásodik sor"), 45, QStringLiteral("dűlő"), QStringLiteral("setup")}));
+        const QList<QPair<QString, QVariantList>> properties{
+            {TB::PASSWORD_ALGORITHM, {QStringLiteral("99"), 99.0}},
+            {TB::PASSWORD_HASH_ENCODER, {QStringLiteral("ROT13"), 0.0}},
+            {TB::TAX_POLICY, {QStringLiteral("UNKNOWN"), 0.0}},
+            {TB::SMTP_PORT, {QStringLiteral("0"), 0.0}},
+            {TB::SMTP_CONNECTION_TYPE, {QStringLiteral("7"), 7.0}},
+            {TB::DOCUMENT_NUMBER_LEADING_ZEROS, {QStringLiteral("9"), 9.0}},
+            {TB::SMTP_PASWORD, {foreignSecret, 0.0}},
+        };
+        for (const auto& [key, values] : properties)
+            QVERIFY(exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ?, FSZAM = ? WHERE FKOD = ?"),
+                         {values.at(0), values.at(1), key}));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM) VALUES (?, ?, ?, ?, ?)"),
+                     {QStringLiteral("LATER_VERSION_KEY"), QStringLiteral("A later version's"), 0, QStringLiteral("kept"), 3.5}));
+        const QStringList rowBefore = companyRow();
+        const QStringList propertiesBefore = propertyRows();
+
+        auto dialog = openDialog();
+        QVERIFY(dialog->form().ed_SMTPPassword->text().isEmpty());
+        QVERIFY(!dialog->form().labelSmtpSecretNote->isHidden());
+        QCOMPARE(dialog->form().cboPaymentMethods->currentIndex(), -1);
+        QCOMPARE(dialog->form().cboCountry->currentIndex(), -1);
+        QCOMPARE(dialog->form().cboSec_Algorithm->currentIndex(), -1);
+        MessageRecorder messages;
+        dialog->form().pushButtonSave->click();
+        QCOMPARE(messages.all(), QString());
+        QCOMPARE(companyRow(), rowBefore);
+        QCOMPARE(propertyRows(), propertiesBefore);
+        QCOMPARE(value(QStringLiteral("SELECT FUSER FROM TBEALLIT")).toString(), QStringLiteral("admin"));
+
+        // A secret typed again is stored under this workstation's key.
+        dialog->form().ed_SMTPPassword->setText(QStringLiteral("typed again"));
+        dialog->form().pushButtonSave->click();
+        QCOMPARE(messages.all(), QString());
+        QCOMPARE(TB::settings.getSmtpPassword(), QStringLiteral("typed again"));
+        QVERIFY(!TB::settings.isSecretUndecipherable(TB::SMTP_PASWORD));
+        QVERIFY(dialog->form().labelSmtpSecretNote->isHidden());
+    }
+
+    // The Settings action of the main window: the password message and the user list follow a
+    // saved change of the password security only.
+    void settingsFlow_data()
+    {
+        QTest::addColumn<bool>("validPostalCode");
+        QTest::addColumn<bool>("saveAgainValid");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("algorithm changed, check failed, closed") << false << false << false;
+        QTest::newRow("algorithm changed and saved") << true << false << true;
+        QTest::newRow("check failed, then corrected and saved") << false << true << true;
+    }
+    void settingsFlow()
+    {
+        QFETCH(bool, validPostalCode);
+        QFETCH(bool, saveAgainValid);
+        QFETCH(bool, message);
+        if (!useDatabase())
+            return;
+        const int algorithm = TB::settings.getPasswordAlgorithm();
+        const QStringList propertiesBefore = propertyRows();
+        MessageRecorder messages;
+        TB::MainWindows window(&ini());
+        window.enableLoginActions(true);
+        SettingsDialogDriver driver([&](SettingsDlg* dialog) {
+            const int other = dialog->form().cboSec_Algorithm->findData(14);
+            QVERIFY(other >= 0);
+            dialog->form().cboSec_Algorithm->setCurrentIndex(other);
+            dialog->form().edAreaCode->setText(validPostalCode ? QStringLiteral("1234") : QString());
+            dialog->form().pushButtonSave->click();
+            if (saveAgainValid) {
+                dialog->form().edAreaCode->setText(QStringLiteral("1234"));
+                dialog->form().pushButtonSave->click();
+            }
+        });
+        window.actionSettings->trigger();
+        QCOMPARE(driver.shown, 1);
+        const bool told = messages.contains(
+            QStringLiteral("Password security settings are changed, please set the password for all of the users again!"));
+        QCOMPARE(told, message);
+        QCOMPARE(TB::settings.getPasswordAlgorithm(), message ? 14 : algorithm);
+        if (!message)
+            QCOMPARE(propertyRows(), propertiesBefore);
+        auto* workspace = window.findChild<QMdiArea*>();
+        QCOMPARE(workspace->subWindowList().size(), message ? 1 : 0);
+        if (message)
+            QVERIFY(qobject_cast<TB::UserListDlg*>(workspace->subWindowList().first()));
+    }
+
+    // A user with the Documents right but not Admin opens Settings without the password security
+    // and the tax authority's endpoints.
+    void administratorsOnly_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("administrator") << "Admin" << true;
+        QTest::newRow("documents only") << "Documents" << false;
+    }
+    void administratorsOnly()
+    {
+        QFETCH(QString, rights);
+        QFETCH(bool, enabled);
+        if (!useDatabase())
+            return;
+        actAs(QStringLiteral("clerk"), rights);
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        QCOMPARE(ui.tabWidget->isTabEnabled(ui.tabWidget->indexOf(ui.tabSecurity)), enabled);
+        QCOMPARE(ui.cboSec_Algorithm->isEnabled(), enabled);
+        QCOMPARE(ui.cbNAVOnlineTestMode->isEnabled(), enabled);
+        QCOMPARE(ui.edNAVOnlineProductionUrl->isEnabled(), enabled);
+        QVERIFY(ui.edNAVOnlineTechnicalUser->isEnabled());
+        QVERIFY(ui.edSec_PasswordHashMaxLen->isReadOnly());
+    }
+
+    // The logo is stored byte for byte; a file that is no image is refused and the old logo kept.
+    void logo_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("PNG") << "logo.png" << true;
+        QTest::newRow("JPEG") << "logo.jpg" << true;
+        QTest::newRow("text named .png") << "notes.png" << false;
+        QTest::newRow("empty file") << "empty.bmp" << false;
+        QTest::newRow("missing file") << "missing.png" << false;
+    }
+    void logo()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, accepted);
+        if (!useDatabase())
+            return;
+        QTemporaryDir dir;
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(dir.filePath(QStringLiteral("logo.png"))));
+        QVERIFY(image.save(dir.filePath(QStringLiteral("logo.jpg"))));
+        QVERIFY(image.save(dir.filePath(QStringLiteral("old.png"))));
+        {
+            QFile notes(dir.filePath(QStringLiteral("notes.png")));
+            QVERIFY(notes.open(QIODevice::WriteOnly));
+            notes.write("not an image\n");
+            QFile empty(dir.filePath(QStringLiteral("empty.bmp")));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        const auto bytesOf = [&dir](const QString& name) {
+            QFile f(dir.filePath(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        auto dialog = openDialog();
+        QString chosen = QStringLiteral("old.png");
+        TB::SettingsDlg::setChoosers({[&](QWidget*, const QString&, const QString&) { return dir.filePath(chosen); }, {}});
+        dialog->form().btnLoadLogo->click();
+        dialog->form().pushButtonSave->click();
+        QCOMPARE(value(QStringLiteral("SELECT FSZLAEMBLEMA FROM TBEALLIT")).toByteArray(), bytesOf(QStringLiteral("old.png")));
+
+        MessageRecorder messages;
+        chosen = file;
+        dialog->form().btnLoadLogo->click();
+        QCOMPARE(messages.messages.isEmpty(), accepted);
+        dialog->form().pushButtonSave->click();
+        const QByteArray expected = bytesOf(accepted ? file : QStringLiteral("old.png"));
+        QCOMPARE(value(QStringLiteral("SELECT FSZLAEMBLEMA FROM TBEALLIT")).toByteArray(), expected);
+        QCOMPARE(TB::settings.logo, expected);
+        QCOMPARE(dialog->form().gvLogo->scene()->items().size(), 1);
+
+        dialog->form().btnClearLogo->click();
+        dialog->form().pushButtonSave->click();
+        QVERIFY(value(QStringLiteral("SELECT FSZLAEMBLEMA FROM TBEALLIT")).toByteArray().isEmpty());
+        QVERIFY(dialog->form().gvLogo->scene()->items().isEmpty());
+    }
+};
+
+TB_REGISTER_TEST(SettingsDialogTest)
+#include "tst_SettingsDialog.moc"

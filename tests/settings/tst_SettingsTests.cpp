@@ -1,0 +1,325 @@
+#include "StandInSession.h"
+#include "SettingsFixture.h"
+#include "TestRegistry.h"
+#include "TestServers.h"
+
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/ReportingSettings.h"
+#include "TB/shell/gui/AboutDlg.h"
+#include "TB/shell/gui/ImgWorkspace.h"
+#include "TB/shell/gui/SettingsDlg.h"
+#include "nav/api/SoftwareType.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QTcpServer>
+#include <QTimer>
+#include <QTranslator>
+#include <QUuid>
+#include <QtTest>
+
+using namespace SettingsFixture;
+using TB::SettingsDlg;
+
+namespace {
+
+// The record the mail server wrote for the message sent to this address (empty when none arrived).
+QJsonObject receivedBy(const QString& recipient)
+{
+    const QDir dir(TestServers::env("TB_SMTP_MAILDIR"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+        if (record.value(QStringLiteral("to")).toArray().contains(recipient))
+            return record;
+    }
+    return QJsonObject();
+}
+
+// Types the account's technical user into the form, with the given password.
+void typeCredentials(Ui::TBSettingsDlg& ui, const QJsonObject& account, const QString& password)
+{
+    ui.edNAVOnlineTechnicalUser->setText(account.value(QStringLiteral("login")).toString());
+    ui.edNAVOnlinePwdOfTechnicalUser->setText(password);
+    ui.edNAVOnlineXMLSigningKey->setText(account.value(QStringLiteral("signingKey")).toString());
+}
+
+} // namespace
+
+// The two tests of the settings dialog against the local mail servers and the tax authority
+// stand-in, the workspace banner and the about box.
+class SettingsTestsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        TB::setClock(nullptr);
+        TB::NAVOnlineCommunicator::setConfiguration(TB::NAVOnlineConfiguration());
+    }
+
+    // The form's unsaved server, port, user and password are used; the sender is the company as
+    // saved, not an unsaved edit of it.
+    void testMail_data()
+    {
+        QTest::addColumn<bool>("rightPassword");
+        QTest::addColumn<bool>("refusedPort");
+        QTest::addColumn<bool>("rejectedRecipient");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("sent") << true << false << false << "OK.";
+        QTest::newRow("wrong password") << false << false << false << "Failed to login : {user} to {host}";
+        QTest::newRow("nobody listening") << true << true << false << "Failed to connect to host : {host}";
+        QTest::newRow("recipient refused") << true << false << true << "Failed to send mail";
+    }
+    void testMail()
+    {
+        QFETCH(bool, rightPassword);
+        QFETCH(bool, refusedPort);
+        QFETCH(bool, rejectedRecipient);
+        QFETCH(QString, status);
+        const QString skip = TestServers::missing(
+            {"TB_SMTP_HOST", "TB_SMTP_STARTTLS_PORT", "TB_SMTP_MAILDIR", "TB_SMTP_REJECTED", "TB_TEST_CA"});
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        QVERIFY(TestServers::trustTestCa());
+        if (!useDatabase())
+            return;
+        const QString host = TestServers::env("TB_SMTP_HOST");
+        const QString user = TestServers::env("TB_SMTP_USER");
+        const QString recipient = rejectedRecipient
+                                      ? TestServers::env("TB_SMTP_REJECTED")
+                                      : QStringLiteral("settings-%1@tallowbridge.test").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        int port = TestServers::env("TB_SMTP_STARTTLS_PORT").toInt();
+        if (refusedPort) {
+            // A port that was free a moment ago: the connection is refused at once.
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            port = probe.serverPort();
+        }
+        SettingsDlg::setMailTimeout(10000);
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        Ui::TBSettingsDlg& ui = dialog->form();
+        QCOMPARE(ui.label_SmtpStatus->text(), QString());
+        ui.edCompanyName->setText(QStringLiteral("Not saved Kft."));
+        ui.ed_SMPTServer->setText(host);
+        ui.sb_SMTPPort->setValue(port);
+        ui.cb_ConnectionType->setCurrentIndex(ui.cb_ConnectionType->findData(int(SmtpClient::TlsConnection)));
+        ui.ed_SMTPUsername->setText(user);
+        ui.ed_SMTPPassword->setText(rightPassword ? TestServers::env("TB_SMTP_PASSWORD") : QStringLiteral("wrong"));
+        ui.ed_SMTPCopyMailTo->setText(recipient);
+        const QStringList propertiesBefore = propertyRows();
+
+        ui.btn_SendTestMail->click();
+        QCOMPARE(ui.label_SmtpStatus->text(),
+                 QString(status).replace(QLatin1String("{user}"), user).replace(QLatin1String("{host}"), host));
+        QCOMPARE(propertyRows(), propertiesBefore);
+        const QJsonObject received = receivedBy(recipient);
+        if (status != QLatin1String("OK.")) {
+            if (!rejectedRecipient)
+                QVERIFY(received.isEmpty());
+            return;
+        }
+        QVERIFY(!received.isEmpty());
+        QCOMPARE(received.value(QStringLiteral("fromName")).toString(), QStringLiteral("Kovács és Társa Kft."));
+        QCOMPARE(received.value(QStringLiteral("fromAddress")).toString(), QStringLiteral("szamla@tallowbridge.test"));
+        QCOMPARE(received.value(QStringLiteral("subject")).toString(), QStringLiteral("Qt Tallowbridge -  Test Mail"));
+        QString body = received.value(QStringLiteral("parts")).toArray().at(0).toObject().value(QStringLiteral("text")).toString();
+        body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(body.trimmed(), QStringLiteral("Hi,\nThis is a simple e-mail message.\n\n\nThanks,\nQtTallowbridge Team"));
+    }
+
+    // A token exchange with the credentials as typed; the outcome in an information box.
+    void connectionTest_data()
+    {
+        QTest::addColumn<QString>("taxNumber");
+        QTest::addColumn<bool>("rightPassword");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("accepted") << "11223344-2-41" << true << "OK" << 1;
+        QTest::newRow("refused technical user") << "11223344-2-41" << false << "INVALID_SECURITY_USER: Helytelen authentikációs adatok!" << 1;
+        QTest::newRow("tax number without taxpayer id") << "1234567-2-41" << true << "TAXNUMBER_PARSE_ERROR: " << 0;
+    }
+    void connectionTest()
+    {
+        QFETCH(QString, taxNumber);
+        QFETCH(bool, rightPassword);
+        QFETCH(QString, shown);
+        QFETCH(int, requests);
+        StandInSession nav;
+        if (!nav.start())
+            return;
+        const QJsonObject& account = nav.account;
+        NavStandIn& standIn = nav.standIn;
+        TB::settings.taxNumber = taxNumber;
+        // Typed, not saved: the stored credentials are someone else's.
+        TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("nobody"));
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        NavStandIn::useAccount(account);
+        TB::settings.taxNumber = taxNumber;
+        Ui::TBSettingsDlg& ui = dialog->form();
+        typeCredentials(ui, account, rightPassword ? nav.text("password") : QStringLiteral("wrong"));
+        const QStringList propertiesBefore = propertyRows();
+
+        MessageRecorder messages;
+        ui.btn_TestNAVOnlineConnection->click();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Information);
+        QCOMPARE(messages.messages.first().title, QStringLiteral("Information"));
+        QVERIFY2(messages.messages.first().text.startsWith(shown), qPrintable(messages.all()));
+        QVERIFY(ui.pushButtonSave->isEnabled() && ui.pushButtonClose->isEnabled());
+        QCOMPARE(propertyRows(), propertiesBefore);
+        const QList<QJsonObject> ledger = standIn.ledger();
+        QCOMPARE(ledger.size(), requests);
+        for (const QJsonObject& entry : ledger)
+            QVERIFY(entry.value(QStringLiteral("schemaValid")).toBool());
+    }
+
+    // While the request waits, the dialog's buttons are disabled and Escape and closing are
+    // refused; a stalled service ends in the transfer time-out.
+    void connectionTestHoldsTheWindow()
+    {
+        StandInSession nav;
+        if (!nav.start())
+            return;
+        const QJsonObject& account = nav.account;
+        NavStandIn& standIn = nav.standIn;
+        QVERIFY(standIn.addFault({{"kind", "stall"}, {"operation", "tokenExchange"}, {"seconds", 3}}));
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        NavStandIn::useAccount(account, 1000);
+        dialog->show();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        typeCredentials(ui, account, nav.text("password"));
+        QList<bool> enabledMeanwhile;
+        bool visibleAfterTries = false;
+        QTimer::singleShot(300, dialog.get(), [&]() {
+            enabledMeanwhile << ui.pushButtonSave->isEnabled() << ui.pushButtonClose->isEnabled()
+                             << ui.btn_TestNAVOnlineConnection->isEnabled();
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+            dialog->close();
+            visibleAfterTries = dialog->isVisible();
+        });
+        MessageRecorder messages;
+        ui.btn_TestNAVOnlineConnection->click();
+        QVERIFY2(enabledMeanwhile == (QList<bool>{false, false, false}), qPrintable(messages.all()));
+        QVERIFY(visibleAfterTries);
+        QVERIFY2(messages.all().startsWith(QLatin1String("NETWOR_OR_PROXY_ERROR: ")), qPrintable(messages.all()));
+        QVERIFY(ui.pushButtonSave->isEnabled() && ui.pushButtonClose->isEnabled());
+        QVERIFY(dialog->isVisible());
+    }
+
+    // Production mode needs the switch off and the date from 2021 on; the banner and the address
+    // beside it follow the company-wide settings.
+    void banner_data()
+    {
+        QTest::addColumn<bool>("testMode");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("banner");
+        QTest::addColumn<QString>("root");
+        const QString test = QStringLiteral("NAV Online Invoice - TEST Mode");
+        const QString operational = QStringLiteral("NAV Online Invoice - OPERATIONAL Mode");
+        QTest::newRow("test mode") << true << QDate(2024, 5, 1) << test << "https://test.example/";
+        QTest::newRow("switch off, before 2021") << false << QDate(2020, 12, 31) << test << "https://test.example/";
+        QTest::newRow("switch off, from 2021") << false << QDate(2021, 1, 1) << operational << "https://production.example/";
+    }
+    void banner()
+    {
+        QFETCH(bool, testMode);
+        QFETCH(QDate, today);
+        QFETCH(QString, banner);
+        QFETCH(QString, root);
+        TB::Settings company;
+        company.initPropertyCatalogue();
+        company.setNAVOnlineInvoiceTestMode(testMode);
+        company.setNAVOnlineInvoiceProductionUrl(QStringLiteral("https://production.example"));
+        company.setNAVOnlineInvoiceTestUrl(QStringLiteral("https://test.example/"));
+        company.setNAVOnlineInvoiceSoftwareDevName(QStringLiteral("Fejlesztő Bt."));
+        TB::setClock([today]() { return QDateTime(today, QTime(9, 0)); });
+        TB::applyReportingSettings(company);
+        QCOMPARE(TB::ImgWorkspace::bannerText(), banner);
+        QCOMPARE(TB::NAVOnlineCommunicator::baseUrl(), root);
+        QCOMPARE(NAVAPI::SoftwareType().softwareDevName().value(), QStringLiteral("Fejlesztő Bt."));
+        // Without a background image the banner is still drawn: red at the bottom left, the
+        // root in gray beside it, nothing of either in the upper half.
+        TB::ImgWorkspace workspace(nullptr, nullptr);
+        workspace.resize(900, 300);
+        const QImage image = workspace.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        const auto count = [&image](QRgb colour, int top, int bottom) {
+            int found = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    found += image.pixel(x, y) == colour;
+            return found;
+        };
+        const QRgb red = QColor(Qt::red).rgb();
+        const QRgb gray = QColor(Qt::gray).rgb();
+        QVERIFY(count(red, image.height() - 60, image.height()) > 0);
+        QVERIFY(count(gray, image.height() - 60, image.height()) > 0);
+        QCOMPARE(count(red, 0, image.height() / 2) + count(gray, 0, image.height() / 2), 0);
+    }
+
+    void defaultsOfANewDatabase()
+    {
+        if (!useDatabase())
+            return;
+        TB::applyReportingSettings(TB::settings);
+        QVERIFY(TB::settings.isNAVOnlineInvoiceTestMode());
+        QCOMPARE(TB::NAVOnlineCommunicator::baseUrl(), QStringLiteral("https://api-test.onlineszamla.nav.gov.hu/"));
+        QCOMPARE(TB::settings.getNAVOnlineInvoiceProductionUrl(), QStringLiteral("https://api.onlineszamla.nav.gov.hu/"));
+        QCOMPARE(TB::ImgWorkspace::bannerText(), QStringLiteral("NAV Online Invoice - TEST Mode"));
+    }
+
+    // With the Hungarian translation the dialog, the banner and the about box speak Hungarian; the
+    // library credits stay as written.
+    void hungarian()
+    {
+        if (!useDatabase())
+            return;
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        QCoreApplication::installTranslator(&translator);
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        const QString title = dialog->windowTitle();
+        const QString tab = dialog->form().tabWidget->tabText(0);
+        const QString caption = dialog->form().checkBoxIsISingleEnterpreteur->text();
+        const QString banner = TB::ImgWorkspace::bannerText();
+        TB::AboutDlg about;
+        const QString credits = about.label_2->text();
+        const QString heading = about.label_3->text();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(title, QStringLiteral("Beállítások"));
+        QCOMPARE(tab, QStringLiteral("Cégadatok"));
+        QCOMPARE(caption, QStringLiteral("Nem egyéni vállalkozó"));
+        QCOMPARE(banner, QStringLiteral("NAV Online Számla - TESZT üzemmód"));
+        QCOMPARE(heading, QStringLiteral("Külső könyvtárak"));
+        QVERIFY(credits.contains(QLatin1String("The OpenSSL Project Authors")));
+    }
+
+    // The about box names the libraries the program is built on, and that the cipher and the mail
+    // client are its own; "OK" closes it.
+    void about()
+    {
+        TB::AboutDlg about;
+        QVERIFY(about.label_2->text().contains(QLatin1String("Qt")));
+        QVERIFY(about.label_2->text().contains(QLatin1String("OpenSSL")));
+        QVERIFY(!about.label_2->text().contains(QLatin1String("SimpleCrypt")));
+        QVERIFY(!about.label_2->text().contains(QLatin1String("SmtpClient")));
+        QVERIFY(about.labelOwnCode->text().contains(QLatin1String("own code")));
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        about.btnOK->click();
+        QVERIFY(!about.isVisible());
+    }
+};
+
+TB_REGISTER_TEST(SettingsTestsTest)
+#include "tst_SettingsTests.moc"
