@@ -962,6 +962,10 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <source>The table %1 is in the database already, but without the columns %2. Rename or remove that table, then start the program again.</source>
         <translation>A(z) %1 tábla már megvan az adatbázisban, de a(z) %2 oszlopok nélkül. Nevezze át vagy távolítsa el a táblát, majd indítsa újra a programot.</translation>
     </message>
+    <message>
+        <source>No database was chosen, so the program stops. Start it again to choose a database.</source>
+        <translation>Nem választott adatbázist, ezért a program leáll. Indítsa újra, és válasszon adatbázist.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1761,6 +1765,21 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>TB::PasswordEncoder</name>
+    <message>
+        <source>Cannot use { or } in salt.</source>
+        <translation>A jelszó sója nem tartalmazhat { vagy } karaktert.</translation>
+    </message>
+    <message>
+        <source>Invalid 'raw' password.</source>
+        <translation>Érvénytelen jelszó.</translation>
+    </message>
+    <message>
+        <source>Invalid password algorithm.</source>
+        <translation>Érvénytelen jelszókódoló algoritmus.</translation>
+    </message>
+</context>
+<context>
     <name>TB::PaymentMethodItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
@@ -1788,6 +1807,13 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Description</source>
         <translation>Leírás</translation>
+    </message>
+</context>
+<context>
+    <name>TB::SqlTable</name>
+    <message>
+        <source>The text "%1" is too long: at most %2 characters can be stored.</source>
+        <translation>A(z) „%1” szöveg túl hosszú: legfeljebb %2 karakter tárolható.</translation>
     </message>
 </context>
 <context>

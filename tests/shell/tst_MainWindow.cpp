@@ -1,12 +1,15 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "KM/PrintPreview.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/PasswordEncoder.h"
 #include "TB/foundation/Settings.h"
+#include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/gui/MainWindows.h"
@@ -25,6 +28,7 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTranslator>
 #include <QToolBar>
 #include <QtTest>
 #include <QThread>
@@ -135,6 +139,10 @@ const Names documentMenus{QStringLiteral("menuDocuments"), QStringLiteral("menuN
 } // namespace
 
 Q_DECLARE_METATYPE(Typed)
+
+class MainWindowTest;
+using Shown = std::function<QStringList(MainWindowTest&)>;
+Q_DECLARE_METATYPE(Shown)
 
 class MainWindowTest : public QObject
 {
@@ -592,6 +600,38 @@ private Q_SLOTS:
         QCOMPARE(workspace->activeSubWindow(), list);
     }
 
+    // A list window left open follows the next login: after a logout only Close is left.
+    void listWindowFollowsLogin_data()
+    {
+        QTest::addColumn<Typed>("next");
+        QTest::addColumn<bool>("mayChange");
+        QTest::addColumn<bool>("mayRead");
+        QTest::newRow("logged out by a failed login") << Typed{QStringLiteral("boss"), QStringLiteral("rossz")} << false << false;
+        QTest::newRow("the administrator again") << Typed{QStringLiteral("boss"), QStringLiteral("Főnök 1")} << true << true;
+        QTest::newRow("a user without the right") << Typed{QStringLiteral("anna"), QStringLiteral("Jelszó 1")} << false << true;
+    }
+    void listWindowFollowsLogin()
+    {
+        QFETCH(Typed, next);
+        QFETCH(bool, mayChange);
+        QFETCH(bool, mayRead);
+        storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), QStringLiteral("Query"));
+        MainWindows window(ini.get());
+        typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
+        window.actionUsers->trigger();
+        auto* list = window.findChild<TB::AbstractItemListDlg*>();
+        QVERIFY(list);
+        QVERIFY(list->btnNew->isEnabled());
+        MessageRecorder messages;
+        typeLogin(window, next);
+        QCOMPARE(TB::currentUserId.value().isEmpty(), !mayRead);
+        for (QWidget* button : {list->btnNew, list->btnEdit, list->btnDelete})
+            QCOMPARE(button->isEnabled(), mayChange);
+        for (QWidget* reading : QList<QWidget*>{list->btnRefresh, list->btnSelect, list->tviewItemList})
+            QCOMPARE(reading->isEnabled(), mayRead);
+        QVERIFY(list->btnClose->isEnabled());
+    }
+
     void about()
     {
         MainWindows window(ini.get());
@@ -600,6 +640,97 @@ private Q_SLOTS:
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Information);
         QCOMPARE(messages.messages.at(0).text, QStringLiteral("Qt Tallowbridge 1.7.0"));
+    }
+
+    // What a user sees in Hungarian: each row gives the texts shown while the program's
+    // translation is installed.
+    void hungarianTexts_data()
+    {
+        QTest::addColumn<Shown>("shown");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("status bar") << Shown([](MainWindowTest& test) {
+            test.ini->setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
+            test.ini->setValue(QStringLiteral("Database/Name"), QStringLiteral("/home/a/x.sqlite"));
+            MainWindows window(test.ini.get());
+            typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
+            return statusTexts(window);
+        }) << QStringList{"SQLite Adatbázis >> ", "Kiszolgáló: localhost", "Név: /home/a/x.sqlite", "Bejelentkezve: boss"};
+        QTest::newRow("about title") << Shown([](MainWindowTest& test) {
+            MainWindows window(test.ini.get());
+            MessageRecorder messages;
+            window.actionAbout->trigger();
+            return QStringList{messages.messages.value(0).title};
+        }) << QStringList{"Névjegy"};
+        QTest::newRow("property types") << Shown([](MainWindowTest&) {
+            TB::propertyTypeNames.clear();
+            TB::initPropertyTypeNames();
+            const QStringList names = TB::propertyTypeNames.values();
+            TB::propertyTypeNames.clear();
+            return names;
+        }) << QStringList{"Nincs megadva", "Szöveg", "Egész szám", "Tört szám", "Dátum", "Időpont"};
+        QTest::newRow("too long password") << Shown([](MainWindowTest&) {
+            try {
+                TB::MessageDigestPasswordEncoder(1, false, 1)
+                    .encodePassword(QString(TB::AbstractPasswordEncoder::MAX_PASSWORD_LENGTH + 1, QLatin1Char('x')), QString());
+            } catch (std::invalid_argument* e) {
+                std::unique_ptr<std::invalid_argument> owned(e);
+                return QStringList{TB::passwordErrorText(*e)};
+            }
+            return QStringList();
+        }) << QStringList{"Érvénytelen jelszó."};
+    }
+    void hungarianTexts()
+    {
+        QFETCH(Shown, shown);
+        QFETCH(QStringList, expected);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        QCoreApplication::installTranslator(&translator);
+        const QStringList texts = shown(*this);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(texts, expected);
+    }
+
+    // Every caption of the main window's menus and actions has a Hungarian text.
+    void menusAreTranslated()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        MainWindows window(ini.get());
+        QStringList captions;
+        for (QAction* action : window.findChildren<QAction*>())
+            if (action->objectName().startsWith(QLatin1String("action")))
+                captions << action->text();
+        for (QMenu* menu : window.findChildren<QMenu*>())
+            captions << menu->title();
+        captions << window.windowTitle();
+        QStringList untranslated;
+        for (const QString& caption : captions)
+            if (!caption.isEmpty() && translator.translate("MainWindow", caption.toUtf8().constData()).isEmpty())
+                untranslated << caption;
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(" | "))));
+    }
+
+    // The print preview's toolbar shows the program's own icons, not an empty theme fallback.
+    void printPreviewIcons_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("print") << QStringLiteral("actionPrint") << QStringLiteral(":/icons/fileprint.png");
+        QTest::newRow("save as PDF") << QStringLiteral("actionSave") << QStringLiteral(":/icons/exportpdf.png");
+        QTest::newRow("zoom in") << QStringLiteral("actionZoomIn") << QStringLiteral(":/icons/zoomin.png");
+        QTest::newRow("zoom out") << QStringLiteral("actionZoomOut") << QStringLiteral(":/icons/zoomout.png");
+        QTest::newRow("close") << QStringLiteral("actionClose") << QStringLiteral(":/icons/exit.png");
+    }
+    void printPreviewIcons()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, file);
+        QVERIFY(!QImage(file).isNull());
+        KM::PrintPreview preview(nullptr);
+        auto* shown = preview.findChild<QAction*>(action);
+        QVERIFY(shown);
+        QVERIFY(!shown->icon().pixmap(QSize(24, 24)).isNull());
     }
 
     void workerThreads_data()

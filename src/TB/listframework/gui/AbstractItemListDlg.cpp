@@ -45,6 +45,14 @@ bool AbstractItemListDlg::isEditable()
     return editable;
 }
 
+void AbstractItemListDlg::followLogin(bool loggedIn)
+{
+    setEditable(loggedIn && userMayChange());
+    btnRefresh->setEnabled(loggedIn);
+    btnSelect->setEnabled(loggedIn);
+    tviewItemList->setEnabled(loggedIn);
+}
+
 void AbstractItemListDlg::insertButton(QWidget* widget, int position)
 {
     buttonFrameLayout->insertWidget(position, widget);

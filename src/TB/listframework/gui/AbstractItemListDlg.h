@@ -25,6 +25,10 @@ public:
     virtual void setEditable(bool editable);
     virtual bool isEditable();
 
+    // After a login or a logout: without a user only Close is left; with one, the user's
+    // rights decide as when the window was opened.
+    void followLogin(bool loggedIn);
+
     // Inserts a widget among the buttons; 0 is above New.
     void insertButton(QWidget* widget, int position);
 
@@ -54,6 +58,8 @@ public:
     virtual bool deleteItem();
 
 protected:
+    // Whether the logged-in user may change the window's table.
+    virtual bool userMayChange() const { return editable; }
     // No row is remembered any more; Edit, Delete and Select wait for the next click.
     void forgetSelectedRow() { selectedRowNumber = -1; }
 

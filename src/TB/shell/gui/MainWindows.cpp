@@ -11,6 +11,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
+#include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/masterdata/gui/CountryWindows.h"
 #include "TB/masterdata/gui/GroupWindows.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
@@ -26,6 +27,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QSettings>
@@ -251,6 +253,17 @@ void MainWindows::showLoggedInUser()
     labelLogin->setText(tr("Logged in as: %1").arg(currentUser.getId()));
     enableLoginActions(false);
     enableActionsByRights();
+    applyLoginToOpenWindows();
+}
+
+void MainWindows::applyLoginToOpenWindows()
+{
+    if (!workspace)
+        return;
+    const bool loggedIn = !currentUser.getId().isEmpty();
+    for (QMdiSubWindow* window : workspace->subWindowList())
+        if (auto* list = qobject_cast<AbstractItemListDlg*>(window))
+            list->followLogin(loggedIn);
 }
 
 void MainWindows::on_actionLogin_triggered()
@@ -262,6 +275,7 @@ void MainWindows::on_actionLogin_triggered()
     case LoginResult::Failed:
         labelLogin->clear();
         enableLoginActions(false);
+        applyLoginToOpenWindows();
         break;
     case LoginResult::Cancelled:
     case LoginResult::LoadError:
