@@ -603,15 +603,23 @@ private Q_SLOTS:
     // A list window left open follows the next login: after a logout only Close is left.
     void listWindowFollowsLogin_data()
     {
+        QTest::addColumn<bool>("logoutFirst");
         QTest::addColumn<Typed>("next");
         QTest::addColumn<bool>("mayChange");
         QTest::addColumn<bool>("mayRead");
-        QTest::newRow("logged out by a failed login") << Typed{QStringLiteral("boss"), QStringLiteral("rossz")} << false << false;
-        QTest::newRow("the administrator again") << Typed{QStringLiteral("boss"), QStringLiteral("Főnök 1")} << true << true;
-        QTest::newRow("a user without the right") << Typed{QStringLiteral("anna"), QStringLiteral("Jelszó 1")} << false << true;
+        const Typed failed{QStringLiteral("boss"), QStringLiteral("rossz")};
+        const Typed boss{QStringLiteral("boss"), QStringLiteral("Főnök 1")};
+        const Typed anna{QStringLiteral("anna"), QStringLiteral("Jelszó 1")};
+        QTest::newRow("logged out by a failed login") << false << failed << false << false;
+        QTest::newRow("logged out twice") << true << failed << false << false;
+        QTest::newRow("the administrator again") << false << boss << true << true;
+        QTest::newRow("the administrator after a logout") << true << boss << true << true;
+        QTest::newRow("a user without the right") << false << anna << false << true;
+        QTest::newRow("a user without the right after a logout") << true << anna << false << true;
     }
     void listWindowFollowsLogin()
     {
+        QFETCH(bool, logoutFirst);
         QFETCH(Typed, next);
         QFETCH(bool, mayChange);
         QFETCH(bool, mayRead);
@@ -622,7 +630,12 @@ private Q_SLOTS:
         auto* list = window.findChild<TB::AbstractItemListDlg*>();
         QVERIFY(list);
         QVERIFY(list->btnNew->isEnabled());
+        QVERIFY(!list->btnSelect->isEnabled());
+        // Another window picks from this one.
+        list->btnSelect->setEnabled(true);
         MessageRecorder messages;
+        if (logoutFirst)
+            typeLogin(window, {QStringLiteral("boss"), QStringLiteral("rossz")});
         typeLogin(window, next);
         QCOMPARE(TB::currentUserId.value().isEmpty(), !mayRead);
         for (QWidget* button : {list->btnNew, list->btnEdit, list->btnDelete})

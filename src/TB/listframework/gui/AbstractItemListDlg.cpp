@@ -47,10 +47,22 @@ bool AbstractItemListDlg::isEditable()
 
 void AbstractItemListDlg::followLogin(bool loggedIn)
 {
-    setEditable(loggedIn && userMayChange());
-    btnRefresh->setEnabled(loggedIn);
-    btnSelect->setEnabled(loggedIn);
-    tviewItemList->setEnabled(loggedIn);
+    if (!loggedIn) {
+        // Select is enabled only in a picker: what was usable comes back at the next login.
+        for (QWidget* widget : {static_cast<QWidget*>(btnRefresh), static_cast<QWidget*>(btnSelect),
+                                static_cast<QWidget*>(tviewItemList)}) {
+            if (widget->isEnabled()) {
+                widget->setEnabled(false);
+                heldAtLogout.append(widget);
+            }
+        }
+        setEditable(false);
+        return;
+    }
+    for (QWidget* widget : std::as_const(heldAtLogout))
+        widget->setEnabled(true);
+    heldAtLogout.clear();
+    setEditable(userMayChange());
 }
 
 void AbstractItemListDlg::insertButton(QWidget* widget, int position)

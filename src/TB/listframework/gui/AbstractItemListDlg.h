@@ -2,6 +2,7 @@
 
 #include "ui_AbstractItemListDlg.h"
 
+#include <QList>
 #include <QMdiSubWindow>
 #include <QModelIndex>
 
@@ -67,6 +68,8 @@ private:
     QFrame* innerFrame;
     bool editable = false;
     int selectedRowNumber = -1;
+    // The reading controls a logout disabled, enabled again by the next login.
+    QList<QWidget*> heldAtLogout;
 };
 
 } // namespace TB
