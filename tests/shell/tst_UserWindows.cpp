@@ -476,10 +476,21 @@ private Q_SLOTS:
         QCOMPARE(window.tviewItemList->model()->index(2, 1).data().toString(), QStringLiteral("Run Query, Handle Stock"));
     }
 
-    void deleteUser_data() { addDriverRows(); }
+    // A delete, and one of a user that another workstation deleted after the list was read:
+    // that one is said in a sentence, and the row stays until a refresh.
+    void deleteUser_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("goneMeanwhile");
+        forEachDriver([](const QString& driver) {
+            QTest::newRow(qPrintable(driver + " deleted")) << driver << false;
+            QTest::newRow(qPrintable(driver + " deleted on another workstation meanwhile")) << driver << true;
+        });
+    }
     void deleteUser()
     {
         QFETCH(QString, driver);
+        QFETCH(bool, goneMeanwhile);
         if (!prepare(driver))
             return;
         MessageRecorder messages;
@@ -490,47 +501,32 @@ private Q_SLOTS:
         connect(&window, &TB::AbstractItemListDlg::itemDeleted,
                 [&](void* item) { deleted << static_cast<User*>(item)->getName(); });
         clickUser(window, QStringLiteral("anna"));
-        press(window.btnDelete);
-        QCOMPARE(texts(messages), QStringList({"Question|Do your really want to delete the selected item?"}));
-        QCOMPARE(deleted, QStringList({"anna"}));
-        QCOMPARE(listed(window), QStringList({"boss", "cecil"}));
-        QCOMPARE(stored(QStringLiteral("anna")).getRights(), QStringLiteral("<none>"));
-    }
-
-    // Another workstation deleted the user after this list was read: Delete says so in a
-    // sentence, and the row stays until a refresh.
-    void deleteOfAUserAlreadyDeleted_data() { addDriverRows(); }
-    void deleteOfAUserAlreadyDeleted()
-    {
-        QFETCH(QString, driver);
-        if (!prepare(driver))
-            return;
-        MessageRecorder messages;
-        messages.answers << TB::Button::Yes;
-        TB::UserListDlg window;
-        window.show();
-        clickUser(window, QStringLiteral("cecil"));
-        {
-            QSqlDatabase other = QSqlDatabase::cloneDatabase(mainDb(), QStringLiteral("otherWorkstation"));
-            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+        if (goneMeanwhile) {
             {
-                QSqlQuery remove(other);
-                remove.prepare(QStringLiteral("DELETE FROM TUSERS WHERE FUSERID = :USERID"));
-                remove.bindValue(QStringLiteral(":USERID"), QStringLiteral("cecil"));
-                QVERIFY2(remove.exec(), qPrintable(remove.lastError().text()));
-                QCOMPARE(remove.numRowsAffected(), 1);
+                QSqlDatabase other = QSqlDatabase::cloneDatabase(mainDb(), QStringLiteral("otherWorkstation"));
+                QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+                {
+                    QSqlQuery remove(other);
+                    remove.prepare(QStringLiteral("DELETE FROM TUSERS WHERE FUSERID = :USERID"));
+                    remove.bindValue(QStringLiteral(":USERID"), QStringLiteral("anna"));
+                    QVERIFY2(remove.exec(), qPrintable(remove.lastError().text()));
+                    QCOMPARE(remove.numRowsAffected(), 1);
+                }
+                other.close();
             }
-            other.close();
+            QSqlDatabase::removeDatabase(QStringLiteral("otherWorkstation"));
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("otherWorkstation"));
         press(window.btnDelete);
-        QCOMPARE(texts(messages),
-                 QStringList({"Question|Do your really want to delete the selected item?",
-                              "User List|The record was not deleted: it is no longer in the database; another workstation "
-                              "may have deleted it."}));
-        QCOMPARE(listed(window), QStringList({"anna", "boss", "cecil"}));
+        QStringList expected{"Question|Do your really want to delete the selected item?"};
+        if (goneMeanwhile)
+            expected << "User List|The record was not deleted: it is no longer in the database; another workstation may have "
+                        "deleted it.";
+        QCOMPARE(texts(messages), expected);
+        QCOMPARE(deleted, goneMeanwhile ? QStringList() : QStringList({"anna"}));
+        QCOMPARE(listed(window), goneMeanwhile ? QStringList({"anna", "boss", "cecil"}) : QStringList({"boss", "cecil"}));
+        QCOMPARE(stored(QStringLiteral("anna")).getRights(), QStringLiteral("<none>"));
         press(window.btnRefresh);
-        QCOMPARE(listed(window), QStringList({"anna", "boss"}));
+        QCOMPARE(listed(window), QStringList({"boss", "cecil"}));
     }
 
     // What the core refuses reaches the user as the core's message and changes nothing.
