@@ -348,6 +348,9 @@ private Q_SLOTS:
         QTest::newRow("empty password") << "boss" << "" << "" << "Password can not be empty!";
         QTest::newRow("passwords differ in case") << "boss" << "titok" << "Titok"
                                                   << "Password checking is failed: the two password is not the same!";
+        QTest::newRow("name longer than its column")
+            << QString(60, QLatin1Char('n')) << "Titok 1" << "Titok 1"
+            << QStringLiteral("The text \"%1\u2026\" is too long: at most 50 characters can be stored.").arg(QString(40, QLatin1Char('n')));
     }
     void firstAdministrator()
     {
