@@ -19,7 +19,12 @@ int main(int argc, char** argv)
     TB::installWidgetMessageHandler();
 
     QSettings* ini = nullptr;
-    if (TB::start(app, argc, argv, ini) != 0)
+    const int started = TB::start(app, argc, argv, ini);
+    if (started == TB::startStopped) {
+        TB::stop(ini);
+        return 0;
+    }
+    if (started != 0)
         return -1;
 
     int exitCode = 0;

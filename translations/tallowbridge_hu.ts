@@ -1129,6 +1129,10 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <source>The connection to the database is lost; the program reconnects by itself. Try again in a few seconds.</source>
         <translation>Megszakadt a kapcsolat az adatbázissal; a program magától újrakapcsolódik. Néhány másodperc múlva próbálja újra.</translation>
     </message>
+    <message>
+        <source>No database was chosen, so the program stops. Start it again to choose a database.</source>
+        <translation>Nem választott adatbázist, ezért a program leáll. Indítsa újra, és válasszon adatbázist.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -2247,6 +2251,21 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>TB::PasswordEncoder</name>
+    <message>
+        <source>Cannot use { or } in salt.</source>
+        <translation>A jelszó sója nem tartalmazhat { vagy } karaktert.</translation>
+    </message>
+    <message>
+        <source>Invalid 'raw' password.</source>
+        <translation>Érvénytelen jelszó.</translation>
+    </message>
+    <message>
+        <source>Invalid password algorithm.</source>
+        <translation>Érvénytelen jelszókódoló algoritmus.</translation>
+    </message>
+</context>
+<context>
     <name>TB::PaymentMethodItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
@@ -2369,6 +2388,13 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Failed to login</source>
         <translation>Nem sikerült bejelentkezni</translation>
+    </message>
+</context>
+<context>
+    <name>TB::SqlTable</name>
+    <message>
+        <source>The text "%1" is too long: at most %2 characters can be stored.</source>
+        <translation>A(z) „%1” szöveg túl hosszú: legfeljebb %2 karakter tárolható.</translation>
     </message>
 </context>
 <context>

@@ -132,6 +132,31 @@ private Q_SLOTS:
             QVERIFY2(m.kind == TB::MessageKind::Information, qPrintable(m.text));
     }
 
+    // Cancelling the very first connection dialog: a Hungarian sentence, no driver error, and
+    // a clean stop; the next start asks again.
+    void firstConnectionDialogCancelled_data()
+    {
+        QTest::addColumn<bool>("iniBefore");
+        QTest::newRow("first start") << false;
+        QTest::newRow("settings without a database") << true;
+    }
+    void firstConnectionDialogCancelled()
+    {
+        QFETCH(bool, iniBefore);
+        if (iniBefore)
+            writeIni({{QStringLiteral("Login/autoLoginEnabled"), false}});
+        MessageRecorder messages;
+        DialogAnswerer answerer(false);
+        QCOMPARE(startWith({}, ini), TB::startStopped);
+        QCOMPARE(answerer.shown, iniBefore ? 0 : 1);
+        QVERIFY2(messages.contains(QStringLiteral("Nem választott adatbázist, ezért a program leáll.")), qPrintable(messages.all()));
+        QVERIFY2(!messages.contains(QStringLiteral("Driver")), qPrintable(messages.all()));
+        for (const auto& m : messages.messages)
+            QVERIFY2(m.kind == TB::MessageKind::Information, qPrintable(m.text));
+        QVERIFY(!TB::mainDbConnection.database());
+        QVERIFY(!ini->contains(QStringLiteral("Database/Type")));
+    }
+
     void olderIniIsCopiedOnce()
     {
         QDir().mkpath(settingsDir());
@@ -198,6 +223,34 @@ private Q_SLOTS:
         file.setValue(QStringLiteral("Database/Host"), QStringLiteral("kept"));
         QCOMPARE(TB::updateConnectionSetting(&file), 0);
         QCOMPARE(file.value(QStringLiteral("Database/Host")).toString(), QStringLiteral("kept"));
+    }
+
+    // The database field is wide enough for the whole path (up to most of the screen).
+    void connectionDialogShowsTheWholePath_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short file") << QStringLiteral("QSQLITE") << QStringLiteral("/tmp/a.sqlite");
+        QTest::newRow("long file") << QStringLiteral("QSQLITE")
+                                   << QStringLiteral("/home/kovacs.janos/Dokumentumok/Konyveles/2026/tallowbridge115.sqlite");
+        QTest::newRow("server database") << QStringLiteral("QPSQL") << QStringLiteral("konyveles_kft_2026_masodik_telephely");
+    }
+    void connectionDialogShowsTheWholePath()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        QSettings file(environment->home() + QStringLiteral("/p.ini"), QSettings::IniFormat);
+        file.setValue(QStringLiteral("Database/Type"), type);
+        file.setValue(QStringLiteral("Database/Name"), name);
+        TB::ConnSettingsDlg dialog(&file);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("edDatabase"));
+        QCOMPARE(field->text(), name);
+        const int needed = field->fontMetrics().horizontalAdvance(name);
+        const int limit = dialog.screen()->availableGeometry().width() * 3 / 4;
+        QVERIFY2(field->width() >= qMin(needed, limit), qPrintable(QStringLiteral("%1 < %2").arg(field->width()).arg(needed)));
+        QCOMPARE(field->toolTip(), name);
     }
 
     void connectionDialogKinds()

@@ -1,13 +1,16 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "KM/PrintPreview.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/PasswordEncoder.h"
 #include "TB/foundation/Settings.h"
 #include "TB/partners/gui/AddressFixDialog.h"
+#include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/gui/MainWindows.h"
@@ -28,6 +31,7 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTranslator>
 #include <QToolBar>
 #include <QtTest>
 #include <QThread>
@@ -141,6 +145,10 @@ const Names documentMenus{QStringLiteral("menuDocuments"), QStringLiteral("menuN
 } // namespace
 
 Q_DECLARE_METATYPE(Typed)
+
+class MainWindowTest;
+using Shown = std::function<QStringList(MainWindowTest&)>;
+Q_DECLARE_METATYPE(Shown)
 
 class MainWindowTest : public QObject
 {
@@ -659,6 +667,51 @@ private Q_SLOTS:
             QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCurrentAddress"))->text(), address);
     }
 
+    // A list window left open follows the next login: after a logout only Close is left.
+    void listWindowFollowsLogin_data()
+    {
+        QTest::addColumn<bool>("logoutFirst");
+        QTest::addColumn<Typed>("next");
+        QTest::addColumn<bool>("mayChange");
+        QTest::addColumn<bool>("mayRead");
+        const Typed failed{QStringLiteral("boss"), QStringLiteral("rossz")};
+        const Typed boss{QStringLiteral("boss"), QStringLiteral("Főnök 1")};
+        const Typed anna{QStringLiteral("anna"), QStringLiteral("Jelszó 1")};
+        QTest::newRow("logged out by a failed login") << false << failed << false << false;
+        QTest::newRow("logged out twice") << true << failed << false << false;
+        QTest::newRow("the administrator again") << false << boss << true << true;
+        QTest::newRow("the administrator after a logout") << true << boss << true << true;
+        QTest::newRow("a user without the right") << false << anna << false << true;
+        QTest::newRow("a user without the right after a logout") << true << anna << false << true;
+    }
+    void listWindowFollowsLogin()
+    {
+        QFETCH(bool, logoutFirst);
+        QFETCH(Typed, next);
+        QFETCH(bool, mayChange);
+        QFETCH(bool, mayRead);
+        storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), QStringLiteral("Query"));
+        MainWindows window(ini.get());
+        typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
+        window.actionUsers->trigger();
+        auto* list = window.findChild<TB::AbstractItemListDlg*>();
+        QVERIFY(list);
+        QVERIFY(list->btnNew->isEnabled());
+        QVERIFY(!list->btnSelect->isEnabled());
+        // Another window picks from this one.
+        list->btnSelect->setEnabled(true);
+        MessageRecorder messages;
+        if (logoutFirst)
+            typeLogin(window, {QStringLiteral("boss"), QStringLiteral("rossz")});
+        typeLogin(window, next);
+        QCOMPARE(TB::currentUserId.value().isEmpty(), !mayRead);
+        for (QWidget* button : {list->btnNew, list->btnEdit, list->btnDelete})
+            QCOMPARE(button->isEnabled(), mayChange);
+        for (QWidget* reading : QList<QWidget*>{list->btnRefresh, list->btnSelect, list->tviewItemList})
+            QCOMPARE(reading->isEnabled(), mayRead);
+        QVERIFY(list->btnClose->isEnabled());
+    }
+
     // The about box is modal: the main window waits until OK closes it.
     void about()
     {
@@ -670,6 +723,101 @@ private Q_SLOTS:
         });
         window.actionAbout->trigger();
         QCOMPARE(titles, QStringList{QStringLiteral("About")});
+    }
+
+    // What a user sees in Hungarian: each row gives the texts shown while the program's
+    // translation is installed.
+    void hungarianTexts_data()
+    {
+        QTest::addColumn<Shown>("shown");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("status bar") << Shown([](MainWindowTest& test) {
+            test.ini->setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
+            test.ini->setValue(QStringLiteral("Database/Name"), QStringLiteral("/home/a/x.sqlite"));
+            MainWindows window(test.ini.get());
+            typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
+            return statusTexts(window);
+        }) << QStringList{"SQLite Adatbázis >> ", "Kiszolgáló: localhost", "Név: /home/a/x.sqlite", "Bejelentkezve: boss"};
+        QTest::newRow("about title") << Shown([](MainWindowTest& test) {
+            MainWindows window(test.ini.get());
+            QStringList titles;
+            DialogAnswerer answerer([&titles](QDialog* dialog) {
+                titles << dialog->windowTitle();
+                dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            });
+            window.actionAbout->trigger();
+            return titles;
+        }) << QStringList{"Névjegy"};
+        QTest::newRow("property types") << Shown([](MainWindowTest&) {
+            TB::propertyTypeNames.clear();
+            TB::initPropertyTypeNames();
+            const QStringList names = TB::propertyTypeNames.values();
+            TB::propertyTypeNames.clear();
+            return names;
+        }) << QStringList{"Nincs megadva", "Szöveg", "Egész szám", "Tört szám", "Dátum", "Időpont"};
+        QTest::newRow("too long password") << Shown([](MainWindowTest&) {
+            try {
+                TB::MessageDigestPasswordEncoder(1, false, 1)
+                    .encodePassword(QString(TB::AbstractPasswordEncoder::MAX_PASSWORD_LENGTH + 1, QLatin1Char('x')), QString());
+            } catch (std::invalid_argument* e) {
+                std::unique_ptr<std::invalid_argument> owned(e);
+                return QStringList{TB::passwordErrorText(*e)};
+            }
+            return QStringList();
+        }) << QStringList{"Érvénytelen jelszó."};
+    }
+    void hungarianTexts()
+    {
+        QFETCH(Shown, shown);
+        QFETCH(QStringList, expected);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        QCoreApplication::installTranslator(&translator);
+        const QStringList texts = shown(*this);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(texts, expected);
+    }
+
+    // Every caption of the main window's menus and actions has a Hungarian text.
+    void menusAreTranslated()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        MainWindows window(ini.get());
+        QStringList captions;
+        for (QAction* action : window.findChildren<QAction*>())
+            if (action->objectName().startsWith(QLatin1String("action")))
+                captions << action->text();
+        for (QMenu* menu : window.findChildren<QMenu*>())
+            captions << menu->title();
+        captions << window.windowTitle();
+        QStringList untranslated;
+        for (const QString& caption : captions)
+            if (!caption.isEmpty() && translator.translate("MainWindow", caption.toUtf8().constData()).isEmpty())
+                untranslated << caption;
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(" | "))));
+    }
+
+    // The print preview's toolbar shows the program's own icons, not an empty theme fallback.
+    void printPreviewIcons_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("print") << QStringLiteral("actionPrint") << QStringLiteral(":/icons/fileprint.png");
+        QTest::newRow("save as PDF") << QStringLiteral("actionSave") << QStringLiteral(":/icons/exportpdf.png");
+        QTest::newRow("zoom in") << QStringLiteral("actionZoomIn") << QStringLiteral(":/icons/zoomin.png");
+        QTest::newRow("zoom out") << QStringLiteral("actionZoomOut") << QStringLiteral(":/icons/zoomout.png");
+        QTest::newRow("close") << QStringLiteral("actionClose") << QStringLiteral(":/icons/exit.png");
+    }
+    void printPreviewIcons()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, file);
+        QVERIFY(!QImage(file).isNull());
+        KM::PrintPreview preview(nullptr);
+        auto* shown = preview.findChild<QAction*>(action);
+        QVERIFY(shown);
+        QVERIFY(!shown->icon().pixmap(QSize(24, 24)).isNull());
     }
 
     void workerThreads_data()

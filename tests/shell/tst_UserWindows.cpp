@@ -379,6 +379,54 @@ private Q_SLOTS:
         QVERIFY(storedUsers().last().endsWith(QStringLiteral("|boss")));
     }
 
+    // The editor shows the rights as ticks without a click, and a mask only for a password
+    // that is set; ticking a right reaches the record that the save takes.
+    void editorShowsRightsAndPassword_data()
+    {
+        QTest::addColumn<QString>("user"); // empty: New
+        QTest::addColumn<QList<bool>>("ticks");
+        QTest::addColumn<QString>("mask");
+        QTest::newRow("new user") << QString() << QList<bool>{false, false, false, false, false} << QString();
+        QTest::newRow("stored user") << QStringLiteral("anna") << QList<bool>{true, true, false, false, false}
+                                     << QStringLiteral("****");
+    }
+    void editorShowsRightsAndPassword()
+    {
+        QFETCH(QString, user);
+        QFETCH(QList<bool>, ticks);
+        QFETCH(QString, mask);
+        if (!prepare(QStringLiteral("QSQLITE")))
+            return;
+        MessageRecorder messages;
+        TB::UserListDlg window;
+        window.show();
+        QList<bool> shownTicks;
+        QStringList masks;
+        QString rightsAfterTick;
+        ModalDriver editor([&](TB::AbstractItemEditorDlg* dialog) {
+            QAbstractItemModel* model = dialog->tviewItemEditor->model();
+            auto* list = qobject_cast<QListWidget*>(dialog->tviewItemEditor->indexWidget(model->index(1, 0)));
+            if (!list)
+                return;
+            QTRY_VERIFY(list->isVisible());
+            for (int i = 0; i < list->count(); ++i)
+                shownTicks << (list->item(i)->checkState() == Qt::Checked);
+            masks << model->index(2, 0).data().toString() << model->index(3, 0).data().toString();
+            list->item(list->count() - 1)->setCheckState(Qt::Checked);
+            rightsAfterTick = model->index(1, 0).data().toString();
+        });
+        if (user.isEmpty()) {
+            press(window.btnNew);
+        } else {
+            clickUser(window, user);
+            press(window.btnEdit);
+        }
+        QCOMPARE(editor.shown, 1);
+        QCOMPARE(shownTicks, ticks);
+        QCOMPARE(masks, QStringList({mask, mask}));
+        QVERIFY2(rightsAfterTick.contains(QStringLiteral("Handle Stock")), qPrintable(rightsAfterTick));
+    }
+
     void editUser_data()
     {
         QTest::addColumn<QString>("driver");
@@ -428,10 +476,21 @@ private Q_SLOTS:
         QCOMPARE(window.tviewItemList->model()->index(2, 1).data().toString(), QStringLiteral("Run Query, Handle Stock"));
     }
 
-    void deleteUser_data() { addDriverRows(); }
+    // A delete, and one of a user that another workstation deleted after the list was read:
+    // that one is said in a sentence, and the row stays until a refresh.
+    void deleteUser_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("goneMeanwhile");
+        forEachDriver([](const QString& driver) {
+            QTest::newRow(qPrintable(driver + " deleted")) << driver << false;
+            QTest::newRow(qPrintable(driver + " deleted on another workstation meanwhile")) << driver << true;
+        });
+    }
     void deleteUser()
     {
         QFETCH(QString, driver);
+        QFETCH(bool, goneMeanwhile);
         if (!prepare(driver))
             return;
         MessageRecorder messages;
@@ -442,11 +501,32 @@ private Q_SLOTS:
         connect(&window, &TB::AbstractItemListDlg::itemDeleted,
                 [&](void* item) { deleted << static_cast<User*>(item)->getName(); });
         clickUser(window, QStringLiteral("anna"));
+        if (goneMeanwhile) {
+            {
+                QSqlDatabase other = QSqlDatabase::cloneDatabase(mainDb(), QStringLiteral("otherWorkstation"));
+                QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+                {
+                    QSqlQuery remove(other);
+                    remove.prepare(QStringLiteral("DELETE FROM TUSERS WHERE FUSERID = :USERID"));
+                    remove.bindValue(QStringLiteral(":USERID"), QStringLiteral("anna"));
+                    QVERIFY2(remove.exec(), qPrintable(remove.lastError().text()));
+                    QCOMPARE(remove.numRowsAffected(), 1);
+                }
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("otherWorkstation"));
+        }
         press(window.btnDelete);
-        QCOMPARE(texts(messages), QStringList({"Question|Do your really want to delete the selected item?"}));
-        QCOMPARE(deleted, QStringList({"anna"}));
-        QCOMPARE(listed(window), QStringList({"boss", "cecil"}));
+        QStringList expected{"Question|Do your really want to delete the selected item?"};
+        if (goneMeanwhile)
+            expected << "User List|The record was not deleted: it is no longer in the database; another workstation may have "
+                        "deleted it.";
+        QCOMPARE(texts(messages), expected);
+        QCOMPARE(deleted, goneMeanwhile ? QStringList() : QStringList({"anna"}));
+        QCOMPARE(listed(window), goneMeanwhile ? QStringList({"anna", "boss", "cecil"}) : QStringList({"boss", "cecil"}));
         QCOMPARE(stored(QStringLiteral("anna")).getRights(), QStringLiteral("<none>"));
+        press(window.btnRefresh);
+        QCOMPARE(listed(window), QStringList({"boss", "cecil"}));
     }
 
     // What the core refuses reaches the user as the core's message and changes nothing.
@@ -539,6 +619,9 @@ private Q_SLOTS:
             row("passwords differ in case") << "dora" << "Query" << "pw" << "PW"
                                             << "Password checking is failed: the two password is not the same!";
             row("stored user keeps the password") << "cecil" << "Query" << "" << "" << "";
+            row("name longer than its column") << QString(200, QLatin1Char('n')) << "Query" << "pw" << "pw"
+                                               << "Username can be at most 50 characters long!";
+            row("name as long as its column") << QString(50, QLatin1Char('n')) << "Query" << "pw" << "pw" << "";
             row("new user") << "dora" << "Query" << "pw" << "pw" << "";
         });
     }

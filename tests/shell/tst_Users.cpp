@@ -229,6 +229,50 @@ private Q_SLOTS:
         QCOMPARE(column(targetId, "FTIPUS"), rightsAfter);
     }
 
+    // A text wider than its column is refused with a message before any statement, on every
+    // database (SQLite would store it, the servers fail or cut it).
+    void textsWiderThanTheirColumns_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("error"); // empty: stored
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1String(": ") + QLatin1String(name))) << driver;
+            };
+            row("200-character name") << QString(200, QLatin1Char('n')) << "Query"
+                                      << "is too long: at most 50 characters can be stored.";
+            row("51-character name") << QString(51, QLatin1Char('n')) << "Query" << "at most 50 characters";
+            row("50-character name") << QString(50, QLatin1Char('n')) << "Query" << "";
+            row("50 accented characters") << QString(50, QChar(0x0151)) << "Query" << "";
+            row("rights wider than their column") << "tom" << QString(256, QLatin1Char('Q')) << "at most 255 characters";
+        }
+    }
+    void textsWiderThanTheirColumns()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, name);
+        QFETCH(QString, rights);
+        QFETCH(QString, error);
+        TB_TEST_DATABASE(db, driver, Current);
+        QVERIFY(storeUsers({QStringLiteral("boss:Admin")}));
+        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        for (bool asNew : {false, true}) {
+            User user(name, QStringLiteral("encoded"), QStringLiteral("salt"), rights);
+            QString errorText;
+            const bool saved = asNew ? user.saveNewToDB(mainDb(), TB::currentUserId, errorText)
+                                     : user.saveToDB(mainDb(), TB::currentUserId, errorText);
+            if (asNew && error.isEmpty()) {
+                QVERIFY2(!saved && errorText.contains(QLatin1String("already exists")), qPrintable(errorText));
+                continue;
+            }
+            QVERIFY2(saved == error.isEmpty(), qPrintable(errorText));
+            QVERIFY2(errorText.contains(error), qPrintable(errorText));
+            QCOMPARE(column(name, "FTIPUS"), error.isEmpty() ? rights : QStringLiteral("<none>"));
+        }
+    }
+
     // A case-insensitive key (MariaDB's collation) must not let an administrator delete himself
     // or the last administrator under another spelling of the name.
     void otherSpellingOfTheName_data() { addDriverRows(); }
@@ -304,6 +348,9 @@ private Q_SLOTS:
         QTest::newRow("empty password") << "boss" << "" << "" << "Password can not be empty!";
         QTest::newRow("passwords differ in case") << "boss" << "titok" << "Titok"
                                                   << "Password checking is failed: the two password is not the same!";
+        QTest::newRow("name longer than its column")
+            << QString(60, QLatin1Char('n')) << "Titok 1" << "Titok 1"
+            << QStringLiteral("The text \"%1\u2026\" is too long: at most 50 characters can be stored.").arg(QString(40, QLatin1Char('n')));
     }
     void firstAdministrator()
     {

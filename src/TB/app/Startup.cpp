@@ -136,6 +136,13 @@ int initDbConnection(QSettings* ini)
             parameters = ConnectionParameters::read(*ini);
         }
         mainDbConnection.close();
+        if (parameters.driver.trimmed().isEmpty()) {
+            // The connection dialog was cancelled before any database was chosen.
+            information(QCoreApplication::translate("Main", "Information"),
+                        QCoreApplication::translate("Main", "No database was chosen, so the program stops. Start it again "
+                                                            "to choose a database."));
+            return startStopped;
+        }
         QString errorText;
         if (mainDbConnection.open(parameters, QStringLiteral("QtTallowbridge"), errorText))
             return 0;
@@ -286,7 +293,12 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
     const QStringList secretsOfIni = iniSecrets(ini);
     if (!keyFileUsable() || !confirmNewKeys(keysAtStart, secretsOfIni))
         return fail();
-    if (initDbConnection(ini) != 0)
+    const int connected = initDbConnection(ini);
+    if (connected == startStopped) {
+        mainDbConnection.close();
+        return startStopped;
+    }
+    if (connected != 0)
         return fail();
     if (setSpecDbParams(ini) != 0)
         return fail();

@@ -7,6 +7,10 @@ class QSettings;
 
 namespace TB {
 
+// Returned by start() and initDbConnection() when the user chose no database: the program
+// ends without an error.
+constexpr int startStopped = 1;
+
 // The start-up steps, in the order start() runs them.
 QString getConfFileName(int argc, char** argv, const QString& settingsDir);
 void loadTranslationFiles(QApplication& app);
@@ -18,8 +22,9 @@ int setSpecDbParams(QSettings* ini);
 bool initVexoDbConnection(QSettings* ini);
 void initGlobalItems(QSettings* ini);
 
-// Everything from the translations to the global tables. Returns 0, or -1 after closing the
-// main connection when the connection, a driver statement or the schema check failed. The
+// Everything from the translations to the global tables. Returns 0, startStopped when no
+// database was chosen, or -1 after closing the main connection when the connection, a driver
+// statement or the schema check failed. The
 // INI object is handed back for the stop.
 int start(QApplication& app, int argc, char** argv, QSettings*& ini);
 // The orderly stop after the main window is gone.

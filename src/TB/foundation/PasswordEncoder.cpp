@@ -1,5 +1,6 @@
 #include "TB/foundation/PasswordEncoder.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QMetaEnum>
 #include <QRandomGenerator>
@@ -7,12 +8,17 @@
 
 namespace TB {
 
+QString passwordErrorText(const std::invalid_argument& error)
+{
+    return QCoreApplication::translate("TB::PasswordEncoder", error.what());
+}
+
 QString AbstractPasswordEncoder::mergeWithSalt(const QString& rawPassword, const QString& salt)
 {
     if (salt.isEmpty())
         return rawPassword;
     if (salt.contains(QLatin1Char('{')) || salt.contains(QLatin1Char('}')))
-        throw new std::invalid_argument("Cannot use { or } in salt.");
+        throw new std::invalid_argument(QT_TRANSLATE_NOOP("TB::PasswordEncoder", "Cannot use { or } in salt."));
     return rawPassword + QLatin1Char('{') + salt + QLatin1Char('}');
 }
 
@@ -58,11 +64,11 @@ MessageDigestPasswordEncoder::MessageDigestPasswordEncoder(int algorithm, bool e
 QString MessageDigestPasswordEncoder::encodePassword(const QString& rawPassword, const QString& salt) const
 {
     if (rawPassword.size() > MAX_PASSWORD_LENGTH)
-        throw new std::invalid_argument("Invalid 'raw' password.");
+        throw new std::invalid_argument(QT_TRANSLATE_NOOP("TB::PasswordEncoder", "Invalid 'raw' password."));
     const QByteArray merged = mergeWithSalt(rawPassword, salt).toUtf8();
     // A damaged algorithm number in the database must not reach QCryptographicHash.
     if (!QMetaEnum::fromType<QCryptographicHash::Algorithm>().valueToKey(algorithm))
-        throw new std::invalid_argument("Invalid password algorithm.");
+        throw new std::invalid_argument(QT_TRANSLATE_NOOP("TB::PasswordEncoder", "Invalid password algorithm."));
 
     QCryptographicHash hash{QCryptographicHash::Algorithm(algorithm)};
     hash.addData(merged);

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <stdexcept>
 
 namespace TB {
+
+// The text of an encoder's error in the user's language.
+QString passwordErrorText(const std::invalid_argument& error);
 
 // Base of the password encoders. Encoders throw std::invalid_argument objects by pointer
 // (allocated with new); whoever catches one deletes it.

@@ -4,6 +4,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
@@ -12,6 +13,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <type_traits>
 
 namespace TB {
@@ -71,12 +74,12 @@ public:
     SqlTable& column(const QString& name, T B::*member)
     {
         columns.append({name, placeholderOf(name), [member](const Record& r) { return QVariant::fromValue(r.*member); },
-                        [member](Record& r, const QVariant& v) { r.*member = v.value<T>(); }});
+                        [member](Record& r, const QVariant& v) { r.*member = v.value<T>(); }, 0});
         return *this;
     }
     SqlTable& column(const QString& name, Read read, Write write)
     {
-        columns.append({name, placeholderOf(name), std::move(read), std::move(write)});
+        columns.append({name, placeholderOf(name), std::move(read), std::move(write), 0});
         return *this;
     }
     // A yes/no field kept as the integer 1 or 0.
@@ -96,6 +99,19 @@ public:
     SqlTable& orderedBy(const QString& columns)
     {
         order = columns;
+        return *this;
+    }
+    // The widths of text columns (name, characters), as the schema declares them: a save
+    // refuses a longer text before any statement runs, the same on every database.
+    SqlTable& widths(std::initializer_list<std::pair<const char*, int>> limits)
+    {
+        for (const auto& [name, characters] : limits) {
+            if (key.name == QLatin1String(name))
+                key.width = characters;
+            for (Column& c : columns)
+                if (c.name == QLatin1String(name))
+                    c.width = characters;
+        }
         return *this;
     }
     // Runs after the columns of a loaded row are set, for values that depend on several columns.
@@ -219,9 +235,32 @@ public:
         return true;
     }
 
+    // False with a message when a text is wider than its column.
+    bool textsFit(const Record& record, QString& errorText) const
+    {
+        for (const Column& c : allColumns()) {
+            if (c.width <= 0 || !c.read)
+                continue;
+            const QString text = c.read(record).toString();
+            if (text.size() <= c.width)
+                continue;
+            constexpr int shown = 40;
+            const QString start = text.size() > shown ? text.left(shown) + QChar(0x2026) : text;
+            errorText = QCoreApplication::translate("TB::SqlTable", "The text \"%1\" is too long: at most %2 characters "
+                                                                    "can be stored.")
+                            .arg(start)
+                            .arg(c.width);
+            return false;
+        }
+        return true;
+    }
+
     // The update of the record's row; rows receives how many the database matched.
     bool update(const QSqlDatabase& db, const Record& record, const QString& userId, QString& errorText, int& rows) const
     {
+        rows = 0;
+        if (!textsFit(record, errorText))
+            return false;
         Statement statement(db, updateStatement());
         bindRecord(statement, record, userId, true);
         rows = 0;
@@ -234,6 +273,8 @@ public:
     // text when the database wrote no row or gave no key.
     bool insert(const QSqlDatabase& db, Record& record, const QString& userId, QString& errorText) const
     {
+        if (!textsFit(record, errorText))
+            return false;
         const DatabaseKind* kind = DatabaseKind::of(db.driverName());
         Statement statement(db, insertStatement(kind));
         bindRecord(statement, record, userId, keyKind == KeyKind::Given);
@@ -284,6 +325,7 @@ private:
         QString placeholder;
         Read read;
         Write write;
+        int width = 0; // characters of a text column; 0: not checked
     };
 
     static QString placeholderOf(const QString& name)
@@ -294,7 +336,7 @@ private:
     template <typename G, typename S>
     static Column makeColumn(const QString& name, G get, S set)
     {
-        Column c{name, placeholderOf(name), [get](const Record& r) { return QVariant::fromValue((r.*get)()); }, {}};
+        Column c{name, placeholderOf(name), [get](const Record& r) { return QVariant::fromValue((r.*get)()); }, {}, 0};
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             using Value = std::decay_t<decltype((std::declval<const Record&>().*get)())>;
             c.write = [set](Record& r, const QVariant& v) { (r.*set)(v.value<Value>()); };
@@ -322,8 +364,8 @@ private:
             written << key;
         written << columns;
         if (stamps) {
-            written << Column{QStringLiteral("FUSER"), userPlaceholder(), {}, {}};
-            written << Column{QStringLiteral("FIDO"), QStringLiteral(":IDO"), {}, {}};
+            written << Column{QStringLiteral("FUSER"), userPlaceholder(), {}, {}, 0};
+            written << Column{QStringLiteral("FIDO"), QStringLiteral(":IDO"), {}, {}, 0};
         }
         return written;
     }

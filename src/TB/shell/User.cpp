@@ -2,6 +2,7 @@
 
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/PasswordEncoder.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
@@ -41,7 +42,7 @@ QString CurrentUserId::value() const
 namespace {
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("User", text);
+    return QCoreApplication::translate("TB::User", text);
 }
 
 // Runs a change of the user table that first checks the table (the last administrator, the
@@ -111,6 +112,7 @@ const SqlTable<User>& User::table()
                                   .column(QStringLiteral("FPASSWORD"), &User::getPassword, &User::setPassword)
                                   .column(QStringLiteral("FSO"), &User::getSalt, &User::setSalt)
                                   .column(QStringLiteral("FTIPUS"), &User::getRights, &User::setRights)
+                                  .widths({{"FUSERID", ID_WIDTH}, {"FPASSWORD", 255}, {"FSO", 64}, {"FTIPUS", 255}})
                                   .stamped()
                                   .orderedBy(QStringLiteral("FUSERID"))
                                   // The user name is both id and name.
@@ -163,6 +165,8 @@ bool User::save(const QSqlDatabase& db, const QString& userId, QString& errorTex
         errorText = tr("Only an administrator can change the users.");
         return false;
     }
+    if (!table().textsFit(*this, errorText))
+        return false;
     return withUserTableLocked(db, errorText, [&]() { return saveChecked(db, userId, errorText, mode); });
 }
 
@@ -294,7 +298,7 @@ bool User::createFirstAdministrator(const QSqlDatabase& db, const QString& userI
         administrator.password = settings.encodeNewPassword(password, newSalt);
     } catch (std::invalid_argument* e) {
         std::unique_ptr<std::invalid_argument> owned(e);
-        errorText = QString::fromUtf8(e->what());
+        errorText = passwordErrorText(*e);
         return false;
     }
     administrator.salt = newSalt;

@@ -27,9 +27,13 @@ struct UserFamily : FamilyTraits<User, QList<User>>
 
     static bool mayChange() { return currentUser.hasRight(User::RIGHT_ADMIN); }
 
-    // The rights row is tall enough for the check list.
+    // The rights row shows its check list from the start, tall enough for every right.
     template <typename Dialog>
-    static void setUpEditor(Dialog& dialog) { dialog.tviewItemEditor->setRowHeight(1, 100); }
+    static void setUpEditor(Dialog& dialog)
+    {
+        dialog.tviewItemEditor->setRowHeight(1, 100);
+        dialog.tviewItemEditor->openPersistentEditor(dialog.tviewItemEditor->model()->index(1, 0));
+    }
 };
 
 } // namespace TB

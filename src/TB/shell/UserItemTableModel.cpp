@@ -5,13 +5,16 @@
 namespace TB {
 
 namespace {
-// A password row shows a mask and gives the text itself only to the editor.
-QVariant maskedPassword(const QString& password, int role)
+// A password row gives the text itself only to the editor; it shows a mask while a password
+// is typed or, with nothing typed, stored (kept by the save), and nothing otherwise.
+QVariant maskedPassword(const QString& typed, bool stored, int role)
 {
-    return role == Qt::EditRole ? QVariant(password) : QVariant(QStringLiteral("****"));
+    if (role == Qt::EditRole)
+        return typed;
+    return !typed.isEmpty() || stored ? QStringLiteral("****") : QString();
 }
 
-FieldTable<User> userRows(QString* passwordAgain)
+FieldTable<User> userRows(QString* passwordAgain, const bool* passwordStored)
 {
     return {"User",
             {Qt::DisplayRole, Qt::EditRole},
@@ -20,20 +23,23 @@ FieldTable<User> userRows(QString* passwordAgain)
                   u.setName(v.toString());
                   u.setId(v.toString());
                   return true;
-              }},
+              },
+              User::ID_WIDTH},
              {QT_TRANSLATE_NOOP("User", "Rights"),
               [](const User& u, int) { return QVariant(userRightTexts(u.getRights(), QStringLiteral(", \n"))); },
               [](User& u, const QVariant& v, int) {
                   u.setRights(v.toString());
                   return true;
               }},
-             {QT_TRANSLATE_NOOP("User", "Password"), [](const User& u, int role) { return maskedPassword(u.getPassword(), role); },
+             {QT_TRANSLATE_NOOP("User", "Password"), [passwordStored](const User& u, int role) { return maskedPassword(u.getPassword(), *passwordStored, role); },
               [](User& u, const QVariant& v, int) {
                   u.setPassword(v.toString());
                   return true;
               }},
              {QT_TRANSLATE_NOOP("User", "Password again"),
-              [passwordAgain](const User&, int role) { return maskedPassword(*passwordAgain, role); },
+              [passwordAgain, passwordStored](const User&, int role) {
+                  return maskedPassword(*passwordAgain, *passwordStored, role);
+              },
               [passwordAgain](User&, const QVariant& v, int) {
                   *passwordAgain = v.toString();
                   return true;
@@ -41,8 +47,9 @@ FieldTable<User> userRows(QString* passwordAgain)
 }
 }
 
-UserItemTableModel::UserItemTableModel(User* user) : ItemTableModelT(user, userRows(&passwordAgain))
+UserItemTableModel::UserItemTableModel(User* user) : ItemTableModelT(user, userRows(&passwordAgain, &passwordStored))
 {
+    passwordStored = user && !user->getPassword().isEmpty();
     if (user)
         user->setPassword(QString());
 }

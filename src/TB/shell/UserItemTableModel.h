@@ -20,6 +20,7 @@ public:
 
 private:
     QString passwordAgain;
+    bool passwordStored = false;
 };
 
 } // namespace TB

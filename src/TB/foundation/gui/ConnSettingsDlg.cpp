@@ -5,6 +5,8 @@
 #include "TB/foundation/Settings.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -32,6 +34,7 @@ ConnSettingsDlg::ConnSettingsDlg(const ConnectionParameters& stored, QWidget* pa
 {
     setupUi(this);
     connect(cboDBTypes, &QComboBox::currentIndexChanged, this, &ConnSettingsDlg::onSelChangeDBType);
+    connect(edDatabase, &QLineEdit::textChanged, this, &ConnSettingsDlg::fitDatabaseName);
     // The order of the entries follows the drivers that Qt offers.
     for (const QString& driver : QSqlDatabase::drivers())
         if (const DatabaseKind* kind = DatabaseKind::of(driver))
@@ -128,6 +131,18 @@ void ConnSettingsDlg::showFieldsForType()
     sbPort->setVisible(!file);
     labelHost->setVisible(!file);
     labelPort->setVisible(!file);
+    adjustSize();
+}
+
+void ConnSettingsDlg::fitDatabaseName()
+{
+    // A database file's path is read whole, up to most of the screen's width.
+    const QFontMetrics metrics = edDatabase->fontMetrics();
+    const int wanted = metrics.horizontalAdvance(edDatabase->text()) + 4 * metrics.averageCharWidth();
+    const QScreen* shownOn = screen();
+    const int limit = shownOn ? shownOn->availableGeometry().width() * 3 / 4 : 1200;
+    edDatabase->setMinimumWidth(qMin(wanted, limit));
+    edDatabase->setToolTip(edDatabase->text());
     adjustSize();
 }
 

@@ -44,6 +44,7 @@ protected:
 private:
     void fill(const ConnectionParameters& stored);
     void showFieldsForType();
+    void fitDatabaseName();
 };
 
 } // namespace TB

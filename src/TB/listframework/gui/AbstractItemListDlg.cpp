@@ -45,6 +45,26 @@ bool AbstractItemListDlg::isEditable()
     return editable;
 }
 
+void AbstractItemListDlg::followLogin(bool loggedIn)
+{
+    if (!loggedIn) {
+        // Select is enabled only in a picker: what was usable comes back at the next login.
+        for (QWidget* widget : {static_cast<QWidget*>(btnRefresh), static_cast<QWidget*>(btnSelect),
+                                static_cast<QWidget*>(tviewItemList)}) {
+            if (widget->isEnabled()) {
+                widget->setEnabled(false);
+                heldAtLogout.append(widget);
+            }
+        }
+        setEditable(false);
+        return;
+    }
+    for (QWidget* widget : std::as_const(heldAtLogout))
+        widget->setEnabled(true);
+    heldAtLogout.clear();
+    setEditable(userMayChange());
+}
+
 void AbstractItemListDlg::insertButton(QWidget* widget, int position)
 {
     buttonFrameLayout->insertWidget(position, widget);

@@ -2,6 +2,7 @@
 
 #include "ui_AbstractItemListDlg.h"
 
+#include <QList>
 #include <QMdiSubWindow>
 #include <QModelIndex>
 
@@ -24,6 +25,10 @@ public:
     virtual void selectItem(void* item) = 0;
     virtual void setEditable(bool editable);
     virtual bool isEditable();
+
+    // After a login or a logout: without a user only Close is left; with one, the user's
+    // rights decide as when the window was opened.
+    void followLogin(bool loggedIn);
 
     // Inserts a widget among the buttons; 0 is above New.
     void insertButton(QWidget* widget, int position);
@@ -54,6 +59,8 @@ public:
     virtual bool deleteItem();
 
 protected:
+    // Whether the logged-in user may change the window's table.
+    virtual bool userMayChange() const { return editable; }
     // No row is remembered any more; Edit, Delete and Select wait for the next click.
     void forgetSelectedRow() { selectedRowNumber = -1; }
 
@@ -61,6 +68,8 @@ private:
     QFrame* innerFrame;
     bool editable = false;
     int selectedRowNumber = -1;
+    // The reading controls a logout disabled, enabled again by the next login.
+    QList<QWidget*> heldAtLogout;
 };
 
 } // namespace TB

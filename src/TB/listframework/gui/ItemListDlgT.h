@@ -208,6 +208,8 @@ public:
     const List& items() const { return list; }
 
 protected:
+    bool userMayChange() const override { return Family::mayChange(); }
+
     // The item model and the delegate of one edit, made from the record (or, for a delegate,
     // from nothing); a family whose editor needs more (the groups of a group type) overrides
     // them. Without a model there is no edit.

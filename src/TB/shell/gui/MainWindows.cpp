@@ -15,6 +15,7 @@
 #include "TB/mailing/gui/AutoInvoiceWindows.h"
 #include "TB/mailing/gui/GenAutoInvoice.h"
 #include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
+#include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/masterdata/gui/CountryWindows.h"
 #include "TB/masterdata/gui/GroupWindows.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
@@ -35,6 +36,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QSettings>
@@ -260,6 +262,17 @@ void MainWindows::showLoggedInUser()
     labelLogin->setText(tr("Logged in as: %1").arg(currentUser.getId()));
     enableLoginActions(false);
     enableActionsByRights();
+    applyLoginToOpenWindows();
+}
+
+void MainWindows::applyLoginToOpenWindows()
+{
+    if (!workspace)
+        return;
+    const bool loggedIn = !currentUser.getId().isEmpty();
+    for (QMdiSubWindow* window : workspace->subWindowList())
+        if (auto* list = qobject_cast<AbstractItemListDlg*>(window))
+            list->followLogin(loggedIn);
 }
 
 void MainWindows::on_actionLogin_triggered()
@@ -271,6 +284,7 @@ void MainWindows::on_actionLogin_triggered()
     case LoginResult::Failed:
         labelLogin->clear();
         enableLoginActions(false);
+        applyLoginToOpenWindows();
         break;
     case LoginResult::Cancelled:
     case LoginResult::LoadError:

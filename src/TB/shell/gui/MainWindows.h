@@ -60,6 +60,8 @@ private:
     // Each list window of the master data and the partners opens from its action.
     void connectListWindows();
     void showLoggedInUser();
+    // List windows left open follow a login or logout.
+    void applyLoginToOpenWindows();
     void enableActionsByRights();
     void setActionUsable(QAction* action, bool enable);
     void saveWindowState();

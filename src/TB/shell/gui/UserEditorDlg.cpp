@@ -24,6 +24,8 @@ bool UserEditorDlg::validate(QString& error)
         error = QCoreApplication::translate("TB::UserEditorDlg", "Userid can not be empty!");
         return false;
     }
+    if (!textsFit(error))
+        return false;
     if (user.getRights().isEmpty()) {
         error = QCoreApplication::translate("TB::UserEditorDlg", "You should set permision to the user!");
         return false;

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 namespace TB {
 
@@ -47,6 +48,9 @@ QWidget* UserItemEditorDelegate::createEditor(QWidget* parent, const QStyleOptio
             item->setCheckState(Qt::Unchecked);
             list->addItem(item);
         }
+        // The list stays open in the editor: every tick goes to the record at once.
+        connect(list, &QListWidget::itemChanged, this,
+                [this, list]() { emit const_cast<UserItemEditorDelegate*>(this)->commitData(list); });
         return list;
     }
     auto* edit = new QLineEdit(parent);
@@ -63,6 +67,8 @@ void UserItemEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& i
         auto* list = qobject_cast<QListWidget*>(editor);
         if (!list || !user)
             return;
+        // Half-set ticks must not be written back while they are set.
+        const QSignalBlocker blocker(list);
         for (int i = 0; i < list->count(); ++i) {
             QListWidgetItem* item = list->item(i);
             const QString key = rightKey(item);

@@ -1,6 +1,7 @@
 #include "TB/shell/gui/UserListDlg.h"
 
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/PasswordEncoder.h"
 #include "TB/foundation/Settings.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ bool UserListDlg::saveItem()
             user.setPassword(settings.encodeNewPassword(current->getPassword(), salt));
         } catch (std::invalid_argument* e) {
             std::unique_ptr<std::invalid_argument> owned(e);
-            warning(QCoreApplication::translate("QApplication", "Warning", "Base"), QString::fromUtf8(e->what()));
+            warning(QCoreApplication::translate("QApplication", "Warning", "Base"), passwordErrorText(*e));
             return false;
         }
         user.setSalt(salt);
