@@ -4,6 +4,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/Version.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -98,7 +99,7 @@ private Q_SLOTS:
         messages.answers << TB::Button::Yes;
         DbVersion version;
         QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
-        QCOMPARE(storedVersion(), qMakePair(1, 15));
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
         QCOMPARE(missingTables(), QStringList());
         QCOMPARE(messages.messages.size(), 1); // the question only
         QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
@@ -132,7 +133,7 @@ private Q_SLOTS:
         messages.answers << TB::Button::Yes;
         DbVersion version;
         QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
-        QCOMPARE(storedVersion(), qMakePair(1, 15));
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
 
         QSqlQuery query(*TB::mainDbConnection.database());
         QVERIFY(query.exec(QStringLiteral("SELECT FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FADOSZABALY, FSZSZAMELOTAG "

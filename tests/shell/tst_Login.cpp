@@ -6,6 +6,7 @@
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/Version.h"
 #include "TB/shell/gui/FirstAdminDlg.h"
 #include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/User.h"
@@ -130,7 +131,7 @@ private Q_SLOTS:
         database = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
         QVERIFY2(database, qPrintable(skip));
         QString error;
-        QVERIFY2(database->openMain(error) && runChainTo(1, 15, error), qPrintable(error));
+        QVERIFY2(database->openMain(error) && runChainTo(TB::schemaMajor, TB::schemaMinor, error), qPrintable(error));
         ini = std::make_unique<QSettings>(home->path() + QStringLiteral("/test.ini"), QSettings::IniFormat);
         TB::settings.iniSettings = ini.get();
     }

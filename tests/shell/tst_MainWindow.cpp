@@ -7,6 +7,7 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/Version.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/gui/MainWindows.h"
@@ -174,7 +175,7 @@ private Q_SLOTS:
         schema = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
         QVERIFY2(schema, qPrintable(skip));
         QString error;
-        QVERIFY2(schema->openMain(error) && runChainTo(1, 15, error), qPrintable(error));
+        QVERIFY2(schema->openMain(error) && runChainTo(TB::schemaMajor, TB::schemaMinor, error), qPrintable(error));
         TB::mainDbConnection.close();
     }
     void cleanupTestCase() { schema.reset(); }

@@ -9,6 +9,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/Version.h"
 #include "TB/masterdata/Boolean.h"
 
 #include <QDir>
@@ -131,7 +132,7 @@ std::unique_ptr<TestDatabase> TestDatabase::createCurrent(const QString& driver,
     if (!db)
         return nullptr;
     QString error;
-    if (!db->openMain(error) || !runChainTo(1, 15, error)) {
+    if (!db->openMain(error) || !runChainTo(TB::schemaMajor, TB::schemaMinor, error)) {
         skipReason = error;
         return nullptr;
     }
@@ -207,25 +208,20 @@ void resetGlobals()
 
 bool runChainTo(int major, int minor, QString& error)
 {
-    QSqlDatabase& db = *TB::mainDbConnection.database();
-    QSqlQuery query(db);
+    QSqlQuery query(TB::mainDatabase());
     if (!query.exec(QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)"))
         || !query.exec(QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (1, 6)"))) {
         error = query.lastError().text();
         return false;
     }
     TB::DbVersion version;
-    const char* const scripts[] = {"db_16_17_", "db_17_18_", "db_18_19_", "db_19_110_", "db_110_111_",
-                                   "db_111_112_", "db_112_113_", "db_113_114_", "db_114_115_"};
-    int reached = 6;
-    for (const char* script : scripts) {
-        if (reached >= minor)
+    for (const TB::UpgradeStep& step : TB::DbVersion::steps()) {
+        if (step.fromMajor > major || (step.fromMajor == major && step.fromMinor >= minor))
             break;
-        if (!version.runScript(QLatin1String(script))) {
-            error = QStringLiteral("script %1 failed").arg(QLatin1String(script));
+        if (!version.runScript(QLatin1String(step.script))) {
+            error = QStringLiteral("script %1 failed").arg(QLatin1String(step.script));
             return false;
         }
-        ++reached;
     }
     if (!query.exec(QStringLiteral("UPDATE TVERSION SET FMAJOR = %1, FMINOR = %2").arg(major).arg(minor))) {
         error = query.lastError().text();

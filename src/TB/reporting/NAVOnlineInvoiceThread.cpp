@@ -2,7 +2,6 @@
 
 #include "TB/foundation/DBConnection.h"
 
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QtDebug>
 
@@ -10,26 +9,81 @@ namespace TB {
 
 NAVOnlineInvoiceThread::NAVOnlineInvoiceThread(QObject* parent, const QString& name, bool stopped)
     : KM::AbstractThread(parent, stopped), name(name), mainConnectionName(mainDbConnection.connectionName()),
-      ownConnectionName(mainConnectionName + name)
+      ownConnectionName(mainConnectionName + name), ownsConnection(true)
 {
     setObjectName(name);
+    qDebug().noquote() << QStringLiteral("Original DB Connection: ") + mainConnectionName;
+    qDebug().noquote() << QStringLiteral("Thread DB Connection: ") + ownConnectionName;
 }
 
-NAVOnlineInvoiceThread::~NAVOnlineInvoiceThread() = default;
+NAVOnlineInvoiceThread::NAVOnlineInvoiceThread(const QSqlDatabase& connection)
+    : KM::AbstractThread(nullptr, true), mainConnectionName(connection.connectionName()),
+      ownConnectionName(connection.connectionName()), ownsConnection(false)
+{
+    qDebug().noquote() << QStringLiteral("Original DB Connection: ") + mainConnectionName;
+    qDebug().noquote() << QStringLiteral("Thread DB Connection: ") + ownConnectionName;
+}
+
+NAVOnlineInvoiceThread::~NAVOnlineInvoiceThread()
+{
+    stop();
+    callerSender.reset();
+    // A clone made for a never-started object belongs to the thread that destroys it.
+    if (cloned && !isRunning()) {
+        QSqlDatabase::database(ownConnectionName, false).close();
+        QSqlDatabase::removeDatabase(ownConnectionName);
+    }
+}
+
+ReportingSender& NAVOnlineInvoiceThread::caller()
+{
+    if (!callerSender) {
+        if (ownsConnection && !QSqlDatabase::contains(ownConnectionName)) {
+            QSqlDatabase::cloneDatabase(mainConnectionName, ownConnectionName);
+            cloned = true;
+        }
+        callerSender = std::make_unique<ReportingSender>(ownConnectionName, ownsConnection);
+    }
+    return *callerSender;
+}
+
+bool NAVOnlineInvoiceThread::queryTransactionStatus(NAVOnlineInvoice& record, QString& error)
+{
+    return caller().queryTransactionStatus(record, error);
+}
+
+bool NAVOnlineInvoiceThread::queryInvoiceData(NAVOnlineInvoice& record, const QString& invoiceNumber,
+                                              NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    return caller().queryInvoiceData(record, invoiceNumber, errorAnswer);
+}
+
+ReportingSender::AnnulmentOutcome NAVOnlineInvoiceThread::sendTechnicalAnnulment(NAVOnlineInvoice& record,
+                                                                                QString& message)
+{
+    return caller().annul(record, message);
+}
 
 void NAVOnlineInvoiceThread::run()
 {
+    if (isStopped())
+        return;
+    const bool started = pause(ReportingTimings::current().stepPauseMs);
     qDebug().noquote() << name + QStringLiteral(" -> thread is started!");
-    {
-        QSqlDatabase db = QSqlDatabase::cloneDatabase(mainConnectionName, ownConnectionName);
-        if (!db.open())
-            qWarning().noquote() << name + QStringLiteral(" -> cannot open its database connection:") << db.lastError().text();
-        // Nothing is sent yet: the thread only waits to be stopped.
-        while (pause(1000)) {
+    if (started) {
+        QSqlDatabase::cloneDatabase(mainConnectionName, ownConnectionName);
+        {
+            ReportingSender sender(ownConnectionName, true);
+            sender.setStopCheck([this] { return isStopped(); });
+            // A stop request ends the loop after the current step: never in the middle of one.
+            do {
+                qDebug().noquote() << name + QStringLiteral(" -> thread is alive!");
+                sender.step();
+            } while (pause(ReportingTimings::current().stepPauseMs));
         }
-        db.close();
+        QSqlDatabase::database(ownConnectionName, false).close();
+        QSqlDatabase::removeDatabase(ownConnectionName);
     }
-    QSqlDatabase::removeDatabase(ownConnectionName);
     qDebug().noquote() << name + QStringLiteral(" -> thread is stopped!");
 }
 
