@@ -922,6 +922,46 @@ A konfigurációs fájl létrejön!</translation>
         <source>The upgrade to %1.%2 needs a data migration that this program does not have.</source>
         <translation>A(z) %1.%2 verzióra frissítéshez adatátalakítás kell, amely ebből a programból hiányzik.</translation>
     </message>
+    <message>
+        <source>The settings folder %1 cannot be made or written. The program keeps its settings, keys and SQLite database there: make it a folder that you can write, then start the program again.</source>
+        <translation>A(z) %1 beállításmappa nem hozható létre vagy nem írható. A program itt tartja a beállításait, a kulcsait és az SQLite adatbázist: tegye írható mappává, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The key file %1 cannot be read. Make it a file that you can read, or restore it from a backup, then start the program again.</source>
+        <translation>A(z) %1 kulcsfájl nem olvasható. Tegye olvasható fájllá, vagy állítsa vissza mentésből, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The key file %1 is missing, but stored passwords or keys were enciphered with its keys. Restore the file from a backup or from another workstation, then start the program again.
+
+Do you want to go on with new keys? The stored passwords and keys will then have to be entered again.</source>
+        <translation>A(z) %1 kulcsfájl hiányzik, pedig tárolt jelszavak vagy kulcsok az ő kulcsaival vannak titkosítva. Állítsa vissza a fájlt mentésből vagy egy másik munkaállomásról, majd indítsa újra a programot.
+
+Új kulcsokkal folytatja? A tárolt jelszavakat és kulcsokat akkor újra meg kell adni.</translation>
+    </message>
+    <message>
+        <source>The operation failed, and the program was given no reason for it.</source>
+        <translation>A művelet nem sikerült, és a program nem kapott rá magyarázatot.</translation>
+    </message>
+    <message>
+        <source>The connection to the database is lost; the program reconnects by itself. Try again in a few seconds.</source>
+        <translation>Megszakadt a kapcsolat az adatbázissal; a program magától újrakapcsolódik. Néhány másodperc múlva próbálja újra.</translation>
+    </message>
+    <message>
+        <source>type %1, year %2, number %3: documents %4</source>
+        <translation>%1. típus, %2. év, %3. szám: %4. azonosítójú bizonylatok</translation>
+    </message>
+    <message>
+        <source>From version 1.15 on, the documents of one type and year have different final numbers, but these documents share theirs:</source>
+        <translation>Az 1.15-ös verziótól egy típus és év bizonylatainak végleges sorszáma különböző, de ezeknek a bizonylatoknak közös a sorszáma:</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Give them different numbers, then start the program again.</source>
+        <translation>Semmi sem változott. Adjon nekik különböző sorszámot, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The table %1 is in the database already, but without the columns %2. Rename or remove that table, then start the program again.</source>
+        <translation>A(z) %1 tábla már megvan az adatbázisban, de a(z) %2 oszlopok nélkül. Nevezze át vagy távolítsa el a táblát, majd indítsa újra a programot.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1497,6 +1537,14 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>Do your really want to delete the selected item?</source>
         <translation>Valóban törli a kiválasztott elemet?</translation>
     </message>
+    <message>
+        <source>The record was not saved: the database changed no row.</source>
+        <translation>A rekord nem lett mentve: az adatbázis egyetlen sort sem módosított.</translation>
+    </message>
+    <message>
+        <source>The record was not deleted: it is no longer in the database; another workstation may have deleted it.</source>
+        <translation>A rekord nem lett törölve: már nincs az adatbázisban; lehet, hogy egy másik munkaállomás törölte.</translation>
+    </message>
 </context>
 <context>
     <name>TB::AuditExport2013</name>
@@ -1849,6 +1897,10 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Critical error</source>
         <translation>Kritikus hiba</translation>
+    </message>
+    <message>
+        <source>The users are being changed on another workstation; please try again.</source>
+        <translation>A felhasználókat éppen egy másik munkaállomáson módosítják; próbálja újra.</translation>
     </message>
 </context>
 <context>

@@ -15,40 +15,14 @@
 namespace MasterData {
 
 namespace {
-std::map<QString, std::unique_ptr<TestDatabase>>& databases()
-{
-    static std::map<QString, std::unique_ptr<TestDatabase>> made;
-    return made;
-}
-
-// Dropped while the application object still exists.
-void dropDatabases() { databases().clear(); }
-
 const char* const masterTables[] = {"TAFATIPUSOK", "TCSOPORTOK", "TTIPUSOK", "TKOLTSEGHELYEK",
                                     "TFIZMOD",     "TORSZAGOK",  "TVALUTAK"};
 }
 
 bool useDatabase(const QString& driver)
 {
-    auto& made = databases();
-    if (made.empty())
-        qAddPostRoutine(dropDatabases);
-    auto found = made.find(driver);
-    if (found == made.end()) {
-        QString skip;
-        std::unique_ptr<TestDatabase> fresh = TestDatabase::createCurrent(driver, skip);
-        if (!fresh) {
-            QTest::qSkip(qPrintable(skip), __FILE__, __LINE__);
-            return false;
-        }
-        found = made.emplace(driver, std::move(fresh)).first;
-    } else {
-        QString error;
-        if (!found->second->openMain(error)) {
-            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-            return false;
-        }
-    }
+    if (!sharedCurrentDatabase(driver))
+        return false;
     for (const char* table : masterTables)
         if (!exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
             return false;

@@ -10,6 +10,7 @@
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
+#include "TB/shell/User.h"
 #include "TB/masterdata/Boolean.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <QtTest>
+#include <map>
 
 MessageRecorder::MessageRecorder()
 {
@@ -126,17 +128,63 @@ std::unique_ptr<TestDatabase> TestDatabase::create(const QString& driver, QStrin
     return db;
 }
 
-std::unique_ptr<TestDatabase> TestDatabase::createCurrent(const QString& driver, QString& skipReason)
+std::unique_ptr<TestDatabase> TestDatabase::make(const QString& driver, State state, QString& skipReason, QString& failure)
 {
-    auto db = create(driver, skipReason);
-    if (!db)
+    skipReason.clear();
+    failure.clear();
+    const bool server = driver != QLatin1String("QSQLITE");
+    if (server && !drivers().contains(driver)) {
+        skipReason = driver + QStringLiteral(": no test server (run the tests through scripts/test.sh)");
         return nullptr;
+    }
+    QString reason;
+    auto db = create(driver, reason);
+    if (!db) {
+        failure = driver + QStringLiteral(": the test database could not be made: ") + reason;
+        return nullptr;
+    }
+    if (state == State::Created)
+        return db;
     QString error;
-    if (!db->openMain(error) || !runChainTo(TB::schemaMajor, TB::schemaMinor, error)) {
-        skipReason = error;
+    if (!db->openMain(error) || (state == State::Current && !runChainTo(TB::schemaMajor, TB::schemaMinor, error))) {
+        failure = driver + QStringLiteral(": ") + error;
         return nullptr;
     }
     return db;
+}
+
+namespace {
+std::map<QString, std::unique_ptr<TestDatabase>>& sharedDatabases()
+{
+    static std::map<QString, std::unique_ptr<TestDatabase>> made;
+    return made;
+}
+}
+
+TestDatabase* sharedCurrentDatabase(const QString& driver)
+{
+    auto& made = sharedDatabases();
+    if (made.empty())
+        qAddPostRoutine([] { sharedDatabases().clear(); }); // while the application object exists
+    auto found = made.find(driver);
+    if (found == made.end()) {
+        QString skip, failure;
+        std::unique_ptr<TestDatabase> fresh = TestDatabase::make(driver, TestDatabase::State::Current, skip, failure);
+        if (!fresh) {
+            if (!failure.isEmpty())
+                QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+            else
+                QTest::qSkip(qPrintable(skip), __FILE__, __LINE__);
+            return nullptr;
+        }
+        return made.emplace(driver, std::move(fresh)).first->second.get();
+    }
+    QString error;
+    if (!found->second->openMain(error)) {
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        return nullptr;
+    }
+    return found->second.get();
 }
 
 QSqlDatabase TestDatabase::adminConnection() const
@@ -189,6 +237,9 @@ void addDriverRows(bool serversOnly)
 void resetGlobals()
 {
     TB::wireLayers();
+    TB::currentUser = TB::User();
+    TB::currentUserId = QString();
+    TB::setClock(nullptr);
     TB::mainDbConnection.close();
     TB::vexoDbConnection.close();
     TB::settings = TB::Settings(nullptr);
@@ -228,4 +279,38 @@ bool runChainTo(int major, int minor, QString& error)
         return false;
     }
     return true;
+}
+
+QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions)
+{
+    // Long enough for every process to start and connect before the instant.
+    const qint64 at = QDateTime::currentMSecsSinceEpoch() + 500;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList& action : actions) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TB_ACTOR_PASSWORD"), db.password);
+        process->setProcessEnvironment(environment);
+        process->start(QStringLiteral(TB_RUNTIME_DIR "/tst_actor"),
+                       QStringList{db.driver, db.host, QString::number(db.port), db.name, db.user, QString::number(at)} + action);
+        processes.push_back(std::move(process));
+    }
+    QStringList answers;
+    for (auto& process : processes) {
+        process->waitForFinished(30000);
+        answers << QString::fromUtf8(process->readAllStandardOutput()).trimmed();
+    }
+    return answers;
+}
+
+TestEnvironment::TestEnvironment()
+{
+    resetGlobals();
+    TB::initUserRightNames();
+    TB::settings.initPropertyCatalogue();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    resetGlobals();
 }

@@ -97,8 +97,14 @@ bool parse(XML::BaseXMLType& object, const QString& text, QString& message)
 
 } // namespace
 
-NAVOnlineCommunicator::NAVOnlineCommunicator() : QObject(nullptr), logFileName(httpLogFileName())
+NAVOnlineCommunicator::NAVOnlineCommunicator(const Settings* source)
+    : QObject(nullptr), source(source), logFileName(httpLogFileName())
 {
+}
+
+const Settings& NAVOnlineCommunicator::config() const
+{
+    return source ? *source : settings;
 }
 
 NAVOnlineCommunicator::~NAVOnlineCommunicator() = default;
@@ -210,7 +216,7 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     qDebug() << "NAVOnlineCommunicator::sendPost";
     QFile logFile(logFileName);
     std::unique_ptr<QTextStream> log;
-    if (settings.isLoggingAllowed()) {
+    if (config().isLoggingAllowed()) {
         const bool existed = logFile.exists();
         if (logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
             if (!existed)
@@ -375,8 +381,8 @@ bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& 
 {
     QString taxNumber;
     {
-        QMutexLocker lock(&settings.mutex());
-        taxNumber = settings.taxNumber;
+        QMutexLocker lock(&config().mutex());
+        taxNumber = config().taxNumber;
     }
     // The user block takes exactly eight digits: anything else is refused before it is sent.
     const QString taxpayerId = Settings::getTaxpayerId(taxNumber);
@@ -399,8 +405,8 @@ bool NAVOnlineCommunicator::fillEnvelopeWithSettings(NAVAPI::BasicOnlineInvoiceR
                                                      NAVAPI::GeneralErrorResponseType& errorAnswer,
                                                      const QStringList& operations, const QStringList& data)
 {
-    return fillEnvelope(request, settings.getNAVOnlineInvoiceTechnicalUser(),
-                        settings.getNAVOnlineInvoicePwdTechnicalUser(), settings.getNAVOnlineInvoiceXMLSigningKey(),
+    return fillEnvelope(request, config().getNAVOnlineInvoiceTechnicalUser(),
+                        config().getNAVOnlineInvoicePwdTechnicalUser(), config().getNAVOnlineInvoiceXMLSigningKey(),
                         errorAnswer, operations, data);
 }
 
@@ -440,8 +446,8 @@ bool NAVOnlineCommunicator::tokenExchange(NAVAPI::TokenExchangeResponse& answer,
 bool NAVOnlineCommunicator::tokenExchangeWithSettings(NAVAPI::TokenExchangeResponse& answer,
                                                       NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
-    return tokenExchange(answer, errorAnswer, settings.getNAVOnlineInvoiceTechnicalUser(),
-                         settings.getNAVOnlineInvoicePwdTechnicalUser(), settings.getNAVOnlineInvoiceXMLSigningKey());
+    return tokenExchange(answer, errorAnswer, config().getNAVOnlineInvoiceTechnicalUser(),
+                         config().getNAVOnlineInvoicePwdTechnicalUser(), config().getNAVOnlineInvoiceXMLSigningKey());
 }
 
 QString NAVOnlineCommunicator::decryptAES(const QString& encodedToken, const QString& key)
@@ -486,7 +492,7 @@ bool NAVOnlineCommunicator::prepareSubmission(Request& request, const NAVAPI::To
     // The service's tokens have 48 characters; whatever follows is the cipher's padding.
     const QString exchangeToken =
         decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(),
-                   settings.getNAVOnlineInvoiceXMLExchangeKey().trimmed())
+                   config().getNAVOnlineInvoiceXMLExchangeKey().trimmed())
             .left(48);
     if (exchangeToken.trimmed().isEmpty()) {
         // A request without its token is refused for certain: say why instead of sending it.

@@ -2,6 +2,7 @@
 
 #include "TB/foundation/DBConnection.h"
 
+#include <QSettings>
 #include <QSqlError>
 #include <QtDebug>
 
@@ -14,6 +15,9 @@ NAVOnlineInvoiceThread::NAVOnlineInvoiceThread(QObject* parent, const QString& n
     setObjectName(name);
     qDebug().noquote() << QStringLiteral("Original DB Connection: ") + mainConnectionName;
     qDebug().noquote() << QStringLiteral("Thread DB Connection: ") + ownConnectionName;
+    QMutexLocker lock(&Settings::iniMutex());
+    if (settings.iniSettings)
+        iniFileName = settings.iniSettings->fileName();
 }
 
 NAVOnlineInvoiceThread::NAVOnlineInvoiceThread(const QSqlDatabase& connection)
@@ -26,7 +30,9 @@ NAVOnlineInvoiceThread::NAVOnlineInvoiceThread(const QSqlDatabase& connection)
 
 NAVOnlineInvoiceThread::~NAVOnlineInvoiceThread()
 {
+    // Waits for the current step: a request is never cut off half-way.
     stop();
+    wait();
     callerSender.reset();
     // A clone made for a never-started object belongs to the thread that destroys it.
     if (cloned && !isRunning()) {
@@ -35,11 +41,25 @@ NAVOnlineInvoiceThread::~NAVOnlineInvoiceThread()
     }
 }
 
+Settings NAVOnlineInvoiceThread::settingsSeen() const
+{
+    QMutexLocker lock(&seenMutex);
+    Settings copy(seen);
+    copy.iniSettings = nullptr;
+    return copy;
+}
+
 ReportingSender& NAVOnlineInvoiceThread::caller()
 {
     if (!callerSender) {
         if (ownsConnection && !QSqlDatabase::contains(ownConnectionName)) {
-            QSqlDatabase::cloneDatabase(mainConnectionName, ownConnectionName);
+            {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(mainConnectionName, ownConnectionName);
+            // A failure here is retried by the first step.
+            if (!db.open())
+                qWarning().noquote() << name + QStringLiteral(" -> cannot open its database connection:")
+                                     << db.lastError().text();
+        }
             cloned = true;
         }
         callerSender = std::make_unique<ReportingSender>(ownConnectionName, ownsConnection);
@@ -68,22 +88,37 @@ void NAVOnlineInvoiceThread::run()
 {
     if (isStopped())
         return;
-    const bool started = pause(ReportingTimings::current().stepPauseMs);
     qDebug().noquote() << name + QStringLiteral(" -> thread is started!");
-    if (started) {
-        QSqlDatabase::cloneDatabase(mainConnectionName, ownConnectionName);
+    {
+        std::unique_ptr<QSettings> ownIni;
+        if (!iniFileName.isEmpty())
+            ownIni = std::make_unique<QSettings>(iniFileName, QSettings::IniFormat);
         {
-            ReportingSender sender(ownConnectionName, true);
-            sender.setStopCheck([this] { return isStopped(); });
-            // A stop request ends the loop after the current step: never in the middle of one.
-            do {
-                qDebug().noquote() << name + QStringLiteral(" -> thread is alive!");
-                sender.step();
-            } while (pause(ReportingTimings::current().stepPauseMs));
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(mainConnectionName, ownConnectionName);
+            // A failure here is retried by the first step.
+            if (!db.open())
+                qWarning().noquote() << name + QStringLiteral(" -> cannot open its database connection:")
+                                     << db.lastError().text();
         }
-        QSqlDatabase::database(ownConnectionName, false).close();
-        QSqlDatabase::removeDatabase(ownConnectionName);
+        Settings current;
+        const auto takeSettings = [&] {
+            current = settings.snapshot(ownIni.get());
+            QMutexLocker lock(&seenMutex);
+            seen = current;
+        };
+        takeSettings();
+        ReportingSender sender(ownConnectionName, true);
+        sender.setStopCheck([this] { return isStopped(); });
+        sender.setSettings(&current);
+        // A stop request ends the loop after the current step: never in the middle of one.
+        while (pause(ReportingTimings::current().stepPauseMs)) {
+            qDebug().noquote() << name + QStringLiteral(" -> thread is alive!");
+            takeSettings();
+            sender.step();
+        }
     }
+    QSqlDatabase::database(ownConnectionName, false).close();
+    QSqlDatabase::removeDatabase(ownConnectionName);
     qDebug().noquote() << name + QStringLiteral(" -> thread is stopped!");
 }
 

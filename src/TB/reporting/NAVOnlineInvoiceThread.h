@@ -1,8 +1,10 @@
 #pragma once
 
 #include "KM/AbstractThread.h"
+#include "TB/foundation/Settings.h"
 #include "TB/reporting/ReportingSender.h"
 
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
@@ -11,9 +13,10 @@ namespace TB {
 
 // The background sender of the online invoice reports: a step every pause (ReportingTimings),
 // each working on at most one queue row. It works on a connection of its own, cloned from the
-// main connection inside run(), because a connection belongs to the thread that makes it.
-// Objects that are never started carry the lists' status, invoice-data and annulment operations,
-// on the calling thread.
+// main connection inside run(), because a connection belongs to the thread that makes it; for
+// the same reason it reads the settings from a snapshot of its own, renewed at every step, whose
+// INI accessors use a QSettings object of the thread. Objects that are never started carry the
+// lists' status, invoice-data and annulment operations, on the calling thread.
 class NAVOnlineInvoiceThread : public KM::AbstractThread
 {
     Q_OBJECT
@@ -26,9 +29,11 @@ public:
     ~NAVOnlineInvoiceThread() override;
 
     QString connectionName() const { return ownConnectionName; }
+    // The settings as the last step saw them (its company fields and properties).
+    Settings settingsSeen() const;
 
     // The operations of the document lists, on this object's connection in the calling thread.
-    // Each writes only under the state of the record as read and leaves the record as stored.
+    // Each writes only under the state of the record as read, and leaves the record as stored.
     bool queryTransactionStatus(NAVOnlineInvoice& record, QString& error);
     bool queryInvoiceData(NAVOnlineInvoice& record, const QString& invoiceNumber,
                           NAVAPI::GeneralErrorResponseType& errorAnswer);
@@ -46,6 +51,9 @@ private:
     QString ownConnectionName;
     bool ownsConnection;
     bool cloned = false;
+    QString iniFileName;
+    mutable QMutex seenMutex;
+    Settings seen;
     std::unique_ptr<ReportingSender> callerSender;
 };
 

@@ -193,9 +193,6 @@ SenderStep ReportingSender::step()
     if (!row.loadNextPending(instance, filter, db, error)) {
         if (error.isEmpty()) {
             qDebug() << "NAV Invoice -> No invoice to process!";
-            // Nothing to do: the connection is not held while the queue is empty.
-            if (ownsConnection)
-                db.close();
         } else {
             databaseFailed(QStringLiteral("loadNextPending"), error);
             report.action = SenderStep::Action::NoDatabase;
@@ -322,7 +319,7 @@ void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
     SubmissionResult result;
     {
         NetworkWait wait(networkNs);
-        NAVOnlineCommunicator communicator;
+        NAVOnlineCommunicator communicator(settingsSource);
         result = communicator.submitInvoice(xml.toUtf8(), operation, document.electronicInvoice());
     }
     refreshClock(queue);
@@ -377,7 +374,7 @@ bool ReportingSender::poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
         bool answered = false;
         {
             NetworkWait wait(networkNs);
-            NAVOnlineCommunicator communicator;
+            NAVOnlineCommunicator communicator(settingsSource);
             answered = communicator.queryTransactionStatus(answer, errorAnswer, transactionId);
         }
         refreshClock(queue);
@@ -431,7 +428,7 @@ bool ReportingSender::reportedTransaction(const QString& invoiceNumber, QString&
     bool answered = false;
     {
         NetworkWait wait(networkNs);
-        NAVOnlineCommunicator communicator;
+        NAVOnlineCommunicator communicator(settingsSource);
         answered = communicator.queryInvoiceData(answer, errorAnswer, invoiceNumber);
     }
     if (!answered) {
@@ -556,7 +553,7 @@ bool ReportingSender::queryInvoiceData(NAVOnlineInvoice& row, const QString& inv
     bool answered = false;
     {
         NetworkWait wait(networkNs);
-        NAVOnlineCommunicator communicator;
+        NAVOnlineCommunicator communicator(settingsSource);
         answered = communicator.queryInvoiceData(answer, errorAnswer, invoiceNumber);
     }
     if (!answered)
@@ -637,7 +634,7 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
     SubmissionResult result;
     {
         NetworkWait wait(networkNs);
-        NAVOnlineCommunicator communicator;
+        NAVOnlineCommunicator communicator(settingsSource);
         result = communicator.submitAnnulment(annulment);
     }
     refreshClock(queue);

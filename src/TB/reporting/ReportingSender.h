@@ -14,6 +14,7 @@
 namespace TB {
 
 class Document;
+class Settings;
 struct SubmissionResult;
 
 // Builds the invoice data of a stored invoice: the builder's doExport (file name, document, XML
@@ -50,13 +51,15 @@ struct SenderStep
 class ReportingSender
 {
 public:
-    // ownsConnection: the sender opens the connection for a step and closes it again when the
-    // queue is empty or the database failed (the background sender's own connection).
+    // ownsConnection: the sender opens the connection when a step finds it closed, and closes it
+    // when the database failed (the background sender's own connection).
     ReportingSender(const QString& connectionName, bool ownsConnection, const QString& instanceId = programInstanceId);
 
     // Asked before every request to the authority: once it says stop, the step ends without
     // sending anything more. A row left claimed is settled by the lease rules.
     void setStopCheck(std::function<bool()> check) { stopCheck = std::move(check); }
+    // The settings the requests read: a worker thread's snapshot (null: the program's settings).
+    void setSettings(const Settings* source) { settingsSource = source; }
 
     // Works on at most one row: the due row that has waited longest.
     SenderStep step();
@@ -116,6 +119,7 @@ private:
     bool ownsConnection;
     QString instance;
     std::function<bool()> stopCheck;
+    const Settings* settingsSource = nullptr;
     QDeadlineTimer backoffUntil;
     qint64 backoffMs = 0;
     qint64 networkNs = 0;
