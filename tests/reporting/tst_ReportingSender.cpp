@@ -15,6 +15,10 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSemaphore>
+#include <QThread>
+#include <QUuid>
+#include <atomic>
 #include <QtTest>
 
 namespace {
@@ -276,6 +280,89 @@ private slots:
         QCOMPARE(requestIds.size(), requests);
         QCOMPARE(taken.size(), 1);
         QCOMPARE(row.transactionId(), taken.first());
+    }
+
+    // A reported invoice is annulled once: the annulment follows its own transaction and states,
+    // and the invoice keeps its transaction id. Of two workstations annulling it at the same
+    // instant, one sends the annulment and the other is refused without a request.
+    void annulment_data()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("one after the other") << false;
+        QTest::newRow("two workstations at once") << true;
+    }
+    void annulment()
+    {
+        QFETCH(bool, atOnce);
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        const int id = queuedInvoice();
+        QVERIFY(id > 0);
+        {
+            TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+            QCOMPARE(drain(sender, id), Row::statusDone);
+        }
+        const QString invoiceTransaction = stored(id).transactionId();
+        using Outcome = TB::ReportingSender::AnnulmentOutcome;
+        QList<Outcome> outcomes;
+        if (!atOnce) {
+            for (int i = 0; i < 2; ++i) {
+                TB::ReportingSender lists(TB::mainDbConnection.connectionName(), false);
+                Row row = stored(id);
+                QString message;
+                outcomes << lists.annul(row, message);
+            }
+        } else {
+            const Row read = stored(id);
+            QSemaphore ready;
+            std::atomic<bool> go{false};
+            outcomes = {Outcome::Failed, Outcome::Failed};
+            QList<QThread*> threads;
+            for (int i = 0; i < 2; ++i) {
+                threads << QThread::create([&, i] {
+                    const QString name = QStringLiteral("annulling-%1").arg(i);
+                    {
+                        QSqlDatabase db = QSqlDatabase::cloneDatabase(TB::mainDbConnection.connectionName(), name);
+                        db.open();
+                        TB::ReportingSender lists(name, false, QUuid::createUuid().toString());
+                        ready.release();
+                        while (!go.load()) {
+                        }
+                        Row row(read);
+                        QString message;
+                        outcomes[i] = lists.annul(row, message);
+                        db.close();
+                    }
+                    QSqlDatabase::removeDatabase(name);
+                });
+                threads.last()->start();
+            }
+            ready.acquire(2);
+            go = true;
+            for (QThread* thread : threads) {
+                thread->wait();
+                delete thread;
+            }
+        }
+        QCOMPARE(outcomes.count(Outcome::Accepted), 1);
+        QCOMPARE(outcomes.count(Outcome::Refused), 1);
+        {
+            TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+            QCOMPARE(drain(sender, id), Row::statusAnnulDone);
+        }
+        const Row row = stored(id);
+        QCOMPARE(row.transactionId(), invoiceTransaction);
+        const QList<QJsonObject> annulments = entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment"));
+        QCOMPARE(annulments.size(), 1);
+        QCOMPARE(row.annulmentId(), field(annulments.at(0), "transactionId"));
+        // Annulled: not again.
+        TB::ReportingSender lists(TB::mainDbConnection.connectionName(), false);
+        Row again = stored(id);
+        QString message;
+        QCOMPARE(lists.annul(again, message), Outcome::Refused);
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 1);
     }
 
     // While the authority does not answer, the program's own connection saves invoices at once,
