@@ -1,4 +1,5 @@
 #include "../document/DocumentFixture.h"
+#include "SampleInvoiceBuilder.h"
 #include "StandInTest.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -30,29 +31,6 @@ const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
 // The inactivity limit and the overall deadline of one request in these tests.
 constexpr int kInactivityMs = 1000;
 constexpr int kDeadlineMs = 2500;
-
-QString sampleInvoice(const QString& name)
-{
-    QFile file(XmlTestUtil::navPath(QStringLiteral("samples/data/") + name));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// The builder of these tests: an official sample invoice with the document's number.
-int sampleBuilder(const QString&, TB::Document& document, QString& xml, QString& error)
-{
-    const QString sample = document.subtype() == TB::Document::StornoInvoice ? QStringLiteral("Modositas_es_ervenytelenites_1.xml")
-                                                                             : QStringLiteral("Belfoldi_termekertekesites.xml");
-    xml = sampleInvoice(sample);
-    static const QRegularExpression number(QStringLiteral("<invoiceNumber>[^<]*</invoiceNumber>"));
-    const QRegularExpressionMatch match = number.match(xml);
-    if (!match.hasMatch()) {
-        error = QStringLiteral("no sample");
-        return -1;
-    }
-    xml.replace(match.capturedStart(), match.capturedLength(),
-                QStringLiteral("<invoiceNumber>%1</invoiceNumber>").arg(document.numberText()));
-    return 0;
-}
 
 Row stored(int id)
 {
@@ -143,7 +121,7 @@ private:
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return false;
         NavStandIn::useAccount(account, kInactivityMs, kDeadlineMs);
-        TB::setInvoiceDataBuilder(sampleBuilder);
+        TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
         TB::ReportingTimings timings;
         timings.graceMs = 300;
         timings.pollMs = 0;
