@@ -285,6 +285,8 @@ private slots:
         using Outcome = TB::ReportingSender::AnnulmentOutcome;
         QList<Outcome> outcomes;
         if (!atOnce) {
+            // The annulment names the number as reported, whatever the numbering settings are now.
+            TB::settings.setDocumentNumberLeadingZeros(3);
             for (int i = 0; i < 2; ++i) {
                 TB::ReportingSender lists(TB::mainDbConnection.connectionName(), false);
                 Row row = stored(id);

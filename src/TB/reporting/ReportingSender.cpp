@@ -629,7 +629,8 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
         message = error;
         return AnnulmentOutcome::Failed;
     }
-    const QByteArray annulment = TechnicalAnnulment::document(document.numberText(), currentDateTime());
+    // The number as it was reported: the frozen invoice data's.
+    const QByteArray annulment = TechnicalAnnulment::document(invoiceNumber(row), currentDateTime());
     qDebug().noquote() << QString::fromUtf8(annulment);
     SubmissionResult result;
     {
