@@ -349,6 +349,7 @@ private Q_SLOTS:
         QSet<QString> requestIds;
         for (const QJsonObject& entry : standIn.ledger()) {
             QVERIFY(text(entry, "errorCode") != QLatin1String("INVALID_REQUEST_SIGNATURE"));
+            QVERIFY(text(entry, "errorCode") != QLatin1String("REQUEST_ID_NOT_UNIQUE"));
             if (entry.value(QStringLiteral("processed")).toBool()) {
                 QVERIFY2(!requestIds.contains(text(entry, "requestId")), qPrintable(text(entry, "requestId")));
                 requestIds.insert(text(entry, "requestId"));

@@ -243,9 +243,9 @@ private slots:
         QCOMPARE(drain(sender, id), Row::statusDone);
         const Row row = stored(id);
         const QList<QJsonObject> manage = entriesOf(standIn.ledger(), QStringLiteral("manageInvoice"));
-        // The network layer may repeat a request whose connection dropped: with the same request
-        // id, which the service refuses. The sender itself sends a new request only after a
-        // definite failure.
+        // A new request only after a definite failure: neither the sender nor the network layer
+        // repeats one whose answer was lost.
+        QCOMPARE(manage.size(), requests);
         QSet<QString> requestIds;
         QStringList taken;
         for (const QJsonObject& entry : manage) {

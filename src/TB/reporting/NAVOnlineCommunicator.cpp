@@ -19,6 +19,7 @@
 #include <QDomDocument>
 #include <QEventLoop>
 #include <QFile>
+#include <QIODevice>
 #include <QMutex>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -29,11 +30,43 @@
 #include <QtDebug>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace TB {
 
 namespace {
+
+// A request body that can be read once. When a connection closes before its answer, the network
+// layer would send the request again on its own; the service may have taken the first, so the
+// request fails instead and its outcome is settled by asking the service.
+class OneTimeBody : public QIODevice
+{
+public:
+    OneTimeBody(QByteArray bytes, QObject* parent) : QIODevice(parent), bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return bytes.size() - offset + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = qMin<qint64>(maxSize, bytes.size() - offset);
+        if (count <= 0)
+            return -1;
+        std::memcpy(data, bytes.constData() + offset, size_t(count));
+        offset += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes;
+    qint64 offset = 0;
+};
 
 const QString kOk = QStringLiteral("OK");
 const QString kAnnul = QStringLiteral("ANNUL");
@@ -242,7 +275,12 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     writeLog(log.get(), maskSecrets(requestXml.trimmed()));
     writeLog(log.get(), QStringLiteral("\n"));
 
-    QNetworkReply* reply = manager.post(request, requestXml.toUtf8());
+    const QByteArray body = requestXml.toUtf8();
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* once = new OneTimeBody(body, nullptr);
+    QNetworkReply* reply = manager.post(request, once);
+    once->setParent(reply);
     connect(reply, &QNetworkReply::errorOccurred, this, &NAVOnlineCommunicator::onSlotError);
     // Whether any of the request left decides, after a failure, whether the service may have it.
     qint64 bytesSent = 0;
