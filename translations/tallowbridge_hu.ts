@@ -1730,6 +1730,77 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>TB::ReportingSender</name>
+    <message>
+        <source>The database connection is missing.</source>
+        <translation>Az adatbázis-kapcsolat hiányzik.</translation>
+    </message>
+    <message>
+        <source>The database connection is not open.</source>
+        <translation>Az adatbázis-kapcsolat nincs megnyitva.</translation>
+    </message>
+    <message>
+        <source>The document is no longer an invoice, so it is not reported.</source>
+        <translation>A bizonylat már nem számla, ezért nem kerül beküldésre.</translation>
+    </message>
+    <message>
+        <source>Whether the tax authority received the invoice is not known (%1). It will be asked before the invoice is sent again.</source>
+        <translation>Nem tudható, megkapta-e a NAV a számlát (%1). A program megkérdezi, mielőtt újra elküldené.</translation>
+    </message>
+    <message>
+        <source>There is no transaction id to ask the tax authority about.</source>
+        <translation>Nincs tranzakcióazonosító, amelyről a NAV-ot meg lehetne kérdezni.</translation>
+    </message>
+    <message>
+        <source>The answer of the tax authority holds no processing result.</source>
+        <translation>A NAV válaszában nincs feldolgozási eredmény.</translation>
+    </message>
+    <message>
+        <source>The reporting state of the invoice changed meanwhile; the answer was not stored.</source>
+        <translation>A számla beküldési állapota közben megváltozott; a válasz nem került mentésre.</translation>
+    </message>
+    <message>
+        <source>The tax authority cannot be asked whether it received the invoice (%1).</source>
+        <translation>A NAV nem kérdezhető meg, megkapta-e a számlát (%1).</translation>
+    </message>
+    <message>
+        <source>The tax authority has not received the invoice: it is sent again.</source>
+        <translation>A NAV nem kapta meg a számlát: a program újra elküldi.</translation>
+    </message>
+    <message>
+        <source>The tax authority cannot be asked whether the technical annulment took effect (%1).</source>
+        <translation>A NAV nem kérdezhető meg, érvénybe lépett-e a technikai érvénytelenítés (%1).</translation>
+    </message>
+    <message>
+        <source>The tax authority no longer lists the invoice: its technical annulment took effect.</source>
+        <translation>A NAV már nem tartja nyilván a számlát: a technikai érvénytelenítése érvénybe lépett.</translation>
+    </message>
+    <message>
+        <source>The technical annulment did not reach the tax authority: the invoice stands.</source>
+        <translation>A technikai érvénytelenítés nem jutott el a NAV-hoz: a számla érvényes marad.</translation>
+    </message>
+    <message>
+        <source>The tax authority holds no processed invoice with the number %1.</source>
+        <translation>A NAV-nál nincs feldolgozott számla %1 számmal.</translation>
+    </message>
+    <message>
+        <source>The reporting state of the invoice changed meanwhile, so the transaction id %1 was not taken over. Load the invoice again.</source>
+        <translation>A számla beküldési állapota közben megváltozott, ezért a(z) %1 tranzakcióazonosító nem került átvételre. Töltse be újra a számlát.</translation>
+    </message>
+    <message>
+        <source>A technical annulment can be sent only for an invoice that the tax authority processed (DONE), and only once; its reporting state is %1.</source>
+        <translation>Technikai érvénytelenítés csak a NAV által feldolgozott (DONE) számlára küldhető, és csak egyszer; a számla beküldési állapota: %1.</translation>
+    </message>
+    <message>
+        <source>Whether the tax authority received the technical annulment is not known (%1). It will be asked later.</source>
+        <translation>Nem tudható, megkapta-e a NAV a technikai érvénytelenítést (%1). A program később megkérdezi.</translation>
+    </message>
+    <message>
+        <source>The invoice data cannot be built: the builder is missing from this program.</source>
+        <translation>A számlaadatok nem állíthatók elő: a programból hiányzik az összeállításuk.</translation>
+    </message>
+</context>
+<context>
     <name>TB::StorageItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>

@@ -30,7 +30,8 @@ InvoiceDataBuilder customBuilder;
 
 int programBuilder(const QString&, Document&, QString&, QString& error)
 {
-    error = tr("The invoice data cannot be built: the builder is missing from this program.");
+    error = QCoreApplication::translate("TB::ReportingSender",
+                                        "The invoice data cannot be built: the builder is missing from this program.");
     return -1;
 }
 
