@@ -1,4 +1,5 @@
 #include "../document/DocumentFixture.h"
+#include "AtOnce.h"
 #include "NavStandIn.h"
 #include "SampleInvoiceBuilder.h"
 #include "TestRegistry.h"
@@ -16,14 +17,11 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QSet>
 #include <QSqlQuery>
-#include <QThread>
 #include <QUuid>
 #include <QtTest>
 #include <algorithm>
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -136,42 +134,6 @@ class ReportingAcceptanceTest : public QObject
             list << row;
         }
         return list;
-    }
-
-    // Two lists' annulments of one invoice at the same instant, from connections of their own.
-    QList<TB::ReportingSender::AnnulmentOutcome> annulTwiceAtOnce(const Row& read)
-    {
-        using Outcome = TB::ReportingSender::AnnulmentOutcome;
-        QList<Outcome> outcomes{Outcome::Failed, Outcome::Failed};
-        QSemaphore ready;
-        std::atomic<bool> go{false};
-        QList<QThread*> threads;
-        for (int i = 0; i < 2; ++i) {
-            threads << QThread::create([&, i] {
-                const QString name = QStringLiteral("acceptance-annul-%1").arg(i);
-                {
-                    QSqlDatabase db = QSqlDatabase::cloneDatabase(TB::mainDbConnection.connectionName(), name);
-                    db.open();
-                    TB::ReportingSender lists(name, false, QUuid::createUuid().toString());
-                    ready.release();
-                    while (!go.load()) {
-                    }
-                    Row row(read);
-                    QString message;
-                    outcomes[i] = lists.annul(row, message);
-                    db.close();
-                }
-                QSqlDatabase::removeDatabase(name);
-            });
-            threads.last()->start();
-        }
-        ready.acquire(2);
-        go = true;
-        for (QThread* thread : threads) {
-            thread->wait();
-            delete thread;
-        }
-        return outcomes;
     }
 
 private Q_SLOTS:

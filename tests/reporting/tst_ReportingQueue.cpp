@@ -1,3 +1,4 @@
+#include "AtOnce.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -6,13 +7,9 @@
 #include "TB/foundation/Statement.h"
 #include "TB/reporting/ReportingQueue.h"
 
-#include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QtTest>
-#include <atomic>
-#include <functional>
 
 Q_DECLARE_METATYPE(TB::ReportingQueue::Change)
 
@@ -75,42 +72,6 @@ QSqlDatabase otherWorkstation()
     if (!db.isOpen())
         db.open();
     return db;
-}
-
-// Runs both actions on connections of their own, in threads of their own, released at the same
-// instant.
-QList<Change> atOnce(const std::function<Change(const QSqlDatabase&)>& first,
-                     const std::function<Change(const QSqlDatabase&)>& second)
-{
-    QList<Change> results{Change::Failed, Change::Failed};
-    QSemaphore ready;
-    std::atomic<bool> go{false};
-    QList<QThread*> threads;
-    const std::function<Change(const QSqlDatabase&)> actions[] = {first, second};
-    for (int i = 0; i < 2; ++i) {
-        threads << QThread::create([&, i] {
-            const QString name = QStringLiteral("queue-race-%1").arg(i);
-            {
-                QSqlDatabase db = QSqlDatabase::cloneDatabase(TB::mainDbConnection.connectionName(), name);
-                const bool opened = db.open();
-                ready.release();
-                while (!go.load()) {
-                }
-                if (opened)
-                    results[i] = actions[i](db);
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
-        });
-        threads.last()->start();
-    }
-    ready.acquire(2);
-    go = true;
-    for (QThread* thread : threads) {
-        thread->wait();
-        delete thread;
-    }
-    return results;
 }
 
 } // namespace
@@ -330,18 +291,18 @@ private Q_SLOTS:
             QVERIFY(insertRow(id, annulment ? Row::statusDone : Row::statusCreated, kOther, clock.addSecs(-60),
                               QStringLiteral("TX")));
             const Row read = stored(id);
-            const auto act = [&](const QString& instance) {
-                return [&, instance](const QSqlDatabase& db) {
+            QList<Change> results{Change::Failed, Change::Failed};
+            const auto act = [&](int i, const QString& instance) {
+                return [&, i, instance](const QString& connectionName) {
                     Row row(read);
                     QString error;
-                    TB::ReportingQueue queue(db, instance, clock);
-                    const Change change = annulment ? queue.claimForAnnulment(row, error) : queue.claimForSending(row, error);
-                    if (change == Change::Failed)
+                    TB::ReportingQueue queue(QSqlDatabase::database(connectionName, false), instance, clock);
+                    results[i] = annulment ? queue.claimForAnnulment(row, error) : queue.claimForSending(row, error);
+                    if (results[i] == Change::Failed)
                         qWarning().noquote() << error;
-                    return change;
                 };
             };
-            const QList<Change> results = atOnce(act(kOwn), act(kOther));
+            runAtOnce({act(0, kOwn), act(1, kOther)});
             QCOMPARE(results.count(Change::Done), 1);
             QCOMPARE(results.count(Change::Lost), 1);
             const Row after = stored(id);

@@ -1,4 +1,5 @@
 #include "../document/DocumentFixture.h"
+#include "AtOnce.h"
 #include "SampleInvoiceBuilder.h"
 #include "StandInTest.h"
 #include "TestRegistry.h"
@@ -16,10 +17,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSemaphore>
-#include <QThread>
 #include <QUuid>
-#include <atomic>
 #include <QtTest>
 
 namespace {
@@ -38,16 +36,6 @@ Row stored(int id)
     QString error;
     row.loadFromDB(id, TB::mainDatabase(), error);
     return row;
-}
-
-QList<QJsonObject> entriesOf(const QList<QJsonObject>& ledger, const QString& operation)
-{
-    QList<QJsonObject> entries;
-    for (const QJsonObject& entry : ledger) {
-        if (field(entry, "operation") == operation)
-            entries << entry;
-    }
-    return entries;
 }
 
 // The invoice data a manageInvoice request carried, decoded.
@@ -294,36 +282,7 @@ private slots:
                 outcomes << lists.annul(row, message);
             }
         } else {
-            const Row read = stored(id);
-            QSemaphore ready;
-            std::atomic<bool> go{false};
-            outcomes = {Outcome::Failed, Outcome::Failed};
-            QList<QThread*> threads;
-            for (int i = 0; i < 2; ++i) {
-                threads << QThread::create([&, i] {
-                    const QString name = QStringLiteral("annulling-%1").arg(i);
-                    {
-                        QSqlDatabase db = QSqlDatabase::cloneDatabase(TB::mainDbConnection.connectionName(), name);
-                        db.open();
-                        TB::ReportingSender lists(name, false, QUuid::createUuid().toString());
-                        ready.release();
-                        while (!go.load()) {
-                        }
-                        Row row(read);
-                        QString message;
-                        outcomes[i] = lists.annul(row, message);
-                        db.close();
-                    }
-                    QSqlDatabase::removeDatabase(name);
-                });
-                threads.last()->start();
-            }
-            ready.acquire(2);
-            go = true;
-            for (QThread* thread : threads) {
-                thread->wait();
-                delete thread;
-            }
+            outcomes = annulTwiceAtOnce(stored(id));
         }
         QCOMPARE(outcomes.count(Outcome::Accepted), 1);
         QCOMPARE(outcomes.count(Outcome::Refused), 1);

@@ -262,22 +262,30 @@ void ReportingSender::storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& r
     }
 }
 
+bool ReportingSender::claimed(ReportingQueue::Change change, const QString& context, const QString& error,
+                              SenderStep& report)
+{
+    switch (change) {
+    case Change::Done:
+        return true;
+    case Change::Lost:
+        report.action = SenderStep::Action::Skipped;
+        return false;
+    case Change::Failed:
+        databaseFailed(context, error);
+        report.action = SenderStep::Action::NoDatabase;
+        return false;
+    }
+    return false;
+}
+
 void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report)
 {
     if (stopRequested())
         return;
     QString error;
-    switch (queue.claimForSending(row, error)) {
-    case Change::Done:
-        break;
-    case Change::Lost:
-        report.action = SenderStep::Action::Skipped;
+    if (!claimed(queue.claimForSending(row, error), QStringLiteral("claimForSending"), error, report))
         return;
-    case Change::Failed:
-        databaseFailed(QStringLiteral("claimForSending"), error);
-        report.action = SenderStep::Action::NoDatabase;
-        return;
-    }
     report.action = SenderStep::Action::Sent;
     // Nothing was sent yet: the row goes back to the queue, behind the others.
     const auto giveBack = [&](const QString& message) {
@@ -450,17 +458,8 @@ void ReportingSender::recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& ro
     if (stopRequested())
         return;
     QString error;
-    switch (queue.claimForRecovery(row, error)) {
-    case Change::Done:
-        break;
-    case Change::Lost:
-        report.action = SenderStep::Action::Skipped;
+    if (!claimed(queue.claimForRecovery(row, error), QStringLiteral("claimForRecovery"), error, report))
         return;
-    case Change::Failed:
-        databaseFailed(QStringLiteral("claimForRecovery"), error);
-        report.action = SenderStep::Action::NoDatabase;
-        return;
-    }
     report.action = SenderStep::Action::Recovered;
     Change change = Change::Done;
     const QString number = invoiceNumber(row);
@@ -501,17 +500,8 @@ void ReportingSender::recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& 
     if (stopRequested())
         return;
     QString error;
-    switch (queue.claimForRecovery(row, error)) {
-    case Change::Done:
-        break;
-    case Change::Lost:
-        report.action = SenderStep::Action::Skipped;
+    if (!claimed(queue.claimForRecovery(row, error), QStringLiteral("claimForRecovery"), error, report))
         return;
-    case Change::Failed:
-        databaseFailed(QStringLiteral("claimForRecovery"), error);
-        report.action = SenderStep::Action::NoDatabase;
-        return;
-    }
     report.action = SenderStep::Action::Recovered;
     QString transactionId;
     QString answerXml;

@@ -100,6 +100,8 @@ private:
     bool refreshClock(ReportingQueue& queue);
     void backOff(const QString& errorCode);
 
+    // Whether a claim made the row this sender's; otherwise the report says why not.
+    bool claimed(ReportingQueue::Change change, const QString& context, const QString& error, SenderStep& report);
     bool writeAcceptances(ReportingQueue& queue, SenderStep& report);
     void send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
     // True when a status answer was evaluated and stored; otherwise error says why not.
