@@ -114,8 +114,8 @@ private:
         timings.graceMs = 300;
         timings.pollMs = 0;
         timings.stepPauseMs = 50;
-        timings.backoffFirstMs = 100;
-        timings.backoffMaxMs = 200;
+        timings.backoffFirstMs = 1000;
+        timings.backoffMaxMs = 2000;
         TB::ReportingTimings::set(timings);
         return true;
     }
