@@ -31,8 +31,9 @@ using Row = TB::NAVOnlineInvoice;
 // The scenario's size and intervals (the program's defaults scaled down to seconds).
 constexpr int kInvoices = 300;
 constexpr int kStornos = 30;
-// A claim outlasts the longest step: a token exchange and a submission, each up to the deadline.
-constexpr int kLeaseMs = 6000;
+// A claim outlasts the longest step, a token exchange and a submission each up to the deadline,
+// with room for a busy machine.
+constexpr int kLeaseMs = 10000;
 constexpr int kGraceMs = 1500;
 constexpr int kPollMs = 200;
 constexpr int kPauseMs = 20;

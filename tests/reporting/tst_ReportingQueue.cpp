@@ -203,8 +203,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("change");
-        const char* changes[] = {"claimForSending", "claimForRecovery", "claimForAnnulment", "accepted",
-                                 "evaluated",       "adopted",          "resend"};
+        const char* changes[] = {"claimForSending", "claimForRecovery", "claimForAnnulment", "accepted", "release",
+                                 "keepUnknown",     "freeze",           "evaluated",         "adopted",  "resend"};
         for (const QString& driver : TestDatabase::drivers()) {
             for (const char* change : changes)
                 QTest::addRow("%s: %s", qPrintable(driver), change) << driver << QString::fromLatin1(change);
@@ -221,7 +221,9 @@ private Q_SLOTS:
         QDateTime lease = clock.addSecs(-60);
         if (change == QLatin1String("claimForSending"))
             status = Row::statusCreated;
-        else if (change == QLatin1String("claimForRecovery") || change == QLatin1String("accepted"))
+        const bool whileClaimed = change == QLatin1String("accepted") || change == QLatin1String("release")
+                                  || change == QLatin1String("keepUnknown") || change == QLatin1String("freeze");
+        if (change == QLatin1String("claimForRecovery") || whileClaimed)
             status = Row::statusSending;
         else if (change == QLatin1String("claimForAnnulment"))
             status = Row::statusDone;
@@ -244,6 +246,12 @@ private Q_SLOTS:
                 return queue.claimForAnnulment(row, error);
             if (change == QLatin1String("accepted"))
                 return queue.accepted(row, QStringLiteral("ACCEPTED") + tag, QStringLiteral("<answer/>"), error);
+            if (change == QLatin1String("release"))
+                return queue.release(row, Row::statusCreated, tag, QStringLiteral("<answer/>"), error);
+            if (change == QLatin1String("keepUnknown"))
+                return queue.keepUnknown(row, tag, QStringLiteral("<answer/>"), error);
+            if (change == QLatin1String("freeze"))
+                return queue.freeze(row, QStringLiteral("<InvoiceData>") + tag, tag, error);
             if (change == QLatin1String("evaluated"))
                 return queue.evaluated(row, Row::statusDone, tag, QStringLiteral("<answer/>"), error);
             if (change == QLatin1String("adopted"))
@@ -251,9 +259,9 @@ private Q_SLOTS:
             return queue.resend(row, error);
         };
         QString error;
-        if (change == QLatin1String("accepted")) {
+        if (whileClaimed) {
             // The sender that claimed it (the other) lost its lease; this one recovered the row.
-            // The late acceptance of the first must not overwrite what the second does.
+            // The late change of the first must not overwrite what the second does.
             QCOMPARE(myQueue.claimForRecovery(mine, error), Change::Done);
             QCOMPARE(apply(theirQueue, theirs, QStringLiteral("B"), error), Change::Lost);
             QCOMPARE(apply(myQueue, mine, QStringLiteral("A"), error), Change::Done);
@@ -266,6 +274,8 @@ private Q_SLOTS:
         QCOMPARE(after.status(), mine.status());
         QCOMPARE(after.transactionId(), mine.transactionId());
         QCOMPARE(after.programInstance(), mine.programInstance());
+        QCOMPARE(after.message(), mine.message());
+        QCOMPARE(after.xmlInvoice(), mine.xmlInvoice());
     }
 
     // Two workstations claim the same rows at the same instant: each row goes to exactly one.
