@@ -3,6 +3,7 @@
 // PostgreSQL. Each run is a new process; the parent measures from spawning it to its "ready" line.
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Version.h"
 #include "TB/app/Startup.h"
 
 #include <QApplication>
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir sqliteHome;
     writeIni(sqliteHome.path(), {{QStringLiteral("Database/Type"), QStringLiteral("QSQLITE")},
-                                 {QStringLiteral("Database/Name"), sqliteHome.path() + QStringLiteral("/.tallowbridge/tallowbridge115.sqlite")}});
+                                 {QStringLiteral("Database/Name"), sqliteHome.path() + QStringLiteral("/.tallowbridge/") + TB::sqliteTemplateName()}});
     report("SQLite (empty database)", sqliteHome.path(), runs);
 
     const QByteArray host = qgetenv("TB_PSQL_HOST");

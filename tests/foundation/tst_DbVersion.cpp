@@ -5,6 +5,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/Version.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -91,7 +92,7 @@ private Q_SLOTS:
         messages.answers << TB::Button::Yes;
         DbVersion version;
         QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
-        QCOMPARE(storedVersion(), qMakePair(1, 15));
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
         QCOMPARE(missingTables(), QStringList());
         QCOMPARE(messages.messages.size(), 1); // the question only
         QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
@@ -121,7 +122,7 @@ private Q_SLOTS:
         messages.answers << TB::Button::Yes;
         DbVersion version;
         QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
-        QCOMPARE(storedVersion(), qMakePair(1, 15));
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
 
         QSqlQuery query(*TB::mainDbConnection.database());
         QVERIFY(query.exec(QStringLiteral("SELECT FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FADOSZABALY, FSZSZAMELOTAG "
@@ -142,8 +143,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("major");
         QTest::addColumn<int>("minor");
         QTest::addColumn<QString>("message");
-        QTest::newRow("1.16") << 1 << 16 << QStringLiteral("is too old for the current version of the database (1.16)!");
-        QTest::newRow("2.0") << 2 << 0 << QStringLiteral("binary: 1.7.0 - database: 1.15) is too old for the current version of the database (2.0)!");
+        const int next = TB::schemaMinor + 1;
+        QTest::newRow("next minor") << 1 << next
+                                    << QStringLiteral("is too old for the current version of the database (1.%1)!").arg(next);
+        QTest::newRow("2.0") << 2 << 0
+                             << QStringLiteral("binary: 1.7.0 - database: 1.%1) is too old for the current version of the database (2.0)!")
+                                    .arg(TB::schemaMinor);
         QTest::newRow("1.5") << 1 << 5 << QStringLiteral("The version of the database (1.5) is unknown");
         QTest::newRow("0.9") << 0 << 9 << QStringLiteral("The version of the database (0.9) is unknown");
     }
@@ -232,7 +237,7 @@ private Q_SLOTS:
         messages.answers << TB::Button::Yes;
         DbVersion second;
         QVERIFY2(second.checkDbVersion(), qPrintable(messages.all()));
-        QCOMPARE(storedVersion(), qMakePair(1, 15));
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
         QCOMPARE(missingTables(), QStringList());
         QVERIFY(TB::hasColumn(TB::mainDatabase(), QStringLiteral("TPARTNEREK"), QStringLiteral("FAJTO")));
     }
@@ -287,7 +292,7 @@ private Q_SLOTS:
         messages.answers << TB::Button::Yes;
         DbVersion second;
         QVERIFY2(second.checkDbVersion(), qPrintable(messages.all()));
-        QCOMPARE(storedVersion(), qMakePair(1, 15));
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
         QSqlQuery query(TB::mainDatabase());
         QVERIFY(query.exec(QStringLiteral("SELECT FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FSZSZAMELOTAG FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")));
         QStringList rows;
@@ -324,7 +329,7 @@ private Q_SLOTS:
         messages.answers << TB::Button::Yes;
         DbVersion second;
         QVERIFY2(second.checkDbVersion(), qPrintable(messages.all()));
-        QCOMPARE(storedVersion(), qMakePair(1, 15));
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
         QVERIFY(TB::hasIndex(TB::mainDatabase(), QStringLiteral("UX_BIZFEJ_SZAM")));
     }
 

@@ -8,6 +8,7 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/Version.h"
 #include "TB/app/Startup.h"
 
 #include <QApplication>
@@ -114,7 +115,7 @@ private Q_SLOTS:
                                       .arg(settingsDir() + QStringLiteral("qttallow.ini"))));
         QCOMPARE(groupOrOther(settingsDir()), QFile::Permissions());
         const QString iniPath = settingsDir() + QStringLiteral("qttallow.ini");
-        const QString dbPath = settingsDir() + QStringLiteral("tallowbridge115.sqlite");
+        const QString dbPath = settingsDir() + TB::sqliteTemplateName();
         QVERIFY(QFileInfo::exists(iniPath));
         QVERIFY(QFileInfo::exists(dbPath));
         QCOMPARE(groupOrOther(iniPath), QFile::Permissions());
@@ -125,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(TB::DBConnection::isSQLite());
         QSqlQuery query(*TB::mainDbConnection.database());
         QVERIFY(query.exec(QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION")) && query.next());
-        QCOMPARE(query.value(1).toInt(), 15);
+        QCOMPARE(query.value(1).toInt(), int(TB::schemaMinor));
         QCOMPARE(TB::settings.getDocumentDeliveryNotePrefix(), QStringLiteral("SL"));
         QCOMPARE(TB::documentFormats.size(), 31);
         for (const auto& m : messages.messages)
@@ -163,7 +164,7 @@ private Q_SLOTS:
         {
             QSettings older(settingsDir() + QStringLiteral("qt4tallow.ini"), QSettings::IniFormat);
             older.setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
-            older.setValue(QStringLiteral("Database/Name"), settingsDir() + QStringLiteral("tallowbridge115.sqlite"));
+            older.setValue(QStringLiteral("Database/Name"), settingsDir() + TB::sqliteTemplateName());
         }
         MessageRecorder messages;
         QCOMPARE(startWith({}, ini), 0);
@@ -178,7 +179,7 @@ private Q_SLOTS:
         {
             QSettings named(settingsDir() + QStringLiteral("other.ini"), QSettings::IniFormat);
             named.setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
-            named.setValue(QStringLiteral("Database/Name"), settingsDir() + QStringLiteral("tallowbridge115.sqlite"));
+            named.setValue(QStringLiteral("Database/Name"), settingsDir() + TB::sqliteTemplateName());
         }
         MessageRecorder messages;
         QCOMPARE(startWith({QStringLiteral("other.ini")}, ini), 0);
@@ -255,7 +256,7 @@ private Q_SLOTS:
 
     void connectionDialogKinds()
     {
-        TB::defaultSQLiteDbPath = QStringLiteral("/home/x/.tallowbridge/tallowbridge115.sqlite");
+        TB::defaultSQLiteDbPath = QStringLiteral("/home/x/.tallowbridge/") + TB::sqliteTemplateName();
         QSettings file(environment->home() + QStringLiteral("/k.ini"), QSettings::IniFormat);
         file.setValue(QStringLiteral("Database/Type"), QStringLiteral("qsqlite"));
         TB::ConnSettingsDlg dialog(&file);
@@ -306,7 +307,7 @@ private Q_SLOTS:
         QFETCH(QString, secret);
         QFETCH(int, answer);
         QFETCH(int, result);
-        const QString dbPath = settingsDir() + QStringLiteral("tallowbridge115.sqlite");
+        const QString dbPath = settingsDir() + TB::sqliteTemplateName();
         {
             MessageRecorder first;
             DialogAnswerer accept(true);
@@ -341,7 +342,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(keys));
         TB::setCipherKeyFile(keys);
         writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QSQLITE")},
-                  {QStringLiteral("Database/Name"), settingsDir() + QStringLiteral("tallowbridge115.sqlite")}});
+                  {QStringLiteral("Database/Name"), settingsDir() + TB::sqliteTemplateName()}});
         MessageRecorder messages;
         QCOMPARE(startWith({}, ini), -1);
         QVERIFY2(messages.contains(keys), qPrintable(messages.all()));
@@ -370,11 +371,11 @@ private Q_SLOTS:
     {
         MessageRecorder messages;
         TB::applicationDir = environment->home() + QStringLiteral("/not-installed/");
-        QVERIFY(!QFileInfo::exists(TB::sharedDataDir + QStringLiteral("data/tallowbridge115.sqlite")));
+        QVERIFY(!QFileInfo::exists(TB::sharedDataDir + QStringLiteral("data/") + TB::sqliteTemplateName()));
         QCOMPARE(TB::copySQLiteDb2UserHome(settingsDir()), QString());
         QVERIFY(messages.contains(QCoreApplication::translate("Main", "The template of SQLite database does not exist!")
-                                  + QStringLiteral("\ndata/tallowbridge115.sqlite")));
-        QVERIFY(!QFileInfo::exists(settingsDir() + QStringLiteral("tallowbridge115.sqlite")));
+                                  + QStringLiteral("\ndata/") + TB::sqliteTemplateName()));
+        QVERIFY(!QFileInfo::exists(settingsDir() + TB::sqliteTemplateName()));
     }
 
     void driverSettingsOfTheMainConnection_data() { addDriverRows(); }
@@ -414,7 +415,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QString, message);
-        const QString dbPath = settingsDir() + QStringLiteral("tallowbridge115.sqlite");
+        const QString dbPath = settingsDir() + TB::sqliteTemplateName();
         QDir().mkpath(settingsDir());
         QByteArray before;
         QString watched = dbPath;
@@ -434,12 +435,12 @@ private Q_SLOTS:
         } else {
             writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QSQLITE")}, {QStringLiteral("Database/Name"), dbPath}});
             if (kind == QLatin1String("newer")) {
-                QVERIFY(QFile::copy(QStringLiteral(TB_RUNTIME_DIR "/data/tallowbridge115.sqlite"), dbPath));
+                QVERIFY(QFile::copy(QStringLiteral(TB_RUNTIME_DIR "/data/") + TB::sqliteTemplateName(), dbPath));
                 QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
                 QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
                 raw.setDatabaseName(dbPath);
                 QVERIFY(raw.open());
-                QSqlQuery(raw).exec(QStringLiteral("UPDATE TVERSION SET FMINOR = 16"));
+                QSqlQuery(raw).exec(QStringLiteral("UPDATE TVERSION SET FMINOR = %1").arg(TB::schemaMinor + 1));
                 raw.close();
                 raw = QSqlDatabase();
                 QSqlDatabase::removeDatabase(QStringLiteral("raw"));
@@ -462,7 +463,7 @@ private Q_SLOTS:
         if (kind == QLatin1String("newer"))
             message = QCoreApplication::translate("Main", "The version of the program (binary: %1.%2.%3 - database: %4.%5) is too old "
                                                           "for the current version of the database (%6.%7)!")
-                          .arg(1).arg(7).arg(0).arg(1).arg(15).arg(1).arg(16);
+                          .arg(1).arg(7).arg(0).arg(1).arg(int(TB::schemaMinor)).arg(1).arg(TB::schemaMinor + 1);
         else if (kind == QLatin1String("ini"))
             message = QCoreApplication::translate("Main", "The configuration file could not be read:\n%1.\n\nPlease, check the "
                                                           "database connection parameters!").arg(watched);

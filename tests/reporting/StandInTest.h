@@ -19,6 +19,17 @@ inline QString field(const QJsonObject& entry, const char* name)
     return entry.value(QLatin1String(name)).toString();
 }
 
+// The ledger's entries of one operation, in the order received.
+inline QList<QJsonObject> entriesOf(const QList<QJsonObject>& ledger, const QString& operation)
+{
+    QList<QJsonObject> entries;
+    for (const QJsonObject& entry : ledger) {
+        if (field(entry, "operation") == operation)
+            entries << entry;
+    }
+    return entries;
+}
+
 // Every value of the element in the text, e.g. all passwordHash contents of a request.
 inline QStringList elementValues(const QString& xml, const QString& name)
 {

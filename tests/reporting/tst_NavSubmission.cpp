@@ -41,16 +41,6 @@ QString invoiceNumberOf(const QByteArray& invoiceData)
     return number.match(QString::fromUtf8(invoiceData)).captured(1);
 }
 
-QList<QJsonObject> entriesOf(const QList<QJsonObject>& ledger, const QString& operation)
-{
-    QList<QJsonObject> entries;
-    for (const QJsonObject& entry : ledger) {
-        if (field(entry, "operation") == operation)
-            entries << entry;
-    }
-    return entries;
-}
-
 int processedCount(const QList<QJsonObject>& ledger, const QString& operation)
 {
     int count = 0;

@@ -509,6 +509,10 @@ private Q_SLOTS:
             QMutexLocker lock(&TB::settings.mutex());
             TB::settings.companyName = QStringLiteral("Első Kft.");
         }
+        TB::ReportingTimings timings;
+        timings.stepPauseMs = 200;
+        TB::ReportingTimings::set(timings);
+        const auto restore = qScopeGuard([] { TB::ReportingTimings::set(TB::ReportingTimings()); });
         TB::NAVOnlineInvoiceThread sender;
         sender.start();
         QTRY_COMPARE(sender.settingsSeen().companyName, QStringLiteral("Első Kft."));

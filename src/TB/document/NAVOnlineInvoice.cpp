@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QSqlError>
 #include <QUuid>
 
 namespace TB {
@@ -45,9 +46,30 @@ void setProductionModeRule(std::function<bool()> rule)
 }
 
 const QString NAVOnlineInvoice::statusCreated = QStringLiteral("_CREATED");
+const QString NAVOnlineInvoice::statusSending = QStringLiteral("_SENDING");
 const QString NAVOnlineInvoice::statusSent = QStringLiteral("_SENT");
 const QString NAVOnlineInvoice::statusDone = QStringLiteral("DONE");
 const QString NAVOnlineInvoice::statusAborted = QStringLiteral("ABORTED");
+const QString NAVOnlineInvoice::statusAnnulSending = QStringLiteral("_ANNUL_SENDING");
+const QString NAVOnlineInvoice::statusAnnulSent = QStringLiteral("_ANNUL_SENT");
+const QString NAVOnlineInvoice::annulPrefix = QStringLiteral("ANNUL_");
+const QString NAVOnlineInvoice::statusAnnulDone = QStringLiteral("ANNUL_DONE");
+const QString NAVOnlineInvoice::statusAnnulAborted = QStringLiteral("ANNUL_ABORTED");
+
+bool NAVOnlineInvoice::isFinished(const QString& status)
+{
+    return status == statusDone || status == statusAborted || status == statusAnnulDone || status == statusAnnulAborted;
+}
+
+bool NAVOnlineInvoice::isAnnulmentState(const QString& status)
+{
+    return status == statusAnnulSending || status == statusAnnulSent || status.startsWith(annulPrefix);
+}
+
+bool NAVOnlineInvoice::isPlaceholderTransactionId(const QString& transactionId)
+{
+    return transactionId.trimmed().isEmpty() || transactionId.startsWith(QLatin1Char('{'));
+}
 
 NAVOnlineInvoice::NAVOnlineInvoice(void* owner)
     : KM::TAbstractID<int, QString>(-1, QUuid::createUuid().toString(), owner), statusText(statusCreated),
@@ -70,7 +92,7 @@ NAVOnlineInvoice::NAVOnlineInvoice(int id, const QString& transactionId, const Q
 NAVOnlineInvoice::NAVOnlineInvoice(const NAVOnlineInvoice& other)
     : KM::TAbstractID<int, QString>(other), xmlText(other.xmlText), hashText(other.hashText),
       responseText(other.responseText), statusText(other.statusText), messageText(other.messageText),
-      ownerInstance(other.ownerInstance), leaseEnd(other.leaseEnd)
+      ownerInstance(other.ownerInstance), leaseEnd(other.leaseEnd), annulmentTransaction(other.annulmentTransaction)
 {
     text = other.text;
     value = other.value;
@@ -90,6 +112,7 @@ NAVOnlineInvoice& NAVOnlineInvoice::operator=(const NAVOnlineInvoice& other)
     messageText = other.messageText;
     ownerInstance = other.ownerInstance;
     leaseEnd = other.leaseEnd;
+    annulmentTransaction = other.annulmentTransaction;
     return *this;
 }
 
@@ -114,6 +137,7 @@ const SqlTable<NAVOnlineInvoice>& NAVOnlineInvoice::table()
                 [](R& r, const QVariant& v) { r.messageText = v.toString(); })
             .column(QStringLiteral("FPROGPELDANY"), &R::programInstance, &R::setProgramInstance)
             .column(QStringLiteral("FERVENYESSEG"), &R::validUntil, &R::setValidUntil)
+            .column(QStringLiteral("FNAVANNULMENTID"), &R::annulmentId, &R::setAnnulmentId)
             .stamped();
     return table;
 }
@@ -133,19 +157,51 @@ bool NAVOnlineInvoice::loadFromDB(int invoiceId, const QSqlDatabase& db, QString
 
 bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const QSqlDatabase& db, QString& error)
 {
+    return loadNextPending(instanceId, PendingFilter(), db, error);
+}
+
+bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const PendingFilter& filter, const QSqlDatabase& db,
+                                       QString& error)
+{
     error.clear();
-    Statement select(db, table().selectStatement(
-                             QStringLiteral("WHERE FSTATUSZ <> :STATUSZ_DONE AND FSTATUSZ <> :STATUSZ_ABORTED"
-                                            " AND ((FPROGPELDANY <> :PROGPELDANY1 AND FERVENYESSEG < :ERVENYESSEG)"
-                                            " OR FPROGPELDANY = :PROGPELDANY2) ORDER BY FIDO ASC")));
-    select.bind(QStringLiteral(":STATUSZ_DONE"), statusDone)
-        .bind(QStringLiteral(":STATUSZ_ABORTED"), statusAborted)
-        .bind(QStringLiteral(":PROGPELDANY1"), instanceId)
+    const QDateTime now = filter.now.isValid() ? filter.now : currentDateTime();
+    // A row claimed for sending waits for its lease whoever owns it: its owner may be sending
+    // it right now, or it was lost with an unknown outcome that only the authority can settle.
+    QString condition = QStringLiteral(
+        "WHERE FSTATUSZ <> :DONE AND FSTATUSZ <> :ABORTED AND FSTATUSZ <> :ANNULDONE AND FSTATUSZ <> :ANNULABORTED"
+        " AND (((FSTATUSZ = :SENDING1 OR FSTATUSZ = :ANNULSENDING1) AND FERVENYESSEG < :NOW1)");
+    if (filter.sendingAllowed)
+        condition += QStringLiteral(" OR (FSTATUSZ = :CREATED1 AND (FPROGPELDANY = :PROGPELDANY1 OR FERVENYESSEG < :NOW2))");
+    condition += QStringLiteral(
+        " OR (FSTATUSZ <> :CREATED2 AND FSTATUSZ <> :SENDING2 AND FSTATUSZ <> :ANNULSENDING2"
+        " AND (FPROGPELDANY = :PROGPELDANY2 OR FERVENYESSEG < :NOW3)");
+    if (filter.polledBefore.isValid())
+        condition += QStringLiteral(" AND FIDO < :POLLED");
+    condition += QStringLiteral(")) ORDER BY FIDO ASC");
+    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+    const QString select = table().selectStatement(condition);
+    Statement statement(db, kind ? kind->limitRows(select, 1) : select);
+    statement.bind(QStringLiteral(":DONE"), statusDone)
+        .bind(QStringLiteral(":ABORTED"), statusAborted)
+        .bind(QStringLiteral(":ANNULDONE"), statusAnnulDone)
+        .bind(QStringLiteral(":ANNULABORTED"), statusAnnulAborted)
+        .bind(QStringLiteral(":SENDING1"), statusSending)
+        .bind(QStringLiteral(":ANNULSENDING1"), statusAnnulSending)
+        .bind(QStringLiteral(":NOW1"), now);
+    if (filter.sendingAllowed)
+        statement.bind(QStringLiteral(":CREATED1"), statusCreated)
+            .bind(QStringLiteral(":PROGPELDANY1"), instanceId)
+            .bind(QStringLiteral(":NOW2"), now);
+    statement.bind(QStringLiteral(":CREATED2"), statusCreated)
+        .bind(QStringLiteral(":SENDING2"), statusSending)
+        .bind(QStringLiteral(":ANNULSENDING2"), statusAnnulSending)
         .bind(QStringLiteral(":PROGPELDANY2"), instanceId)
-        .bind(QStringLiteral(":ERVENYESSEG"), currentDateTime());
-    if (!select.exec(error) || !select.next())
+        .bind(QStringLiteral(":NOW3"), now);
+    if (filter.polledBefore.isValid())
+        statement.bind(QStringLiteral(":POLLED"), filter.polledBefore);
+    if (!statement.exec(error) || !statement.next())
         return false;
-    table().readRow(select.sqlQuery(), *this);
+    table().readRow(statement.sqlQuery(), *this);
     return true;
 }
 
@@ -157,18 +213,26 @@ bool NAVOnlineInvoice::saveToDB(const QSqlDatabase& db, QString& error)
 bool NAVOnlineInvoice::insertToDB(const QSqlDatabase& db, QString& error)
 {
     error.clear();
+    const QString alreadyQueued =
+        QCoreApplication::translate("Document", "The invoice is already queued for reporting or reported.");
     Statement exists(db, QStringLiteral("SELECT FSZAMLA FROM TNAVONLINESZAMLA WHERE FSZAMLA = :SZAMLA"));
     exists.bind(QStringLiteral(":SZAMLA"), getId());
     if (!exists.exec(error))
         return false;
     if (exists.next()) {
-        error = QCoreApplication::translate("Document", "The invoice is already queued for reporting or reported.");
+        error = alreadyQueued;
         return false;
     }
     exists.finish();
-    if (table().insert(db, *this, currentUserId.value(), error))
+    // Another workstation may insert between the look and the insert: the key refuses the second.
+    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+    Statement insert(db, table().insertStatement(kind));
+    table().bindRecord(insert, *this, currentUserId.value(), true);
+    if (insert.execChanging(error))
         return true;
-    if (error.isEmpty())
+    if (kind && kind->isUniqueViolation(insert.sqlQuery().lastError()))
+        error = alreadyQueued;
+    else if (error.isEmpty())
         error = QCoreApplication::translate("Document", "The invoice could not be queued for reporting.");
     return false;
 }

@@ -35,10 +35,27 @@ public:
     NAVOnlineInvoice& operator=(const NAVOnlineInvoice& other);
     ~NAVOnlineInvoice() override;
 
-    static const QString statusCreated; // "_CREATED": queued
-    static const QString statusSent;    // "_SENT": accepted, transaction id known
-    static const QString statusDone;    // "DONE": processed, finished
-    static const QString statusAborted; // "ABORTED": rejected, finished
+    // The states of a row. Those beginning with "_" are the program's own; the others are the
+    // tax authority's processing statuses, taken over as it sends them (an annulment's with
+    // "ANNUL_" before them, so that its DONE or ABORTED is never taken for the invoice's).
+    static const QString statusCreated;       // "_CREATED": queued, to be sent
+    static const QString statusSending;       // "_SENDING": claimed by the owner, being sent
+    static const QString statusSent;          // "_SENT": accepted, transaction id known
+    static const QString statusDone;          // "DONE": processed, finished
+    static const QString statusAborted;       // "ABORTED": rejected, finished
+    static const QString statusAnnulSending;  // "_ANNUL_SENDING": its technical annulment is being sent
+    static const QString statusAnnulSent;     // "_ANNUL_SENT": the annulment accepted, its transaction id known
+    static const QString annulPrefix;         // "ANNUL_": before the annulment's processing status
+    static const QString statusAnnulDone;     // "ANNUL_DONE": annulled, finished
+    static const QString statusAnnulAborted;  // "ANNUL_ABORTED": the annulment rejected, finished
+
+    // DONE, ABORTED, ANNUL_DONE and ANNUL_ABORTED: nothing more happens without the user.
+    static bool isFinished(const QString& status);
+    // The states that follow the annulment's transaction, not the invoice's.
+    static bool isAnnulmentState(const QString& status);
+    // The transaction id a new record carries until the authority gives one: a braced UUID,
+    // which no transaction id of the authority looks like.
+    static bool isPlaceholderTransactionId(const QString& transactionId);
 
     QString transactionId() const { return getName(); }
     void setTransactionId(const QString& value) { setName(value); }
@@ -56,13 +73,25 @@ public:
     void setProgramInstance(const QString& value) { ownerInstance = value; }
     QDateTime validUntil() const { return leaseEnd; }
     void setValidUntil(const QDateTime& value) { leaseEnd = value; }
+    // The transaction id of the invoice's technical annulment; the invoice's own stays.
+    QString annulmentId() const { return annulmentTransaction; }
+    void setAnnulmentId(const QString& value) { annulmentTransaction = value; }
 
     // False with "Empty result!" when the invoice has no row; the record is then unchanged.
     bool loadFromDB(int invoiceId, const QSqlDatabase& db, QString& error);
-    // The row the given instance works on next: not finished, and owned by it or by an instance
-    // whose lease has ended, the one saved longest ago first. False with an empty error text
-    // when there is none.
+    // Which rows are due, as a sender sees them at one moment.
+    struct PendingFilter
+    {
+        QDateTime now;                // the clock of the leases; invalid: this workstation's
+        bool sendingAllowed = true;   // false: queued rows wait (the sender backs off)
+        QDateTime polledBefore;       // asked-for rows only when last written before this; invalid: any
+    };
+    // The row the given instance works on next, the one saved longest ago first: a queued or
+    // sent row that it owns or whose lease has ended, or a row claimed for sending whose lease
+    // has ended (its sender is gone or its outcome unknown). Finished rows never come. False with
+    // an empty error text when there is none.
     bool loadNextPending(const QString& instanceId, const QSqlDatabase& db, QString& error);
+    bool loadNextPending(const QString& instanceId, const PendingFilter& filter, const QSqlDatabase& db, QString& error);
     // Updates the row, or inserts it when there is none; stamps the user and the time.
     bool saveToDB(const QSqlDatabase& db, QString& error);
     // Inserts the row and never overwrites one: false with a message when the invoice is
@@ -81,6 +110,7 @@ private:
     QString messageText;
     QString ownerInstance;
     QDateTime leaseEnd;
+    QString annulmentTransaction;
 };
 
 } // namespace TB

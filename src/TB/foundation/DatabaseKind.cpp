@@ -212,4 +212,39 @@ bool DatabaseKind::isUniqueViolation(const QSqlError& error) const
     return false;
 }
 
+bool DatabaseKind::isUpdateConflict(const QSqlError& error) const
+{
+    const QString code = error.nativeErrorCode();
+    switch (id) {
+    case Id::SQLite:
+        return false;
+    case Id::PostgreSQL:
+        // Serialization failure and deadlock.
+        return code == QLatin1String("40001") || code == QLatin1String("40P01");
+    case Id::MySQL:
+        // Deadlock found when trying to get a lock.
+        return code == QLatin1String("1213");
+    case Id::Firebird:
+        // "update conflicts with concurrent update" comes as a deadlock.
+        return code == QLatin1String("-913")
+               || error.databaseText().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+QString DatabaseKind::currentTimeStatement() const
+{
+    switch (id) {
+    case Id::SQLite:
+        break;
+    case Id::PostgreSQL:
+        return QStringLiteral("SELECT CURRENT_TIMESTAMP");
+    case Id::MySQL:
+        return QStringLiteral("SELECT NOW(3)");
+    case Id::Firebird:
+        return QStringLiteral("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE");
+    }
+    return QString();
+}
+
 } // namespace TB

@@ -73,6 +73,12 @@ struct DatabaseKind
     // Whether a statement failed because a row with the same key of a unique index exists
     // (another session stored it first).
     bool isUniqueViolation(const QSqlError& error) const;
+    // Whether a guarded UPDATE failed because another session changed the same row at the same
+    // moment (Firebird reports an update conflict where the others wait and find 0 rows).
+    bool isUpdateConflict(const QSqlError& error) const;
+    // One row, one column: the server's current date and time, the clock that every workstation
+    // of a shared database agrees on. Empty for a file (SQLite): the workstation's clock is its.
+    QString currentTimeStatement() const;
 
     // Bound as the value of caseInsensitiveLike: the text with its wildcards made literal,
     // followed by "%" (prefix) or surrounded by it (contains).

@@ -84,6 +84,7 @@ const QList<UpgradeStep>& DbVersion::steps()
         {1, 6, "db_16_17_", 1, 7, false},     {1, 7, "db_17_18_", 1, 8, true},      {1, 8, "db_18_19_", 1, 9, false},
         {1, 9, "db_19_110_", 1, 10, false},   {1, 10, "db_110_111_", 1, 11, false}, {1, 11, "db_111_112_", 1, 12, false},
         {1, 12, "db_112_113_", 1, 13, false}, {1, 13, "db_113_114_", 1, 14, false}, {1, 14, "db_114_115_", 1, 15, false},
+        {1, 15, "db_115_116_", 1, 16, false},
     };
     return list;
 }

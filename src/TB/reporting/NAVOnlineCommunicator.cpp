@@ -19,6 +19,7 @@
 #include <QDomDocument>
 #include <QEventLoop>
 #include <QFile>
+#include <QIODevice>
 #include <QMutex>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -29,11 +30,43 @@
 #include <QtDebug>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace TB {
 
 namespace {
+
+// A request body that can be read once. When a connection closes before its answer, the network
+// layer would send the request again on its own; the service may have taken the first, so the
+// request fails instead and its outcome is settled by asking the service.
+class OneTimeBody : public QIODevice
+{
+public:
+    OneTimeBody(QByteArray bytes, QObject* parent) : QIODevice(parent), bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return bytes.size() - offset + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = qMin<qint64>(maxSize, bytes.size() - offset);
+        if (count <= 0)
+            return -1;
+        std::memcpy(data, bytes.constData() + offset, size_t(count));
+        offset += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes;
+    qint64 offset = 0;
+};
 
 const QString kOk = QStringLiteral("OK");
 const QString kAnnul = QStringLiteral("ANNUL");
@@ -97,8 +130,14 @@ bool parse(XML::BaseXMLType& object, const QString& text, QString& message)
 
 } // namespace
 
-NAVOnlineCommunicator::NAVOnlineCommunicator() : QObject(nullptr), logFileName(httpLogFileName())
+NAVOnlineCommunicator::NAVOnlineCommunicator(const Settings* source)
+    : QObject(nullptr), source(source), logFileName(httpLogFileName())
 {
+}
+
+const Settings& NAVOnlineCommunicator::config() const
+{
+    return source ? *source : settings;
 }
 
 NAVOnlineCommunicator::~NAVOnlineCommunicator() = default;
@@ -210,7 +249,7 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     qDebug() << "NAVOnlineCommunicator::sendPost";
     QFile logFile(logFileName);
     std::unique_ptr<QTextStream> log;
-    if (settings.isLoggingAllowed()) {
+    if (config().isLoggingAllowed()) {
         const bool existed = logFile.exists();
         if (logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
             if (!existed)
@@ -236,7 +275,12 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     writeLog(log.get(), maskSecrets(requestXml.trimmed()));
     writeLog(log.get(), QStringLiteral("\n"));
 
-    QNetworkReply* reply = manager.post(request, requestXml.toUtf8());
+    const QByteArray body = requestXml.toUtf8();
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* once = new OneTimeBody(body, nullptr);
+    QNetworkReply* reply = manager.post(request, once);
+    once->setParent(reply);
     connect(reply, &QNetworkReply::errorOccurred, this, &NAVOnlineCommunicator::onSlotError);
     // Whether any of the request left decides, after a failure, whether the service may have it.
     qint64 bytesSent = 0;
@@ -375,8 +419,8 @@ bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& 
 {
     QString taxNumber;
     {
-        QMutexLocker lock(&settings.mutex());
-        taxNumber = settings.taxNumber;
+        QMutexLocker lock(&config().mutex());
+        taxNumber = config().taxNumber;
     }
     // The user block takes exactly eight digits: anything else is refused before it is sent.
     const QString taxpayerId = Settings::getTaxpayerId(taxNumber);
@@ -399,8 +443,8 @@ bool NAVOnlineCommunicator::fillEnvelopeWithSettings(NAVAPI::BasicOnlineInvoiceR
                                                      NAVAPI::GeneralErrorResponseType& errorAnswer,
                                                      const QStringList& operations, const QStringList& data)
 {
-    return fillEnvelope(request, settings.getNAVOnlineInvoiceTechnicalUser(),
-                        settings.getNAVOnlineInvoicePwdTechnicalUser(), settings.getNAVOnlineInvoiceXMLSigningKey(),
+    return fillEnvelope(request, config().getNAVOnlineInvoiceTechnicalUser(),
+                        config().getNAVOnlineInvoicePwdTechnicalUser(), config().getNAVOnlineInvoiceXMLSigningKey(),
                         errorAnswer, operations, data);
 }
 
@@ -440,8 +484,8 @@ bool NAVOnlineCommunicator::tokenExchange(NAVAPI::TokenExchangeResponse& answer,
 bool NAVOnlineCommunicator::tokenExchangeWithSettings(NAVAPI::TokenExchangeResponse& answer,
                                                       NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
-    return tokenExchange(answer, errorAnswer, settings.getNAVOnlineInvoiceTechnicalUser(),
-                         settings.getNAVOnlineInvoicePwdTechnicalUser(), settings.getNAVOnlineInvoiceXMLSigningKey());
+    return tokenExchange(answer, errorAnswer, config().getNAVOnlineInvoiceTechnicalUser(),
+                         config().getNAVOnlineInvoicePwdTechnicalUser(), config().getNAVOnlineInvoiceXMLSigningKey());
 }
 
 QString NAVOnlineCommunicator::decryptAES(const QString& encodedToken, const QString& key)
@@ -486,7 +530,7 @@ bool NAVOnlineCommunicator::prepareSubmission(Request& request, const NAVAPI::To
     // The service's tokens have 48 characters; whatever follows is the cipher's padding.
     const QString exchangeToken =
         decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(),
-                   settings.getNAVOnlineInvoiceXMLExchangeKey().trimmed())
+                   config().getNAVOnlineInvoiceXMLExchangeKey().trimmed())
             .left(48);
     if (exchangeToken.trimmed().isEmpty()) {
         // A request without its token is refused for certain: say why instead of sending it.

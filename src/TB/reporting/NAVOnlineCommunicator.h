@@ -27,6 +27,8 @@ class BasicOnlineInvoiceRequestType;
 
 namespace TB {
 
+class Settings;
+
 // How this installation reaches the tax authority. Test mode and the endpoint roots belong to the
 // whole company (every workstation must agree), so start-up and the settings hand them in here.
 struct NAVOnlineConfiguration
@@ -77,7 +79,8 @@ class NAVOnlineCommunicator : public QObject
     Q_OBJECT
 
 public:
-    NAVOnlineCommunicator();
+    // source: the settings to read (a worker thread's snapshot); null: the program's settings.
+    explicit NAVOnlineCommunicator(const Settings* source = nullptr);
     ~NAVOnlineCommunicator() override;
 
     static void setConfiguration(const NAVOnlineConfiguration& configuration);
@@ -179,6 +182,9 @@ private:
                      NAVAPI::GeneralErrorResponseType& errorAnswer);
     static bool readAnswer(const QString& text, XML::BaseXMLType& answer, NAVAPI::GeneralErrorResponseType& errorAnswer);
 
+    const Settings& config() const;
+
+    const Settings* source;
     QNetworkAccessManager manager;
     int networkError = 0;
     Delivery delivery = Delivery::NotSent;

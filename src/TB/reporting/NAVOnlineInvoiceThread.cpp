@@ -3,24 +3,43 @@
 #include "TB/foundation/DBConnection.h"
 
 #include <QSettings>
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QtDebug>
-#include <memory>
 
 namespace TB {
 
 NAVOnlineInvoiceThread::NAVOnlineInvoiceThread(QObject* parent, const QString& name, bool stopped)
     : KM::AbstractThread(parent, stopped), name(name), mainConnectionName(mainDbConnection.connectionName()),
-      ownConnectionName(mainConnectionName + name)
+      ownConnectionName(mainConnectionName + name), ownsConnection(true)
 {
     setObjectName(name);
+    qDebug().noquote() << QStringLiteral("Original DB Connection: ") + mainConnectionName;
+    qDebug().noquote() << QStringLiteral("Thread DB Connection: ") + ownConnectionName;
     QMutexLocker lock(&Settings::iniMutex());
     if (settings.iniSettings)
         iniFileName = settings.iniSettings->fileName();
 }
 
-NAVOnlineInvoiceThread::~NAVOnlineInvoiceThread() = default;
+NAVOnlineInvoiceThread::NAVOnlineInvoiceThread(const QSqlDatabase& connection)
+    : KM::AbstractThread(nullptr, true), mainConnectionName(connection.connectionName()),
+      ownConnectionName(connection.connectionName()), ownsConnection(false)
+{
+    qDebug().noquote() << QStringLiteral("Original DB Connection: ") + mainConnectionName;
+    qDebug().noquote() << QStringLiteral("Thread DB Connection: ") + ownConnectionName;
+}
+
+NAVOnlineInvoiceThread::~NAVOnlineInvoiceThread()
+{
+    // Waits for the current step: a request is never cut off half-way.
+    stop();
+    wait();
+    callerSender.reset();
+    // A clone made for a never-started object belongs to the thread that destroys it.
+    if (cloned && !isRunning()) {
+        QSqlDatabase::database(ownConnectionName, false).close();
+        QSqlDatabase::removeDatabase(ownConnectionName);
+    }
+}
 
 Settings NAVOnlineInvoiceThread::settingsSeen() const
 {
@@ -30,24 +49,75 @@ Settings NAVOnlineInvoiceThread::settingsSeen() const
     return copy;
 }
 
+ReportingSender& NAVOnlineInvoiceThread::caller()
+{
+    if (!callerSender) {
+        if (ownsConnection && !QSqlDatabase::contains(ownConnectionName)) {
+            {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(mainConnectionName, ownConnectionName);
+            // A failure here is retried by the first step.
+            if (!db.open())
+                qWarning().noquote() << name + QStringLiteral(" -> cannot open its database connection:")
+                                     << db.lastError().text();
+        }
+            cloned = true;
+        }
+        callerSender = std::make_unique<ReportingSender>(ownConnectionName, ownsConnection);
+    }
+    return *callerSender;
+}
+
+bool NAVOnlineInvoiceThread::queryTransactionStatus(NAVOnlineInvoice& record, QString& error)
+{
+    return caller().queryTransactionStatus(record, error);
+}
+
+bool NAVOnlineInvoiceThread::queryInvoiceData(NAVOnlineInvoice& record, const QString& invoiceNumber,
+                                              NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    return caller().queryInvoiceData(record, invoiceNumber, errorAnswer);
+}
+
+ReportingSender::AnnulmentOutcome NAVOnlineInvoiceThread::sendTechnicalAnnulment(NAVOnlineInvoice& record,
+                                                                                QString& message)
+{
+    return caller().annul(record, message);
+}
+
 void NAVOnlineInvoiceThread::run()
 {
+    if (isStopped())
+        return;
     qDebug().noquote() << name + QStringLiteral(" -> thread is started!");
     {
         std::unique_ptr<QSettings> ownIni;
         if (!iniFileName.isEmpty())
             ownIni = std::make_unique<QSettings>(iniFileName, QSettings::IniFormat);
-        QSqlDatabase db = QSqlDatabase::cloneDatabase(mainConnectionName, ownConnectionName);
-        if (!db.open())
-            qWarning().noquote() << name + QStringLiteral(" -> cannot open its database connection:") << db.lastError().text();
-        // Nothing is sent yet: each step only takes the settings it would work with.
-        do {
-            const Settings current = settings.snapshot(ownIni.get());
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(mainConnectionName, ownConnectionName);
+            // A failure here is retried by the first step.
+            if (!db.open())
+                qWarning().noquote() << name + QStringLiteral(" -> cannot open its database connection:")
+                                     << db.lastError().text();
+        }
+        Settings current;
+        const auto takeSettings = [&] {
+            current = settings.snapshot(ownIni.get());
             QMutexLocker lock(&seenMutex);
             seen = current;
-        } while (pause(1000));
-        db.close();
+        };
+        takeSettings();
+        ReportingSender sender(ownConnectionName, true);
+        sender.setStopCheck([this] { return isStopped(); });
+        sender.setSettings(&current);
+        // A stop request ends the loop after the current step: never in the middle of one.
+        while (pause(ReportingTimings::current().stepPauseMs)) {
+            qDebug().noquote() << name + QStringLiteral(" -> thread is alive!");
+            takeSettings();
+            sender.step();
+        }
     }
+    QSqlDatabase::database(ownConnectionName, false).close();
     QSqlDatabase::removeDatabase(ownConnectionName);
     qDebug().noquote() << name + QStringLiteral(" -> thread is stopped!");
 }

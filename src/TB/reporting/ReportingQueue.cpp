@@ -1,0 +1,361 @@
+#include "TB/reporting/ReportingQueue.h"
+
+#include "TB/foundation/DatabaseKind.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Statement.h"
+#include "TB/shell/User.h"
+
+#include <QMutex>
+#include <QSqlError>
+#include <QtDebug>
+
+namespace TB {
+
+namespace {
+QMutex timingsMutex;
+ReportingTimings sharedTimings;
+
+using Row = NAVOnlineInvoice;
+
+// The columns keep at most this much; the record keeps the whole texts.
+QString cut(const QString& text, int length)
+{
+    return text.left(length);
+}
+}
+
+ReportingTimings ReportingTimings::current()
+{
+    QMutexLocker lock(&timingsMutex);
+    return sharedTimings;
+}
+
+void ReportingTimings::set(const ReportingTimings& timings)
+{
+    QMutexLocker lock(&timingsMutex);
+    sharedTimings = timings;
+}
+
+bool databaseNow(const QSqlDatabase& db, QDateTime& now, QString& error)
+{
+    error.clear();
+    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+    const QString statement = kind ? kind->currentTimeStatement() : QString();
+    if (statement.isEmpty()) {
+        now = currentDateTime();
+        return true;
+    }
+    Statement select(db, statement);
+    if (!select.exec(error))
+        return false;
+    if (!select.next() || !select.value(0).toDateTime().isValid()) {
+        error = QStringLiteral("The database did not tell its time.");
+        return false;
+    }
+    now = select.value(0).toDateTime();
+    return true;
+}
+
+ReportingQueue::ReportingQueue(const QSqlDatabase& db, const QString& instanceId, const QDateTime& now)
+    : db(db), instance(instanceId), clock(now)
+{
+}
+
+bool ReportingQueue::mayResend(const QString& status)
+{
+    return status == Row::statusAborted || status == Row::statusAnnulDone;
+}
+
+bool ReportingQueue::mayAnnul(const QString& status)
+{
+    return status == Row::statusDone || status == Row::statusAnnulAborted;
+}
+
+ReportingQueue::Change ReportingQueue::update(const NAVOnlineInvoice& row, const Guard& guard, Values values,
+                                              QString& error)
+{
+    error.clear();
+    values.append({QStringLiteral("FUSER"), currentUserId.value()});
+    values.append({QStringLiteral("FIDO"), clock});
+    QStringList assignments;
+    for (int i = 0; i < values.size(); ++i)
+        assignments << values.at(i).first + QStringLiteral(" = :V%1").arg(i);
+    QString sql = QStringLiteral("UPDATE TNAVONLINESZAMLA SET ") + assignments.join(QStringLiteral(", "))
+                  + QStringLiteral(" WHERE FSZAMLA = :SZAMLA AND FSTATUSZ = :WASSTATUSZ");
+    if (guard.owned)
+        sql += QStringLiteral(" AND FPROGPELDANY = :OWNER1");
+    if (guard.leaseEnded)
+        sql += QStringLiteral(" AND FERVENYESSEG < :NOW1");
+    if (guard.ownedOrLeaseEnded)
+        sql += QStringLiteral(" AND (FPROGPELDANY = :OWNER2 OR FERVENYESSEG < :NOW2)");
+    if (guard.sameTransactions) {
+        sql += row.transactionId().isEmpty()
+                   ? QStringLiteral(" AND (FNAVTRANACTIONID IS NULL OR FNAVTRANACTIONID = :WASTRANSACTION)")
+                   : QStringLiteral(" AND FNAVTRANACTIONID = :WASTRANSACTION");
+        if (!row.annulmentId().isEmpty())
+            sql += QStringLiteral(" AND FNAVANNULMENTID = :WASANNULMENT");
+    }
+    Statement statement(db, sql);
+    for (int i = 0; i < values.size(); ++i)
+        statement.bind(QStringLiteral(":V%1").arg(i), values.at(i).second);
+    statement.bind(QStringLiteral(":SZAMLA"), row.getId()).bind(QStringLiteral(":WASSTATUSZ"), guard.status);
+    if (guard.owned)
+        statement.bind(QStringLiteral(":OWNER1"), instance);
+    if (guard.leaseEnded)
+        statement.bind(QStringLiteral(":NOW1"), clock);
+    if (guard.ownedOrLeaseEnded)
+        statement.bind(QStringLiteral(":OWNER2"), instance).bind(QStringLiteral(":NOW2"), clock);
+    if (guard.sameTransactions) {
+        statement.bind(QStringLiteral(":WASTRANSACTION"), row.transactionId());
+        if (!row.annulmentId().isEmpty())
+            statement.bind(QStringLiteral(":WASANNULMENT"), row.annulmentId());
+    }
+    if (!statement.exec(error)) {
+        const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+        // Another session changed the row at the same moment: it is no longer as it was read.
+        if (kind && kind->isUpdateConflict(statement.sqlQuery().lastError()))
+            return Change::Lost;
+        return Change::Failed;
+    }
+    if (statement.rowsAffected() < 1) {
+        qDebug().noquote() << QStringLiteral("Reporting queue: invoice %1 is no longer %2 as read; left as it is.")
+                                  .arg(row.getId())
+                                  .arg(guard.status);
+        return Change::Lost;
+    }
+    return Change::Done;
+}
+
+ReportingQueue::Change ReportingQueue::whileClaimed(const NAVOnlineInvoice& row, const Values& values, QString& error)
+{
+    Guard guard;
+    guard.status = row.status();
+    guard.owned = true;
+    return update(row, guard, values, error);
+}
+
+ReportingQueue::Change ReportingQueue::asRead(const NAVOnlineInvoice& row, const Values& values, QString& error)
+{
+    Guard guard;
+    guard.status = row.status();
+    guard.sameTransactions = true;
+    return update(row, guard, values, error);
+}
+
+ReportingQueue::Change ReportingQueue::claimForSending(NAVOnlineInvoice& row, QString& error)
+{
+    if (row.status() != Row::statusCreated) {
+        error.clear();
+        return Change::Lost;
+    }
+    Guard guard;
+    guard.status = Row::statusCreated;
+    guard.ownedOrLeaseEnded = true;
+    const QDateTime lease = leaseEnd(ReportingTimings::current().leaseMs);
+    const Change change = update(row, guard,
+                                 {{QStringLiteral("FSTATUSZ"), Row::statusSending},
+                                  {QStringLiteral("FPROGPELDANY"), instance},
+                                  {QStringLiteral("FERVENYESSEG"), lease}},
+                                 error);
+    if (change == Change::Done) {
+        row.setStatus(Row::statusSending);
+        row.setProgramInstance(instance);
+        row.setValidUntil(lease);
+    }
+    return change;
+}
+
+ReportingQueue::Change ReportingQueue::claimForRecovery(NAVOnlineInvoice& row, QString& error)
+{
+    if (row.status() != Row::statusSending && row.status() != Row::statusAnnulSending) {
+        error.clear();
+        return Change::Lost;
+    }
+    Guard guard;
+    guard.status = row.status();
+    guard.leaseEnded = true;
+    const QDateTime lease = leaseEnd(ReportingTimings::current().leaseMs);
+    const Change change = update(row, guard,
+                                 {{QStringLiteral("FPROGPELDANY"), instance}, {QStringLiteral("FERVENYESSEG"), lease}},
+                                 error);
+    if (change == Change::Done) {
+        row.setProgramInstance(instance);
+        row.setValidUntil(lease);
+    }
+    return change;
+}
+
+ReportingQueue::Change ReportingQueue::claimForAnnulment(NAVOnlineInvoice& row, QString& error)
+{
+    if (!mayAnnul(row.status())) {
+        error.clear();
+        return Change::Lost;
+    }
+    Guard guard;
+    guard.status = row.status();
+    guard.sameTransactions = true;
+    const QDateTime lease = leaseEnd(ReportingTimings::current().leaseMs);
+    const Change change = update(row, guard,
+                                 {{QStringLiteral("FSTATUSZ"), Row::statusAnnulSending},
+                                  {QStringLiteral("FPROGPELDANY"), instance},
+                                  {QStringLiteral("FERVENYESSEG"), lease}},
+                                 error);
+    if (change == Change::Done) {
+        row.setStatus(Row::statusAnnulSending);
+        row.setProgramInstance(instance);
+        row.setValidUntil(lease);
+    }
+    return change;
+}
+
+ReportingQueue::Change ReportingQueue::freeze(NAVOnlineInvoice& row, const QString& invoiceXml,
+                                              const QString& invoiceHash, QString& error)
+{
+    const Change change = whileClaimed(
+        row, {{QStringLiteral("FXMLSZAMLA"), invoiceXml}, {QStringLiteral("FELEKTRONIKUSSZAMLAHASH"), invoiceHash}}, error);
+    if (change == Change::Done) {
+        row.setXmlInvoice(invoiceXml);
+        row.setInvoiceHash(invoiceHash);
+    }
+    return change;
+}
+
+ReportingQueue::Change ReportingQueue::accepted(NAVOnlineInvoice& row, const QString& transactionId,
+                                                const QString& answerXml, QString& error)
+{
+    const bool annulment = row.status() == Row::statusAnnulSending;
+    const QString status = annulment ? Row::statusAnnulSent : Row::statusSent;
+    const QString column = annulment ? QStringLiteral("FNAVANNULMENTID") : QStringLiteral("FNAVTRANACTIONID");
+    const Change change = whileClaimed(row,
+                                       {{QStringLiteral("FSTATUSZ"), status},
+                                        {column, cut(transactionId, 50)},
+                                        {QStringLiteral("FXMLVALASZ"), answerXml}},
+                                       error);
+    if (change == Change::Done) {
+        row.setStatus(status);
+        if (annulment)
+            row.setAnnulmentId(transactionId);
+        else
+            row.setTransactionId(transactionId);
+        row.setXmlResponse(answerXml);
+    }
+    return change;
+}
+
+ReportingQueue::Change ReportingQueue::release(NAVOnlineInvoice& row, const QString& status, const QString& message,
+                                               const QString& answerXml, QString& error)
+{
+    Values values{{QStringLiteral("FSTATUSZ"), cut(status, 50)}, {QStringLiteral("FUZENET"), cut(message, 255)}};
+    if (!answerXml.isNull())
+        values.append({QStringLiteral("FXMLVALASZ"), answerXml});
+    const Change change = whileClaimed(row, values, error);
+    if (change == Change::Done) {
+        row.setStatus(status);
+        row.setMessage(message);
+        if (!answerXml.isNull())
+            row.setXmlResponse(answerXml);
+    }
+    return change;
+}
+
+ReportingQueue::Change ReportingQueue::keepUnknown(NAVOnlineInvoice& row, const QString& message,
+                                                   const QString& answerXml, QString& error)
+{
+    const QDateTime lease = leaseEnd(ReportingTimings::current().graceMs);
+    Values values{{QStringLiteral("FUZENET"), cut(message, 255)}, {QStringLiteral("FERVENYESSEG"), lease}};
+    if (!answerXml.isNull())
+        values.append({QStringLiteral("FXMLVALASZ"), answerXml});
+    const Change change = whileClaimed(row, values, error);
+    if (change == Change::Done) {
+        row.setMessage(message);
+        row.setValidUntil(lease);
+        if (!answerXml.isNull())
+            row.setXmlResponse(answerXml);
+    }
+    return change;
+}
+
+ReportingQueue::Change ReportingQueue::evaluated(NAVOnlineInvoice& row, const QString& status, const QString& message,
+                                                 const QString& answerXml, QString& error)
+{
+    const QDateTime lease = leaseEnd(ReportingTimings::current().leaseMs);
+    const Change change = asRead(row,
+                                 {{QStringLiteral("FSTATUSZ"), cut(status, 50)},
+                                  {QStringLiteral("FUZENET"), cut(message, 255)},
+                                  {QStringLiteral("FXMLVALASZ"), answerXml},
+                                  {QStringLiteral("FPROGPELDANY"), instance},
+                                  {QStringLiteral("FERVENYESSEG"), lease}},
+                                 error);
+    if (change == Change::Done) {
+        row.setStatus(status);
+        row.setMessage(message);
+        row.setXmlResponse(answerXml);
+        row.setProgramInstance(instance);
+        row.setValidUntil(lease);
+    }
+    return change;
+}
+
+ReportingQueue::Change ReportingQueue::noted(NAVOnlineInvoice& row, const QString& message, const QString& answerXml,
+                                             QString& error)
+{
+    const Change change = asRead(
+        row, {{QStringLiteral("FUZENET"), cut(message, 255)}, {QStringLiteral("FXMLVALASZ"), answerXml}}, error);
+    if (change == Change::Done) {
+        row.setMessage(message);
+        row.setXmlResponse(answerXml);
+    }
+    return change;
+}
+
+ReportingQueue::Change ReportingQueue::stamped(NAVOnlineInvoice& row, QString& error)
+{
+    return asRead(row, {}, error);
+}
+
+ReportingQueue::Change ReportingQueue::adopted(NAVOnlineInvoice& row, const QString& transactionId,
+                                               const QString& answerXml, QString& error)
+{
+    // An annulment under way follows its own transaction: the invoice's is not taken over then.
+    if (Row::isAnnulmentState(row.status())) {
+        error.clear();
+        return Change::Lost;
+    }
+    const Change change = asRead(row,
+                                 {{QStringLiteral("FSTATUSZ"), Row::statusSent},
+                                  {QStringLiteral("FNAVTRANACTIONID"), cut(transactionId, 50)},
+                                  {QStringLiteral("FXMLVALASZ"), answerXml}},
+                                 error);
+    if (change == Change::Done) {
+        row.setStatus(Row::statusSent);
+        row.setTransactionId(transactionId);
+        row.setXmlResponse(answerXml);
+    }
+    return change;
+}
+
+ReportingQueue::Change ReportingQueue::resend(NAVOnlineInvoice& row, QString& error)
+{
+    if (!mayResend(row.status())) {
+        error.clear();
+        return Change::Lost;
+    }
+    const QString none = QStringLiteral("-");
+    const Change change = asRead(row,
+                                 {{QStringLiteral("FSTATUSZ"), Row::statusCreated},
+                                  {QStringLiteral("FUZENET"), none},
+                                  {QStringLiteral("FXMLVALASZ"), none},
+                                  {QStringLiteral("FXMLSZAMLA"), QString()},
+                                  {QStringLiteral("FELEKTRONIKUSSZAMLAHASH"), QString()}},
+                                 error);
+    if (change == Change::Done) {
+        row.setStatus(Row::statusCreated);
+        row.setMessage(none);
+        row.setXmlResponse(none);
+        row.setXmlInvoice(QString());
+        row.setInvoiceHash(QString());
+    }
+    return change;
+}
+
+} // namespace TB

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "TB/document/NAVOnlineInvoice.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+namespace TB {
+
+// The intervals of the reporting, the same for the sender thread, the document lists and the
+// tests (which shorten them).
+struct ReportingTimings
+{
+    int leaseMs = 300000;       // a claim, or an evaluated status, keeps a row for its owner this long
+    int graceMs = 120000;       // a send with an unknown outcome waits this long before the authority is asked
+    int pollMs = 10000;         // a sent row's status is asked again after this long
+    int stepPauseMs = 10000;    // the sender's pause before its first step and after each step
+    int backoffFirstMs = 10000; // the first pause of sending after a failure, doubled on each further one ...
+    int backoffMaxMs = 600000;  // ... up to this, which errors that no retry mends get at once
+
+    static ReportingTimings current();
+    static void set(const ReportingTimings& timings);
+};
+
+// The clock of the leases, so that every workstation reads the same one: the database server's
+// date and time, or this workstation's for a SQLite file.
+bool databaseNow(const QSqlDatabase& db, QDateTime& now, QString& error);
+
+// The state changes of the reporting queue (TNAVONLINESZAMLA). Each is one guarded UPDATE in
+// autocommit that changes the row only while it is as the caller read it, and says whether it
+// did; nothing here opens a transaction. The record passed in is what the caller read, and takes
+// the new values when the row changed. One object serves one step or one action, with the clock
+// read for it: every lease it writes ends at that time plus its interval.
+class ReportingQueue
+{
+public:
+    enum class Change {
+        Done,   // the row was changed
+        Lost,   // the row is no longer as it was read (another workstation changed it): nothing written
+        Failed, // the database failed; the error text says why
+    };
+
+    ReportingQueue(const QSqlDatabase& db, const QString& instanceId, const QDateTime& now);
+
+    void setNow(const QDateTime& value) { clock = value; }
+    QDateTime now() const { return clock; }
+    QString instanceId() const { return instance; }
+
+    // Claims: the row becomes this instance's with a fresh lease.
+    // A queued row ("_CREATED") that this instance owns or whose lease has ended -> "_SENDING".
+    Change claimForSending(NAVOnlineInvoice& row, QString& error);
+    // A row left "_SENDING" or "_ANNUL_SENDING" whose lease has ended: its outcome is to be settled.
+    Change claimForRecovery(NAVOnlineInvoice& row, QString& error);
+    // "DONE", or "ANNUL_ABORTED" (a rejected annulment), as read -> "_ANNUL_SENDING".
+    Change claimForAnnulment(NAVOnlineInvoice& row, QString& error);
+
+    // Changes of a row this instance has claimed (its claimed status, this instance the owner).
+    // The invoice data built for the row: from now on every attempt sends exactly these bytes.
+    Change freeze(NAVOnlineInvoice& row, const QString& invoiceXml, const QString& invoiceHash, QString& error);
+    // Accepted: "_SENDING" -> "_SENT" with the invoice's transaction id, "_ANNUL_SENDING" ->
+    // "_ANNUL_SENT" with the annulment's.
+    Change accepted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml, QString& error);
+    // Certainly not taken: the row gets the given status back (the state before the claim).
+    Change release(NAVOnlineInvoice& row, const QString& status, const QString& message, const QString& answerXml,
+                   QString& error);
+    // Perhaps taken: the row stays claimed, and nobody touches it until the grace time has passed.
+    Change keepUnknown(NAVOnlineInvoice& row, const QString& message, const QString& answerXml, QString& error);
+
+    // Changes under the status and transaction ids as the caller read them.
+    // A status answer with a processing result: status, message, this instance the owner, a lease.
+    Change evaluated(NAVOnlineInvoice& row, const QString& status, const QString& message,
+                     const QString& answerXml, QString& error);
+    // A failed query: its message and error answer; status, owner and lease stay.
+    Change noted(NAVOnlineInvoice& row, const QString& message, const QString& answerXml, QString& error);
+    // Worked on without a result: only the time of the last change, so that the row goes behind
+    // the others.
+    Change stamped(NAVOnlineInvoice& row, QString& error);
+    // The authority holds the invoice under this transaction id: "_SENT" with it.
+    Change adopted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml, QString& error);
+    // Sent again as a new report ("ABORTED", or after its annulment, "ANNUL_DONE"): "_CREATED",
+    // with the invoice data cleared so that it is built anew. Owner and lease stay.
+    Change resend(NAVOnlineInvoice& row, QString& error);
+
+    // Whether the statuses allow these; the changes above check the same in their statements.
+    static bool mayResend(const QString& status);
+    static bool mayAnnul(const QString& status);
+
+private:
+    using Values = QList<QPair<QString, QVariant>>;
+    struct Guard
+    {
+        QString status;
+        bool owned = false;            // this instance is the owner
+        bool leaseEnded = false;       // the lease has ended
+        bool ownedOrLeaseEnded = false;
+        bool sameTransactions = false; // the transaction ids as read
+    };
+    Change update(const NAVOnlineInvoice& row, const Guard& guard, Values values, QString& error);
+    Change whileClaimed(const NAVOnlineInvoice& row, const Values& values, QString& error);
+    Change asRead(const NAVOnlineInvoice& row, const Values& values, QString& error);
+    QDateTime leaseEnd(int ms) const { return clock.addMSecs(ms); }
+
+    QSqlDatabase db;
+    QString instance;
+    QDateTime clock;
+};
+
+} // namespace TB

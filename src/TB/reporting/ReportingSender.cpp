@@ -1,0 +1,664 @@
+#include "TB/reporting/ReportingSender.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/ProcessingState.h"
+#include "TB/reporting/TechnicalAnnulment.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QSqlError>
+#include <QXmlStreamReader>
+#include <QtDebug>
+
+namespace TB {
+
+namespace {
+
+using Row = NAVOnlineInvoice;
+using Change = ReportingQueue::Change;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("TB::ReportingSender", text);
+}
+
+QMutex builderMutex;
+InvoiceDataBuilder customBuilder;
+
+int programBuilder(const QString&, Document&, QString&, QString& error)
+{
+    error = QCoreApplication::translate("TB::ReportingSender",
+                                        "The invoice data cannot be built: the builder is missing from this program.");
+    return -1;
+}
+
+// Errors that no retry mends: the registration, the signature, or a request the service
+// refuses as malformed. Sending waits the longest pause at once.
+bool isLasting(const QString& errorCode)
+{
+    static const QStringList codes{QStringLiteral("INVALID_REQUEST_SIGNATURE"), QStringLiteral("INVALID_SECURITY_USER"),
+                                   QStringLiteral("SCHEMA_VIOLATION"), QStringLiteral("INVALID_REQUEST"),
+                                   QStringLiteral("EXCHANGE_TOKEN_ERROR"), QStringLiteral("NOT_REGISTERED_CUSTOMER"),
+                                   QStringLiteral("INVALID_CUSTOMER"), QStringLiteral("INVALID_USER_RELATION"),
+                                   QStringLiteral("FORBIDDEN")};
+    return codes.contains(errorCode);
+}
+
+// A failure of the way to the service rather than of the request.
+bool isOutage(const QString& errorCode)
+{
+    return errorCode == QLatin1String("NETWOR_OR_PROXY_ERROR") || errorCode == QLatin1String("OPERATION_FAILED")
+           || errorCode.startsWith(QLatin1String("MAINTENANCE"));
+}
+
+QString numberOfInvoiceData(const QString& xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("invoiceNumber"))
+            return reader.readElementText().trimmed();
+    }
+    return QString();
+}
+
+// Times the waits for the authority.
+class NetworkWait
+{
+public:
+    explicit NetworkWait(qint64& total) : total(total) { timer.start(); }
+    ~NetworkWait() { total += timer.nsecsElapsed(); }
+
+private:
+    qint64& total;
+    QElapsedTimer timer;
+};
+
+void setResult(NAVAPI::GeneralErrorResponseType& answer, const QString& errorCode, const QString& message)
+{
+    NAVCOMMON::BasicResultType result;
+    NAVCOMMON::FunctionCodeType funcCode;
+    funcCode.setValue(QStringLiteral("ERROR"));
+    result.setFuncCode(funcCode);
+    NAVCOMMON::ErrorCode code;
+    code.setValue(errorCode);
+    result.setErrorCode(code);
+    NAVCOMMON::Message text;
+    text.setValue(message);
+    result.setMessage(text);
+    answer.setResult(result);
+}
+
+} // namespace
+
+void setInvoiceDataBuilder(InvoiceDataBuilder builder)
+{
+    QMutexLocker lock(&builderMutex);
+    customBuilder = std::move(builder);
+}
+
+int buildInvoiceData(Document& document, QString& xml, QString& error)
+{
+    InvoiceDataBuilder builder;
+    {
+        QMutexLocker lock(&builderMutex);
+        builder = customBuilder;
+    }
+    error.clear();
+    return builder ? builder(QString(), document, xml, error) : programBuilder(QString(), document, xml, error);
+}
+
+ReportingSender::ReportingSender(const QString& connectionName, bool ownsConnection, const QString& instanceId)
+    : connectionName(connectionName), ownsConnection(ownsConnection), instance(instanceId)
+{
+}
+
+QSqlDatabase ReportingSender::database(QString& error)
+{
+    error.clear();
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.isValid()) {
+        error = tr("The database connection is missing.");
+        return db;
+    }
+    if (!db.isOpen() && (!ownsConnection || !db.open()))
+        error = db.lastError().text().trimmed().isEmpty() ? tr("The database connection is not open.")
+                                                           : db.lastError().text();
+    return db;
+}
+
+void ReportingSender::databaseFailed(const QString& context, const QString& error)
+{
+    qWarning().noquote() << QStringLiteral("NAV reporting: %1: %2").arg(context, error);
+    // A new connection at the next step, in case this one is broken.
+    if (ownsConnection)
+        QSqlDatabase::database(connectionName, false).close();
+}
+
+bool ReportingSender::refreshClock(ReportingQueue& queue)
+{
+    // Leases written after a wait for the authority start when the wait ended.
+    QString error;
+    QDateTime now;
+    QSqlDatabase db = database(error);
+    if (!error.isEmpty() || !databaseNow(db, now, error)) {
+        databaseFailed(QStringLiteral("databaseNow"), error);
+        return false;
+    }
+    queue.setNow(now);
+    return true;
+}
+
+void ReportingSender::backOff(const QString& errorCode)
+{
+    const ReportingTimings timings = ReportingTimings::current();
+    if (isLasting(errorCode))
+        backoffMs = timings.backoffMaxMs;
+    else
+        backoffMs = backoffMs > 0 ? qMin<qint64>(backoffMs * 2, timings.backoffMaxMs) : timings.backoffFirstMs;
+    backoffUntil = QDeadlineTimer(backoffMs);
+    qDebug().noquote() << QStringLiteral("NAV reporting: sending pauses for %1 s after %2").arg(backoffMs / 1000.0).arg(errorCode);
+}
+
+SenderStep ReportingSender::step()
+{
+    QElapsedTimer timer;
+    timer.start();
+    networkNs = 0;
+    SenderStep report;
+    const auto finish = [&report, &timer, this] {
+        report.elapsedNs = timer.nsecsElapsed();
+        report.networkNs = networkNs;
+        return report;
+    };
+    QString error;
+    QSqlDatabase db = database(error);
+    QDateTime now;
+    if (!error.isEmpty() || !databaseNow(db, now, error)) {
+        qWarning().noquote() << QStringLiteral("Connection to DB is failed: ") + error;
+        databaseFailed(QStringLiteral("databaseNow"), error);
+        report.action = SenderStep::Action::NoDatabase;
+        return finish();
+    }
+    ReportingQueue queue(db, instance, now);
+    if (writeAcceptances(queue, report))
+        return finish();
+
+    NAVOnlineInvoice::PendingFilter filter;
+    filter.now = now;
+    filter.sendingAllowed = !sendingPaused();
+    filter.polledBefore = now.addMSecs(-ReportingTimings::current().pollMs);
+    NAVOnlineInvoice row;
+    if (!row.loadNextPending(instance, filter, db, error)) {
+        if (error.isEmpty()) {
+            qDebug() << "NAV Invoice -> No invoice to process!";
+        } else {
+            databaseFailed(QStringLiteral("loadNextPending"), error);
+            report.action = SenderStep::Action::NoDatabase;
+        }
+        return finish();
+    }
+    report.invoiceId = row.getId();
+    if (row.status() == Row::statusCreated)
+        send(queue, row, report);
+    else if (row.status() == Row::statusSending)
+        recoverInvoice(queue, row, report);
+    else if (row.status() == Row::statusAnnulSending)
+        recoverAnnulment(queue, row, report);
+    else
+        poll(queue, row, report, error);
+    report.status = row.status();
+    return finish();
+}
+
+bool ReportingSender::writeAcceptances(ReportingQueue& queue, SenderStep& report)
+{
+    if (unwritten.isEmpty())
+        return false;
+    const int id = unwritten.constBegin().key();
+    const Acceptance acceptance = unwritten.constBegin().value();
+    NAVOnlineInvoice row;
+    row.setId(id);
+    row.setStatus(acceptance.claimedStatus);
+    QString error;
+    const Change change = queue.accepted(row, acceptance.transactionId, acceptance.answerXml, error);
+    report.action = SenderStep::Action::Stored;
+    report.invoiceId = id;
+    report.status = row.status();
+    if (change == Change::Failed) {
+        databaseFailed(QStringLiteral("accepted"), error);
+        return true;
+    }
+    if (change == Change::Lost)
+        qWarning().noquote() << QStringLiteral("NAV reporting: invoice %1 was accepted under transaction id %2, but its "
+                                               "row was changed by another workstation meanwhile.")
+                                    .arg(id)
+                                    .arg(acceptance.transactionId);
+    unwritten.remove(id);
+    return true;
+}
+
+void ReportingSender::storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& transactionId,
+                                      const QString& answerXml)
+{
+    const QString claimedStatus = row.status();
+    QString error;
+    switch (queue.accepted(row, transactionId, answerXml, error)) {
+    case Change::Done:
+        return;
+    case Change::Failed:
+        // The authority has it: the transaction id must reach the row, at the next step then.
+        databaseFailed(QStringLiteral("accepted"), error);
+        unwritten.insert(row.getId(), {claimedStatus, transactionId, answerXml});
+        return;
+    case Change::Lost:
+        qWarning().noquote() << QStringLiteral("NAV reporting: invoice %1 was accepted under transaction id %2, but its "
+                                               "row was changed by another workstation meanwhile.")
+                                    .arg(row.getId())
+                                    .arg(transactionId);
+        return;
+    }
+}
+
+bool ReportingSender::claimed(ReportingQueue::Change change, const QString& context, const QString& error,
+                              SenderStep& report)
+{
+    switch (change) {
+    case Change::Done:
+        return true;
+    case Change::Lost:
+        report.action = SenderStep::Action::Skipped;
+        return false;
+    case Change::Failed:
+        databaseFailed(context, error);
+        report.action = SenderStep::Action::NoDatabase;
+        return false;
+    }
+    return false;
+}
+
+void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report)
+{
+    if (stopRequested())
+        return;
+    QString error;
+    if (!claimed(queue.claimForSending(row, error), QStringLiteral("claimForSending"), error, report))
+        return;
+    report.action = SenderStep::Action::Sent;
+    // Nothing was sent yet: the row goes back to the queue, behind the others.
+    const auto giveBack = [&](const QString& message) {
+        qDebug().noquote() << message;
+        QString releaseError;
+        if (queue.release(row, Row::statusCreated, message, QString(), releaseError) == Change::Failed)
+            databaseFailed(QStringLiteral("release"), releaseError);
+    };
+    QSqlDatabase db = database(error);
+    Document document;
+    if (!error.isEmpty() || !document.loadFromDB(row.getId(), true, true, db, error)) {
+        giveBack(QStringLiteral("doc.loadFromDB: ") + error);
+        return;
+    }
+    if (document.type() != Document::Invoice) {
+        giveBack(tr("The document is no longer an invoice, so it is not reported."));
+        return;
+    }
+    // The invoice data are built once; every later attempt sends the stored bytes unchanged.
+    QString xml = row.xmlInvoice();
+    if (xml.isEmpty()) {
+        if (buildInvoiceData(document, xml, error) != 0) {
+            giveBack(QStringLiteral("onlineXML.doExport: ") + error);
+            return;
+        }
+        const Change frozen =
+            queue.freeze(row, xml, NAVOnlineCommunicator::electronicInvoiceHash(xml.toUtf8()), error);
+        if (frozen != Change::Done) {
+            if (frozen == Change::Failed)
+                databaseFailed(QStringLiteral("freeze"), error);
+            return;
+        }
+    }
+    if (stopRequested()) {
+        giveBack(row.message());
+        return;
+    }
+    const QString operation =
+        document.subtype() == Document::StornoInvoice ? QStringLiteral("STORNO") : QStringLiteral("CREATE");
+    SubmissionResult result;
+    {
+        NetworkWait wait(networkNs);
+        NAVOnlineCommunicator communicator(settingsSource);
+        result = communicator.submitInvoice(xml.toUtf8(), operation, document.electronicInvoice());
+    }
+    refreshClock(queue);
+    switch (result.outcome) {
+    case SubmissionOutcome::Accepted:
+        backoffMs = 0;
+        storeAcceptance(queue, row, result.transactionId, result.answerXml);
+        if (row.status() == Row::statusSent) {
+            QString pollError;
+            poll(queue, row, report, pollError);
+        }
+        report.action = SenderStep::Action::Sent;
+        return;
+    case SubmissionOutcome::Failed:
+        backOff(result.errorCode);
+        if (queue.release(row, Row::statusCreated, result.message, result.answerXml, error) == Change::Failed)
+            databaseFailed(QStringLiteral("release"), error);
+        return;
+    case SubmissionOutcome::Unknown:
+        backOff(result.errorCode.isEmpty() ? QStringLiteral("NETWOR_OR_PROXY_ERROR") : result.errorCode);
+        // Never sent again blindly: after the grace time the authority is asked whether it has it.
+        if (queue.keepUnknown(row,
+                              tr("Whether the tax authority received the invoice is not known (%1). It will be asked "
+                                 "before the invoice is sent again.")
+                                  .arg(result.message),
+                              result.answerXml, error)
+            == Change::Failed)
+            databaseFailed(QStringLiteral("keepUnknown"), error);
+        return;
+    }
+}
+
+bool ReportingSender::poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report, QString& error)
+{
+    report.action = SenderStep::Action::Polled;
+    error.clear();
+    const bool annulment = Row::isAnnulmentState(row.status());
+    const QString transactionId = annulment ? row.annulmentId() : row.transactionId();
+    Change change = Change::Done;
+    bool evaluated = false;
+    if (Row::isPlaceholderTransactionId(transactionId)) {
+        // Nothing to ask about: the row goes behind the others with the reason.
+        const QString reason = tr("There is no transaction id to ask the tax authority about.");
+        change = queue.noted(row, reason, row.xmlResponse(), error);
+        if (change != Change::Failed)
+            error = reason;
+    } else {
+        if (stopRequested())
+            return false;
+        NAVAPI::QueryTransactionStatusResponse answer;
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        bool answered = false;
+        {
+            NetworkWait wait(networkNs);
+            NAVOnlineCommunicator communicator(settingsSource);
+            answered = communicator.queryTransactionStatus(answer, errorAnswer, transactionId);
+        }
+        refreshClock(queue);
+        if (!answered) {
+            const QString errorCode = errorAnswer.result().errorCode().value();
+            if (isOutage(errorCode))
+                backOff(errorCode);
+            const QString message = NAVOnlineCommunicator::maskSecrets(NAVOnlineCommunicator::resultErrorText(errorAnswer));
+            change = queue.noted(row, message, NAVOnlineCommunicator::storableText(errorAnswer), error);
+            if (change != Change::Failed)
+                error = message;
+        } else {
+            const ProcessingState state = ProcessingState::fromAnswer(answer);
+            if (!state.known) {
+                // An answer without a result changes nothing, but the row must not block the others.
+                change = queue.stamped(row, error);
+                if (change != Change::Failed)
+                    error = tr("The answer of the tax authority holds no processing result.");
+            } else {
+                const QString status = annulment ? Row::annulPrefix + state.status : state.status;
+                change = queue.evaluated(row, status, state.message, NAVOnlineCommunicator::storableText(answer), error);
+                evaluated = change == Change::Done;
+            }
+        }
+    }
+    if (change == Change::Failed)
+        databaseFailed(QStringLiteral("status"), error);
+    else if (change == Change::Lost)
+        error = tr("The reporting state of the invoice changed meanwhile; the answer was not stored.");
+    return evaluated;
+}
+
+QString ReportingSender::invoiceNumber(const NAVOnlineInvoice& row)
+{
+    const QString number = numberOfInvoiceData(row.xmlInvoice());
+    if (!number.isEmpty())
+        return number;
+    QString error;
+    QSqlDatabase db = database(error);
+    Document document;
+    if (!error.isEmpty() || !document.loadFromDB(row.getId(), false, false, db, error))
+        return QString();
+    return document.numberText();
+}
+
+bool ReportingSender::reportedTransaction(const QString& invoiceNumber, QString& transactionId, QString& answerXml,
+                                          QString& message)
+{
+    NAVAPI::QueryInvoiceDataResponseType answer;
+    NAVAPI::GeneralErrorResponseType errorAnswer;
+    bool answered = false;
+    {
+        NetworkWait wait(networkNs);
+        NAVOnlineCommunicator communicator(settingsSource);
+        answered = communicator.queryInvoiceData(answer, errorAnswer, invoiceNumber);
+    }
+    if (!answered) {
+        const QString errorCode = errorAnswer.result().errorCode().value();
+        if (isOutage(errorCode))
+            backOff(errorCode);
+        message = NAVOnlineCommunicator::maskSecrets(NAVOnlineCommunicator::resultErrorText(errorAnswer));
+        answerXml = NAVOnlineCommunicator::storableText(errorAnswer);
+        return false;
+    }
+    transactionId = answer.invoiceDataResult().auditData().transactionId().value().trimmed();
+    answerXml = NAVOnlineCommunicator::storableText(answer);
+    return true;
+}
+
+void ReportingSender::recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report)
+{
+    if (stopRequested())
+        return;
+    QString error;
+    if (!claimed(queue.claimForRecovery(row, error), QStringLiteral("claimForRecovery"), error, report))
+        return;
+    report.action = SenderStep::Action::Recovered;
+    Change change = Change::Done;
+    const QString number = invoiceNumber(row);
+    if (row.xmlInvoice().isEmpty()) {
+        // Its invoice data were never stored, so nothing of it was ever sent.
+        change = queue.release(row, Row::statusCreated, row.message(), QString(), error);
+    } else {
+        QString transactionId;
+        QString answerXml;
+        QString message;
+        const bool answered = reportedTransaction(number, transactionId, answerXml, message);
+        refreshClock(queue);
+        if (!answered) {
+            change = queue.keepUnknown(
+                row, tr("The tax authority cannot be asked whether it received the invoice (%1).").arg(message),
+                answerXml, error);
+        } else if (transactionId.isEmpty()) {
+            // It finds only processed invoices, so the grace time outlasts the processing.
+            change = queue.release(row, Row::statusCreated,
+                                   tr("The tax authority has not received the invoice: it is sent again."), answerXml,
+                                   error);
+        } else {
+            storeAcceptance(queue, row, transactionId, answerXml);
+            if (row.status() == Row::statusSent) {
+                QString pollError;
+                poll(queue, row, report, pollError);
+            }
+            report.action = SenderStep::Action::Recovered;
+            return;
+        }
+    }
+    if (change == Change::Failed)
+        databaseFailed(QStringLiteral("recover"), error);
+}
+
+void ReportingSender::recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report)
+{
+    if (stopRequested())
+        return;
+    QString error;
+    if (!claimed(queue.claimForRecovery(row, error), QStringLiteral("claimForRecovery"), error, report))
+        return;
+    report.action = SenderStep::Action::Recovered;
+    QString transactionId;
+    QString answerXml;
+    QString message;
+    const bool answered = reportedTransaction(invoiceNumber(row), transactionId, answerXml, message);
+    refreshClock(queue);
+    Change change = Change::Done;
+    if (!answered)
+        change = queue.keepUnknown(
+            row, tr("The tax authority cannot be asked whether the technical annulment took effect (%1).").arg(message),
+            answerXml, error);
+    else if (transactionId.isEmpty())
+        // The authority lists no processed invoice of that number any more: the annulment took effect.
+        change = queue.release(row, Row::statusAnnulDone,
+                               tr("The tax authority no longer lists the invoice: its technical annulment took effect."),
+                               answerXml, error);
+    else
+        change = queue.release(row, Row::statusDone,
+                               tr("The technical annulment did not reach the tax authority: the invoice stands."),
+                               answerXml, error);
+    if (change == Change::Failed)
+        databaseFailed(QStringLiteral("recover"), error);
+}
+
+bool ReportingSender::queryTransactionStatus(NAVOnlineInvoice& row, QString& error)
+{
+    QSqlDatabase db = database(error);
+    QDateTime now;
+    if (!error.isEmpty() || !databaseNow(db, now, error))
+        return false;
+    ReportingQueue queue(db, instance, now);
+    SenderStep report;
+    return poll(queue, row, report, error);
+}
+
+bool ReportingSender::queryInvoiceData(NAVOnlineInvoice& row, const QString& invoiceNumber,
+                                       NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    NAVAPI::QueryInvoiceDataResponseType answer;
+    bool answered = false;
+    {
+        NetworkWait wait(networkNs);
+        NAVOnlineCommunicator communicator(settingsSource);
+        answered = communicator.queryInvoiceData(answer, errorAnswer, invoiceNumber);
+    }
+    if (!answered)
+        return false;
+    const QString transactionId = answer.invoiceDataResult().auditData().transactionId().value().trimmed();
+    if (transactionId.isEmpty()) {
+        // An answer without a result must not wipe out the transaction id the row has.
+        setResult(errorAnswer, QStringLiteral("INVOICE_NOT_FOUND"),
+                  tr("The tax authority holds no processed invoice with the number %1.").arg(invoiceNumber));
+        return false;
+    }
+    QString error;
+    QSqlDatabase db = database(error);
+    QDateTime now;
+    if (!error.isEmpty() || !databaseNow(db, now, error)) {
+        setResult(errorAnswer, QStringLiteral("DATABASE_ERROR"), error);
+        return false;
+    }
+    ReportingQueue queue(db, instance, now);
+    switch (queue.adopted(row, transactionId, NAVOnlineCommunicator::storableText(answer), error)) {
+    case Change::Done:
+        return true;
+    case Change::Lost:
+        setResult(errorAnswer, QStringLiteral("ROW_CHANGED"),
+                  tr("The reporting state of the invoice changed meanwhile, so the transaction id %1 was not taken "
+                     "over. Load the invoice again.")
+                      .arg(transactionId));
+        return false;
+    case Change::Failed:
+        setResult(errorAnswer, QStringLiteral("DATABASE_ERROR"), error);
+        return false;
+    }
+    return false;
+}
+
+ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, QString& message)
+{
+    message.clear();
+    QString error;
+    QSqlDatabase db = database(error);
+    QDateTime now;
+    if (!error.isEmpty() || !databaseNow(db, now, error)) {
+        message = error;
+        return AnnulmentOutcome::Failed;
+    }
+    // The document before the claim: nothing is claimed that cannot be sent.
+    Document document;
+    if (!document.loadFromDB(row.getId(), false, false, db, error)) {
+        message = QStringLiteral("doc.loadFromDB: ") + error;
+        return AnnulmentOutcome::Failed;
+    }
+    if (document.type() != Document::Invoice) {
+        message = QCoreApplication::translate("Document", "This document is not an invoice!");
+        return AnnulmentOutcome::Refused;
+    }
+    const QString previousStatus = row.status();
+    ReportingQueue queue(db, instance, now);
+    switch (queue.claimForAnnulment(row, error)) {
+    case Change::Done:
+        break;
+    case Change::Lost: {
+        // Read again: another workstation may have annulled it or changed it otherwise.
+        NAVOnlineInvoice current;
+        QString loadError;
+        if (current.loadFromDB(row.getId(), db, loadError))
+            row = current;
+        message = tr("A technical annulment can be sent only for an invoice that the tax authority processed (DONE), "
+                     "and only once; its reporting state is %1.")
+                      .arg(row.status());
+        return AnnulmentOutcome::Refused;
+    }
+    case Change::Failed:
+        message = error;
+        return AnnulmentOutcome::Failed;
+    }
+    // The number as it was reported: the frozen invoice data's.
+    const QByteArray annulment = TechnicalAnnulment::document(invoiceNumber(row), currentDateTime());
+    qDebug().noquote() << QString::fromUtf8(annulment);
+    SubmissionResult result;
+    {
+        NetworkWait wait(networkNs);
+        NAVOnlineCommunicator communicator(settingsSource);
+        result = communicator.submitAnnulment(annulment);
+    }
+    refreshClock(queue);
+    Change change = Change::Done;
+    AnnulmentOutcome outcome = AnnulmentOutcome::Failed;
+    switch (result.outcome) {
+    case SubmissionOutcome::Accepted:
+        storeAcceptance(queue, row, result.transactionId, result.answerXml);
+        if (row.status() == Row::statusAnnulSent) {
+            SenderStep report;
+            QString pollError;
+            poll(queue, row, report, pollError);
+        }
+        return AnnulmentOutcome::Accepted;
+    case SubmissionOutcome::Failed:
+        message = result.message;
+        change = queue.release(row, previousStatus, result.message, result.answerXml, error);
+        outcome = AnnulmentOutcome::Failed;
+        break;
+    case SubmissionOutcome::Unknown:
+        message = tr("Whether the tax authority received the technical annulment is not known (%1). It will be asked "
+                     "later.")
+                      .arg(result.message);
+        change = queue.keepUnknown(row, message, result.answerXml, error);
+        outcome = AnnulmentOutcome::Unknown;
+        break;
+    }
+    if (change == Change::Failed) {
+        databaseFailed(QStringLiteral("annul"), error);
+        message += QLatin1Char('\n') + error;
+    }
+    return outcome;
+}
+
+} // namespace TB

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/reporting/ReportingQueue.h"
+
+#include "nav/api/GeneralErrorResponseType.h"
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+namespace TB {
+
+class Document;
+class Settings;
+struct SubmissionResult;
+
+// Builds the invoice data of a stored invoice: the builder's doExport (file name, document, XML
+// text out, error text out), 0 on success. Replaceable, for the tests; an empty one restores the
+// program's own.
+using InvoiceDataBuilder = std::function<int(const QString& fileName, Document& document, QString& xml, QString& error)>;
+void setInvoiceDataBuilder(InvoiceDataBuilder builder);
+int buildInvoiceData(Document& document, QString& xml, QString& error);
+
+// What one step of the sender did.
+struct SenderStep
+{
+    enum class Action {
+        Idle,       // nothing was due
+        NoDatabase, // the database could not be reached
+        Skipped,    // the row was taken by another workstation meanwhile
+        Sent,       // a queued invoice was claimed and sent (or given back)
+        Polled,     // the status of a sent invoice or annulment was asked
+        Recovered,  // a send with an unknown outcome was settled by asking the authority
+        Stored,     // an acceptance whose write had failed was written
+    };
+    Action action = Action::Idle;
+    int invoiceId = -1;
+    QString status;        // the row's status after the step
+    qint64 elapsedNs = 0;  // the whole step
+    qint64 networkNs = 0;  // of it, waiting for the tax authority
+};
+
+// The work of the reporting: one step of the background sender, and the status, invoice-data
+// and annulment operations of the document lists. It works on the named connection, which must
+// belong to the calling thread; it keeps no connection object between calls. Every change of a
+// queue row is one guarded statement outside any transaction (ReportingQueue), and no request
+// to the authority is made while the database waits for this side.
+class ReportingSender
+{
+public:
+    // ownsConnection: the sender opens the connection when a step finds it closed, and closes it
+    // when the database failed (the background sender's own connection).
+    ReportingSender(const QString& connectionName, bool ownsConnection, const QString& instanceId = programInstanceId);
+
+    // Asked before every request to the authority: once it says stop, the step ends without
+    // sending anything more. A row left claimed is settled by the lease rules.
+    void setStopCheck(std::function<bool()> check) { stopCheck = std::move(check); }
+    // The settings the requests read: a worker thread's snapshot (null: the program's settings).
+    void setSettings(const Settings* source) { settingsSource = source; }
+
+    // Works on at most one row: the due row that has waited longest.
+    SenderStep step();
+
+    // Asks for the status of the row's transaction (the annulment's in its annulment states)
+    // and stores it under the status and transaction ids read. False when no status was stored:
+    // the reason is in error (a failed query's also in the row's message).
+    bool queryTransactionStatus(NAVOnlineInvoice& row, QString& error);
+    // Looks the invoice up by its number; when the authority holds it, the row takes over its
+    // transaction id and becomes "_SENT" (not in an annulment's states). False, with the reason in
+    // the error answer, when the query failed, found nothing or the row changed meanwhile.
+    bool queryInvoiceData(NAVOnlineInvoice& row, const QString& invoiceNumber,
+                          NAVAPI::GeneralErrorResponseType& errorAnswer);
+
+    enum class AnnulmentOutcome {
+        Accepted, // sent and accepted: "_ANNUL_SENT", then followed by its status
+        Refused,  // not allowed in the row's state (or another workstation annuls it): nothing sent
+        Failed,   // certainly not taken: the row is as before, with the message
+        Unknown,  // perhaps taken: "_ANNUL_SENDING" until the authority has been asked
+    };
+    // Sends the technical annulment of a reported invoice ("DONE", or after a rejected annulment).
+    AnnulmentOutcome annul(NAVOnlineInvoice& row, QString& message);
+
+    // Sending pauses after failures (status queries go on).
+    bool sendingPaused() const { return backoffMs > 0 && !backoffUntil.hasExpired(); }
+
+private:
+    struct Acceptance
+    {
+        QString claimedStatus;
+        QString transactionId;
+        QString answerXml;
+    };
+
+    QSqlDatabase database(QString& error);
+    void databaseFailed(const QString& context, const QString& error);
+    bool stopRequested() const { return stopCheck && stopCheck(); }
+    bool refreshClock(ReportingQueue& queue);
+    void backOff(const QString& errorCode);
+
+    // Whether a claim made the row this sender's; otherwise the report says why not.
+    bool claimed(ReportingQueue::Change change, const QString& context, const QString& error, SenderStep& report);
+    bool writeAcceptances(ReportingQueue& queue, SenderStep& report);
+    void send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
+    // True when a status answer was evaluated and stored; otherwise error says why not.
+    bool poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report, QString& error);
+    void recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
+    void recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
+    void storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& transactionId,
+                         const QString& answerXml);
+    // The invoice number of the row: of the invoice data it sent, or else of its document.
+    QString invoiceNumber(const NAVOnlineInvoice& row);
+    // Asks the authority for the transaction id under which it holds the invoice: true when the
+    // question was answered (transactionId empty when it holds none).
+    bool reportedTransaction(const QString& invoiceNumber, QString& transactionId, QString& answerXml,
+                             QString& message);
+
+    QString connectionName;
+    bool ownsConnection;
+    QString instance;
+    std::function<bool()> stopCheck;
+    const Settings* settingsSource = nullptr;
+    QDeadlineTimer backoffUntil;
+    qint64 backoffMs = 0;
+    qint64 networkNs = 0;
+    // Acceptances whose write failed (the database was away): written before anything else.
+    QHash<int, Acceptance> unwritten;
+};
+
+} // namespace TB

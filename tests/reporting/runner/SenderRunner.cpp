@@ -1,0 +1,57 @@
+// A workstation's background sender for the reporting scenario: opens the database named in its
+// arguments, speaks to the tax authority's stand-in as a test account and runs the sender thread
+// until it is killed.
+//
+//   tst_sender_runner DRIVER HOST PORT DATABASE USER ACCOUNT LEASE GRACE POLL PAUSE BACKOFF DEADLINE
+// (milliseconds; ACCOUNT indexes tests/data/navstandin/accounts.json). The database password
+// comes in the environment (TB_ACTOR_PASSWORD).
+#include "NavStandIn.h"
+#include "SampleInvoiceBuilder.h"
+
+#include "TB/app/Wiring.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Settings.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/reporting/NAVOnlineInvoiceThread.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const QStringList args = app.arguments();
+    if (args.size() < 13) {
+        std::fprintf(stderr, "setup: too few arguments\n");
+        return 2;
+    }
+    TB::wireLayers();
+    QString error;
+    if (!TB::mainDbConnection.open(args.at(1), args.at(2), args.at(3).toInt(), args.at(4), args.at(5),
+                                   qEnvironmentVariable("TB_ACTOR_PASSWORD"), QStringLiteral("QtTallowbridge"), error)
+        || !TB::reloadVatList(TB::mainDatabase(), error)) {
+        std::fprintf(stderr, "setup: %s\n", qPrintable(error));
+        return 2;
+    }
+    TB::settings.initPropertyCatalogue();
+    TestServers::trustTestCa();
+    const int deadline = args.at(12).toInt();
+    NavStandIn::useAccount(NavStandIn::account(args.at(6).toInt()), qMin(deadline, 1000), deadline);
+    TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
+    TB::ReportingTimings timings;
+    timings.leaseMs = args.at(7).toInt();
+    timings.graceMs = args.at(8).toInt();
+    timings.pollMs = args.at(9).toInt();
+    timings.stepPauseMs = args.at(10).toInt();
+    timings.backoffFirstMs = args.at(11).toInt();
+    timings.backoffMaxMs = 4 * timings.backoffFirstMs;
+    TB::ReportingTimings::set(timings);
+
+    TB::NAVOnlineInvoiceThread sender;
+    sender.start();
+    std::printf("started %s\n", qPrintable(TB::programInstanceId));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,338 @@
+#include "../document/DocumentFixture.h"
+#include "AtOnce.h"
+#include "SampleInvoiceBuilder.h"
+#include "StandInTest.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "XmlTestUtil.h"
+
+#include "TB/document/Document.h"
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/NAVOnlineInvoiceThread.h"
+#include "TB/reporting/ReportingSender.h"
+
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QUuid>
+#include <QtTest>
+
+namespace {
+
+using Row = TB::NAVOnlineInvoice;
+using Action = TB::SenderStep::Action;
+
+const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
+// The inactivity limit and the overall deadline of one request in these tests.
+constexpr int kInactivityMs = 1000;
+constexpr int kDeadlineMs = 2500;
+
+Row stored(int id)
+{
+    Row row;
+    QString error;
+    row.loadFromDB(id, TB::mainDatabase(), error);
+    return row;
+}
+
+// The invoice data a manageInvoice request carried, decoded.
+QString invoiceDataOf(const QJsonObject& entry)
+{
+    QDomDocument request;
+    request.setContent(field(entry, "request"), true);
+    return QString::fromUtf8(QByteArray::fromBase64(
+        request.elementsByTagNameNS(kApi, QStringLiteral("invoiceData")).at(0).toElement().text().toLatin1()));
+}
+
+QString operationOf(const QJsonObject& entry)
+{
+    QDomDocument request;
+    request.setContent(field(entry, "request"), true);
+    const QDomElement item = request.elementsByTagNameNS(kApi, QStringLiteral("invoiceData")).at(0).parentNode().toElement();
+    return item.firstChildElement(QStringLiteral("invoiceOperation")).text();
+}
+
+} // namespace
+
+// The sender against the stand-in, on a SQLite file: a queued invoice reaches DONE with the
+// stored bytes; each fault leaves the row where it can be settled, and an invoice the authority
+// may have taken is never sent a second time.
+class ReportingSenderTest : public StandInTest
+{
+    Q_OBJECT
+
+public:
+    ReportingSenderTest() : StandInTest(false, kInactivityMs, kDeadlineMs) {}
+
+private:
+    // A saved invoice of the company, queued as the final save queues it; its document id.
+    int queuedInvoice(int subtype = TB::Document::Normal)
+    {
+        TB::Document document = Docs::invoice(2);
+        if (!saveOnIssueDay(document))
+            return -1;
+        if (subtype != TB::Document::Normal
+            && !Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FTIPUS = ? WHERE FAZONOSITO = ?"),
+                           {subtype, document.getId()}))
+            return -1;
+        Row row;
+        row.setId(document.getId());
+        row.setProgramInstance(TB::programInstanceId);
+        row.setStatus(Row::statusCreated);
+        row.setValidUntil(TB::currentDateTime().addSecs(300));
+        QString error;
+        if (!row.insertToDB(TB::mainDatabase(), error)) {
+            qWarning().noquote() << error;
+            return -1;
+        }
+        return document.getId();
+    }
+
+    // Saved on the invoices' issue day; the requests and leases run on the real clock.
+    static bool saveOnIssueDay(TB::Document& document)
+    {
+        Docs::setToday(QDate(2024, 3, 5));
+        const bool saved = Docs::save(document);
+        TB::setClock(nullptr);
+        return saved;
+    }
+
+    bool prepare()
+    {
+        if (!skipReason.isEmpty())
+            return false;
+        Docs::setUpCompany();
+        TB::setClock(nullptr);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return false;
+        NavStandIn::useAccount(account, kInactivityMs, kDeadlineMs);
+        TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
+        TB::ReportingTimings timings;
+        timings.graceMs = 300;
+        timings.pollMs = 0;
+        timings.stepPauseMs = 50;
+        timings.backoffFirstMs = 1000;
+        timings.backoffMaxMs = 2000;
+        TB::ReportingTimings::set(timings);
+        return true;
+    }
+
+    void finish()
+    {
+        TB::setInvoiceDataBuilder(nullptr);
+        TB::ReportingTimings::set(TB::ReportingTimings());
+        Docs::tearDown();
+    }
+
+    // Steps until the row is finished or the time is up.
+    static QString drain(TB::ReportingSender& sender, int id, int ms = 8000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!Row::isFinished(stored(id).status()) && clock.elapsed() < ms) {
+            sender.step();
+            QTest::qWait(50);
+        }
+        return stored(id).status();
+    }
+
+private slots:
+    // A queued invoice goes to the authority once, by its subtype's operation, and the row keeps
+    // the transaction id, the exact bytes sent and their hash.
+    void queuedInvoiceIsReported_data()
+    {
+        QTest::addColumn<int>("subtype");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("invoice") << int(TB::Document::Normal) << QStringLiteral("CREATE");
+        QTest::newRow("storno invoice") << int(TB::Document::StornoInvoice) << QStringLiteral("STORNO");
+    }
+    void queuedInvoiceIsReported()
+    {
+        QFETCH(int, subtype);
+        QFETCH(QString, operation);
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        const int id = queuedInvoice(subtype);
+        QVERIFY(id > 0);
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        const TB::SenderStep first = sender.step();
+        QCOMPARE(first.invoiceId, id);
+        QCOMPARE(first.action, Action::Sent);
+        QVERIFY(first.networkNs > 0 && first.networkNs <= first.elapsedNs);
+        QCOMPARE(drain(sender, id), Row::statusDone);
+
+        const Row row = stored(id);
+        const QList<QJsonObject> manage = entriesOf(standIn.ledger(), QStringLiteral("manageInvoice"));
+        QCOMPARE(manage.size(), 1);
+        QCOMPARE(row.transactionId(), field(manage.at(0), "transactionId"));
+        QCOMPARE(operationOf(manage.at(0)), operation);
+        QCOMPARE(invoiceDataOf(manage.at(0)), row.xmlInvoice());
+        QCOMPARE(row.invoiceHash(), TB::NAVOnlineCommunicator::electronicInvoiceHash(row.xmlInvoice().toUtf8()));
+        TB::Document document;
+        QString error;
+        QVERIFY2(document.loadFromDB(id, false, false, TB::mainDatabase(), error), qPrintable(error));
+        QVERIFY(row.xmlInvoice().contains(QStringLiteral("<invoiceNumber>%1</invoiceNumber>").arg(document.numberText())));
+        // Nothing more is due: the next step finds no work.
+        QCOMPARE(sender.step().action, Action::Idle);
+    }
+
+    // Each fault of the manageInvoice answer: the row after the step, and after the sender has
+    // settled it. An invoice the authority took is never sent again.
+    void faults_data()
+    {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<QString>("afterStep");
+        QTest::addColumn<int>("requests"); // manageInvoice requests in all
+        const auto fault = [](const char* kind, QJsonObject more = QJsonObject()) {
+            more.insert(QStringLiteral("kind"), QLatin1String(kind));
+            more.insert(QStringLiteral("operation"), QStringLiteral("manageInvoice"));
+            more.insert(QStringLiteral("count"), 1);
+            return more;
+        };
+        QTest::newRow("500 OPERATION_FAILED") << fault("operationFailed") << Row::statusCreated << 2;
+        QTest::newRow("503 maintenance") << fault("maintenance") << Row::statusCreated << 2;
+        QTest::newRow("error answer") << fault("generalError", {{"status", 400}, {"errorCode", "INVALID_REQUEST"}})
+                                      << Row::statusCreated << 2;
+        QTest::newRow("no answer") << fault("stall", {{"seconds", 3}}) << Row::statusSending << 2;
+        QTest::newRow("processed, then the connection dropped") << fault("drop", {{"process", true}})
+                                                                << Row::statusSending << 1;
+        QTest::newRow("processed, 200 garbage") << fault("garbage", {{"process", true}}) << Row::statusSending << 1;
+        QTest::newRow("processed, 500 plain text") << fault("http500", {{"process", true}}) << Row::statusSending << 1;
+        QTest::newRow("OK without transaction id") << fault("okWithoutTransactionId", {{"process", true}})
+                                                   << Row::statusSending << 1;
+        QTest::newRow("a byte every 0.5 s") << fault("drip", {{"interval", 0.5}}) << Row::statusSending << 1;
+    }
+    void faults()
+    {
+        QFETCH(QJsonObject, fault);
+        QFETCH(QString, afterStep);
+        QFETCH(int, requests);
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        const int id = queuedInvoice();
+        QVERIFY(id > 0);
+        QVERIFY(standIn.addFault(fault));
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.step();
+        const Row afterFirst = stored(id);
+        QCOMPARE(afterFirst.status(), afterStep);
+        QVERIFY(afterFirst.message() != QStringLiteral("-"));
+        QVERIFY(!afterFirst.xmlInvoice().isEmpty());
+        if (afterStep == Row::statusSending)
+            QVERIFY(Row::isPlaceholderTransactionId(afterFirst.transactionId()));
+        // Sending waits after the failure; status queries would go on.
+        QVERIFY(sender.sendingPaused());
+
+        QCOMPARE(drain(sender, id), Row::statusDone);
+        const Row row = stored(id);
+        const QList<QJsonObject> manage = entriesOf(standIn.ledger(), QStringLiteral("manageInvoice"));
+        // A new request only after a definite failure: neither the sender nor the network layer
+        // repeats one whose answer was lost.
+        QCOMPARE(manage.size(), requests);
+        QSet<QString> requestIds;
+        QStringList taken;
+        for (const QJsonObject& entry : manage) {
+            requestIds.insert(field(entry, "requestId"));
+            // Every attempt carried the same bytes, frozen at the first.
+            QCOMPARE(invoiceDataOf(entry), afterFirst.xmlInvoice());
+            if (entry.value(QStringLiteral("processed")).toBool() && !field(entry, "transactionId").isEmpty())
+                taken << field(entry, "transactionId");
+        }
+        QCOMPARE(requestIds.size(), requests);
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(row.transactionId(), taken.first());
+    }
+
+    // A reported invoice is annulled once: the annulment follows its own transaction and states,
+    // and the invoice keeps its transaction id. Of two workstations annulling it at the same
+    // instant, one sends the annulment and the other is refused without a request.
+    void annulment_data()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("one after the other") << false;
+        QTest::newRow("two workstations at once") << true;
+    }
+    void annulment()
+    {
+        QFETCH(bool, atOnce);
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        const int id = queuedInvoice();
+        QVERIFY(id > 0);
+        {
+            TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+            QCOMPARE(drain(sender, id), Row::statusDone);
+        }
+        const QString invoiceTransaction = stored(id).transactionId();
+        using Outcome = TB::ReportingSender::AnnulmentOutcome;
+        QList<Outcome> outcomes;
+        if (!atOnce) {
+            // The annulment names the number as reported, whatever the numbering settings are now.
+            TB::settings.setDocumentNumberLeadingZeros(3);
+            for (int i = 0; i < 2; ++i) {
+                TB::ReportingSender lists(TB::mainDbConnection.connectionName(), false);
+                Row row = stored(id);
+                QString message;
+                outcomes << lists.annul(row, message);
+            }
+        } else {
+            outcomes = annulTwiceAtOnce(stored(id));
+        }
+        QCOMPARE(outcomes.count(Outcome::Accepted), 1);
+        QCOMPARE(outcomes.count(Outcome::Refused), 1);
+        {
+            TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+            QCOMPARE(drain(sender, id), Row::statusAnnulDone);
+        }
+        const Row row = stored(id);
+        QCOMPARE(row.transactionId(), invoiceTransaction);
+        const QList<QJsonObject> annulments = entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment"));
+        QCOMPARE(annulments.size(), 1);
+        QCOMPARE(row.annulmentId(), field(annulments.at(0), "transactionId"));
+        // Annulled: not again.
+        TB::ReportingSender lists(TB::mainDbConnection.connectionName(), false);
+        Row again = stored(id);
+        QString message;
+        QCOMPARE(lists.annul(again, message), Outcome::Refused);
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 1);
+    }
+
+    // While the authority does not answer, the program's own connection saves invoices at once,
+    // and stopping the sender ends within the request's deadline, leaving the row to be settled.
+    void stalledService()
+    {
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        const int id = queuedInvoice();
+        QVERIFY(id > 0);
+        QVERIFY(standIn.addFault({{"kind", "stall"}, {"operation", "manageInvoice"}, {"count", 1}, {"seconds", 20}}));
+        TB::NAVOnlineInvoiceThread thread;
+        thread.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!entriesOf(standIn.ledger(), QStringLiteral("manageInvoice")).isEmpty(), 5000);
+        QCOMPARE(stored(id).status(), Row::statusSending);
+
+        QElapsedTimer clock;
+        clock.start();
+        TB::Document other = Docs::invoice(3);
+        QVERIFY(saveOnIssueDay(other));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+
+        clock.restart();
+        QVERIFY(thread.stopAndWait(kDeadlineMs + 2000));
+        QVERIFY2(clock.elapsed() <= kDeadlineMs + 500, qPrintable(QString::number(clock.elapsed())));
+        const Row row = stored(id);
+        QCOMPARE(row.status(), Row::statusSending);
+        QVERIFY(row.message().contains(QStringLiteral("not known")));
+    }
+};
+
+TB_REGISTER_TEST(ReportingSenderTest)
+#include "tst_ReportingSender.moc"
