@@ -1139,6 +1139,41 @@ Do you want to go on with new keys? The stored passwords and keys will then have
     </message>
 </context>
 <context>
+    <name>Order</name>
+    <message>
+        <source>Unknown import state: %1</source>
+        <translation>Ismeretlen importálási állapot: %1</translation>
+    </message>
+    <message>
+        <source>Order %1 is no longer ready to import</source>
+        <translation>A(z) %1 megrendelés már nem importálható</translation>
+    </message>
+    <message>
+        <source>Invalid customer id: %1</source>
+        <translation>Érvénytelen vevőazonosító: %1</translation>
+    </message>
+    <message>
+        <source>Invalid currency code: %1</source>
+        <translation>Érvénytelen pénznemkód: %1</translation>
+    </message>
+    <message>
+        <source>Invalid VAT percent code: %1</source>
+        <translation>Érvénytelen ÁFA-kulcs: %1</translation>
+    </message>
+    <message>
+        <source>Invalid exchange rate: %1</source>
+        <translation>Érvénytelen árfolyam: %1</translation>
+    </message>
+    <message>
+        <source>Order %1: the invoice number %2 could not be written back: %3</source>
+        <translation>A(z) %1 megrendeléshez a(z) %2 számlaszámot nem sikerült visszaírni: %3</translation>
+    </message>
+    <message>
+        <source>Order %1: the imported state could not be written back: %2</source>
+        <translation>A(z) %1 megrendelés importált állapotát nem sikerült visszaírni: %2</translation>
+    </message>
+</context>
+<context>
     <name>Partner</name>
     <message>
         <source>Both</source>
@@ -2336,6 +2371,116 @@ Folytatja?</translation>
     </message>
 </context>
 <context>
+    <name>VX::ImportInvoiceDlg</name>
+    <message>
+        <source>Ready to import</source>
+        <translation>Importálható</translation>
+    </message>
+    <message>
+        <source>Import started</source>
+        <translation>Importálás elkezdve</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importálva</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Importálási hiba</translation>
+    </message>
+    <message>
+        <source>Selected %1 number of document</source>
+        <translation>%1 darab bizonylat kiválasztva</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Error raised during reading of Vexo DB</source>
+        <translation>Hiba történt a Vexo adatbázis olvasása közben</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Failed import(s)</source>
+        <translation>Sikertelen importálás(ok)</translation>
+    </message>
+    <message>
+        <source>Imported orders</source>
+        <translation>Importált megrendelések</translation>
+    </message>
+    <message>
+        <source>Not written back to the partner system</source>
+        <translation>A partnerrendszerbe nem került visszaírásra</translation>
+    </message>
+    <message>
+        <source>Do you realy want to import the following orders?</source>
+        <translation>Biztosan importálni szeretné a következő megrendeléseket?</translation>
+    </message>
+</context>
+<context>
+    <name>VX::OrderListTableModel</name>
+    <message>
+        <source>Order number</source>
+        <translation>Megrendelésszám</translation>
+    </message>
+    <message>
+        <source>Customer name</source>
+        <translation>Vevő neve</translation>
+    </message>
+    <message>
+        <source>Department</source>
+        <translation>Szervezeti egység</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Exchange rate</source>
+        <translation>Árfolyam</translation>
+    </message>
+    <message>
+        <source>Performance date</source>
+        <translation>Teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Invoice date</source>
+        <translation>Számla kelte</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fizetési határidő</translation>
+    </message>
+    <message>
+        <source>Invoice number</source>
+        <translation>Számlaszám</translation>
+    </message>
+    <message>
+        <source>IFLOW user</source>
+        <translation>IFLOW felhasználó</translation>
+    </message>
+    <message>
+        <source>IFLOW timestamp</source>
+        <translation>IFLOW időbélyeg</translation>
+    </message>
+    <message>
+        <source>Process user</source>
+        <translation>Feldolgozó felhasználó</translation>
+    </message>
+    <message>
+        <source>Process timestamp</source>
+        <translation>Feldolgozás időbélyege</translation>
+    </message>
+</context>
+<context>
     <name>Vat</name>
     <message>
         <source>Vat list</source>
@@ -2348,6 +2493,41 @@ Folytatja?</translation>
     <message>
         <source>Critical error</source>
         <translation>Kritikus hiba</translation>
+    </message>
+</context>
+<context>
+    <name>VexoInvoiceImport</name>
+    <message>
+        <source>Vexo - Invoice import</source>
+        <translation>Vexo - Számla import</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Állapot</translation>
+    </message>
+    <message>
+        <source>Timeframe</source>
+        <translation>Időszak</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Frissítés</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Összes kijelölése</translation>
+    </message>
+    <message>
+        <source>Clear selection</source>
+        <translation>Kijelölés törlése</translation>
+    </message>
+    <message>
+        <source>Import Invoices</source>
+        <translation>Számlák importálása</translation>
     </message>
 </context>
 <context>

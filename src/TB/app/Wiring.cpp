@@ -6,6 +6,8 @@
 #include "TB/listframework/StampingUser.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/shell/User.h"
+#include "TB/shell/gui/MainWindows.h"
+#include "VX/gui/ImportInvoiceDlg.h"
 #include "nav/api/SoftwareType.h"
 
 namespace TB {
@@ -24,6 +26,8 @@ void wireLayers()
     identification.majorVersion = programMajor;
     identification.minorVersion = programMinor;
     NAVAPI::SoftwareType::setDefaultIdentification(identification);
+    MainWindows::registerWindow(QStringLiteral("actionImport_invoices"),
+                                [](QWidget* parent) { return new VX::ImportInvoiceDlg(parent, Qt::SubWindow); });
 }
 
 } // namespace TB

@@ -26,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMap>
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QSettings>
@@ -45,7 +46,7 @@ struct RightGrant
 const QList<RightGrant>& rightGrants()
 {
     static const QList<RightGrant> grants{
-        {QString(), {QStringLiteral("actionDatabaseConnection"), QStringLiteral("menuVexo")}},
+        {QString(), {QStringLiteral("actionDatabaseConnection"), QStringLiteral("menuVexo"), QStringLiteral("actionImport_invoices")}},
         {User::RIGHT_ADMIN, {QStringLiteral("actionSettings"), QStringLiteral("actionUsers")}},
         {User::RIGHT_DOCUMENTS,
          {QStringLiteral("actionSettings"), QStringLiteral("menuBasics"), QStringLiteral("actionPayment_Methods"),
@@ -61,6 +62,12 @@ const QList<RightGrant>& rightGrants()
         {User::RIGHT_STORAGE, {QStringLiteral("menuBasics"), QStringLiteral("actionStorages")}},
     };
     return grants;
+}
+
+QMap<QString, MainWindows::WindowMaker>& registeredWindows()
+{
+    static QMap<QString, MainWindows::WindowMaker> makers;
+    return makers;
 }
 
 // Actions whose windows are not part of the program yet: shown, never enabled.
@@ -98,10 +105,10 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
                     actionItems,            actionLists,           actionAutoDocs,
                     actionGenerateAutoDocs, actionSearchDocuments, actionNew_invoice,
                     actionNew_pattern,      actionNew_delivery_note, actionNew_payment_request,
-                    actionNew_pro_forma_invoice};
+                    actionNew_pro_forma_invoice, actionImport_invoices};
     loginMenus = {menuBasics, menuDocuments, menuSearches, menuVexo};
     connectListWindows();
-    for (QAction* action : {actionExportDataForTaxOffice, actionInvoice_from_delivery_notes, actionImport_invoices})
+    for (QAction* action : {actionExportDataForTaxOffice, actionInvoice_from_delivery_notes})
         setActionUsable(action, true);
 
     {
@@ -152,7 +159,8 @@ QSet<QString> MainWindows::enabledByRights(const QStringList& rights)
 
 void MainWindows::setActionUsable(QAction* action, bool enable)
 {
-    action->setEnabled(enable && !actionsWithoutWindow().contains(action->objectName()));
+    const QString name = action->objectName();
+    action->setEnabled(enable && (!actionsWithoutWindow().contains(name) || registeredWindows().contains(name)));
 }
 
 void MainWindows::enableLoginActions(bool enable)
@@ -289,6 +297,14 @@ void MainWindows::connectListWindows()
     };
     for (const auto& [action, open] : windows)
         connect(action, &QAction::triggered, this, [this, open = open]() { workspace->showSubWindow(open()); });
+    for (auto made = registeredWindows().cbegin(); made != registeredWindows().cend(); ++made)
+        if (QAction* action = findChild<QAction*>(made.key()))
+            connect(action, &QAction::triggered, this, [this, maker = made.value()]() { workspace->showSubWindow(maker(this)); });
+}
+
+void MainWindows::registerWindow(const QString& actionName, WindowMaker maker)
+{
+    registeredWindows().insert(actionName, std::move(maker));
 }
 
 void MainWindows::on_actionUsers_triggered()
