@@ -73,6 +73,17 @@ void DocumentPainter::calculatePageSizes(QPainter* painter)
     painter->restore();
 }
 
+bool DocumentPainter::calculatePageSizes(QPaintDevice* device)
+{
+    if (!device || device->paintingActive())
+        return false;
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    calculatePageSizes(&painter);
+    return true;
+}
+
 // The fit rule: rows go in order onto the current page while they fit in what is left of
 // its details area (a row exactly as high as the rest still fits); a higher row starts the
 // next page. The page count is the page of the last row, so no page is added after it, and

@@ -5,7 +5,9 @@
 #include "TB/foundation/Version.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/masterdata/PaymentMethod.h"
+#include "TB/printing/DocumentPainters.h"
 #include "TB/shell/User.h"
+#include "VX/VexoPainters.h"
 #include "nav/api/SoftwareType.h"
 
 namespace TB {
@@ -20,6 +22,8 @@ void wireLayers()
         return choices;
     });
     registerDocumentDataMigrations();
+    registerDocumentPainters();
+    VX::registerDocumentPainters();
     NAVAPI::SoftwareIdentification identification = NAVAPI::SoftwareType::defaultIdentification();
     identification.majorVersion = programMajor;
     identification.minorVersion = programMinor;
