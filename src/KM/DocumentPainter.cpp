@@ -166,11 +166,16 @@ void DocumentPainter::drawPage(QPainter* painter, int page)
     const double headerHeight = headerHeights.at(page - 1);
     const double footerHeight = footerHeights.at(page - 1);
     const double detailsHeight = qMax(0.0, measuredDetailsHeight(page));
+    // The preview shows part of a page: what lies outside the device is not drawn.
+    const QPaintDevice* target = painter->device();
+    const QRectF visible = painter->combinedTransform().inverted().mapRect(QRectF(0, 0, target->width(), target->height()));
 
-    painter->save();
-    painter->setClipRect(QRectF(0, 0, width, headerHeight), Qt::ReplaceClip);
-    drawHeader(painter, page, QSizeF(width, headerHeight));
-    painter->restore();
+    if (visible.intersects(QRectF(0, 0, width, headerHeight))) {
+        painter->save();
+        painter->setClipRect(QRectF(0, 0, width, headerHeight), Qt::ReplaceClip);
+        drawHeader(painter, page, QSizeF(width, headerHeight));
+        painter->restore();
+    }
 
     painter->save();
     painter->setClipRect(QRectF(0, headerHeight, width, detailsHeight), Qt::ReplaceClip);
@@ -178,11 +183,13 @@ void DocumentPainter::drawPage(QPainter* painter, int page)
     drawDetails(painter, page, QSizeF(width, detailsHeight));
     painter->restore();
 
-    painter->save();
-    painter->setClipRect(QRectF(0, headerHeight + detailsHeight, width, footerHeight), Qt::ReplaceClip);
-    painter->translate(0, headerHeight + detailsHeight);
-    drawFooter(painter, page, QSizeF(width, footerHeight));
-    painter->restore();
+    if (visible.intersects(QRectF(0, headerHeight + detailsHeight, width, footerHeight))) {
+        painter->save();
+        painter->setClipRect(QRectF(0, headerHeight + detailsHeight, width, footerHeight), Qt::ReplaceClip);
+        painter->translate(0, headerHeight + detailsHeight);
+        drawFooter(painter, page, QSizeF(width, footerHeight));
+        painter->restore();
+    }
 }
 
 // Each row is clipped from its own top to the bottom of the details area, so a row taller

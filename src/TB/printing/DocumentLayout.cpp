@@ -90,11 +90,15 @@ void DocumentLayout::createFonts()
     fonts[BodyFont] = QFont(helvetica, layoutStyle.bodyPoints, QFont::Normal);
     fonts[SmallFont] = QFont(helvetica, 6, QFont::Normal);
     fonts[TinyFont] = QFont(helvetica, 5, QFont::Normal);
+    measuredDpi = 0;
+    currentFont = -1;
 }
 
 void DocumentLayout::deleteFonts()
 {
     fonts.fill(QFont());
+    measuredDpi = 0;
+    currentFont = -1;
 }
 
 void DocumentLayout::setParameter(const QVariant& value)
@@ -126,7 +130,7 @@ bool DocumentLayout::loadDocument(int mode)
         return false;
     }
     setErrorText(QString());
-    qDebug() << layoutStyle.family << "::loadDocument";
+    qDebug().noquote() << QStringLiteral("%1::loadDocument").arg(QLatin1String(layoutStyle.family));
     qDebug().noquote() << QStringLiteral("Count of document items = %1").arg(loadedDocument.items().size());
 
     QList<DocumentItem> lines = loadedDocument.items();
@@ -169,10 +173,62 @@ bool DocumentLayout::loadDocument(int mode)
     return true;
 }
 
-double DocumentLayout::lineHeight(QPainter* painter, FontIndex index, double factor) const
+void DocumentLayout::measureFonts(QPainter* painter)
 {
+    const int dpi = painter->device()->logicalDpiY();
+    if (dpi == measuredDpi)
+        return;
+    metrics.clear();
+    for (int i = 0; i < FontCount; ++i) {
+        painter->setFont(fonts[i]);
+        pixelSizes[i] = painter->fontInfo().pixelSize();
+        metrics.append(QFontMetricsF(fonts[i], painter->device()));
+    }
+    measuredDpi = dpi;
+    currentFont = -1;
+}
+
+void DocumentLayout::useFont(QPainter* painter, FontIndex index)
+{
+    measureFonts(painter);
     painter->setFont(fonts[index]);
-    return painter->fontInfo().pixelSize() * factor;
+    currentFont = index;
+}
+
+double DocumentLayout::lineHeight(QPainter* painter, FontIndex index, double factor)
+{
+    useFont(painter, index);
+    return pixelSizes[index] * factor;
+}
+
+void DocumentLayout::drawText(QPainter* painter, const QRectF& box, int flags, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if ((flags & Qt::TextWordWrap) || currentFont < 0 || text.contains(QLatin1Char('\n'))) {
+        painter->drawText(box, flags, text);
+        return;
+    }
+    const QFontMetricsF& measure = metrics.at(currentFont);
+    const double width = measure.horizontalAdvance(text);
+    double x = box.left();
+    if (flags & Qt::AlignRight)
+        x = box.right() - width;
+    else if (flags & Qt::AlignHCenter)
+        x = box.left() + (box.width() - width) / 2;
+    double y = box.top();
+    if (flags & Qt::AlignBottom)
+        y = box.bottom() - measure.height();
+    else if (flags & Qt::AlignVCenter)
+        y = box.top() + (box.height() - measure.height()) / 2;
+    const bool clip = width > box.width() || measure.height() > box.height();
+    if (clip) {
+        painter->save();
+        painter->setClipRect(box, Qt::IntersectClip);
+    }
+    painter->drawText(QPointF(x, y + measure.ascent()), text);
+    if (clip)
+        painter->restore();
 }
 
 double DocumentLayout::columnUnit(double width, double padding) const
@@ -253,6 +309,9 @@ double DocumentLayout::getDetailHeight(QPainter* painter, int index)
 
 void DocumentLayout::drawHeader(QPainter* painter, int page, const QSizeF& sizeClientArea)
 {
+    qDebug().noquote() << QStringLiteral("void %1::drawHeader(QPainter *painter, int page, const QSizeF& sizeClientArea)")
+                              .arg(QLatin1String(layoutStyle.family));
+    currentFont = -1;   // the kernel may have restored another font on the painter
     const double width = sizeClientArea.width();
     const double titleHeight = getTitleHeight(painter, page);
     drawTitle(painter, page, QSizeF(width, titleHeight), 0.0);
@@ -321,12 +380,12 @@ void DocumentLayout::drawTitle(QPainter* painter, int page, const QSizeF& size, 
 
     painter->setPen(blackPen(painter));
     const double titleLine = lineHeight(painter, TitleFont, 1.3);
-    painter->drawText(QRectF(padding, padding, width - padding, size.height() - padding), Qt::AlignLeft, text);
+    drawText(painter, QRectF(padding, padding, width - padding, size.height() - padding), Qt::AlignLeft, text);
     const double h = lineHeight(painter, TextFont, 1.3);
     const double y2 = top + titleLine + h;
     if (!subtitle.isEmpty()) {
         painter->setPen(redPen(painter));
-        painter->drawText(QRectF(padding, y2, width - 2 * padding, h), Qt::AlignLeft, subtitle);
+        drawText(painter, QRectF(padding, y2, width - 2 * padding, h), Qt::AlignLeft, subtitle);
         painter->setPen(blackPen(painter));
     }
     const double y3 = y2 + h;
@@ -334,7 +393,7 @@ void DocumentLayout::drawTitle(QPainter* painter, int page, const QSizeF& size, 
         const Document& d = loadedDocument;
         const QString copy = d.printedCount() >= d.copies() ? t.copyLineBeyondCopies
                                                             : t.copyLine.arg(d.printedCount() + 1).arg(d.copies());
-        painter->drawText(QRectF(padding, y3, width - 2 * padding, h), Qt::AlignLeft, copy);
+        drawText(painter, QRectF(padding, y3, width - 2 * padding, h), Qt::AlignLeft, copy);
     }
     const int rule = int(y3 + h + padding);
     painter->drawLine(1, rule, int(width - 1), rule);
@@ -348,8 +407,8 @@ void DocumentLayout::drawTitle(QPainter* painter, int page, const QSizeF& size, 
         }
     } else {
         const QRectF label(qRound(0.75 * width), h, qRound(0.25 * width), h);
-        painter->drawText(label, wrapped, t.numberLabel);
-        painter->drawText(label.translated(0, h), wrapped, loadedDocument.numberText());
+        drawText(painter, label, wrapped, t.numberLabel);
+        drawText(painter, label.translated(0, h), wrapped, loadedDocument.numberText());
     }
 }
 
@@ -365,8 +424,9 @@ void DocumentLayout::drawParties(QPainter* painter, int, const QSizeF& size, dou
     QFont underlined = fonts[SmallFont];
     underlined.setUnderline(true);
     painter->setFont(underlined);
-    painter->drawText(QRectF(padding, y, column, h), wrapped, layoutStyle.texts.seller);
-    painter->drawText(QRectF(2 * padding + column, y, column, h), wrapped, layoutStyle.texts.customer);
+    currentFont = -1;
+    drawText(painter, QRectF(padding, y, column, h), wrapped, layoutStyle.texts.seller);
+    drawText(painter, QRectF(2 * padding + column, y, column, h), wrapped, layoutStyle.texts.customer);
     y += h;
 
     double sellerY = y;
@@ -380,7 +440,7 @@ void DocumentLayout::drawPartyBox(const DocumentParty& party, QPainter* painter,
 {
     const LayoutTexts& t = layoutStyle.texts;
     const double nameLine = lineHeight(painter, NameFont, 1.3);
-    painter->drawText(QRectF(x, y, width, 2 * nameLine), wrapped, party.name);
+    drawText(painter, QRectF(x, y, width, 2 * nameLine), wrapped, party.name);
     y += 2 * nameLine;
 
     const double h = lineHeight(painter, TextFont, 1.3);
@@ -406,7 +466,7 @@ void DocumentLayout::drawPartyBox(const DocumentParty& party, QPainter* painter,
     double lineY = y;
     for (const auto& line : lines) {
         if (line.shown) {
-            painter->drawText(QRectF(x, lineY, width, h), wrapped, line.text);
+            drawText(painter, QRectF(x, lineY, width, h), wrapped, line.text);
             lineY += h;
         }
         y += h;
@@ -442,7 +502,7 @@ void DocumentLayout::drawRemarks(QPainter* painter, int, const QSizeF& size, dou
     painter->setPen(blackPen(painter));
     const double h = lineHeight(painter, TextFont, 1.3);
     const auto line = [&](const QString& text) {
-        painter->drawText(QRectF(padding, y, column, h), wrapped, text);
+        drawText(painter, QRectF(padding, y, column, h), wrapped, text);
         y += h;
     };
     const QPair<QString, QString> references[] = {{t.orderNumber, d.orderNumber()},
@@ -481,7 +541,7 @@ void DocumentLayout::drawDetailsHeader(QPainter* painter, int page, const QSizeF
             for (int k = 0; k < 5; ++k) {
                 if (k > 0)
                     painter->drawLine(int(k * cell), int(y), int(k * cell), int(y + h));
-                painter->drawText(QRectF(k * cell, y, cell, h), Qt::AlignCenter, texts.at(k));
+                drawText(painter, QRectF(k * cell, y, cell, h), Qt::AlignCenter, texts.at(k));
             }
         };
         cells({t.paymentMethod, t.issued, delivery ? t.ordered : t.fulfilled, delivery ? t.deliveryDue : t.dueDate,
@@ -503,13 +563,13 @@ void DocumentLayout::drawDetailsHeader(QPainter* painter, int page, const QSizeF
     const double h = lineHeight(painter, SmallFont, 1.3);
     const double unit = columnUnit(width, padding);
     const double upper = y + layoutStyle.captionLine * h;
-    painter->drawText(QRectF(padding, upper, 100 * unit, h), Qt::AlignLeft, t.numberAndName);
+    drawText(painter, QRectF(padding, upper, 100 * unit, h), Qt::AlignLeft, t.numberAndName);
     double x = padding;
     for (const ItemColumn& column : layoutStyle.columns) {
         const double columnWidth = column.units * unit;
         if (!column.upperCaption.isEmpty())
-            painter->drawText(QRectF(x, upper, columnWidth, h), column.alignment, column.upperCaption);
-        painter->drawText(QRectF(x, upper + h, columnWidth, h), column.alignment, column.lowerCaption);
+            drawText(painter, QRectF(x, upper, columnWidth, h), column.alignment, column.upperCaption);
+        drawText(painter, QRectF(x, upper + h, columnWidth, h), column.alignment, column.lowerCaption);
         x += columnWidth + padding;
     }
 }
@@ -521,6 +581,7 @@ void DocumentLayout::drawDetail(QPainter* painter, int index, const QSizeF& size
     if (index < 0 || index >= rows.size())
         return;
     const DocumentDetail& row = rows.at(index);
+    currentFont = -1;
     painter->setPen(blackPen(painter));
     switch (row.kind) {
     case DocumentDetail::ItemRow:
@@ -529,7 +590,7 @@ void DocumentLayout::drawDetail(QPainter* painter, int index, const QSizeF& size
     case DocumentDetail::RemarkRow: {
         const double padding = mm(painter, 2.0);
         lineHeight(painter, BodyFont, 1.5);
-        painter->drawText(QRectF(mm(painter, 15.0), 0, size.width() - 2 * padding, size.height()), leftCentred, row.text);
+        drawText(painter, QRectF(mm(painter, 15.0), 0, size.width() - 2 * padding, size.height()), leftCentred, row.text);
         break;
     }
     case DocumentDetail::SubtotalRow:
@@ -594,11 +655,11 @@ void DocumentLayout::drawItemRow(QPainter* painter, int index, const QSizeF& siz
     const double unit = columnUnit(size.width(), padding);
     const QString name = (item.intermediatedService() ? QStringLiteral("[*] ") : QString())
                          + QString::number(itemNumbers.at(index)) + QStringLiteral(". ") + item.getName();
-    painter->drawText(QRectF(padding, padding, 100 * unit, h), Qt::AlignLeft, name);
+    drawText(painter, QRectF(padding, padding, 100 * unit, h), Qt::AlignLeft, name);
     double x = padding;
     for (const ItemColumn& column : layoutStyle.columns) {
         const double columnWidth = column.units * unit;
-        painter->drawText(QRectF(x, padding + h, columnWidth, h), column.alignment, itemCell(column, item));
+        drawText(painter, QRectF(x, padding + h, columnWidth, h), column.alignment, itemCell(column, item));
         x += columnWidth + padding;
     }
 }
@@ -613,7 +674,7 @@ void DocumentLayout::drawSubtotalRow(QPainter* painter, const DocumentDetail& ro
         painter->drawLine(1, 0, int(size.width() - 1), 0);
     else
         painter->drawLine(0, 0, int(size.width()), 0);
-    painter->setFont(fonts[BodyFont]);
+    useFont(painter, BodyFont);
     const double h = (size.height() - 2 * padding) / 3;
 
     const Vat& rate = row.subtotal.rate;
@@ -621,15 +682,15 @@ void DocumentLayout::drawSubtotalRow(QPainter* painter, const DocumentDetail& ro
     QString label = rate.getName().trimmed();
     if (label.isEmpty())
         label = percentage + QStringLiteral(" %-os ") + QStringLiteral("ÁFA");
-    painter->drawText(QRectF(padding, h + padding, 50 * unit, h), leftCentred, label + t.subtotalEnding);
+    drawText(painter, QRectF(padding, h + padding, 50 * unit, h), leftCentred, label + t.subtotalEnding);
 
     const QString labels[] = {t.subtotalNet, t.subtotalVat.arg(percentage), t.subtotalGross};
     const QString values[] = {fixed2(row.subtotal.netSum()), fixed2(row.subtotal.vatSum()), fixed2(row.subtotal.grossSum())};
     for (int i = 0; i < 3; ++i) {
         const double y = padding + i * h;
-        painter->drawText(QRectF(5 * padding + layoutStyle.subtotalLabelUnits * unit, y, layoutStyle.subtotalLabelWidth * unit, h),
+        drawText(painter, QRectF(5 * padding + layoutStyle.subtotalLabelUnits * unit, y, layoutStyle.subtotalLabelWidth * unit, h),
                           rightCentred, labels[i]);
-        painter->drawText(QRectF(9 * padding + 84 * unit, y, 16 * unit, h), rightCentred, values[i] + currency);
+        drawText(painter, QRectF(9 * padding + 84 * unit, y, 16 * unit, h), rightCentred, values[i] + currency);
     }
 }
 
@@ -676,7 +737,7 @@ void DocumentLayout::drawTotalRow(QPainter* painter, const DocumentDetail& row, 
         painter->drawLine(1, 0, int(size.width() - 1), 0);
     else
         painter->drawLine(0, 0, int(size.width()), 0);
-    painter->setFont(fonts[BodyFont]);
+    useFont(painter, BodyFont);
     const double h = (size.height() - 2 * padding) / 7;
     const auto line = [&](int i) { return padding + i * h; };
 
@@ -693,29 +754,29 @@ void DocumentLayout::drawTotalRow(QPainter* painter, const DocumentDetail& row, 
     if (bilingual) {
         labelX = 5 * padding + layoutStyle.totalLabelUnits * unit;
         labelWidth = 20 * unit;
-        painter->drawText(QRectF(padding, line(0), 33 * unit, h), leftCentred, caption);
+        drawText(painter, QRectF(padding, line(0), 33 * unit, h), leftCentred, caption);
     } else {
-        painter->drawText(QRectF(padding, line(1), 50 * unit, h), leftCentred, caption);
+        drawText(painter, QRectF(padding, line(1), 50 * unit, h), leftCentred, caption);
     }
     const bool homeAmounts = bilingual && showsExchangeRate();
     if (homeAmounts)
-        painter->drawText(QRectF(padding + layoutStyle.exchangeRateUnits * unit, line(1), 35 * unit, h), leftCentred,
+        drawText(painter, QRectF(padding + layoutStyle.exchangeRateUnits * unit, line(1), 35 * unit, h), leftCentred,
                           t.exchangeRate + fixed2(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode()
                               + QLatin1Char('/') + homeCurrencyCode + QLatin1Char(')'));
     for (int i = 0; i < 3; ++i)
-        painter->drawText(QRectF(labelX, line(i), labelWidth, h), rightCentred, labels[i]);
+        drawText(painter, QRectF(labelX, line(i), labelWidth, h), rightCentred, labels[i]);
     if (homeAmounts) {
         const qint64 homeNet = roundToMultiple(1, d.exchangeRate() * net);
         const qint64 homeVat = roundToMultiple(1, d.exchangeRate() * vat);
         const qint64 home[] = {homeNet, homeVat, homeNet + homeVat};
         for (int i = 0; i < 3; ++i)
-            painter->drawText(QRectF(9 * padding + layoutStyle.homeAmountUnits * unit, line(i), layoutStyle.homeAmountWidth * unit, h),
+            drawText(painter, QRectF(9 * padding + layoutStyle.homeAmountUnits * unit, line(i), layoutStyle.homeAmountWidth * unit, h),
                               rightCentred,
                               QLatin1Char('(') + wholeNumber(home[i]) + QLatin1Char(' ') + homeCurrencyCode + QLatin1Char(')'));
     }
     for (int i = 0; i < 3; ++i)
-        painter->drawText(QRectF(9 * padding + 84 * unit, line(i), 16 * unit, h), rightCentred, formatMoney(amounts[i]) + currency);
-    painter->drawText(QRectF(padding, line(4), 100 * unit, 4 * h), wrapped, notes());
+        drawText(painter, QRectF(9 * padding + 84 * unit, line(i), 16 * unit, h), rightCentred, formatMoney(amounts[i]) + currency);
+    drawText(painter, QRectF(padding, line(4), 100 * unit, 4 * h), wrapped, notes());
 }
 
 // Under the reverse charge only the net total is printed, rounded by the format (to a multiple
@@ -730,20 +791,20 @@ void DocumentLayout::drawReverseChargeTotalRow(QPainter* painter, const Document
     const double padding = mm(painter, 2.0);
     const double unit = columnUnit(size.width(), padding);
     painter->drawLine(0, 0, int(size.width()), 0);
-    painter->setFont(fonts[BodyFont]);
+    useFont(painter, BodyFont);
     const double h = (size.height() - 2 * padding) / 7;
 
-    painter->drawText(QRectF(padding, padding, 50 * unit, h), leftCentred,
+    drawText(painter, QRectF(padding, padding, 50 * unit, h), leftCentred,
                       d.type() == Document::Invoice ? t.invoiceSummary : t.summary);
     if (layoutStyle.reverseChargeExchangeRate && showsExchangeRate())
-        painter->drawText(QRectF(padding + 50 * unit, padding, 25 * unit, h), leftCentred,
+        drawText(painter, QRectF(padding + 50 * unit, padding, 25 * unit, h), leftCentred,
                           t.exchangeRate + fixed2(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() + QLatin1Char('/')
                               + homeCurrencyCode + QLatin1Char(')'));
-    painter->drawText(QRectF(5 * padding + 60 * unit, padding, 30 * unit, h), rightCentred, t.totalNet);
-    painter->drawText(QRectF(7 * padding + 84 * unit, padding, 16 * unit, h), rightCentred,
+    drawText(painter, QRectF(5 * padding + 60 * unit, padding, 30 * unit, h), rightCentred, t.totalNet);
+    drawText(painter, QRectF(7 * padding + 84 * unit, padding, 16 * unit, h), rightCentred,
                       formatMoney(net) + QLatin1Char(' ') + d.currency());
-    painter->drawText(QRectF(padding, padding + 2 * h, 100 * unit, 2 * h), wrapped, reverseChargeNote);
-    painter->drawText(QRectF(padding, padding + 4 * h, 100 * unit, 3 * h), wrapped, notes());
+    drawText(painter, QRectF(padding, padding + 2 * h, 100 * unit, 2 * h), wrapped, reverseChargeNote);
+    drawText(painter, QRectF(padding, padding + 4 * h, 100 * unit, 3 * h), wrapped, notes());
 }
 
 // ---- footer ----
@@ -755,37 +816,38 @@ void DocumentLayout::drawFooter(QPainter* painter, int page, const QSizeF& size)
     const double width = size.width();
     const double padding = mm(painter, 2.0);
     const double x0 = padding;
+    currentFont = -1;
     painter->setPen(blackPen(painter));
     const double h = lineHeight(painter, TinyFont, 1.5);
 
     if (page == getPageCount()) {
         const double signature = mm(painter, 50.0);
         painter->drawLine(int(x0), int(x0), int(x0 + signature), int(x0));
-        painter->drawText(QRect(int(x0), int(x0), int(signature), int(h)), Qt::AlignCenter, t.issuer);
+        drawText(painter, QRect(int(x0), int(x0), int(signature), int(h)), Qt::AlignCenter, t.issuer);
         if (d.paymentDueDate() == d.issueDate()) {
             painter->drawLine(int(width - padding - signature), int(x0), int(width - padding), int(x0));
-            painter->drawText(QRect(int(width - padding - signature), int(x0), int(signature), int(h)), Qt::AlignCenter,
+            drawText(painter, QRect(int(width - padding - signature), int(x0), int(signature), int(h)), Qt::AlignCenter,
                               t.receiver);
         }
         if (d.electronicInvoice() && layoutStyle.electronicInvoiceNote) {
-            painter->setFont(fonts[BodyFont]);
+            useFont(painter, BodyFont);
             painter->setPen(redPen(painter));
-            painter->drawText(QRect(int(x0), int(x0 + h), int(width - 2 * padding), int(h)), Qt::AlignCenter | Qt::TextWordWrap,
+            drawText(painter, QRect(int(x0), int(x0 + h), int(width - 2 * padding), int(h)), Qt::AlignCenter | Qt::TextWordWrap,
                               electronicInvoiceNote);
-            painter->setFont(fonts[TinyFont]);
+            useFont(painter, TinyFont);
             painter->setPen(blackPen(painter));
         }
     }
 
     const double y = mm(painter, 10.0);
     painter->drawLine(1, int(y), int(width - 1), int(y));
-    painter->drawText(QRectF(x0, y, width - 2 * padding, h), wrapped, legalText);
-    painter->drawText(QRectF(x0, y + h, width - 2 * padding, h), wrapped, programCredit);
+    drawText(painter, QRectF(x0, y, width - 2 * padding, h), wrapped, legalText);
+    drawText(painter, QRectF(x0, y + h, width - 2 * padding, h), wrapped, programCredit);
 
-    painter->setFont(fonts[SmallFont]);
+    useFont(painter, SmallFont);
     const QString pageText = t.page.arg(page).arg(getPageCount());
     const double textWidth = painter->fontMetrics().size(Qt::TextSingleLine, pageText).width() * 1.2;
-    painter->drawText(QRectF(width - padding - textWidth, y + h, textWidth, h), Qt::AlignRight, pageText);
+    drawText(painter, QRectF(width - padding - textWidth, y + h, textWidth, h), Qt::AlignRight, pageText);
 }
 
 } // namespace TB

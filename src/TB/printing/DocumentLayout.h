@@ -6,6 +6,7 @@
 #include "TB/printing/LayoutStyle.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPixmap>
 #include <QVector>
 #include <array>
@@ -74,7 +75,13 @@ protected:
     LayoutStyle& mutableStyle() { return layoutStyle; }
 
 private:
-    double lineHeight(QPainter* painter, FontIndex index, double factor) const;
+    // Sets the font on the painter; the line height is its pixel size on the device times factor.
+    double lineHeight(QPainter* painter, FontIndex index, double factor);
+    void useFont(QPainter* painter, FontIndex index);
+    // QPainter::drawText into a box in the font last used, a text of one line placed directly:
+    // the same place and the same clipping to the box, without a paragraph layout per text.
+    void drawText(QPainter* painter, const QRectF& box, int flags, const QString& text);
+    void measureFonts(QPainter* painter);
     double columnUnit(double width, double padding) const;
     int businessKind() const;
     QString title(QString& subtitle) const;
@@ -90,6 +97,11 @@ private:
     int documentType = 0;
     int documentId = 0;
     std::array<QFont, FontCount> fonts;
+    // The fonts' pixel sizes at the resolution they were measured for (0: not measured).
+    int measuredDpi = 0;
+    std::array<int, FontCount> pixelSizes{};
+    QVector<QFontMetricsF> metrics;
+    int currentFont = -1;
 
     // The job's document.
     Document loadedDocument;
