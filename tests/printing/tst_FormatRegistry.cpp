@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 
+#include "PdfTools.h"
 #include "PrintFixture.h"
 
 #include "TB/foundation/MessageService.h"
@@ -159,6 +160,52 @@ private Q_SLOTS:
             QVERIFY(TB::documentPainters.contains(format.painter));
         TB::Document::clearPainters();
         QVERIFY(TB::documentPainters.isEmpty());
+    }
+
+    void everyFormatPrints_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("bilingual");
+        QTest::addColumn<bool>("reverseCharge");
+        // The bilingual reverse-charge formats of the partner system print in Hungarian until
+        // that system brings its own layouts.
+        const QList<int> bilingual{1103, 1105, 2003, 2013, 2102, 2112, 2212, 10002, 10004, 10101};
+        TB::Document::initExtraVexoTypes();
+        for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+            QTest::addRow("%d", format.getId()) << format.getId() << bilingual.contains(format.getId())
+                                                << TB::Document::DocumentFormat::isReverseCharge(format.getId());
+    }
+
+    // Every format prints a one-page A4 document of its own kind: parties, number, the line,
+    // its page line in its language and the totals its layout has.
+    void everyFormatPrints()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, bilingual);
+        QFETCH(bool, reverseCharge);
+        TB::Document::initExtraVexoTypes();
+        const TB::Document::DocumentFormat* format = formatOf(id);
+        QVERIFY(format);
+        TB::Document document = Docs::ofKind(format->type, format->subtype);
+        document.setFormatId(id);
+        document.items().append(Print::line(QStringLiteral("Gyertya"), 1000, 2, Docs::standardRateId()));
+        document = Print::saved(document);
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        QCOMPARE(PdfTools::pageCount(path), 1);
+        QVERIFY2(PdfTools::pageSize(path).contains(QLatin1String("(A4)")), qPrintable(PdfTools::pageSize(path)));
+        const QString text = PdfTools::text(path);
+        QStringList expected{QStringLiteral("Faggyú Kft."), QStringLiteral("Alfa Kft."), document.numberText(),
+                             QStringLiteral("1. Gyertya"), QStringLiteral("2 000,00"),
+                             bilingual ? QStringLiteral("Oldal/Page: 1/1.") : QStringLiteral("Oldal: 1/1.")};
+        if (reverseCharge)
+            expected << QStringLiteral("Fordított adózás!");
+        else
+            expected << QStringLiteral("540,00") << QStringLiteral("2 540");
+        for (const QString& part : std::as_const(expected))
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral("\n") + text));
+        QCOMPARE(text.contains(QStringLiteral("540,00")), !reverseCharge);
+        QCOMPARE(text.contains(QStringLiteral("Oldal/Page")), bilingual);
     }
 
     void filters_data()
