@@ -325,6 +325,8 @@ private:
     void normaliseExchangeRate();
     void rememberStored();
     void readHeader(const QSqlQuery& query);
+    // Takes the stored print count, which other workstations may have changed too.
+    void readPrintedCount(const QSqlDatabase& db);
 
     struct Data
     {

@@ -190,11 +190,7 @@ bool Document::withdrawPrinting(const QSqlDatabase& db, int copies, QString& err
             error = tr("The printed count of the document could not be taken back: it was changed meanwhile.");
         return false;
     }
-    Statement select(db, QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = :AZONOSITO"));
-    select.bind(QStringLiteral(":AZONOSITO"), getId());
-    if (select.exec(error) && select.next())
-        d.printedCount = select.value(0).toInt();
-    error.clear();
+    readPrintedCount(db);
     return true;
 }
 

@@ -651,13 +651,17 @@ bool Document::registerPrinting(const QSqlDatabase& db, QString& error)
             error = trDocument(notFoundText);
         return false;
     }
-    // Other workstations may have counted copies too: take the stored count.
+    readPrintedCount(db);
+    return true;
+}
+
+void Document::readPrintedCount(const QSqlDatabase& db)
+{
     Statement select(db, QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = :AZONOSITO"));
     select.bind(QStringLiteral(":AZONOSITO"), getId());
+    QString error;
     if (select.exec(error) && select.next())
         d.printedCount = select.value(0).toInt();
-    error.clear();
-    return true;
 }
 
 void Document::registerPrinting(KM::DocumentPainter*)
