@@ -18,7 +18,8 @@ Document::InvoiceDataBuilder& invoiceDataBuilder()
     return builder;
 }
 
-QString tr(const char* source)
+// Texts of the document model share one context.
+QString trOutput(const char* source)
 {
     return QCoreApplication::translate("Document", source);
 }
@@ -42,7 +43,7 @@ bool autoSaveFolder(QString& folder, QString& error)
 {
     folder = settings.getDocumentAutoSaveDir();
     if (folder.isEmpty())
-        error = tr("No folder is set for the automatic output files.");
+        error = trOutput(QT_TRANSLATE_NOOP("Document", "No folder is set for the automatic output files."));
     return !folder.isEmpty();
 }
 
@@ -51,7 +52,8 @@ bool writeText(const QString& fileName, const QString& text, QString& error)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
         qDebug().noquote() << "File write error: " + file.errorString();
-        error = tr("The file %1 cannot be written: %2").arg(fileName, file.errorString());
+        error = trOutput(QT_TRANSLATE_NOOP(
+            "Document", "The file %1 cannot be written: %2")).arg(fileName, file.errorString());
         return false;
     }
     return true;
@@ -105,7 +107,8 @@ bool Document::exportPdf(QWidget*, QString& fileName, int copyIndex, QString& er
         return false;
     }
     if (d.serialNumber < 1) {
-        error = tr("The document has no number yet: its files are written once it is saved with a number.");
+        error = trOutput(QT_TRANSLATE_NOOP(
+            "Document", "The document has no number yet: its files are written once it is saved with a number."));
         return false;
     }
     QString folder;
@@ -128,7 +131,8 @@ bool Document::writeXmlFile(const QSqlDatabase& db, QString& fileName, int copyI
 {
     error.clear();
     if (d.serialNumber < 1) {
-        error = tr("The document has no number yet: its files are written once it is saved with a number.");
+        error = trOutput(QT_TRANSLATE_NOOP(
+            "Document", "The document has no number yet: its files are written once it is saved with a number."));
         return false;
     }
     NAVOnlineInvoice row;
@@ -145,12 +149,13 @@ bool Document::writeXmlFile(const QSqlDatabase& db, QString& fileName, int copyI
         return writeText(fileName, row.xmlInvoice(), error);
     // Not reported yet (or never, in test mode): the invoice data is built from the document.
     if (!invoiceDataBuilder()) {
-        error = tr("The invoice data cannot be written: the invoice-data builder is not available in this program.");
+        error = trOutput(QT_TRANSLATE_NOOP(
+            "Document", "The invoice data cannot be written: the invoice-data builder is not available in this program."));
         return false;
     }
     if (!invoiceDataBuilder()(*this, fileName, error)) {
         if (error.isEmpty())
-            error = tr("The invoice data of this document cannot be built.");
+            error = trOutput(QT_TRANSLATE_NOOP("Document", "The invoice data of this document cannot be built."));
         return false;
     }
     return true;
@@ -160,14 +165,15 @@ bool Document::writeHashFile(const QSqlDatabase& db, const QString& fileName, QS
 {
     error.clear();
     if (d.type != Invoice || !d.electronicInvoice) {
-        error = tr("Only an electronic invoice has an electronic-invoice hash.");
+        error = trOutput(QT_TRANSLATE_NOOP("Document", "Only an electronic invoice has an electronic-invoice hash."));
         return false;
     }
     NAVOnlineInvoice row;
     row.setId(getId());
     if (!NAVOnlineInvoice::table().load(db, row, error) || row.invoiceHash().isEmpty()) {
         if (error.isEmpty())
-            error = tr("The electronic-invoice hash is not known yet: the tax authority has not accepted the invoice.");
+            error = trOutput(QT_TRANSLATE_NOOP(
+                "Document", "The electronic-invoice hash is not known yet: the tax authority has not accepted the invoice."));
         return false;
     }
     return writeText(fileName, row.invoiceHash(), error);
@@ -187,7 +193,8 @@ bool Document::withdrawPrinting(const QSqlDatabase& db, int copies, QString& err
     update.bind(QStringLiteral(":ATLEAST"), copies);
     if (!update.execChanging(error)) {
         if (error.isEmpty())
-            error = tr("The printed count of the document could not be taken back: it was changed meanwhile.");
+            error = trOutput(QT_TRANSLATE_NOOP(
+                "Document", "The printed count of the document could not be taken back: it was changed meanwhile."));
         return false;
     }
     readPrintedCount(db);
