@@ -19,6 +19,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -214,6 +215,16 @@ int main(int argc, char** argv)
     std::printf("exportPdf           %8.2f ms  (%lld bytes)\n", exportMs, QFile(layoutPdf).size());
     std::printf("bare QPdfWriter     %8.2f ms  (%lld bytes)\n", bareMs, QFile(barePdfName).size());
     std::printf("ratio               %8.2f (target: within 2)\n", exportMs / bareMs);
+    // The output file is written whole and synced to disk; the bare writer skips that.
+    const QByteArray bytes(int(QFile(layoutPdf).size()), 'x');
+    const double syncMs = medianMs(iterations, [&] {
+        QSaveFile file(dir.filePath(QStringLiteral("sync.pdf")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        file.commit();
+    });
+    std::printf("  of it a synced    %8.2f ms  (the same bytes through QSaveFile)\n", syncMs);
+    std::printf("ratio without sync  %8.2f\n", (exportMs - syncMs) / bareMs);
 
     prototype->setParameter(document.getId());
     KM::PrintPreview shown(prototype);

@@ -123,6 +123,7 @@ bool DocumentLayout::loadDocument(int mode)
 {
     rows.clear();
     itemNumbers.clear();
+    itemTexts.clear();
     intermediated = false;
     QString error;
     if (!loadedDocument.loadFromDB(documentId, true, true, mainDatabase(), error)) {
@@ -163,6 +164,17 @@ bool DocumentLayout::loadDocument(int mode)
         }
     }
     append(DocumentDetail(rows.size(), total, DocumentDetail::TotalRow), 0);
+    itemTexts.resize(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).kind != DocumentDetail::ItemRow)
+            continue;
+        const DocumentItem& item = rows.at(i).item;
+        QStringList& texts = itemTexts[i];
+        texts << (item.intermediatedService() ? QStringLiteral("[*] ") : QString()) + QString::number(itemNumbers.at(i))
+                     + QStringLiteral(". ") + item.getName();
+        for (const ItemColumn& column : layoutStyle.columns)
+            texts << itemCell(column, item);
+    }
 
     if (mode >= 1 && mode <= 3)
         loadedDocument.setPrintedCount(mode - 1);
@@ -183,6 +195,7 @@ void DocumentLayout::measureFonts(QPainter* painter)
         painter->setFont(fonts[i]);
         pixelSizes[i] = painter->fontInfo().pixelSize();
         metrics.append(QFontMetricsF(fonts[i], painter->device()));
+        textWidths[i].clear();
     }
     measuredDpi = dpi;
     currentFont = -1;
@@ -210,7 +223,11 @@ void DocumentLayout::drawText(QPainter* painter, const QRectF& box, int flags, c
         return;
     }
     const QFontMetricsF& measure = metrics.at(currentFont);
-    const double width = measure.horizontalAdvance(text);
+    QHash<QString, double>& widths = textWidths[currentFont];
+    auto known = widths.constFind(text);
+    if (known == widths.cend())
+        known = widths.insert(text, measure.horizontalAdvance(text));
+    const double width = *known;
     double x = box.left();
     if (flags & Qt::AlignRight)
         x = box.right() - width;
@@ -649,17 +666,16 @@ QString DocumentLayout::itemCell(const ItemColumn& column, const DocumentItem& i
 // Item rows always show two decimals, whatever the rounding of the format.
 void DocumentLayout::drawItemRow(QPainter* painter, int index, const QSizeF& size)
 {
-    const DocumentItem& item = rows.at(index).item;
+    const QStringList& texts = itemTexts.at(index);
     const double padding = mm(painter, 2.0);
     const double h = lineHeight(painter, BodyFont, 1.5);
     const double unit = columnUnit(size.width(), padding);
-    const QString name = (item.intermediatedService() ? QStringLiteral("[*] ") : QString())
-                         + QString::number(itemNumbers.at(index)) + QStringLiteral(". ") + item.getName();
-    drawText(painter, QRectF(padding, padding, 100 * unit, h), Qt::AlignLeft, name);
+    drawText(painter, QRectF(padding, padding, 100 * unit, h), Qt::AlignLeft, texts.at(0));
     double x = padding;
-    for (const ItemColumn& column : layoutStyle.columns) {
+    for (int i = 0; i < layoutStyle.columns.size(); ++i) {
+        const ItemColumn& column = layoutStyle.columns.at(i);
         const double columnWidth = column.units * unit;
-        drawText(painter, QRectF(x, padding + h, columnWidth, h), column.alignment, itemCell(column, item));
+        drawText(painter, QRectF(x, padding + h, columnWidth, h), column.alignment, texts.at(i + 1));
         x += columnWidth + padding;
     }
 }

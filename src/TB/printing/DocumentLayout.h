@@ -6,6 +6,7 @@
 #include "TB/printing/LayoutStyle.h"
 
 #include <QFont>
+#include <QHash>
 #include <QFontMetricsF>
 #include <QPixmap>
 #include <QVector>
@@ -101,12 +102,17 @@ private:
     int measuredDpi = 0;
     std::array<int, FontCount> pixelSizes{};
     QVector<QFontMetricsF> metrics;
+    // Per font the widths of the texts drawn so far: the preview draws the same texts again.
+    std::array<QHash<QString, double>, FontCount> textWidths;
     int currentFont = -1;
 
     // The job's document.
     Document loadedDocument;
     DocumentDetailList rows;
     QVector<int> itemNumbers;   // per row: the running number of an item row
+    // Per item row its name line and its column texts, formatted once per job: the preview
+    // repaints them often.
+    QVector<QStringList> itemTexts;
     bool intermediated = false;
     QString homeCurrencyCode;
     QPixmap logo;
