@@ -6,6 +6,8 @@
 #include "KM/PrintJob.h"
 #include "TB/foundation/Settings.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -33,6 +35,20 @@ QList<QList<double>> rightEdgeColumns(const QList<PdfTools::Word>& words, const 
 int wordsOnPage(const QList<PdfTools::Word>& words, int page, const QString& text)
 {
     return int(std::count_if(words.begin(), words.end(), [&](const PdfTools::Word& w) { return w.page == page && w.text == text; }));
+}
+
+// The pages of the images in a PDF (pdfimages -list), one entry per image.
+QList<int> imagePages(const QString& path)
+{
+    QList<int> pages;
+    const QStringList lines = PdfTools::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        bool ok = false;
+        const int page = line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toInt(&ok);
+        if (ok)
+            pages << page;
+    }
+    return pages;
 }
 
 QList<TB::DocumentItem> cikkLines(int count, int rateId)
@@ -405,6 +421,84 @@ private Q_SLOTS:
         QVERIFY(pages >= 2);
         QVERIFY(!PdfTools::pageText(path, 1).contains(note));
         QCOMPARE(PdfTools::pageText(path, pages).contains(note), shown);
+    }
+
+    void signatureLines_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<QDate>("dueDate");
+        QTest::addColumn<QString>("issuer");
+        QTest::addColumn<QString>("receiver");
+        QTest::newRow("2019, due later") << 1005 << QDate(2024, 3, 13) << QStringLiteral("Kiállító") << QString();
+        QTest::newRow("2019, due on the day") << 1005 << QDate(2024, 3, 5) << QStringLiteral("Kiállító")
+                                              << QStringLiteral("Átvevő");
+        QTest::newRow("01, due on the day") << 1003 << QDate(2024, 3, 5) << QStringLiteral("Kiállító")
+                                            << QStringLiteral("Átvevő");
+        QTest::newRow("bilingual, due on the day") << 1105 << QDate(2024, 3, 5) << QStringLiteral("Kiállító/Supplier")
+                                                   << QStringLiteral("Átvevő/Recipient");
+    }
+
+    // The signature lines stand on the last page only; the receiver signs when the invoice is
+    // paid on the day it is issued.
+    void signatureLines()
+    {
+        QFETCH(int, formatId);
+        QFETCH(QDate, dueDate);
+        QFETCH(QString, issuer);
+        QFETCH(QString, receiver);
+        TB::Document document = Docs::invoice(0);
+        document.setFormatId(formatId);
+        document.setPaymentDueDate(dueDate);
+        for (const TB::DocumentItem& item : cikkLines(31, Docs::standardRateId()))
+            document.items().append(item);
+        document = Print::saved(document);
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        const int pages = PdfTools::pageCount(path);
+        QVERIFY(pages >= 3);
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = PdfTools::pageText(path, page);
+            QCOMPARE(text.count(issuer), page == pages ? 1 : 0);
+            QCOMPARE(text.count(QStringLiteral("Átvevő")), page == pages && !receiver.isEmpty() ? 1 : 0);
+            if (!receiver.isEmpty() && page == pages)
+                QVERIFY2(text.contains(receiver), qPrintable(text));
+        }
+    }
+
+    void logo_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("imagePages");
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QTest::newRow("no logo") << QByteArray() << QList<int>{};
+        QTest::newRow("a logo") << png << QList<int>{1};
+        QTest::newRow("bytes that are no image") << QByteArray("no image") << QList<int>{};
+    }
+
+    // The logo stands at the top right of page 1; later pages show the number there.
+    void logo()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, imagePages);
+        struct Restore
+        {
+            ~Restore() { TB::settings.logo.clear(); }
+        } restore;
+        TB::settings.logo = bytes;
+        const TB::Document document = Print::savedInvoice(1005, cikkLines(20, Docs::standardRateId()));
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        QCOMPARE(PdfTools::pageCount(path), 2);
+        QCOMPARE(::imagePages(path), imagePages);
+        QVERIFY(!PdfTools::pageText(path, 1).contains(QStringLiteral("Számlaszám:")));
+        const QString page2 = PdfTools::pageText(path, 2);
+        QVERIFY(page2.contains(QStringLiteral("Számlaszám:")));
+        QVERIFY(page2.contains(document.numberText()));
     }
 
     // A failed load refuses the job with the reason; nothing of another document is printed.
