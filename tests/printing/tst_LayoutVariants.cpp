@@ -45,6 +45,7 @@ private Q_SLOTS:
     void bilingualForeignCurrency_data()
     {
         QTest::addColumn<int>("formatId");
+        QTest::addColumn<double>("price");
         QTest::addColumn<double>("exchangeRate");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("absent");
@@ -54,26 +55,33 @@ private Q_SLOTS:
                                       QStringLiteral("(3 855 000 000 HUF)"), QStringLiteral("(1 040 850 000 HUF)"),
                                       QStringLiteral("(4 895 850 000 HUF)"), QStringLiteral("10 000 000,00 EUR"),
                                       QStringLiteral("2 700 000,00 EUR"), QStringLiteral("12 700 000,00 EUR")};
-        QTest::newRow("2019") << 1105 << 385.5 << homeAmounts + QStringList{QStringLiteral("Számlaösszesítő / Invoice summary:"),
+        QTest::newRow("2019") << 1105 << 10000000.0 << 385.5 << homeAmounts + QStringList{QStringLiteral("Számlaösszesítő / Invoice summary:"),
                                                                              QStringLiteral("Nettó / Net:"),
                                                                              QStringLiteral("Fiz.hat./Due date"),
                                                                              QStringLiteral("Oldal/Page: 1/1.")}
                               << QStringList{QStringLiteral("Sorszám/Number")};
-        QTest::newRow("01") << 1103 << 385.5 << homeAmounts + QStringList{QStringLiteral("Sorszám/Number"),
+        QTest::newRow("01") << 1103 << 10000000.0 << 385.5 << homeAmounts + QStringList{QStringLiteral("Sorszám/Number"),
                                                                            QStringLiteral("Fiz.hat./Prompt"),
                                                                            QStringLiteral("Másolat / Copy")}
                             << QStringList{QStringLiteral("Szorszám")};
-        QTest::newRow("a rate of 1") << 1105 << 1.0 << QStringList{QStringLiteral("10 000 000,00 EUR")}
+        QTest::newRow("a rate of 1") << 1105 << 10000000.0 << 1.0 << QStringList{QStringLiteral("10 000 000,00 EUR")}
                                      << QStringList{QStringLiteral("Árfolyam"), QStringLiteral("HUF)")};
+        // Net 100.40 and VAT 27.11 at 2.5: 251 and 67.775 rounded one by one, the gross their sum.
+        QTest::newRow("home amounts rounded one by one")
+            << 1105 << 100.40 << 2.5
+            << QStringList{QStringLiteral("(251 HUF)"), QStringLiteral("(68 HUF)"), QStringLiteral("(319 HUF)"),
+                           QStringLiteral("127,51 EUR")}
+            << QStringList{QStringLiteral("(318 HUF)")};
     }
 
     void bilingualForeignCurrency()
     {
         QFETCH(int, formatId);
+        QFETCH(double, price);
         QFETCH(double, exchangeRate);
         QFETCH(QStringList, expected);
         QFETCH(QStringList, absent);
-        const TB::Document document = foreignInvoice(formatId, 10000000.0, exchangeRate);
+        const TB::Document document = foreignInvoice(formatId, price, exchangeRate);
         QTemporaryDir dir;
         const QString pdfPath = Print::exportPdf(document, dir);
         const QString text = PdfTools::text(pdfPath);
