@@ -120,6 +120,25 @@ double medianMs(int iterations, const std::function<void()>& run)
     return times.at(times.size() / 2);
 }
 
+// The medians of runs taken in turn, so that a change of the machine's load meets all alike.
+QList<double> medianMsInTurn(int iterations, const QList<std::function<void()>>& runs)
+{
+    QList<QList<double>> times(runs.size());
+    for (int i = 0; i < iterations; ++i)
+        for (int r = 0; r < runs.size(); ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            runs.at(r)();
+            times[r] << timer.nsecsElapsed() / 1e6;
+        }
+    QList<double> medians;
+    for (QList<double>& list : times) {
+        std::sort(list.begin(), list.end());
+        medians << list.at(list.size() / 2);
+    }
+    return medians;
+}
+
 // Lays the document out on the recording device page by page, as the PDF output does.
 int recordTexts(KM::DocumentPainter& prototype, int documentId, RecordingDevice& device)
 {
@@ -206,12 +225,14 @@ int main(int argc, char** argv)
                 resolution, iterations);
 
     QString error;
-    const double exportMs = medianMs(iterations, [&] {
-        QString name = layoutPdf;
-        if (!document.exportPdf(nullptr, name, 1, error))
-            std::fprintf(stderr, "exportPdf: %s\n", qPrintable(error));
-    });
-    const double bareMs = medianMs(iterations, [&] { barePdf(barePdfName, texts, pages, resolution); });
+    const QList<double> pdfMs = medianMsInTurn(iterations, {[&] {
+                                                                QString name = layoutPdf;
+                                                                if (!document.exportPdf(nullptr, name, 1, error))
+                                                                    std::fprintf(stderr, "exportPdf: %s\n", qPrintable(error));
+                                                            },
+                                                            [&] { barePdf(barePdfName, texts, pages, resolution); }});
+    const double exportMs = pdfMs.at(0);
+    const double bareMs = pdfMs.at(1);
     std::printf("exportPdf           %8.2f ms  (%lld bytes)\n", exportMs, QFile(layoutPdf).size());
     std::printf("bare QPdfWriter     %8.2f ms  (%lld bytes)\n", bareMs, QFile(barePdfName).size());
     std::printf("ratio               %8.2f (target: within 2)\n", exportMs / bareMs);
@@ -236,29 +257,33 @@ int main(int argc, char** argv)
         app.processEvents();
     QWidget* viewport = shown.view()->viewport();
     viewport->repaint();   // the first paint lays the pages out
-    const double repaintMs = medianMs(iterations, [&] { viewport->repaint(); });
     // The same texts where the preview shows them: page 1 at its gap, inside the viewport.
     const double offset = KM::PreviewView::pageGap;
     const QRectF visible(-offset, -offset, viewport->width(), viewport->height());
     QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
-    const double visibleMs = medianMs(iterations, [&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.translate(offset, offset);
-        drawTexts(painter, texts, 1, visible);
-    });
     // What the layout itself costs: the visible part of page 1 drawn on the image.
     KM::PrintJob job(*prototype);
     job.painter()->setParameter(document.getId());
     job.loadDocument(0);
     job.painter()->setSizeClientArea(shown.view()->pageSize() - QSizeF(2 * shown.view()->margin(), 2 * shown.view()->margin()));
-    const double layoutMs = medianMs(iterations, [&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setClipRect(QRectF(0, 0, image.width(), image.height()));
-        painter.translate(offset + shown.view()->margin(), offset + shown.view()->margin());
-        job.painter()->drawPage(&painter, 1);
-    });
+    const QList<double> paintMs = medianMsInTurn(iterations, {[&] { viewport->repaint(); },
+                                                              [&] {
+                                                                  image.fill(Qt::white);
+                                                                  QPainter painter(&image);
+                                                                  painter.translate(offset, offset);
+                                                                  drawTexts(painter, texts, 1, visible);
+                                                              },
+                                                              [&] {
+                                                                  image.fill(Qt::white);
+                                                                  QPainter painter(&image);
+                                                                  painter.setClipRect(QRectF(0, 0, image.width(), image.height()));
+                                                                  painter.translate(offset + shown.view()->margin(),
+                                                                                    offset + shown.view()->margin());
+                                                                  job.painter()->drawPage(&painter, 1);
+                                                              }});
+    const double repaintMs = paintMs.at(0);
+    const double visibleMs = paintMs.at(1);
+    const double layoutMs = paintMs.at(2);
     std::printf("page 1 drawn alone  %8.2f ms\n", layoutMs);
     std::printf("preview repaint     %8.2f ms\n", repaintMs);
     std::printf("visible texts alone %8.2f ms\n", visibleMs);
