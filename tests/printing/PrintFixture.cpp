@@ -15,12 +15,14 @@ int fivePercentRate = -1;
 int secondExemptRate = -1;
 std::unique_ptr<QSettings> ini;
 
+// Stored as the master data stores a rate, which hands back the new id.
 int insertRate(const QString& name, double percentage, int exemption)
 {
-    if (!Docs::exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES (?, ?, ?)"),
-                    {name, percentage, exemption}))
+    TB::Vat rate(-1, name, exemption, percentage);
+    QString error;
+    if (!rate.saveToDB(Docs::db(), QString(), error))
         return -1;
-    return Docs::value(QStringLiteral("SELECT MAX(FAZONOSITO) FROM TAFATIPUSOK")).toInt();
+    return rate.getId();
 }
 }
 
