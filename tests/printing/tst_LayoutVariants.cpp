@@ -235,6 +235,21 @@ private Q_SLOTS:
         QCOMPARE(Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {document.getId()}).toInt(), 1);
     }
 
+    // A copy of a document that is gone is not counted, not even in the document at hand.
+    void printOfAGoneDocument()
+    {
+        TB::Document document = Docs::ofKind(TB::Document::Invoice, 0);
+        document.setFormatId(1003);
+        document.setCopies(2);
+        document = Print::saved(document);
+        QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ = ?"), {document.getId()}));
+        QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {document.getId()}));
+        QString error;
+        QVERIFY(!document.registerPrinting(Docs::db(), error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(document.printedCount(), 0);
+    }
+
     // The 2009 layouts print the party boxes in 8 points and the rows in 6: the header makes
     // room for the boxes as printed, so the data row stays below them.
     void partyBoxesKeepTheirRoom_data()

@@ -642,7 +642,6 @@ bool Document::registerPrinting(const QSqlDatabase& db, QString& error)
     error.clear();
     if (d.serialNumber <= 0)
         return true;
-    ++d.printedCount;
     Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FNYOMTATVA = COALESCE(FNYOMTATVA, 0) + 1"
                                         " WHERE FAZONOSITO = :AZONOSITO"));
     update.bind(QStringLiteral(":AZONOSITO"), getId());
@@ -651,6 +650,7 @@ bool Document::registerPrinting(const QSqlDatabase& db, QString& error)
             error = trDocument(notFoundText);
         return false;
     }
+    ++d.printedCount;
     readPrintedCount(db);
     return true;
 }
