@@ -462,6 +462,38 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>The invoice could not be queued for reporting.</source>
         <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
     </message>
+    <message>
+        <source>No folder is set for the automatic output files.</source>
+        <translation>Nincs megadva mappa az automatikusan mentett fájlokhoz.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: %2</source>
+        <translation>A(z) %1 fájl nem írható: %2</translation>
+    </message>
+    <message>
+        <source>The document has no number yet: its files are written once it is saved with a number.</source>
+        <translation>A bizonylatnak még nincs sorszáma: a fájljai akkor készülnek el, amikor sorszámmal mentik.</translation>
+    </message>
+    <message>
+        <source>The invoice data cannot be written: the invoice-data builder is not available in this program.</source>
+        <translation>A számlaadatok nem írhatók ki: a számlaadat-készítő ebben a programban nem érhető el.</translation>
+    </message>
+    <message>
+        <source>The invoice data of this document cannot be built.</source>
+        <translation>Ennek a bizonylatnak a számlaadatai nem készíthetők el.</translation>
+    </message>
+    <message>
+        <source>Only an electronic invoice has an electronic-invoice hash.</source>
+        <translation>Csak elektronikus számlának van elektronikus számla kivonata.</translation>
+    </message>
+    <message>
+        <source>The electronic-invoice hash is not known yet: the tax authority has not accepted the invoice.</source>
+        <translation>Az elektronikus számla kivonata még nem ismert: az adóhatóság még nem fogadta be a számlát.</translation>
+    </message>
+    <message>
+        <source>The printed count of the document could not be taken back: it was changed meanwhile.</source>
+        <translation>A bizonylat nyomtatási számlálója nem állítható vissza: közben megváltozott.</translation>
+    </message>
 </context>
 <context>
     <name>Document Format</name>
@@ -1508,6 +1540,18 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Critical error</source>
         <translation>Kritikus hiba</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Format of the document is invalid!</source>
+        <translation>A bizonylat formátuma érvénytelen!</translation>
+    </message>
+    <message>
+        <source>Inv</source>
+        <translation>Szla</translation>
     </message>
 </context>
 <context>

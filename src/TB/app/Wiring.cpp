@@ -5,9 +5,11 @@
 #include "TB/foundation/Version.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/masterdata/PaymentMethod.h"
+#include "TB/printing/DocumentPainters.h"
 #include "TB/shell/User.h"
 #include "TB/shell/gui/MainWindows.h"
 #include "VX/gui/ImportInvoiceDlg.h"
+#include "VX/VexoPainters.h"
 #include "nav/api/SoftwareType.h"
 
 namespace TB {
@@ -22,6 +24,8 @@ void wireLayers()
         return choices;
     });
     registerDocumentDataMigrations();
+    registerDocumentPainters();
+    VX::registerDocumentPainters();
     NAVAPI::SoftwareIdentification identification = NAVAPI::SoftwareType::defaultIdentification();
     identification.majorVersion = programMajor;
     identification.minorVersion = programMinor;
