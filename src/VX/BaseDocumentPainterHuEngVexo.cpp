@@ -1,9 +1,11 @@
 #include "VX/BaseDocumentPainterHuEngVexo.h"
 
+#include "VX/VexoLayoutStyle.h"
+
 namespace VX {
 
 BaseDocumentPainterHuEngVexo::BaseDocumentPainterHuEngVexo(int documentKind)
-    : BaseDocumentPainterVexo(documentKind, TB::LayoutStyle::bilingual2019())
+    : BaseDocumentPainterVexo(documentKind, vexoStyle(TB::LayoutStyle::bilingual2019(), true, "BaseDocumentPainterHuEngVexo"))
 {
 }
 

@@ -4,8 +4,8 @@
 
 namespace VX {
 
-// The Hungarian/English layout of imported invoices; until it has a layout of its own it
-// prints with the bilingual 2019 layout.
+// The Hungarian/English layout of imported invoices: the bilingual 2019 layout with the
+// partner system's texts.
 class BaseDocumentPainterHuEngVexo : public BaseDocumentPainterVexo
 {
 public:

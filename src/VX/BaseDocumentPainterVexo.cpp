@@ -1,9 +1,11 @@
 #include "VX/BaseDocumentPainterVexo.h"
 
+#include "VX/VexoLayoutStyle.h"
+
 namespace VX {
 
 BaseDocumentPainterVexo::BaseDocumentPainterVexo(int documentKind)
-    : TB::DocumentLayout(documentKind, TB::LayoutStyle::hungarian2019())
+    : TB::DocumentLayout(documentKind, vexoStyle(TB::LayoutStyle::hungarian2019(), false, "BaseDocumentPainterVexo"))
 {
 }
 

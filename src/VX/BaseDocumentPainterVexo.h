@@ -4,8 +4,8 @@
 
 namespace VX {
 
-// The Hungarian layout of invoices imported from the partner system. Until it has a layout of
-// its own it prints with the built-in 2019 layout.
+// The Hungarian layout of invoices imported from the partner system: the 2019 layout with the
+// partner system's texts.
 class BaseDocumentPainterVexo : public TB::DocumentLayout
 {
 public:

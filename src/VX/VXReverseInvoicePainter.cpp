@@ -1,8 +1,10 @@
 #include "VX/VXReverseInvoicePainter.h"
 
+#include "VX/VexoLayoutStyle.h"
+
 namespace VX {
 
-VXReverseInvoicePainter::VXReverseInvoicePainter() : BaseDocumentPainterVexo(0, TB::LayoutStyle::reverseCharge2019())
+VXReverseInvoicePainter::VXReverseInvoicePainter() : BaseDocumentPainterVexo(0, vexoStyle(TB::LayoutStyle::reverseCharge2019(), false, "VXReverseInvoicePainter"))
 {
 }
 

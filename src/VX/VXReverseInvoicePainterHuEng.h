@@ -4,8 +4,8 @@
 
 namespace VX {
 
-// The bilingual reverse-charge layout of imported invoices; until it has a layout of its own it
-// prints with the reverse-charge 2019 layout.
+// The bilingual reverse-charge layout of imported invoices: the reverse-charge 2019 layout with
+// the partner system's bilingual texts.
 class VXReverseInvoicePainterHuEng : public BaseDocumentPainterHuEngVexo
 {
 public:

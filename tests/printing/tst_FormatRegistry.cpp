@@ -167,9 +167,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("bilingual");
         QTest::addColumn<bool>("reverseCharge");
-        // The bilingual reverse-charge formats of the partner system print in Hungarian until
-        // that system brings its own layouts.
-        const QList<int> bilingual{1103, 1105, 2003, 2013, 2102, 2112, 2212, 10002, 10004, 10101};
+        // Format 10206 carries a bilingual name but prints with the Hungarian reverse-charge layout.
+        const QList<int> bilingual{1103, 1105, 2003, 2013, 2102, 2112, 2212, 10002, 10004, 10101, 10202, 10204};
         TB::Document::initExtraVexoTypes();
         for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats))
             QTest::addRow("%d", format.getId()) << format.getId() << bilingual.contains(format.getId())

@@ -57,8 +57,6 @@ constexpr int wrapped = Qt::AlignLeft | Qt::TextWordWrap;
 constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
 
-const QString legalText = QStringLiteral("A bizonylat megfelel a 24/1995. (XI. 22.) PM rendelet követelményeinek, ")
-                          + QStringLiteral("és a 2007. évi CXXVII. tv. 159-169.§ formai követelményinek és 260-262.§ előrásainak.");
 const QString programCredit = QStringLiteral("Készült a Qt Tallowbridge programmal");
 const QString electronicInvoiceNote =
     QStringLiteral("Ez a számla csak elektronikus formában alkalmas adóigazgatási azonosításra!");
@@ -857,7 +855,7 @@ void DocumentLayout::drawFooter(QPainter* painter, int page, const QSizeF& size)
 
     const double y = mm(painter, 10.0);
     painter->drawLine(1, int(y), int(width - 1), int(y));
-    drawText(painter, QRectF(x0, y, width - 2 * padding, h), wrapped, legalText);
+    drawText(painter, QRectF(x0, y, width - 2 * padding, h), wrapped, layoutStyle.texts.legalText);
     drawText(painter, QRectF(x0, y + h, width - 2 * padding, h), wrapped, programCredit);
 
     useFont(painter, SmallFont);

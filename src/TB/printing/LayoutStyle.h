@@ -26,7 +26,7 @@ struct LayoutTexts
     QString invoiceSummary, summary, totalNet, totalVat, totalGross, roundedGrossEnding;
     QString intermediatedNote, exchangeRate;
     // Footer.
-    QString issuer, receiver, page;
+    QString issuer, receiver, page, legalText;
 
     static LayoutTexts hungarian();
     // The bilingual 2019 layout; the 01 one differs in two captions of the data row.

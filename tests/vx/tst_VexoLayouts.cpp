@@ -1,0 +1,120 @@
+#include "TestRegistry.h"
+
+#include "PdfTools.h"
+#include "PrintFixture.h"
+
+#include "TB/document/Document.h"
+
+#include <QtTest>
+
+namespace {
+const QString legalText = QStringLiteral("követelményeinek és 260-262.§ előírásainak.");
+
+TB::Document invoiceOf(int formatId, int lines, const QDate& dueDate)
+{
+    TB::Document document = Docs::invoice(0);
+    document.setFormatId(formatId);
+    document.setPaymentDueDate(dueDate);
+    for (int i = 0; i < lines; ++i)
+        document.items().append(Print::line(QStringLiteral("Tétel %1").arg(i + 1), 100 + i, 1, Docs::standardRateId()));
+    return Print::saved(document);
+}
+}
+
+// The four layouts of invoices imported from the partner system, read back from their PDFs.
+class VexoLayoutsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!Print::open())
+            return;
+        TB::Document::initExtraVexoTypes();
+    }
+    void cleanupTestCase() { Print::close(); }
+    void init() { Print::reset(); }
+
+    void printsItsTexts_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("Hungarian") << 10001 << QStringList{"Számla", "Kiállító", "Oldal: 1/1.", "Nettó:"}
+                                   << QStringList{"Invoice", "Fordított adózás"};
+        QTest::newRow("bilingual") << 10002 << QStringList{"Számla / Invoice", "Oldal/Page: 1/1.", "Kiállító/Supplier"}
+                                   << QStringList{"Fordított adózás"};
+        QTest::newRow("bilingual, two decimals") << 10101 << QStringList{"Számla / Invoice", "Oldal/Page: 1/1."}
+                                                 << QStringList{"Fordított adózás"};
+        QTest::newRow("reverse charge") << 10201 << QStringList{"Számla", "Fordított adózás", "Oldal: 1/1."}
+                                        << QStringList{"Invoice", "ÁFA érték"};
+        QTest::newRow("bilingual reverse charge") << 10202 << QStringList{"Számla / Invoice", "Fordított adózás", "Oldal/Page: 1/1."}
+                                                  << QStringList{"ÁFA érték"};
+    }
+    void printsItsTexts()
+    {
+        QFETCH(int, formatId);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
+        const TB::Document document = invoiceOf(formatId, 2, QDate(2024, 3, 13));
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        QVERIFY(!path.isEmpty());
+        const QString text = PdfTools::text(path).simplified();
+        for (const QString& fragment : std::as_const(expected))
+            QVERIFY2(text.contains(fragment), qPrintable(fragment + QStringLiteral(" missing in: ") + text));
+        for (const QString& fragment : std::as_const(absent))
+            QVERIFY2(!text.contains(fragment), qPrintable(fragment));
+        QVERIFY2(text.contains(legalText), qPrintable(text));
+        QVERIFY(!text.contains(QChar(0x0E9C)));
+        QVERIFY(!text.contains(QStringLiteral("előrásainak")));
+    }
+
+    // Many lines: every page numbered, the signatures on the last page only.
+    void signsTheLastPage_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<QString>("issuer");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("Hungarian") << 10001 << "Kiállító" << "Oldal: %1/%2.";
+        QTest::newRow("bilingual") << 10002 << "Kiállító/Supplier" << "Oldal/Page: %1/%2.";
+    }
+    void signsTheLastPage()
+    {
+        QFETCH(int, formatId);
+        QFETCH(QString, issuer);
+        QFETCH(QString, page);
+        const TB::Document document = invoiceOf(formatId, 80, QDate(2024, 3, 13));
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        QVERIFY(!path.isEmpty());
+        const int pages = PdfTools::pageCount(path);
+        QVERIFY(pages > 1);
+        for (int p = 1; p <= pages; ++p) {
+            const QString text = PdfTools::pageText(path, p).simplified();
+            QVERIFY2(text.contains(page.arg(p).arg(pages)), qPrintable(text));
+            QVERIFY(text.contains(legalText));
+            QCOMPARE(text.contains(issuer), p == pages);
+        }
+    }
+
+    // A document of no known kind has its title spelt whole.
+    void titlesADocumentOfNoKnownKind()
+    {
+        TB::Document document = Docs::invoice(0);
+        document.setFormatId(10001);
+        document.setSubtype(7);
+        document.items().append(Print::line(QStringLiteral("Gyertya"), 100, 1, Docs::standardRateId()));
+        document = Print::saved(document);
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        QVERIFY(!path.isEmpty());
+        const QString text = PdfTools::text(path);
+        QVERIFY2(text.contains(QStringLiteral("Bizonylat fejléc")), qPrintable(text));
+        QVERIFY(!text.contains(QChar(0x0E9C)));
+    }
+};
+
+TB_REGISTER_TEST(VexoLayoutsTest)
+#include "tst_VexoLayouts.moc"
