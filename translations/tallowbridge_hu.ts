@@ -1204,6 +1204,10 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <source>Order %1: the imported state could not be written back: %2</source>
         <translation>A(z) %1 megrendelés importált állapotát nem sikerült visszaírni: %2</translation>
     </message>
+    <message>
+        <source>Order %1: the PDF of invoice %2 could not be written: %3</source>
+        <translation>A(z) %1 megrendelésből készült %2 számla PDF-fájlját nem sikerült kiírni: %3</translation>
+    </message>
 </context>
 <context>
     <name>Partner</name>

@@ -11,6 +11,7 @@
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -389,7 +390,41 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
                     stateImportStarted, ImportFinished, QString(), writeError))
         warnings << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the imported state could not be written back: %2"))
                         .arg(h.orderNumber, writeError);
+    if (!autoSavePdf(document, writeError))
+        warnings << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the PDF of invoice %2 could not be written: %3"))
+                        .arg(h.orderNumber, document.numberText(), writeError);
+    // The invoice data and the hash follow the reporting; until then they may not exist yet.
+    if (!autoSaveXml(mainDb, document, writeError))
+        qWarning() << "Order::import: invoice data file:" << writeError;
+    if (!autoSaveHash(mainDb, document, writeError))
+        qWarning() << "Order::import: hash file:" << writeError;
     return true;
+}
+
+bool Order::autoSavePdf(const TB::Document& document, QString& error)
+{
+    error.clear();
+    if (document.type() != TB::Document::Invoice)
+        return true;
+    QString fileName = document.pdfFileName(TB::settings.getDocumentAutoSaveDir(), 1);
+    return document.exportPdf(nullptr, fileName, 1, error);
+}
+
+bool Order::autoSaveXml(const QSqlDatabase& mainDb, const TB::Document& document, QString& error)
+{
+    error.clear();
+    if (document.type() != TB::Document::Invoice)
+        return true;
+    QString fileName = document.xmlFileName(TB::settings.getDocumentAutoSaveDir(), 1);
+    return document.writeXmlFile(mainDb, fileName, 1, error);
+}
+
+bool Order::autoSaveHash(const QSqlDatabase& mainDb, const TB::Document& document, QString& error)
+{
+    error.clear();
+    if (document.type() != TB::Document::Invoice || !document.electronicInvoice())
+        return true;
+    return document.writeHashFile(mainDb, document.hashFileName(TB::settings.getDocumentAutoSaveDir()), error);
 }
 
 bool OrderList::acceptsItem(const Order& order)

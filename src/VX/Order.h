@@ -178,6 +178,12 @@ public:
     bool import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, const TB::PartnerList& partners,
                 const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, QStringList& warnings) const;
 
+    // The imported invoice's files in the automatic output folder, whether automatic saving is
+    // on or not; invoices only, the hash for an electronic invoice only. False with the reason.
+    static bool autoSavePdf(const TB::Document& document, QString& error);
+    static bool autoSaveXml(const QSqlDatabase& mainDb, const TB::Document& document, QString& error);
+    static bool autoSaveHash(const QSqlDatabase& mainDb, const TB::Document& document, QString& error);
+
 private:
     bool writeState(const QSqlDatabase& db, const QString& sql, const QString& expected, int stateCode,
                     const QString& number, QString& error) const;

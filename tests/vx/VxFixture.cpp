@@ -9,6 +9,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -153,6 +154,10 @@ bool useDatabases(const QString& driver)
     }
 
     home = std::make_unique<ScratchHome>();
+    // The automatic output folder: the documents folder of the home.
+    QDir(home->path()).mkpath(QStringLiteral("Documents"));
+    TB::Document::initTypesAndFormats();
+    TB::Document::initExtraVexoTypes();
     TB::settings.initPropertyCatalogue();
     TB::settings.setDocumentInvoicePrefix(QStringLiteral("SZ"));
     TB::settings.setDocumentNumberLeadingZeros(5);
@@ -210,6 +215,11 @@ QSqlDatabase otherPartnerConnection()
             qWarning() << "second connection:" << other.lastError().text();
     }
     return QSqlDatabase::database(otherName, false);
+}
+
+QString outputFolder()
+{
+    return home ? home->path() + QStringLiteral("/Documents") : QString();
 }
 
 int alfaId()

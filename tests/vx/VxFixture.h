@@ -24,6 +24,8 @@ bool useDatabases(const QString& driver);
 void tearDown();
 QSqlDatabase& mainDb();
 QSqlDatabase partnerDb();
+// Where an import writes the invoice's files.
+QString outputFolder();
 // A second connection to the partner system's database: another workstation.
 QSqlDatabase otherPartnerConnection();
 

@@ -8,6 +8,7 @@
 #include "TB/shell/User.h"
 #include "VX/Order.h"
 
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -151,6 +152,7 @@ private slots:
         QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(invoice.numberText())});
         QCOMPARE(invoice.numberText(), QStringLiteral("SZ 2023/00001"));
         QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), 1);
+        QCOMPARE(QDir(Vx::outputFolder()).entryList({QStringLiteral("*.pdf")}), QStringList{"SZ_2023_00001_01.pdf"});
 
         // Imported once: a second attempt writes nothing.
         QVERIFY(!importOrder(1, error, warnings));

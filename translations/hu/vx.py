@@ -46,3 +46,5 @@ TEXTS = {
     ('VexoInvoiceImport', 'Clear selection'): 'Kijelölés törlése',
     ('VexoInvoiceImport', 'Import Invoices'): 'Számlák importálása',
 }
+TEXTS[('Order', 'Order %1: the PDF of invoice %2 could not be written: %3')] = \
+    'A(z) %1 megrendelésből készült %2 számla PDF-fájlját nem sikerült kiírni: %3'
