@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUuid>
 #include <QtTest>
 #include <map>
@@ -39,25 +38,9 @@ int alfa = -1;
 int beta = -1;
 QString otherName;
 
-bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
-{
-    if (!query.prepare(sql)) {
-        qWarning() << sql << query.lastError().text();
-        return false;
-    }
-    for (const QVariant& v : values)
-        query.addBindValue(v);
-    if (!query.exec()) {
-        qWarning() << sql << query.lastError().text();
-        return false;
-    }
-    return true;
-}
-
 bool partnerExec(const QString& sql, const QVariantList& values = {})
 {
-    QSqlQuery query(partnerDb());
-    return run(query, sql, values);
+    return SharedDatabases::exec(partnerDb(), sql, values);
 }
 
 bool createTables(const QString& driver)
@@ -264,25 +247,12 @@ bool insertLine(int id, int orderId, const QString& description, double quantity
 
 QVariant partnerValue(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(partnerDb());
-    if (!run(query, sql, values) || !query.next())
-        return QVariant();
-    return query.value(0);
+    return SharedDatabases::value(partnerDb(), sql, values);
 }
 
 QStringList partnerRows(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(partnerDb());
-    if (!run(query, sql, values))
-        return {QStringLiteral("<error>")};
-    QStringList result;
-    while (query.next()) {
-        QStringList columns;
-        for (int i = 0; i < query.record().count(); ++i)
-            columns << (query.value(i).isNull() ? QString() : query.value(i).toString());
-        result << columns.join(QLatin1Char('|'));
-    }
-    return result;
+    return SharedDatabases::rows(partnerDb(), sql, values);
 }
 
 int invoiceCount()
