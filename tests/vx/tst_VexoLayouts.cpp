@@ -99,6 +99,31 @@ private Q_SLOTS:
         }
     }
 
+    // Two 0 % rates are two subtotals, each under its own name.
+    void subtotalsEachRate_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("Hungarian") << 10001 << " összesítő:";
+        QTest::newRow("bilingual") << 10002 << " összesítő / VAT summary:";
+    }
+    void subtotalsEachRate()
+    {
+        QFETCH(int, formatId);
+        QFETCH(QString, ending);
+        TB::Document document = Docs::invoice(0);
+        document.setFormatId(formatId);
+        document.items().append(Print::line(QStringLiteral("Mentes"), 100, 1, Docs::exemptRateId()));
+        document.items().append(Print::line(QStringLiteral("Másik"), 200, 1, Print::secondExemptRateId()));
+        document = Print::saved(document);
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        QVERIFY(!path.isEmpty());
+        const QString text = PdfTools::text(path).simplified();
+        QVERIFY2(text.contains(QStringLiteral("AAM") + ending), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("TAM") + ending), qPrintable(text));
+    }
+
     // A document of no known kind has its title spelt whole.
     void titlesADocumentOfNoKnownKind()
     {
