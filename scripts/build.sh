@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds the program, its tests and benchmarks in build/.
+# Configures and builds in build/ (BUILD_DIR): everything, or only the targets named
+# (scripts/run.sh builds only the program).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -7,4 +8,6 @@ jobs=$(nproc 2>/dev/null || echo 2)
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD_DIR" -j "$jobs"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$BUILD_DIR" -j "$jobs" "${targets[@]}"

@@ -954,6 +954,46 @@ A konfigurációs fájl létrejön!</translation>
         <source>The upgrade to %1.%2 needs a data migration that this program does not have.</source>
         <translation>A(z) %1.%2 verzióra frissítéshez adatátalakítás kell, amely ebből a programból hiányzik.</translation>
     </message>
+    <message>
+        <source>The settings folder %1 cannot be made or written. The program keeps its settings, keys and SQLite database there: make it a folder that you can write, then start the program again.</source>
+        <translation>A(z) %1 beállításmappa nem hozható létre vagy nem írható. A program itt tartja a beállításait, a kulcsait és az SQLite adatbázist: tegye írható mappává, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The key file %1 cannot be read. Make it a file that you can read, or restore it from a backup, then start the program again.</source>
+        <translation>A(z) %1 kulcsfájl nem olvasható. Tegye olvasható fájllá, vagy állítsa vissza mentésből, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The key file %1 is missing, but stored passwords or keys were enciphered with its keys. Restore the file from a backup or from another workstation, then start the program again.
+
+Do you want to go on with new keys? The stored passwords and keys will then have to be entered again.</source>
+        <translation>A(z) %1 kulcsfájl hiányzik, pedig tárolt jelszavak vagy kulcsok az ő kulcsaival vannak titkosítva. Állítsa vissza a fájlt mentésből vagy egy másik munkaállomásról, majd indítsa újra a programot.
+
+Új kulcsokkal folytatja? A tárolt jelszavakat és kulcsokat akkor újra meg kell adni.</translation>
+    </message>
+    <message>
+        <source>The operation failed, and the program was given no reason for it.</source>
+        <translation>A művelet nem sikerült, és a program nem kapott rá magyarázatot.</translation>
+    </message>
+    <message>
+        <source>The connection to the database is lost; the program reconnects by itself. Try again in a few seconds.</source>
+        <translation>Megszakadt a kapcsolat az adatbázissal; a program magától újrakapcsolódik. Néhány másodperc múlva próbálja újra.</translation>
+    </message>
+    <message>
+        <source>type %1, year %2, number %3: documents %4</source>
+        <translation>%1. típus, %2. év, %3. szám: %4. azonosítójú bizonylatok</translation>
+    </message>
+    <message>
+        <source>From version 1.15 on, the documents of one type and year have different final numbers, but these documents share theirs:</source>
+        <translation>Az 1.15-ös verziótól egy típus és év bizonylatainak végleges sorszáma különböző, de ezeknek a bizonylatoknak közös a sorszáma:</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Give them different numbers, then start the program again.</source>
+        <translation>Semmi sem változott. Adjon nekik különböző sorszámot, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The table %1 is in the database already, but without the columns %2. Rename or remove that table, then start the program again.</source>
+        <translation>A(z) %1 tábla már megvan az adatbázisban, de a(z) %2 oszlopok nélkül. Nevezze át vagy távolítsa el a táblát, majd indítsa újra a programot.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1296,6 +1336,33 @@ A konfigurációs fájl létrejön!</translation>
     </message>
 </context>
 <context>
+    <name>PropertyType</name>
+    <message>
+        <source>Undefined</source>
+        <translation>Nincs megadva</translation>
+    </message>
+    <message>
+        <source>Text/String</source>
+        <translation>Szöveg</translation>
+    </message>
+    <message>
+        <source>Integer</source>
+        <translation>Egész szám</translation>
+    </message>
+    <message>
+        <source>Double float</source>
+        <translation>Tört szám</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Dátum</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Időpont</translation>
+    </message>
+</context>
+<context>
     <name>QApplication</name>
     <message>
         <source>Default TAX policy</source>
@@ -1498,6 +1565,25 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>SearchWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Keresés</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Frissítés</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportálás...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+</context>
+<context>
     <name>Storage</name>
     <message>
         <source>Storage</source>
@@ -1540,6 +1626,14 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Do your really want to delete the selected item?</source>
         <translation>Valóban törli a kiválasztott elemet?</translation>
+    </message>
+    <message>
+        <source>The record was not saved: the database changed no row.</source>
+        <translation>A rekord nem lett mentve: az adatbázis egyetlen sort sem módosított.</translation>
+    </message>
+    <message>
+        <source>The record was not deleted: it is no longer in the database; another workstation may have deleted it.</source>
+        <translation>A rekord nem lett törölve: már nincs az adatbázisban; lehet, hogy egy másik munkaállomás törölte.</translation>
     </message>
 </context>
 <context>
@@ -1726,10 +1820,262 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>TB::SearchWidget</name>
+    <message>
+        <source>Property</source>
+        <translation>Feltétel</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Érték</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+</context>
+<context>
     <name>TB::StorageItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
         <translation>A név nem lehet üres!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TrunkItemEditorDlg</name>
+    <message>
+        <source>Storage code</source>
+        <translation>Raktári kód</translation>
+    </message>
+    <message>
+        <source>Order code</source>
+        <translation>Rendelési kód</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Szállító</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Gyártó</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Csoport</translation>
+    </message>
+    <message>
+        <source>Group type</source>
+        <translation>Típus</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>Áfa</translation>
+    </message>
+    <message>
+        <source>Netto prise</source>
+        <translation>Nettó beszerzési ár</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Nettó eladási ár</translation>
+    </message>
+    <message>
+        <source>Minimal stock</source>
+        <translation>Minimális készlet</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Beszerzési idő (nap)</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Mennyiségi egység</translation>
+    </message>
+    <message>
+        <source>Vtsz/Szj</source>
+        <translation>VTSZ/SZJ</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Módosítva</translation>
+    </message>
+    <message>
+        <source>Modified by</source>
+        <translation>Módosította</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Storage code can not be empty!</source>
+        <translation>A raktári kód nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Order code can not be empty!</source>
+        <translation>A rendelési kód nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Please, select from Supplier list!</source>
+        <translation>Kérem, válasszon szállítót!</translation>
+    </message>
+    <message>
+        <source>Please, select from Producer list!</source>
+        <translation>Kérem, válasszon gyártót!</translation>
+    </message>
+    <message>
+        <source>Please, select from Group list!</source>
+        <translation>Kérem, válasszon csoportot!</translation>
+    </message>
+    <message>
+        <source>Please, select from Group type list!</source>
+        <translation>Kérem, válasszon típust!</translation>
+    </message>
+    <message>
+        <source>Please, select from VAT list!</source>
+        <translation>Kérem, válasszon áfakulcsot!</translation>
+    </message>
+    <message>
+        <source>Invalid value in Net price field!</source>
+        <translation>Érvénytelen érték a nettó beszerzési ár mezőben!</translation>
+    </message>
+    <message>
+        <source>Invalid value in Total field!</source>
+        <translation>Érvénytelen érték a nettó eladási ár mezőben!</translation>
+    </message>
+    <message>
+        <source>Invalid value in Acquisition Time field!</source>
+        <translation>Érvénytelen érték a beszerzési idő mezőben!</translation>
+    </message>
+    <message>
+        <source>Unit can not be empty!</source>
+        <translation>A mennyiségi egység nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid value in Minimum stock field!</source>
+        <translation>Érvénytelen érték a minimális készlet mezőben!</translation>
+    </message>
+    <message>
+        <source>Customs Code can not be empty!</source>
+        <translation>A VTSZ/SZJ szám nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>The description is too long (max. 255)!</source>
+        <translation>A leírás túl hosszú (legfeljebb 255 karakter)!</translation>
+    </message>
+    <message>
+        <source>Invalid field</source>
+        <translation>Hibás mező</translation>
+    </message>
+    <message>
+        <source>The item %1 could not be saved.</source>
+        <translation>A(z) %1 cikk nem menthető.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Saved successfully</source>
+        <translation>Sikeres mentés</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete %1 (%2)?</source>
+        <translation>Valóban törli a(z) %1 (%2) cikket?</translation>
+    </message>
+    <message>
+        <source>This code not exists in the database: %1</source>
+        <translation>Ez a kód nincs az adatbázisban: %1</translation>
+    </message>
+    <message>
+        <source>Deleted successfully</source>
+        <translation>Sikeres törlés</translation>
+    </message>
+    <message>
+        <source>You have unsaved changes!</source>
+        <translation>Nem mentett módosítások!</translation>
+    </message>
+    <message>
+        <source>You have not saved the modifications of the trunk item.
+Do you want to continue?</source>
+        <translation>A cikk módosításai nincsenek elmentve.
+Folytatja?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Kép megnyitása</translation>
+    </message>
+    <message>
+        <source>Image Files (*.png *.jpg *.bmp)</source>
+        <translation>Képfájlok (*.png *.jpg *.bmp)</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read:
+%2</source>
+        <translation>A(z) %1 fájl nem olvasható:
+%2</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a picture that can be shown; the picture was not changed.</source>
+        <translation>A(z) %1 fájl nem megjeleníthető kép; a cikk képe nem változott.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TrunkPropertyItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>You should select a type!</source>
+        <translation>Válasszon típust!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TrunkSearchWidget</name>
+    <message>
+        <source>Storage code</source>
+        <translation>Raktári kód</translation>
+    </message>
+    <message>
+        <source>Order code</source>
+        <translation>Rendelési kód</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Szállító</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Gyártó</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Csoport</translation>
+    </message>
+    <message>
+        <source>Group type</source>
+        <translation>Típus</translation>
+    </message>
+    <message>
+        <source>(begin like)</source>
+        <translation>(így kezdődik)</translation>
     </message>
 </context>
 <context>
@@ -1845,6 +2191,140 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>Trunk Property</name>
+    <message>
+        <source>Trunk Property List</source>
+        <translation>Különleges tulajdonságok</translation>
+    </message>
+    <message>
+        <source>Trunk Property Editor</source>
+        <translation>Különleges tulajdonság szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Súlyos hiba</translation>
+    </message>
+</context>
+<context>
+    <name>TrunkItemEditorDlg</name>
+    <message>
+        <source>Trunk items</source>
+        <translation>Cikktörzs</translation>
+    </message>
+    <message>
+        <source>Item editor</source>
+        <translation>Cikk szerkesztése</translation>
+    </message>
+    <message>
+        <source>Storage code</source>
+        <translation>Raktári kód</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>Áfa</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Order code</source>
+        <translation>Rendelési kód</translation>
+    </message>
+    <message>
+        <source>Purchasing price</source>
+        <translation>Nettó beszerzési ár</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+    <message>
+        <source>Nettó eladási ár</source>
+        <translation>Nettó eladási ár</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Szállító</translation>
+    </message>
+    <message>
+        <source>Customs code</source>
+        <translation>VTSZ/SZJ szám</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Gyártó</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Mennyiségi egység</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Csoport</translation>
+    </message>
+    <message>
+        <source>Minimum stock</source>
+        <translation>Minimális készlet</translation>
+    </message>
+    <message>
+        <source>Group type</source>
+        <translation>Típus</translation>
+    </message>
+    <message>
+        <source>Acquisition time (day)</source>
+        <translation>Beszerzési idő (nap)</translation>
+    </message>
+    <message>
+        <source>Intermediated service</source>
+        <translation>Közvetített szolgáltatás</translation>
+    </message>
+    <message>
+        <source>Special properties</source>
+        <translation>Különleges tulajdonságok</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Kép</translation>
+    </message>
+    <message>
+        <source>Load...</source>
+        <translation>Betöltés...</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Keresés</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Új</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Mentés</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Kiválasztás</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+</context>
+<context>
     <name>User</name>
     <message>
         <source>Administrator</source>
@@ -1893,6 +2373,10 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Critical error</source>
         <translation>Kritikus hiba</translation>
+    </message>
+    <message>
+        <source>The users are being changed on another workstation; please try again.</source>
+        <translation>A felhasználókat éppen egy másik munkaállomáson módosítják; próbálja újra.</translation>
     </message>
 </context>
 <context>

@@ -181,9 +181,13 @@ void report(const char* what, double model, double bare, double limit)
 
 bool benchmark(const QString& driver)
 {
-    QString skip;
-    auto database = TestDatabase::createCurrent(driver, skip);
+    QString skip, failure;
+    auto database = TestDatabase::make(driver, TestDatabase::State::Current, skip, failure);
     if (!database) {
+        if (!failure.isEmpty()) {
+            std::printf("%s: %s\n", qPrintable(driver), qPrintable(failure));
+            return false;
+        }
         std::printf("%s: skipped (%s)\n", qPrintable(driver), qPrintable(skip));
         return true;
     }

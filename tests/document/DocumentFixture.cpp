@@ -1,5 +1,7 @@
 #include "DocumentFixture.h"
 
+#include "SharedDatabases.h"
+
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
@@ -18,18 +20,6 @@
 namespace Docs {
 
 namespace {
-std::map<QString, std::unique_ptr<TestDatabase>>& databases()
-{
-    static std::map<QString, std::unique_ptr<TestDatabase>> made;
-    return made;
-}
-
-// Dropped while the application object still exists.
-void dropDatabases()
-{
-    databases().clear();
-}
-
 std::unique_ptr<ScratchHome> home;
 int standardRate = -1;
 int exemptRate = -1;
@@ -55,25 +45,8 @@ bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 
 bool useDatabase(const QString& driver)
 {
-    auto& made = databases();
-    if (made.empty())
-        qAddPostRoutine(dropDatabases);
-    auto found = made.find(driver);
-    if (found == made.end()) {
-        QString skip;
-        std::unique_ptr<TestDatabase> fresh = TestDatabase::createCurrent(driver, skip);
-        if (!fresh) {
-            QTest::qSkip(qPrintable(skip), __FILE__, __LINE__);
-            return false;
-        }
-        found = made.emplace(driver, std::move(fresh)).first;
-    } else {
-        QString error;
-        if (!found->second->openMain(error)) {
-            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-            return false;
-        }
-    }
+    if (!SharedDatabases::use(driver, {}))
+        return false;
     for (const char* table : emptiedTables)
         if (!exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
             return false;

@@ -1,3 +1,5 @@
+#include "TestRegistry.h"
+
 #include "KM/SimpleCrypt.h"
 #include "KM/StringValidator.h"
 #include "KM/TAbstractID.h"
@@ -235,6 +237,6 @@ private Q_SLOTS:
     }
 };
 
-QObject* newCipherAndValidatorsTest() { return new CipherAndValidatorsTest; }
+TB_REGISTER_TEST(CipherAndValidatorsTest)
 
 #include "tst_CipherAndValidators.moc"

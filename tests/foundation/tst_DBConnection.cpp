@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include "TB/foundation/DBConnection.h"
@@ -30,9 +31,7 @@ private Q_SLOTS:
 
     void openCloseLifecycle()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
-        QVERIFY(db);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Created);
         QString error = QStringLiteral("stale");
         QVERIFY(db->openMain(error));
         QVERIFY(error.isEmpty());
@@ -52,8 +51,7 @@ private Q_SLOTS:
                                        QString(), QStringLiteral("QtTallowbridge"), error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!mainDbConnection.close());
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Created);
         QVERIFY(db->openMain(error));
     }
 
@@ -61,10 +59,7 @@ private Q_SLOTS:
     void unreachableServerAndWrongPassword()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Created);
         // A port nobody listens on: grab a free one and release it.
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
@@ -84,10 +79,8 @@ private Q_SLOTS:
 
     void queryTextWritesBoundValues()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY(db->openMain(error));
         QSqlQuery query(*mainDbConnection.database());
         QVERIFY(query.exec(QStringLiteral("CREATE TABLE T (A TEXT, B TEXT, C INT)")));
         QVERIFY(query.prepare(QStringLiteral("UPDATE T SET A = ?, B = ?, C = ? WHERE A <> '?'")));
@@ -103,12 +96,8 @@ private Q_SLOTS:
     void existenceChecks()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         QSqlQuery query(*mainDbConnection.database());
         QVERIFY2(query.exec(QStringLiteral("CREATE TABLE TPROBA (FNAME VARCHAR(10), FMASIK INT)")), qPrintable(query.lastError().text()));
         if (driver == QLatin1String("QIBASE")) {
@@ -128,10 +117,8 @@ private Q_SLOTS:
 
     void reopenRunsDriverStatementsAgain()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY(db->openMain(error));
         mainDbConnection.setDriverSettings(QString(), {QStringLiteral("PRAGMA foreign_keys = ON;")});
         QVERIFY(mainDbConnection.runDriverStatements(error));
         QVERIFY(mainDbConnection.reopen(error));
@@ -142,12 +129,8 @@ private Q_SLOTS:
 
     void mysqlUpdateReportsMatchedRows()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QMYSQL"), skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QMYSQL"), Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         for (int round = 0; round < 2; ++round) {
             QSqlQuery query(*mainDbConnection.database());
             QVERIFY(query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS TPROBA (FKOD VARCHAR(10), FSZAM INT)")));
@@ -162,10 +145,8 @@ private Q_SLOTS:
 
     void nestedTransactions()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY(db->openMain(error));
         QSqlQuery query(*mainDbConnection.database());
         QVERIFY(query.exec(QStringLiteral("CREATE TABLE T (A INT)")));
         QVERIFY(mainDbConnection.transaction());
@@ -180,6 +161,6 @@ private Q_SLOTS:
     }
 };
 
-QObject* newDBConnectionTest() { return new DBConnectionTest; }
+TB_REGISTER_TEST(DBConnectionTest)
 
 #include "tst_DBConnection.moc"

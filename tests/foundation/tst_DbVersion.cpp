@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include "TB/foundation/AppGlobals.h"
@@ -74,26 +75,18 @@ class DbVersionTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
+    std::unique_ptr<TestEnvironment> environment;
 
 private Q_SLOTS:
-    void init() { home = std::make_unique<ScratchHome>(); }
-    void cleanup()
-    {
-        resetGlobals();
-        home.reset();
-    }
+    void init() { environment = std::make_unique<TestEnvironment>(); }
+    void cleanup() { environment.reset(); }
 
     void emptyDatabaseIsBroughtToCurrentVersion_data() { addDriverRows(); }
     void emptyDatabaseIsBroughtToCurrentVersion()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
         DbVersion version;
@@ -113,12 +106,8 @@ private Q_SLOTS:
     void documentHeadersAreMigrated()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         MessageRecorder messages;
         QVERIFY2(runChainTo(1, 7, error), qPrintable(error + messages.all()));
         // (id, type, old type value, format): invoice, pattern, two business documents, a worksheet.
@@ -163,10 +152,8 @@ private Q_SLOTS:
         QFETCH(int, major);
         QFETCH(int, minor);
         QFETCH(QString, message);
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY(db->openMain(error));
         QVERIFY(exec(QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)")));
         QVERIFY(exec(QStringLiteral("INSERT INTO TVERSION VALUES (%1, %2)").arg(major).arg(minor)));
         MessageRecorder messages;
@@ -178,10 +165,8 @@ private Q_SLOTS:
 
     void declinedOrEmptyVersionTable()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY(db->openMain(error));
         MessageRecorder messages;
         messages.answers << TB::Button::No;
         DbVersion version;
@@ -200,12 +185,8 @@ private Q_SLOTS:
     void failingStepRollsBack()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         QTemporaryDir scripts;
         const QString suffix = DbVersion::driverSuffix(driver);
         TB::applicationDir = scriptCopy(scripts, QStringLiteral("db_19_110_") + suffix + QStringLiteral(".sql"),
@@ -228,12 +209,129 @@ private Q_SLOTS:
         }
     }
 
+    // A run that fails half-way leaves a database that the next start upgrades: structure
+    // changes that stayed (MySQL commits each at once) are not made a second time.
+    void failedRunIsResumed_data() { addDriverRows(); }
+    void failedRunIsResumed()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Opened);
+        QTemporaryDir scripts;
+        // The step to 1.11 fails after it has added its columns.
+        TB::applicationDir = scriptCopy(scripts, QStringLiteral("db_110_111_") + DbVersion::driverSuffix(driver) + QStringLiteral(".sql"),
+                                        QStringLiteral(";\nTHIS IS NOT SQL;\n"));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DbVersion first;
+        QVERIFY(!first.checkDbVersion());
+        QVERIFY(!TB::mainDbConnection.inTransaction());
+
+        // The next start, with the scripts as installed.
+        TB::applicationDir = QStringLiteral(TB_RUNTIME_DIR "/");
+        messages.messages.clear();
+        messages.answers << TB::Button::Yes;
+        DbVersion second;
+        QVERIFY2(second.checkDbVersion(), qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(1, 15));
+        QCOMPARE(missingTables(), QStringList());
+        QVERIFY(TB::hasColumn(TB::mainDatabase(), QStringLiteral("TPARTNEREK"), QStringLiteral("FAJTO")));
+    }
+
+    // The documents are moved into the structure of 1.8 after it is committed (Firebird): a
+    // failure there leaves 1.7, and the next start moves them.
+    void failedMigrationRunsAgain_data() { addDriverRows(); }
+    void failedMigrationRunsAgain()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Opened);
+        QString error;
+        QVERIFY2(runChainTo(1, 7, error), qPrintable(error));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FFORMATUM) VALUES (1, 1, 2, 1, 1005)")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FFORMATUM) VALUES (3, 2, 0, 1, 2101)")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM) "
+                                    "VALUES ('DOCUMENT_INVOICE_PREFIX', 'Invoice number prefix', 1, 'SZ', 0)")));
+        // A trigger that refuses the move of business documents stands for any failure there.
+        QStringList refuse, allow;
+        if (driver == QLatin1String("QSQLITE")) {
+            refuse << QStringLiteral("CREATE TRIGGER TR_PROBA BEFORE UPDATE ON TBIZONYLATFEJ WHEN NEW.FBIZTIP = 2 "
+                                     "BEGIN SELECT RAISE(ABORT, 'migration refused'); END");
+            allow << QStringLiteral("DROP TRIGGER TR_PROBA");
+        } else if (driver == QLatin1String("QPSQL")) {
+            refuse << QStringLiteral("CREATE FUNCTION tr_proba() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'migration refused'; END $$ "
+                                     "LANGUAGE plpgsql")
+                   << QStringLiteral("CREATE TRIGGER tr_proba BEFORE UPDATE ON TBIZONYLATFEJ FOR EACH ROW WHEN (NEW.FBIZTIP = 2) "
+                                     "EXECUTE FUNCTION tr_proba()");
+            allow << QStringLiteral("DROP TRIGGER tr_proba ON TBIZONYLATFEJ");
+        } else if (driver == QLatin1String("QMYSQL")) {
+            refuse << QStringLiteral("CREATE TRIGGER TR_PROBA BEFORE UPDATE ON TBIZONYLATFEJ FOR EACH ROW BEGIN IF NEW.FBIZTIP = 2 THEN "
+                                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'migration refused'; END IF; END");
+            allow << QStringLiteral("DROP TRIGGER TR_PROBA");
+        } else {
+            refuse << QStringLiteral("CREATE EXCEPTION E_PROBA 'migration refused'")
+                   << QStringLiteral("CREATE TRIGGER TR_PROBA FOR TBIZONYLATFEJ BEFORE UPDATE AS BEGIN "
+                                     "IF (NEW.FBIZTIP = 2) THEN EXCEPTION E_PROBA; END");
+            allow << QStringLiteral("DROP TRIGGER TR_PROBA");
+        }
+        for (const QString& sql : std::as_const(refuse))
+            QVERIFY(exec(sql));
+
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DbVersion first;
+        QVERIFY(!first.checkDbVersion());
+        QVERIFY2(messages.contains(QStringLiteral("migration refused")), qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(1, 7));
+
+        for (const QString& sql : std::as_const(allow))
+            QVERIFY(exec(sql));
+        messages.answers << TB::Button::Yes;
+        DbVersion second;
+        QVERIFY2(second.checkDbVersion(), qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(1, 15));
+        QSqlQuery query(TB::mainDatabase());
+        QVERIFY(query.exec(QStringLiteral("SELECT FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FSZSZAMELOTAG FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")));
+        QStringList rows;
+        while (query.next())
+            rows << QStringLiteral("%1:%2/%3/%4/%5").arg(query.value(0).toInt()).arg(query.value(1).toInt()).arg(query.value(2).toInt())
+                        .arg(query.value(3).toInt()).arg(query.value(4).toString().trimmed());
+        QCOMPARE(rows, (QStringList{QStringLiteral("1:1/2/1/SZ"), QStringLiteral("3:2/22/0/PF")}));
+    }
+
+    // The unique final numbers of 1.15 meet documents that share a number: nothing is changed,
+    // the user learns which documents they are, and the start after they are renumbered upgrades.
+    void sharedNumbersAreNamedBeforeTheUpgrade_data() { addDriverRows(); }
+    void sharedNumbersAreNamedBeforeTheUpgrade()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Opened);
+        QString error;
+        QVERIFY2(runChainTo(1, 14, error), qPrintable(error));
+        const int rows[][4] = {{10, 1, 2024, 7}, {11, 1, 2024, 7}, {12, 1, 2024, 8}, {13, 1, 2024, 0}, {14, 1, 2024, 0}, {15, 2, 2024, 7}};
+        for (const auto& r : rows)
+            QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FSZEV, FSZSZAM, FSTATUS) VALUES (%1, %2, %3, %4, 0)")
+                             .arg(r[0]).arg(r[1]).arg(r[2]).arg(r[3])));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DbVersion first;
+        QVERIFY(!first.checkDbVersion());
+        QVERIFY2(messages.contains(QCoreApplication::translate("Main", "type %1, year %2, number %3: documents %4").arg(1).arg(2024).arg(7).arg(QStringLiteral("10, 11"))),
+                 qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(1, 14));
+        QVERIFY(!TB::hasIndex(TB::mainDatabase(), QStringLiteral("UX_BIZFEJ_SZAM")));
+        QVERIFY(!TB::hasColumn(TB::mainDatabase(), QStringLiteral("TBIZONYLATFEJ"), QStringLiteral("FSZSZAMVEGLEGES")));
+
+        QVERIFY(exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSZSZAM = 9 WHERE FAZONOSITO = 11")));
+        messages.answers << TB::Button::Yes;
+        DbVersion second;
+        QVERIFY2(second.checkDbVersion(), qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(1, 15));
+        QVERIFY(TB::hasIndex(TB::mainDatabase(), QStringLiteral("UX_BIZFEJ_SZAM")));
+    }
+
     void missingScriptIsReported()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY(db->openMain(error));
         QTemporaryDir scripts;
         TB::applicationDir = scriptCopy(scripts, QStringLiteral("db_16_17_sqlite.sql"), QString());
         MessageRecorder messages;
@@ -283,6 +381,6 @@ private Q_SLOTS:
     }
 };
 
-QObject* newDbVersionTest() { return new DbVersionTest; }
+TB_REGISTER_TEST(DbVersionTest)
 
 #include "tst_DbVersion.moc"

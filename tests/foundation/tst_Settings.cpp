@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include "KM/SimpleCrypt.h"
@@ -38,24 +39,17 @@ class SettingsTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
+    std::unique_ptr<TestEnvironment> environment;
 
 private Q_SLOTS:
-    void init() { home = std::make_unique<ScratchHome>(); }
-    void cleanup()
-    {
-        resetGlobals();
-        home.reset();
-    }
+    void init() { environment = std::make_unique<TestEnvironment>(); }
+    void cleanup() { environment.reset(); }
 
     void firstLoadWritesCompanyRowAndCatalogue_data() { addDriverRows(); }
     void firstLoadWritesCompanyRowAndCatalogue()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         MessageRecorder messages;
         QSqlQuery wipe(*TB::mainDbConnection.database());
         wipe.exec(QStringLiteral("DELETE FROM TBEALLIT"));
@@ -81,14 +75,58 @@ private Q_SLOTS:
         QVERIFY(messages.messages.isEmpty());
     }
 
+    // A database whose company row is missing gets a new row; its stored properties are read,
+    // never overwritten by what this object held before.
+    void missingCompanyRowKeepsStoredProperties()
+    {
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
+        MessageRecorder messages;
+        Settings settings;
+        QVERIFY(settings.loadFromDB(*TB::mainDbConnection.database()));
+        settings.setSmtpServer(QStringLiteral("mail.example.hu"));
+        QString error;
+        QVERIFY2(settings.saveToDB(*TB::mainDbConnection.database(), QStringLiteral("anna"), error), qPrintable(error));
+        QSqlQuery wipe(*TB::mainDbConnection.database());
+        QVERIFY(wipe.exec(QStringLiteral("DELETE FROM TBEALLIT")));
+
+        Settings stale;
+        stale.initPropertyCatalogue();
+        QCOMPARE(stale.getSmtpServer(), QStringLiteral("localhost"));
+        QVERIFY(stale.loadFromDB(*TB::mainDbConnection.database()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TBEALLIT")), 1);
+        QCOMPARE(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'SMTP_SERVER'")),
+                 QStringLiteral("mail.example.hu"));
+        QCOMPARE(stale.getSmtpServer(), QStringLiteral("mail.example.hu"));
+        QVERIFY(messages.messages.isEmpty());
+    }
+
+    // A new database stores salted password hashes; a database that holds the setting keeps it.
+    void newDatabasesSaltPasswords()
+    {
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
+        MessageRecorder messages;
+        QSqlQuery wipe(*TB::mainDbConnection.database());
+        QVERIFY(wipe.exec(QStringLiteral("DELETE FROM TRENDSZERTULAJDONSAGOK")));
+        Settings fresh;
+        QVERIFY(fresh.loadFromDB(*TB::mainDbConnection.database()));
+        QCOMPARE(fresh.getPasswordUseSalt(), 1u);
+        QString salt;
+        fresh.encodeNewPassword(QStringLiteral("titok"), salt);
+        QCOMPARE(salt.size(), 32);
+
+        QVERIFY(wipe.exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZAM = 0, FSZOVEG = '0' WHERE FKOD = 'PASSWORD_USE_SALT'")));
+        Settings existing;
+        QVERIFY(existing.loadFromDB(*TB::mainDbConnection.database()));
+        QCOMPARE(existing.getPasswordUseSalt(), 0u);
+        existing.encodeNewPassword(QStringLiteral("titok"), salt);
+        QCOMPARE(salt, QString());
+    }
+
     void propertyTypesRoundTrip_data() { addDriverRows(); }
     void propertyTypesRoundTrip()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         MessageRecorder messages;
         QSqlDatabase& sql = *TB::mainDbConnection.database();
         Settings settings;
@@ -163,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(settings.getSmtpServer(), QStringLiteral("mail.example.hu"));
 
         // A copy is a snapshot: changing it leaves the original alone, the INI object is shared.
-        QSettings ini(home->path() + QStringLiteral("/x.ini"), QSettings::IniFormat);
+        QSettings ini(environment->home() + QStringLiteral("/x.ini"), QSettings::IniFormat);
         settings.iniSettings = &ini;
         settings.companyName = QStringLiteral("Kft");
         Settings copy(settings);
@@ -178,10 +216,7 @@ private Q_SLOTS:
     void secretsAreEncipheredAtRest()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         MessageRecorder messages;
         QSqlDatabase& sql = *TB::mainDbConnection.database();
         Settings settings;
@@ -225,10 +260,7 @@ private Q_SLOTS:
     void companyRecordRoundTrip()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         MessageRecorder messages;
         QSqlDatabase& sql = *TB::mainDbConnection.database();
         QSqlQuery currency(sql);
@@ -278,9 +310,7 @@ private Q_SLOTS:
 
     void failedPropertySaveRollsBackCompanyRow()
     {
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         MessageRecorder messages;
         QSqlDatabase& sql = *TB::mainDbConnection.database();
         Settings settings;
@@ -298,14 +328,14 @@ private Q_SLOTS:
 
     void iniAccessors()
     {
-        QSettings ini(home->path() + QStringLiteral("/a.ini"), QSettings::IniFormat);
+        QSettings ini(environment->home() + QStringLiteral("/a.ini"), QSettings::IniFormat);
         Settings settings(&ini);
         QCOMPARE(settings.getExportColumns(QStringLiteral("Search")), QString());
         QVERIFY(!settings.isLoggingAllowed());
         QVERIFY(!settings.isDocumentEditorTableViewEditable());
         QCOMPARE(settings.getMailTemplateDir(), QStringLiteral("/usr/share/QtTallowbridge/templates/mail/"));
 
-        const QString existing = home->path();
+        const QString existing = environment->home();
         const QString fallback = settings.getDocumentAutoSaveDir();
         settings.setDocumentAutoSaveDir(existing);
         QCOMPARE(settings.getDocumentAutoSaveDir(), existing);
@@ -325,7 +355,7 @@ private Q_SLOTS:
     void settingsFolderIsPrivate()
     {
         const QString folder = Settings::getSettingsDir();
-        QCOMPARE(folder, home->path() + QStringLiteral("/.tallowbridge/"));
+        QCOMPARE(folder, environment->home() + QStringLiteral("/.tallowbridge/"));
         QVERIFY(QFileInfo(folder).isDir());
         QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
     }
@@ -351,7 +381,7 @@ private Q_SLOTS:
         Settings settings;
         QBuffer empty;
         QVERIFY(!settings.loadLogo(empty));
-        QFile missing(home->path() + QStringLiteral("/nope.png"));
+        QFile missing(environment->home() + QStringLiteral("/nope.png"));
         settings.logo = "keep";
         QVERIFY(!settings.loadLogo(missing));
         QCOMPARE(settings.logo, QByteArray("keep"));
@@ -363,6 +393,6 @@ private Q_SLOTS:
     }
 };
 
-QObject* newSettingsTest() { return new SettingsTest; }
+TB_REGISTER_TEST(SettingsTest)
 
 #include "tst_Settings.moc"

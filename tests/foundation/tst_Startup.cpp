@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include "KM/SimpleCrypt.h"
@@ -75,10 +76,10 @@ class StartupTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
+    std::unique_ptr<TestEnvironment> environment;
     QSettings* ini = nullptr;
 
-    QString settingsDir() const { return home->path() + QStringLiteral("/.tallowbridge/"); }
+    QString settingsDir() const { return environment->home() + QStringLiteral("/.tallowbridge/"); }
 
     void writeIni(const QMap<QString, QVariant>& values)
     {
@@ -91,15 +92,14 @@ class StartupTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        home = std::make_unique<ScratchHome>();
+        environment = std::make_unique<TestEnvironment>();
         ini = nullptr;
     }
     void cleanup()
     {
         TB::stop(ini);
         ini = nullptr;
-        resetGlobals();
-        home.reset();
+        environment.reset();
     }
 
     void firstStartCreatesSettingsAndDatabase()
@@ -162,10 +162,7 @@ private Q_SLOTS:
 
     void plainPasswordIsReadAndEncipheredOnSave()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QPSQL"), skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QPSQL"), Created);
         writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")}, {QStringLiteral("Database/Host"), db->host},
                   {QStringLiteral("Database/Port"), db->port}, {QStringLiteral("Database/Name"), db->name},
                   {QStringLiteral("Database/Username"), db->user}, {QStringLiteral("Database/Password"), db->password}});
@@ -206,7 +203,7 @@ private Q_SLOTS:
     void connectionDialogKinds()
     {
         TB::defaultSQLiteDbPath = QStringLiteral("/home/x/.tallowbridge/tallowbridge115.sqlite");
-        QSettings file(home->path() + QStringLiteral("/k.ini"), QSettings::IniFormat);
+        QSettings file(environment->home() + QStringLiteral("/k.ini"), QSettings::IniFormat);
         file.setValue(QStringLiteral("Database/Type"), QStringLiteral("qsqlite"));
         TB::ConnSettingsDlg dialog(&file);
         auto* types = dialog.findChild<QComboBox*>(QStringLiteral("cboDBTypes"));
@@ -240,10 +237,86 @@ private Q_SLOTS:
         }
     }
 
+    // Enciphered secrets are kept while the key file that reads them is gone: the user hears
+    // of it before new keys are made, and may stop to restore the file.
+    void missingKeyFileIsReportedFirst_data()
+    {
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("result");
+        QTest::newRow("INI password, stop") << "ini" << int(TB::Button::No) << -1;
+        QTest::newRow("INI password, new keys") << "ini" << int(TB::Button::Yes) << 0;
+        QTest::newRow("database secret, stop") << "database" << int(TB::Button::No) << -1;
+    }
+    void missingKeyFileIsReportedFirst()
+    {
+        QFETCH(QString, secret);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        const QString dbPath = settingsDir() + QStringLiteral("tallowbridge115.sqlite");
+        {
+            MessageRecorder first;
+            DialogAnswerer accept(true);
+            QCOMPARE(startWith({}, ini), 0);
+            if (secret == QLatin1String("ini")) {
+                ini->setValue(QStringLiteral("Database/Password"),
+                              TB::encipherSecret(TB::CipherKey::ConnectionPassword, QStringLiteral("titok")));
+            } else {
+                TB::settings.setSmtpPassword(QStringLiteral("smtp-titok"));
+                QString error;
+                QVERIFY2(TB::settings.saveToDB(TB::mainDatabase(), QStringLiteral("anna"), error), qPrintable(error));
+            }
+            TB::stop(ini);
+            ini = nullptr;
+            resetGlobals();
+        }
+        const QString lostKeys = environment->home() + QStringLiteral("/lost/cipherkeys.ini");
+        TB::setCipherKeyFile(lostKeys);
+        MessageRecorder messages;
+        messages.answers << answer;
+        QCOMPARE(startWith({}, ini), result);
+        QVERIFY2(messages.contains(lostKeys), qPrintable(messages.all()));
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
+        QCOMPARE(QFileInfo::exists(lostKeys), answer == TB::Button::Yes);
+        QVERIFY(QFileInfo::exists(dbPath));
+    }
+
+    // A key file that cannot be read is never replaced by new keys.
+    void unreadableKeyFileStopsTheStart()
+    {
+        const QString keys = environment->home() + QStringLiteral("/keys-folder");
+        QVERIFY(QDir().mkpath(keys));
+        TB::setCipherKeyFile(keys);
+        writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QSQLITE")},
+                  {QStringLiteral("Database/Name"), settingsDir() + QStringLiteral("tallowbridge115.sqlite")}});
+        MessageRecorder messages;
+        QCOMPARE(startWith({}, ini), -1);
+        QVERIFY2(messages.contains(keys), qPrintable(messages.all()));
+        QCOMPARE(messages.messages.last().kind, TB::MessageKind::Critical);
+        QVERIFY(QFileInfo(keys).isDir());
+        QVERIFY(!TB::mainDbConnection.database());
+    }
+
+    // The settings folder cannot be made: said so at once, not as a failed database login.
+    void settingsFolderThatCannotBeWritten()
+    {
+        QFile blocker(environment->home() + QStringLiteral("/.tallowbridge"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        MessageRecorder messages;
+        DialogAnswerer cancel(false);
+        QCOMPARE(startWith({}, ini), -1);
+        QCOMPARE(cancel.shown, 0);
+        QVERIFY2(messages.contains(environment->home() + QStringLiteral("/.tallowbridge")), qPrintable(messages.all()));
+        QVERIFY2(!messages.contains(QStringLiteral("Driver not loaded")), qPrintable(messages.all()));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Critical);
+    }
+
     void missingTemplateIsReported()
     {
         MessageRecorder messages;
-        TB::applicationDir = home->path() + QStringLiteral("/not-installed/");
+        TB::applicationDir = environment->home() + QStringLiteral("/not-installed/");
         QVERIFY(!QFileInfo::exists(TB::sharedDataDir + QStringLiteral("data/tallowbridge115.sqlite")));
         QCOMPARE(TB::copySQLiteDb2UserHome(settingsDir()), QString());
         QVERIFY(messages.contains(QCoreApplication::translate("Main", "The template of SQLite database does not exist!")
@@ -255,13 +328,9 @@ private Q_SLOTS:
     void driverSettingsOfTheMainConnection()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
-        QSettings file(home->path() + QStringLiteral("/d.ini"), QSettings::IniFormat);
+        QSettings file(environment->home() + QStringLiteral("/d.ini"), QSettings::IniFormat);
         file.setValue(QStringLiteral("Database/Type"), driver);
         MessageRecorder messages;
         QCOMPARE(TB::setSpecDbParams(&file), 0);
@@ -355,6 +424,6 @@ private Q_SLOTS:
     }
 };
 
-QObject* newStartupTest() { return new StartupTest; }
+TB_REGISTER_TEST(StartupTest)
 
 #include "tst_Startup.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include "TB/foundation/ConnectionParameters.h"
@@ -46,26 +47,18 @@ class TablesTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
+    std::unique_ptr<TestEnvironment> environment;
 
 private Q_SLOTS:
-    void init() { home = std::make_unique<ScratchHome>(); }
-    void cleanup()
-    {
-        TB::setClock(nullptr);
-        resetGlobals();
-        home.reset();
-    }
+    void init() { environment = std::make_unique<TestEnvironment>(); }
+    void cleanup() { environment.reset(); }
 
     // Update-then-insert, the new id from the database, stamping, list order and delete.
     void recordRoundTrip_data() { addDriverRows(); }
     void recordRoundTrip()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         QSqlDatabase& sql = TB::mainDatabase();
         MessageRecorder messages;
         TB::setClock([] { return QDateTime(QDate(2024, 3, 1), QTime(10, 15)); });
@@ -116,10 +109,7 @@ private Q_SLOTS:
     void textKeyMatchesExactly()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         TB::SystemProperty stored(QStringLiteral("TB_PROBE"), QStringLiteral("probe"), TB::SystemProperty::Text,
                                   QStringLiteral("value"));
         QString error;
@@ -136,12 +126,8 @@ private Q_SLOTS:
     void failedStatementSaysWhy()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         TB::Statement query(TB::mainDatabase(), QStringLiteral("SELECT FKOD FROM TNINCS WHERE FKOD = :KOD"));
         query.bind(QStringLiteral(":KOD"), QStringLiteral("titkos-érték"));
         QVERIFY(!query.exec(error));
@@ -151,17 +137,33 @@ private Q_SLOTS:
                  QCoreApplication::translate("Main", "The database reported an error without a message."));
     }
 
+    // A statement on a connection that a failed reconnect left closed says so; it never fails
+    // without a text.
+    void closedConnectionSaysSo_data() { addDriverRows(); }
+    void closedConnectionSaysSo()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Current);
+        TB::mainDbConnection.database()->close();
+        MessageRecorder messages;
+        Currency huf(-1, QStringLiteral("Ft"), QStringLiteral("HUF"));
+        QString error;
+        QVERIFY(!huf.saveToDB(TB::mainDatabase(), QStringLiteral("anna"), error));
+        QCOMPARE(error, QCoreApplication::translate("Main", "The connection to the database is lost; the program "
+                                                            "reconnects by itself. Try again in a few seconds."));
+        TB::CurrencyList list;
+        list.loadFromDB(TB::mainDatabase());
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(messages.messages.first().text.endsWith(error));
+    }
+
     // Row limit, case-insensitive match and the existence of schema objects, per kind.
     void dialect_data() { addDriverRows(); }
     void dialect()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         const TB::DatabaseKind* kind = TB::mainDbConnection.kind();
         QVERIFY(kind);
         QCOMPARE(kind->driver, driver);
@@ -242,7 +244,7 @@ private Q_SLOTS:
         QFETCH(int, group);
         QFETCH(QStringList, keys);
         const auto g = TB::ConnectionParameters::Group(group);
-        QSettings ini(home->path() + QStringLiteral("/c.ini"), QSettings::IniFormat);
+        QSettings ini(environment->home() + QStringLiteral("/c.ini"), QSettings::IniFormat);
         QVERIFY(!TB::ConnectionParameters::isPresent(ini, g));
         TB::ConnectionParameters p;
         p.driver = QStringLiteral("QPSQL");
@@ -269,6 +271,6 @@ private Q_SLOTS:
     }
 };
 
-QObject* newTablesTest() { return new TablesTest; }
+TB_REGISTER_TEST(TablesTest)
 
 #include "tst_Tables.moc"

@@ -1,113 +1,28 @@
 #include "MasterDataFixture.h"
 
-#include "TB/foundation/DBConnection.h"
-#include "TB/foundation/MessageService.h"
-#include "TB/shell/User.h"
-
-#include <QCoreApplication>
-#include <QMap>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QtTest>
-#include <memory>
+#include "SharedDatabases.h"
 
 namespace MasterData {
 
-namespace {
-std::map<QString, std::unique_ptr<TestDatabase>>& databases()
-{
-    static std::map<QString, std::unique_ptr<TestDatabase>> made;
-    return made;
-}
-
-// Dropped while the application object still exists.
-void dropDatabases() { databases().clear(); }
-
-const char* const masterTables[] = {"TAFATIPUSOK", "TCSOPORTOK", "TTIPUSOK", "TKOLTSEGHELYEK",
-                                    "TFIZMOD",     "TORSZAGOK",  "TVALUTAK"};
-}
-
 bool useDatabase(const QString& driver)
 {
-    auto& made = databases();
-    if (made.empty())
-        qAddPostRoutine(dropDatabases);
-    auto found = made.find(driver);
-    if (found == made.end()) {
-        QString skip;
-        std::unique_ptr<TestDatabase> fresh = TestDatabase::createCurrent(driver, skip);
-        if (!fresh) {
-            QTest::qSkip(qPrintable(skip), __FILE__, __LINE__);
-            return false;
-        }
-        found = made.emplace(driver, std::move(fresh)).first;
-    } else {
-        QString error;
-        if (!found->second->openMain(error)) {
-            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-            return false;
-        }
-    }
-    for (const char* table : masterTables)
-        if (!exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
-            return false;
-    return true;
+    static const QStringList masterTables{QStringLiteral("TAFATIPUSOK"), QStringLiteral("TCSOPORTOK"), QStringLiteral("TTIPUSOK"),
+                                          QStringLiteral("TKOLTSEGHELYEK"), QStringLiteral("TFIZMOD"), QStringLiteral("TORSZAGOK"),
+                                          QStringLiteral("TVALUTAK")};
+    return SharedDatabases::use(driver, masterTables);
 }
 
-QSqlDatabase& db() { return TB::mainDatabase(); }
+QSqlDatabase& db() { return SharedDatabases::db(); }
 
-QDateTime stampTime() { return QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)); }
+QDateTime stampTime() { return SharedDatabases::stampTime(); }
 
-void actAs(const QString& userId, const QString& rights)
-{
-    TB::currentUser = TB::User(userId, QString(), QString(), rights);
-    TB::currentUserId = userId;
-}
+void actAs(const QString& userId, const QString& rights) { SharedDatabases::actAs(userId, rights); }
 
-static bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
-{
-    if (!query.prepare(sql)) {
-        qWarning() << sql << query.lastError().text();
-        return false;
-    }
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec()) {
-        qWarning() << sql << query.lastError().text();
-        return false;
-    }
-    return true;
-}
+bool exec(const QString& sql, const QVariantList& values) { return SharedDatabases::exec(sql, values); }
 
-bool exec(const QString& sql, const QVariantList& values)
-{
-    QSqlQuery query(db());
-    return run(query, sql, values);
-}
+QStringList rows(const QString& sql, const QVariantList& values) { return SharedDatabases::rows(sql, values); }
 
-QStringList rows(const QString& sql, const QVariantList& values)
-{
-    QSqlQuery query(db());
-    if (!run(query, sql, values))
-        return {QStringLiteral("<error>")};
-    QStringList result;
-    while (query.next()) {
-        QStringList columns;
-        for (int i = 0; i < query.record().count(); ++i)
-            columns << query.value(i).toString();
-        result << columns.join(QLatin1Char('|'));
-    }
-    return result;
-}
-
-QVariant value(const QString& sql, const QVariantList& values)
-{
-    QSqlQuery query(db());
-    if (!run(query, sql, values) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
+QVariant value(const QString& sql, const QVariantList& values) { return SharedDatabases::value(sql, values); }
 
 int idOf(const QString& table, const QString& nameColumn, const QString& name)
 {

@@ -201,9 +201,7 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(QString, message);
         QFETCH(QString, focus);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         const TB::Partner stored = storedPartner(fullPartner(QStringLiteral("Kovács János"), QStringLiteral("Szeged"), {}));
         const QMap<QString, QVariant> before = storedRow(stored.getId());
         AddressFixDialog dialog;
@@ -229,9 +227,7 @@ private Q_SLOTS:
     // OK writes the eight parts as typed into the partner's row and into no other.
     void partnerRowWritten()
     {
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         const TB::Partner first = storedPartner(fullPartner(QStringLiteral("Kovács János"), QStringLiteral("Szeged"), {}));
         const TB::Partner second = storedPartner(fullPartner(QStringLiteral("Kovács János"), QStringLiteral("Pécs"), {}));
         const QMap<QString, QVariant> secondBefore = storedRow(second.getId());
@@ -265,9 +261,7 @@ private Q_SLOTS:
     void companyRecordWritten()
     {
         QFETCH(bool, companyStored);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         if (companyStored)
             QVERIFY(QSqlQuery(mainDb()).exec(
                 QStringLiteral("INSERT INTO TBEALLIT (FCEGNEV, FKOZTER_NEV) VALUES ('Cég', 'Fő utca 1')")));
@@ -306,9 +300,7 @@ private Q_SLOTS:
     void fixPartnerAddress()
     {
         QFETCH(bool, accepted);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         TB::Partner partner = fullPartner(QStringLiteral("Vevő Bt"), QStringLiteral("Szeged"), {});
         partner.setPublicPlaceName(QStringLiteral("Kossuth Lajos u 9"));
         partner.setPublicPlaceType(QString());

@@ -224,9 +224,7 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(bool, saved);
         QFETCH(QStringList, messages);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         const TB::Currency huf = storeCurrency(QStringLiteral("Ft"), QStringLiteral("HUF"));
         const QString authorityMessage = outcome == int(Outcome::Invalid)
                                              ? QStringLiteral("This Hungarian tax-number does not exist!")
@@ -293,10 +291,7 @@ private Q_SLOTS:
     void openAndSaveWithoutEdits()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         CheckerStub checker;
         TB::Country hungary(-1, QStringLiteral("Magyarország"), QStringLiteral("HU"));
         QString error;
@@ -343,9 +338,7 @@ private Q_SLOTS:
     {
         QFETCH(int, clicked);
         QFETCH(QString, edited);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         for (const char* name : {"Zsolt Bt", "Ábel Kft", "Csaba Zrt"})
             storedPartner(named(QString::fromUtf8(name)));
         TB::PartnerItemListDlg window;
@@ -381,9 +374,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, rights);
         QFETCH(bool, editable);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         actAs(rights);
         TB::PartnerItemListDlg window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Partner list"));
@@ -401,9 +392,7 @@ private Q_SLOTS:
     // Two partners of the same name added in the window stay two rows.
     void twoPartnersOfTheSameName()
     {
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         CheckerStub checker;
         const TB::Currency huf = storeCurrency(QStringLiteral("Ft"), QStringLiteral("HUF"));
         TB::PartnerItemListDlg window;
@@ -439,9 +428,7 @@ private Q_SLOTS:
     void partnerFromTheWizard()
     {
         QFETCH(bool, accepted);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         CheckerStub checker;
         const TB::Currency huf = storeCurrency(QStringLiteral("Ft"), QStringLiteral("HUF"));
         int wizards = 0;
@@ -562,9 +549,7 @@ private Q_SLOTS:
     // sources match those of the translation.
     void hungarianTexts()
     {
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         QTranslator translator;
         QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
         QCoreApplication::installTranslator(&translator);

@@ -93,10 +93,7 @@ private Q_SLOTS:
     void roundTrip()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         const TB::Currency huf = storeCurrency(QStringLiteral("Ft"), QStringLiteral("HUF"));
         const TB::Currency eur = storeCurrency(QStringLiteral("€"), QStringLiteral("EUR"));
         QVERIFY(huf.getId() >= 0 && eur.getId() >= 0 && huf.getId() != eur.getId());
@@ -174,9 +171,7 @@ private Q_SLOTS:
     void loadOfAMissingIdKeepsThePartner()
     {
         QFETCH(QString, id);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         Partner p = named(QStringLiteral("Marad Bt"));
         QString error;
         QVERIFY(!p.loadFromDB(&mainDb(), id, error));
@@ -188,9 +183,7 @@ private Q_SLOTS:
     // A deleted currency leaves the partner's currency id as stored, so that a save keeps it.
     void unknownCurrencyKeepsItsId()
     {
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         TB::Currency gone = storeCurrency(QStringLiteral("$"), QStringLiteral("USD"));
         const Partner stored = storedPartner(fullPartner(QStringLiteral("Dollár Kft"), QStringLiteral("Pécs"), gone));
         QString error;
@@ -210,9 +203,7 @@ private Q_SLOTS:
 
     void failedListLoadIsShown()
     {
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         storedPartner(named(QStringLiteral("Egy Kft")));
         TB::PartnerList list;
         QVERIFY(list.loadFromDB(&mainDb()));
@@ -296,9 +287,7 @@ private Q_SLOTS:
         QFETCH(int, column);
         QFETCH(int, order);
         QFETCH(QStringList, expected);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         // Stored in an order the Hungarian one is not; the first currency's symbol sorts last.
         const TB::Currency low = storeCurrency(QStringLiteral("Zł"), QStringLiteral("PLN"));
         const TB::Currency high = storeCurrency(QStringLiteral("€"), QStringLiteral("EUR"));

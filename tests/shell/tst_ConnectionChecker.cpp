@@ -1,9 +1,12 @@
 #include "TestRegistry.h"
+#include "FreezableProxy.h"
 #include "TestSupport.h"
 
 #include "KM/AbstractThread.h"
 #include "TB/foundation/DBConnCheckerThread.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
+#include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 
 #include <QElapsedTimer>
@@ -12,7 +15,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
+#include <QTimer>
 #include <QtTest>
+#include <QSettings>
+#include <QThread>
 #include <atomic>
 
 using TB::mainDbConnection;
@@ -98,8 +104,9 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
-// What a database kind needs for these tests: a session setting that every open must apply
-// again (a driver statement), and a value that tells one session from the next.
+// What the tests need of a database kind besides the table of kinds: a session setting that
+// every open must apply again (a driver statement), and a value that tells one session from the
+// next (the kind's session id; SQLite has none, so a page cache size set by hand stands in).
 struct Dialect
 {
     QString driverStatement;
@@ -110,16 +117,14 @@ struct Dialect
 
 Dialect dialectOf(const QString& driver)
 {
+    const QString sessionId = TB::DatabaseKind::of(driver)->sessionIdStatement;
     if (driver == QLatin1String("QPSQL"))
-        return {QStringLiteral("SET application_name TO 'tbchecker'"), QStringLiteral("SHOW application_name"), QString(),
-                QStringLiteral("SELECT pg_backend_pid()")};
+        return {QStringLiteral("SET application_name TO 'tbchecker'"), QStringLiteral("SHOW application_name"), QString(), sessionId};
     if (driver == QLatin1String("QMYSQL"))
-        return {QStringLiteral("SET @tbchecker = 'tbchecker'"), QStringLiteral("SELECT @tbchecker"), QString(),
-                QStringLiteral("SELECT CONNECTION_ID()")};
+        return {QStringLiteral("SET @tbchecker = 'tbchecker'"), QStringLiteral("SELECT @tbchecker"), QString(), sessionId};
     if (driver == QLatin1String("QIBASE"))
         return {QStringLiteral("EXECUTE BLOCK AS DECLARE done INTEGER; BEGIN done = RDB$SET_CONTEXT('USER_SESSION', 'TB', 'tbchecker'); END"),
-                QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'TB') FROM RDB$DATABASE"), QString(),
-                QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")};
+                QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'TB') FROM RDB$DATABASE"), QString(), sessionId};
     return {QStringLiteral("PRAGMA foreign_keys = ON;"), QStringLiteral("PRAGMA foreign_keys"),
             QStringLiteral("PRAGMA cache_size = 1234"), QStringLiteral("PRAGMA cache_size")};
 }
@@ -137,9 +142,8 @@ QVariant mainValue(const QString& sql)
 
 bool mainAnswers()
 {
-    return mainValue(TB::DBConnection::isFirebird() ? QStringLiteral("SELECT 1 FROM RDB$DATABASE")
-                                                    : QStringLiteral("SELECT 1"))
-        .isValid();
+    const TB::DatabaseKind* kind = mainDbConnection.kind();
+    return kind && mainValue(kind->probeStatement).isValid();
 }
 
 // Cuts the main connection on the server side, as a server restart does.
@@ -239,10 +243,8 @@ private Q_SLOTS:
         QFETCH(int, intervalMs);
         QFETCH(int, stopAfterMs);
         QFETCH(bool, cyclesRan);
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         mainDbConnection.database()->close();
 
         LogCapture log;
@@ -264,10 +266,8 @@ private Q_SLOTS:
     // A check posted by the thread but not yet run is dropped with the checker object.
     void pendingCheckDroppedWithTheChecker()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         mainDbConnection.database()->close();
         {
             TB::DBConnCheckerThread checker;
@@ -307,12 +307,8 @@ private Q_SLOTS:
         QFETCH(QString, driver);
         QFETCH(Situation, situation);
         QFETCH(bool, reopened);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         const Dialect dialect = dialectOf(driver);
         mainDbConnection.setDriverSettings(QString(), {dialect.driverStatement});
         QVERIFY2(mainDbConnection.runDriverStatements(error), qPrintable(error));
@@ -400,12 +396,8 @@ private Q_SLOTS:
         QFETCH(QString, driver);
         if (driver != QLatin1String("QPSQL") && driver != QLatin1String("QMYSQL"))
             QSKIP("the test cuts connections on PostgreSQL and MySQL only");
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
         const QVariant session = mainValue(dialectOf(driver).sessionQuery);
 
         TB::DBConnCheckerThread checker;
@@ -422,16 +414,119 @@ private Q_SLOTS:
         QVERIFY(mainValue(dialectOf(driver).sessionQuery) != session);
     }
 
+    // The server stops answering (a frozen relay in front of it): the checker's look at the
+    // server waits on its own thread and the window goes on; a main connection lost meanwhile
+    // is reopened once the server answers again, never while it does not.
+    void stoppedServerNeverHoldsTheWindow_data() { addDriverRows(true); }
+    void stoppedServerNeverHoldsTheWindow()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Created);
+        FreezableProxy proxy(db->host, db->port);
+        QString error;
+        QVERIFY2(mainDbConnection.open(driver, QStringLiteral("127.0.0.1"), proxy.port(), db->name, db->user, db->password,
+                                       QStringLiteral("QtTallowbridge"), error),
+                 qPrintable(error));
+        // Should the window be held after all, the server comes back by itself.
+        std::unique_ptr<QThread> rescue(QThread::create([&proxy]() {
+            QThread::msleep(4000);
+            proxy.thaw();
+        }));
+        {
+            TB::DBConnCheckerThread checker;
+            checker.setInterval(100);
+            checker.start();
+            const auto stopChecker = qScopeGuard([&checker]() { checker.stopAndWait(); });
+            QTest::qWait(300);
+            mainDbConnection.database()->close();
+            proxy.freeze();
+            rescue->start();
+
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last = 0;
+            qint64 longest = 0;
+            QTimer tick;
+            tick.setInterval(20);
+            QObject::connect(&tick, &QTimer::timeout, [&]() {
+                longest = qMax(longest, clock.elapsed() - last);
+                last = clock.elapsed();
+            });
+            tick.start();
+            QTest::qWait(2500);
+            tick.stop();
+            longest = qMax(longest, clock.elapsed() - last);
+            QVERIFY2(longest < 1500, qPrintable(QStringLiteral("the window was held for %1 ms").arg(longest)));
+            qWarning("longest %lld open %d", longest, int(mainDbConnection.database()->isOpen()));
+            QVERIFY(!mainDbConnection.database()->isOpen());
+
+            proxy.thaw();
+            QTRY_VERIFY_WITH_TIMEOUT(mainAnswers(), 10000);
+        }
+        rescue->wait();
+    }
+
+    // A worker reads a snapshot taken under the settings' lock: while the GUI thread changes
+    // the company fields under it, every snapshot holds the fields of one change.
+    void snapshotsAreWhole()
+    {
+        TestEnvironment environment;
+        std::atomic<bool> done{false};
+        std::atomic<int> torn{0};
+        std::atomic<int> taken{0};
+        std::unique_ptr<QThread> reader(QThread::create([&]() {
+            while (!done) {
+                const TB::Settings copy = TB::settings.snapshot(nullptr);
+                if (copy.companyName != copy.taxNumber || copy.getCity() != copy.companyName)
+                    ++torn;
+                ++taken;
+            }
+        }));
+        reader->start();
+        // Changes go on until the reader has taken enough snapshots among them.
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; taken < 2000 && clock.elapsed() < 10000; ++i) {
+            QMutexLocker lock(&TB::settings.mutex());
+            TB::settings.companyName = QString::number(i);
+            TB::settings.setCity(QString::number(i));
+            TB::settings.taxNumber = QString::number(i);
+        }
+        done = true;
+        reader->wait();
+        QVERIFY(taken >= 2000);
+        QCOMPARE(torn.load(), 0);
+    }
+
+    // The sender takes its settings from a snapshot at every step.
+    void senderSeesTheSettingsOfItsStep()
+    {
+        TestEnvironment environment;
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
+        QSettings ini(environment.home() + QStringLiteral("/s.ini"), QSettings::IniFormat);
+        TB::settings.iniSettings = &ini;
+        {
+            QMutexLocker lock(&TB::settings.mutex());
+            TB::settings.companyName = QStringLiteral("Első Kft.");
+        }
+        TB::NAVOnlineInvoiceThread sender;
+        sender.start();
+        QTRY_COMPARE(sender.settingsSeen().companyName, QStringLiteral("Első Kft."));
+        {
+            QMutexLocker lock(&TB::settings.mutex());
+            TB::settings.companyName = QStringLiteral("Második Kft.");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(sender.settingsSeen().companyName, QStringLiteral("Második Kft."), 3000);
+        QVERIFY(sender.stopAndWait());
+        TB::settings.iniSettings = nullptr;
+    }
+
     void senderThreadOwnsItsConnection_data() { addDriverRows(); }
     void senderThreadOwnsItsConnection()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::create(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(db->openMain(error), qPrintable(error));
 
         const auto sessionsOnServer = [&db]() {
             QSqlQuery admin(db->adminConnection());

@@ -679,6 +679,28 @@ private Q_SLOTS:
         }
     }
 
+    // The record is already gone (another workstation): the box says so instead of showing
+    // an empty text; the same for a save the database took without a word.
+    void failuresWithoutTextAreExplained()
+    {
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        auto window = openWindow();
+        clickRow(*window, 1);
+        table.rows.removeAt(1);
+        press(window->btnDelete);
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.at(1).text,
+                 QCoreApplication::translate("TB::AbstractItemListDlg", "The record was not deleted: it is no longer in the database; "
+                                                       "another workstation may have deleted it."));
+        QCOMPARE(names(window->items()), (QStringList{"apple", "pear", "plum"}));
+
+        messages.messages.clear();
+        TB::showMessage(TB::MessageKind::Critical, QStringLiteral("Critical error"), QString());
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(!messages.messages.first().text.trimmed().isEmpty());
+    }
+
     void afterDeleteNothingIsSelected()
     {
         MessageRecorder messages;

@@ -67,7 +67,7 @@ class LoginTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
+    std::unique_ptr<TestEnvironment> environment;
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<QSettings> ini;
 
@@ -120,29 +120,19 @@ class LoginTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        home = std::make_unique<ScratchHome>();
-        resetGlobals();
-        TB::initUserRightNames();
-        TB::settings.initPropertyCatalogue();
-        TB::currentUser = User();
-        TB::currentUserId = QString();
-        QString skip;
-        database = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(database, qPrintable(skip));
-        QString error;
-        QVERIFY2(database->openMain(error) && runChainTo(1, 15, error), qPrintable(error));
-        ini = std::make_unique<QSettings>(home->path() + QStringLiteral("/test.ini"), QSettings::IniFormat);
+        environment = std::make_unique<TestEnvironment>();
+        QString skip, failure;
+        database = TestDatabase::make(QStringLiteral("QSQLITE"), TestDatabase::State::Current, skip, failure);
+        QVERIFY2(database, qPrintable(failure));
+        ini = std::make_unique<QSettings>(environment->home() + QStringLiteral("/test.ini"), QSettings::IniFormat);
         TB::settings.iniSettings = ini.get();
     }
     void cleanup()
     {
-        TB::currentUser = User();
-        TB::currentUserId = QString();
         TB::settings.iniSettings = nullptr;
         ini.reset();
-        resetGlobals();
         database.reset();
-        home.reset();
+        environment.reset();
     }
 
     void login_data()
@@ -323,7 +313,7 @@ private Q_SLOTS:
         } else if (afterwards == QLatin1String("switch off")) {
             ini->setValue(QStringLiteral("Login/autoLoginEnabled"), false);
         } else if (afterwards == QLatin1String("other key")) {
-            TB::setCipherKeyFile(home->path() + QStringLiteral("/otherkeys.ini"));
+            TB::setCipherKeyFile(environment->home() + QStringLiteral("/otherkeys.ini"));
         }
         const QStringList keysBefore = ini->allKeys();
 
@@ -346,10 +336,7 @@ private Q_SLOTS:
     void userNameComparedExactly()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         storeUser(QStringLiteral("admin"), QStringLiteral("Titok 1"), User::RIGHT_ADMIN);
         MessageRecorder messages;
         QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("ADMIN"), QStringLiteral("Titok 1"), true), LoginResult::Failed);

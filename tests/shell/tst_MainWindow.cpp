@@ -140,7 +140,7 @@ class MainWindowTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
+    std::unique_ptr<TestEnvironment> environment;
     std::unique_ptr<TestDatabase> schema; // brought to the current version once, copied per test
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<QSettings> ini;
@@ -170,41 +170,33 @@ private Q_SLOTS:
     void initTestCase()
     {
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        QString skip;
-        schema = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(schema, qPrintable(skip));
-        QString error;
-        QVERIFY2(schema->openMain(error) && runChainTo(1, 15, error), qPrintable(error));
+        QString skip, failure;
+        schema = TestDatabase::make(QStringLiteral("QSQLITE"), TestDatabase::State::Current, skip, failure);
+        QVERIFY2(schema, qPrintable(failure));
         TB::mainDbConnection.close();
     }
     void cleanupTestCase() { schema.reset(); }
 
     void init()
     {
-        home = std::make_unique<ScratchHome>();
-        resetGlobals();
-        TB::initUserRightNames();
-        TB::settings.initPropertyCatalogue();
-        logOut();
-        QString skip;
-        database = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(database, qPrintable(skip));
+        environment = std::make_unique<TestEnvironment>();
+        QString skip, failure;
+        database = TestDatabase::make(QStringLiteral("QSQLITE"), TestDatabase::State::Created, skip, failure);
+        QVERIFY2(database, qPrintable(failure));
         QVERIFY(QFile::remove(database->name) && QFile::copy(schema->name, database->name));
         QString error;
         QVERIFY2(database->openMain(error), qPrintable(error));
-        ini = std::make_unique<QSettings>(home->path() + QStringLiteral("/test.ini"), QSettings::IniFormat);
+        ini = std::make_unique<QSettings>(environment->home() + QStringLiteral("/test.ini"), QSettings::IniFormat);
         TB::settings.iniSettings = ini.get();
         storeUser(QStringLiteral("boss"), QStringLiteral("Főnök 1"), QStringLiteral("AdminDocumentsMaintenanceQueryStorage"));
     }
 
     void cleanup()
     {
-        logOut();
         TB::settings.iniSettings = nullptr;
         ini.reset();
-        resetGlobals();
         database.reset();
-        home.reset();
+        environment.reset();
     }
 
     void beforeLogin()
@@ -278,7 +270,8 @@ private Q_SLOTS:
         const Names storages{QStringLiteral("actionStorages")};
         const Names partners{QStringLiteral("actionPartners")};
         const Names maintainedLists = storages + Names{QStringLiteral("actionCountries"), QStringLiteral("actionCurrencies"),
-                                                       QStringLiteral("actionGroups"), QStringLiteral("actionTypes")};
+                                                       QStringLiteral("actionGroups"), QStringLiteral("actionTypes"),
+                                                       QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems")};
         QTest::newRow("Admin") << QStringLiteral("Admin") << admin << vexo;
         QTest::newRow("Documents") << QStringLiteral("Documents") << anyUser + documentLists + partners << vexo + documentMenus + Names{basics};
         QTest::newRow("Query") << QStringLiteral("Query") << anyUser << vexo + Names{QStringLiteral("menuSearches")};

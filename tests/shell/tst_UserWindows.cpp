@@ -136,14 +136,18 @@ class UserWindowsTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
+    std::unique_ptr<TestEnvironment> environment;
     std::unique_ptr<TestDatabase> database;
 
     // A database with the administrator boss and the clerk anna; boss is logged in.
     bool prepare(const QString& driver)
     {
-        QString skip;
-        database = TestDatabase::createCurrent(driver, skip);
+        QString skip, failure;
+        database = TestDatabase::make(driver, TestDatabase::State::Current, skip, failure);
+        if (!database && !failure.isEmpty()) {
+            QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+            return false;
+        }
         if (!database) {
             QTest::qSkip(qPrintable(skip), __FILE__, __LINE__);
             return false;
@@ -156,20 +160,11 @@ class UserWindowsTest : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        home = std::make_unique<ScratchHome>();
-        resetGlobals();
-        TB::initUserRightNames();
-        TB::settings.initPropertyCatalogue();
-        actAs(QString(), QString());
-    }
+    void init() { environment = std::make_unique<TestEnvironment>(); }
     void cleanup()
     {
-        actAs(QString(), QString());
         database.reset();
-        resetGlobals();
-        home.reset();
+        environment.reset();
     }
 
     // Models and delegate, without a database

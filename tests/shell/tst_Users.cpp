@@ -55,25 +55,11 @@ class UsersTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScratchHome> home;
+    std::unique_ptr<TestEnvironment> environment;
 
 private Q_SLOTS:
-    void init()
-    {
-        home = std::make_unique<ScratchHome>();
-        resetGlobals();
-        TB::initUserRightNames();
-        TB::settings.initPropertyCatalogue();
-        TB::currentUser = User();
-        TB::currentUserId = QString();
-    }
-    void cleanup()
-    {
-        TB::currentUser = User();
-        TB::currentUserId = QString();
-        resetGlobals();
-        home.reset();
-    }
+    void init() { environment = std::make_unique<TestEnvironment>(); }
+    void cleanup() { environment.reset(); }
 
     void hasRight_data()
     {
@@ -111,10 +97,7 @@ private Q_SLOTS:
     void saveLoadDelete()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         QVERIFY(storeUsers({QStringLiteral("boss:Admin")}));
         actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
         QString error;
@@ -226,9 +209,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, error);
         QFETCH(QString, rightsAfter);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         QVERIFY(storeUsers(stored));
         actAs(actor.section(':', 0, 0), actor.section(':', 1));
 
@@ -254,10 +235,7 @@ private Q_SLOTS:
     void otherSpellingOfTheName()
     {
         QFETCH(QString, driver);
-        QString skip;
-        auto db = TestDatabase::createCurrent(driver, skip);
-        if (!db)
-            QSKIP(qPrintable(skip));
+        TB_TEST_DATABASE(db, driver, Current);
         QVERIFY(storeUsers({QStringLiteral("boss:Admin"), QStringLiteral("tom:Query")}));
         actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
         User spelled(QStringLiteral("BOSS"), QString(), QString(), QString());
@@ -267,6 +245,52 @@ private Q_SLOTS:
         actAs(QStringLiteral("tom"), QStringLiteral("Admin"));
         QVERIFY(!spelled.deleteFromDB(mainDb(), error));
         QCOMPARE(column(QStringLiteral("boss"), "FTIPUS"), QStringLiteral("Admin"));
+    }
+
+    // Two workstations change the administrators at the same instant: one of them wins, and
+    // the users keep an administrator (or get exactly one first administrator).
+    void twoWorkstationsAtOnce_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const QStringList two{"a:Admin", "b:AdminQuery", "c:Query"};
+            QTest::newRow(qPrintable(driver + ": administrators delete each other"))
+                << driver << two << QStringList{"delete", "a", "b"} << QStringList{"delete", "b", "a"};
+            QTest::newRow(qPrintable(driver + ": administrators demote each other"))
+                << driver << two << QStringList{"demote", "a", "b"} << QStringList{"demote", "b", "a"};
+            QTest::newRow(qPrintable(driver + ": first administrator twice"))
+                << driver << QStringList() << QStringList{"firstadmin", "anna", "Titok 1"}
+                << QStringList{"firstadmin", "bela", "Titok 2"};
+        }
+    }
+    void twoWorkstationsAtOnce()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        TB_TEST_DATABASE(db, driver, Current);
+        // A lost race shows in some rounds only.
+        for (int round = 0; round < 3; ++round) {
+            QSqlQuery wipe(mainDb());
+            QVERIFY(wipe.exec(QStringLiteral("DELETE FROM TUSERS")));
+            QVERIFY(storeUsers(stored));
+            const QStringList answers = actAtOnce(*db, {first, second});
+            QCOMPARE(answers.size(), 2);
+            QVERIFY2(!answers.join(QLatin1Char('|')).contains(QLatin1String("setup:")), qPrintable(answers.join(QLatin1Char('|'))));
+            QVERIFY2(answers.count(QStringLiteral("ok")) == 1, qPrintable(QStringLiteral("round %1: ").arg(round) + answers.join(QLatin1Char('|'))));
+            QList<User> users;
+            User::loadList(users, mainDb());
+            int administrators = 0;
+            for (const User& user : std::as_const(users))
+                administrators += user.hasRight(User::RIGHT_ADMIN) ? 1 : 0;
+            QVERIFY2(administrators >= 1, qPrintable(QStringLiteral("round %1").arg(round)));
+            if (stored.isEmpty())
+                QCOMPARE(users.size(), 1);
+        }
     }
 
     void firstAdministrator_data()
@@ -287,9 +311,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, again);
         QFETCH(QString, error);
-        QString skip;
-        auto db = TestDatabase::createCurrent(QStringLiteral("QSQLITE"), skip);
-        QVERIFY2(db, qPrintable(skip));
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         bool empty = false;
         QString errorText;
         QVERIFY(User::isUserTableEmpty(mainDb(), empty, errorText));
@@ -315,10 +337,8 @@ private Q_SLOTS:
 
     void databaseErrors()
     {
-        QString skip;
-        auto db = TestDatabase::create(QStringLiteral("QSQLITE"), skip);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened); // no tables at all
         QString error;
-        QVERIFY(db->openMain(error)); // no tables at all
         actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
         User user(QStringLiteral("anna"), QStringLiteral("p"), QStringLiteral("s"), QStringLiteral("Query"));
         QVERIFY(!User::loadFromDB(mainDb(), user, error));

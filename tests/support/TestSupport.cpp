@@ -9,6 +9,8 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/Version.h"
+#include "TB/shell/User.h"
 #include "TB/masterdata/Boolean.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <QtTest>
+#include <map>
 
 MessageRecorder::MessageRecorder()
 {
@@ -125,14 +128,26 @@ std::unique_ptr<TestDatabase> TestDatabase::create(const QString& driver, QStrin
     return db;
 }
 
-std::unique_ptr<TestDatabase> TestDatabase::createCurrent(const QString& driver, QString& skipReason)
+std::unique_ptr<TestDatabase> TestDatabase::make(const QString& driver, State state, QString& skipReason, QString& failure)
 {
-    auto db = create(driver, skipReason);
-    if (!db)
+    skipReason.clear();
+    failure.clear();
+    const bool server = driver != QLatin1String("QSQLITE");
+    if (server && !drivers().contains(driver)) {
+        skipReason = driver + QStringLiteral(": no test server (run the tests through scripts/test.sh)");
         return nullptr;
+    }
+    QString reason;
+    auto db = create(driver, reason);
+    if (!db) {
+        failure = driver + QStringLiteral(": the test database could not be made: ") + reason;
+        return nullptr;
+    }
+    if (state == State::Created)
+        return db;
     QString error;
-    if (!db->openMain(error) || !runChainTo(1, 15, error)) {
-        skipReason = error;
+    if (!db->openMain(error) || (state == State::Current && !runChainTo(TB::schemaMajor, TB::schemaMinor, error))) {
+        failure = driver + QStringLiteral(": ") + error;
         return nullptr;
     }
     return db;
@@ -188,6 +203,9 @@ void addDriverRows(bool serversOnly)
 void resetGlobals()
 {
     TB::wireLayers();
+    TB::currentUser = TB::User();
+    TB::currentUserId = QString();
+    TB::setClock(nullptr);
     TB::mainDbConnection.close();
     TB::vexoDbConnection.close();
     TB::settings = TB::Settings(nullptr);
@@ -207,29 +225,58 @@ void resetGlobals()
 
 bool runChainTo(int major, int minor, QString& error)
 {
-    QSqlDatabase& db = *TB::mainDbConnection.database();
-    QSqlQuery query(db);
+    QSqlQuery query(TB::mainDatabase());
     if (!query.exec(QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)"))
         || !query.exec(QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (1, 6)"))) {
         error = query.lastError().text();
         return false;
     }
     TB::DbVersion version;
-    const char* const scripts[] = {"db_16_17_", "db_17_18_", "db_18_19_", "db_19_110_", "db_110_111_",
-                                   "db_111_112_", "db_112_113_", "db_113_114_", "db_114_115_"};
-    int reached = 6;
-    for (const char* script : scripts) {
-        if (reached >= minor)
+    for (const TB::UpgradeStep& step : TB::DbVersion::steps()) {
+        if (step.fromMajor > major || (step.fromMajor == major && step.fromMinor >= minor))
             break;
-        if (!version.runScript(QLatin1String(script))) {
-            error = QStringLiteral("script %1 failed").arg(QLatin1String(script));
+        if (!version.runScript(QLatin1String(step.script))) {
+            error = QStringLiteral("script %1 failed").arg(QLatin1String(step.script));
             return false;
         }
-        ++reached;
     }
     if (!query.exec(QStringLiteral("UPDATE TVERSION SET FMAJOR = %1, FMINOR = %2").arg(major).arg(minor))) {
         error = query.lastError().text();
         return false;
     }
     return true;
+}
+
+QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions)
+{
+    // Long enough for every process to start and connect before the instant.
+    const qint64 at = QDateTime::currentMSecsSinceEpoch() + 500;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList& action : actions) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TB_ACTOR_PASSWORD"), db.password);
+        process->setProcessEnvironment(environment);
+        process->start(QStringLiteral(TB_RUNTIME_DIR "/tst_actor"),
+                       QStringList{db.driver, db.host, QString::number(db.port), db.name, db.user, QString::number(at)} + action);
+        processes.push_back(std::move(process));
+    }
+    QStringList answers;
+    for (auto& process : processes) {
+        process->waitForFinished(30000);
+        answers << QString::fromUtf8(process->readAllStandardOutput()).trimmed();
+    }
+    return answers;
+}
+
+TestEnvironment::TestEnvironment()
+{
+    resetGlobals();
+    TB::initUserRightNames();
+    TB::settings.initPropertyCatalogue();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    resetGlobals();
 }

@@ -32,6 +32,10 @@ public:
 class TestDatabase
 {
 public:
+    // What a test wants: a fresh empty database, the same opened as the main connection, or
+    // opened and brought to the program's schema.
+    enum class State { Created, Opened, Current };
+
     ~TestDatabase();
     QString driver;
     QString host;
@@ -44,16 +48,31 @@ public:
     bool openMain(QString& error) const;
     QSqlDatabase adminConnection() const;
 
-    // A fresh, empty database of the driver, or null with the reason (no server configured).
-    static std::unique_ptr<TestDatabase> create(const QString& driver, QString& skipReason);
+    // A database of the driver in the state asked for. Null with skipReason when the driver's
+    // test server is not running; null with failure when it runs but the database could not be
+    // made (a fault the test must report). See TB_TEST_DATABASE.
+    static std::unique_ptr<TestDatabase> make(const QString& driver, State state, QString& skipReason, QString& failure);
+    // QSQLITE first, then the servers the environment names.
     static QStringList drivers();
-    // The same, brought to the current schema and opened as the main connection.
-    static std::unique_ptr<TestDatabase> createCurrent(const QString& driver, QString& skipReason); // QSQLITE first, then the servers the environment names
 
 private:
+    static std::unique_ptr<TestDatabase> create(const QString& driver, QString& failure);
+
     QTemporaryDir dir;
     QString adminName;
 };
+
+// Declares variable as a test database of the driver in the state (Created, Opened, Current);
+// skips the test when the driver's server is not running and fails it when the database cannot
+// be made. Use it in a test function (it returns from it).
+#define TB_TEST_DATABASE(variable, driver, state)                                                                     \
+    QString variable##SkipReason, variable##Failure;                                                                    \
+    const std::unique_ptr<TestDatabase> variable =                                                                      \
+        TestDatabase::make(driver, TestDatabase::State::state, variable##SkipReason, variable##Failure);               \
+    if (!variable && !variable##Failure.isEmpty())                                                                      \
+        QFAIL(qPrintable(variable##Failure));                                                                           \
+    if (!variable)                                                                                                      \
+        QSKIP(qPrintable(variable##SkipReason))
 
 // Points HOME and the cipher key file at a fresh folder for the lifetime of the object.
 class ScratchHome
@@ -68,6 +87,20 @@ private:
     QByteArray oldHome;
 };
 
+// The globals every test resets, for the lifetime of the object: a scratch home folder and
+// key file, the connections, the settings object with the property catalogue, the global lists,
+// the rights' names, nobody logged in, the system clock.
+class TestEnvironment
+{
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+    QString home() const { return scratch.path(); }
+
+private:
+    ScratchHome scratch;
+};
+
 // Adds a "driver" column with one row per database kind the tests can reach (skips the test
 // when serversOnly is set and no server runs).
 void addDriverRows(bool serversOnly = false);
@@ -75,5 +108,10 @@ void addDriverRows(bool serversOnly = false);
 // Resets the process-wide state that start-up and the tests change.
 void resetGlobals();
 
-// Brings the main connection's database to the given version by running the chain's scripts.
+// Other workstations: runs each action in a process of its own (tests/support/actor) on the
+// database, all acting at the same instant; their answers in order ("ok", "refused: ..." or
+// "setup: ...").
+QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions);
+
+// Brings the main connection's database to the given version by running the upgrade's scripts.
 bool runChainTo(int major, int minor, QString& error);

@@ -1,22 +1,8 @@
 #pragma once
 
-#include <QList>
-#include <QObject>
+// XML test classes register themselves with TB_XML_TEST, in the registry the other test
+// executables use (tests/support/TestRegistry.h): an exception from one class fails that
+// class only.
+#include "TestRegistry.h"
 
-#include <functional>
-
-// Test classes register themselves here; main() runs each with QTest::qExec.
-namespace XmlTestMain {
-
-using Factory = std::function<QObject*()>;
-QList<Factory>& factories();
-
-struct Registration
-{
-    explicit Registration(Factory factory) { factories().append(std::move(factory)); }
-};
-
-} // namespace XmlTestMain
-
-#define TB_XML_TEST(Class) \
-    static const XmlTestMain::Registration tbRegistration##Class([] { return new Class; });
+#define TB_XML_TEST(Class) TB_REGISTER_TEST(Class)

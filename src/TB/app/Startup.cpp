@@ -29,6 +29,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QtDebug>
+#include <algorithm>
 
 namespace TB {
 
@@ -229,6 +230,26 @@ void initGlobalItems(QSettings* ini)
     settings.loadFromDB(mainDatabase());
 }
 
+namespace {
+// The enciphered secrets of the INI file and of the company-wide settings, as stored.
+QStringList iniSecrets(QSettings* ini)
+{
+    QMutexLocker lock(&Settings::iniMutex());
+    return {ConnectionParameters::read(*ini).storedPassword(),
+            ConnectionParameters::read(*ini, ConnectionParameters::Group::PartnerSystem).storedPassword(),
+            ini->value(QStringLiteral("Login/autoLoginPassword")).toString()};
+}
+
+QStringList databaseSecrets()
+{
+    QStringList secrets;
+    for (const QString& key : {SMTP_PASWORD, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
+                               NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY})
+        secrets << settings.getProperty(key).toString();
+    return secrets;
+}
+}
+
 int start(QApplication& app, int argc, char** argv, QSettings*& ini)
 {
     qDebug() << "Available Styles/Themes: " << QStyleFactory::keys();
@@ -236,7 +257,20 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
     applicationDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     loadTranslationFiles(app);
     const QString settingsDir = Settings::getSettingsDir();
+    const QFileInfo folder(settingsDir);
+    if (!folder.isDir() || !folder.isWritable()) {
+        // Without it there is no INI file, key file or SQLite database: say so instead of
+        // failing at the database login.
+        critical(QCoreApplication::translate("Main", "Error"),
+                 QCoreApplication::translate("Main", "The settings folder %1 cannot be made or written. The program keeps its "
+                                                     "settings, keys and SQLite database there: make it a folder that you can "
+                                                     "write, then start the program again.")
+                     .arg(QDir::toNativeSeparators(settingsDir)));
+        return -1;
+    }
     makePrivate(settingsDir);
+    // Taken before anything can make new keys.
+    const KeyFileState keysAtStart = keyFileState();
     const QString iniPath = getConfFileName(argc, argv, settingsDir);
     const QString sqlitePath = copySQLiteDb2UserHome(settingsDir);
     ini = loadSettings(iniPath, sqlitePath);
@@ -246,6 +280,9 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
         mainDbConnection.close();
         return -1;
     };
+    const QStringList secretsOfIni = iniSecrets(ini);
+    if (!keyFileUsable() || !confirmNewKeys(keysAtStart, secretsOfIni))
+        return fail();
     if (initDbConnection(ini) != 0)
         return fail();
     if (setSpecDbParams(ini) != 0)
@@ -255,6 +292,10 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
         return fail();
     initVexoDbConnection(ini);
     initGlobalItems(ini);
+    // Asked once: after new keys were chosen for the INI file's secrets, the database's follow.
+    const bool chosenAlready = std::any_of(secretsOfIni.cbegin(), secretsOfIni.cend(), looksEnciphered);
+    if (!chosenAlready && !confirmNewKeys(keysAtStart, databaseSecrets()))
+        return fail();
     return 0;
 }
 

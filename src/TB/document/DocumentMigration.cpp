@@ -5,6 +5,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace TB {
@@ -52,11 +53,46 @@ bool migrateHeadersTo18(QSqlDatabase& db, QString& errorText)
     }
     return true;
 }
+
+// 1.15 makes the final number of a document unique per type and year. Documents that share one
+// would make the new index fail half-way: they are named first, and nothing is changed.
+bool finalNumbersAreUnique(QSqlDatabase& db, QString& problem)
+{
+    Statement groups(db, QStringLiteral("SELECT FBIZTIP, FSZEV, FSZSZAM FROM TBIZONYLATFEJ WHERE FSZSZAM > 0 "
+                                        "GROUP BY FBIZTIP, FSZEV, FSZSZAM HAVING COUNT(*) > 1 ORDER BY FBIZTIP, FSZEV, FSZSZAM"));
+    if (!groups.exec(problem))
+        return false;
+    QStringList shared;
+    while (groups.next()) {
+        Statement documents(db, QStringLiteral("SELECT FAZONOSITO FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP AND FSZEV = :SZEV "
+                                               "AND FSZSZAM = :SZSZAM ORDER BY FAZONOSITO"));
+        documents.bind(QStringLiteral(":BIZTIP"), groups.value(0)).bind(QStringLiteral(":SZEV"), groups.value(1));
+        documents.bind(QStringLiteral(":SZSZAM"), groups.value(2));
+        if (!documents.exec(problem))
+            return false;
+        QStringList ids;
+        while (documents.next())
+            ids << documents.value(0).toString();
+        shared << QCoreApplication::translate("Main", "type %1, year %2, number %3: documents %4")
+                      .arg(groups.value(0).toInt())
+                      .arg(groups.value(1).toInt())
+                      .arg(groups.value(2).toInt())
+                      .arg(ids.join(QStringLiteral(", ")));
+    }
+    if (shared.isEmpty())
+        return true;
+    problem = QCoreApplication::translate("Main", "From version 1.15 on, the documents of one type and year have different final "
+                                                  "numbers, but these documents share theirs:")
+              + QLatin1Char('\n') + shared.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+              + QCoreApplication::translate("Main", "Nothing was changed. Give them different numbers, then start the program again.");
+    return false;
+}
 }
 
 void registerDocumentDataMigrations()
 {
     DbVersion::setDataMigration(1, 8, migrateHeadersTo18);
+    DbVersion::setDataCheck(1, 15, finalNumbersAreUnique);
 }
 
 } // namespace TB

@@ -27,9 +27,7 @@ public:
     }
     virtual void clearFilter() {}
     virtual void addFilter(int) {}
-    virtual void reservedHook1() {}
     virtual bool acceptsItem(const T&) { return true; }
-    virtual void reservedHook2() {}
 };
 
 } // namespace TB

@@ -65,7 +65,9 @@ void initPropertyTypeNames()
 {
     if (!propertyTypeNames.isEmpty())
         return;
-    const char* const names[] = {"Undefined", "Text/String", "Integer", "Double float", "Date", "Time"};
+    const char* const names[] = {QT_TRANSLATE_NOOP("PropertyType", "Undefined"), QT_TRANSLATE_NOOP("PropertyType", "Text/String"),
+                                 QT_TRANSLATE_NOOP("PropertyType", "Integer"),   QT_TRANSLATE_NOOP("PropertyType", "Double float"),
+                                 QT_TRANSLATE_NOOP("PropertyType", "Date"),      QT_TRANSLATE_NOOP("PropertyType", "Time")};
     for (int code = 0; code < 6; ++code)
         propertyTypeNames.insert(code, QCoreApplication::translate("PropertyType", names[code]));
 }

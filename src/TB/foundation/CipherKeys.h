@@ -22,4 +22,16 @@ QString cipherKeyFile();
 QString encipherSecret(CipherKey kind, const QString& plain);
 QString decipherSecret(CipherKey kind, const QString& stored);
 
+// The key file as start-up finds it, before anything has made keys.
+enum class KeyFileState { Ready, Missing, Unreadable };
+KeyFileState keyFileState();
+// Whether a stored text was made by the cipher (an older plain value was not).
+bool looksEnciphered(const QString& stored);
+// Start-up's checks before stored secrets are read. A key file that cannot be read is reported
+// and stops the start (false); damaged keys are reported. A key file that was missing at start
+// while enciphered secrets exist is reported, and the user decides whether to go on with new
+// keys (false: stop).
+bool keyFileUsable();
+bool confirmNewKeys(KeyFileState stateAtStart, const QStringList& storedSecrets);
+
 } // namespace TB

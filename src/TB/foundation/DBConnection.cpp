@@ -81,7 +81,7 @@ void DBConnection::forgetObject()
     transactionDepth = 0;
     rollbackOnly = false;
     QMutexLocker lock(&sessionMutex);
-    session = 0;
+    published = Endpoint();
 }
 
 bool DBConnection::init(const QString& driverName, const QString& connectionName)
@@ -165,14 +165,20 @@ bool DBConnection::finishOpen(QString& errorText)
             id = query.value(0).toLongLong();
     }
     QMutexLocker lock(&sessionMutex);
-    session = id;
+    published = {driver, db.hostName(), db.port(), db.databaseName(), db.userName(), db.password(), id};
     return true;
+}
+
+DBConnection::Endpoint DBConnection::endpoint() const
+{
+    QMutexLocker lock(&sessionMutex);
+    return published;
 }
 
 qint64 DBConnection::sessionId() const
 {
     QMutexLocker lock(&sessionMutex);
-    return session;
+    return published.session;
 }
 
 bool DBConnection::close()

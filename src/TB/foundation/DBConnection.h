@@ -75,8 +75,20 @@ public:
         bool finished = false;
     };
 
-    // The server's id of the session behind this connection (0 for a file or when unknown),
-    // read after every open; other threads read it to check the session from outside.
+    // Where the connection goes and the server's id of its session (0 for a file or when
+    // unknown), as of the last successful open; another thread (the connection checker) reads
+    // it to look at the session from a connection of its own.
+    struct Endpoint
+    {
+        QString driver;
+        QString host;
+        int port = 0;
+        QString databaseName;
+        QString userName;
+        QString password;
+        qint64 session = 0;
+    };
+    Endpoint endpoint() const;
     qint64 sessionId() const;
 
     static bool isMySQL();
@@ -105,7 +117,7 @@ private:
     int transactionDepth = 0;
     bool rollbackOnly = false;
     mutable QMutex sessionMutex;
-    qint64 session = 0;
+    Endpoint published;
 };
 
 extern DBConnection mainDbConnection;

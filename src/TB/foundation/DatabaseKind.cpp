@@ -5,66 +5,128 @@
 
 namespace TB {
 
+namespace {
+
+DatabaseKind sqlite()
+{
+    DatabaseKind k;
+    k.id = DatabaseKind::Id::SQLite;
+    k.driver = QStringLiteral("QSQLITE");
+    k.title = k.statusName = QStringLiteral("SQLite");
+    k.scriptSuffix = QStringLiteral("sqlite");
+    k.server = false;
+    k.defaultPort = 0;
+    k.sessionStatements = {QStringLiteral("PRAGMA foreign_keys = ON;")};
+    k.probeStatement = QStringLiteral("SELECT 1");
+    k.tableExistsStatement = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND UPPER(name) = UPPER(:TABLE)");
+    k.columnExistsStatement = QStringLiteral("SELECT name FROM pragma_table_info(:TABLE) WHERE UPPER(TRIM(name)) = UPPER(:COLUMN)");
+    k.indexExistsStatement = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND UPPER(name) = UPPER(:INDEX)");
+    k.catalogCase = DatabaseKind::NameCase::AsGiven;
+    k.offersExistenceChecks = true;
+    k.ddlCommitsImplicitly = false;
+    k.ddlNeedsCommitBeforeUse = false;
+    return k;
+}
+
+DatabaseKind postgreSql()
+{
+    DatabaseKind k;
+    k.id = DatabaseKind::Id::PostgreSQL;
+    k.driver = QStringLiteral("QPSQL");
+    k.title = k.statusName = QStringLiteral("PostgreSQL");
+    k.scriptSuffix = QStringLiteral("psql");
+    k.server = true;
+    k.defaultPort = 5432;
+    k.defaultHost = QStringLiteral("localhost");
+    k.defaultUser = QStringLiteral("postgres");
+    k.defaultDatabase = QStringLiteral("Tallowbridge");
+    k.connectOptions = QStringLiteral("connect_timeout=5");
+    // A partition or a dead host ends the probe's wait: keepalives, and unacknowledged data.
+    k.probeConnectOptions = QStringLiteral("connect_timeout=5;keepalives_idle=5;keepalives_interval=2;keepalives_count=2;"
+                                           "tcp_user_timeout=10000");
+    k.probeStatement = QStringLiteral("SELECT 1");
+    k.sessionIdStatement = QStringLiteral("SELECT pg_backend_pid()");
+    k.sessionExistsStatement = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid = :SESSION");
+    k.tableExistsStatement = QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"
+                                            " AND table_name = :TABLE");
+    k.columnExistsStatement = QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
+                                             " AND table_name = :TABLE AND column_name = :COLUMN");
+    k.indexExistsStatement = QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = :INDEX");
+    k.catalogCase = DatabaseKind::NameCase::Lower;
+    k.offersExistenceChecks = true;
+    k.ddlCommitsImplicitly = false;
+    k.ddlNeedsCommitBeforeUse = false;
+    return k;
+}
+
+DatabaseKind mySql()
+{
+    DatabaseKind k;
+    k.id = DatabaseKind::Id::MySQL;
+    k.driver = QStringLiteral("QMYSQL");
+    k.title = QStringLiteral("MySQL/MariaDB");
+    k.statusName = QStringLiteral("MySQL");
+    k.scriptSuffix = QStringLiteral("mysql");
+    k.server = true;
+    k.defaultPort = 3306;
+    k.defaultHost = QStringLiteral("localhost");
+    k.defaultUser = QStringLiteral("root");
+    k.defaultDatabase = QStringLiteral("Tallowbridge");
+    // An UPDATE must report the rows it matched, not only those it changed, or an
+    // update-then-insert save would insert a second row for an unchanged record.
+    k.connectOptions = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=5");
+    k.probeConnectOptions = k.connectOptions + QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=5;MYSQL_OPT_WRITE_TIMEOUT=5");
+    k.sessionStatements = {QStringLiteral("SET NAMES 'utf8' COLLATE 'utf8_hungarian_ci'")};
+    k.probeStatement = QStringLiteral("SELECT 1");
+    k.sessionIdStatement = QStringLiteral("SELECT CONNECTION_ID()");
+    k.sessionExistsStatement = QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE ID = :SESSION");
+    k.tableExistsStatement = QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = database()"
+                                            " AND TABLE_NAME = :TABLE");
+    k.columnExistsStatement = QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = database()"
+                                             " AND TABLE_NAME = :TABLE AND COLUMN_NAME = :COLUMN");
+    k.indexExistsStatement = QStringLiteral("SELECT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = database()"
+                                            " AND INDEX_NAME = :INDEX");
+    k.catalogCase = DatabaseKind::NameCase::AsGiven;
+    k.offersExistenceChecks = true;
+    k.ddlCommitsImplicitly = true;
+    k.ddlNeedsCommitBeforeUse = false;
+    return k;
+}
+
+DatabaseKind firebird()
+{
+    DatabaseKind k;
+    k.id = DatabaseKind::Id::Firebird;
+    k.driver = QStringLiteral("QIBASE");
+    k.title = QStringLiteral("Firebird");
+    k.statusName = QStringLiteral("Firebird/Interbase");
+    k.scriptSuffix = QStringLiteral("fb");
+    k.server = true;
+    k.defaultPort = 3050;
+    k.defaultHost = QStringLiteral("localhost");
+    k.defaultUser = QStringLiteral("sysdba");
+    k.defaultDatabase = QStringLiteral("Tallowbridge.gdb");
+    k.characterSetOption = QStringLiteral("ISC_DPB_LC_CTYPE=");
+    k.defaultCharacterSet = QStringLiteral("Latin2");
+    k.probeStatement = QStringLiteral("SELECT 1 FROM RDB$DATABASE");
+    k.sessionIdStatement = QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    k.sessionExistsStatement = QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :SESSION");
+    k.tableExistsStatement = QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = :TABLE");
+    k.columnExistsStatement = QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = :TABLE"
+                                             " AND TRIM(RDB$FIELD_NAME) = :COLUMN");
+    k.indexExistsStatement = QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = :INDEX");
+    k.catalogCase = DatabaseKind::NameCase::Upper;
+    k.offersExistenceChecks = false;
+    k.ddlCommitsImplicitly = false;
+    k.ddlNeedsCommitBeforeUse = true;
+    return k;
+}
+
+} // namespace
+
 const QList<DatabaseKind>& DatabaseKind::all()
 {
-    using Id = DatabaseKind::Id;
-    static const QList<DatabaseKind> kinds{
-        {Id::SQLite, QStringLiteral("QSQLITE"), QStringLiteral("SQLite"), QStringLiteral("SQLite"),
-         QStringLiteral("sqlite"), false, 0, QString(), QString(), QString(),
-         QString(), QString(),
-         {QStringLiteral("PRAGMA foreign_keys = ON;")}, QString(), QString(),
-         QStringLiteral("SELECT 1"), QString(), QString(),
-         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND UPPER(name) = UPPER(:TABLE)"),
-         QStringLiteral("SELECT name FROM pragma_table_info(:TABLE) WHERE UPPER(TRIM(name)) = UPPER(:COLUMN)"),
-         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND UPPER(name) = UPPER(:INDEX)"),
-         DatabaseKind::NameCase::AsGiven, true, false, false},
-        {Id::PostgreSQL, QStringLiteral("QPSQL"), QStringLiteral("PostgreSQL"), QStringLiteral("PostgreSQL"),
-         QStringLiteral("psql"), true, 5432, QStringLiteral("localhost"), QStringLiteral("postgres"),
-         QStringLiteral("Tallowbridge"),
-         QStringLiteral("connect_timeout=5"),
-         // A partition or a dead host ends the probe's wait: keepalives, and unacknowledged data.
-         QStringLiteral("connect_timeout=5;keepalives_idle=5;keepalives_interval=2;keepalives_count=2;"
-                        "tcp_user_timeout=10000"),
-         {}, QString(), QString(),
-         QStringLiteral("SELECT 1"), QStringLiteral("SELECT pg_backend_pid()"),
-         QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid = :SESSION"),
-         QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"
-                        " AND table_name = :TABLE"),
-         QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
-                        " AND table_name = :TABLE AND column_name = :COLUMN"),
-         QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = :INDEX"),
-         DatabaseKind::NameCase::Lower, true, false, false},
-        {Id::MySQL, QStringLiteral("QMYSQL"), QStringLiteral("MySQL/MariaDB"), QStringLiteral("MySQL"),
-         QStringLiteral("mysql"), true, 3306, QStringLiteral("localhost"), QStringLiteral("root"),
-         QStringLiteral("Tallowbridge"),
-         // An UPDATE must report the rows it matched, not only those it changed, or an
-         // update-then-insert save would insert a second row for an unchanged record.
-         QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=5"),
-         QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=5;"
-                        "MYSQL_OPT_WRITE_TIMEOUT=5"),
-         {QStringLiteral("SET NAMES 'utf8' COLLATE 'utf8_hungarian_ci'")}, QString(), QString(),
-         QStringLiteral("SELECT 1"), QStringLiteral("SELECT CONNECTION_ID()"),
-         QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE ID = :SESSION"),
-         QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = database()"
-                        " AND TABLE_NAME = :TABLE"),
-         QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = database()"
-                        " AND TABLE_NAME = :TABLE AND COLUMN_NAME = :COLUMN"),
-         QStringLiteral("SELECT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = database()"
-                        " AND INDEX_NAME = :INDEX"),
-         DatabaseKind::NameCase::AsGiven, true, true, false},
-        {Id::Firebird, QStringLiteral("QIBASE"), QStringLiteral("Firebird"), QStringLiteral("Firebird/Interbase"),
-         QStringLiteral("fb"), true, 3050, QStringLiteral("localhost"), QStringLiteral("sysdba"),
-         QStringLiteral("Tallowbridge.gdb"),
-         QString(), QString(),
-         {}, QStringLiteral("ISC_DPB_LC_CTYPE="), QStringLiteral("Latin2"),
-         QStringLiteral("SELECT 1 FROM RDB$DATABASE"), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"),
-         QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :SESSION"),
-         QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = :TABLE"),
-         QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = :TABLE"
-                        " AND TRIM(RDB$FIELD_NAME) = :COLUMN"),
-         QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = :INDEX"),
-         DatabaseKind::NameCase::Upper, false, false, true},
-    };
+    static const QList<DatabaseKind> kinds{sqlite(), postgreSql(), mySql(), firebird()};
     return kinds;
 }
 

@@ -16,13 +16,13 @@ struct DatabaseKind
 {
     enum class Id { SQLite, PostgreSQL, MySQL, Firebird };
 
-    Id id;
+    Id id = Id::SQLite;
     QString driver;          // the Qt driver, upper case
     QString title;           // offered in the connection dialog
     QString statusName;      // shown in the main window's status bar
     QString scriptSuffix;    // of the upgrade scripts: "db_16_17_" + suffix + ".sql"
-    bool server;             // false: a local file
-    int defaultPort;         // proposed by the connection dialog
+    bool server = false;     // false: a local file
+    int defaultPort = 0;     // proposed by the connection dialog
     QString defaultHost;
     QString defaultUser;
     QString defaultDatabase; // empty: the user's SQLite file
@@ -50,15 +50,15 @@ struct DatabaseKind
     QString columnExistsStatement;
     QString indexExistsStatement;
     enum class NameCase { AsGiven, Lower, Upper };
-    NameCase catalogCase;
+    NameCase catalogCase = NameCase::AsGiven;
     // tableExists and columnExists of the main connection answer false on Firebird, as they
     // always have; the upgrade checks through the statements above on every kind.
-    bool offersExistenceChecks;
+    bool offersExistenceChecks = true;
 
     // Structure changes: MySQL commits each one at once; Firebird uses a new column only after
     // the change has been committed.
-    bool ddlCommitsImplicitly;
-    bool ddlNeedsCommitBeforeUse;
+    bool ddlCommitsImplicitly = false;
+    bool ddlNeedsCommitBeforeUse = false;
 
     QString catalogName(const QString& name) const;
 

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtDebug>
@@ -17,10 +18,58 @@
 namespace TB {
 
 namespace {
-QMap<QPair<quint16, quint16>, DbVersion::DataMigration>& dataMigrations()
+using Hooks = QMap<QPair<quint16, quint16>, DbVersion::DataMigration>;
+
+Hooks& dataMigrations()
 {
-    static QMap<QPair<quint16, quint16>, DbVersion::DataMigration> migrations;
+    static Hooks migrations;
     return migrations;
+}
+
+Hooks& dataChecks()
+{
+    static Hooks checks;
+    return checks;
+}
+
+// A statement of a script without the comment lines before it.
+QString withoutComments(const QString& statement)
+{
+    QStringList lines;
+    for (const QString& line : statement.split(QLatin1Char('\n')))
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            lines << line;
+    return lines.join(QLatin1Char('\n')).trimmed();
+}
+
+// The column names of a CREATE TABLE body: the first word of each item at the top level.
+QStringList createdColumns(const QString& body)
+{
+    QStringList items;
+    int depth = 0;
+    QString item;
+    for (const QChar c : body) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0) {
+            items << item;
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    items << item;
+    static const QStringList notColumns{QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"), QStringLiteral("FOREIGN"),
+                                        QStringLiteral("UNIQUE"), QStringLiteral("CHECK"), QStringLiteral("KEY"), QStringLiteral("INDEX")};
+    QStringList columns;
+    for (const QString& part : std::as_const(items)) {
+        const QString name = part.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+        if (!name.isEmpty() && !notColumns.contains(name.toUpper()))
+            columns << name;
+    }
+    return columns;
 }
 
 QSqlDatabase& mainDb()
@@ -42,6 +91,11 @@ const QList<UpgradeStep>& DbVersion::steps()
 void DbVersion::setDataMigration(quint16 toMajor, quint16 toMinor, DataMigration migration)
 {
     dataMigrations().insert(qMakePair(toMajor, toMinor), std::move(migration));
+}
+
+void DbVersion::setDataCheck(quint16 toMajor, quint16 toMinor, DataMigration check)
+{
+    dataChecks().insert(qMakePair(toMajor, toMinor), std::move(check));
 }
 
 DbVersion::DbVersion() : major(schemaMajor), minor(schemaMinor)
@@ -142,8 +196,12 @@ bool DbVersion::checkDbVersion()
 
 bool DbVersion::upgrade()
 {
-    const bool sqlite = mainDbConnection.driverName().toUpper() == QLatin1String("QSQLITE");
-    const bool firebird = mainDbConnection.driverName().toUpper() == QLatin1String("QIBASE");
+    const DatabaseKind* kind = mainDbConnection.kind();
+    const bool sqlite = kind && !kind->server;
+    // Firebird uses new columns only after the structure change is committed, and MySQL
+    // commits every structure change at once: there the data a step moves is committed
+    // together with the step's version, so that a failure leaves a version that tells the truth.
+    const bool commitAroundMigration = kind && (kind->ddlNeedsCommitBeforeUse || kind->ddlCommitsImplicitly);
     QSqlQuery query(mainDb());
     if (sqlite && !query.exec(QStringLiteral("PRAGMA foreign_keys = OFF;")))
         return false;
@@ -160,34 +218,29 @@ bool DbVersion::upgrade()
         flushMessages();
         return false;
     };
+    const auto commitAndGoOn = [this]() {
+        if (mainDbConnection.commit() && mainDbConnection.transaction())
+            return true;
+        report(int(MessageKind::Critical), QCoreApplication::translate("QApplication", "Could not commit SQL transaction")
+                                               + QLatin1Char('\n') + mainDb().lastError().text());
+        return false;
+    };
 
     for (const UpgradeStep& step : steps()) {
         if (dbMajor != step.fromMajor || dbMinor != step.fromMinor)
             continue;
-        if (!runScript(QLatin1String(step.script)))
-            return fail();
-        if (!writeVersion(step.toMajor, step.toMinor))
+        if (!checkData(step) || !runScript(QLatin1String(step.script)))
             return fail();
         if (step.migratesData) {
-            if (firebird) {
-                // Firebird uses new columns only after the structure change is committed.
-                if (!mainDbConnection.commit()) {
-                    deferMessages = false;
-                    flushMessages();
-                    critical(QString(), QCoreApplication::translate("QApplication", "Could not commit SQL transaction")
-                                            + QStringLiteral(": changes of DB structure"));
-                    return false;
-                }
-                if (!mainDbConnection.transaction()) {
-                    deferMessages = false;
-                    flushMessages();
-                    critical(QString(), QCoreApplication::translate("QApplication", "Could not start SQL transaction"));
-                    return false;
-                }
-            }
+            if (commitAroundMigration && !commitAndGoOn())
+                return fail();
             if (!migrateData(step))
                 return fail();
         }
+        if (!writeVersion(step.toMajor, step.toMinor))
+            return fail();
+        if (step.migratesData && commitAroundMigration && !commitAndGoOn())
+            return fail();
     }
 
     deferMessages = false;
@@ -276,6 +329,15 @@ bool DbVersion::executeStatements(const QStringList& statements)
 {
     QSqlQuery query(mainDb());
     for (const QString& statement : statements) {
+        QString problem;
+        if (alreadyApplied(statement, problem)) {
+            qDebug() << "already in the database:" << statement;
+            continue;
+        }
+        if (!problem.isEmpty()) {
+            report(int(MessageKind::Critical), problem);
+            return false;
+        }
         if (query.exec(statement)) {
             qDebug() << statement;
             continue;
@@ -289,6 +351,51 @@ bool DbVersion::executeStatements(const QStringList& statements)
     return true;
 }
 
+bool DbVersion::alreadyApplied(const QString& statement, QString& problem)
+{
+    static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\((.*)\\)[^)]*$"),
+                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression addColumn(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createIndex(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QString text = withoutComments(statement);
+    const QSqlDatabase& db = mainDb();
+    if (const auto match = addColumn.match(text); match.hasMatch())
+        return hasColumn(db, match.captured(1), match.captured(2));
+    if (const auto match = createIndex.match(text); match.hasMatch())
+        return hasIndex(db, match.captured(1));
+    const auto match = createTable.match(text);
+    if (!match.hasMatch() || !hasTable(db, match.captured(1)))
+        return false;
+    QStringList missing;
+    for (const QString& column : createdColumns(match.captured(2)))
+        if (!hasColumn(db, match.captured(1), column))
+            missing << column;
+    if (missing.isEmpty())
+        return true;
+    // Not one of ours: the upgrade does not build on it.
+    problem = QCoreApplication::translate("Main", "The table %1 is in the database already, but without the columns %2. "
+                                                  "Rename or remove that table, then start the program again.")
+                  .arg(match.captured(1), missing.join(QStringLiteral(", ")));
+    return false;
+}
+
+bool DbVersion::checkData(const UpgradeStep& step)
+{
+    const auto found = dataChecks().constFind(qMakePair(step.toMajor, step.toMinor));
+    return found == dataChecks().constEnd() || !*found || runHook(*found, MessageKind::Critical);
+}
+
+bool DbVersion::runHook(const DataMigration& hook, MessageKind failure)
+{
+    QString text;
+    if (hook(mainDb(), text))
+        return true;
+    report(int(failure), text);
+    return false;
+}
+
 bool DbVersion::migrateData(const UpgradeStep& step)
 {
     const auto found = dataMigrations().constFind(qMakePair(step.toMajor, step.toMinor));
@@ -298,11 +405,7 @@ bool DbVersion::migrateData(const UpgradeStep& step)
                    .arg(step.toMajor).arg(step.toMinor));
         return false;
     }
-    QString errorText;
-    if ((*found)(mainDb(), errorText))
-        return true;
-    report(int(MessageKind::Warning), errorText);
-    return false;
+    return runHook(*found, MessageKind::Warning);
 }
 
 } // namespace TB

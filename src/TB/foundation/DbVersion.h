@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TB/foundation/MessageService.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -41,6 +43,9 @@ public:
     // is the main one, inside the upgrade's transaction.
     using DataMigration = std::function<bool(QSqlDatabase& db, QString& errorText)>;
     static void setDataMigration(quint16 toMajor, quint16 toMinor, DataMigration migration);
+    // What a step's new constraint needs of the data, checked before the step changes anything:
+    // false with a text for the user that names the rows that do not fit.
+    static void setDataCheck(quint16 toMajor, quint16 toMinor, DataMigration check);
 
     bool checkDbVersion();
     bool writeVersion(quint16 newMajor, quint16 newMinor);
@@ -58,6 +63,12 @@ private:
     };
     bool upgrade();
     bool migrateData(const UpgradeStep& step);
+    bool checkData(const UpgradeStep& step);
+    bool runHook(const DataMigration& hook, MessageKind failure);
+    // True when a structure change of a script is in the database already (an earlier run
+    // that failed after it, or a MySQL change that committed at once); problem is set when
+    // what is there does not match it.
+    bool alreadyApplied(const QString& statement, QString& problem);
     void report(int kind, const QString& text);
     void flushMessages();
     QList<PendingMessage> pending;

@@ -1,5 +1,6 @@
 #include "TB/foundation/MessageService.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QtDebug>
 
@@ -24,8 +25,14 @@ void setMessageHandler(MessageHandler handler)
     messageHandler = std::move(handler);
 }
 
-int showMessage(MessageKind kind, const QString& title, const QString& text, int buttons, int defaultButton)
+int showMessage(MessageKind kind, const QString& title, const QString& givenText, int buttons, int defaultButton)
 {
+    QString text = givenText;
+    if (text.trimmed().isEmpty() && kind != MessageKind::Information) {
+        // A box without a text tells the user nothing; the log shows where it came from.
+        qWarning().noquote() << "showMessage: a message without text, titled" << title;
+        text = QCoreApplication::translate("Main", "The operation failed, and the program was given no reason for it.");
+    }
     MessageHandler handler;
     {
         QMutexLocker lock(&seamMutex);

@@ -42,6 +42,13 @@ Settings& Settings::operator=(const Settings& other)
     return *this;
 }
 
+Settings Settings::snapshot(QSettings* ownIni) const
+{
+    Settings copy(*this);
+    copy.iniSettings = ownIni;
+    return copy;
+}
+
 void Settings::copyCompanyFrom(const Settings& other)
 {
     static_cast<KM::EntityWithAddress&>(*this) = other;
@@ -349,8 +356,11 @@ bool Settings::loadFromDB(QSqlDatabase db, QString& errorText)
         if (currencies.findById(wanted))
             defaultCurrency = wanted;
     } else {
+        // Only the company row: the properties of the database are read below and must not be
+        // overwritten by whatever this object held before.
         select.finish();
-        if (!saveToDB(db, QStringLiteral("default"), errorText)) {
+        QMutexLocker lock(objectMutex.get());
+        if (!companyTable().save(db, *this, QStringLiteral("default"), errorText)) {
             errorText = QStringLiteral("Settings.loadFromDB:\n") + errorText;
             return false;
         }
@@ -368,7 +378,13 @@ bool Settings::loadFromDB(QSqlDatabase db, QString& errorText)
         for (const SystemProperty& property : std::as_const(loaded))
             properties.insert(property.getId(), property);
     }
-    if (initPropertyCatalogue() > 0 && !propertyList().saveAll(db, errorText)) {
+    // Only the keys the table lacked are written: the others may have been changed meanwhile on
+    // another workstation, which may also be adding the same keys right now.
+    SystemPropertyList added;
+    for (const SystemProperty& entry : systemPropertyCatalogue())
+        if (addProperty(entry, false) > 0)
+            added.append(entry);
+    if (!added.saveAll(db, errorText)) {
         errorText = QStringLiteral("SystemPropertyList.saveToDB:\n") + errorText;
         return false;
     }
@@ -392,7 +408,12 @@ bool Settings::loadLogo(QIODevice& device)
 
 bool Settings::getLogo(QPixmap& pixmap) const
 {
-    return pixmap.loadFromData(logo);
+    QByteArray bytes;
+    {
+        QMutexLocker lock(objectMutex.get());
+        bytes = logo;
+    }
+    return pixmap.loadFromData(bytes);
 }
 
 // ---- typed accessors ----

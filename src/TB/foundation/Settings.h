@@ -21,9 +21,9 @@ class QGraphicsView;
 namespace TB {
 
 // The one settings object of a run: the company record (with its address in the base), the
-// company-wide system properties and the workstation's INI file. The GUI thread writes it;
-// the sender thread reads it, so the property store and the INI accessors take locks, and a
-// copy (a snapshot) is taken under the lock.
+// company-wide system properties and the workstation's INI file. The GUI thread writes it, under
+// mutex() for the company fields; a worker thread never reads the global object but a snapshot
+// of its own, taken under that lock and pointed at the worker's own INI object.
 class Settings : public KM::EntityWithAddress
 {
 public:
@@ -57,6 +57,9 @@ public:
 
     // Held by code on the GUI thread that changes the company fields while the sender runs.
     QRecursiveMutex& mutex() const { return *objectMutex; }
+    // A copy for a worker thread, taken under the lock; its INI accessors use the worker's own
+    // QSettings object (null: none), never the GUI's.
+    Settings snapshot(QSettings* ownIni) const;
     // Held around every direct use of the shared INI object.
     static QRecursiveMutex& iniMutex();
 

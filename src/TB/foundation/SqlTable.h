@@ -257,7 +257,14 @@ public:
         int rows = 0;
         if (!update(db, record, userId, errorText, rows))
             return false;
-        return rows > 0 || insert(db, record, userId, errorText);
+        if (rows > 0 || insert(db, record, userId, errorText))
+            return true;
+        // Another workstation may have inserted the same key since the update: update its row.
+        QString retryError;
+        if (keyKind != KeyKind::Given || !update(db, record, userId, retryError, rows) || rows == 0)
+            return false;
+        errorText.clear();
+        return true;
     }
     // Deletes the record's row; false with an empty error text when there was none.
     bool remove(const QSqlDatabase& db, const Record& record, QString& errorText) const

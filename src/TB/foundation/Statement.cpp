@@ -5,8 +5,17 @@
 
 namespace TB {
 
-Statement::Statement(const QSqlDatabase& database, const QString& text) : query(database), text(text)
+Statement::Statement(const QSqlDatabase& database, const QString& text) : database(database), query(database), text(text)
 {
+}
+
+QString Statement::failure() const
+{
+    // Qt fails a statement on a closed connection without any error text.
+    if (!database.isOpen())
+        return QCoreApplication::translate("Main", "The connection to the database is lost; the program reconnects by itself. "
+                                                   "Try again in a few seconds.");
+    return describe(query.lastError());
 }
 
 Statement& Statement::bind(const QString& placeholder, const QVariant& value)
@@ -26,14 +35,14 @@ bool Statement::exec(QString& errorText)
     // Without values the text runs as it is: PostgreSQL cannot prepare a structure change.
     if (values.isEmpty()) {
         if (!query.exec(text)) {
-            errorText = describe(query.lastError());
+            errorText = failure();
             return false;
         }
         return true;
     }
     if (!prepared) {
         if (!query.prepare(text)) {
-            errorText = describe(query.lastError());
+            errorText = failure();
             return false;
         }
         prepared = true;
@@ -41,7 +50,7 @@ bool Statement::exec(QString& errorText)
     for (const auto& [placeholder, value] : std::as_const(values))
         query.bindValue(placeholder, value);
     if (!query.exec()) {
-        errorText = describe(query.lastError());
+        errorText = failure();
         return false;
     }
     return true;

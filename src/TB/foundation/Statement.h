@@ -38,6 +38,9 @@ public:
     static QString describe(const QSqlError& error);
 
 private:
+    QString failure() const;
+
+    QSqlDatabase database;
     QSqlQuery query;
     QString text;
     QList<QPair<QString, QVariant>> values;

@@ -45,7 +45,8 @@ const QList<SystemProperty>& systemPropertyCatalogue()
         P(PASSWORD_ALGORITHM, QStringLiteral("Password algorithm"), P::Integer, 6),
         P(PASSWORD_HASH_ENCODER, QStringLiteral("Password HASH encoder"), P::Text, QStringLiteral("BASE64")),
         P(PASSWORD_MAX_ENCODED_LENGTH, QStringLiteral("Maximum lenght of encoded password"), P::Integer, 40),
-        P(PASSWORD_USE_SALT, QStringLiteral("Use 'Salt' for password encoding"), P::Integer, 0),
+        // New databases salt their password hashes; a database that holds the setting keeps it.
+        P(PASSWORD_USE_SALT, QStringLiteral("Use 'Salt' for password encoding"), P::Integer, 1),
         P(PASSWORD_MERGE_FUNCTION, QStringLiteral("Password merge function"), P::Text, QStringLiteral("MSG_DIGEST")),
         P(TAX_POLICY, QStringLiteral("TAX Policy"), P::Text, QStringLiteral("DEFAULT")),
         P(CASH_ACCOUNTING, QStringLiteral("Cash Accounting"), P::Integer, 0),

@@ -2,11 +2,15 @@
 
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/Statement.h"
 
 #include <QCoreApplication>
 #include <QtDebug>
+#include <QSqlError>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -38,6 +42,32 @@ namespace {
 QString tr(const char* text)
 {
     return QCoreApplication::translate("User", text);
+}
+
+// Runs a change of the user table that first checks the table (the last administrator, the
+// first administrator, a name in use) as one step across workstations: the one row of TVERSION
+// is written unchanged, which locks it until the transaction ends, so a second workstation
+// doing the same waits and then sees what the first one wrote.
+bool withUserTableLocked(const QSqlDatabase& db, QString& errorText, const std::function<bool()>& change)
+{
+    DBConnection::Transaction transaction(db);
+    if (!transaction.isActive()) {
+        errorText = Statement::describe(db.lastError());
+        return false;
+    }
+    const QString busy = QCoreApplication::translate("User", "The users are being changed on another workstation; please try again.");
+    Statement lock(db, QStringLiteral("UPDATE TVERSION SET FMAJOR = FMAJOR"));
+    if (!lock.exec(errorText)) {
+        errorText = busy + QLatin1Char('\n') + errorText;
+        return false;
+    }
+    if (!change())
+        return false;
+    if (!transaction.commit()) {
+        errorText = busy + QLatin1Char('\n') + Statement::describe(db.lastError());
+        return false;
+    }
+    return true;
 }
 
 // Whether a stored user other than the given one holds "Admin". The database decides which
@@ -133,6 +163,20 @@ bool User::save(const QSqlDatabase& db, const QString& userId, QString& errorTex
         errorText = tr("Only an administrator can change the users.");
         return false;
     }
+    return withUserTableLocked(db, errorText, [&]() { return saveChecked(db, userId, errorText, mode); });
+}
+
+bool User::saveChecked(const QSqlDatabase& db, const QString& userId, QString& errorText, SaveMode mode)
+{
+    if (mode == SaveMode::FirstAdministrator) {
+        bool empty = false;
+        if (!isUserTableEmpty(db, empty, errorText))
+            return false;
+        if (!empty) {
+            errorText = tr("The first administrator can only be created while there is no user.");
+            return false;
+        }
+    }
     User stored(id, QString(), QString(), QString());
     const bool found = loadFromDB(db, stored, errorText);
     if (!errorText.isEmpty())
@@ -178,6 +222,11 @@ bool User::deleteFromDB(const QSqlDatabase& db, QString& errorText)
         errorText = tr("Only an administrator can change the users.");
         return false;
     }
+    return withUserTableLocked(db, errorText, [&]() { return deleteChecked(db, errorText); });
+}
+
+bool User::deleteChecked(const QSqlDatabase& db, QString& errorText)
+{
     bool himself = false;
     if (!sameStoredUser(db, id, currentUserId.value(), himself, errorText))
         return false;
@@ -238,13 +287,7 @@ bool User::createFirstAdministrator(const QSqlDatabase& db, const QString& userI
 {
     if (!validateFirstAdministrator(userId, password, passwordAgain, errorText))
         return false;
-    bool empty = false;
-    if (!isUserTableEmpty(db, empty, errorText))
-        return false;
-    if (!empty) {
-        errorText = tr("The first administrator can only be created while there is no user.");
-        return false;
-    }
+    // Whether the table is still empty is checked under the lock of the save.
     User administrator(userId, QString(), QString(), allRights());
     QString newSalt;
     try {

@@ -67,6 +67,8 @@ public:
 private:
     enum class SaveMode { InsertOrUpdate, InsertOnly, FirstAdministrator };
     bool save(const QSqlDatabase& db, const QString& userId, QString& errorText, SaveMode mode);
+    bool saveChecked(const QSqlDatabase& db, const QString& userId, QString& errorText, SaveMode mode);
+    bool deleteChecked(const QSqlDatabase& db, QString& errorText);
 
     QString password;
     QString salt;

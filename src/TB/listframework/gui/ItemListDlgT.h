@@ -181,6 +181,8 @@ public:
             return false;
         QString error;
         if (!Family::save(*current, mainDatabase(), error)) {
+            if (error.isEmpty())
+                error = QCoreApplication::translate("TB::AbstractItemListDlg", "The record was not saved: the database changed no row.");
             critical(QCoreApplication::translate(Family::context, "Critical error"), error);
             return false;
         }
@@ -194,6 +196,9 @@ public:
             return false;
         QString error;
         const bool deleted = Family::remove(*current, mainDatabase(), error);
+        if (!deleted && error.isEmpty())
+            error = QCoreApplication::translate("TB::AbstractItemListDlg", "The record was not deleted: it is no longer in the "
+                                                                          "database; another workstation may have deleted it.");
         if (!deleted)
             critical(windowTitle(), error);
         return deleted;

@@ -9,6 +9,8 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/items/gui/TrunkItemEditorDlg.h"
+#include "TB/items/gui/TrunkPropertyListDlg.h"
 #include "TB/masterdata/gui/CountryWindows.h"
 #include "TB/masterdata/gui/GroupWindows.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
@@ -66,7 +68,6 @@ const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
         QStringLiteral("actionSettings"),
-        QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems"),
         QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
         QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
         QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
@@ -279,6 +280,12 @@ void MainWindows::connectListWindows()
         {actionCountries, [this]() { return new CountryItemListDlg(this, Qt::SubWindow); }},
         {actionCurrencies, [this]() { return new CurrencyItemListDlg(this, Qt::SubWindow); }},
         {actionPartners, [this]() { return new PartnerItemListDlg(this, Qt::SubWindow); }},
+        {actionSpecial_properties, [this]() { return new TrunkPropertyListDlg(this, Qt::SubWindow); }},
+        {actionItems, [this]() {
+             auto* items = new TrunkItemEditorDlg(&mainDbConnection, this, Qt::SubWindow);
+             items->workspace = workspace;
+             return items;
+         }},
     };
     for (const auto& [action, open] : windows)
         connect(action, &QAction::triggered, this, [this, open = open]() { workspace->showSubWindow(open()); });

@@ -21,11 +21,6 @@ UserListDlg::UserListDlg(QWidget* parent, Qt::WindowFlags flags) : ItemListDlgT(
     tviewItemList->resizeColumnsToContents();
 }
 
-void UserListDlg::onRefreshList()
-{
-    ItemListDlgT::onRefreshList();
-}
-
 void UserListDlg::newItem()
 {
     ItemListDlgT::newItem();

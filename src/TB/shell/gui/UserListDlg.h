@@ -21,9 +21,6 @@ public:
     // Encodes a newly typed password, or keeps the stored one, before the save.
     bool saveItem() override;
 
-public Q_SLOTS:
-    void onRefreshList() override;
-
 private:
     // The stored name the current user was taken from; empty after New. A user saved under
     // another name is a new user, which must not take over a stored one.

@@ -1,0 +1,136 @@
+#include "TB/items/Trunk.h"
+
+#include "TB/foundation/Statement.h"
+
+#include <QImage>
+#include <QIODevice>
+#include <QLoggingCategory>
+
+namespace TB {
+
+namespace {
+Q_LOGGING_CATEGORY(trunkLog, "tb.items", QtInfoMsg)
+}
+
+SqlTable<Trunk> describeTrunkTable(bool withImage)
+{
+    auto table = SqlTable<Trunk>(QStringLiteral("TTORZS"))
+                     .givenKey(QStringLiteral("FRAKTKOD"), &Trunk::getId, &Trunk::setId)
+                     .column(QStringLiteral("FRENDKOD"), &Trunk::orderCode, &Trunk::setOrderCode)
+                     .column(QStringLiteral("FNEV"), &Trunk::getName, &Trunk::setName)
+                     .column(QStringLiteral("FBESZALLITO"), &Trunk::supplier, &Trunk::setSupplier)
+                     .column(QStringLiteral("FGYARTO"), &Trunk::producer, &Trunk::setProducer)
+                     .column(QStringLiteral("FCSOPTIP"), &Trunk::groupType, &Trunk::setGroupType)
+                     .column(QStringLiteral("FAFATIPUS"), &Trunk::vatRate, &Trunk::setVatRate)
+                     .column(QStringLiteral("FDEFBESZAR"), &Trunk::purchasePrice, &Trunk::setPurchasePrice)
+                     .column(QStringLiteral("FDEFELADAR"), &Trunk::salesPrice, &Trunk::setSalesPrice)
+                     .column(QStringLiteral("FMINKESZLET"), &Trunk::minimumStock, &Trunk::setMinimumStock)
+                     .column(QStringLiteral("FBESZIDO"), &Trunk::procurementDays, &Trunk::setProcurementDays)
+                     .column(QStringLiteral("FEGYSEG"), &Trunk::unit, &Trunk::setUnit)
+                     .column(QStringLiteral("FITJ"), &Trunk::statisticalCode, &Trunk::setStatisticalCode)
+                     .column(QStringLiteral("FLEIRAS"), &Trunk::description, &Trunk::setDescription)
+                     .column(
+                         QStringLiteral("FKOZVSZOLGALTATAS"), [](const Trunk& t) { return t.intermediated; },
+                         [](Trunk& t, const QVariant& v) { t.intermediated = v; });
+    if (withImage) {
+        table.column(
+            QStringLiteral("FIMAGE"), [](const Trunk& t) { return QVariant(t.image()); },
+            [](Trunk& t, const QVariant& v) { t.setImage(v.toByteArray()); });
+    }
+    return table.stamped();
+}
+
+const SqlTable<Trunk>& Trunk::table(bool withImage)
+{
+    static const SqlTable<Trunk> withPicture = describeTrunkTable(true);
+    static const SqlTable<Trunk> withoutPicture = describeTrunkTable(false);
+    return withImage ? withPicture : withoutPicture;
+}
+
+Trunk::Trunk(const QString& storageCode, const QSqlDatabase& db)
+{
+    QString error;
+    loadFromDB(storageCode, db, error, false);
+}
+
+void Trunk::setImage(const QByteArray& bytes)
+{
+    picture = bytes;
+    imageKnown = true;
+}
+
+bool Trunk::loadFromDB(const QString& storageCode, const QSqlDatabase& db, QString& error, bool withImage)
+{
+    error.clear();
+    Trunk loaded;
+    loaded.setId(storageCode);
+    if (!withImage)
+        loaded.picture = picture;
+    if (!table(withImage).load(db, loaded, error))
+        return false;
+    loaded.imageKnown = withImage;
+    if (withImage)
+        qCDebug(trunkLog) << "Trunk -> Image size (from DB) =" << loaded.picture.size();
+    // A failed read of the values leaves the article without values, which then stay untouched.
+    loaded.values.loadFromDB(loaded.getId(), db);
+    *this = loaded;
+    return true;
+}
+
+bool Trunk::saveToDB(const QSqlDatabase& db, const QString& userId, QString& error)
+{
+    error.clear();
+    const SqlTable<Trunk>& rows = table(imageKnown);
+    if (imageKnown)
+        qCDebug(trunkLog) << "Trunk -> Image size (bind: insert, save) =" << picture.size();
+    int changed = 0;
+    if (!rows.update(db, *this, userId, error, changed))
+        return false;
+    if (changed == 0 && !rows.insert(db, *this, userId, error))
+        return false;
+    // The entries are saved as copies: they count as stored only once the caller has committed.
+    for (const TrunkPropertyValue& entry : std::as_const(values.entries())) {
+        if (entry.isStoredAs(id))
+            continue;
+        TrunkPropertyValue copy(entry);
+        copy.setName(id);
+        if (!copy.saveToDB(db, userId, error))
+            return false;
+    }
+    return true;
+}
+
+void Trunk::markStored()
+{
+    values.setStorageCode(id);
+    for (TrunkPropertyValue& entry : values.entries()) {
+        entry.setName(id);
+        entry.markStored();
+    }
+}
+
+bool Trunk::deleteFromDB(const QSqlDatabase& db, QString& error)
+{
+    error.clear();
+    // Also the values of properties whose definition is gone: nothing may outlive the article.
+    Statement values(db, QStringLiteral("DELETE FROM TTULAJERTEK WHERE FRAKTKOD = :RAKTKOD"));
+    values.bind(QStringLiteral(":RAKTKOD"), id);
+    if (!values.exec(error))
+        return false;
+    return table(false).remove(db, *this, error);
+}
+
+bool Trunk::loadImage(QIODevice* device)
+{
+    if (!device || !(device->isOpen() || device->open(QIODevice::ReadOnly)) || !device->isReadable())
+        return false;
+    const QByteArray bytes = device->readAll();
+    QImage decoded;
+    if (bytes.isEmpty() || !decoded.loadFromData(bytes))
+        return false;
+    setImage(bytes);
+    qCDebug(trunkLog) << "Trunk -> Image size (from file) =" << picture.size();
+    return true;
+}
+
+} // namespace TB

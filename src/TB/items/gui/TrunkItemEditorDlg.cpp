@@ -1,0 +1,860 @@
+#include "TB/items/gui/TrunkItemEditorDlg.h"
+
+#include "KM/StringValidator.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Money.h"
+#include "TB/foundation/Statement.h"
+#include "TB/foundation/gui/PictureView.h"
+#include "TB/items/TrunkPropertyValueListTableModel.h"
+#include "TB/items/TrunkSearchQuery.h"
+#include "TB/items/gui/ItemCombos.h"
+#include "TB/items/gui/TrunkPropertyValueListEditorDelegate.h"
+#include "TB/items/gui/TrunkSearchWidget.h"
+#include "TB/listframework/Numbers.h"
+#include "TB/listframework/StampingUser.h"
+#include "TB/listframework/gui/WorkspaceWindows.h"
+#include "TB/masterdata/GroupType.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/masterdata/gui/GroupWindows.h"
+#include "TB/masterdata/gui/VatWindows.h"
+#include "TB/partners/PartnerList.h"
+#include "TB/partners/gui/PartnerItemListDlg.h"
+#include "TB/shell/User.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace TB {
+
+namespace {
+// Marks a combo entry that only stands for an id the list no longer holds.
+constexpr int UnknownIdRole = Qt::UserRole + 1;
+constexpr int ResultColumns = TrunkSearchQuery::ColumnCount;
+
+const char* const resultCaptions[ResultColumns] = {
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Storage code"), QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Order code"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Name"),         QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Supplier"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Producer"),     QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Group"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Group type"),   QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "VAT"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Netto prise"),  QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Total"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Minimal stock"), QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Time"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Unit"),         QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Vtsz/Szj"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Modified"),     QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Modified by")};
+
+TrunkItemEditorDlg::ImageFileChooser& imageFileChooser()
+{
+    static TrunkItemEditorDlg::ImageFileChooser chooser;
+    return chooser;
+}
+
+// A quantity as typed: whole numbers without decimals, others with the digits they have.
+QString quantityText(const QLocale& locale, double value)
+{
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value)
+        return QString::number(qint64(value));
+    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+}
+
+void TrunkItemEditorDlg::setImageFileChooser(ImageFileChooser chooser)
+{
+    imageFileChooser() = std::move(chooser);
+}
+
+TrunkItemEditorDlg::TrunkItemEditorDlg(DBConnection* connection, QWidget* parent, Qt::WindowFlags flags)
+    : QMdiSubWindow(parent, flags), connection(connection), partners(std::make_unique<PartnerList>()),
+      groups(std::make_unique<GroupList>()), groupTypes(std::make_unique<GroupTypeList>(groups.get())),
+      vats(std::make_unique<VatList>()), form(new QWidget), acquisitionValidator(0, 365, this),
+      minimumStockValidator(0, 9999999, this), priceValidator(0.0, 999999999.99, 2, this), locale(hungarianLocale())
+{
+    setWidget(form);
+    setupUi(form);
+    setWindowTitle(form->windowTitle());
+    setWindowIcon(QIcon(QStringLiteral(":/icons/items.png")));
+    // Typed numbers without group separators; the Hungarian decimal comma.
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    priceValidator.setLocale(locale);
+    priceValidator.setNotation(QDoubleValidator::StandardNotation);
+
+    const QSqlDatabase db = database();
+    partners->loadFromDB(db);
+    groups->loadFromDB(db);
+    groupTypes->loadFromDB(db);
+    vats->loadFromDB(db);
+
+    searchLayout = new QHBoxLayout(frameSearch);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchLayout->setSpacing(2);
+    searchWidget = new TrunkSearchWidget(partners.get(), groups.get(), groupTypes.get(), connection, frameSearch);
+    searchLayout->addWidget(searchWidget);
+
+    connect(edStorageCode, &QLineEdit::editingFinished, this, &TrunkItemEditorDlg::editingFinishedStorageCode);
+    connect(btnProducer, &QPushButton::released, this, &TrunkItemEditorDlg::onClickProducer);
+    connect(btnSupplier, &QPushButton::released, this, &TrunkItemEditorDlg::onClickSupplier);
+    connect(btnGroup, &QPushButton::released, this, &TrunkItemEditorDlg::onClickGroup);
+    connect(cboGroup, qOverload<int>(&QComboBox::currentIndexChanged), this, &TrunkItemEditorDlg::onGroupIndexChanged);
+    connect(btnGroupType, &QPushButton::released, this, &TrunkItemEditorDlg::onClickGroupType);
+    connect(cboGroupType, qOverload<int>(&QComboBox::currentIndexChanged), this, &TrunkItemEditorDlg::onGroupTypeIndexChanged);
+    connect(btnVat, &QPushButton::released, this, &TrunkItemEditorDlg::onClickVAT);
+    connect(btnSave, &QPushButton::released, this, &TrunkItemEditorDlg::onBtnSave);
+    connect(btnLoad, &QPushButton::released, this, &TrunkItemEditorDlg::onBtnLoad);
+    connect(btnClear, &QPushButton::released, this, &TrunkItemEditorDlg::onBtnClear);
+    connect(btnSelect, &QPushButton::clicked, this, &TrunkItemEditorDlg::onBtnSelect);
+    connect(btnDelete, &QPushButton::clicked, this, &TrunkItemEditorDlg::onBtnDelete);
+    connect(btnNew, &QPushButton::clicked, this, &TrunkItemEditorDlg::onBtnNew);
+    connect(btnClose, &QPushButton::clicked, this, &QMdiSubWindow::close);
+    connect(searchWidget, &SearchWidget::refreshResultTable, this, &TrunkItemEditorDlg::onRefreshResultTable);
+    connect(searchWidget->twResult, &QTableWidget::doubleClicked, this, &TrunkItemEditorDlg::doubleClickOnSearchResultTable);
+    connect(tvProperties, &QWidget::customContextMenuRequested, this, &TrunkItemEditorDlg::showContextMenuPropTable);
+    connect(actionClearPropertyValue, &QAction::triggered, this, &TrunkItemEditorDlg::onClearPropertyValue);
+    searchWidget->twResult->setSelectionBehavior(QAbstractItemView::SelectRows);
+    searchWidget->twResult->setSelectionMode(QAbstractItemView::SingleSelection);
+    tvProperties->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    initControls();
+    const bool mayChange = currentUser.hasRight(User::RIGHT_MAINTENANCE);
+    btnNew->setEnabled(mayChange);
+    btnSave->setEnabled(mayChange);
+    btnDelete->setEnabled(mayChange);
+    cboMediatedService->hide();
+    fresh = true;
+}
+
+TrunkItemEditorDlg::~TrunkItemEditorDlg()
+{
+    tvProperties->setModel(nullptr);
+    tvProperties->setItemDelegate(nullptr);
+    setWidget(nullptr);
+    // The form's widgets (the search panel with them) go before the lists they read.
+    delete form;
+}
+
+QSqlDatabase TrunkItemEditorDlg::database() const
+{
+    QSqlDatabase* db = connection ? connection->database() : nullptr;
+    return db ? *db : QSqlDatabase();
+}
+
+void TrunkItemEditorDlg::initControls()
+{
+    partners->clearFilter();
+    partners->addFilter(1);
+    partners->addFilter(0);
+    fillPartnerCombo(partners.get(), cboProducer, true);
+    fillPartnerCombo(partners.get(), cboSupplier, true);
+    fillGroupCombo(groups.get(), cboGroup, true);
+    fillVatCombo(vats.get(), cboVAT, true);
+    edStorageCode->setValidator(&KM::sharedUpperCaseValidator);
+    edOrderCode->setValidator(&KM::sharedUpperCaseValidator);
+    edMinimumStock->setValidator(&minimumStockValidator);
+    edAcquisitionTime->setValidator(&acquisitionValidator);
+    edNetPrice->setValidator(&priceValidator);
+    edTotal->setValidator(&priceValidator);
+    showTrunk(false);
+    if (cboVAT->count() > 0)
+        cboVAT->setCurrentIndex(0);
+}
+
+void TrunkItemEditorDlg::selectId(QComboBox* combo, int id, bool keepUnknown)
+{
+    for (int i = combo->count() - 1; i >= 0; --i)
+        if (combo->itemData(i, UnknownIdRole).toBool())
+            combo->removeItem(i);
+    int index = combo->findData(id);
+    if (index < 0 && keepUnknown && id > 0) {
+        combo->addItem(QString::number(id), id);
+        index = combo->count() - 1;
+        combo->setItemData(index, true, UnknownIdRole);
+    }
+    combo->setCurrentIndex(index);
+}
+
+void TrunkItemEditorDlg::setShownText(QLineEdit* edit, const QString& text)
+{
+    // As the field shows it: a validator may have changed it (the codes show in upper case).
+    edit->setText(text);
+    shownTexts.insert(edit, edit->text());
+}
+
+bool TrunkItemEditorDlg::isUntouched(const QWidget* field, const QString& text) const
+{
+    const auto shown = shownTexts.constFind(field);
+    return shown != shownTexts.cend() && shown.value() == text;
+}
+
+void TrunkItemEditorDlg::showTrunk(bool skipWithoutStorageCode)
+{
+    if (skipWithoutStorageCode && item.getId().trimmed().isEmpty())
+        return;
+    shownTexts.clear();
+    setShownText(edStorageCode, item.getId());
+    setShownText(edOrderCode, item.orderCode());
+    setShownText(edName, item.getName());
+    selectId(cboSupplier, item.supplier(), true);
+    selectId(cboProducer, item.producer(), true);
+
+    GroupType type(item.groupType(), QString(), -1, QString());
+    if (groupTypes->findById(type)) {
+        {
+            const QSignalBlocker quiet(cboGroup);
+            selectId(cboGroup, type.groupId(), true);
+        }
+        onGroupIndexChanged(cboGroup->currentIndex());
+    }
+    selectId(cboGroupType, item.groupType(), true);
+    if (cboGroupType->currentIndex() < 0 && cboGroupType->count() > 0)
+        cboGroupType->setCurrentIndex(0);
+    selectId(cboVAT, item.vatRate(), true);
+
+    setShownText(edNetPrice, locale.toString(item.purchasePrice(), 'f', 2));
+    setShownText(edTotal, locale.toString(item.salesPrice(), 'f', 2));
+    setShownText(edAcquisitionTime, QString::number(item.procurementDays()));
+    setShownText(edUnit, item.unit());
+    setShownText(edMinimumStock, quantityText(locale, item.minimumStock()));
+    setShownText(edCustomsCode, item.statisticalCode());
+    edDescription->setPlainText(item.description());
+    shownTexts.insert(edDescription, edDescription->toPlainText());
+    cboMediatedService->setChecked(item.isIntermediatedService());
+
+    resetPropertyValueModel();
+    showImage();
+    if (cboSupplier->count() == 1)
+        cboSupplier->setCurrentIndex(0);
+    if (cboProducer->count() == 1)
+        cboProducer->setCurrentIndex(0);
+}
+
+void TrunkItemEditorDlg::resetPropertyValueModel()
+{
+    tvProperties->setModel(nullptr);
+    tvProperties->setItemDelegate(nullptr);
+    valueDelegate.reset();
+    valueModel = std::make_unique<TrunkPropertyValueListTableModel>(&item.propertyValues(), connection);
+    valueDelegate = std::make_unique<TrunkPropertyValueListEditorDelegate>(&item.propertyValues());
+    tvProperties->setModel(valueModel.get());
+    tvProperties->setItemDelegate(valueDelegate.get());
+}
+
+void TrunkItemEditorDlg::showImage()
+{
+    showPicture(item.image(), gvImage);
+}
+
+void TrunkItemEditorDlg::editingFinishedStorageCode()
+{
+    const QString code = edStorageCode->text().trimmed();
+    Trunk loaded;
+    QString error;
+    if (loaded.loadFromDB(code, database(), error, true)) {
+        item = loaded;
+        showTrunk(true);
+        if (edOrderCode->text().trimmed().isEmpty())
+            edOrderCode->setText(edStorageCode->text());
+        return;
+    }
+    if (!error.isEmpty()) {
+        critical(tr("Error"), error);
+        return;
+    }
+    // A code without an article starts a new one with what the form shows.
+    if (!code.isEmpty() && edOrderCode->text().trimmed().isEmpty()) {
+        edOrderCode->setText(edStorageCode->text());
+        item.setId(code);
+    }
+}
+
+bool TrunkItemEditorDlg::validate(QString& error)
+{
+    const auto fail = [&error](QWidget* field, const QString& message) {
+        error = message;
+        field->setFocus();
+        return false;
+    };
+    // A text the user left alone keeps the stored value exactly; a changed one is trimmed.
+    const auto text = [this](QLineEdit* edit, const QString& stored) {
+        return isUntouched(edit, edit->text()) ? stored : edit->text().trimmed();
+    };
+    const auto fits = [&](QLineEdit* edit, QLabel* label, const QString& value, int length) {
+        if (value.size() <= length)
+            return true;
+        return fail(edit, QCoreApplication::translate("TB::AbstractItemEditorDlg", "%1 can be at most %2 characters long!")
+                              .arg(label->text())
+                              .arg(length));
+    };
+
+    const QString storageCode = text(edStorageCode, item.getId());
+    if (storageCode.trimmed().isEmpty())
+        return fail(edStorageCode, tr("Storage code can not be empty!"));
+    if (!fits(edStorageCode, lblStorageCode, storageCode, Trunk::CodeLength))
+        return false;
+    item.setId(storageCode);
+    const QString orderCode = text(edOrderCode, item.orderCode());
+    if (orderCode.trimmed().isEmpty())
+        return fail(edOrderCode, tr("Order code can not be empty!"));
+    if (!fits(edOrderCode, lblOrderCode, orderCode, Trunk::CodeLength))
+        return false;
+    item.setOrderCode(orderCode);
+    const QString name = text(edName, item.getName());
+    if (name.trimmed().isEmpty())
+        return fail(edName, tr("Name can not be empty!"));
+    if (!fits(edName, lblName, name, Trunk::NameLength))
+        return false;
+    item.setName(name);
+    if (cboSupplier->currentIndex() < 0)
+        return fail(cboSupplier, tr("Please, select from Supplier list!"));
+    item.setSupplier(cboSupplier->currentData().toInt());
+    if (cboProducer->currentIndex() < 0)
+        return fail(cboProducer, tr("Please, select from Producer list!"));
+    item.setProducer(cboProducer->currentData().toInt());
+    if (cboGroup->currentIndex() < 0)
+        return fail(cboGroup, tr("Please, select from Group list!"));
+    if (cboGroupType->currentIndex() < 0)
+        return fail(cboGroupType, tr("Please, select from Group type list!"));
+    item.setGroupType(cboGroupType->currentData().toInt());
+    if (cboVAT->currentIndex() < 0)
+        return fail(cboVAT, tr("Please, select from VAT list!"));
+    item.setVatRate(cboVAT->currentData().toInt());
+
+    // Numbers the user left alone keep every digit they had; typed ones are read the Hungarian way.
+    bool ok = true;
+    if (!isUntouched(edNetPrice, edNetPrice->text())) {
+        const double price = locale.toDouble(edNetPrice->text().trimmed(), &ok);
+        if (!ok)
+            return fail(edNetPrice, tr("Invalid value in Net price field!"));
+        item.setPurchasePrice(roundTo(2, price));
+    }
+    if (!isUntouched(edTotal, edTotal->text())) {
+        const double price = locale.toDouble(edTotal->text().trimmed(), &ok);
+        if (!ok)
+            return fail(edTotal, tr("Invalid value in Total field!"));
+        item.setSalesPrice(roundTo(2, price));
+    }
+    if (!isUntouched(edAcquisitionTime, edAcquisitionTime->text())) {
+        const int days = edAcquisitionTime->text().trimmed().toInt(&ok);
+        if (!ok)
+            return fail(edAcquisitionTime, tr("Invalid value in Acquisition Time field!"));
+        item.setProcurementDays(days);
+    }
+    const QString unit = text(edUnit, item.unit());
+    if (unit.trimmed().isEmpty())
+        return fail(edUnit, tr("Unit can not be empty!"));
+    if (!fits(edUnit, lblUnit, unit, Trunk::UnitLength))
+        return false;
+    item.setUnit(unit);
+    if (!isUntouched(edMinimumStock, edMinimumStock->text())) {
+        const int quantity = edMinimumStock->text().trimmed().toInt(&ok);
+        if (!ok)
+            return fail(edMinimumStock, tr("Invalid value in Minimum stock field!"));
+        item.setMinimumStock(quantity);
+    }
+    const QString customsCode = text(edCustomsCode, item.statisticalCode());
+    if (customsCode.trimmed().isEmpty())
+        return fail(edCustomsCode, tr("Customs Code can not be empty!"));
+    if (!fits(edCustomsCode, lblCustomsCode, customsCode, Trunk::StatisticalCodeLength))
+        return false;
+    item.setStatisticalCode(customsCode);
+    if (!isUntouched(edDescription, edDescription->toPlainText())) {
+        const QString description = edDescription->toPlainText().trimmed();
+        if (description.size() > 255)
+            return fail(edDescription, tr("The description is too long (max. 255)!"));
+        item.setDescription(description);
+    }
+    item.setIntermediatedService(cboMediatedService->isChecked());
+    return true;
+}
+
+void TrunkItemEditorDlg::onBtnSave()
+{
+    QString error;
+    if (!validate(error)) {
+        information(tr("Invalid field"), error);
+        return;
+    }
+    bool saved = false;
+    {
+        DBConnection::Transaction transaction(*connection);
+        if (!transaction.isActive()) {
+            error = Statement::describe(database().lastError());
+        } else if (item.saveToDB(database(), stampingUserId(), error)) {
+            saved = transaction.commit();
+            if (!saved)
+                error = Statement::describe(database().lastError());
+        }
+    }
+    // The boxes come after the transaction has ended.
+    if (!saved) {
+        critical(tr("Error"), error.trimmed().isEmpty() ? tr("The item %1 could not be saved.").arg(item.getId()) : error);
+        return;
+    }
+    item.markStored();
+    for (QLineEdit* edit : {edStorageCode, edOrderCode, edName, edNetPrice, edTotal, edAcquisitionTime, edUnit, edMinimumStock, edCustomsCode})
+        shownTexts.insert(edit, edit->text());
+    shownTexts.insert(edDescription, edDescription->toPlainText());
+    information(tr("Information"), tr("Saved successfully"));
+}
+
+void TrunkItemEditorDlg::onBtnDelete()
+{
+    const QString code = item.getId();
+    if (code.trimmed().isEmpty())
+        return;
+    if (!askYesNo(tr("Delete"), tr("Do you really want to delete %1 (%2)?").arg(code, item.getName()), Button::No))
+        return;
+    QString error;
+    bool deleted = false;
+    {
+        DBConnection::Transaction transaction(*connection);
+        if (!transaction.isActive()) {
+            error = Statement::describe(database().lastError());
+        } else if (item.deleteFromDB(database(), error)) {
+            deleted = transaction.commit();
+            if (!deleted)
+                error = Statement::describe(database().lastError());
+        }
+    }
+    if (!deleted) {
+        critical(tr("Error"), error.trimmed().isEmpty() ? tr("This code not exists in the database: %1").arg(code) : error);
+        return;
+    }
+    information(tr("Information"), tr("Deleted successfully"));
+}
+
+void TrunkItemEditorDlg::onBtnNew()
+{
+    if (!fresh
+        && !askYesNo(tr("You have unsaved changes!"), tr("You have not saved the modifications of the trunk item.\nDo you want to continue?"),
+                     Button::No))
+        return;
+    item = Trunk();
+    item.setUnit(QStringLiteral("DB"));
+    showTrunk(false);
+    if (cboVAT->count() > 0)
+        cboVAT->setCurrentIndex(0);
+    edStorageCode->setFocus();
+    fresh = false;
+}
+
+void TrunkItemEditorDlg::onBtnSelect()
+{
+    if (item.getId().isEmpty()) {
+        const QModelIndexList selected = searchWidget->twResult->selectionModel()->selectedIndexes();
+        if (!selected.isEmpty())
+            doubleClickOnSearchResultTable(selected.first());
+    }
+    emit itemSelect(item);
+    close();
+}
+
+void TrunkItemEditorDlg::doubleClickOnSearchResultTable(QModelIndex index)
+{
+    if (!index.isValid())
+        return;
+    edStorageCode->setText(index.sibling(index.row(), TrunkSearchQuery::StorageCode).data(Qt::DisplayRole).toString());
+    editingFinishedStorageCode();
+    twMain->setCurrentIndex(0);
+}
+
+void TrunkItemEditorDlg::onBtnLoad()
+{
+    ImageFileChooser& chooser = imageFileChooser();
+    const QString fileName = chooser ? chooser(this)
+                                     : QFileDialog::getOpenFileName(this, tr("Open Image"), QString(), tr("Image Files (*.png *.jpg *.bmp)"));
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        warning(tr("Error"), tr("The file %1 could not be read:\n%2").arg(fileName, file.errorString()));
+        return;
+    }
+    if (!item.loadImage(&file)) {
+        warning(tr("Error"), tr("The file %1 is not a picture that can be shown; the picture was not changed.").arg(fileName));
+        return;
+    }
+    showImage();
+}
+
+void TrunkItemEditorDlg::onBtnClear()
+{
+    item.setImage(QByteArray());
+    showImage();
+}
+
+void TrunkItemEditorDlg::showContextMenuPropTable(const QPoint& position)
+{
+    if (!tvProperties->indexAt(position).isValid())
+        return;
+    actionClearPropertyValue->setData(position.y());
+    QMenu menu(this);
+    menu.addAction(actionClearPropertyValue);
+    menu.exec(tvProperties->viewport()->mapToGlobal(position));
+}
+
+void TrunkItemEditorDlg::onClearPropertyValue()
+{
+    const QModelIndex index = tvProperties->indexAt(QPoint(tvProperties->columnWidth(0) / 2, actionClearPropertyValue->data().toInt()));
+    if (index.isValid() && tvProperties->model())
+        tvProperties->model()->setData(index, QVariant(), Qt::EditRole);
+}
+
+// Pickers
+
+bool TrunkItemEditorDlg::openPicker(AbstractItemListDlg* window)
+{
+    if (workspace) {
+        window->setWindowTitle(window->windowTitle() + QStringLiteral(" [") + windowTitle() + QLatin1Char(']'));
+        return openInWorkspace(workspace, window);
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->showMaximized();
+    return true;
+}
+
+template <typename Window>
+static void connectPicker(Window* window, TrunkItemEditorDlg* editor, void (TrunkItemEditorDlg::*added)(void*),
+                          void (TrunkItemEditorDlg::*changed)(void*), void (TrunkItemEditorDlg::*deleted)(void*),
+                          void (TrunkItemEditorDlg::*selected)(void*))
+{
+    QObject::connect(window, &AbstractItemListDlg::itemAdded, editor, added);
+    QObject::connect(window, &AbstractItemListDlg::itemChanged, editor, changed);
+    QObject::connect(window, &AbstractItemListDlg::itemDeleted, editor, deleted);
+    QObject::connect(window, &AbstractItemListDlg::itemSelected, editor, selected);
+    window->btnSelect->setEnabled(true);
+}
+
+void TrunkItemEditorDlg::onClickVAT()
+{
+    vats->loadFromDB(database());
+    auto* window = new VatItemListDlg(this, workspace ? Qt::SubWindow : Qt::WindowFlags());
+    if (!openPicker(window))
+        return;
+    Vat chosen(cboVAT->currentData().toInt(), QString(), 0, 0.0);
+    if (vats->findById(chosen))
+        window->selectItem(&chosen);
+    connectPicker(window, this, &TrunkItemEditorDlg::onVATAdded, &TrunkItemEditorDlg::onVATChanged, &TrunkItemEditorDlg::onVATDeleted,
+                  &TrunkItemEditorDlg::onVATSelected);
+}
+
+void TrunkItemEditorDlg::onClickGroup()
+{
+    groups->loadFromDB(database());
+    groupTypes->loadFromDB(database());
+    auto* window = new GroupItemListDlg(this, workspace ? Qt::SubWindow : Qt::WindowFlags());
+    if (!openPicker(window))
+        return;
+    Group chosen(cboGroup->currentData().toInt(), QString(), QString(), 0);
+    if (groups->findById(chosen))
+        window->selectItem(&chosen);
+    connectPicker(window, this, &TrunkItemEditorDlg::onGroupAdded, &TrunkItemEditorDlg::onGroupChanged,
+                  &TrunkItemEditorDlg::onGroupDeleted, &TrunkItemEditorDlg::onGroupSelected);
+}
+
+void TrunkItemEditorDlg::onClickGroupType()
+{
+    groups->loadFromDB(database());
+    groupTypes->loadFromDB(database());
+    auto* window = new GroupTypeItemListDlg(this, workspace ? Qt::SubWindow : Qt::WindowFlags());
+    if (!openPicker(window))
+        return;
+    GroupType chosen(cboGroupType->currentData().toInt(), QString(), -1, QString());
+    if (groupTypes->findById(chosen))
+        window->selectItem(&chosen);
+    connectPicker(window, this, &TrunkItemEditorDlg::onGroupTypeAdded, &TrunkItemEditorDlg::onGroupTypeChanged,
+                  &TrunkItemEditorDlg::onGroupTypeDeleted, &TrunkItemEditorDlg::onGroupTypeSelected);
+}
+
+void TrunkItemEditorDlg::onClickProducer()
+{
+    Partner chosen;
+    chosen.setId(cboProducer->currentData().toInt());
+    openPartnerList(cboProducer, chosen);
+}
+
+void TrunkItemEditorDlg::onClickSupplier()
+{
+    Partner chosen;
+    chosen.setId(cboSupplier->currentData().toInt());
+    openPartnerList(cboSupplier, chosen);
+}
+
+void TrunkItemEditorDlg::openPartnerList(QComboBox* combo, const Partner& chosen)
+{
+    partners->loadFromDB(database());
+    auto* window = new PartnerItemListDlg(this, workspace ? Qt::SubWindow : Qt::WindowFlags());
+    if (!openPicker(window))
+        return;
+    Partner found(chosen);
+    if (partners->findById(found))
+        window->selectItem(&found);
+    connectPicker(window, this, &TrunkItemEditorDlg::onCustomerAdded, &TrunkItemEditorDlg::onCustomerChanged,
+                  &TrunkItemEditorDlg::onCustomerDeleted,
+                  combo == cboProducer ? &TrunkItemEditorDlg::onProducerSelected : &TrunkItemEditorDlg::onSupplierSelected);
+}
+
+// What the list windows report
+
+namespace {
+void renameEntry(QComboBox* combo, int id, const QString& name)
+{
+    const int index = combo->findData(id);
+    if (index >= 0)
+        combo->setItemText(index, name);
+}
+
+void removeEntry(QComboBox* combo, int id)
+{
+    const int index = combo->findData(id);
+    if (index >= 0)
+        combo->removeItem(index);
+}
+}
+
+void TrunkItemEditorDlg::onVATAdded(void* record)
+{
+    if (const auto* vat = static_cast<const Vat*>(record))
+        cboVAT->addItem(vat->getName(), vat->getId());
+}
+
+void TrunkItemEditorDlg::onVATChanged(void* record)
+{
+    if (const auto* vat = static_cast<const Vat*>(record))
+        renameEntry(cboVAT, vat->getId(), vat->getName());
+}
+
+void TrunkItemEditorDlg::onVATDeleted(void* record)
+{
+    if (const auto* vat = static_cast<const Vat*>(record))
+        removeEntry(cboVAT, vat->getId());
+}
+
+void TrunkItemEditorDlg::onVATSelected(void* record)
+{
+    if (const auto* vat = static_cast<const Vat*>(record))
+        cboVAT->setCurrentIndex(cboVAT->findData(vat->getId()));
+}
+
+void TrunkItemEditorDlg::onGroupAdded(void* record)
+{
+    if (const auto* group = static_cast<const Group*>(record))
+        cboGroup->addItem(group->getName(), group->getId());
+}
+
+void TrunkItemEditorDlg::onGroupChanged(void* record)
+{
+    const auto* group = static_cast<const Group*>(record);
+    if (!group)
+        return;
+    renameEntry(cboGroup, group->getId(), group->getName());
+    // Its function decides the check box only while it is the chosen group.
+    if (cboGroup->currentData().toInt() == group->getId())
+        updateIntermediatedServiceVisibility(*group);
+}
+
+void TrunkItemEditorDlg::onGroupDeleted(void* record)
+{
+    if (const auto* group = static_cast<const Group*>(record))
+        removeEntry(cboGroup, group->getId());
+}
+
+void TrunkItemEditorDlg::onGroupSelected(void* record)
+{
+    const auto* group = static_cast<const Group*>(record);
+    if (!group)
+        return;
+    cboGroup->setCurrentIndex(cboGroup->findData(group->getId()));
+    updateIntermediatedServiceVisibility(*group);
+}
+
+void TrunkItemEditorDlg::onGroupIndexChanged(int index)
+{
+    const int groupId = cboGroup->itemData(index).toInt();
+    groupTypes->loadFromDB(database());
+    groupTypes->clearFilter();
+    groupTypes->addFilter(groupId);
+    fillGroupTypeCombo(groupTypes.get(), cboGroupType, true);
+    if (cboGroupType->count() > 0)
+        cboGroupType->setCurrentIndex(0);
+    Group group(groupId, QString(), QString(), 0);
+    if (!groups->findById(group))
+        group.setFunction(0);
+    updateIntermediatedServiceVisibility(group);
+}
+
+void TrunkItemEditorDlg::onGroupTypeIndexChanged(int)
+{
+}
+
+void TrunkItemEditorDlg::onGroupTypeAdded(void* record)
+{
+    const auto* type = static_cast<const GroupType*>(record);
+    // Only the types of the chosen group are offered.
+    if (type && type->groupId() == cboGroup->currentData().toInt())
+        cboGroupType->addItem(type->getName(), type->getId());
+}
+
+void TrunkItemEditorDlg::onGroupTypeChanged(void* record)
+{
+    if (const auto* type = static_cast<const GroupType*>(record))
+        renameEntry(cboGroupType, type->getId(), type->getName());
+}
+
+void TrunkItemEditorDlg::onGroupTypeDeleted(void* record)
+{
+    if (const auto* type = static_cast<const GroupType*>(record))
+        removeEntry(cboGroupType, type->getId());
+}
+
+void TrunkItemEditorDlg::onGroupTypeSelected(void* record)
+{
+    const auto* type = static_cast<const GroupType*>(record);
+    if (!type)
+        return;
+    cboGroup->setCurrentIndex(cboGroup->findData(type->groupId()));
+    const int index = cboGroupType->findData(type->getId());
+    if (index >= 0)
+        cboGroupType->setCurrentIndex(index);
+}
+
+void TrunkItemEditorDlg::onCustomerAdded(void* record)
+{
+    const auto* partner = static_cast<const Partner*>(record);
+    if (!partner)
+        return;
+    if (partner->getType() != 2) {
+        cboProducer->addItem(partner->getName(), partner->getId());
+        cboSupplier->addItem(partner->getName(), partner->getId());
+    }
+    partners->prepend(*partner);
+}
+
+void TrunkItemEditorDlg::onCustomerChanged(void* record)
+{
+    const auto* partner = static_cast<const Partner*>(record);
+    if (!partner)
+        return;
+    if (cboProducer->findData(partner->getId()) < 0) {
+        onCustomerAdded(record);
+        return;
+    }
+    renameEntry(cboProducer, partner->getId(), partner->getName());
+    renameEntry(cboSupplier, partner->getId(), partner->getName());
+    for (Partner& element : *partners) {
+        if (element.getId() == partner->getId()) {
+            element = *partner;
+            break;
+        }
+    }
+}
+
+void TrunkItemEditorDlg::onCustomerDeleted(void* record)
+{
+    const auto* partner = static_cast<const Partner*>(record);
+    if (!partner)
+        return;
+    removeEntry(cboProducer, partner->getId());
+    removeEntry(cboSupplier, partner->getId());
+    for (int i = 0; i < partners->size(); ++i) {
+        if (partners->at(i).getId() == partner->getId()) {
+            partners->removeAt(i);
+            break;
+        }
+    }
+}
+
+void TrunkItemEditorDlg::onProducerSelected(void* record)
+{
+    if (const auto* partner = static_cast<const Partner*>(record))
+        cboProducer->setCurrentIndex(cboProducer->findData(partner->getId()));
+}
+
+void TrunkItemEditorDlg::onSupplierSelected(void* record)
+{
+    if (const auto* partner = static_cast<const Partner*>(record))
+        cboSupplier->setCurrentIndex(cboSupplier->findData(partner->getId()));
+}
+
+void TrunkItemEditorDlg::updateIntermediatedServiceVisibility(const Group& group)
+{
+    cboMediatedService->setVisible(group.function() == 1);
+}
+
+// Search
+
+QString TrunkItemEditorDlg::buildSearchQuery()
+{
+    TrunkSearchQuery query(database());
+    searchWidget->addConditionsTo(query);
+    searchBindValues = query.bindValues();
+    return query.statement();
+}
+
+void TrunkItemEditorDlg::bindSearchValues(QSqlQuery& query)
+{
+    for (auto it = searchBindValues.cbegin(); it != searchBindValues.cend(); ++it)
+        query.bindValue(it.key(), it.value());
+}
+
+void TrunkItemEditorDlg::onRefreshResultTable()
+{
+    const QSqlDatabase db = database();
+    TrunkSearchQuery query(db);
+    searchWidget->addConditionsTo(query);
+    searchBindValues = query.bindValues();
+    QList<QVariantList> rows;
+    QString error;
+    QTableWidget* table = searchWidget->twResult;
+    if (!query.run(db, rows, error)) {
+        critical(tr("Error"), error);
+        return;
+    }
+    table->setUpdatesEnabled(false);
+    // The rows stay in the order of the search until the user sorts them.
+    table->setSortingEnabled(false);
+    table->clear();
+    table->setColumnCount(ResultColumns);
+    QStringList captions;
+    for (const char* caption : resultCaptions)
+        captions << tr(caption);
+    searchWidget->setResultHeaderLabels(captions);
+    if (!rows.isEmpty()) {
+        searchWidget->progressBar->setRange(0, int(rows.size()));
+        searchWidget->initResultRows(int(rows.size()));
+    } else {
+        table->setRowCount(0);
+    }
+    for (int row = 0; row < rows.size(); ++row) {
+        const QVariantList& values = rows.at(row);
+        for (int column = 0; column < ResultColumns; ++column) {
+            const QVariant& value = values.at(column);
+            switch (column) {
+            case TrunkSearchQuery::PurchasePrice:
+            case TrunkSearchQuery::SalesPrice:
+                searchWidget->setResultItem(row, column, formatDecimal(value.toDouble(), 2), value.toDouble());
+                break;
+            case TrunkSearchQuery::MinimumStock:
+                searchWidget->setResultItem(row, column, quantityText(hungarianLocale(), value.toDouble()), value.toDouble());
+                break;
+            case TrunkSearchQuery::Modified:
+                searchWidget->setResultItem(row, column, value.toDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")));
+                break;
+            default:
+                searchWidget->setResultItem(row, column, value.isNull() ? QString() : value.toString());
+                break;
+            }
+        }
+        searchWidget->progressBar->setValue(row + 1);
+        searchWidget->progressBar->repaint();
+    }
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+    table->setUpdatesEnabled(true);
+    table->repaint();
+}
+
+} // namespace TB

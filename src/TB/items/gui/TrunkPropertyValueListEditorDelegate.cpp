@@ -1,0 +1,70 @@
+#include "TB/items/gui/TrunkPropertyValueListEditorDelegate.h"
+
+#include "TB/items/TrunkPropertyValue.h"
+#include "TB/items/gui/PropertyValueEditors.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace TB {
+
+namespace {
+// What the editor showed when it was filled: the value stays as it is unless the user changed it.
+const char* const shownValue = "tbShownValue";
+}
+
+TrunkPropertyValueListEditorDelegate::TrunkPropertyValueListEditorDelegate(TrunkPropertyValueList* values, QObject* parent)
+    : QItemDelegate(parent), values(values), textLength(this, 0, 1000)
+{
+}
+
+int TrunkPropertyValueListEditorDelegate::typeOf(const QModelIndex& index) const
+{
+    if (!values || !index.isValid() || index.row() >= values->entries().size())
+        return -1;
+    return values->entries().at(index.row()).property().type();
+}
+
+QWidget* TrunkPropertyValueListEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    if (!index.isValid() || !index.model())
+        return nullptr;
+    const int type = typeOf(index);
+    return type < 0 ? nullptr : createPropertyValueEditor(type, parent, &textLength);
+}
+
+void TrunkPropertyValueListEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const int type = typeOf(index);
+    if (type < 0 || index.column() != 0)
+        return;
+    QVariant value = values->entries().at(index.row()).value();
+    // A date or time without value starts at today or now, not at the editors' 2000-01-01.
+    if (!value.isValid() && type == TrunkProperty::Date)
+        value = QDate::currentDate();
+    else if (!value.isValid() && type == TrunkProperty::Time)
+        value = QTime(QTime::currentTime().hour(), QTime::currentTime().minute());
+    setPropertyEditorValue(editor, type, value);
+    editor->setProperty(shownValue, propertyEditorValue(editor, type));
+}
+
+void TrunkPropertyValueListEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const int type = typeOf(index);
+    if (type < 0 || index.column() != 0)
+        return;
+    // Types without values (Undefined, or a code this program does not know) keep what they hold.
+    if (type < TrunkProperty::Text || type > TrunkProperty::Time)
+        return;
+    const QVariant value = propertyEditorValue(editor, type);
+    if (value == editor->property(shownValue))
+        return;
+    model->setData(index, value, Qt::EditRole);
+}
+
+void TrunkPropertyValueListEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    editor->setGeometry(option.rect);
+}
+
+} // namespace TB

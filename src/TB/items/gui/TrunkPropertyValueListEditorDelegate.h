@@ -1,0 +1,32 @@
+#pragma once
+
+#include "KM/StringValidator.h"
+
+#include <QItemDelegate>
+
+namespace TB {
+
+class TrunkPropertyValueList;
+
+// Edits a property value in the editor its property's type asks for. A value the user did not
+// change is not written back, so opening an editor never changes a stored value.
+class TrunkPropertyValueListEditorDelegate : public QItemDelegate
+{
+    Q_OBJECT
+
+public:
+    TrunkPropertyValueListEditorDelegate(TrunkPropertyValueList* values, QObject* parent = nullptr);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    int typeOf(const QModelIndex& index) const;
+
+    TrunkPropertyValueList* values;
+    KM::StringValidator textLength;
+};
+
+} // namespace TB

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "TB/items/TrunkProperty.h"
+#include "TB/listframework/gui/SearchWidget.h"
+
+#include <QHash>
+#include <QItemDelegate>
+#include <memory>
+
+namespace TB {
+
+class DBConnection;
+class GroupList;
+class GroupTypeList;
+class PartnerList;
+class TrunkSearchQuery;
+
+// The conditions of the item search: storage code, order code and name by their beginning,
+// supplier, producer, group and group type chosen from lists, and per defined property a
+// beginning (texts) or a lower and an upper bound (numbers, dates, times).
+class TrunkSearchWidget : public SearchWidget
+{
+    Q_OBJECT
+
+public:
+    enum FixedRow { StorageCodeRow, OrderCodeRow, NameRow, SupplierRow, ProducerRow, GroupRow, GroupTypeRow, FixedRows };
+
+    // The lists belong to the item window and are read when an editor opens.
+    TrunkSearchWidget(PartnerList* partners, GroupList* groups, GroupTypeList* groupTypes, DBConnection* connection,
+                      QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~TrunkSearchWidget() override;
+
+    // Adds the ticked conditions, in grid order.
+    void addConditionsTo(TrunkSearchQuery& query) const;
+
+protected:
+    void initProperties() override;
+
+private:
+    enum class Bound { Prefix, Lower, Upper };
+
+    TrunkPropertyList definitions;
+    QHash<const SearchWidgetProperty*, Bound> bounds;
+    std::unique_ptr<QItemDelegate> delegate;
+};
+
+// The editors of the search grid's Value column.
+class TrunkSearchPropertyDelegate : public QItemDelegate
+{
+    Q_OBJECT
+
+public:
+    TrunkSearchPropertyDelegate(QList<SearchWidgetProperty*>* conditions, PartnerList* partners, GroupList* groups,
+                                GroupTypeList* groupTypes, QObject* parent = nullptr);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    SearchWidgetProperty* conditionAt(const QModelIndex& index) const;
+    // The type of the property the row stands for; -1 for the fixed rows.
+    int propertyType(const QModelIndex& index) const;
+    // The description of the partner, group or group type chosen in a list row; false when the
+    // list no longer holds it.
+    bool describe(int row, int id, QString& description) const;
+
+    QList<SearchWidgetProperty*>* conditions;
+    PartnerList* partners;
+    GroupList* groups;
+    GroupTypeList* groupTypes;
+};
+
+} // namespace TB

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "TB/listframework/SearchWidgetProperty.h"
+#include "ui_SearchWidget.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+class QTableWidgetItem;
+
+namespace TB {
+
+// A search panel: a grid of conditions that the user ticks and fills in, Refresh, a progress
+// bar and a result table. A subclass defines the conditions in initProperties and installs the
+// editor of the Value column; the hosting window runs the search when the panel emits
+// refreshResultTable and fills the result table. A condition is ticked while its Value cell
+// holds text, so typing a value ticks it and clearing it unticks it.
+class SearchWidget : public QWidget, public Ui::SearchWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SearchWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~SearchWidget() override;
+
+    // Calls initProperties, then builds the grid: "Property" (tickable caption), "Value" and
+    // "Description", a row per condition. A subclass calls it at the end of its constructor.
+    void setupProperties();
+
+    // The conditions, one per grid row in grid order; owned by the panel.
+    QList<SearchWidgetProperty*> properties;
+
+    void setResultHeaderLabels(const QStringList& labels);
+    // The result table gets the row count, each row an empty header.
+    void initResultRows(int rows);
+    // A read-only cell with the text; the data goes under Qt::UserRole when it is valid.
+    QTableWidgetItem* setResultItem(int row, int column, const QString& text, const QVariant& data = QVariant());
+
+Q_SIGNALS:
+    // Refresh was pressed and the result table emptied: the host runs the search.
+    void refreshResultTable();
+
+public Q_SLOTS:
+    void onClickedProperties(QTableWidgetItem* cell);
+    void onClickRefresh();
+    void onItemChanged(QTableWidgetItem* cell);
+
+protected:
+    // Defines the conditions; the base empties the list.
+    virtual void initProperties();
+    // Unticks the row when its Value text is blank.
+    virtual void updatePropertyCheck(int row);
+};
+
+} // namespace TB

@@ -1,0 +1,585 @@
+#include "ItemsFixture.h"
+#include "TestRegistry.h"
+
+#include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/items/TrunkPropertyValueListTableModel.h"
+#include "TB/items/gui/TrunkItemEditorDlg.h"
+#include "TB/items/gui/TrunkSearchWidget.h"
+#include "TB/foundation/Settings.h"
+#include "TB/items/gui/TrunkPropertyListDlg.h"
+#include "TB/masterdata/gui/VatWindows.h"
+#include "TB/shell/gui/ImgWorkspace.h"
+#include "TB/shell/gui/MainWindows.h"
+
+#include <QBuffer>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+using TB::Trunk;
+using TB::TrunkItemEditorDlg;
+
+
+namespace {
+// The references of the articles: partners, a group of each function, their types, VAT rates.
+struct References
+{
+    int supplier = 0, producer = 0, buyer = 0, goods = 0, services = 0, drills = 0, repairs = 0, vat27 = 0, vat5 = 0;
+};
+
+References makeReferences()
+{
+    References r;
+    r.supplier = Items::partner(QStringLiteral("Szállító Kft"), 1);
+    r.producer = Items::partner(QStringLiteral("Gyártó Zrt"), 0);
+    r.buyer = Items::partner(QStringLiteral("Vevő Bt"), 2);
+    r.goods = Items::group(QStringLiteral("Áruk"), 0);
+    r.services = Items::group(QStringLiteral("Szolgáltatások"), 1);
+    r.drills = Items::groupType(QStringLiteral("Fúrók"), r.goods);
+    r.repairs = Items::groupType(QStringLiteral("Javítás"), r.services);
+    r.vat27 = Items::vat(QStringLiteral("27%"), 27.0);
+    r.vat5 = Items::vat(QStringLiteral("5%"), 5.0);
+    return r;
+}
+
+// Fills a form that passes every check.
+void fillValidForm(TrunkItemEditorDlg& window, const References& r, const QString& code)
+{
+    window.edStorageCode->setText(code);
+    window.edOrderCode->setText(code + QStringLiteral("-R"));
+    window.edName->setText(QStringLiteral("Fúrógép"));
+    window.cboSupplier->setCurrentIndex(window.cboSupplier->findData(r.supplier));
+    window.cboProducer->setCurrentIndex(window.cboProducer->findData(r.producer));
+    window.cboGroup->setCurrentIndex(window.cboGroup->findData(r.goods));
+    window.cboGroupType->setCurrentIndex(window.cboGroupType->findData(r.drills));
+    window.cboVAT->setCurrentIndex(window.cboVAT->findData(r.vat27));
+    window.edNetPrice->setText(QStringLiteral("100"));
+    window.edTotal->setText(QStringLiteral("150,5"));
+    window.edAcquisitionTime->setText(QStringLiteral("3"));
+    window.edUnit->setText(QStringLiteral("db"));
+    window.edMinimumStock->setText(QStringLiteral("2"));
+    window.edCustomsCode->setText(QStringLiteral("8467"));
+    window.edDescription->setPlainText(QStringLiteral("Leírás"));
+}
+
+void typeStorageCode(TrunkItemEditorDlg& window, const QString& code)
+{
+    window.edStorageCode->setText(code);
+    window.editingFinishedStorageCode();
+}
+
+QString columnsOf(const QString& code)
+{
+    return Items::rows(QStringLiteral("SELECT FRAKTKOD, FRENDKOD, FNEV, FBESZALLITO, FGYARTO, FCSOPTIP, FAFATIPUS, FDEFBESZAR, "
+                                      "FDEFELADAR, FMINKESZLET, FBESZIDO, FEGYSEG, FITJ, FLEIRAS, FKOZVSZOLGALTATAS FROM TTORZS "
+                                      "WHERE FRAKTKOD = ?"),
+                       {code})
+        .join(QLatin1Char('\n'));
+}
+
+QByteArray picture(const char* format)
+{
+    QImage image(40, 30, QImage::Format_RGB888);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+}
+
+// The item window: filling, checking, saving and deleting an article, its picture, its
+// property values, its search tab and its use as the article picker.
+class ItemWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qRegisterMetaType<TB::Trunk>();
+        TB::initPropertyTypeNames();
+        TB::initGroupFunctionNames();
+        TB::initPartnerTypeNames();
+    }
+    void init()
+    {
+        TB::setClock([] { return Items::stampTime(); });
+        Items::actAs(QStringLiteral("anna"), QStringLiteral("Maintenance"));
+    }
+    void cleanup()
+    {
+        TB::setClock(nullptr);
+        Items::actAs(QString(), QString());
+        TrunkItemEditorDlg::setImageFileChooser(nullptr);
+    }
+
+    // An article opened and saved without edits keeps every stored value, also those the form
+    // cannot show as they are stored.
+    void savingWithoutEditsChangesNothing_data()
+    {
+        addDriverRows();
+    }
+    void savingWithoutEditsChangesNothing()
+    {
+        QFETCH(QString, driver);
+        if (!Items::useDatabase(driver))
+            return;
+        const References r = makeReferences();
+        const int deletedPartner = Items::partner(QStringLiteral("Megszűnt Kft"), 1);
+        const int weight = Items::property(QStringLiteral("Súly"), 3);
+        const int retired = Items::property(QStringLiteral("Régi"), 0);
+        const QString longDescription = QString(300, QLatin1Char('x')) + QStringLiteral(" vége");
+        QVERIFY(Items::exec(QStringLiteral("INSERT INTO TTORZS (FRAKTKOD, FRENDKOD, FNEV, FBESZALLITO, FGYARTO, FCSOPTIP, FAFATIPUS, "
+                                           "FDEFBESZAR, FDEFELADAR, FMINKESZLET, FBESZIDO, FEGYSEG, FITJ, FLEIRAS, FIMAGE, FIDO, FUSER, "
+                                           "FKOZVSZOLGALTATAS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {QStringLiteral("OLD-1"), QStringLiteral("old-order "), QStringLiteral("Régi név "), deletedPartner,
+                             r.producer, r.repairs, r.vat5, 0.125, 1234567.891, 2.5, 500, QStringLiteral(" db"),
+                             QStringLiteral("9999"), longDescription, picture("PNG"), Items::stampTime().addDays(-9),
+                             QStringLiteral("old"), 7}));
+        const QString insertValue = QStringLiteral("INSERT INTO TTULAJERTEK (FRAKTKOD, FTULAJDONSAG, FSTRING, FDOUBLE) VALUES (?, ?, ?, ?)");
+        QVERIFY(Items::exec(insertValue, {QStringLiteral("OLD-1"), weight, QStringLiteral("1.23456"), 1.23456}));
+        QVERIFY(Items::exec(insertValue, {QStringLiteral("OLD-1"), retired, QStringLiteral("kept"), QVariant()}));
+        // The supplier was deleted later: the article stays editable.
+        QVERIFY(Items::exec(QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {deletedPartner}));
+        const QString before = columnsOf(QStringLiteral("OLD-1"));
+        const QStringList valuesBefore = Items::rows(QStringLiteral("SELECT FTULAJDONSAG, FSTRING, FDOUBLE FROM TTULAJERTEK ORDER BY FTULAJDONSAG"));
+        const QByteArray pictureBefore = Items::value(QStringLiteral("SELECT FIMAGE FROM TTORZS")).toByteArray();
+
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        typeStorageCode(window, QStringLiteral("OLD-1"));
+        QCOMPARE(window.edTotal->text(), QStringLiteral("1234567,89"));
+        QCOMPARE(window.cboSupplier->currentText(), QString::number(deletedPartner));
+        QVERIFY(!window.cboMediatedService->isHidden());
+        // Opening a value's editor and leaving it writes nothing.
+        QAbstractItemModel* values = window.tvProperties->model();
+        QCOMPARE(values->rowCount(), 2);
+        QWidget* editor = window.tvProperties->itemDelegate()->createEditor(window.tvProperties, QStyleOptionViewItem(), values->index(1, 0));
+        window.tvProperties->itemDelegate()->setEditorData(editor, values->index(1, 0));
+        window.tvProperties->itemDelegate()->setModelData(editor, values, values->index(1, 0));
+        delete editor;
+        window.onBtnSave();
+        QVERIFY2(messages.contains(QStringLiteral("Saved successfully")), qPrintable(messages.all()));
+
+        QCOMPARE(columnsOf(QStringLiteral("OLD-1")), before);
+        QCOMPARE(Items::rows(QStringLiteral("SELECT FTULAJDONSAG, FSTRING, FDOUBLE FROM TTULAJERTEK ORDER BY FTULAJDONSAG")), valuesBefore);
+        QCOMPARE(Items::value(QStringLiteral("SELECT FIMAGE FROM TTORZS")).toByteArray(), pictureBefore);
+        QCOMPARE(Items::value(QStringLiteral("SELECT FUSER FROM TTORZS")).toString(), QStringLiteral("anna"));
+    }
+
+    void typedPricesAreStoredExactly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("tenth") << QStringLiteral("0,1") << 0.1 << QStringLiteral("0,10");
+        QTest::newRow("six digits") << QStringLiteral("123456,78") << 123456.78 << QStringLiteral("123456,78");
+        QTest::newRow("seven digits") << QStringLiteral("1234567,89") << 1234567.89 << QStringLiteral("1234567,89");
+        QTest::newRow("largest") << QStringLiteral("999999999,99") << 999999999.99 << QStringLiteral("999999999,99");
+        QTest::newRow("grouped") << QStringLiteral("1 234 567,89") << 1234567.89 << QStringLiteral("1234567,89");
+        QTest::newRow("third decimal rounds half up") << QStringLiteral("1,005") << 1.01 << QStringLiteral("1,01");
+    }
+    void typedPricesAreStoredExactly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        MessageRecorder messages;
+        {
+            TrunkItemEditorDlg window(&TB::mainDbConnection);
+            fillValidForm(window, r, QStringLiteral("PRICE"));
+            window.edNetPrice->setText(typed);
+            window.edTotal->setText(typed);
+            window.onBtnSave();
+            QVERIFY2(messages.contains(QStringLiteral("Saved successfully")), qPrintable(messages.all()));
+        }
+        QCOMPARE(Items::value(QStringLiteral("SELECT FDEFBESZAR FROM TTORZS")).toDouble(), stored);
+        QCOMPARE(Items::value(QStringLiteral("SELECT FDEFELADAR FROM TTORZS")).toDouble(), stored);
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        typeStorageCode(window, QStringLiteral("PRICE"));
+        QCOMPARE(window.edTotal->text(), shown);
+        // Retyped as shown, the price reads back the same.
+        window.edTotal->setText(QStringLiteral(" ") + shown);
+        window.onBtnSave();
+        QCOMPARE(Items::value(QStringLiteral("SELECT FDEFELADAR FROM TTORZS")).toDouble(), stored);
+    }
+
+    void checks_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("1 storage code") << "edStorageCode" << QVariant(QStringLiteral("  ")) << "Storage code can not be empty!";
+        QTest::newRow("1 storage code length") << "edStorageCode" << QVariant(QString(51, QLatin1Char('K')))
+                                                << "Storage code can be at most 50 characters long!";
+        QTest::newRow("2 order code") << "edOrderCode" << QVariant(QString()) << "Order code can not be empty!";
+        QTest::newRow("3 name") << "edName" << QVariant(QStringLiteral(" ")) << "Name can not be empty!";
+        QTest::newRow("3 name length") << "edName" << QVariant(QString(201, QLatin1Char('n'))) << "Name can be at most 200 characters long!";
+        QTest::newRow("4 supplier") << "cboSupplier" << QVariant(-1) << "Please, select from Supplier list!";
+        QTest::newRow("5 producer") << "cboProducer" << QVariant(-1) << "Please, select from Producer list!";
+        QTest::newRow("6 group") << "cboGroup" << QVariant(-1) << "Please, select from Group list!";
+        QTest::newRow("7 group type") << "cboGroupType" << QVariant(-1) << "Please, select from Group type list!";
+        QTest::newRow("8 VAT") << "cboVAT" << QVariant(-1) << "Please, select from VAT list!";
+        QTest::newRow("9 net price") << "edNetPrice" << QVariant(QStringLiteral("12.5.3")) << "Invalid value in Net price field!";
+        QTest::newRow("10 total") << "edTotal" << QVariant(QStringLiteral("abc")) << "Invalid value in Total field!";
+        QTest::newRow("11 acquisition") << "edAcquisitionTime" << QVariant(QString()) << "Invalid value in Acquisition Time field!";
+        QTest::newRow("12 unit") << "edUnit" << QVariant(QString()) << "Unit can not be empty!";
+        QTest::newRow("13 minimum stock") << "edMinimumStock" << QVariant(QStringLiteral("2,5")) << "Invalid value in Minimum stock field!";
+        QTest::newRow("14 customs code") << "edCustomsCode" << QVariant(QString()) << "Customs Code can not be empty!";
+        QTest::newRow("15 description") << "edDescription" << QVariant(QString(256, QLatin1Char('d')))
+                                         << "The description is too long (max. 255)!";
+        QTest::newRow("all valid") << "" << QVariant() << "";
+    }
+    void checks()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(QString, message);
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        window.show();
+        fillValidForm(window, r, QStringLiteral("CHECK"));
+        QWidget* broken = field.isEmpty() ? nullptr : window.findChild<QWidget*>(field);
+        if (auto* edit = qobject_cast<QLineEdit*>(broken))
+            edit->setText(value.toString());
+        else if (auto* combo = qobject_cast<QComboBox*>(broken))
+            combo->setCurrentIndex(value.toInt());
+        else if (auto* text = qobject_cast<QTextEdit*>(broken))
+            text->setPlainText(value.toString());
+        QString error;
+        QCOMPARE(window.validate(error), message.isEmpty());
+        QCOMPARE(error, message);
+        if (broken)
+            QCOMPARE(window.focusWidget(), broken);
+
+        window.onBtnSave();
+        const int stored = Items::value(QStringLiteral("SELECT COUNT(*) FROM TTORZS")).toInt();
+        QCOMPARE(stored, message.isEmpty() ? 1 : 0);
+        if (!message.isEmpty()) {
+            QCOMPARE(messages.messages.size(), 1);
+            QCOMPARE(messages.messages.first().title, QStringLiteral("Invalid field"));
+        }
+    }
+
+    void newSavedAndDeleted()
+    {
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        // The first New asks nothing; every later one asks.
+        window.onBtnNew();
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(window.edUnit->text(), QStringLiteral("DB"));
+        QCOMPARE(window.edMinimumStock->text(), QStringLiteral("0"));
+        QCOMPARE(window.edTotal->text(), QStringLiteral("0,00"));
+        messages.answers << TB::Button::No;
+        window.edName->setText(QStringLiteral("kept"));
+        window.onBtnNew();
+        QCOMPARE(messages.messages.last().title, QStringLiteral("You have unsaved changes!"));
+        QCOMPARE(window.edName->text(), QStringLiteral("kept"));
+
+        // A code without an article starts a new one with what the form shows.
+        fillValidForm(window, r, QStringLiteral("NEW-1"));
+        window.edOrderCode->clear();
+        window.editingFinishedStorageCode();
+        QCOMPARE(window.edOrderCode->text(), QStringLiteral("NEW-1"));
+        window.onBtnSave();
+        QCOMPARE(Items::rows(QStringLiteral("SELECT FRAKTKOD, FRENDKOD, FNEV, FBESZALLITO, FCSOPTIP, FDEFELADAR, FUSER FROM TTORZS")),
+                 QStringList{QStringLiteral("NEW-1|NEW-1|Fúrógép|%1|%2|150.5|anna").arg(r.supplier).arg(r.drills)});
+
+        messages.messages.clear();
+        messages.answers << TB::Button::No;
+        window.onBtnDelete();
+        QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTORZS")).toInt(), 1);
+        QCOMPARE(messages.messages.first().text, QStringLiteral("Do you really want to delete NEW-1 (Fúrógép)?"));
+        messages.answers << TB::Button::Yes;
+        window.onBtnDelete();
+        QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTORZS")).toInt(), 0);
+        QCOMPARE(messages.messages.last().text, QStringLiteral("Deleted successfully"));
+        // The form still shows it; deleting again finds nothing.
+        QCOMPARE(window.edStorageCode->text(), QStringLiteral("NEW-1"));
+        messages.answers << TB::Button::Yes;
+        window.onBtnDelete();
+        QCOMPARE(messages.messages.last().text, QStringLiteral("This code not exists in the database: NEW-1"));
+        QCOMPARE(messages.messages.last().kind, TB::MessageKind::Critical);
+    }
+
+    void intermediatedServiceFollowsTheGroup()
+    {
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        window.cboGroup->setCurrentIndex(window.cboGroup->findData(r.services));
+        QVERIFY(!window.cboMediatedService->isHidden());
+        QCOMPARE(window.cboGroupType->currentData().toInt(), r.repairs);
+        QCOMPARE(window.cboGroupType->count(), 1);
+        window.cboGroup->setCurrentIndex(window.cboGroup->findData(r.goods));
+        QVERIFY(window.cboMediatedService->isHidden());
+        QCOMPARE(window.cboGroupType->currentData().toInt(), r.drills);
+        // Only suppliers and partners of both kinds are offered.
+        QCOMPARE(window.cboSupplier->count(), 2);
+        QCOMPARE(window.cboSupplier->findData(r.buyer), -1);
+    }
+
+    void pictureFromFile()
+    {
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        QTemporaryDir dir;
+        const QString image = dir.filePath(QStringLiteral("kep.jpg"));
+        const QString notImage = dir.filePath(QStringLiteral("szoveg.png"));
+        const QByteArray jpeg = picture("JPG");
+        {
+            QFile file(image);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(jpeg);
+            QFile text(notImage);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("plain text, not a picture");
+        }
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        QString chosen = image;
+        TrunkItemEditorDlg::setImageFileChooser([&chosen](QWidget*) { return chosen; });
+        window.onBtnLoad();
+        QCOMPARE(window.currentItem().image(), jpeg);
+        QCOMPARE(window.gvImage->scene()->items().size(), 1);
+        chosen = notImage;
+        window.onBtnLoad();
+        QCOMPARE(window.currentItem().image(), jpeg);
+        QVERIFY(messages.contains(QStringLiteral("is not a picture")));
+        chosen = dir.filePath(QStringLiteral("missing.png"));
+        window.onBtnLoad();
+        QVERIFY(messages.contains(QStringLiteral("could not be read")));
+        chosen.clear();
+        window.onBtnLoad();
+        QCOMPARE(window.currentItem().image(), jpeg);
+        window.onBtnClear();
+        QVERIFY(window.currentItem().image().isEmpty());
+        QVERIFY(window.gvImage->scene()->items().isEmpty());
+    }
+
+    void propertyValueCleared()
+    {
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        const int count = Items::property(QStringLiteral("Darab"), 2);
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        fillValidForm(window, r, QStringLiteral("VAL"));
+        QAbstractItemModel* values = window.tvProperties->model();
+        QAbstractItemDelegate* delegate = window.tvProperties->itemDelegate();
+        QWidget* editor = delegate->createEditor(window.tvProperties, QStyleOptionViewItem(), values->index(0, 0));
+        auto* spin = qobject_cast<QSpinBox*>(editor);
+        QVERIFY(spin);
+        // Integers are not cut to a small range.
+        spin->setValue(123456);
+        delegate->setModelData(editor, values, values->index(0, 0));
+        delete editor;
+        window.onBtnSave();
+        QCOMPARE(Items::rows(QStringLiteral("SELECT FTULAJDONSAG, FSTRING, FDOUBLE, FUSER FROM TTULAJERTEK")),
+                 QStringList{QStringLiteral("%1|123456|123456|anna").arg(count)});
+
+        window.show();
+        window.twSpec->setCurrentIndex(0);
+        const QRect cell = window.tvProperties->visualRect(values->index(0, 0));
+        window.actionClearPropertyValue->setData(cell.center().y());
+        window.onClearPropertyValue();
+        QVERIFY(!window.currentItem().propertyValues().entries().first().value().isValid());
+        window.onBtnSave();
+        QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTULAJERTEK")).toInt(), 0);
+    }
+
+    void searchAndPick()
+    {
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        Items::property(QStringLiteral("Szín"), 1);
+        MessageRecorder messages;
+        {
+            TrunkItemEditorDlg window(&TB::mainDbConnection);
+            for (const QString& name : {QStringLiteral("Körte"), QStringLiteral("alma"), QStringLiteral("Alma fa")}) {
+                window.onBtnNew();
+                fillValidForm(window, r, name.left(4).toUpper() + QString::number(name.size()));
+                window.edName->setText(name);
+                window.onBtnSave();
+            }
+        }
+        TrunkItemEditorDlg window(&TB::mainDbConnection, nullptr, Qt::Dialog);
+        window.btnSelect->setEnabled(true);
+        TB::TrunkSearchWidget* panel = window.searchPanel();
+        QCOMPARE(panel->twProperties->rowCount(), 8);
+        QCOMPARE(panel->twProperties->item(7, 0)->text(), QStringLiteral("Szín (begin like)"));
+
+        // Typing into the name row ticks it.
+        QAbstractItemDelegate* delegate = panel->twProperties->itemDelegateForColumn(1);
+        const QModelIndex nameCell = panel->twProperties->model()->index(TB::TrunkSearchWidget::NameRow, 1);
+        QWidget* editor = delegate->createEditor(panel->twProperties, QStyleOptionViewItem(), nameCell);
+        qobject_cast<QLineEdit*>(editor)->setText(QStringLiteral("ALMA"));
+        delegate->setModelData(editor, panel->twProperties->model(), nameCell);
+        delete editor;
+        QCOMPARE(panel->twProperties->item(TB::TrunkSearchWidget::NameRow, 0)->checkState(), Qt::Checked);
+
+        // Choosing a supplier ticks its row and describes the partner.
+        const QModelIndex supplierCell = panel->twProperties->model()->index(TB::TrunkSearchWidget::SupplierRow, 1);
+        editor = delegate->createEditor(panel->twProperties, QStyleOptionViewItem(), supplierCell);
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        QCOMPARE(combo->count(), 2);
+        combo->setCurrentIndex(combo->findData(r.supplier));
+        delegate->setModelData(editor, panel->twProperties->model(), supplierCell);
+        delete editor;
+        QCOMPARE(panel->twProperties->item(TB::TrunkSearchWidget::SupplierRow, 0)->checkState(), Qt::Checked);
+        QCOMPARE(panel->twProperties->item(TB::TrunkSearchWidget::SupplierRow, 1)->text(), QStringLiteral("Szállító Kft"));
+
+        // The statement holds no typed value; its values are bound.
+        const QString statement = window.buildSearchQuery();
+        QVERIFY(!statement.contains(QLatin1String("ALMA")));
+        QSqlQuery query(Items::db());
+        QVERIFY(query.prepare(statement));
+        window.bindSearchValues(query);
+        QVERIFY(query.exec());
+        int found = 0;
+        while (query.next())
+            ++found;
+        QCOMPARE(found, 2);
+
+        panel->onClickRefresh();
+        QCOMPARE(panel->twResult->rowCount(), 2);
+        QCOMPARE(panel->twResult->columnCount(), 16);
+        QCOMPARE(panel->twResult->item(0, 2)->text(), QStringLiteral("alma"));
+        QCOMPARE(panel->twResult->item(1, 2)->text(), QStringLiteral("Alma fa"));
+        QCOMPARE(panel->twResult->item(0, 9)->text(), QStringLiteral("150,50"));
+        QCOMPARE(panel->twResult->item(0, 15)->text(), QStringLiteral("anna"));
+        QCOMPARE(panel->twResult->horizontalHeaderItem(15)->text(), QStringLiteral("Modified by"));
+
+        // Clearing the value unticks the row.
+        panel->twProperties->item(TB::TrunkSearchWidget::NameRow, 1)->setText(QString());
+        QCOMPARE(panel->twProperties->item(TB::TrunkSearchWidget::NameRow, 0)->checkState(), Qt::Unchecked);
+        panel->onClickRefresh();
+        QCOMPARE(panel->twResult->rowCount(), 3);
+
+        // Select with no article shown takes the selected result row.
+        QSignalSpy picked(&window, &TrunkItemEditorDlg::itemSelect);
+        panel->twResult->selectRow(2);
+        window.onBtnSelect();
+        QCOMPARE(picked.size(), 1);
+        const Trunk chosen = picked.first().first().value<Trunk>();
+        QCOMPARE(chosen.getName(), QStringLiteral("Körte"));
+        QCOMPARE(chosen.salesPrice(), 150.5);
+        QVERIFY(messages.messages.size() >= 3);
+    }
+
+    void pickersOpenInTheWorkspace()
+    {
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        QMdiArea workspace;
+        auto* window = new TrunkItemEditorDlg(&TB::mainDbConnection, nullptr, Qt::SubWindow);
+        window->workspace = &workspace;
+        workspace.addSubWindow(window);
+        window->cboVAT->setCurrentIndex(window->cboVAT->findData(r.vat5));
+        window->onClickVAT();
+        QCOMPARE(workspace.subWindowList().size(), 2);
+        auto* picker = qobject_cast<TB::VatItemListDlg*>(workspace.subWindowList().at(1));
+        QVERIFY(picker);
+        QCOMPARE(picker->windowTitle(), picker->windowTitle().section(QLatin1Char('['), 0, 0) + QStringLiteral("[Trunk items]"));
+        QVERIFY(picker->btnSelect->isEnabled());
+        // A second click brings the open picker forward.
+        window->onClickVAT();
+        QCOMPARE(workspace.subWindowList().size(), 2);
+
+        const int row = picker->listModel()->rowOf(TB::Vat(r.vat27, QString(), 0, 0.0));
+        picker->onSelectTableItem(picker->listModel()->index(row, 0));
+        picker->onSelectItem();
+        QCOMPARE(window->cboVAT->currentData().toInt(), r.vat27);
+    }
+
+    void hungarianTexts()
+    {
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        QCoreApplication::installTranslator(&translator);
+        const QMap<int, QString> englishTypes = TB::propertyTypeNames;
+        TB::propertyTypeNames.clear();
+        TB::initPropertyTypeNames();
+        const QMap<int, QString> types = TB::propertyTypeNames;
+        TB::propertyTypeNames = englishTypes;
+        QString title, caption, message, searchCaption;
+        {
+            TrunkItemEditorDlg window(&TB::mainDbConnection);
+            title = window.windowTitle();
+            caption = window.lblSupplier->text();
+            window.edStorageCode->clear();
+            window.validate(message);
+            searchCaption = window.searchPanel()->twProperties->item(0, 0)->text();
+        }
+        TB::TrunkPropertyListDlg properties;
+        const QString propertiesTitle = properties.windowTitle();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(title, QStringLiteral("Cikktörzs"));
+        QCOMPARE(caption, QStringLiteral("Szállító"));
+        QCOMPARE(message, QStringLiteral("A raktári kód nem lehet üres!"));
+        QCOMPARE(searchCaption, QStringLiteral("Raktári kód (így kezdődik)"));
+        QCOMPARE(propertiesTitle, QStringLiteral("Különleges tulajdonságok"));
+        QCOMPARE(types.values(), (QStringList{QStringLiteral("Nincs megadva"), QStringLiteral("Szöveg"), QStringLiteral("Egész szám"),
+                                             QStringLiteral("Tört szám"), QStringLiteral("Dátum"), QStringLiteral("Időpont")}));
+    }
+
+    // The main window's actions open the item window, with the workspace for its pickers, and
+    // the list of the property definitions.
+    void mainWindowActions()
+    {
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        ScratchHome home;
+        QSettings ini(home.path() + QStringLiteral("/test.ini"), QSettings::IniFormat);
+        TB::settings.iniSettings = &ini;
+        {
+            TB::MainWindows window(&ini);
+            window.enableLoginActions(true);
+            auto* workspace = window.findChild<TB::ImgWorkspace*>();
+            QVERIFY(workspace);
+            QVERIFY(window.actionItems->isEnabled());
+            QVERIFY(window.actionSpecial_properties->isEnabled());
+            window.actionItems->trigger();
+            auto* items = qobject_cast<TrunkItemEditorDlg*>(workspace->subWindowList().last());
+            QVERIFY(items);
+            QCOMPARE(items->workspace, static_cast<QMdiArea*>(workspace));
+            QVERIFY(!items->btnSelect->isEnabled());
+            window.actionSpecial_properties->trigger();
+            QCOMPARE(workspace->subWindowList().last()->windowTitle(), QStringLiteral("Trunk Property List"));
+            window.actionItems->trigger();
+            QCOMPARE(workspace->subWindowList().size(), 2);
+        }
+        TB::settings.iniSettings = nullptr;
+    }
+};
+TB_REGISTER_TEST(ItemWindowTest)
+
+#include "tst_ItemWindow.moc"

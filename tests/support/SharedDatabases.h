@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// One database at the current schema per reachable kind, made on first use and kept for the
+// whole test executable (building one runs the whole upgrade chain), with small helpers for
+// the rows a test stores and reads by hand.
+namespace SharedDatabases {
+
+// Opens the main connection on the database of the driver (reopening only when another is
+// open) and empties the tables given. False, with the test skipped (no such server) or
+// failed, when that cannot be done.
+bool use(const QString& driver, const QStringList& emptiedTables);
+QSqlDatabase& db();
+
+// The time every save in the tests is stamped with, and the rows stored by hand carry.
+QDateTime stampTime();
+// The logged-in user (and so the stamp of every save) with the given rights text.
+void actAs(const QString& userId, const QString& rights);
+
+// A statement with values bound in order to "?" placeholders; false (with a warning) on error.
+bool exec(const QString& sql, const QVariantList& values = {});
+// Every row of a query, its columns as text joined by "|" (NULL as an empty text).
+QStringList rows(const QString& sql, const QVariantList& values = {});
+// The first column of the first row; invalid when there is none.
+QVariant value(const QString& sql, const QVariantList& values = {});
+// Inserts a row of a table whose key FAZONOSITO the database gives, and gives the key (-1 on
+// failure).
+int insert(const QString& table, const QStringList& columns, const QVariantList& values);
+
+} // namespace SharedDatabases
