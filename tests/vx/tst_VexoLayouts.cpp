@@ -124,6 +124,36 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("TAM") + ending), qPrintable(text));
     }
 
+    // The grand total in the format's rounding: whole forints, to 5, or two decimals.
+    void roundsTheGrandTotal_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<QStringList>("expected");
+        // Net 1001.40 and VAT 270.38: the parts rounded, the gross their sum (then to 5).
+        QTest::newRow("whole forints") << 10001
+                                       << QStringList{"Nettó: 1 001 Ft", "ÁFA: 270 Ft", "Bruttó: 1 271 Ft"};
+        QTest::newRow("to 5") << 10003 << QStringList{"Nettó: 1 001 Ft", "Bruttó (1 271 Ft) kerekítve 5-re: 1 270 Ft"};
+        QTest::newRow("two decimals") << 10101
+                                      << QStringList{"Nettó / Net: 1 001,40 Ft", "ÁFA / VAT: 270,38 Ft",
+                                                     "Bruttó / Total: 1 271,78 Ft"};
+        QTest::newRow("reverse charge to 5") << 10203 << QStringList{"Nettó: 1 000 Ft", "Fordított adózás!"};
+    }
+    void roundsTheGrandTotal()
+    {
+        QFETCH(int, formatId);
+        QFETCH(QStringList, expected);
+        TB::Document document = Docs::invoice(0);
+        document.setFormatId(formatId);
+        document.items().append(Print::line(QStringLiteral("Gyertya"), 1001.40, 1, Docs::standardRateId()));
+        document = Print::saved(document);
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        QVERIFY(!path.isEmpty());
+        const QString text = PdfTools::text(path).simplified();
+        for (const QString& fragment : std::as_const(expected))
+            QVERIFY2(text.contains(fragment), qPrintable(fragment + QStringLiteral(" missing in: ") + text));
+    }
+
     // A document of no known kind has its title spelt whole.
     void titlesADocumentOfNoKnownKind()
     {
