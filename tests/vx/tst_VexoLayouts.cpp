@@ -154,6 +154,35 @@ private Q_SLOTS:
             QVERIFY2(text.contains(fragment), qPrintable(fragment + QStringLiteral(" missing in: ") + text));
     }
 
+    // The exchange rate is printed for a foreign currency with a rate, never for forints.
+    void printsTheExchangeRate_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("euro") << "EUR" << 391.5 << true;
+        QTest::newRow("forint") << "HUF" << 1.0 << false;
+    }
+    void printsTheExchangeRate()
+    {
+        QFETCH(QString, currency);
+        QFETCH(double, rate);
+        QFETCH(bool, printed);
+        TB::Document document = Docs::invoice(0);
+        document.setFormatId(10101);
+        document.setCurrency(currency);
+        document.setCurrencyCode(currency);
+        document.setExchangeRate(rate);
+        document.items().append(Print::line(QStringLiteral("Gyertya"), 100, 1, Docs::standardRateId()));
+        document = Print::saved(document);
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        QVERIFY(!path.isEmpty());
+        const QString text = PdfTools::text(path).simplified();
+        QCOMPARE(text.contains(QStringLiteral("Árfolyam/Ex.rate = 391,50")), printed);
+        QCOMPARE(text.contains(QStringLiteral("Árfolyam")), printed);
+    }
+
     // A document of no known kind has its title spelt whole.
     void titlesADocumentOfNoKnownKind()
     {
