@@ -10,6 +10,14 @@
 namespace {
 const QString legalText = QStringLiteral("követelményeinek és 260-262.§ előírásainak.");
 
+// The text of a document's PDF, blanks folded; empty (the test failed) when it cannot be printed.
+QString printedText(const TB::Document& document)
+{
+    QTemporaryDir dir;
+    const QString path = Print::exportPdf(document, dir);
+    return path.isEmpty() ? QString() : PdfTools::text(path).simplified();
+}
+
 TB::Document invoiceOf(int formatId, int lines, const QDate& dueDate)
 {
     TB::Document document = Docs::invoice(0);
@@ -57,11 +65,8 @@ private Q_SLOTS:
         QFETCH(int, formatId);
         QFETCH(QStringList, expected);
         QFETCH(QStringList, absent);
-        const TB::Document document = invoiceOf(formatId, 2, QDate(2024, 3, 13));
-        QTemporaryDir dir;
-        const QString path = Print::exportPdf(document, dir);
-        QVERIFY(!path.isEmpty());
-        const QString text = PdfTools::text(path).simplified();
+        const QString text = printedText(invoiceOf(formatId, 2, QDate(2024, 3, 13)));
+        QVERIFY(!text.isEmpty());
         for (const QString& fragment : std::as_const(expected))
             QVERIFY2(text.contains(fragment), qPrintable(fragment + QStringLiteral(" missing in: ") + text));
         for (const QString& fragment : std::as_const(absent))
@@ -115,11 +120,8 @@ private Q_SLOTS:
         document.setFormatId(formatId);
         document.items().append(Print::line(QStringLiteral("Mentes"), 100, 1, Docs::exemptRateId()));
         document.items().append(Print::line(QStringLiteral("Másik"), 200, 1, Print::secondExemptRateId()));
-        document = Print::saved(document);
-        QTemporaryDir dir;
-        const QString path = Print::exportPdf(document, dir);
-        QVERIFY(!path.isEmpty());
-        const QString text = PdfTools::text(path).simplified();
+        const QString text = printedText(Print::saved(document));
+        QVERIFY(!text.isEmpty());
         QVERIFY2(text.contains(QStringLiteral("AAM") + ending), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("TAM") + ending), qPrintable(text));
     }
@@ -145,11 +147,8 @@ private Q_SLOTS:
         TB::Document document = Docs::invoice(0);
         document.setFormatId(formatId);
         document.items().append(Print::line(QStringLiteral("Gyertya"), 1001.40, 1, Docs::standardRateId()));
-        document = Print::saved(document);
-        QTemporaryDir dir;
-        const QString path = Print::exportPdf(document, dir);
-        QVERIFY(!path.isEmpty());
-        const QString text = PdfTools::text(path).simplified();
+        const QString text = printedText(Print::saved(document));
+        QVERIFY(!text.isEmpty());
         for (const QString& fragment : std::as_const(expected))
             QVERIFY2(text.contains(fragment), qPrintable(fragment + QStringLiteral(" missing in: ") + text));
     }
@@ -174,11 +173,8 @@ private Q_SLOTS:
         document.setCurrencyCode(currency);
         document.setExchangeRate(rate);
         document.items().append(Print::line(QStringLiteral("Gyertya"), 100, 1, Docs::standardRateId()));
-        document = Print::saved(document);
-        QTemporaryDir dir;
-        const QString path = Print::exportPdf(document, dir);
-        QVERIFY(!path.isEmpty());
-        const QString text = PdfTools::text(path).simplified();
+        const QString text = printedText(Print::saved(document));
+        QVERIFY(!text.isEmpty());
         QCOMPARE(text.contains(QStringLiteral("Árfolyam/Ex.rate = 391,50")), printed);
         QCOMPARE(text.contains(QStringLiteral("Árfolyam")), printed);
     }
@@ -190,11 +186,8 @@ private Q_SLOTS:
         document.setFormatId(10001);
         document.setSubtype(7);
         document.items().append(Print::line(QStringLiteral("Gyertya"), 100, 1, Docs::standardRateId()));
-        document = Print::saved(document);
-        QTemporaryDir dir;
-        const QString path = Print::exportPdf(document, dir);
-        QVERIFY(!path.isEmpty());
-        const QString text = PdfTools::text(path);
+        const QString text = printedText(Print::saved(document));
+        QVERIFY(!text.isEmpty());
         QVERIFY2(text.contains(QStringLiteral("Bizonylat fejléc")), qPrintable(text));
         QVERIFY(!text.contains(QChar(0x0E9C)));
     }
