@@ -132,6 +132,25 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>AutoDocs</name>
+    <message>
+        <source>The definition no longer exists</source>
+        <translation>Az ismétlődő számla definíciója már nem létezik</translation>
+    </message>
+    <message>
+        <source>The database gave the new definition no key</source>
+        <translation>Az adatbázis nem adott azonosítót az új definíciónak</translation>
+    </message>
+    <message>
+        <source>Auto Document List</source>
+        <translation>Ismétlődő számlák listája</translation>
+    </message>
+    <message>
+        <source>Auto Document editor</source>
+        <translation>Ismétlődő számla szerkesztése</translation>
+    </message>
+</context>
+<context>
     <name>Basic</name>
     <message>
         <source>Critical error</source>
@@ -297,6 +316,62 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Empty result!</source>
         <translation>Üres eredmény!</translation>
     </message>
+    <message>
+        <source> - Undefined - </source>
+        <translation> - Nincs megadva - </translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Minta</translation>
+    </message>
+    <message>
+        <source>Registration Id/Code</source>
+        <translation>Rendszám/azonosító</translation>
+    </message>
+    <message>
+        <source>Order Id</source>
+        <translation>Megrendelésszám</translation>
+    </message>
+    <message>
+        <source>Reference number</source>
+        <translation>Hivatkozási szám</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Gyakoriság</translation>
+    </message>
+    <message>
+        <source>Next generatoin</source>
+        <translation>Következő számlázás</translation>
+    </message>
+    <message>
+        <source>The partner %1 asked for notifications but has no e-mail address</source>
+        <translation>%1 partner értesítést kért, de nincs megadva e-mail címe</translation>
+    </message>
+    <message>
+        <source>Mail template not found: %1</source>
+        <translation>A levélsablon nem található: %1</translation>
+    </message>
+    <message>
+        <source>Invalid e-mail address: %1</source>
+        <translation>Érvénytelen e-mail cím: %1</translation>
+    </message>
+    <message>
+        <source>Failed to connect to host</source>
+        <translation>Nem sikerült kapcsolódni a kiszolgálóhoz</translation>
+    </message>
+    <message>
+        <source>Failed to login</source>
+        <translation>Nem sikerült bejelentkezni</translation>
+    </message>
+    <message>
+        <source>Failed to send mail</source>
+        <translation>Nem sikerült elküldeni a levelet</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -461,6 +536,42 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>The invoice could not be queued for reporting.</source>
         <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
+    </message>
+    <message>
+        <source>No folder is set for the automatic output files.</source>
+        <translation>Nincs megadva mappa az automatikusan mentett fájlokhoz.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: %2</source>
+        <translation>A(z) %1 fájl nem írható: %2</translation>
+    </message>
+    <message>
+        <source>The document has no number yet: its files are written once it is saved with a number.</source>
+        <translation>A bizonylatnak még nincs sorszáma: a fájljai akkor készülnek el, amikor sorszámmal mentik.</translation>
+    </message>
+    <message>
+        <source>The invoice data cannot be written: the invoice-data builder is not available in this program.</source>
+        <translation>A számlaadatok nem írhatók ki: a számlaadat-készítő ebben a programban nem érhető el.</translation>
+    </message>
+    <message>
+        <source>The invoice data of this document cannot be built.</source>
+        <translation>Ennek a bizonylatnak a számlaadatai nem készíthetők el.</translation>
+    </message>
+    <message>
+        <source>Only an electronic invoice has an electronic-invoice hash.</source>
+        <translation>Csak elektronikus számlának van elektronikus számla kivonata.</translation>
+    </message>
+    <message>
+        <source>The electronic-invoice hash is not known yet: the tax authority has not accepted the invoice.</source>
+        <translation>Az elektronikus számla kivonata még nem ismert: az adóhatóság még nem fogadta be a számlát.</translation>
+    </message>
+    <message>
+        <source>The printed count of the document could not be taken back: it was changed meanwhile.</source>
+        <translation>A bizonylat nyomtatási számlálója nem állítható vissza: közben megváltozott.</translation>
+    </message>
+    <message>
+        <source>Inv</source>
+        <translation>Szla</translation>
     </message>
 </context>
 <context>
@@ -665,6 +776,55 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>GenAutoInvoicesDlg</name>
+    <message>
+        <source>Generate Auto Documents</source>
+        <translation>Ismétlődő számlák elkészítése</translation>
+    </message>
+    <message>
+        <source>To File (PDF, XML)</source>
+        <translation>Fájlba (PDF, XML)</translation>
+    </message>
+    <message>
+        <source>To Printer</source>
+        <translation>Nyomtatóra</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Elkészítés</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+</context>
+<context>
+    <name>GetPartnerResultPage</name>
+    <message>
+        <source>NAV partner data query result</source>
+        <translation>A NAV partneradat-lekérdezés eredménye</translation>
+    </message>
+    <message>
+        <source>NAV data query results</source>
+        <translation>A NAV adatlekérdezés eredménye</translation>
+    </message>
+</context>
+<context>
+    <name>GetPartnerTaxNumber</name>
+    <message>
+        <source>Please enter the partner's taxnumber</source>
+        <translation>Adja meg a partner adószámát</translation>
+    </message>
+    <message>
+        <source>Enter your partner's tax number</source>
+        <translation>A partner adószáma</translation>
+    </message>
+    <message>
+        <source>99999999-9-99;_</source>
+        <translation>99999999-9-99;_</translation>
+    </message>
+</context>
+<context>
     <name>Group</name>
     <message>
         <source>Storage item</source>
@@ -731,6 +891,45 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>Annual</source>
         <translation>Éves</translation>
+    </message>
+</context>
+<context>
+    <name>InvoiceFromDeliveryNotesDialog</name>
+    <message>
+        <source>Generate invoice from delivery notes</source>
+        <translation>Számla szállítólevelekből</translation>
+    </message>
+    <message>
+        <source>Partner:</source>
+        <translation>Partner:</translation>
+    </message>
+    <message>
+        <source>Non invoiced delivery notes:</source>
+        <translation>Számlázatlan szállítólevelek:</translation>
+    </message>
+    <message>
+        <source>Net:</source>
+        <translation>Nettó:</translation>
+    </message>
+    <message>
+        <source>Tax:</source>
+        <translation>ÁFA:</translation>
+    </message>
+    <message>
+        <source>Gross</source>
+        <translation>Bruttó</translation>
+    </message>
+    <message>
+        <source>Selected:</source>
+        <translation>Kijelölve:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégsem</translation>
+    </message>
+    <message>
+        <source>Generate invoice from the selected delivery notes</source>
+        <translation>Számla készítése a kijelölt szállítólevelekből</translation>
     </message>
 </context>
 <context>
@@ -962,6 +1161,10 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <source>The table %1 is in the database already, but without the columns %2. Rename or remove that table, then start the program again.</source>
         <translation>A(z) %1 tábla már megvan az adatbázisban, de a(z) %2 oszlopok nélkül. Nevezze át vagy távolítsa el a táblát, majd indítsa újra a programot.</translation>
     </message>
+    <message>
+        <source>No database was chosen, so the program stops. Start it again to choose a database.</source>
+        <translation>Nem választott adatbázist, ezért a program leáll. Indítsa újra, és válasszon adatbázist.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1139,6 +1342,52 @@ Do you want to go on with new keys? The stored passwords and keys will then have
     </message>
 </context>
 <context>
+    <name>NewPartnerFromTaxNumberWizard</name>
+    <message>
+        <source>Add partners by tax number</source>
+        <translation>Partner felvétele adószám alapján</translation>
+    </message>
+</context>
+<context>
+    <name>Order</name>
+    <message>
+        <source>Unknown import state: %1</source>
+        <translation>Ismeretlen importálási állapot: %1</translation>
+    </message>
+    <message>
+        <source>Order %1 is no longer ready to import</source>
+        <translation>A(z) %1 megrendelés már nem importálható</translation>
+    </message>
+    <message>
+        <source>Invalid customer id: %1</source>
+        <translation>Érvénytelen vevőazonosító: %1</translation>
+    </message>
+    <message>
+        <source>Invalid currency code: %1</source>
+        <translation>Érvénytelen pénznemkód: %1</translation>
+    </message>
+    <message>
+        <source>Invalid VAT percent code: %1</source>
+        <translation>Érvénytelen ÁFA-kulcs: %1</translation>
+    </message>
+    <message>
+        <source>Invalid exchange rate: %1</source>
+        <translation>Érvénytelen árfolyam: %1</translation>
+    </message>
+    <message>
+        <source>Order %1: the invoice number %2 could not be written back: %3</source>
+        <translation>A(z) %1 megrendeléshez a(z) %2 számlaszámot nem sikerült visszaírni: %3</translation>
+    </message>
+    <message>
+        <source>Order %1: the imported state could not be written back: %2</source>
+        <translation>A(z) %1 megrendelés importált állapotát nem sikerült visszaírni: %2</translation>
+    </message>
+    <message>
+        <source>Order %1: the PDF of invoice %2 could not be written: %3</source>
+        <translation>A(z) %1 megrendelésből készült %2 számla PDF-fájlját nem sikerült kiírni: %3</translation>
+    </message>
+</context>
+<context>
     <name>Partner</name>
     <message>
         <source>Both</source>
@@ -1304,6 +1553,33 @@ Do you want to go on with new keys? The stored passwords and keys will then have
     </message>
 </context>
 <context>
+    <name>PropertyType</name>
+    <message>
+        <source>Undefined</source>
+        <translation>Nincs megadva</translation>
+    </message>
+    <message>
+        <source>Text/String</source>
+        <translation>Szöveg</translation>
+    </message>
+    <message>
+        <source>Integer</source>
+        <translation>Egész szám</translation>
+    </message>
+    <message>
+        <source>Double float</source>
+        <translation>Tört szám</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Dátum</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Időpont</translation>
+    </message>
+</context>
+<context>
     <name>QApplication</name>
     <message>
         <source>Default TAX policy</source>
@@ -1447,6 +1723,18 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>Critical error</source>
         <translation>Kritikus hiba</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Format of the document is invalid!</source>
+        <translation>A bizonylat formátuma érvénytelen!</translation>
+    </message>
+    <message>
+        <source>Inv</source>
+        <translation>Szla</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1491,6 +1779,25 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source> door</source>
         <translation> ajtó</translation>
+    </message>
+</context>
+<context>
+    <name>SearchWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Keresés</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Frissítés</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportálás...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
     </message>
 </context>
 <context>
@@ -1554,6 +1861,17 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::AutoInvoiceItemEditorDlg</name>
+    <message>
+        <source>You should select a customer!</source>
+        <translation>Válasszon vevőt!</translation>
+    </message>
+    <message>
+        <source>You should select an invoice pattern!</source>
+        <translation>Válasszon számlamintát!</translation>
+    </message>
+</context>
+<context>
     <name>TB::ConnSettingsDlg</name>
     <message>
         <source>Please choose the database file</source>
@@ -1587,6 +1905,107 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::GenAutoInvoice</name>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>To save the document you have to separate the partner's address!</source>
+        <translation>A bizonylat mentéséhez a partner címét tagolni kell!</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Generate Auto Documents</source>
+        <translation>Ismétlődő számlák elkészítése</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Invoice pattern</source>
+        <translation>Számlaminta</translation>
+    </message>
+    <message>
+        <source>Registration Id/Code</source>
+        <translation>Rendszám/azonosító</translation>
+    </message>
+    <message>
+        <source>Order Id</source>
+        <translation>Megrendelésszám</translation>
+    </message>
+    <message>
+        <source>Reference number</source>
+        <translation>Hivatkozási szám</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Gyakoriság</translation>
+    </message>
+    <message>
+        <source>Next creation</source>
+        <translation>Következő számlázás</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Időbélyeg</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Felhasználó</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>Do you want to generate the selected auto invoices?</source>
+        <translation>Elkészíti a kiválasztott ismétlődő számlákat?</translation>
+    </message>
+</context>
+<context>
+    <name>TB::GenAutoInvoiceSearchWidget</name>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Minta</translation>
+    </message>
+    <message>
+        <source>Generate next (year)</source>
+        <translation>Következő számlázás (év)</translation>
+    </message>
+    <message>
+        <source>Generate next (month)</source>
+        <translation>Következő számlázás (hónap)</translation>
+    </message>
+</context>
+<context>
+    <name>TB::GetPartnerResultPage</name>
+    <message>
+        <source>Partner data was successfully retrived!&lt;br&gt;&lt;br&gt;Please ensure that the retrived data is correct and if it is,&lt;br&gt;save the partner after clicking the Finish button.&lt;br&gt;&lt;hr&gt;Partner name: %1&lt;br&gt;Partner address: %2</source>
+        <translation>A partner adatai megérkeztek!&lt;br&gt;&lt;br&gt;Ellenőrizze, hogy helyesek-e, és ha igen,&lt;br&gt;a Befejezés gomb után mentse a partnert.&lt;br&gt;&lt;hr&gt;Partner neve: %1&lt;br&gt;Partner címe: %2</translation>
+    </message>
+    <message>
+        <source>Partner data was successfully retrived!&lt;br&gt;&lt;br&gt;Please ensure that the retrived data is correct and select the used address.&lt;br&gt;Save the partner after clicking the Finish button.&lt;br&gt;&lt;hr&gt;Partner name: %1&lt;br&gt;</source>
+        <translation>A partner adatai megérkeztek!&lt;br&gt;&lt;br&gt;Ellenőrizze, hogy helyesek-e, és válassza ki a használt címet.&lt;br&gt;A Befejezés gomb után mentse a partnert.&lt;br&gt;&lt;hr&gt;Partner neve: %1&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Failed to retrive the partner data!&lt;br&gt;Please step back, ensure that you entered the correct tax number, or verify the NAV connection settings.&lt;br&gt;&lt;br&gt;Technical information:&lt;br&gt;%1</source>
+        <translation>Nem sikerült lekérdezni a partner adatait!&lt;br&gt;Lépjen vissza, és ellenőrizze a megadott adószámot, vagy a NAV kapcsolat beállításait.&lt;br&gt;&lt;br&gt;Technikai információ:&lt;br&gt;%1</translation>
+    </message>
+</context>
+<context>
     <name>TB::GroupItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
@@ -1605,14 +2024,82 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::ImgWorkspace</name>
+    <message>
+        <source>NAV Online Invoice - OPERATIONAL Mode</source>
+        <translation>NAV Online Számla - ÉLES üzemmód</translation>
+    </message>
+    <message>
+        <source>NAV Online Invoice - TEST Mode</source>
+        <translation>NAV Online Számla - TESZT üzemmód</translation>
+    </message>
+</context>
+<context>
+    <name>TB::InvoiceFromDeliveryNotesDialog</name>
+    <message>
+        <source>Invoicing period: %1 - %2</source>
+        <translation>Számlázási időszak: %1 - %2</translation>
+    </message>
+    <message>
+        <source>The invoice is based on the following delivery notes:
+%1
+%2</source>
+        <translation>A számla a következő szállítólevelek alapján készült:
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Delivery note %1 has already been invoiced</source>
+        <translation>A(z) %1 szállítólevél már számlázva van</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>There is not any open (non-invoiced) delivery notes in the system!</source>
+        <translation>Nincs nyitott (számlázatlan) szállítólevél a rendszerben!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Database error: unable to query the partner list
+%1</source>
+        <translation>Adatbázishiba: a partner szállítólevelei nem kérdezhetők le
+%1</translation>
+    </message>
+    <message>
+        <source>There is not any open (non-invoiced) delivery note for the selected partner in the system</source>
+        <translation>A kiválasztott partnernek nincs nyitott (számlázatlan) szállítólevele a rendszerben</translation>
+    </message>
+    <message>
+        <source>Database error: unable to load the %1 delivery note</source>
+        <translation>Adatbázishiba: a(z) %1 szállítólevél nem tölthető be</translation>
+    </message>
+    <message>
+        <source>No delivery notes selected!</source>
+        <translation>Nincs kijelölt szállítólevél!</translation>
+    </message>
+    <message>
+        <source>The document editor is not available to complete the invoice.</source>
+        <translation>A számla kiegészítéséhez szükséges bizonylatszerkesztő nem érhető el.</translation>
+    </message>
+</context>
+<context>
     <name>TB::MainWindows</name>
     <message>
         <source>Logged in as: %1</source>
         <translation>Bejelentkezve: %1</translation>
     </message>
     <message>
-        <source>About</source>
-        <translation>Névjegy</translation>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Password security settings are changed, please set the password for all of the users again!</source>
+        <translation>A jelszóbiztonsági beállítások megváltoztak, kérem, állítsa be újra minden felhasználó jelszavát!</translation>
     </message>
 </context>
 <context>
@@ -1632,6 +2119,138 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>The service accepted the request, but its answer has no transaction id.</source>
         <translation>A NAV befogadta a kérést, de a válaszában nincs tranzakcióazonosító.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::NAVOnlineInvoiceXML</name>
+    <message>
+        <source>the value %1 of %2 is outside what the tax authority accepts</source>
+        <translation>a(z) %2 %1 értéke kívül esik a NAV által elfogadott tartományon</translation>
+    </message>
+    <message>
+        <source>the invoice has no final number</source>
+        <translation>a számlának nincs végleges sorszáma</translation>
+    </message>
+    <message>
+        <source>the invoice number "%1" is longer than 50 characters</source>
+        <translation>a(z) „%1” számlaszám 50 karakternél hosszabb</translation>
+    </message>
+    <message>
+        <source>the issue date is missing or invalid</source>
+        <translation>a kiállítás dátuma hiányzik vagy érvénytelen</translation>
+    </message>
+    <message>
+        <source>the invoice has no lines</source>
+        <translation>a számlának nincs tétele</translation>
+    </message>
+    <message>
+        <source>the storno invoice does not name the invoice it cancels</source>
+        <translation>a sztornószámla nem nevezi meg az általa érvénytelenített számlát</translation>
+    </message>
+    <message>
+        <source>the number of the cancelled invoice "%1" is longer than 50 characters</source>
+        <translation>az érvénytelenített számla „%1” sorszáma 50 karakternél hosszabb</translation>
+    </message>
+    <message>
+        <source>Seller tax number is invalid: "%1"</source>
+        <translation>Az eladó adószáma érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>Seller name is empty</source>
+        <translation>Az eladó neve üres</translation>
+    </message>
+    <message>
+        <source>Seller country code is invalid: "%1"</source>
+        <translation>Az eladó országkódja érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>Seller postal code is invalid: "%1"</source>
+        <translation>Az eladó irányítószáma érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>Seller town is empty</source>
+        <translation>Az eladó települése üres</translation>
+    </message>
+    <message>
+        <source>Seller street address is empty</source>
+        <translation>Az eladó utcacíme üres</translation>
+    </message>
+    <message>
+        <source>Customer tax number is invalid: "%1"</source>
+        <translation>A vevő adószáma érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>the delivery date is missing or invalid</source>
+        <translation>a teljesítés dátuma hiányzik vagy érvénytelen</translation>
+    </message>
+    <message>
+        <source>the currency code "%1" is not three letters</source>
+        <translation>a(z) „%1” pénznemkód nem három betű</translation>
+    </message>
+    <message>
+        <source>the exchange rate of %1 must be above 0</source>
+        <translation>a(z) %1 árfolyamának 0-nál nagyobbnak kell lennie</translation>
+    </message>
+    <message>
+        <source>in line %1</source>
+        <translation>a(z) %1. tételben</translation>
+    </message>
+    <message>
+        <source>more than %1 remark lines</source>
+        <translation>több mint %1 megjegyzéssor</translation>
+    </message>
+    <message>
+        <source>the VAT rate "%1" has the percentage %2, outside 0 to 100</source>
+        <translation>a(z) „%1” áfakulcs %2 százaléka kívül esik a 0–100 tartományon</translation>
+    </message>
+    <message>
+        <source>the 0 % VAT rate "%1" has the exemption code %2, which names no exemption case of the tax authority; choose a rate with its case in the VAT rates</source>
+        <translation>a(z) „%1” 0%-os áfakulcs %2 mentességi kódja nem jelöl NAV mentességi esetet; válasszon esettel ellátott kulcsot az áfakulcsok közül</translation>
+    </message>
+    <message>
+        <source>This is not an invoice!</source>
+        <translation>Ez nem számla!</translation>
+    </message>
+    <message>
+        <source>Invoice %1</source>
+        <translation>A(z) %1 számla</translation>
+    </message>
+    <message>
+        <source>The unnumbered invoice #%1</source>
+        <translation>A sorszám nélküli #%1 számla</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reported to the tax authority: %2.</source>
+        <translation>%1 nem küldhető be a NAV-nak: %2.</translation>
+    </message>
+    <message>
+        <source>The invoice data file %1 cannot be written: %2</source>
+        <translation>A(z) %1 számlaadat-fájl nem írható: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TB::NewPartnerFromTaxNumberWizard</name>
+    <message>
+        <source>Taxnumber already in database</source>
+        <translation>Az adószám már szerepel</translation>
+    </message>
+    <message>
+        <source>There is a partner in the database with the&lt;br&gt;%1 taxnumber:&lt;br&gt;%2</source>
+        <translation>Már van partner az adatbázisban a(z)&lt;br&gt;%1 adószámmal:&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>Cannot add yourself</source>
+        <translation>Saját magát nem veheti fel</translation>
+    </message>
+    <message>
+        <source>You cannot yourself as a partner</source>
+        <translation>Saját cégét nem veheti fel partnerként</translation>
+    </message>
+    <message>
+        <source>Partner data query from the NAV is under progress
+Please wait!</source>
+        <translation>A partner adatainak lekérdezése a NAV-tól folyamatban
+Kérem, várjon!</translation>
     </message>
 </context>
 <context>
@@ -1715,6 +2334,21 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>TB::PasswordEncoder</name>
+    <message>
+        <source>Cannot use { or } in salt.</source>
+        <translation>A jelszó sója nem tartalmazhat { vagy } karaktert.</translation>
+    </message>
+    <message>
+        <source>Invalid 'raw' password.</source>
+        <translation>Érvénytelen jelszó.</translation>
+    </message>
+    <message>
+        <source>Invalid password algorithm.</source>
+        <translation>Érvénytelen jelszókódoló algoritmus.</translation>
+    </message>
+</context>
+<context>
     <name>TB::PaymentMethodItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
@@ -1795,9 +2429,122 @@ Ennek ellenére menti a partnert?</translation>
         <source>Whether the tax authority received the technical annulment is not known (%1). It will be asked later.</source>
         <translation>Nem tudható, megkapta-e a NAV a technikai érvénytelenítést (%1). A program később megkérdezi.</translation>
     </message>
+</context>
+<context>
+    <name>TB::SearchWidget</name>
     <message>
-        <source>The invoice data cannot be built: the builder is missing from this program.</source>
-        <translation>A számlaadatok nem állíthatók elő: a programból hiányzik az összeállításuk.</translation>
+        <source>Property</source>
+        <translation>Feltétel</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Érték</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+</context>
+<context>
+    <name>TB::SettingsDlg</name>
+    <message>
+        <source>A stored password or key cannot be read on this workstation: it was saved with another key file. Type it again to replace it, or copy the key file from the workstation that saved it.</source>
+        <translation>Egy tárolt jelszó vagy kulcs ezen a munkaállomáson nem olvasható: másik kulcsfájllal mentették. Írja be újra, vagy másolja át a kulcsfájlt arról a munkaállomásról, amelyen mentették.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>Default currency is not set!</source>
+        <translation>Nincs beállítva az alapértelmezett pénznem!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account is invalid or empty!</source>
+        <translation>A bankszámlaszám formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account (currency 1) is invalid or empty!</source>
+        <translation>A devizaszámla (1) formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account (currency 2) is invalid or empty!</source>
+        <translation>A devizaszámla (2) formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account (currency 3) is invalid or empty!</source>
+        <translation>A devizaszámla (3) formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>Area code can not be empty!</source>
+        <translation>Az irányítószám nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid area code format!</source>
+        <translation>Hibás irányítószám-formátum!</translation>
+    </message>
+    <message>
+        <source>The format of Hungarian tax-number is invalid or it is empty!</source>
+        <translation>A magyar adószám formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>The address of the tax authority's service must be an absolute HTTPS address!</source>
+        <translation>Az adóhatósági szolgáltatás címe teljes HTTPS cím legyen!</translation>
+    </message>
+    <message>
+        <source>The software developer's name and contact sent to the tax authority can not be empty!</source>
+        <translation>Az adóhatóságnak küldött szoftverfejlesztői név és elérhetőség nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist!</source>
+        <translation>A(z) %1 mappa nem létezik!</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Kép megnyitása</translation>
+    </message>
+    <message>
+        <source>Image Files (*.png *.jpg *.bmp)</source>
+        <translation>Képfájlok (*.png *.jpg *.bmp)</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read.</source>
+        <translation>A(z) %1 fájl nem olvasható.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not an image. The logo stays as it was.</source>
+        <translation>A(z) %1 fájl nem kép. Az embléma nem változik.</translation>
+    </message>
+    <message>
+        <source>Single enterpreteur</source>
+        <translation>Egyéni vállalkozó</translation>
+    </message>
+    <message>
+        <source>Non single enterpreteur</source>
+        <translation>Nem egyéni vállalkozó</translation>
+    </message>
+    <message>
+        <source>Failed to connect to host</source>
+        <translation>Nem sikerült kapcsolódni a kiszolgálóhoz</translation>
+    </message>
+    <message>
+        <source>Failed to login</source>
+        <translation>Nem sikerült bejelentkezni</translation>
+    </message>
+</context>
+<context>
+    <name>TB::SqlTable</name>
+    <message>
+        <source>The text "%1" is too long: at most %2 characters can be stored.</source>
+        <translation>A(z) „%1” szöveg túl hosszú: legfeljebb %2 karakter tárolható.</translation>
     </message>
 </context>
 <context>
@@ -1805,6 +2552,313 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Name can not be empty!</source>
         <translation>A név nem lehet üres!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TaxOfficeExportDialog</name>
+    <message>
+        <source>Start date</source>
+        <translation>Kezdő dátum</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Záró dátum</translation>
+    </message>
+    <message>
+        <source>Please select the export file</source>
+        <translation>Kérem, válassza ki az export fájlt</translation>
+    </message>
+    <message>
+        <source>XML file (*.xml)</source>
+        <translation>XML fájl (*.xml)</translation>
+    </message>
+    <message>
+        <source>Please choose the file to export to.</source>
+        <translation>Kérem, adja meg az export fájlt.</translation>
+    </message>
+    <message>
+        <source>%1 invoices exported to %2 successfully!</source>
+        <translation>%1 számla sikeresen exportálva ide: %2</translation>
+    </message>
+    <message>
+        <source>The invoice numbers must be whole numbers.</source>
+        <translation>A számlasorszámok csak egész számok lehetnek.</translation>
+    </message>
+    <message>
+        <source>The first invoice number is greater than the last one.</source>
+        <translation>A kezdő számlasorszám nagyobb a zárónál.</translation>
+    </message>
+    <message>
+        <source>Error during SQL query: %1</source>
+        <translation>Hiba az SQL lekérdezés közben: %1</translation>
+    </message>
+    <message>
+        <source>No invoice was found in the chosen range, nothing was written.</source>
+        <translation>A választott tartományban nincs számla, a fájl nem készült el.</translation>
+    </message>
+    <message>
+        <source>Unable to load invoice %1: %2</source>
+        <translation>A(z) %1 számla nem tölthető be: %2</translation>
+    </message>
+    <message>
+        <source>Invalid invoice format: %1</source>
+        <translation>Érvénytelen számlaformátum: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TrunkItemEditorDlg</name>
+    <message>
+        <source>Storage code</source>
+        <translation>Raktári kód</translation>
+    </message>
+    <message>
+        <source>Order code</source>
+        <translation>Rendelési kód</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Szállító</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Gyártó</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Csoport</translation>
+    </message>
+    <message>
+        <source>Group type</source>
+        <translation>Típus</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>Áfa</translation>
+    </message>
+    <message>
+        <source>Netto prise</source>
+        <translation>Nettó beszerzési ár</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Nettó eladási ár</translation>
+    </message>
+    <message>
+        <source>Minimal stock</source>
+        <translation>Minimális készlet</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Beszerzési idő (nap)</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Mennyiségi egység</translation>
+    </message>
+    <message>
+        <source>Vtsz/Szj</source>
+        <translation>VTSZ/SZJ</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Módosítva</translation>
+    </message>
+    <message>
+        <source>Modified by</source>
+        <translation>Módosította</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Storage code can not be empty!</source>
+        <translation>A raktári kód nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Order code can not be empty!</source>
+        <translation>A rendelési kód nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Please, select from Supplier list!</source>
+        <translation>Kérem, válasszon szállítót!</translation>
+    </message>
+    <message>
+        <source>Please, select from Producer list!</source>
+        <translation>Kérem, válasszon gyártót!</translation>
+    </message>
+    <message>
+        <source>Please, select from Group list!</source>
+        <translation>Kérem, válasszon csoportot!</translation>
+    </message>
+    <message>
+        <source>Please, select from Group type list!</source>
+        <translation>Kérem, válasszon típust!</translation>
+    </message>
+    <message>
+        <source>Please, select from VAT list!</source>
+        <translation>Kérem, válasszon áfakulcsot!</translation>
+    </message>
+    <message>
+        <source>Invalid value in Net price field!</source>
+        <translation>Érvénytelen érték a nettó beszerzési ár mezőben!</translation>
+    </message>
+    <message>
+        <source>Invalid value in Total field!</source>
+        <translation>Érvénytelen érték a nettó eladási ár mezőben!</translation>
+    </message>
+    <message>
+        <source>Invalid value in Acquisition Time field!</source>
+        <translation>Érvénytelen érték a beszerzési idő mezőben!</translation>
+    </message>
+    <message>
+        <source>Unit can not be empty!</source>
+        <translation>A mennyiségi egység nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid value in Minimum stock field!</source>
+        <translation>Érvénytelen érték a minimális készlet mezőben!</translation>
+    </message>
+    <message>
+        <source>Customs Code can not be empty!</source>
+        <translation>A VTSZ/SZJ szám nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>The description is too long (max. 255)!</source>
+        <translation>A leírás túl hosszú (legfeljebb 255 karakter)!</translation>
+    </message>
+    <message>
+        <source>Invalid field</source>
+        <translation>Hibás mező</translation>
+    </message>
+    <message>
+        <source>The item %1 could not be saved.</source>
+        <translation>A(z) %1 cikk nem menthető.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Saved successfully</source>
+        <translation>Sikeres mentés</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete %1 (%2)?</source>
+        <translation>Valóban törli a(z) %1 (%2) cikket?</translation>
+    </message>
+    <message>
+        <source>This code not exists in the database: %1</source>
+        <translation>Ez a kód nincs az adatbázisban: %1</translation>
+    </message>
+    <message>
+        <source>Deleted successfully</source>
+        <translation>Sikeres törlés</translation>
+    </message>
+    <message>
+        <source>You have unsaved changes!</source>
+        <translation>Nem mentett módosítások!</translation>
+    </message>
+    <message>
+        <source>You have not saved the modifications of the trunk item.
+Do you want to continue?</source>
+        <translation>A cikk módosításai nincsenek elmentve.
+Folytatja?</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Kép megnyitása</translation>
+    </message>
+    <message>
+        <source>Image Files (*.png *.jpg *.bmp)</source>
+        <translation>Képfájlok (*.png *.jpg *.bmp)</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read:
+%2</source>
+        <translation>A(z) %1 fájl nem olvasható:
+%2</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a picture that can be shown; the picture was not changed.</source>
+        <translation>A(z) %1 fájl nem megjeleníthető kép; a cikk képe nem változott.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TrunkPropertyItemEditorDlg</name>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A név nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>You should select a type!</source>
+        <translation>Válasszon típust!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TrunkSearchWidget</name>
+    <message>
+        <source>Storage code</source>
+        <translation>Raktári kód</translation>
+    </message>
+    <message>
+        <source>Order code</source>
+        <translation>Rendelési kód</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Szállító</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Gyártó</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Csoport</translation>
+    </message>
+    <message>
+        <source>Group type</source>
+        <translation>Típus</translation>
+    </message>
+    <message>
+        <source>(begin like)</source>
+        <translation>(így kezdődik)</translation>
+    </message>
+</context>
+<context>
+    <name>TB::UnpaidDeliveryNotesModel</name>
+    <message>
+        <source>Delivery note</source>
+        <translation>Szállítólevél</translation>
+    </message>
+    <message>
+        <source>Net sum</source>
+        <translation>Nettó összeg</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>ÁFA</translation>
+    </message>
+    <message>
+        <source>Brutto sum</source>
+        <translation>Bruttó összeg</translation>
     </message>
 </context>
 <context>
@@ -1920,6 +2974,546 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>TBSettingsDlg</name>
+    <message>
+        <source>Settings</source>
+        <translation>Beállítások</translation>
+    </message>
+    <message>
+        <source>Company details</source>
+        <translation>Cégadatok</translation>
+    </message>
+    <message>
+        <source>Company name</source>
+        <translation>Cégnév</translation>
+    </message>
+    <message>
+        <source>Single enterpreteur:</source>
+        <translation>Egyéni vállalkozó:</translation>
+    </message>
+    <message>
+        <source>Non single enterpreteur</source>
+        <translation>Nem egyéni vállalkozó</translation>
+    </message>
+    <message>
+        <source>The tax office export function requires this input to be set to the correct value!</source>
+        <translation>Az adóhatósági adatexport ehhez a beállítás helyes értékét igényli!</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Bankszámlaszám</translation>
+    </message>
+    <message>
+        <source>Bank.acc. curreny 1</source>
+        <translation>Devizaszámla 1</translation>
+    </message>
+    <message>
+        <source>Bank.acc. curreny 2</source>
+        <translation>Devizaszámla 2</translation>
+    </message>
+    <message>
+        <source>Bank.acc. curreny 3</source>
+        <translation>Devizaszámla 3</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>Adószám</translation>
+    </message>
+    <message>
+        <source>Community tax number (EU)</source>
+        <translation>Közösségi adószám (EU)</translation>
+    </message>
+    <message>
+        <source>Registration ID</source>
+        <translation>Nyilvántartási szám</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Cím</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Ország</translation>
+    </message>
+    <message>
+        <source>Postal code</source>
+        <translation>Irányítószám</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Település</translation>
+    </message>
+    <message>
+        <source>District</source>
+        <translation>Kerület</translation>
+    </message>
+    <message>
+        <source>Street name</source>
+        <translation>Közterület neve</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Közterület jellege</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Házszám</translation>
+    </message>
+    <message>
+        <source>Building</source>
+        <translation>Épület</translation>
+    </message>
+    <message>
+        <source>Stair</source>
+        <translation>Lépcsőház</translation>
+    </message>
+    <message>
+        <source>Floor</source>
+        <translation>Emelet</translation>
+    </message>
+    <message>
+        <source>Door</source>
+        <translation>Ajtó</translation>
+    </message>
+    <message>
+        <source>NAV Online Invoice</source>
+        <translation>NAV Online Számla</translation>
+    </message>
+    <message>
+        <source>Technical user</source>
+        <translation>Technikai felhasználó</translation>
+    </message>
+    <message>
+        <source>Password of Technical user</source>
+        <translation>Technikai felhasználó jelszava</translation>
+    </message>
+    <message>
+        <source>XML Signing key</source>
+        <translation>XML aláírókulcs</translation>
+    </message>
+    <message>
+        <source>XML Exchange key</source>
+        <translation>XML cserekulcs</translation>
+    </message>
+    <message>
+        <source>Short TAX Number</source>
+        <translation>Adószám törzsszáma</translation>
+    </message>
+    <message>
+        <source>Test NAV Online connection</source>
+        <translation>NAV Online kapcsolat tesztelése</translation>
+    </message>
+    <message>
+        <source>Administrator settings</source>
+        <translation>Rendszergazdai beállítások</translation>
+    </message>
+    <message>
+        <source>Test mode (invoices are reported to the test service only)</source>
+        <translation>Teszt üzemmód (a számlák csak a teszt szolgáltatásnak mennek)</translation>
+    </message>
+    <message>
+        <source>Production endpoint</source>
+        <translation>Éles szolgáltatás címe</translation>
+    </message>
+    <message>
+        <source>Test endpoint</source>
+        <translation>Teszt szolgáltatás címe</translation>
+    </message>
+    <message>
+        <source>Software developer</source>
+        <translation>Szoftverfejlesztő</translation>
+    </message>
+    <message>
+        <source>Developer's contact</source>
+        <translation>Fejlesztő elérhetősége</translation>
+    </message>
+    <message>
+        <source>Developer's tax number</source>
+        <translation>Fejlesztő adószáma</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Alapértékek</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Raktár</translation>
+    </message>
+    <message>
+        <source>Cost centre</source>
+        <translation>Költséghely</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Prompt in days</source>
+        <translation>Fizetési határidő (nap)</translation>
+    </message>
+    <message>
+        <source>Comments on the invoice</source>
+        <translation>Megjegyzés a számlán</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Példányszám</translation>
+    </message>
+    <message>
+        <source>Rabat</source>
+        <translation>Árengedmény</translation>
+    </message>
+    <message>
+        <source>Company logo</source>
+        <translation>Cégembléma</translation>
+    </message>
+    <message>
+        <source>Load...</source>
+        <translation>Betöltés...</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Password security</source>
+        <translation>Jelszóbiztonság</translation>
+    </message>
+    <message>
+        <source>Algorithm</source>
+        <translation>Algoritmus</translation>
+    </message>
+    <message>
+        <source>Password Hash Encoder</source>
+        <translation>Jelszókivonat kódolása</translation>
+    </message>
+    <message>
+        <source>Maximum length</source>
+        <translation>Legnagyobb hossz</translation>
+    </message>
+    <message>
+        <source>Use 'Salt'</source>
+        <translation>Sózás (salt) használata</translation>
+    </message>
+    <message>
+        <source>Password merge method</source>
+        <translation>Jelszó és só összefűzése</translation>
+    </message>
+    <message>
+        <source>Invoicing</source>
+        <translation>Számlázás</translation>
+    </message>
+    <message>
+        <source>TAX policy</source>
+        <translation>Adózási mód</translation>
+    </message>
+    <message>
+        <source>Cash Accounting</source>
+        <translation>Pénzforgalmi elszámolás</translation>
+    </message>
+    <message>
+        <source>Individually exempted from VAT</source>
+        <translation>Alanyi adómentes</translation>
+    </message>
+    <message>
+        <source>Invoice number prefix</source>
+        <translation>Számlaszám előtagja</translation>
+    </message>
+    <message>
+        <source>Proforma invoice prefix</source>
+        <translation>Díjbekérő előtagja</translation>
+    </message>
+    <message>
+        <source>Prepayment request prefix</source>
+        <translation>Előlegbekérő előtagja</translation>
+    </message>
+    <message>
+        <source>Delivery note number prefix</source>
+        <translation>Szállítólevél előtagja</translation>
+    </message>
+    <message>
+        <source>Invoice pattern number prefix</source>
+        <translation>Számlaminta előtagja</translation>
+    </message>
+    <message>
+        <source>Leading zeros in document numbers</source>
+        <translation>Bizonylatszámok számjegyei</translation>
+    </message>
+    <message>
+        <source>Save files of invoice automatically</source>
+        <translation>Számlafájlok automatikus mentése</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>Munkaállomás beállításai</translation>
+    </message>
+    <message>
+        <source>Directory to store files</source>
+        <translation>Fájlok mappája</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Bekapcsolva</translation>
+    </message>
+    <message>
+        <source>SMTP Server</source>
+        <translation>SMTP kiszolgáló</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Secured connection</source>
+        <translation>Titkosított kapcsolat</translation>
+    </message>
+    <message>
+        <source>SMTP Username</source>
+        <translation>SMTP felhasználónév</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Jelszó</translation>
+    </message>
+    <message>
+        <source>Copy mail to</source>
+        <translation>Másolat ide</translation>
+    </message>
+    <message>
+        <source>Send test e-mail</source>
+        <translation>Teszt e-mail küldése</translation>
+    </message>
+    <message>
+        <source>Custome mail template directory</source>
+        <translation>Saját levélsablonok mappája</translation>
+    </message>
+    <message>
+        <source>User interface</source>
+        <translation>Felhasználói felület</translation>
+    </message>
+    <message>
+        <source>Autologin enabled</source>
+        <translation>Automatikus bejelentkezés</translation>
+    </message>
+    <message>
+        <source>Enable editable document editor tableview</source>
+        <translation>Szerkeszthető tételtáblázat a bizonylatszerkesztőben</translation>
+    </message>
+    <message>
+        <source>When this option is enabled the items could be selected by typing the item code or item name in the respective columns of the document editor. This could speed up the document creation.</source>
+        <translation>Bekapcsolva a bizonylatszerkesztő tételei a cikkszám vagy a cikknév beírásával is kiválaszthatók a megfelelő oszlopban. Ez gyorsíthatja a bizonylatok készítését.</translation>
+    </message>
+    <message>
+        <source>Track prices</source>
+        <translation>Árak követése</translation>
+    </message>
+    <message>
+        <source>If this option is checked the prices trunk prices will be updated when a document containing different prices is saved.</source>
+        <translation>Bekapcsolva a törzsbeli árak frissülnek, ha eltérő árakat tartalmazó bizonylat kerül mentésre.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Mentés</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+</context>
+<context>
+    <name>TaxOfficeExportDialog</name>
+    <message>
+        <source>Export data for tax office</source>
+        <translation>Adatexport az adóhatóságnak</translation>
+    </message>
+    <message>
+        <source>Export range select</source>
+        <translation>Exportálandó tartomány</translation>
+    </message>
+    <message>
+        <source>Export start</source>
+        <translation>Kezdete</translation>
+    </message>
+    <message>
+        <source>Export end</source>
+        <translation>Vége</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Dátum</translation>
+    </message>
+    <message>
+        <source>Invoice ID</source>
+        <translation>Számlasorszám</translation>
+    </message>
+    <message>
+        <source>Export to file:</source>
+        <translation>Export fájl:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Létrehozás</translation>
+    </message>
+</context>
+<context>
+    <name>Trunk Property</name>
+    <message>
+        <source>Trunk Property List</source>
+        <translation>Különleges tulajdonságok</translation>
+    </message>
+    <message>
+        <source>Trunk Property Editor</source>
+        <translation>Különleges tulajdonság szerkesztése</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Súlyos hiba</translation>
+    </message>
+</context>
+<context>
+    <name>TrunkItemEditorDlg</name>
+    <message>
+        <source>Trunk items</source>
+        <translation>Cikktörzs</translation>
+    </message>
+    <message>
+        <source>Item editor</source>
+        <translation>Cikk szerkesztése</translation>
+    </message>
+    <message>
+        <source>Storage code</source>
+        <translation>Raktári kód</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>Áfa</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Order code</source>
+        <translation>Rendelési kód</translation>
+    </message>
+    <message>
+        <source>Purchasing price</source>
+        <translation>Nettó beszerzési ár</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+    <message>
+        <source>Nettó eladási ár</source>
+        <translation>Nettó eladási ár</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Szállító</translation>
+    </message>
+    <message>
+        <source>Customs code</source>
+        <translation>VTSZ/SZJ szám</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Gyártó</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Mennyiségi egység</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Csoport</translation>
+    </message>
+    <message>
+        <source>Minimum stock</source>
+        <translation>Minimális készlet</translation>
+    </message>
+    <message>
+        <source>Group type</source>
+        <translation>Típus</translation>
+    </message>
+    <message>
+        <source>Acquisition time (day)</source>
+        <translation>Beszerzési idő (nap)</translation>
+    </message>
+    <message>
+        <source>Intermediated service</source>
+        <translation>Közvetített szolgáltatás</translation>
+    </message>
+    <message>
+        <source>Special properties</source>
+        <translation>Különleges tulajdonságok</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Kép</translation>
+    </message>
+    <message>
+        <source>Load...</source>
+        <translation>Betöltés...</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Keresés</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Új</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Mentés</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Kiválasztás</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+</context>
+<context>
     <name>User</name>
     <message>
         <source>Administrator</source>
@@ -1975,6 +3569,116 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>VX::ImportInvoiceDlg</name>
+    <message>
+        <source>Ready to import</source>
+        <translation>Importálható</translation>
+    </message>
+    <message>
+        <source>Import started</source>
+        <translation>Importálás elkezdve</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importálva</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Importálási hiba</translation>
+    </message>
+    <message>
+        <source>Selected %1 number of document</source>
+        <translation>%1 darab bizonylat kiválasztva</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Error raised during reading of Vexo DB</source>
+        <translation>Hiba történt a Vexo adatbázis olvasása közben</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Failed import(s)</source>
+        <translation>Sikertelen importálás(ok)</translation>
+    </message>
+    <message>
+        <source>Imported orders</source>
+        <translation>Importált megrendelések</translation>
+    </message>
+    <message>
+        <source>Not written back to the partner system</source>
+        <translation>A partnerrendszerbe nem került visszaírásra</translation>
+    </message>
+    <message>
+        <source>Do you realy want to import the following orders?</source>
+        <translation>Biztosan importálni szeretné a következő megrendeléseket?</translation>
+    </message>
+</context>
+<context>
+    <name>VX::OrderListTableModel</name>
+    <message>
+        <source>Order number</source>
+        <translation>Megrendelésszám</translation>
+    </message>
+    <message>
+        <source>Customer name</source>
+        <translation>Vevő neve</translation>
+    </message>
+    <message>
+        <source>Department</source>
+        <translation>Szervezeti egység</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Exchange rate</source>
+        <translation>Árfolyam</translation>
+    </message>
+    <message>
+        <source>Performance date</source>
+        <translation>Teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Invoice date</source>
+        <translation>Számla kelte</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fizetési határidő</translation>
+    </message>
+    <message>
+        <source>Invoice number</source>
+        <translation>Számlaszám</translation>
+    </message>
+    <message>
+        <source>IFLOW user</source>
+        <translation>IFLOW felhasználó</translation>
+    </message>
+    <message>
+        <source>IFLOW timestamp</source>
+        <translation>IFLOW időbélyeg</translation>
+    </message>
+    <message>
+        <source>Process user</source>
+        <translation>Feldolgozó felhasználó</translation>
+    </message>
+    <message>
+        <source>Process timestamp</source>
+        <translation>Feldolgozás időbélyege</translation>
+    </message>
+</context>
+<context>
     <name>Vat</name>
     <message>
         <source>Vat list</source>
@@ -1987,6 +3691,41 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Critical error</source>
         <translation>Kritikus hiba</translation>
+    </message>
+</context>
+<context>
+    <name>VexoInvoiceImport</name>
+    <message>
+        <source>Vexo - Invoice import</source>
+        <translation>Vexo - Számla import</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Állapot</translation>
+    </message>
+    <message>
+        <source>Timeframe</source>
+        <translation>Időszak</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Frissítés</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Összes kijelölése</translation>
+    </message>
+    <message>
+        <source>Clear selection</source>
+        <translation>Kijelölés törlése</translation>
+    </message>
+    <message>
+        <source>Import Invoices</source>
+        <translation>Számlák importálása</translation>
     </message>
 </context>
 <context>
@@ -2014,6 +3753,29 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Order</source>
         <translation>Megrendelés</translation>
+    </message>
+</context>
+<context>
+    <name>frmAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Névjegy</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body style="font-family:'Tahoma'; font-size:13pt; font-weight:400;"&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;© 2011-2024 Kelmarindo, the Qt Tallowbridge developers&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;E-mail: &lt;a href="mailto:info@kelmarindo.example"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;info@kelmarindo.example&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;WEB: &lt;a href="https://kelmarindo.example/"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;https://kelmarindo.example/&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body style="font-family:'Tahoma'; font-size:13pt; font-weight:400;"&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;© 2011-2024 Kelmarindo, a Qt Tallowbridge fejlesztői&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;E-mail: &lt;a href="mailto:info@kelmarindo.example"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;info@kelmarindo.example&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;Web: &lt;a href="https://kelmarindo.example/"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;https://kelmarindo.example/&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>External libraries</source>
+        <translation>Külső könyvtárak</translation>
+    </message>
+    <message>
+        <source>The string cipher and the mail client are this program's own code.</source>
+        <translation>A szövegtitkosító és a levelezőkliens a program saját kódja.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

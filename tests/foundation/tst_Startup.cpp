@@ -128,7 +128,8 @@ private Q_SLOTS:
         QVERIFY(query.exec(QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION")) && query.next());
         QCOMPARE(query.value(1).toInt(), int(TB::schemaMinor));
         QCOMPARE(TB::settings.getDocumentDeliveryNotePrefix(), QStringLiteral("SL"));
-        QCOMPARE(TB::documentFormats.size(), 31);
+        // The partner-system formats too, without partner-system settings.
+        QCOMPARE(TB::documentFormats.size(), 42);
         for (const auto& m : messages.messages)
             QVERIFY2(m.kind == TB::MessageKind::Information, qPrintable(m.text));
     }

@@ -250,7 +250,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("rights");
         QTest::addColumn<Names>("enabled");
-        const Names everyUser{QStringLiteral("actionDatabaseConnection"), QStringLiteral("menuVexo")};
+        const Names everyUser{QStringLiteral("actionDatabaseConnection"), QStringLiteral("menuVexo"),
+                              QStringLiteral("actionImport_invoices")};
         QTest::newRow("no right") << QStringList() << everyUser;
         QTest::newRow("Admin") << QStringList{"Admin"}
                                << everyUser + Names{QStringLiteral("actionSettings"), QStringLiteral("actionUsers")};
@@ -294,7 +295,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rights");
         QTest::addColumn<Names>("actions");
         QTest::addColumn<Names>("menus");
-        const Names anyUser = alwaysEnabled + Names{QStringLiteral("actionDatabaseConnection")};
+        const Names anyUser = alwaysEnabled + Names{QStringLiteral("actionDatabaseConnection"), QStringLiteral("actionImport_invoices")};
         const Names vexo = menusWithoutRights + Names{QStringLiteral("menuVexo")};
         const QString basics = QStringLiteral("menuBasics");
         const Names settingsAction{QStringLiteral("actionSettings")};

@@ -110,7 +110,26 @@ bool exec(const QString& sql, const QVariantList& values)
 
 QStringList rows(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(db());
+    return rows(db(), sql, values);
+}
+
+bool exec(const QSqlDatabase& database, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(database);
+    return run(query, sql, values);
+}
+
+QVariant value(const QSqlDatabase& database, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(database);
+    if (!run(query, sql, values) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+QStringList rows(const QSqlDatabase& database, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(database);
     if (!run(query, sql, values))
         return {QStringLiteral("<error>")};
     QStringList result;

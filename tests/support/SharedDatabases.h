@@ -28,6 +28,10 @@ bool exec(const QString& sql, const QVariantList& values = {});
 QStringList rows(const QString& sql, const QVariantList& values = {});
 // The first column of the first row; invalid when there is none.
 QVariant value(const QString& sql, const QVariantList& values = {});
+// The same on another database (such as the partner system's).
+bool exec(const QSqlDatabase& database, const QString& sql, const QVariantList& values = {});
+QStringList rows(const QSqlDatabase& database, const QString& sql, const QVariantList& values = {});
+QVariant value(const QSqlDatabase& database, const QString& sql, const QVariantList& values = {});
 // Inserts a row of a table whose key FAZONOSITO the database gives, and gives the key (-1 on
 // failure).
 int insert(const QString& table, const QStringList& columns, const QVariantList& values);

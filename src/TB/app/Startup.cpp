@@ -212,7 +212,7 @@ bool initVexoDbConnection(QSettings* ini)
     return false;
 }
 
-void initGlobalItems(QSettings* ini)
+void initGlobalItems(QSettings*)
 {
     qDebug() << "initGlobalItems";
     BooleanList::init();
@@ -230,10 +230,9 @@ void initGlobalItems(QSettings* ini)
     storageKindNames.insert(1, QCoreApplication::translate("Storage", "Storage"));
     storageKindNames.insert(0, QCoreApplication::translate("Storage", "Cost Centre"));
     Document::initTypesAndFormats();
-    if (ini->childGroups().contains(QStringLiteral("VEXO"))) {
-        qDebug() << "TB::Document::initExtraVexoTypes";
-        Document::initExtraVexoTypes();
-    }
+    // Invoices imported on one workstation are printed, mailed and exported on every other one:
+    // the partner-system formats are known everywhere, only the import menu needs the settings.
+    Document::initExtraVexoTypes();
     initUnitOfMeasureMap();
     settings.loadFromDB(mainDatabase());
     applyReportingSettings(settings);

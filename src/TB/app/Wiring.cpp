@@ -9,10 +9,15 @@
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/partners/TaxNumberCheck.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
+#include "TB/printing/DocumentPainters.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/reporting/TaxpayerCheck.h"
 #include "TB/reporting/gui/NewPartnerFromTaxNumberWizard.h"
 #include "TB/shell/User.h"
+#include "TB/shell/gui/MainWindows.h"
+#include "VX/gui/ImportInvoiceDlg.h"
+#include "VX/VexoPainters.h"
 #include "nav/api/SoftwareType.h"
 
 namespace TB {
@@ -28,10 +33,19 @@ void wireLayers()
     });
     registerDocumentDataMigrations();
     installMailPdfMaker();
+    // The invoice-data file beside a saved invoice holds the same bytes that are reported.
+    Document::setInvoiceDataBuilder([](const Document& document, const QString& fileName, QString& error) {
+        QString xml;
+        return NAVOnlineInvoiceXML().doExport(fileName, document, xml, error) == 0;
+    });
+    registerDocumentPainters();
+    VX::registerDocumentPainters();
     NAVAPI::SoftwareIdentification identification = NAVAPI::SoftwareType::defaultIdentification();
     identification.majorVersion = programMajor;
     identification.minorVersion = programMinor;
     NAVAPI::SoftwareType::setDefaultIdentification(identification);
+    MainWindows::registerWindow(QStringLiteral("actionImport_invoices"),
+                                [](QWidget* parent) { return new VX::ImportInvoiceDlg(parent, Qt::SubWindow); });
 }
 
 void wireTaxAuthorityClient()

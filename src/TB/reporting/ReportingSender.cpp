@@ -3,6 +3,7 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/reporting/ProcessingState.h"
 #include "TB/reporting/TechnicalAnnulment.h"
 
@@ -28,11 +29,9 @@ QString tr(const char* text)
 QMutex builderMutex;
 InvoiceDataBuilder customBuilder;
 
-int programBuilder(const QString&, Document&, QString&, QString& error)
+int programBuilder(const QString& fileName, Document& document, QString& xml, QString& error)
 {
-    error = QCoreApplication::translate("TB::ReportingSender",
-                                        "The invoice data cannot be built: the builder is missing from this program.");
-    return -1;
+    return NAVOnlineInvoiceXML().doExport(fileName, document, xml, error);
 }
 
 // Errors that no retry mends: the registration, the signature, or a request the service

@@ -37,6 +37,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMap>
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QSettings>
@@ -56,7 +57,7 @@ struct RightGrant
 const QList<RightGrant>& rightGrants()
 {
     static const QList<RightGrant> grants{
-        {QString(), {QStringLiteral("actionDatabaseConnection"), QStringLiteral("menuVexo")}},
+        {QString(), {QStringLiteral("actionDatabaseConnection"), QStringLiteral("menuVexo"), QStringLiteral("actionImport_invoices")}},
         {User::RIGHT_ADMIN, {QStringLiteral("actionSettings"), QStringLiteral("actionUsers")}},
         {User::RIGHT_DOCUMENTS,
          {QStringLiteral("actionSettings"), QStringLiteral("menuBasics"), QStringLiteral("actionPayment_Methods"),
@@ -72,6 +73,12 @@ const QList<RightGrant>& rightGrants()
         {User::RIGHT_STORAGE, {QStringLiteral("menuBasics"), QStringLiteral("actionStorages")}},
     };
     return grants;
+}
+
+QMap<QString, MainWindows::WindowMaker>& registeredWindows()
+{
+    static QMap<QString, MainWindows::WindowMaker> makers;
+    return makers;
 }
 
 // Actions whose windows are not part of the program yet: shown, never enabled.
@@ -108,10 +115,10 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
                     actionItems,            actionLists,           actionAutoDocs,
                     actionGenerateAutoDocs, actionSearchDocuments, actionNew_invoice,
                     actionNew_pattern,      actionNew_delivery_note, actionNew_payment_request,
-                    actionNew_pro_forma_invoice};
+                    actionNew_pro_forma_invoice, actionImport_invoices};
     loginMenus = {menuBasics, menuDocuments, menuSearches, menuVexo};
     connectListWindows();
-    for (QAction* action : {actionExportDataForTaxOffice, actionInvoice_from_delivery_notes, actionImport_invoices})
+    for (QAction* action : {actionExportDataForTaxOffice, actionInvoice_from_delivery_notes})
         setActionUsable(action, true);
 
     {
@@ -163,7 +170,8 @@ QSet<QString> MainWindows::enabledByRights(const QStringList& rights)
 
 void MainWindows::setActionUsable(QAction* action, bool enable)
 {
-    action->setEnabled(enable && !actionsWithoutWindow().contains(action->objectName()));
+    const QString name = action->objectName();
+    action->setEnabled(enable && (!actionsWithoutWindow().contains(name) || registeredWindows().contains(name)));
 }
 
 void MainWindows::enableLoginActions(bool enable)
@@ -321,6 +329,14 @@ void MainWindows::connectListWindows()
     // Usable once the document editor takes the invoice it builds.
     connect(actionInvoice_from_delivery_notes, &QAction::triggered, this,
             [this]() { InvoiceFromDeliveryNotesDialog::instance(this)->start(); });
+    for (auto made = registeredWindows().cbegin(); made != registeredWindows().cend(); ++made)
+        if (QAction* action = findChild<QAction*>(made.key()))
+            connect(action, &QAction::triggered, this, [this, maker = made.value()]() { workspace->showSubWindow(maker(this)); });
+}
+
+void MainWindows::registerWindow(const QString& actionName, WindowMaker maker)
+{
+    registeredWindows().insert(actionName, std::move(maker));
 }
 
 void MainWindows::on_actionUsers_triggered()

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <functional>
 #include <QSet>
 #include <QStringList>
 
@@ -43,6 +44,11 @@ public:
     // Object names of the login-dependent actions and menus that a user holding the given
     // right keys may use.
     static QSet<QString> enabledByRights(const QStringList& rights);
+
+    // Windows of the layers above the shell, which the start-up wiring hands in: the action of
+    // that object name opens the window the maker builds (its parent is the main window).
+    using WindowMaker = std::function<QWidget*(QWidget* parent)>;
+    static void registerWindow(const QString& actionName, WindowMaker maker);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,466 @@
+#include "VX/Order.h"
+
+#include "TB/document/Document.h"
+#include "TB/document/DocumentItem.h"
+#include "TB/foundation/Currency.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/foundation/Statement.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/partners/PartnerList.h"
+#include "TB/shell/User.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace VX {
+
+const QString stateWaitForInvoice = QStringLiteral("WAIT_FOR_INVOICE");
+const QString stateImportStarted = QStringLiteral("IMPORT_STARTED");
+const QString stateImportFinished = QStringLiteral("IMPORT_FINISHED");
+const QString stateImportFailed = QStringLiteral("IMPORT_FAILED");
+const QString flowCreateInvoice = QStringLiteral("CREATE_INVOICE");
+
+namespace {
+
+const QString headerColumns = QStringLiteral(
+    "SELECT fid, fcustomer_QTfaz, fcustorgname, fsuppbankaccnum, fpaymentcond, fcurrency, frate, finvoicenum, "
+    "fperformancedate, finvoicedate, fduedate, fordernum, fiflowstate, fiflowstate_user, fiflowstate_time, "
+    "finvoicestate, finvoicestate_user, finvoicestate_time FROM tpreinvhead ");
+
+QString trOrder(const char* text)
+{
+    return QCoreApplication::translate("Order", text);
+}
+
+QString unknownState(int stateCode)
+{
+    return trOrder(QT_TRANSLATE_NOOP("Order", "Unknown import state: %1")).arg(stateCode);
+}
+
+// The partner's columns may be DATE or TIMESTAMP, and SQLite gives text: the day either way.
+QDate dayOf(const QVariant& value)
+{
+    if (value.isNull())
+        return QDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.typeId() == QMetaType::QString)
+        return QDate::fromString(value.toString().left(10), Qt::ISODate);
+    return value.toDate();
+}
+
+QDateTime timeOf(const QVariant& value)
+{
+    if (value.isNull())
+        return QDateTime();
+    if (value.typeId() == QMetaType::QString)
+        return QDateTime::fromString(value.toString().replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+    return value.toDateTime();
+}
+
+} // namespace
+
+QString stateText(int stateCode)
+{
+    switch (stateCode) {
+    case WaitForInvoice:
+        return stateWaitForInvoice;
+    case ImportStarted:
+        return stateImportStarted;
+    case ImportFinished:
+        return stateImportFinished;
+    case ImportFailed:
+        return stateImportFailed;
+    default:
+        return QString();
+    }
+}
+
+bool OrderItemList::load(const QSqlDatabase& db, QString& error)
+{
+    clear();
+    TB::Statement select(db, QStringLiteral("SELECT fid, fitem, fdescription, famountunit, fquantity, funitprice, "
+                                            "fvatpercent, fnotes, fspecialvalues FROM tpreinvitem "
+                                            "WHERE fid_tpreinvhead = :HEAD"));
+    select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    select.bind(QStringLiteral(":HEAD"), head);
+    if (!select.exec(error))
+        return false;
+    while (select.next()) {
+        OrderItem item;
+        item.setId(select.value(0).toInt());
+        item.setItemCode(select.value(1).toString());
+        item.setDescription(select.value(2).toString());
+        item.setUnit(select.value(3).toString());
+        item.setQuantity(select.value(4).toDouble());
+        item.setUnitPrice(select.value(5).toDouble());
+        item.setVatPercent(select.value(6).toDouble());
+        item.setNotes(select.value(7).toString());
+        item.setSpecialValues(select.value(8).toInt());
+        append(item);
+    }
+    return true;
+}
+
+Order::Order(const Order& other) : KM::TAbstractID<int, QString>(other), checked(other.checked), h(other.h)
+{
+}
+
+Order& Order::operator=(const Order& other)
+{
+    KM::TAbstractID<int, QString>::operator=(other);
+    checked = other.checked;
+    h = other.h;
+    return *this;
+}
+
+void Order::setFromQuery(const QSqlQuery& query)
+{
+    setId(query.value(0).toInt());
+    setName(QString());
+    h.customerId = query.value(1).toInt();
+    h.customerOrgUnit = query.value(2).toString();
+    h.supplierBankAccount = query.value(3).toString();
+    h.paymentCondition = query.value(4).toString();
+    h.currency = query.value(5).toString();
+    h.rate = query.value(6).toDouble();
+    h.invoiceNumber = query.value(7).toString();
+    h.performanceDate = dayOf(query.value(8));
+    h.invoiceDate = dayOf(query.value(9));
+    h.dueDate = dayOf(query.value(10));
+    h.orderNumber = query.value(11).toString();
+    h.flowState = query.value(12).toString();
+    h.flowStateUser = query.value(13).toString();
+    h.flowStateTime = timeOf(query.value(14));
+    h.invoiceState = query.value(15).toString();
+    h.invoiceStateUser = query.value(16).toString();
+    h.invoiceStateTime = timeOf(query.value(17));
+}
+
+bool Order::loadById(int orderId, bool withItems, const QSqlDatabase& db, QString& error)
+{
+    lines.clear();
+    setId(-1);
+    TB::Statement select(db, headerColumns + QStringLiteral("WHERE fid = :AZONOSITO"));
+    select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    select.bind(QStringLiteral(":AZONOSITO"), orderId);
+    if (!select.exec(error))
+        return false;
+    if (!select.next()) {
+        error = QCoreApplication::translate("Document", "There are no document with the specified id");
+        return false;
+    }
+    setFromQuery(select.sqlQuery());
+    return withItems ? loadItems(db, error) : true;
+}
+
+bool Order::loadItems(const QSqlDatabase& db, QString& error)
+{
+    lines.clear();
+    lines.setHeadId(getId());
+    return lines.load(db, error);
+}
+
+bool Order::writeState(const QSqlDatabase& db, const QString& sql, const QString& expected, int stateCode,
+                       const QString& number, QString& error) const
+{
+    error.clear();
+    TB::Statement update(db, sql);
+    if (stateCode != 0) {
+        const QString text = stateText(stateCode);
+        if (text.isEmpty()) {
+            error = unknownState(stateCode);
+            return false;
+        }
+        update.bind(QStringLiteral(":state"), text);
+    } else {
+        update.bind(QStringLiteral(":invoicenum"), number);
+    }
+    update.bind(QStringLiteral(":userid"), TB::currentUserId.value())
+        .bind(QStringLiteral(":state_timestamp"), TB::currentDateTime())
+        .bind(QStringLiteral(":id"), getId());
+    if (!expected.isEmpty())
+        update.bind(QStringLiteral(":expected"), expected);
+    return update.exec(error);
+}
+
+bool Order::setInvoiceState(const QSqlDatabase& db, int stateCode, QString& error) const
+{
+    if (stateText(stateCode).isEmpty()) {
+        error = unknownState(stateCode);
+        return false;
+    }
+    return writeState(db,
+                      QStringLiteral("UPDATE tpreinvhead SET finvoicestate = :state, finvoicestate_user = :userid, "
+                                     "finvoicestate_time = :state_timestamp WHERE fid = :id"),
+                      QString(), stateCode, QString(), error);
+}
+
+bool Order::setInvoiceNumber(const QSqlDatabase& db, const QString& number, QString& error) const
+{
+    return writeState(db,
+                      QStringLiteral("UPDATE tpreinvhead SET finvoicenum = :invoicenum, finvoicestate_user = :userid, "
+                                     "finvoicestate_time = :state_timestamp WHERE fid = :id"),
+                      QString(), 0, number, error);
+}
+
+bool Order::claim(const QSqlDatabase& db, QString& error) const
+{
+    error.clear();
+    TB::Statement update(db, QStringLiteral("UPDATE tpreinvhead SET finvoicestate = :state, finvoicestate_user = :userid, "
+                                            "finvoicestate_time = :state_timestamp WHERE fid = :id "
+                                            "AND fiflowstate = :flow AND finvoicestate = :ready"));
+    update.bind(QStringLiteral(":state"), stateImportStarted)
+        .bind(QStringLiteral(":userid"), TB::currentUserId.value())
+        .bind(QStringLiteral(":state_timestamp"), TB::currentDateTime())
+        .bind(QStringLiteral(":id"), getId())
+        .bind(QStringLiteral(":flow"), flowCreateInvoice)
+        .bind(QStringLiteral(":ready"), stateWaitForInvoice);
+    if (!update.exec(error))
+        return false;
+    if (update.rowsAffected() != 1) {
+        error = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1 is no longer ready to import")).arg(h.orderNumber);
+        return false;
+    }
+    return true;
+}
+
+bool Order::toDocument(TB::Document& document, const TB::PartnerList& partners, const TB::CurrencyList& currencies,
+                       QString& error) const
+{
+    const TB::Settings company(TB::settings);
+    document.setType(TB::Document::Invoice);
+    document.setSubtype(TB::Document::Normal);
+
+    TB::DocumentParty& seller = document.seller();
+    seller = TB::DocumentParty();
+    seller.id = 0;
+    seller.name = company.companyName;
+    seller.country = company.getCountry();
+    seller.countryCode = company.getCountryCode();
+    seller.postalCode = company.getPostalCode();
+    seller.town = company.getCity();
+    seller.publicPlaceName = company.getPublicPlaceName();
+    seller.publicPlaceType = company.getPublicPlaceType();
+    seller.houseNumber = company.getHouseNumber();
+    seller.district = company.getDistrict();
+    seller.building = company.getBuilding();
+    seller.staircase = company.getStaircase();
+    seller.floor = company.getFloor();
+    seller.door = company.getDoor();
+    seller.phone = company.phone;
+    seller.fax = company.fax;
+    seller.email = company.email;
+    seller.bankName = company.getVendorBankName();
+    seller.bankAccount = h.supplierBankAccount;
+    seller.taxNumber = company.taxNumber;
+    seller.euTaxNumber = company.taxNumberEU;
+    seller.registrationNumber = company.registrationId;
+    seller.organisationalUnit.clear();
+
+    const TB::Partner* partner = nullptr;
+    for (const TB::Partner& candidate : partners)
+        if (candidate.getId() == h.customerId) {
+            partner = &candidate;
+            break;
+        }
+    if (!partner) {
+        error = trOrder(QT_TRANSLATE_NOOP("Order", "Invalid customer id: %1")).arg(h.customerId);
+        return false;
+    }
+    TB::DocumentParty& customer = document.customer();
+    customer = TB::DocumentParty();
+    customer.id = partner->getId();
+    customer.name = partner->getName();
+    customer.country = partner->getCountry();
+    customer.countryCode = partner->getCountryCode();
+    customer.postalCode = partner->getPostalCode();
+    customer.town = partner->getCity();
+    customer.publicPlaceName = partner->getPublicPlaceName();
+    customer.publicPlaceType = partner->getPublicPlaceType();
+    customer.houseNumber = partner->getHouseNumber();
+    customer.district = partner->getDistrict();
+    customer.building = partner->getBuilding();
+    customer.staircase = partner->getStaircase();
+    customer.floor = partner->getFloor();
+    customer.door = partner->getDoor();
+    customer.phone = partner->getPhone();
+    customer.fax = partner->getFax();
+    customer.email = partner->getEmail();
+    customer.bankAccount = partner->getBankAccount();
+    customer.taxNumber = partner->getTaxNumber();
+    customer.organisationalUnit = h.customerOrgUnit;
+    document.setElectronicInvoice(partner->isElectronicDataService());
+
+    document.setExchangeRate(h.rate);
+    document.setPaymentMethod(h.paymentCondition);
+    document.setRegistrationCode(QString());
+    document.setOrderNumber(h.orderNumber);
+    document.setReferenceNumber(QString());
+    document.setFulfilmentDate(h.performanceDate);
+    document.setIssueDate(h.invoiceDate);
+    document.setPaymentDueDate(h.dueDate);
+    document.setPrintedCount(0);
+    document.setSerialNumber(-1);
+    document.setCopies(company.copies);
+    document.setYear(h.performanceDate.year());
+
+    const TB::Currency* currency = nullptr;
+    for (const TB::Currency& candidate : currencies)
+        if (candidate.code() == h.currency) {
+            currency = &candidate;
+            break;
+        }
+    if (!currency) {
+        error = trOrder(QT_TRANSLATE_NOOP("Order", "Invalid currency code: %1")).arg(h.currency);
+        return false;
+    }
+    document.setCurrency(currency->getName());
+    document.setCurrencyCode(currency->code());
+    document.setRemark(company.defaultInvoiceComment);
+    document.setPeriodStart(QDate());
+    document.setPeriodEnd(QDate());
+    document.setAccountingFulfilmentDate(QDate());
+    document.setFormatId(currency->code() == QLatin1String("HUF") ? 10002 : 10101);
+    return true;
+}
+
+bool Order::itemsToDocument(TB::Document& document, const TB::VatList& vats, QString& error) const
+{
+    for (const OrderItem& line : lines) {
+        TB::DocumentItem item;
+        item.setName(line.description());
+        const int index = vats.indexOfPercentage(line.vatPercent());
+        if (index < 0) {
+            error = trOrder(QT_TRANSLATE_NOOP("Order", "Invalid VAT percent code: %1")).arg(line.vatPercent(), 0, 'g', 15);
+            return false;
+        }
+        item.setVat(vats.at(index));
+        item.setUnit(line.unit());
+        item.setPrice(line.unitPrice());
+        item.setQuantity(line.quantity());
+        item.setItemCode(line.itemCode());
+        item.setDiscountPercent(0);
+        item.setIntermediatedService(line.isIntermediatedService());
+        item.setRemarkLines({line.notes()});
+        document.items().append(item);
+    }
+    return true;
+}
+
+bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, const TB::PartnerList& partners,
+                   const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error,
+                   QStringList& warnings) const
+{
+    if (!claim(partnerDb, error))
+        return false;
+
+    TB::Document document;
+    bool converted = toDocument(document, partners, currencies, error) && itemsToDocument(document, vats, error);
+    // The tax authority needs a rate above 0 for an invoice in another currency: refused here,
+    // with the order's own value, before anything reaches the main database.
+    if (converted && document.currencyCode() != QLatin1String("HUF") && !(h.rate > 0)) {
+        error = trOrder(QT_TRANSLATE_NOOP("Order", "Invalid exchange rate: %1")).arg(h.rate, 0, 'g', 15);
+        converted = false;
+    }
+    if (converted) {
+        document.calculateTotals();
+        converted = document.saveToDB(false, false, mainDb, error, true);
+    }
+    if (!converted) {
+        QString markError;
+        if (!writeState(partnerDb,
+                        QStringLiteral("UPDATE tpreinvhead SET finvoicestate = :state, finvoicestate_user = :userid, "
+                                       "finvoicestate_time = :state_timestamp WHERE fid = :id AND finvoicestate = :expected"),
+                        stateImportStarted, ImportFailed, QString(), markError))
+            warnings << markError;
+        return false;
+    }
+
+    QString writeError;
+    if (!setInvoiceNumber(partnerDb, document.numberText(), writeError))
+        warnings << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the invoice number %2 could not be written back: %3"))
+                        .arg(h.orderNumber, document.numberText(), writeError);
+    if (!writeState(partnerDb,
+                    QStringLiteral("UPDATE tpreinvhead SET finvoicestate = :state, finvoicestate_user = :userid, "
+                                   "finvoicestate_time = :state_timestamp WHERE fid = :id AND finvoicestate = :expected"),
+                    stateImportStarted, ImportFinished, QString(), writeError))
+        warnings << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the imported state could not be written back: %2"))
+                        .arg(h.orderNumber, writeError);
+    if (!autoSavePdf(document, writeError))
+        warnings << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the PDF of invoice %2 could not be written: %3"))
+                        .arg(h.orderNumber, document.numberText(), writeError);
+    // The invoice data and the hash follow the reporting; until then they may not exist yet.
+    if (!autoSaveXml(mainDb, document, writeError))
+        qWarning() << "Order::import: invoice data file:" << writeError;
+    if (!autoSaveHash(mainDb, document, writeError))
+        qWarning() << "Order::import: hash file:" << writeError;
+    return true;
+}
+
+bool Order::autoSavePdf(const TB::Document& document, QString& error)
+{
+    error.clear();
+    if (document.type() != TB::Document::Invoice)
+        return true;
+    QString fileName = document.pdfFileName(TB::settings.getDocumentAutoSaveDir(), 1);
+    return document.exportPdf(nullptr, fileName, 1, error);
+}
+
+bool Order::autoSaveXml(const QSqlDatabase& mainDb, const TB::Document& document, QString& error)
+{
+    error.clear();
+    if (document.type() != TB::Document::Invoice)
+        return true;
+    QString fileName = document.xmlFileName(TB::settings.getDocumentAutoSaveDir(), 1);
+    return document.writeXmlFile(mainDb, fileName, 1, error);
+}
+
+bool Order::autoSaveHash(const QSqlDatabase& mainDb, const TB::Document& document, QString& error)
+{
+    error.clear();
+    if (document.type() != TB::Document::Invoice || !document.electronicInvoice())
+        return true;
+    return document.writeHashFile(mainDb, document.hashFileName(TB::settings.getDocumentAutoSaveDir()), error);
+}
+
+bool OrderList::acceptsItem(const Order& order)
+{
+    if (filter.isEmpty())
+        return true;
+    return filter.contains(WaitForInvoice) && order.flowState() == flowCreateInvoice
+           && order.invoiceState() == stateWaitForInvoice;
+}
+
+bool OrderList::load(const QSqlDatabase& db, int stateCode, const QDate& first, const QDate& last, QString& error)
+{
+    error.clear();
+    const QString state = stateText(stateCode);
+    if (state.isEmpty()) {
+        error = unknownState(stateCode);
+        return false;
+    }
+    // Half-open on whole days, so a timestamp on the last day is inside.
+    TB::Statement select(db, headerColumns + QStringLiteral("WHERE fiflowstate = :iflowState AND finvoicestate = :invoiceState "
+                                                            "AND finvoicedate >= :invoiceDateStart "
+                                                            "AND finvoicedate < :invoiceDateEnd"));
+    select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    select.bind(QStringLiteral(":iflowState"), flowCreateInvoice)
+        .bind(QStringLiteral(":invoiceState"), state)
+        .bind(QStringLiteral(":invoiceDateStart"), first)
+        .bind(QStringLiteral(":invoiceDateEnd"), last.addDays(1));
+    clear();
+    if (!select.exec(error))
+        return false;
+    while (select.next()) {
+        Order order;
+        order.setFromQuery(select.sqlQuery());
+        append(order);
+    }
+    return true;
+}
+
+} // namespace VX

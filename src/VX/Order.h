@@ -1,0 +1,231 @@
+#pragma once
+
+#include "KM/TAbstractID.h"
+#include "TB/foundation/AbstractList.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+class QSqlQuery;
+
+namespace TB {
+class Document;
+class PartnerList;
+class CurrencyList;
+class VatList;
+}
+
+// The partner system's pre-invoice orders (tables tpreinvhead and tpreinvitem of its own
+// database). The program reads them and writes back only the import state, the invoice number
+// and who wrote them when; it never changes anything else there.
+namespace VX {
+
+// Import states: the code the program uses and the text the partner system stores.
+enum OrderState {
+    WaitForInvoice = 1001,
+    ImportStarted = 1002,
+    ImportFinished = 1003,
+    ImportFailed = 9999,
+};
+
+extern const QString stateWaitForInvoice;
+extern const QString stateImportStarted;
+extern const QString stateImportFinished;
+extern const QString stateImportFailed;
+extern const QString flowCreateInvoice;
+
+// The stored text of a state code; empty for a code that is not a state (such a code is
+// refused, never written or queried as a placeholder text).
+QString stateText(int stateCode);
+
+class OrderStatus : public KM::TAbstractID<int, QString>
+{
+public:
+    OrderStatus(int code = 0, const QString& displayText = QString()) : KM::TAbstractID<int, QString>(code, displayText) {}
+};
+
+class OrderStatusList : public TB::AbstractList<OrderStatus>
+{
+};
+
+// One order line; its amounts are not read: the invoice computes its own.
+class OrderItem : public KM::TAbstractID<int, QString>
+{
+public:
+    OrderItem() : KM::TAbstractID<int, QString>(0) {}
+    ~OrderItem() override = default;
+
+    QString itemCode() const { return itemCodeText; }
+    void setItemCode(const QString& value) { itemCodeText = value; }
+    QString description() const { return descriptionText; }
+    void setDescription(const QString& value) { descriptionText = value; }
+    QString unit() const { return amountUnit; }
+    void setUnit(const QString& value) { amountUnit = value; }
+    double quantity() const { return amount; }
+    void setQuantity(double value) { amount = value; }
+    double unitPrice() const { return price; }
+    void setUnitPrice(double value) { price = value; }
+    double vatPercent() const { return vat; }
+    void setVatPercent(double value) { vat = value; }
+    QString notes() const { return remark; }
+    void setNotes(const QString& value) { remark = value; }
+    int specialValues() const { return flags; }
+    void setSpecialValues(int value) { flags = value; }
+    // Bit 0 of the special values.
+    bool isIntermediatedService() const { return (flags & 1) != 0; }
+
+private:
+    QString itemCodeText;
+    QString descriptionText;
+    QString amountUnit;
+    double amount = 0;
+    double price = 0;
+    double vat = 0;
+    QString remark;
+    int flags = 0;
+};
+
+class OrderItemList : public TB::AbstractList<OrderItem>
+{
+public:
+    explicit OrderItemList(int headId = -1) : head(headId) {}
+    int headId() const { return head; }
+    void setHeadId(int value) { head = value; }
+    // Replaces the list by the lines of the head id, in the order the database gives them.
+    bool load(const QSqlDatabase& db, QString& error);
+
+private:
+    int head;
+};
+
+class Order : public KM::TAbstractID<int, QString>
+{
+public:
+    Order() : KM::TAbstractID<int, QString>(0) {}
+    // Copies carry the header only: the lines belong to the order they were loaded for.
+    Order(const Order& other);
+    Order& operator=(const Order& other);
+    ~Order() override = default;
+
+    const OrderItemList& items() const { return lines; }
+    OrderItemList& items() { return lines; }
+    bool isChecked() const { return checked; }
+    void setChecked(bool value) { checked = value; }
+    int customerId() const { return h.customerId; }
+    void setCustomerId(int value) { h.customerId = value; }
+    QString paymentCondition() const { return h.paymentCondition; }
+    void setPaymentCondition(const QString& value) { h.paymentCondition = value; }
+    QString currency() const { return h.currency; }
+    void setCurrency(const QString& value) { h.currency = value; }
+    double rate() const { return h.rate; }
+    void setRate(double value) { h.rate = value; }
+    QString invoiceNumber() const { return h.invoiceNumber; }
+    void setInvoiceNumberText(const QString& value) { h.invoiceNumber = value; }
+    QDate performanceDate() const { return h.performanceDate; }
+    void setPerformanceDate(const QDate& value) { h.performanceDate = value; }
+    QDate invoiceDate() const { return h.invoiceDate; }
+    void setInvoiceDate(const QDate& value) { h.invoiceDate = value; }
+    QDate dueDate() const { return h.dueDate; }
+    void setDueDate(const QDate& value) { h.dueDate = value; }
+    QString orderNumber() const { return h.orderNumber; }
+    void setOrderNumber(const QString& value) { h.orderNumber = value; }
+    QString flowState() const { return h.flowState; }
+    void setFlowState(const QString& value) { h.flowState = value; }
+    QString flowStateUser() const { return h.flowStateUser; }
+    void setFlowStateUser(const QString& value) { h.flowStateUser = value; }
+    QDateTime flowStateTime() const { return h.flowStateTime; }
+    void setFlowStateTime(const QDateTime& value) { h.flowStateTime = value; }
+    QString invoiceState() const { return h.invoiceState; }
+    void setInvoiceStateText(const QString& value) { h.invoiceState = value; }
+    QString invoiceStateUser() const { return h.invoiceStateUser; }
+    void setInvoiceStateUser(const QString& value) { h.invoiceStateUser = value; }
+    QDateTime invoiceStateTime() const { return h.invoiceStateTime; }
+    void setInvoiceStateTime(const QDateTime& value) { h.invoiceStateTime = value; }
+    QString customerOrganisationalUnit() const { return h.customerOrgUnit; }
+    void setCustomerOrganisationalUnit(const QString& value) { h.customerOrgUnit = value; }
+    QString supplierBankAccount() const { return h.supplierBankAccount; }
+    void setSupplierBankAccount(const QString& value) { h.supplierBankAccount = value; }
+
+    // Fills the header from a row of the header statements (the lines stay as they are).
+    void setFromQuery(const QSqlQuery& query);
+    // The header of the id and, when asked, its lines; false (id -1) when there is no such row.
+    bool loadById(int id, bool withItems, const QSqlDatabase& db, QString& error);
+    bool loadItems(const QSqlDatabase& db, QString& error);
+
+    // Writes the state of the code, the current user and the time into the order's row. A
+    // code that is no state is refused.
+    bool setInvoiceState(const QSqlDatabase& db, int stateCode, QString& error) const;
+    bool setInvoiceNumber(const QSqlDatabase& db, const QString& number, QString& error) const;
+    // Takes the order for this workstation: the state moves from ready to started only when
+    // the row is still ready, so two workstations never both import it. False with "Order %1
+    // is no longer ready to import" when another one was first.
+    bool claim(const QSqlDatabase& db, QString& error) const;
+
+    // The invoice header and lines of the order (the document must be new).
+    bool toDocument(TB::Document& document, const TB::PartnerList& partners, const TB::CurrencyList& currencies,
+                    QString& error) const;
+    bool itemsToDocument(TB::Document& document, const TB::VatList& vats, QString& error) const;
+
+    // Imports the order (read with its lines) as an invoice: claims it, converts it, saves the
+    // invoice in one transaction of the main database (numbered and queued for reporting), then
+    // writes the number and the finished state back. A failure after the claim marks the order
+    // failed. True when the invoice was saved; what could not be written back afterwards is
+    // listed in warnings (the invoice carries the order number for reconciliation).
+    bool import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, const TB::PartnerList& partners,
+                const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, QStringList& warnings) const;
+
+    // The imported invoice's files in the automatic output folder, whether automatic saving is
+    // on or not; invoices only, the hash for an electronic invoice only. False with the reason.
+    static bool autoSavePdf(const TB::Document& document, QString& error);
+    static bool autoSaveXml(const QSqlDatabase& mainDb, const TB::Document& document, QString& error);
+    static bool autoSaveHash(const QSqlDatabase& mainDb, const TB::Document& document, QString& error);
+
+private:
+    bool writeState(const QSqlDatabase& db, const QString& sql, const QString& expected, int stateCode,
+                    const QString& number, QString& error) const;
+
+    struct Header
+    {
+        int customerId = 0;
+        QString paymentCondition;
+        QString currency;
+        double rate = 0;
+        QString invoiceNumber;
+        QDate performanceDate;
+        QDate invoiceDate;
+        QDate dueDate;
+        QString orderNumber;
+        QString flowState;
+        QString flowStateUser;
+        QDateTime flowStateTime;
+        QString invoiceState;
+        QString invoiceStateUser;
+        QDateTime invoiceStateTime;
+        QString customerOrgUnit;
+        QString supplierBankAccount;
+    };
+    OrderItemList lines;
+    bool checked = false;
+    Header h;
+};
+
+class OrderList : public TB::AbstractList<Order>
+{
+public:
+    void clearFilter() override { filter.clear(); }
+    void addFilter(int value) override { filter.append(value); }
+    bool acceptsItem(const Order& order) override;
+
+    // Replaces the list by the orders of the partner system's invoice workflow in the state
+    // whose invoice date lies from first to last, both days whole; without lines.
+    bool load(const QSqlDatabase& db, int stateCode, const QDate& first, const QDate& last, QString& error);
+
+private:
+    QList<int> filter;
+};
+
+} // namespace VX

@@ -1,0 +1,263 @@
+#include "VxFixture.h"
+
+#include "SharedDatabases.h"
+
+#include "TB/document/Document.h"
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/shell/User.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QtTest>
+#include <map>
+#include <memory>
+
+namespace Vx {
+
+namespace {
+std::map<QString, std::unique_ptr<TestDatabase>>& partnerDatabases()
+{
+    static std::map<QString, std::unique_ptr<TestDatabase>> made;
+    return made;
+}
+
+void dropPartnerDatabases()
+{
+    TB::vexoDbConnection.close();
+    partnerDatabases().clear();
+}
+
+std::unique_ptr<ScratchHome> home;
+int alfa = -1;
+int beta = -1;
+QString otherName;
+
+bool partnerExec(const QString& sql, const QVariantList& values = {})
+{
+    return SharedDatabases::exec(partnerDb(), sql, values);
+}
+
+bool createTables(const QString& driver)
+{
+    QFile file(QStringLiteral(TB_SOURCE_DIR "/tests/data/vx/") + driver + QStringLiteral(".sql"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        QTest::qFail(qPrintable(file.fileName() + QStringLiteral(": cannot be read")), __FILE__, __LINE__);
+        return false;
+    }
+    const QStringList statements = QString::fromUtf8(file.readAll()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& statement : statements) {
+        if (statement.trimmed().isEmpty())
+            continue;
+        QSqlQuery query(partnerDb());
+        if (!query.exec(statement)) {
+            QTest::qFail(qPrintable(query.lastError().text()), __FILE__, __LINE__);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool openPartner(const QString& driver)
+{
+    auto& made = partnerDatabases();
+    if (made.empty())
+        qAddPostRoutine(dropPartnerDatabases);
+    auto found = made.find(driver);
+    const bool fresh = found == made.end();
+    if (fresh) {
+        QString skip, failure;
+        std::unique_ptr<TestDatabase> db = TestDatabase::make(driver, TestDatabase::State::Created, skip, failure);
+        if (!db) {
+            if (!failure.isEmpty())
+                QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+            else
+                QTest::qSkip(qPrintable(skip), __FILE__, __LINE__);
+            return false;
+        }
+        found = made.emplace(driver, std::move(db)).first;
+    }
+    const TestDatabase& db = *found->second;
+    QString error;
+    if (!TB::vexoDbConnection.open(db.driver, db.host, db.port, db.name, db.user, db.password, QStringLiteral("VEXO"), error)) {
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        return false;
+    }
+    if (fresh && !createTables(driver))
+        return false;
+    return partnerExec(QStringLiteral("DELETE FROM tpreinvitem")) && partnerExec(QStringLiteral("DELETE FROM tpreinvhead"));
+}
+
+int insertMain(const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    const int id = SharedDatabases::insert(table, columns, values);
+    if (id < 0)
+        QTest::qFail(qPrintable(QStringLiteral("insert into ") + table), __FILE__, __LINE__);
+    return id;
+}
+} // namespace
+
+bool useDatabases(const QString& driver)
+{
+    if (!SharedDatabases::use(driver, {QStringLiteral("TNAVONLINESZAMLA"), QStringLiteral("TBIZTETELMEGJEGYZ"),
+                                       QStringLiteral("TBIZONYLATTETEL"), QStringLiteral("TBIZONYLATFEJ"),
+                                       QStringLiteral("TAFATIPUSOK"), QStringLiteral("TVALUTAK"),
+                                       QStringLiteral("TPARTNEREK")}))
+        return false;
+    const QStringList vatColumns{QStringLiteral("FNEV"), QStringLiteral("FAFA"), QStringLiteral("FMENTESSEG")};
+    const QStringList currencyColumns{QStringLiteral("FJEL"), QStringLiteral("FKOD")};
+    const QStringList partnerColumns{QStringLiteral("FNEV"), QStringLiteral("FTIPUS"), QStringLiteral("FORSZAG"),
+                                     QStringLiteral("FORSZAGKOD"), QStringLiteral("FIRSZ"), QStringLiteral("FTELEPULES"),
+                                     QStringLiteral("FADOSZAM"), QStringLiteral("FBANKSZLA"),
+                                     QStringLiteral("FELEKTRONIKUSADATSZOLG")};
+    if (insertMain(QStringLiteral("TAFATIPUSOK"), vatColumns, {QStringLiteral("27%"), 27.0, 0}) < 0
+        || insertMain(QStringLiteral("TAFATIPUSOK"), vatColumns, {QStringLiteral("AAM"), 0.0, 1000}) < 0
+        || insertMain(QStringLiteral("TAFATIPUSOK"), vatColumns, {QStringLiteral("KBAET"), 0.0, 1003}) < 0
+        || insertMain(QStringLiteral("TVALUTAK"), currencyColumns, {QStringLiteral("Ft"), QStringLiteral("HUF")}) < 0
+        || insertMain(QStringLiteral("TVALUTAK"), currencyColumns, {QStringLiteral("€"), QStringLiteral("EUR")}) < 0)
+        return false;
+    alfa = insertMain(QStringLiteral("TPARTNEREK"), partnerColumns,
+                      {QStringLiteral("Alfa Kft."), 2, QStringLiteral("Magyarország"), QStringLiteral("HU"),
+                       QStringLiteral("4025"), QStringLiteral("Debrecen"), QStringLiteral("87654321-1-09"),
+                       QStringLiteral("22222222-33333333"), 1});
+    beta = insertMain(QStringLiteral("TPARTNEREK"), partnerColumns,
+                      {QStringLiteral("Beta GmbH"), 2, QStringLiteral("Deutschland"), QStringLiteral("DE"),
+                       QStringLiteral("80331"), QStringLiteral("München"), QString(), QString(), 0});
+    if (alfa < 0 || beta < 0)
+        return false;
+    QString error;
+    if (!TB::reloadVatList(mainDb(), error)) {
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        return false;
+    }
+
+    home = std::make_unique<ScratchHome>();
+    // The automatic output folder: the documents folder of the home.
+    QDir(home->path()).mkpath(QStringLiteral("Documents"));
+    TB::Document::initTypesAndFormats();
+    TB::Document::initExtraVexoTypes();
+    TB::settings.initPropertyCatalogue();
+    TB::settings.setDocumentInvoicePrefix(QStringLiteral("SZ"));
+    TB::settings.setDocumentNumberLeadingZeros(5);
+    TB::settings.setTaxPolicy(QStringLiteral("DEFAULT"));
+    TB::settings.setVendorBankName(QStringLiteral("Faggyú Bank"));
+    TB::settings.defaultCurrency = TB::Currency(1, QStringLiteral("Ft"), QStringLiteral("HUF"));
+    TB::settings.companyName = QStringLiteral("Faggyú Kft.");
+    TB::settings.setCountry(QStringLiteral("Magyarország"));
+    TB::settings.setCountryCode(QStringLiteral("HU"));
+    TB::settings.setPostalCode(QStringLiteral("1111"));
+    TB::settings.setCity(QStringLiteral("Budapest"));
+    TB::settings.taxNumber = QStringLiteral("12345678-2-41");
+    TB::settings.bankAccount = QStringLiteral("99999999-99999999");
+    TB::settings.defaultInvoiceComment = QStringLiteral("Köszönjük!");
+    TB::settings.copies = 2;
+    TB::currentUser = TB::User(QStringLiteral("anna"), QString(), QString(), TB::User::allRights());
+    TB::currentUserId = QStringLiteral("anna");
+    TB::setReportingTestMode(true);
+    TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+    TB::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+    return openPartner(driver);
+}
+
+void tearDown()
+{
+    if (!otherName.isEmpty()) {
+        QSqlDatabase::database(otherName, false).close();
+        QSqlDatabase::removeDatabase(otherName);
+        otherName.clear();
+    }
+    TB::Document::setTaxpayerVerifier(nullptr);
+    TB::setProductionModeRule(nullptr);
+    TB::setReportingTestMode(true);
+    resetGlobals();
+    home.reset();
+}
+
+QSqlDatabase& mainDb()
+{
+    return TB::mainDatabase();
+}
+
+QSqlDatabase partnerDb()
+{
+    QSqlDatabase* db = TB::vexoDbConnection.database();
+    return db ? *db : QSqlDatabase();
+}
+
+QSqlDatabase otherPartnerConnection()
+{
+    if (otherName.isEmpty()) {
+        otherName = QStringLiteral("other_vexo_") + QUuid::createUuid().toString(QUuid::Id128);
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(partnerDb(), otherName);
+        if (!other.open())
+            qWarning() << "second connection:" << other.lastError().text();
+    }
+    return QSqlDatabase::database(otherName, false);
+}
+
+QString outputFolder()
+{
+    return home ? home->path() + QStringLiteral("/Documents") : QString();
+}
+
+int alfaId()
+{
+    return alfa;
+}
+
+int betaId()
+{
+    return beta;
+}
+
+bool loadLists(Lists& lists)
+{
+    QString error;
+    if (lists.partners.load(mainDb(), error) && lists.currencies.load(mainDb(), error) && lists.vats.load(mainDb(), error))
+        return true;
+    QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+    return false;
+}
+
+bool insertOrder(const OrderRow& row)
+{
+    return partnerExec(
+        QStringLiteral("INSERT INTO tpreinvhead (fid, fcustomer_QTfaz, fcustorgname, fsuppbankaccnum, fpaymentcond, "
+                       "fcurrency, frate, fperformancedate, finvoicedate, fduedate, fordernum, fiflowstate, "
+                       "fiflowstate_user, fiflowstate_time, finvoicestate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {row.id, row.customer.isValid() ? row.customer : QVariant(alfa), row.orgUnit, row.bankAccount,
+         QStringLiteral("Átutalás"), row.currency, row.rate, row.performanceDate, row.invoiceDate, row.dueDate,
+         row.orderNumber, row.flowState, QStringLiteral("iflow"), QDateTime(QDate(2024, 3, 4), QTime(9, 0)), row.state});
+}
+
+bool insertLine(int id, int orderId, const QString& description, double quantity, double price, double vatPercent,
+                const QString& notes, int special)
+{
+    return partnerExec(QStringLiteral("INSERT INTO tpreinvitem (fid, fid_tpreinvhead, fitem, fdescription, famountunit, "
+                                      "fquantity, funitprice, fnetamount, fvatpercent, fnotes, fspecialvalues) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {id, orderId, QStringLiteral("K-%1").arg(id), description, QStringLiteral("db"), quantity, price,
+                        quantity * price, vatPercent, notes, special});
+}
+
+QVariant partnerValue(const QString& sql, const QVariantList& values)
+{
+    return SharedDatabases::value(partnerDb(), sql, values);
+}
+
+QStringList partnerRows(const QString& sql, const QVariantList& values)
+{
+    return SharedDatabases::rows(partnerDb(), sql, values);
+}
+
+int invoiceCount()
+{
+    return SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATFEJ")).toInt();
+}
+
+} // namespace Vx

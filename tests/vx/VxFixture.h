@@ -1,0 +1,72 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include "TB/foundation/Currency.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/partners/PartnerList.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The two databases of an import: the program's own (shared with the other areas' fixtures)
+// and the partner system's, one fresh database per kind made on first use with the order
+// tables of tests/data/vx, emptied for every test.
+namespace Vx {
+
+// Opens both on the driver's databases, the company set up, the clock at 2024-03-05 10:00 and
+// the user "anna"; false (the test skipped or failed) when that cannot be done.
+bool useDatabases(const QString& driver);
+void tearDown();
+QSqlDatabase& mainDb();
+QSqlDatabase partnerDb();
+// Where an import writes the invoice's files.
+QString outputFolder();
+// A second connection to the partner system's database: another workstation.
+QSqlDatabase otherPartnerConnection();
+
+// Ids in the program's database: the partners "Alfa Kft." (electronic data service, HU tax
+// number) and "Beta GmbH" (DE), and the rates 27 % and two 0 % rates ("AAM" and "KBAET").
+int alfaId();
+int betaId();
+
+// The lists an import window hands to every import.
+struct Lists
+{
+    TB::PartnerList partners;
+    TB::CurrencyList currencies;
+    TB::VatList vats;
+};
+bool loadLists(Lists& lists);
+
+// An order row; every column given by name (unnamed ones stay NULL).
+struct OrderRow
+{
+    int id = 1;
+    QVariant customer;
+    QString orderNumber = QStringLiteral("R-1");
+    QString currency = QStringLiteral("HUF");
+    QVariant rate = 1.0;
+    QVariant performanceDate = QDate(2024, 3, 5);
+    QVariant invoiceDate = QDate(2024, 3, 5);
+    QVariant dueDate = QDate(2024, 3, 13);
+    QString flowState = QStringLiteral("CREATE_INVOICE");
+    QString state = QStringLiteral("WAIT_FOR_INVOICE");
+    QString bankAccount = QStringLiteral("11111111-22222222-33333333");
+    QString orgUnit = QStringLiteral("Beszerzés");
+};
+bool insertOrder(const OrderRow& row);
+bool insertLine(int id, int orderId, const QString& description, double quantity, double price, double vatPercent,
+                const QString& notes = QString(), int special = 0);
+
+// Statements with values bound to "?" placeholders on the partner system's database.
+QVariant partnerValue(const QString& sql, const QVariantList& values = {});
+QStringList partnerRows(const QString& sql, const QVariantList& values = {});
+// Invoices stored in the program's database.
+int invoiceCount();
+
+} // namespace Vx

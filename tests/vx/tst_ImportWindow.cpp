@@ -1,0 +1,159 @@
+#include "TestRegistry.h"
+#include "VxFixture.h"
+
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "VX/OrderListTableModel.h"
+#include "VX/gui/ImportInvoiceDlg.h"
+
+#include <QtTest>
+
+namespace {
+QStringList numbers(int count)
+{
+    QStringList result;
+    for (int i = 1; i <= count; ++i)
+        result << QStringLiteral("R-%1").arg(i);
+    return result;
+}
+
+// Three ready orders of today; R-2 has a customer the program does not know.
+bool threeOrders()
+{
+    for (int id = 1; id <= 3; ++id) {
+        Vx::OrderRow row;
+        row.id = id;
+        row.orderNumber = QStringLiteral("R-%1").arg(id);
+        if (id == 2)
+            row.customer = 0;
+        if (!Vx::insertOrder(row) || !Vx::insertLine(10 + id, id, QStringLiteral("Gyertya"), 1, 100, 27))
+            return false;
+    }
+    return true;
+}
+}
+
+// The window lists the ready orders, asks before it imports the ticked ones and sums up after.
+class ImportWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Vx::tearDown(); }
+
+    void listsOrderNumbers_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << "";
+        QTest::newRow("one") << 1 << "R-1";
+        QTest::newRow("nine") << 9 << "R-1,\nR-2,\nR-3,\nR-4,\nR-5,\nR-6,\nR-7,\nR-8,\nR-9";
+        QTest::newRow("ten") << 10 << "Selected 10 number of document";
+    }
+    void listsOrderNumbers()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(VX::ImportInvoiceDlg::orderNumbersText(numbers(count)), text);
+    }
+
+    // Yes imports the ticked orders and reports each; No imports nothing and keeps the ticks.
+    void importsTheTickedOrders_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(TB::Button::Yes);
+        QTest::newRow("no") << int(TB::Button::No);
+    }
+    void importsTheTickedOrders()
+    {
+        QFETCH(int, answer);
+        if (!Vx::useDatabases(QStringLiteral("QSQLITE")))
+            return;
+        QVERIFY(threeOrders());
+        MessageRecorder recorder;
+        VX::ImportInvoiceDlg window(nullptr, Qt::SubWindow);
+        QCOMPARE(window.tvOrders->model()->rowCount(), 3);
+        QVERIFY(!window.edStartDate->isEnabled());
+        QVERIFY(window.btnImportInvoices->isEnabled());
+        const QModelIndex unknown = window.tvOrders->model()->index(1, 2);
+        QCOMPARE(unknown.data().toString(), QStringLiteral("-NA-"));
+
+        window.btnSelectAll->click();
+        recorder.answers << answer;
+        window.btnImportInvoices->click();
+        QVERIFY(window.progressBar->isHidden());
+        QVERIFY(!recorder.messages.isEmpty());
+        QCOMPARE(recorder.messages.first().kind, TB::MessageKind::Question);
+        QCOMPARE(recorder.messages.first().text,
+                 QStringLiteral("Do you realy want to import the following orders?\n\nR-1,\nR-2,\nR-3"));
+        if (answer == TB::Button::No) {
+            QCOMPARE(recorder.messages.size(), 1);
+            QCOMPARE(Vx::invoiceCount(), 0);
+            QCOMPARE(window.tvOrders->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+            return;
+        }
+        QCOMPARE(recorder.messages.size(), 3);
+        QCOMPARE(recorder.messages.at(1).kind, TB::MessageKind::Warning);
+        QCOMPARE(recorder.messages.at(1).text, QStringLiteral("Failed import(s):\n\nR-2\n\nInvalid customer id: 0"));
+        QCOMPARE(recorder.messages.at(2).kind, TB::MessageKind::Information);
+        QCOMPARE(recorder.messages.at(2).text, QStringLiteral("Imported orders:\n\nR-1,\nR-3"));
+        QCOMPARE(Vx::invoiceCount(), 2);
+        // Every order left the ready list.
+        QCOMPARE(window.tvOrders->model()->rowCount(), 0);
+    }
+
+    void otherStatesAreBrowsedByPeriod()
+    {
+        if (!Vx::useDatabases(QStringLiteral("QSQLITE")))
+            return;
+        Vx::OrderRow row;
+        row.state = QStringLiteral("IMPORT_FAILED");
+        row.invoiceDate = QDate(2024, 2, 25);
+        QVERIFY(Vx::insertOrder(row));
+        MessageRecorder recorder;
+        VX::ImportInvoiceDlg window(nullptr, Qt::SubWindow);
+        QCOMPARE(window.tvOrders->model()->rowCount(), 0);
+
+        window.cboStatus->setCurrentIndex(3);
+        QCOMPARE(window.edStartDate->date(), QDate(2024, 2, 20));
+        QCOMPARE(window.edEndDate->date(), QDate(2024, 3, 5));
+        QVERIFY(window.edStartDate->isEnabled());
+        QVERIFY(!window.btnImportInvoices->isEnabled());
+        QCOMPARE(window.tvOrders->model()->rowCount(), 1);
+
+        // A changed date empties the table until the next refresh.
+        window.edStartDate->setDate(QDate(2024, 2, 26));
+        QCOMPARE(window.tvOrders->model()->rowCount(), 0);
+        window.btnRefresh->click();
+        QCOMPARE(window.tvOrders->model()->rowCount(), 0);
+
+        window.cboStatus->setCurrentIndex(0);
+        QCOMPARE(window.edStartDate->date(), QDate(2024, 3, 5));
+        QVERIFY(!window.edStartDate->isEnabled());
+        QVERIFY(window.btnImportInvoices->isEnabled());
+        QVERIFY(recorder.messages.isEmpty());
+    }
+
+    // A partially checked tick counts as none; column 0 alone can be ticked.
+    void ticksOnlyTheFirstColumn()
+    {
+        if (!Vx::useDatabases(QStringLiteral("QSQLITE")))
+            return;
+        QVERIFY(Vx::insertOrder(Vx::OrderRow()));
+        VX::OrderList orders;
+        VX::OrderListTableModel model(&orders, &TB::vexoDbConnection);
+        QCOMPARE(model.rowCount(), 1);
+        QVERIFY(model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(orders.first().isChecked());
+        QVERIFY(model.setData(model.index(0, 0), Qt::PartiallyChecked, Qt::CheckStateRole));
+        QVERIFY(!orders.first().isChecked());
+        QVERIFY(!model.setData(model.index(0, 1), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("#"));
+        QCOMPARE(model.headerData(0, Qt::Vertical).toInt(), 1);
+        QVERIFY(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsUserCheckable));
+        QVERIFY(!model.flags(model.index(0, 0)).testFlag(Qt::ItemIsSelectable));
+    }
+};
+
+TB_REGISTER_TEST(ImportWindowTest)
+#include "tst_ImportWindow.moc"

@@ -1,0 +1,210 @@
+#include "SharedDatabases.h"
+#include "TestRegistry.h"
+#include "VxFixture.h"
+
+#include "TB/document/Document.h"
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/Settings.h"
+#include "TB/shell/User.h"
+#include "VX/Order.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace {
+const QString stateOf = QStringLiteral("SELECT finvoicestate, finvoicenum, finvoicestate_user FROM tpreinvhead WHERE fid = ?");
+
+bool importOrder(int id, QString& error, QStringList& warnings)
+{
+    Vx::Lists lists;
+    if (!Vx::loadLists(lists))
+        return false;
+    VX::Order order;
+    if (!order.loadById(id, true, Vx::partnerDb(), error))
+        return false;
+    return order.import(Vx::mainDb(), Vx::partnerDb(), lists.partners, lists.currencies, lists.vats, error, warnings);
+}
+
+TB::Document onlyInvoice()
+{
+    TB::Document document;
+    QString error;
+    const int id = SharedDatabases::value(QStringLiteral("SELECT MAX(FAZONOSITO) FROM TBIZONYLATFEJ")).toInt();
+    if (!document.loadFromDB(id, true, true, Vx::mainDb(), error))
+        qWarning() << error;
+    return document;
+}
+}
+
+// An order of the partner system becomes an invoice of the program exactly once.
+class OrderImportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Vx::tearDown(); }
+
+    // What the order holds decides the invoice's format, or why there is none.
+    void converts_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QVariant>("rate");
+        QTest::addColumn<bool>("unknownCustomer");
+        QTest::addColumn<double>("vat");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("failure");
+        const QStringList drivers = TestDatabase::drivers();
+        for (const QString& driver : drivers) {
+            const auto row = [&driver](const char* name) -> QTestData& { return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver; };
+            row("forint") << "HUF" << QVariant(0.0) << false << 27.0 << 10002 << "";
+            row("euro") << "EUR" << QVariant(391.5) << false << 27.0 << 10101 << "";
+            row("lower-case code") << "huf" << QVariant(1.0) << false << 27.0 << 0 << "Invalid currency code: huf";
+            row("no customer") << "HUF" << QVariant(1.0) << true << 27.0 << 0 << "Invalid customer id: 0";
+            row("no 18 % rate") << "HUF" << QVariant(1.0) << false << 18.0 << 0 << "Invalid VAT percent code: 18";
+            row("euro at rate 0") << "EUR" << QVariant(0.0) << false << 27.0 << 0 << "Invalid exchange rate: 0";
+            row("euro without rate") << "EUR" << QVariant() << false << 27.0 << 0 << "Invalid exchange rate: 0";
+        }
+    }
+    void converts()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, currency);
+        QFETCH(QVariant, rate);
+        QFETCH(bool, unknownCustomer);
+        QFETCH(double, vat);
+        QFETCH(int, format);
+        QFETCH(QString, failure);
+        if (!Vx::useDatabases(driver))
+            return;
+        Vx::OrderRow row;
+        row.currency = currency;
+        row.rate = rate;
+        if (unknownCustomer)
+            row.customer = 0;
+        QVERIFY(Vx::insertOrder(row));
+        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27, QStringLiteral("illatos")));
+        QVERIFY(Vx::insertLine(12, 1, QStringLiteral("Kanóc"), 2, 125.5, vat));
+
+        QString error;
+        QStringList warnings;
+        const bool imported = importOrder(1, error, warnings);
+        QVERIFY(warnings.isEmpty());
+        if (!failure.isEmpty()) {
+            QVERIFY(!imported);
+            QCOMPARE(error, failure);
+            QCOMPARE(Vx::invoiceCount(), 0);
+            QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"IMPORT_FAILED||anna"});
+            return;
+        }
+        QVERIFY2(imported, qPrintable(error));
+        const TB::Document invoice = onlyInvoice();
+        QCOMPARE(invoice.formatId(), format);
+        QCOMPARE(invoice.currencyCode(), currency);
+        QCOMPARE(invoice.exchangeRate(), currency == QLatin1String("HUF") ? 1.0 : 391.5);
+        QCOMPARE(invoice.items().size(), 2);
+        QCOMPARE(invoice.grossTotal(), 3810.0 + 318.77);
+    }
+
+    void importsAnOrderAsAnInvoice_data() { addDriverRows(); }
+    void importsAnOrderAsAnInvoice()
+    {
+        QFETCH(QString, driver);
+        if (!Vx::useDatabases(driver))
+            return;
+        // Reported in production mode: the invoice is queued.
+        TB::setProductionModeRule([] { return true; });
+        TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technical"));
+        TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
+        TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
+        TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
+        Vx::OrderRow row;
+        row.performanceDate = QDate(2023, 12, 31);
+        row.invoiceDate = QDate(2024, 1, 5);
+        row.bankAccount.clear();
+        QVERIFY(Vx::insertOrder(row));
+        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Közvetített"), 1, 500, 27, QString(), 3));
+        QVERIFY(Vx::insertLine(12, 1, QStringLiteral("Saját"), 1, 500, 27, QString(), 2));
+
+        QString error;
+        QStringList warnings;
+        QVERIFY2(importOrder(1, error, warnings), qPrintable(error));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+
+        const TB::Document invoice = onlyInvoice();
+        QCOMPARE(invoice.year(), 2023);
+        QCOMPARE(invoice.serialNumber(), 1);
+        QCOMPARE(invoice.issueDate(), QDate(2024, 1, 5));
+        QCOMPARE(invoice.orderNumber(), QStringLiteral("R-1"));
+        QCOMPARE(invoice.seller().name, QStringLiteral("Faggyú Kft."));
+        QCOMPARE(invoice.seller().bankName, QStringLiteral("Faggyú Bank"));
+        QCOMPARE(invoice.seller().bankAccount, QString());
+        QCOMPARE(invoice.customer().name, QStringLiteral("Alfa Kft."));
+        QCOMPARE(invoice.customer().organisationalUnit, QStringLiteral("Beszerzés"));
+        QVERIFY(invoice.electronicInvoice());
+        QCOMPARE(invoice.paymentMethod(), QStringLiteral("Átutalás"));
+        QCOMPARE(invoice.remark(), QStringLiteral("Köszönjük!"));
+        QCOMPARE(invoice.copies(), 2);
+        QCOMPARE(invoice.items().size(), 2);
+        for (const TB::DocumentItem& item : invoice.items())
+            QCOMPARE(item.intermediatedService(), item.getName() == QStringLiteral("Közvetített"));
+
+        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(invoice.numberText())});
+        QCOMPARE(invoice.numberText(), QStringLiteral("SZ 2023/00001"));
+        QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), 1);
+        QCOMPARE(QDir(Vx::outputFolder()).entryList({QStringLiteral("*.pdf")}), QStringList{"SZ_2023_00001_01.pdf"});
+
+        // Imported once: a second attempt writes nothing.
+        QVERIFY(!importOrder(1, error, warnings));
+        QCOMPARE(error, QStringLiteral("Order R-1 is no longer ready to import"));
+        QCOMPARE(Vx::invoiceCount(), 1);
+        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(invoice.numberText())});
+    }
+
+    // The list was read, then another workstation took the order: this one makes no invoice and
+    // does not overwrite the other's state.
+    void anOrderClaimedElsewhereMakesNoInvoice_data() { addDriverRows(); }
+    void anOrderClaimedElsewhereMakesNoInvoice()
+    {
+        QFETCH(QString, driver);
+        if (!Vx::useDatabases(driver))
+            return;
+        QVERIFY(Vx::insertOrder(Vx::OrderRow()));
+        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27));
+        Vx::Lists lists;
+        QVERIFY(Vx::loadLists(lists));
+        VX::Order order;
+        QString error;
+        QVERIFY(order.loadById(1, true, Vx::partnerDb(), error));
+
+        TB::currentUserId = QStringLiteral("bela");
+        QVERIFY2(order.claim(Vx::otherPartnerConnection(), error), qPrintable(error));
+        TB::currentUserId = QStringLiteral("anna");
+
+        QStringList warnings;
+        QVERIFY(!order.import(Vx::mainDb(), Vx::partnerDb(), lists.partners, lists.currencies, lists.vats, error, warnings));
+        QCOMPARE(error, QStringLiteral("Order R-1 is no longer ready to import"));
+        QVERIFY(warnings.isEmpty());
+        QCOMPARE(Vx::invoiceCount(), 0);
+        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"IMPORT_STARTED||bela"});
+    }
+
+    // A save the document model refuses leaves the main database as it was and marks the order.
+    void aRefusedSaveMarksTheOrderFailed_data() { addDriverRows(); }
+    void aRefusedSaveMarksTheOrderFailed()
+    {
+        QFETCH(QString, driver);
+        if (!Vx::useDatabases(driver))
+            return;
+        QVERIFY(Vx::insertOrder(Vx::OrderRow())); // without lines
+        QString error;
+        QStringList warnings;
+        QVERIFY(!importOrder(1, error, warnings));
+        QCOMPARE(error, QStringLiteral("The document does not contain items!"));
+        QCOMPARE(Vx::invoiceCount(), 0);
+        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"IMPORT_FAILED||anna"});
+    }
+};
+
+TB_REGISTER_TEST(OrderImportTest)
+#include "tst_OrderImport.moc"
