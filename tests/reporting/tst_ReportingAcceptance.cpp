@@ -3,6 +3,7 @@
 #include "NavStandIn.h"
 #include "SampleInvoiceBuilder.h"
 #include "TestRegistry.h"
+#include "SharedDatabases.h"
 #include "TestSupport.h"
 
 #include "TB/document/Document.h"
@@ -157,7 +158,7 @@ private Q_SLOTS:
         });
         if (!Docs::useDatabase(QStringLiteral("QPSQL")))
             return;
-        database = sharedCurrentDatabase(QStringLiteral("QPSQL"));
+        database = SharedDatabases::current(QStringLiteral("QPSQL"));
         QVERIFY(database);
         account = NavStandIn::account(kAccount);
         NavStandIn::useAccount(account, 1000, kDeadlineMs);

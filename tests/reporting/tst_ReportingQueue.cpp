@@ -1,5 +1,6 @@
 #include "AtOnce.h"
 #include "TestRegistry.h"
+#include "SharedDatabases.h"
 #include "TestSupport.h"
 
 #include "TB/document/NAVOnlineInvoice.h"
@@ -86,7 +87,7 @@ class ReportingQueueTest : public QObject
 
     bool useDatabase(const QString& driver)
     {
-        if (!sharedCurrentDatabase(driver))
+        if (!SharedDatabases::current(driver))
             return false;
         return clearQueue();
     }

@@ -53,6 +53,13 @@ bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 }
 }
 
+TestDatabase* current(const QString& driver)
+{
+    if (!use(driver, {}))
+        return nullptr;
+    return databases().at(driver).get();
+}
+
 bool use(const QString& driver, const QStringList& emptiedTables)
 {
     auto& made = databases();

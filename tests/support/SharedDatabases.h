@@ -9,6 +9,8 @@
 // One database at the current schema per reachable kind, made on first use and kept for the
 // whole test executable (building one runs the whole upgrade chain), with small helpers for
 // the rows a test stores and reads by hand.
+class TestDatabase;
+
 namespace SharedDatabases {
 
 // Opens the main connection on the database of the driver (reopening only when another is
@@ -16,6 +18,9 @@ namespace SharedDatabases {
 // failed, when that cannot be done.
 bool use(const QString& driver, const QStringList& emptiedTables);
 QSqlDatabase& db();
+// The same, giving the shared database itself (its server, name and accounts); null when use()
+// would be false.
+TestDatabase* current(const QString& driver);
 
 // The time every save in the tests is stamped with, and the rows stored by hand carry.
 QDateTime stampTime();
