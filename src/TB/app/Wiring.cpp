@@ -4,6 +4,7 @@
 #include "TB/document/DocumentMigration.h"
 #include "TB/foundation/Version.h"
 #include "TB/listframework/StampingUser.h"
+#include "TB/mailing/gui/MailAttachment.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/printing/DocumentPainters.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
@@ -29,6 +30,7 @@ void wireLayers()
         QString xml;
         return NAVOnlineInvoiceXML().doExport(fileName, document, xml, error) == 0;
     });
+    installMailPdfMaker();
     NAVAPI::SoftwareIdentification identification = NAVAPI::SoftwareType::defaultIdentification();
     identification.majorVersion = programMajor;
     identification.minorVersion = programMinor;

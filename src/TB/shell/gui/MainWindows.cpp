@@ -12,6 +12,9 @@
 #include "TB/foundation/Settings.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
+#include "TB/mailing/gui/AutoInvoiceWindows.h"
+#include "TB/mailing/gui/GenAutoInvoice.h"
+#include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
 #include "TB/masterdata/gui/CountryWindows.h"
 #include "TB/masterdata/gui/GroupWindows.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
@@ -69,7 +72,7 @@ const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
         QStringLiteral("actionSettings"),
-        QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
+        QStringLiteral("actionLists"),
         QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
         QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
         QStringLiteral("actionNew_pro_forma_invoice"),
@@ -282,6 +285,12 @@ void MainWindows::connectListWindows()
         {actionCurrencies, [this]() { return new CurrencyItemListDlg(this, Qt::SubWindow); }},
         {actionPartners, [this]() { return new PartnerItemListDlg(this, Qt::SubWindow); }},
         {actionSpecial_properties, [this]() { return new TrunkPropertyListDlg(this, Qt::SubWindow); }},
+        {actionAutoDocs, [this]() { return new AutoInvoiceItemListDlg(this, Qt::SubWindow); }},
+        {actionGenerateAutoDocs, [this]() {
+             auto* generation = new GenAutoInvoice(nullptr, this, Qt::SubWindow);
+             generation->workspace = workspace;
+             return generation;
+         }},
         {actionItems, [this]() {
              auto* items = new TrunkItemEditorDlg(&mainDbConnection, this, Qt::SubWindow);
              items->workspace = workspace;
@@ -290,6 +299,9 @@ void MainWindows::connectListWindows()
     };
     for (const auto& [action, open] : windows)
         connect(action, &QAction::triggered, this, [this, open = open]() { workspace->showSubWindow(open()); });
+    // Usable once the document editor takes the invoice it builds.
+    connect(actionInvoice_from_delivery_notes, &QAction::triggered, this,
+            [this]() { InvoiceFromDeliveryNotesDialog::instance(this)->start(); });
 }
 
 void MainWindows::on_actionUsers_triggered()
