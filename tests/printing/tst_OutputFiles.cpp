@@ -2,7 +2,9 @@
 
 #include "PdfTools.h"
 #include "PrintFixture.h"
+#include "XmlTestUtil.h"
 
+#include "TB/app/Wiring.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/Settings.h"
 
@@ -200,6 +202,7 @@ private Q_SLOTS:
         if (reported)
             storeReportingRow(document.getId(), QString::fromUtf8(xml), QString());
         QList<int> built;
+        TB::Document::setInvoiceDataBuilder(nullptr);
         if (builder)
             TB::Document::setInvoiceDataBuilder([&](const TB::Document& d, const QString& fileName, QString&) {
                 built << d.getId();
@@ -216,6 +219,46 @@ private Q_SLOTS:
         QCOMPARE(error.isEmpty(), written);
         QCOMPARE(contents(expectedName), xml);
         QCOMPARE(built, builder ? QList<int>{document.getId()} : QList<int>{});
+    }
+
+    void xmlFileOfTheProgram_data()
+    {
+        QTest::addColumn<bool>("sellerStreet");
+        QTest::newRow("a complete invoice") << true;
+        QTest::newRow("the seller's street missing") << false;
+    }
+
+    // The program's own builder writes invoice data the tax authority's schema accepts, or
+    // says what keeps the invoice from being reported and writes nothing.
+    void xmlFileOfTheProgram()
+    {
+        QFETCH(bool, sellerStreet);
+        TB::wireLayers();
+        QTemporaryDir folder;
+        TB::Document document = Docs::invoice(0);
+        document.setFormatId(1005);
+        for (TB::DocumentParty* party : {&document.seller(), &document.customer()}) {
+            party->publicPlaceName = QStringLiteral("Fő");
+            party->publicPlaceType = QStringLiteral("utca");
+            party->houseNumber = QStringLiteral("1");
+        }
+        if (!sellerStreet)
+            document.seller() = Docs::invoice(0).seller();
+        document.items().append(Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId()));
+        document = Print::saved(document);
+        QString fileName = folder.filePath(QStringLiteral("invoice.xml"));
+        QString error;
+        if (!sellerStreet) {
+            QVERIFY(!document.writeXmlFile(Docs::db(), fileName, 1, error));
+            QVERIFY2(error.contains(document.numberText()), qPrintable(error));
+            QVERIFY(!QFile::exists(fileName));
+            return;
+        }
+        QVERIFY2(document.writeXmlFile(Docs::db(), fileName, 1, error), qPrintable(error));
+        const QString xml = XmlTestUtil::readText(fileName);
+        QVERIFY(xml.contains(document.numberText()));
+        const auto [valid, messages] = XmlTestUtil::validateWithXmllint(xml);
+        QVERIFY2(valid, qPrintable(messages));
     }
 
     void hashFile_data()
