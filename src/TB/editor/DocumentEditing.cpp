@@ -1,0 +1,249 @@
+#include "TB/editor/DocumentEditing.h"
+
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/partners/Partner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+
+namespace TB {
+namespace DocumentEditing {
+
+namespace {
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("TB::DocumentEditorDlg", text);
+}
+
+BookingYearChooser& bookingYearChooser()
+{
+    // Without a window nobody can answer: a save of a document spanning two years stops.
+    static BookingYearChooser chooser = [](int, int) { return -1; };
+    return chooser;
+}
+
+DeliveryNoteMarker& deliveryNoteMarker()
+{
+    static DeliveryNoteMarker marker = [](const Document&, const QSqlDatabase&, QString& error) {
+        error = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Invoicing delivery notes is not available yet."));
+        return false;
+    };
+    return marker;
+}
+
+OutputFileWriter& outputFileWriter()
+{
+    static OutputFileWriter writer = [](const Document& document, const QString& folder, QStringList& notWritten) {
+        const QString reason = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "the output files cannot be written yet"));
+        notWritten << QStringLiteral("%1 (%2)").arg(outputFileName(document, folder, 1, QStringLiteral("pdf")), reason)
+                   << QStringLiteral("%1 (%2)").arg(outputFileName(document, folder, 1, QStringLiteral("xml")), reason);
+        return false;
+    };
+    return writer;
+}
+}
+
+DocumentParty sellerFromCompany(const QString& bankAccount)
+{
+    const Settings company(settings);
+    DocumentParty seller;
+    seller.id = 0;
+    seller.name = company.companyName;
+    seller.country = company.getCountry();
+    seller.countryCode = company.getCountryCode();
+    seller.postalCode = company.getPostalCode();
+    seller.town = company.getCity();
+    seller.publicPlaceName = company.getPublicPlaceName();
+    seller.publicPlaceType = company.getPublicPlaceType();
+    seller.houseNumber = company.getHouseNumber();
+    seller.district = company.getDistrict();
+    seller.building = company.getBuilding();
+    seller.staircase = company.getStaircase();
+    seller.floor = company.getFloor();
+    seller.door = company.getDoor();
+    seller.phone = company.phone;
+    seller.fax = company.fax;
+    seller.email = company.email;
+    seller.bankName = company.getVendorBankName();
+    seller.bankAccount = bankAccount;
+    seller.taxNumber = company.taxNumber;
+    seller.euTaxNumber = company.taxNumberEU;
+    seller.registrationNumber = company.registrationId;
+    return seller;
+}
+
+void takeCustomer(Document& document, const Partner* partner)
+{
+    DocumentParty customer;
+    customer.id = document.customer().id;
+    if (!partner) {
+        document.setCustomer(customer);
+        document.setElectronicInvoice(false);
+        return;
+    }
+    customer.id = partner->getId();
+    customer.name = partner->getName();
+    customer.country = partner->getCountry();
+    customer.countryCode = partner->getCountryCode();
+    customer.postalCode = partner->getPostalCode();
+    customer.town = partner->getCity();
+    customer.publicPlaceName = partner->getPublicPlaceName();
+    customer.publicPlaceType = partner->getPublicPlaceType();
+    customer.houseNumber = partner->getHouseNumber();
+    customer.district = partner->getDistrict();
+    customer.building = partner->getBuilding();
+    customer.staircase = partner->getStaircase();
+    customer.floor = partner->getFloor();
+    customer.door = partner->getDoor();
+    customer.phone = partner->getPhone();
+    customer.fax = partner->getFax();
+    customer.email = partner->getEmail();
+    customer.bankAccount = partner->getBankAccount();
+    customer.taxNumber = partner->getTaxNumber();
+    document.setCustomer(customer);
+    document.setElectronicInvoice(partner->isElectronicDataService());
+}
+
+void prepareCopy(Document& document, int type)
+{
+    const QDate today = currentDateTime().date();
+    document.setId(0);
+    document.setSerialNumber(0);
+    document.setStornoDate(QDate());
+    document.setIssueDate(today);
+    document.setFulfilmentDate(today);
+    document.setPaymentDueDate(today.addDays(settings.defaultPaymentDeadline));
+    document.setType(type);
+    document.setPrintedCount(0);
+    document.setCopies(settings.copies);
+    document.setSubtype(0);
+    document.setState(Document::NotPayed);
+    for (DocumentItem& item : document.items()) {
+        item.setId(-1);
+        item.setHeaderId(0);
+    }
+}
+
+bool removeEmptyItems(DocumentItemList& items)
+{
+    if (items.size() < 2)
+        return false;
+    const qsizetype before = items.size();
+    items.removeIf([](const DocumentItem& item) { return item.getName().isEmpty() && item.itemCode().isEmpty(); });
+    return items.size() != before;
+}
+
+int subtypeOfFormat(int formatId)
+{
+    for (const Document::DocumentFormat& format : std::as_const(documentFormats))
+        if (format.getId() == formatId)
+            return format.subtype;
+    return 0;
+}
+
+bool needsRateConfirmation(const Document& document)
+{
+    const QString home = settings.defaultCurrency.code();
+    return !document.currencyCode().isEmpty() && !home.isEmpty()
+        && document.currencyCode().compare(home, Qt::CaseInsensitive) != 0 && document.exchangeRate() == 1.0;
+}
+
+void setBookingYearChooser(BookingYearChooser chooser)
+{
+    bookingYearChooser() = chooser ? std::move(chooser) : [](int, int) { return -1; };
+}
+
+int selectBookingYear(const Document& document)
+{
+    const int issueYear = document.issueDate().year();
+    const int fulfilmentYear = document.fulfilmentDate().year();
+    if (issueYear == fulfilmentYear)
+        return issueYear;
+    const int chosen = bookingYearChooser()(fulfilmentYear, issueYear);
+    return chosen == fulfilmentYear || chosen == issueYear ? chosen : -1;
+}
+
+void setDeliveryNoteMarker(DeliveryNoteMarker marker)
+{
+    if (!marker) {
+        deliveryNoteMarker() = [](const Document&, const QSqlDatabase&, QString& error) {
+            error = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Invoicing delivery notes is not available yet."));
+            return false;
+        };
+        return;
+    }
+    deliveryNoteMarker() = std::move(marker);
+}
+
+void setOutputFileWriter(OutputFileWriter writer)
+{
+    static const OutputFileWriter initial = outputFileWriter();
+    outputFileWriter() = writer ? std::move(writer) : initial;
+}
+
+QString outputFileName(const Document& document, const QString& folder, int copy, const QString& suffix)
+{
+    // The prefix is a setting: only letters, digits and dashes reach the file name.
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9-]"));
+    QString prefix = document.numberPrefix();
+    prefix.replace(unsafe, QStringLiteral("_"));
+    const int width = qMax(1, settings.getDocumentNumberLeadingZeros());
+    QString name = QStringLiteral("%1_%2_%3.%4")
+                       .arg(document.year(), 4, 10, QLatin1Char('0'))
+                       .arg(document.serialNumber(), width, 10, QLatin1Char('0'))
+                       .arg(copy, 2, 10, QLatin1Char('0'))
+                       .arg(suffix);
+    if (!prefix.isEmpty())
+        name = prefix + QLatin1Char('_') + name;
+    return QDir(folder).filePath(name);
+}
+
+bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error)
+{
+    error.clear();
+    document.setSubtype(subtypeOfFormat(document.formatId()));
+    document.setState(!request.forContinue && request.paid ? Document::Payed : Document::NotPayed);
+    document.setStornoReference(0);
+    const int previousYear = document.year();
+    const int bookingYear = selectBookingYear(document);
+    if (bookingYear < 1) {
+        error = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Document saving was aborted by the user!"));
+        return false;
+    }
+    document.setYear(bookingYear);
+    if (document.serialNumber() >= 1 && bookingYear != previousYear)
+        document.setSerialNumber(-1);
+    Document::StepInTransaction alsoInTransaction;
+    if (request.fromDeliveryNotes && !request.forContinue)
+        alsoInTransaction = deliveryNoteMarker();
+    if (!document.saveToDB(request.forContinue, false, db, error, !request.forContinue, alsoInTransaction)) {
+        if (error.trimmed().isEmpty())
+            error = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The database did not store the document."));
+        return false;
+    }
+    return true;
+}
+
+bool exportAfterSave(const Document& document, QString& warning)
+{
+    warning.clear();
+    if (!settings.isDocumentAutoSaveEnabled())
+        return true;
+    const QString folder = settings.getDocumentAutoSaveDir();
+    QStringList notWritten;
+    if (folder.trimmed().isEmpty()) {
+        warning = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg",
+                                       "The document is saved, but no folder is set for its automatically saved files."));
+        return false;
+    }
+    if (outputFileWriter()(document, folder, notWritten) && notWritten.isEmpty())
+        return true;
+    warning = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The document is saved, but these files were not written:\n%1"))
+                  .arg(notWritten.join(QLatin1Char('\n')));
+    return false;
+}
+
+} // namespace DocumentEditing
+} // namespace TB
