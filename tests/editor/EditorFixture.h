@@ -14,4 +14,12 @@ bool useDatabase(const QString& driver);
 bool article(const QString& code, const QString& name, double price, const QString& unit = QStringLiteral("db"),
              const QString& customsCode = QString(), bool intermediated = false);
 
+// Master data of a window test: partners (buyers, with separated addresses), payment
+// methods, the forint as the company's currency and the euro; ids returned.
+int partner(const QString& name, int deadlineDays = 0, int copies = 0);
+int paymentMethod(const QString& name, int days, int formatId);
+int currency(const QString& symbol, const QString& code);
+// Partners, payment methods and currencies emptied, the forint and the euro stored.
+bool useMasterData();
+
 } // namespace EditorFixture

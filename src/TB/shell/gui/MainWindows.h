@@ -39,6 +39,9 @@ public:
     // right keys may use.
     static QSet<QString> enabledByRights(const QStringList& rights);
 
+    // Opens an editor for a new business document (type 2) of the subtype.
+    void newDocument(int subtype);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -52,6 +55,9 @@ private Q_SLOTS:
 private:
     // Each list window of the master data and the partners opens from its action.
     void connectListWindows();
+    // The new-document actions open the document editor.
+    void connectDocumentActions();
+    void openDocumentEditor(int type, int subtype);
     void showLoggedInUser();
     void enableActionsByRights();
     void setActionUsable(QAction* action, bool enable);

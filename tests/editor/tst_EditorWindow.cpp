@@ -1,0 +1,227 @@
+#include "EditorFixture.h"
+#include "SharedDatabases.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "TB/editor/DocumentEditing.h"
+#include "TB/editor/DocumentItemListTableModel.h"
+#include "TB/editor/gui/DocumentEditorDlg.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/shell/User.h"
+
+#include <QtTest>
+
+using TB::Document;
+using TB::DocumentEditorDlg;
+using Model = TB::DocumentItemListTableModel;
+
+class EditorWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Docs::setUpCompany();
+        SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights());
+        Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+        if (TB::documentFormats.isEmpty())
+            Document::initTypesAndFormats();
+        TB::settings.defaultInvoiceComment = QStringLiteral("Köszönjük a vásárlást!");
+        TB::settings.bankAccount = QStringLiteral("11111111-22222222-33333333");
+        TB::settings.companyName = QStringLiteral("Faggyú Kft.");
+        TB::settings.setCountryCode(QStringLiteral("HU"));
+        TB::settings.setPostalCode(QStringLiteral("1111"));
+        TB::settings.setCity(QStringLiteral("Budapest"));
+        TB::settings.taxNumber = QStringLiteral("12345678-2-41");
+    }
+    void cleanup()
+    {
+        DocumentEditorDlg::setPrintFunction(nullptr);
+        Docs::tearDown();
+    }
+
+    void newDocument_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("subtype");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("saveToContinue");
+        QTest::addColumn<QString>("commentCaption");
+        QTest::addColumn<QList<int>>("subtypes");
+        QTest::newRow("invoice") << 1 << 0 << "Document Editor - Invoice" << true << "Comment" << QList<int>{0};
+        QTest::newRow("delivery note") << 2 << 21 << "Document Editor - Business document" << true << "Comment"
+                                       << QList<int>{21, 22, 23};
+        QTest::newRow("pattern") << 99 << 0 << "Document Editor - Pattern" << false << "Name of Pattern"
+                                 << QList<int>{0, 21, 22, 23};
+    }
+    void newDocument()
+    {
+        QFETCH(int, type);
+        QFETCH(int, subtype);
+        QFETCH(QString, title);
+        QFETCH(bool, saveToContinue);
+        QFETCH(QString, commentCaption);
+        QFETCH(QList<int>, subtypes);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        DocumentEditorDlg editor(type, subtype, nullptr);
+        QCOMPARE(editor.windowTitle(), title);
+        QCOMPARE(editor.btnSave->isEnabled(), true);
+        QCOMPARE(editor.btnSaveToContinue->isEnabled(), saveToContinue);
+        QCOMPARE(editor.lbComment->text(), commentCaption);
+        QCOMPARE(editor.edComment->toPlainText(), type == 99 ? QString() : QStringLiteral("Köszönjük a vásárlást!"));
+        // Only formats in use of the kinds the document may take are offered.
+        QVERIFY(editor.cboDocFormat->count() > 0);
+        QList<int> offered;
+        for (int i = 0; i < editor.cboDocFormat->count(); ++i) {
+            const int id = editor.cboDocFormat->itemData(i).toInt();
+            const int formatSubtype = TB::DocumentEditing::subtypeOfFormat(id);
+            if (!offered.contains(formatSubtype))
+                offered << formatSubtype;
+            for (const Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+                if (format.getId() == id)
+                    QVERIFY2(!format.obsolete, qPrintable(format.getName()));
+        }
+        std::sort(offered.begin(), offered.end());
+        QCOMPARE(offered, subtypes);
+        QCOMPARE(editor.edCreated->date(), QDate(2024, 3, 5));
+        QCOMPARE(editor.edDateExec->date(), QDate(2024, 3, 5));
+        QCOMPARE(editor.edPeriodStart->date(), QDate(2024, 2, 1));
+        QCOMPARE(editor.edPeriodEnd->date(), QDate(2024, 2, 29));
+        QVERIFY(editor.edPeriodStart->isHidden());
+        // No customer until the user picks one.
+        QCOMPARE(editor.cboCustomer->count(), 1);
+        QCOMPARE(editor.cboCustomer->currentIndex(), -1);
+        QString error;
+        QVERIFY(!editor.validate(error));
+        QCOMPARE(error, QStringLiteral("You must select a customer!"));
+        QCOMPARE(editor.gridModel()->rowCount(), 1);
+    }
+
+    void withoutTheDocumentsRight()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        SharedDatabases::actAs(QStringLiteral("bela"), TB::User::RIGHT_QUERY);
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        QVERIFY(!editor.btnSave->isEnabled());
+        QVERIFY(!editor.btnSaveToContinue->isEnabled());
+        QVERIFY(!editor.btnNewItem->isEnabled());
+        QCOMPARE(int(editor.gridModel()->flags(editor.gridModel()->index(0, 2))), int(Qt::ItemIsEnabled));
+    }
+
+    // Customer and payment method give the due date and the format.
+    void dueDateAndFormat_data()
+    {
+        QTest::addColumn<int>("methodDays");
+        QTest::addColumn<int>("partnerDays");
+        QTest::addColumn<QDate>("due");
+        QTest::newRow("method 8, customer 15") << 8 << 15 << QDate(2024, 3, 20);
+        QTest::newRow("method 8, customer none") << 8 << 0 << QDate(2024, 3, 13);
+        QTest::newRow("cash stays cash") << 0 << 15 << QDate(2024, 3, 5);
+    }
+    void dueDateAndFormat()
+    {
+        QFETCH(int, methodDays);
+        QFETCH(int, partnerDays);
+        QFETCH(QDate, due);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."), partnerDays, 0);
+        EditorFixture::paymentMethod(QStringLiteral("Átutalás"), methodDays, 1005);
+        TB::settings.copies = 3;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.cboPaymentMethod->setCurrentIndex(0);
+        editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+        QCOMPARE(editor.edPrompt->date(), due);
+        QCOMPARE(editor.cboDocFormat->currentData().toInt(), 1005);
+        QCOMPARE(editor.edCopy->value(), 3);
+    }
+
+    // From an empty window to a saved, issued invoice; reopened it is read-only.
+    void issueAnInvoice_data() { addDriverRows(); }
+    void issueAnInvoice()
+    {
+        QFETCH(QString, driver);
+        if (!EditorFixture::useDatabase(driver) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        int id = 0;
+        {
+            DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+            editor.cboPaymentMethod->setCurrentIndex(0);
+            editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+            Model* grid = editor.gridModel();
+            QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab01")));
+            QVERIFY(grid->setData(grid->index(0, 3), 3.0));
+            QCOMPARE(editor.edNetPrise->text(), QStringLiteral("3\u00A0000,00"));
+            QCOMPARE(editor.edTotal->text(), QStringLiteral("3\u00A0810,00"));
+            editor.onClickBtnSave();
+            QVERIFY2(messages.contains(QStringLiteral("Do you really want to close the document?")), qPrintable(messages.all()));
+            QVERIFY2(messages.messages.last().title == QStringLiteral("Success"), qPrintable(messages.all()));
+            QCOMPARE(messages.messages.last().text, QStringLiteral("SZ 2024/00001"));
+            QVERIFY(editor.isReadOnly());
+            QVERIFY(!editor.btnSave->isEnabled());
+            QVERIFY(!editor.btnPreview->isEnabled());
+            QVERIFY(editor.btnPrint->isEnabled());
+            id = editor.currentDocument().getId();
+            QCOMPARE(editor.currentDocument().state(), int(Document::Payed));
+            QCOMPARE(editor.currentDocument().customer().name, QStringLiteral("Alfa Kft."));
+            QCOMPARE(editor.currentDocument().seller().bankAccount, QStringLiteral("11111111-22222222-33333333"));
+        }
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {id}).toInt(), 1);
+
+        DocumentEditorDlg reopened(Document::Invoice, Document::Normal, nullptr);
+        QVERIFY2(reopened.loadDocument(id, false, Document::Invoice), qPrintable(reopened.lastError()));
+        QCOMPARE(reopened.windowTitle(), QStringLiteral("Document Editor - Invoice - SZ 2024/00001"));
+        QVERIFY(reopened.isReadOnly());
+        QVERIFY(!reopened.btnSave->isEnabled());
+        QVERIFY(!reopened.btnSaveToContinue->isEnabled());
+        QVERIFY(reopened.btnPrint->isEnabled());
+        QCOMPARE(reopened.cboCustomer->currentData().toInt(), customer);
+        QCOMPARE(reopened.gridModel()->rowCount(), 1);
+        QCOMPARE(reopened.edTotal->text(), QStringLiteral("3\u00A0810,00"));
+        QString error;
+        QVERIFY(!reopened.saveDocument(false, error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void failedLoadKeepsSaveDisabled()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        QVERIFY(!editor.loadDocument(424242, false, Document::Invoice));
+        QVERIFY(!editor.lastError().isEmpty());
+        QVERIFY(!editor.btnSave->isEnabled());
+        QVERIFY(!editor.btnSaveToContinue->isEnabled());
+    }
+
+    // Closing with unsaved edits asks; "No" keeps the window.
+    void closeAsksAboutUnsavedChanges()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        MessageRecorder messages;
+        messages.answers << TB::Button::No;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.show();
+        QVERIFY(editor.close());
+        QVERIFY(messages.messages.isEmpty());
+        editor.show();
+        editor.edOrderId->setText(QStringLiteral("R-1"));
+        QVERIFY(!editor.close());
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(editor.isVisible());
+    }
+};
+
+TB_REGISTER_TEST(EditorWindowTest)
+#include "tst_EditorWindow.moc"
