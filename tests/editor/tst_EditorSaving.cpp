@@ -310,6 +310,64 @@ private slots:
         QCOMPARE(reopened.serialNumber(), 2);
     }
 
+    // Copies are counted one by one in the database; a "No" at the end takes this run's copies
+    // back, a "No" to one copy stops before it counts.
+    void printRun_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<bool>("checking");
+        QTest::addColumn<int>("printerStopsAt"); // 0: never
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("printed");
+        QTest::addColumn<int>("count");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const QByteArray d = driver.toUtf8();
+            QTest::newRow(d + " 3 copies confirmed") << driver << true << false << 0 << QList<int>{TB::Button::Yes} << 3 << 4;
+            QTest::newRow(d + " 3 copies, final No") << driver << true << false << 0 << QList<int>{TB::Button::No} << 3 << 1;
+            QTest::newRow(d + " each copy checked, No at the second")
+                << driver << true << true << 0 << QList<int>{TB::Button::Yes, TB::Button::No} << 2 << 2;
+            QTest::newRow(d + " dialog cancelled") << driver << true << false << 1 << QList<int>() << 0 << 1;
+            QTest::newRow(d + " not numbered: one copy, not counted") << driver << false << false << 0 << QList<int>() << 1 << 0;
+        }
+    }
+    void printRun()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, numbered);
+        QFETCH(bool, checking);
+        QFETCH(int, printerStopsAt);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, printed);
+        QFETCH(int, count);
+        if (!EditorFixture::useDatabase(driver))
+            return;
+        Document invoice = Docs::invoice();
+        invoice.setCopies(3);
+        QVERIFY(Docs::save(invoice, !numbered));
+        QString error;
+        if (numbered)
+            QVERIFY2(invoice.registerPrinting(Docs::db(), error), qPrintable(error));
+        MessageRecorder messages;
+        messages.answers = answers;
+        QStringList names;
+        QList<bool> dialogs;
+        const bool ok = Editing::printRun(invoice, checking, Docs::db(), [&](const QString& name, bool dialog) {
+            names << name;
+            dialogs << dialog;
+            return names.size() != printerStopsAt;
+        }, error);
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(names.size(), printerStopsAt ? printerStopsAt : printed);
+        if (numbered && !names.isEmpty()) {
+            QCOMPARE(names.first(), QStringLiteral("SZ 2024-00001_1"));
+            QCOMPARE(dialogs.first(), true);
+            QVERIFY(!dialogs.mid(1).contains(true));
+        }
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt(),
+                 count);
+    }
+
     void removeEmptyItems()
     {
         TB::DocumentItemList items;

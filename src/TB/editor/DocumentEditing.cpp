@@ -1,6 +1,7 @@
 #include "TB/editor/DocumentEditing.h"
 
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Statement.h"
 #include "TB/foundation/Settings.h"
 #include "TB/partners/Partner.h"
 
@@ -243,6 +244,48 @@ bool exportAfterSave(const Document& document, QString& warning)
     warning = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The document is saved, but these files were not written:\n%1"))
                   .arg(notWritten.join(QLatin1Char('\n')));
     return false;
+}
+
+bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, const PrintCopy& printCopy,
+              QString& error)
+{
+    error.clear();
+    const bool numbered = document.serialNumber() > 0;
+    const int copies = numbered ? document.copies() : 1;
+    int counted = 0;
+    for (int copy = 1; copy <= copies; ++copy) {
+        QString name = document.numberText() + QLatin1Char('_') + QString::number(copy);
+        name.replace(QLatin1Char('/'), QLatin1Char('-'));
+        if (!printCopy(name, copy == 1))
+            return true;
+        if (!numbered)
+            continue;
+        if (checkingByIssue && !askYesNo(tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
+                                         tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of this copy was correct?")),
+                                         Button::Yes))
+            return true;
+        if (!document.registerPrinting(db, error))
+            return false;
+        ++counted;
+    }
+    if (!numbered || checkingByIssue || counted == 0)
+        return true;
+    if (askYesNo(tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
+                 tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of all pages was correct?")), Button::Yes))
+        return true;
+    // Takes back only what this run counted: copies other workstations printed meanwhile stay.
+    Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FNYOMTATVA = FNYOMTATVA - :COUNTED"
+                                        " WHERE FAZONOSITO = :AZONOSITO AND FNYOMTATVA >= :ATLEAST"));
+    update.bind(QStringLiteral(":COUNTED"), counted);
+    update.bind(QStringLiteral(":AZONOSITO"), document.getId());
+    update.bind(QStringLiteral(":ATLEAST"), counted);
+    if (!update.execChanging(error)) {
+        if (error.isEmpty())
+            error = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The print count of the document was changed meanwhile."));
+        return false;
+    }
+    document.setPrintedCount(qMax(0, document.printedCount() - counted));
+    return true;
 }
 
 } // namespace DocumentEditing

@@ -1,5 +1,7 @@
 #include "TB/editor/gui/DocumentEditorDlg.h"
 
+#include "KM/DocumentPainter.h"
+#include "KM/PrintPreview.h"
 #include "KM/StringValidator.h"
 #include "TB/editor/DocumentEditing.h"
 #include "TB/editor/DocumentItemListTableModel.h"
@@ -25,20 +27,59 @@
 namespace TB {
 
 namespace {
+QString trEditor(const char* text)
+{
+    return QCoreApplication::translate("TB::DocumentEditorDlg", text);
+}
+
+// The painter of the document's format, told which document to load; null with a message when
+// the format has no layout.
+KM::DocumentPainter* painterOf(const Document& document, QString& error)
+{
+    for (const Document::DocumentFormat& format : std::as_const(documentFormats)) {
+        if (format.getId() == document.formatId() && format.painter) {
+            format.painter->setParameter(document.getId());
+            return format.painter;
+        }
+    }
+    error = trEditor(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Format of the document is invalid!"));
+    return nullptr;
+}
+
 DocumentEditorDlg::PreviewFunction& previewFunction()
 {
-    static DocumentEditorDlg::PreviewFunction function = [](const Document&, QWidget*) {
-        information(QCoreApplication::translate("TB::DocumentEditorDlg", "Preview"),
-                    QCoreApplication::translate("TB::DocumentEditorDlg", "The layouts of the documents are not installed."));
+    static DocumentEditorDlg::PreviewFunction function = [](const Document& document, QWidget* parent) {
+        QString error;
+        KM::DocumentPainter* painter = painterOf(document, error);
+        if (!painter) {
+            information(trEditor(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Error")), error);
+            return;
+        }
+        auto* preview = new KM::PrintPreview(painter, parent);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->setWindowModality(Qt::WindowModal);
+        preview->show();
     };
     return function;
 }
 
 DocumentEditorDlg::PrintFunction& printFunction()
 {
-    static DocumentEditorDlg::PrintFunction function = [](const Document&, int, bool, QWidget*, QString& error) {
-        error = QCoreApplication::translate("TB::DocumentEditorDlg", "The layouts of the documents are not installed.");
-        return false;
+    static DocumentEditorDlg::PrintFunction function = [](const Document& document, QWidget* parent,
+                                                          QString& error) -> DocumentEditorDlg::CopyPrinter {
+        KM::DocumentPainter* painter = painterOf(document, error);
+        if (!painter)
+            return {};
+        // The preview lives as long as the printer of the copies: the last holder releases it
+        // once its paint device is free.
+        std::shared_ptr<KM::PrintPreview> preview(new KM::PrintPreview(painter, parent), [](KM::PrintPreview* p) {
+            p->waitForPaintDevice(200, 200);
+            p->deleteLater();
+        });
+        return [preview](const QString& name, bool showDialog) {
+            preview->setDocName(name);
+            return preview->printToDevice(showDialog);
+        };
     };
     return function;
 }
@@ -707,24 +748,35 @@ void DocumentEditorDlg::enterReadOnlyState()
 
 void DocumentEditorDlg::onClickBtnPreview()
 {
-    if (hasUnsavedChanges())
-        information(tr("Preview"), tr("The preview shows the document as it was saved last; your changes since are not in it."));
     if (document.getId() < 1) {
-        information(tr("Preview"), tr("Save the document first: the preview shows the saved document."));
+        information(tr("Warning"), tr("The document was not saved!"));
         return;
     }
+    if (!checkItemCount())
+        return;
+    if (hasUnsavedChanges())
+        information(tr("Preview"), tr("The preview shows the document as it was saved last; your changes since are not in it."));
     previewFunction()(document, this);
 }
 
 void DocumentEditorDlg::onClickBtnPrint()
 {
     if (document.getId() < 1) {
-        information(tr("Print"), tr("Save the document first: only a saved document is printed."));
+        information(tr("Warning"), tr("The document was not saved!"));
+        return;
+    }
+    if (document.items().isEmpty()) {
+        information(tr("Warning"), tr("The document does not contain items!"));
         return;
     }
     QString error;
-    if (!printFunction()(document, qMax(1, document.copies()), cbIssue->isChecked(), this, error))
-        critical(tr("Critical error"), error);
+    const CopyPrinter printer = printFunction()(document, this, error);
+    if (!printer) {
+        information(tr("Error"), error);
+        return;
+    }
+    if (!DocumentEditing::printRun(document, cbIssue->isChecked(), mainDatabase(), printer, errorText))
+        critical(tr("Critical error"), errorText);
 }
 
 QString DocumentEditorDlg::formState()

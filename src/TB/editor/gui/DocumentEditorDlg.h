@@ -60,8 +60,10 @@ public:
     // Shows a document's preview, and prints its copies; replaceable so that the window can be
     // tested without a printer. The default uses the format's painter.
     using PreviewFunction = std::function<void(const Document& saved, QWidget* parent)>;
-    using PrintFunction = std::function<bool(const Document& saved, int copies, bool askAfterEach, QWidget* parent,
-                                             QString& error)>;
+    // Makes the printer of the copies of a stored document (empty, with the reason, when its
+    // format has no layout).
+    using CopyPrinter = std::function<bool(const QString& documentName, bool showDialog)>;
+    using PrintFunction = std::function<CopyPrinter(const Document& saved, QWidget* parent, QString& error)>;
     static void setPreviewFunction(PreviewFunction function);
     static void setPrintFunction(PrintFunction function);
 
