@@ -13,7 +13,7 @@ namespace TB {
 namespace DocumentEditing {
 
 namespace {
-QString tr(const char* text)
+QString trEditing(const char* text)
 {
     return QCoreApplication::translate("TB::DocumentEditorDlg", text);
 }
@@ -28,7 +28,7 @@ BookingYearChooser& bookingYearChooser()
 DeliveryNoteMarker& deliveryNoteMarker()
 {
     static DeliveryNoteMarker marker = [](const Document&, const QSqlDatabase&, QString& error) {
-        error = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Invoicing delivery notes is not available yet."));
+        error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Invoicing delivery notes is not available yet."));
         return false;
     };
     return marker;
@@ -37,7 +37,7 @@ DeliveryNoteMarker& deliveryNoteMarker()
 OutputFileWriter& outputFileWriter()
 {
     static OutputFileWriter writer = [](const Document& document, const QString& folder, QStringList& notWritten) {
-        const QString reason = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "the output files cannot be written yet"));
+        const QString reason = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "the output files cannot be written yet"));
         notWritten << QStringLiteral("%1 (%2)").arg(outputFileName(document, folder, 1, QStringLiteral("pdf")), reason)
                    << QStringLiteral("%1 (%2)").arg(outputFileName(document, folder, 1, QStringLiteral("xml")), reason);
         return false;
@@ -170,7 +170,7 @@ void setDeliveryNoteMarker(DeliveryNoteMarker marker)
 {
     if (!marker) {
         deliveryNoteMarker() = [](const Document&, const QSqlDatabase&, QString& error) {
-            error = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Invoicing delivery notes is not available yet."));
+            error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Invoicing delivery notes is not available yet."));
             return false;
         };
         return;
@@ -210,7 +210,7 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
     const int previousYear = document.year();
     const int bookingYear = selectBookingYear(document);
     if (bookingYear < 1) {
-        error = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Document saving was aborted by the user!"));
+        error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Document saving was aborted by the user!"));
         return false;
     }
     document.setYear(bookingYear);
@@ -221,7 +221,7 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
         alsoInTransaction = deliveryNoteMarker();
     if (!document.saveToDB(request.forContinue, false, db, error, !request.forContinue, alsoInTransaction)) {
         if (error.trimmed().isEmpty())
-            error = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The database did not store the document."));
+            error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The database did not store the document."));
         return false;
     }
     return true;
@@ -235,13 +235,13 @@ bool exportAfterSave(const Document& document, QString& warning)
     const QString folder = settings.getDocumentAutoSaveDir();
     QStringList notWritten;
     if (folder.trimmed().isEmpty()) {
-        warning = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg",
+        warning = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg",
                                        "The document is saved, but no folder is set for its automatically saved files."));
         return false;
     }
     if (outputFileWriter()(document, folder, notWritten) && notWritten.isEmpty())
         return true;
-    warning = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The document is saved, but these files were not written:\n%1"))
+    warning = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The document is saved, but these files were not written:\n%1"))
                   .arg(notWritten.join(QLatin1Char('\n')));
     return false;
 }
@@ -260,8 +260,8 @@ bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, 
             return true;
         if (!numbered)
             continue;
-        if (checkingByIssue && !askYesNo(tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
-                                         tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of this copy was correct?")),
+        if (checkingByIssue && !askYesNo(trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
+                                         trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of this copy was correct?")),
                                          Button::Yes))
             return true;
         if (!document.registerPrinting(db, error))
@@ -270,8 +270,8 @@ bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, 
     }
     if (!numbered || checkingByIssue || counted == 0)
         return true;
-    if (askYesNo(tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
-                 tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of all pages was correct?")), Button::Yes))
+    if (askYesNo(trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
+                 trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of all pages was correct?")), Button::Yes))
         return true;
     // Takes back only what this run counted: copies other workstations printed meanwhile stay.
     Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FNYOMTATVA = FNYOMTATVA - :COUNTED"
@@ -281,7 +281,7 @@ bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, 
     update.bind(QStringLiteral(":ATLEAST"), counted);
     if (!update.execChanging(error)) {
         if (error.isEmpty())
-            error = tr(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The print count of the document was changed meanwhile."));
+            error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The print count of the document was changed meanwhile."));
         return false;
     }
     document.setPrintedCount(qMax(0, document.printedCount() - counted));
