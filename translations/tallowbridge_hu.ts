@@ -2057,6 +2057,10 @@ sor: %2</translation>
         <translation>A #%1 cikk adatai nem olvashatók be az adatbázisból!
 %2</translation>
     </message>
+    <message>
+        <source>Unknown database driver: %1</source>
+        <translation>Ismeretlen adatbázis-meghajtó: %1</translation>
+    </message>
 </context>
 <context>
     <name>TB::GroupItemEditorDlg</name>

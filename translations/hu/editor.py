@@ -112,6 +112,7 @@ _MODEL = {
     "Item not found!": "A cikk nem található!",
     "No items found with #%1 storage code in the database!": "Nincs #%1 raktári kódú cikk az adatbázisban!",
     "Error during query!": "Hiba a lekérdezés közben!",
+    "Unknown database driver: %1": "Ismeretlen adatbázis-meghajtó: %1",
     "Unable to load the #%1 item details from the database!\n%2": "A #%1 cikk adatai nem olvashatók be az adatbázisból!\n%2",
 }
 TEXTS = {}
