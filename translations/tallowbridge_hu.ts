@@ -794,6 +794,89 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>DocumentItem</name>
+    <message>
+        <source>Value</source>
+        <translation>Érték</translation>
+    </message>
+    <message>
+        <source>Item code</source>
+        <translation>Cikkszám</translation>
+    </message>
+    <message>
+        <source>Customs code</source>
+        <translation>VTSZ/SZJ</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Megnevezés</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Mennyiségi egység</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Mennyiség</translation>
+    </message>
+    <message>
+        <source>Net prise</source>
+        <translation>Nettó ár</translation>
+    </message>
+    <message>
+        <source>VAT (%)</source>
+        <translation>ÁFA (%)</translation>
+    </message>
+    <message>
+        <source>Preference (%)</source>
+        <translation>Kedvezmény (%)</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+    <message>
+        <source>Intermediated service?</source>
+        <translation>Közvetített szolgáltatás?</translation>
+    </message>
+    <message>
+        <source>Item code can not be empty!</source>
+        <translation>A cikkszám nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A megnevezés nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Unit can not be empty!</source>
+        <translation>A mennyiségi egység nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Amount can not be zero!</source>
+        <translation>A mennyiség nem lehet nulla!</translation>
+    </message>
+    <message>
+        <source>Price can not be zero!</source>
+        <translation>Az ár nem lehet nulla!</translation>
+    </message>
+    <message>
+        <source>The discount is invalid (&gt;=0, &lt;100)!</source>
+        <translation>A kedvezmény érvénytelen (&gt;=0, &lt;100)!</translation>
+    </message>
+    <message>
+        <source>You should select a VAT key!</source>
+        <translation>Válasszon ÁFA-kulcsot!</translation>
+    </message>
+    <message>
+        <source>Empty line(s) at the end of comment! Please remove it!</source>
+        <translation>Üres sor(ok) a megjegyzés végén! Kérem, törölje!</translation>
+    </message>
+    <message>
+        <source>Comment (line=%1) is too long!</source>
+        <translation>A megjegyzés (%1. sor) túl hosszú!</translation>
+    </message>
+</context>
+<context>
     <name>DocumentItemList</name>
     <message>
         <source>There are no document item with for the specified header</source>
@@ -2035,6 +2118,10 @@ sor: %2</translation>
     <message>
         <source>The print count of the document was changed meanwhile.</source>
         <translation>A bizonylat nyomtatásszámát közben megváltoztatták.</translation>
+    </message>
+    <message>
+        <source>Document item editor</source>
+        <translation>Bizonylattétel szerkesztése</translation>
     </message>
 </context>
 <context>

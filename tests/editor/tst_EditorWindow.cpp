@@ -39,6 +39,7 @@ private slots:
     void cleanup()
     {
         DocumentEditorDlg::setPrintFunction(nullptr);
+        DocumentEditorDlg::setLineEditor(nullptr);
         Docs::tearDown();
     }
 
@@ -191,6 +192,39 @@ private slots:
         QString error;
         QVERIFY(!reopened.saveDocument(false, error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // A line accepted in the line editor replaces the empty starting line; a cancelled one
+    // changes nothing.
+    void newItemThroughTheLineEditor()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.edPreference->setValue(5);
+        bool accept = false;
+        DocumentEditorDlg::setLineEditor([&](TB::DocumentItem& line, bool isNew, QWidget*) {
+            if (!isNew)
+                return false;
+            line.setName(QStringLiteral("Gyertya"));
+            line.setItemCode(QStringLiteral("AB01"));
+            line.setPrice(100);
+            line.setVat(TB::Vat(Docs::standardRateId(), QStringLiteral("27%"), 0, 27));
+            return accept;
+        });
+        editor.onClickBtnNewItem();
+        QCOMPARE(editor.gridModel()->rowCount(), 1);
+        QCOMPARE(editor.currentDocument().items().first().getName(), QString());
+        accept = true;
+        editor.onClickBtnNewItem();
+        QCOMPARE(editor.gridModel()->rowCount(), 1);
+        const TB::DocumentItem& line = editor.currentDocument().items().first();
+        QCOMPARE(line.getName(), QStringLiteral("Gyertya"));
+        QCOMPARE(line.quantity(), 1.0);
+        QCOMPARE(line.discountPercent(), 5.0);
+        QCOMPARE(editor.edNetPrise->text(), QStringLiteral("95,00"));
+        editor.onClickBtnNewItem();
+        QCOMPARE(editor.gridModel()->rowCount(), 2);
     }
 
     void failedLoadKeepsSaveDisabled()

@@ -115,7 +115,31 @@ _MODEL = {
     "Unknown database driver: %1": "Ismeretlen adatbázis-meghajtó: %1",
     "Unable to load the #%1 item details from the database!\n%2": "A #%1 cikk adatai nem olvashatók be az adatbázisból!\n%2",
 }
+_ITEM = {
+    "Value": "Érték",
+    "Item code": "Cikkszám",
+    "Customs code": "VTSZ/SZJ",
+    "Name": "Megnevezés",
+    "Unit": "Mennyiségi egység",
+    "Amount": "Mennyiség",
+    "Net prise": "Nettó ár",
+    "VAT (%)": "ÁFA (%)",
+    "Preference (%)": "Kedvezmény (%)",
+    "Description": "Leírás",
+    "Intermediated service?": "Közvetített szolgáltatás?",
+    "Item code can not be empty!": "A cikkszám nem lehet üres!",
+    "Name can not be empty!": "A megnevezés nem lehet üres!",
+    "Unit can not be empty!": "A mennyiségi egység nem lehet üres!",
+    "Amount can not be zero!": "A mennyiség nem lehet nulla!",
+    "Price can not be zero!": "Az ár nem lehet nulla!",
+    "The discount is invalid (>=0, <100)!": "A kedvezmény érvénytelen (>=0, <100)!",
+    "You should select a VAT key!": "Válasszon ÁFA-kulcsot!",
+    "Empty line(s) at the end of comment! Please remove it!": "Üres sor(ok) a megjegyzés végén! Kérem, törölje!",
+    "Comment (line=%1) is too long!": "A megjegyzés (%1. sor) túl hosszú!",
+}
+_EDITOR["Document item editor"] = "Bizonylattétel szerkesztése"
 TEXTS = {}
+TEXTS.update({("DocumentItem", k): v for k, v in _ITEM.items()})
 TEXTS.update({("DocumentEditorDlg", k): v for k, v in _FORM.items()})
 TEXTS.update({("DocumentItemList", k): v for k, v in _LIST.items()})
 TEXTS.update({("TB::DocumentEditorDlg", k): v for k, v in _EDITOR.items()})

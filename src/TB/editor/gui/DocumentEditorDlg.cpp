@@ -1,4 +1,5 @@
 #include "TB/editor/gui/DocumentEditorDlg.h"
+#include "TB/editor/gui/DocumentItemEditorDlg.h"
 
 #include "KM/DocumentPainter.h"
 #include "KM/PrintPreview.h"
@@ -10,6 +11,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/masterdata/PaymentMethod.h"
+#include "TB/masterdata/Vat.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
 #include "TB/partners/PartnerList.h"
 #include "TB/partners/gui/AddressFixDialog.h"
@@ -84,6 +86,20 @@ DocumentEditorDlg::PrintFunction& printFunction()
     return function;
 }
 
+DocumentEditorDlg::LineEditor& lineEditor()
+{
+    static DocumentEditorDlg::LineEditor editor = [](DocumentItem& line, bool isNew, QWidget*) {
+        DocumentItemEditorDlg dialog(vatListSnapshot(), nullptr);
+        QString title = DocumentEditorDlg::tr("Document item editor");
+        if (!isNew)
+            title += QStringLiteral(" - ") + line.getName();
+        dialog.setWindowTitle(title);
+        dialog.editLine(&line, isNew);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    return editor;
+}
+
 // The year question has its own buttons; the answer is the year chosen, -1 for "Abort".
 int askBookingYear(QWidget* parent, int fulfilmentYear, int issueYear)
 {
@@ -107,6 +123,12 @@ void DocumentEditorDlg::setPreviewFunction(PreviewFunction function)
 {
     static const PreviewFunction initial = previewFunction();
     previewFunction() = function ? std::move(function) : initial;
+}
+
+void DocumentEditorDlg::setLineEditor(LineEditor editor)
+{
+    static const LineEditor initial = lineEditor();
+    lineEditor() = editor ? std::move(editor) : initial;
 }
 
 void DocumentEditorDlg::setPrintFunction(PrintFunction function)
@@ -160,6 +182,7 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     connect(btnDeleteItem, &QPushButton::clicked, this, &DocumentEditorDlg::onTriggeredDeleteTableItem);
     connect(deleteTableItem, &QAction::triggered, this, &DocumentEditorDlg::onTriggeredDeleteTableItem);
     connect(tableItems, &QAbstractItemView::clicked, this, &DocumentEditorDlg::onItemClickedTableItems);
+    connect(tableItems, &QAbstractItemView::doubleClicked, this, &DocumentEditorDlg::onDoubleClickTableItems);
     connect(itemModel, &DocumentItemListTableModel::refreshTotals, this, &DocumentEditorDlg::refreshCalcValues);
     connect(cboCustomer, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DocumentEditorDlg::onCurrentIndexChangedCboCustomer);
@@ -380,10 +403,34 @@ void DocumentEditorDlg::addNewItem()
 
 void DocumentEditorDlg::onClickBtnNewItem()
 {
-    addNewItem();
-    const QModelIndex first = itemModel->index(itemModel->rowCount() - 1, DocumentItemListTableModel::ItemCode);
-    tableItems->setCurrentIndex(first);
-    tableItems->setFocus();
+    DocumentItem item;
+    item.setQuantity(1);
+    item.setDiscountPercent(edPreference->value());
+    item.setCurrency(cboCurrency->currentText());
+    item.setExchangeRateDivisor(exchangeRateFromForm());
+    if (!lineEditor()(item, true, this))
+        return;
+    // The empty starting line gives way to the first line entered in the editor.
+    if (document.items().size() == 1 && document.items().first().getName().isEmpty()
+        && document.items().first().itemCode().isEmpty())
+        itemModel->removeRows(0, 1);
+    itemModel->addItem(item);
+    refreshCalcValues();
+}
+
+void DocumentEditorDlg::onDoubleClickTableItems(const QModelIndex& index)
+{
+    if (readOnly || !index.isValid() || index.row() >= document.items().size()
+        || !currentUser.hasRight(User::RIGHT_DOCUMENTS))
+        return;
+    DocumentItem item = document.items().at(index.row());
+    item.setCurrency(cboCurrency->currentText());
+    item.setExchangeRateDivisor(exchangeRateFromForm());
+    if (!lineEditor()(item, false, this))
+        return;
+    document.items()[index.row()] = item;
+    itemModel->refresh();
+    refreshCalcValues();
 }
 
 void DocumentEditorDlg::onItemClickedTableItems(const QModelIndex& index)

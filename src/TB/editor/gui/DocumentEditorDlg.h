@@ -65,6 +65,10 @@ public:
     using CopyPrinter = std::function<bool(const QString& documentName, bool showDialog)>;
     using PrintFunction = std::function<CopyPrinter(const Document& saved, QWidget* parent, QString& error)>;
     static void setPreviewFunction(PreviewFunction function);
+    // Runs the line editor on the line (a copy); true when the user accepted it. Replaceable
+    // for tests; the default shows the modal line editor dialog.
+    using LineEditor = std::function<bool(DocumentItem& line, bool isNew, QWidget* parent)>;
+    static void setLineEditor(LineEditor editor);
     static void setPrintFunction(PrintFunction function);
 
 public slots:
@@ -77,6 +81,7 @@ public slots:
     void onClickBtnNewItem();
     void onTriggeredDeleteTableItem();
     void onItemClickedTableItems(const QModelIndex& index);
+    void onDoubleClickTableItems(const QModelIndex& index);
     void onCurrentIndexChangedCboCustomer(int index);
     void onCurrentIndexChangedCboPaymentMethod(int index);
     void onCurrentIndexChangedCboCurrency(int index);
