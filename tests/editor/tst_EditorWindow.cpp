@@ -6,6 +6,7 @@
 #include "TB/editor/DocumentEditing.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
+#include "TB/editor/gui/DocumentItemListTableView.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
@@ -225,6 +226,59 @@ private slots:
         QCOMPARE(editor.edNetPrise->text(), QStringLiteral("95,00"));
         editor.onClickBtnNewItem();
         QCOMPARE(editor.gridModel()->rowCount(), 2);
+    }
+
+    // After an accepted edit Tab and Return open the next editable cell; past the last cell of
+    // the last line a new line comes; hidden and read-only columns are never visited.
+    void keyboardNavigation_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("hint");
+        QTest::addColumn<int>("hidden");
+        QTest::addColumn<int>("toRow");
+        QTest::addColumn<int>("toColumn");
+        QTest::addColumn<int>("lines");
+        const int next = QAbstractItemDelegate::EditNextItem;
+        const int previous = QAbstractItemDelegate::EditPreviousItem;
+        QTest::newRow("net price to total, VAT skipped") << 0 << 6 << QVariant(10.0) << next << -1 << 0 << 8 << 2;
+        QTest::newRow("end of a line to the next line") << 0 << 8 << QVariant(20.0) << next << -1 << 1 << 0 << 2;
+        QTest::newRow("end of the last line adds a line") << 1 << 8 << QVariant(20.0) << next << -1 << 2 << 0 << 3;
+        QTest::newRow("hidden total skipped") << 0 << 6 << QVariant(10.0) << next << 8 << 1 << 0 << 2;
+        QTest::newRow("name skipped after an item code") << 0 << 0 << QVariant("AB01") << next << -1 << 0 << 3 << 2;
+        QTest::newRow("back within the line") << 1 << 3 << QVariant(2.0) << previous << -1 << 1 << 2 << 2;
+        QTest::newRow("back from the first cell to the line above") << 1 << 0 << QVariant("") << previous << -1 << 0 << 0 << 2;
+        QTest::newRow("escape does not move") << 1 << 3 << QVariant(2.0) << int(QAbstractItemDelegate::NoHint) << -1 << 1 << 3 << 2;
+    }
+    void keyboardNavigation()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QVariant, value);
+        QFETCH(int, hint);
+        QFETCH(int, hidden);
+        QFETCH(int, toRow);
+        QFETCH(int, toColumn);
+        QFETCH(int, lines);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.addNewItem();
+        Model* grid = editor.gridModel();
+        for (int r = 0; r < 2; ++r) {
+            grid->setData(grid->index(r, 2), QStringLiteral("Tétel"));
+            grid->setData(grid->index(r, 6), 5.0);
+        }
+        if (hidden >= 0)
+            editor.tableItems->setColumnHidden(hidden, true);
+        editor.tableItems->setCurrentIndex(grid->index(row, column));
+        QVERIFY(grid->setData(grid->index(row, column), value));
+        editor.tableItems->navigateAfterEdit(QAbstractItemDelegate::EndEditHint(hint));
+        QCOMPARE(editor.tableItems->currentIndex().row(), toRow);
+        QCOMPARE(editor.tableItems->currentIndex().column(), toColumn);
+        QCOMPARE(grid->rowCount(), lines);
     }
 
     void failedLoadKeepsSaveDisabled()

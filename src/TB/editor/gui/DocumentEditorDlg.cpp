@@ -184,6 +184,9 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     connect(tableItems, &QAbstractItemView::clicked, this, &DocumentEditorDlg::onItemClickedTableItems);
     connect(tableItems, &QAbstractItemView::doubleClicked, this, &DocumentEditorDlg::onDoubleClickTableItems);
     connect(itemModel, &DocumentItemListTableModel::refreshTotals, this, &DocumentEditorDlg::refreshCalcValues);
+    connect(itemModel, &DocumentItemListTableModel::itemEdited, tableItems, &DocumentItemListTableView::modelDataSet);
+    tableItems->setNavigationEnabled(true);
+    connect(tableItems, &DocumentItemListTableView::newItemRequested, this, &DocumentEditorDlg::addNewItem);
     connect(cboCustomer, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DocumentEditorDlg::onCurrentIndexChangedCboCustomer);
     connect(cboPaymentMethod, qOverload<int>(&QComboBox::currentIndexChanged), this,
