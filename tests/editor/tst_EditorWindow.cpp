@@ -11,6 +11,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
 
+#include <QHeaderView>
 #include <QtTest>
 
 using TB::Document;
@@ -279,6 +280,26 @@ private slots:
         QCOMPARE(editor.tableItems->currentIndex().row(), toRow);
         QCOMPARE(editor.tableItems->currentIndex().column(), toColumn);
         QCOMPARE(grid->rowCount(), lines);
+    }
+
+    // A column hidden through the header menu stays hidden in the next editor window.
+    void columnMemory()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        {
+            DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+            const QList<QAction*> actions = editor.tableItems->horizontalHeader()->actions();
+            QCOMPARE(actions.size(), 10);
+            QVERIFY(!editor.tableItems->isColumnHidden(1));
+            actions.at(1)->trigger();
+            QVERIFY(editor.tableItems->isColumnHidden(1));
+        }
+        DocumentEditorDlg next(Document::Invoice, Document::Normal, nullptr);
+        QVERIFY(next.tableItems->isColumnHidden(1));
+        QVERIFY(!next.tableItems->isColumnHidden(2));
+        next.tableItems->horizontalHeader()->actions().at(1)->trigger();
+        QVERIFY(!next.tableItems->isColumnHidden(1));
     }
 
     void failedLoadKeepsSaveDisabled()

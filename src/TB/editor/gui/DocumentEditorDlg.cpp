@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 
 namespace TB {
 
@@ -272,6 +273,7 @@ void DocumentEditorDlg::initForm()
 
     reloadDocumentType();
     onCurrentIndexChangedCboPaymentMethod(cboPaymentMethod->currentIndex());
+    initColumnMenu();
     tableItems->horizontalHeader()->setSectionResizeMode(DocumentItemListTableModel::Name, QHeaderView::Stretch);
 
     cbContinousDelivery->setChecked(false);
@@ -281,6 +283,42 @@ void DocumentEditorDlg::initForm()
     edPeriodStart->setDate(previousMonth);
     edPeriodEnd->setDate(previousMonth.addMonths(1).addDays(-1));
     refreshCalcValues();
+}
+
+void DocumentEditorDlg::initColumnMenu()
+{
+    QHeaderView* header = tableItems->horizontalHeader();
+    for (QAction* action : header->actions())
+        header->removeAction(action);
+    qDeleteAll(columnActions);
+    columnActions.clear();
+    QSettings store;
+    store.beginGroup(QStringLiteral("DocumentEditorDlg"));
+    store.beginGroup(QStringLiteral("tableItemsColumnsVisiblity"));
+    header->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (int column = 0; column < itemModel->columnCount(); ++column) {
+        auto* action = new QAction(itemModel->headerData(column, Qt::Horizontal).toString(), this);
+        action->setCheckable(true);
+        action->setChecked(store.value(QString::number(column), true).toBool());
+        action->setData(column);
+        header->addAction(action);
+        tableItems->setColumnHidden(column, !action->isChecked());
+        connect(action, &QAction::triggered, this, &DocumentEditorDlg::columnVisibleToggled);
+        columnActions.append(action);
+    }
+    store.endGroup();
+    store.endGroup();
+}
+
+void DocumentEditorDlg::columnVisibleToggled(bool checked)
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const int column = action->data().toInt();
+    tableItems->setColumnHidden(column, !checked);
+    QSettings store;
+    store.setValue(QStringLiteral("DocumentEditorDlg/tableItemsColumnsVisiblity/") + QString::number(column), checked);
 }
 
 void DocumentEditorDlg::reloadDocumentType()
@@ -748,8 +786,11 @@ void DocumentEditorDlg::onClickBtnSave()
     removeEmptyItems();
     if (!itemModel->validateItems()) {
         const QList<int> columns = itemModel->invalidColumns();
-        for (int column : columns)
+        for (int column : columns) {
             tableItems->setColumnHidden(column, false);
+            if (column < columnActions.size())
+                columnActions.at(column)->setChecked(true);
+        }
         const int row = itemModel->firstInvalidRow();
         if (row >= 0 && row < itemModel->rowCount() && !columns.isEmpty()) {
             const QModelIndex cell = itemModel->index(row, columns.first());

@@ -89,6 +89,7 @@ public slots:
     void refreshCalcValues();
     void addNewItem();
     void reloadDocumentType();
+    void columnVisibleToggled(bool checked);
 
 signals:
     void invoiceSaved();
@@ -98,6 +99,8 @@ protected:
 
 private:
     void initForm();
+    // One checkable action per grid column on the header; the choices are remembered per user.
+    void initColumnMenu();
     void setRatesToGrid();
     void enterReadOnlyState();
     void markClean();
@@ -120,6 +123,7 @@ private:
     bool readOnly = false;
     bool loadFailed = false;
     QString cleanState;
+    QList<QAction*> columnActions;
 };
 
 } // namespace TB
