@@ -11,7 +11,10 @@
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
 
+#include <QCompleter>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStringListModel>
 #include <QtTest>
 
 using TB::Document;
@@ -300,6 +303,29 @@ private slots:
         QVERIFY(!next.tableItems->isColumnHidden(2));
         next.tableItems->horizontalHeader()->actions().at(1)->trigger();
         QVERIFY(!next.tableItems->isColumnHidden(1));
+    }
+
+    // Typing into the item code cell lists "CODE - Name"; choosing one fills the line.
+    void itemCodeCompletion()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.show();
+        Model* grid = editor.gridModel();
+        const QModelIndex code = grid->index(0, 0);
+        editor.tableItems->setCurrentIndex(code);
+        editor.tableItems->edit(code);
+        auto* edit = editor.tableItems->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        QTest::keyClicks(edit, QStringLiteral("ab"));
+        auto* entries = qobject_cast<QStringListModel*>(edit->completer()->model());
+        QVERIFY(entries);
+        QCOMPARE(entries->stringList(), QStringList{QStringLiteral("AB01 - Gyertya")});
+        emit edit->completer()->activated(QStringLiteral("AB01 - Gyertya"));
+        QCOMPARE(editor.currentDocument().items().first().getName(), QStringLiteral("Gyertya"));
+        QCOMPARE(editor.tableItems->currentIndex().column(), 3);
     }
 
     void failedLoadKeepsSaveDisabled()

@@ -1,4 +1,5 @@
 #include "TB/editor/gui/DocumentEditorDlg.h"
+#include "TB/editor/gui/DocumentItemCompletingDelegate.h"
 #include "TB/editor/gui/DocumentItemEditorDlg.h"
 
 #include "KM/DocumentPainter.h"
@@ -187,6 +188,7 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     connect(itemModel, &DocumentItemListTableModel::refreshTotals, this, &DocumentEditorDlg::refreshCalcValues);
     connect(itemModel, &DocumentItemListTableModel::itemEdited, tableItems, &DocumentItemListTableView::modelDataSet);
     tableItems->setNavigationEnabled(true);
+    tableItems->setItemDelegate(new DocumentItemCompletingDelegate(tableItems));
     connect(tableItems, &DocumentItemListTableView::newItemRequested, this, &DocumentEditorDlg::addNewItem);
     connect(cboCustomer, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DocumentEditorDlg::onCurrentIndexChangedCboCustomer);
