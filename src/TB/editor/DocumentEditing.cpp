@@ -25,12 +25,16 @@ BookingYearChooser& bookingYearChooser()
     return chooser;
 }
 
+// Until invoicing from delivery notes is built, such an invoice is not saved.
+bool noDeliveryNoteMarker(const Document&, const QSqlDatabase&, QString& error)
+{
+    error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Invoicing delivery notes is not available yet."));
+    return false;
+}
+
 DeliveryNoteMarker& deliveryNoteMarker()
 {
-    static DeliveryNoteMarker marker = [](const Document&, const QSqlDatabase&, QString& error) {
-        error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Invoicing delivery notes is not available yet."));
-        return false;
-    };
+    static DeliveryNoteMarker marker = noDeliveryNoteMarker;
     return marker;
 }
 
@@ -168,14 +172,7 @@ int selectBookingYear(const Document& document)
 
 void setDeliveryNoteMarker(DeliveryNoteMarker marker)
 {
-    if (!marker) {
-        deliveryNoteMarker() = [](const Document&, const QSqlDatabase&, QString& error) {
-            error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Invoicing delivery notes is not available yet."));
-            return false;
-        };
-        return;
-    }
-    deliveryNoteMarker() = std::move(marker);
+    deliveryNoteMarker() = marker ? std::move(marker) : DeliveryNoteMarker(noDeliveryNoteMarker);
 }
 
 void setOutputFileWriter(OutputFileWriter writer)

@@ -26,7 +26,10 @@ bool run(const QSqlDatabase& db, const QString& select, const QString& pattern, 
 }
 }
 
-bool codes(const QSqlDatabase& db, const QString& typed, QStringList& entries, QString& error)
+// The articles whose column matches the pattern, in the order of that column; with the name
+// joined to the code when withName. The parts are joined here: || means OR on MariaDB.
+bool matching(const QSqlDatabase& db, const QString& column, bool withName, const QString& pattern, int rows,
+              QStringList& entries, QString& error)
 {
     const DatabaseKind* kind = DatabaseKind::of(db.driverName());
     if (!kind) {
@@ -34,29 +37,24 @@ bool codes(const QSqlDatabase& db, const QString& typed, QStringList& entries, Q
         error = QCoreApplication::translate("TB::DocumentItemListTableModel", "Unknown database driver: %1").arg(db.driverName());
         return false;
     }
-    // The parts are joined here: || means OR on MariaDB.
-    const QString select = kind->limitRows(
-        QStringLiteral("SELECT FRAKTKOD, FNEV FROM TTORZS WHERE ")
-            + kind->caseInsensitiveLike(QStringLiteral("FRAKTKOD"), QStringLiteral(":PATTERN"))
-            + QStringLiteral(" ORDER BY FRAKTKOD"),
-        maxCodes);
-    return run(db, select, DatabaseKind::likePattern(typed, DatabaseKind::Match::Prefix), 2, entries, error);
+    const QString select = kind->limitRows(QStringLiteral("SELECT ") + column + (withName ? QStringLiteral(", FNEV") : QString())
+                                               + QStringLiteral(" FROM TTORZS WHERE ")
+                                               + kind->caseInsensitiveLike(column, QStringLiteral(":PATTERN"))
+                                               + QStringLiteral(" ORDER BY ") + column,
+                                           rows);
+    return run(db, select, pattern, withName ? 2 : 1, entries, error);
+}
+
+bool codes(const QSqlDatabase& db, const QString& typed, QStringList& entries, QString& error)
+{
+    return matching(db, QStringLiteral("FRAKTKOD"), true, DatabaseKind::likePattern(typed, DatabaseKind::Match::Prefix),
+                    maxCodes, entries, error);
 }
 
 bool names(const QSqlDatabase& db, const QString& typed, QStringList& entries, QString& error)
 {
-    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
-    if (!kind) {
-        entries.clear();
-        error = QCoreApplication::translate("TB::DocumentItemListTableModel", "Unknown database driver: %1").arg(db.driverName());
-        return false;
-    }
-    const QString select = kind->limitRows(
-        QStringLiteral("SELECT FNEV FROM TTORZS WHERE ")
-            + kind->caseInsensitiveLike(QStringLiteral("FNEV"), QStringLiteral(":PATTERN"))
-            + QStringLiteral(" ORDER BY FNEV"),
-        maxNames);
-    return run(db, select, DatabaseKind::likePattern(typed, DatabaseKind::Match::Contains), 1, entries, error);
+    return matching(db, QStringLiteral("FNEV"), false, DatabaseKind::likePattern(typed, DatabaseKind::Match::Contains),
+                    maxNames, entries, error);
 }
 
 QString codeOf(const QString& entry)
