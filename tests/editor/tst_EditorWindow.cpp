@@ -15,6 +15,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using TB::Document;
@@ -24,6 +26,9 @@ using Model = TB::DocumentItemListTableModel;
 class EditorWindowTest : public QObject
 {
     Q_OBJECT
+
+    QTemporaryDir home;
+    std::unique_ptr<QSettings> ini;
 
 private slots:
     void init()
@@ -40,11 +45,17 @@ private slots:
         TB::settings.setPostalCode(QStringLiteral("1111"));
         TB::settings.setCity(QStringLiteral("Budapest"));
         TB::settings.taxNumber = QStringLiteral("12345678-2-41");
+        // The grid is typed into (the workstation's setting); single tests turn it off.
+        ini = std::make_unique<QSettings>(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
+        TB::settings.iniSettings = ini.get();
+        TB::settings.setDocumentEditorTableViewEditable(true);
     }
     void cleanup()
     {
         DocumentEditorDlg::setPrintFunction(nullptr);
         DocumentEditorDlg::setLineEditor(nullptr);
+        TB::settings.iniSettings = nullptr;
+        ini.reset();
         Docs::tearDown();
     }
 
@@ -205,7 +216,11 @@ private slots:
     {
         if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
             return;
+        // Without typing into the grid, the line editor is where lines come from: no empty line.
+        TB::settings.setDocumentEditorTableViewEditable(false);
         DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        QCOMPARE(editor.gridModel()->rowCount(), 0);
+        QVERIFY(!editor.gridModel()->isEditable());
         editor.edPreference->setValue(5);
         bool accept = false;
         DocumentEditorDlg::setLineEditor([&](TB::DocumentItem& line, bool isNew, QWidget*) {
@@ -218,8 +233,7 @@ private slots:
             return accept;
         });
         editor.onClickBtnNewItem();
-        QCOMPARE(editor.gridModel()->rowCount(), 1);
-        QCOMPARE(editor.currentDocument().items().first().getName(), QString());
+        QCOMPARE(editor.gridModel()->rowCount(), 0);
         accept = true;
         editor.onClickBtnNewItem();
         QCOMPARE(editor.gridModel()->rowCount(), 1);

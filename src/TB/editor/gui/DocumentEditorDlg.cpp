@@ -169,8 +169,10 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
         lbDateExec->setText(tr("Date order"));
         lbPrompt->setText(tr("Delivery period"));
     }
-    // Lines are entered in the grid: there is no other line editor.
-    itemModel = new DocumentItemListTableModel(&document.items(), &mainDbConnection, true);
+    // The grid is typed into only where the workstation's setting allows it; otherwise lines are
+    // entered in the line editor.
+    const bool gridEditable = settings.isDocumentEditorTableViewEditable();
+    itemModel = new DocumentItemListTableModel(&document.items(), &mainDbConnection, gridEditable);
     tableItems->setModel(itemModel);
 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
@@ -187,9 +189,8 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     connect(tableItems, &QAbstractItemView::doubleClicked, this, &DocumentEditorDlg::onDoubleClickTableItems);
     connect(itemModel, &DocumentItemListTableModel::refreshTotals, this, &DocumentEditorDlg::refreshCalcValues);
     connect(itemModel, &DocumentItemListTableModel::itemEdited, tableItems, &DocumentItemListTableView::modelDataSet);
-    tableItems->setNavigationEnabled(true);
     tableItems->setItemDelegate(new DocumentItemCompletingDelegate(tableItems));
-    connect(tableItems, &DocumentItemListTableView::newItemRequested, this, &DocumentEditorDlg::addNewItem);
+
     connect(cboCustomer, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DocumentEditorDlg::onCurrentIndexChangedCboCustomer);
     connect(cboPaymentMethod, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -210,7 +211,11 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     btnSave->setEnabled(mayWrite && btnSave->isEnabled());
     btnSaveToContinue->setEnabled(mayWrite && btnSaveToContinue->isEnabled());
     btnNewItem->setEnabled(mayWrite);
-    addNewItem();
+    if (gridEditable) {
+        tableItems->setNavigationEnabled(true);
+        connect(tableItems, &DocumentItemListTableView::newItemRequested, this, &DocumentEditorDlg::addNewItem);
+        addNewItem();
+    }
     markClean();
 }
 
