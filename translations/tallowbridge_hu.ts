@@ -462,6 +462,38 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>The invoice could not be queued for reporting.</source>
         <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
     </message>
+    <message>
+        <source>No folder is set for the automatic output files.</source>
+        <translation>Nincs megadva mappa az automatikusan mentett fájlokhoz.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: %2</source>
+        <translation>A(z) %1 fájl nem írható: %2</translation>
+    </message>
+    <message>
+        <source>The document has no number yet: its files are written once it is saved with a number.</source>
+        <translation>A bizonylatnak még nincs sorszáma: a fájljai akkor készülnek el, amikor sorszámmal mentik.</translation>
+    </message>
+    <message>
+        <source>The invoice data cannot be written: the invoice-data builder is not available in this program.</source>
+        <translation>A számlaadatok nem írhatók ki: a számlaadat-készítő ebben a programban nem érhető el.</translation>
+    </message>
+    <message>
+        <source>The invoice data of this document cannot be built.</source>
+        <translation>Ennek a bizonylatnak a számlaadatai nem készíthetők el.</translation>
+    </message>
+    <message>
+        <source>Only an electronic invoice has an electronic-invoice hash.</source>
+        <translation>Csak elektronikus számlának van elektronikus számla kivonata.</translation>
+    </message>
+    <message>
+        <source>The electronic-invoice hash is not known yet: the tax authority has not accepted the invoice.</source>
+        <translation>Az elektronikus számla kivonata még nem ismert: az adóhatóság még nem fogadta be a számlát.</translation>
+    </message>
+    <message>
+        <source>The printed count of the document could not be taken back: it was changed meanwhile.</source>
+        <translation>A bizonylat nyomtatási számlálója nem állítható vissza: közben megváltozott.</translation>
+    </message>
 </context>
 <context>
     <name>Document Format</name>
@@ -1217,26 +1249,6 @@ A konfigurációs fájl létrejön!</translation>
         <translation>A(z) %1 beállításmappa nem hozható létre vagy nem írható. A program itt tartja a beállításait, a kulcsait és az SQLite adatbázist: tegye írható mappává, majd indítsa újra a programot.</translation>
     </message>
     <message>
-        <source>The key file %1 cannot be read. Make it a file that you can read, or restore it from a backup, then start the program again.</source>
-        <translation>A(z) %1 kulcsfájl nem olvasható. Tegye olvasható fájllá, vagy állítsa vissza mentésből, majd indítsa újra a programot.</translation>
-    </message>
-    <message>
-        <source>The key file %1 is missing, but stored passwords or keys were enciphered with its keys. Restore the file from a backup or from another workstation, then start the program again.
-
-Do you want to go on with new keys? The stored passwords and keys will then have to be entered again.</source>
-        <translation>A(z) %1 kulcsfájl hiányzik, pedig tárolt jelszavak vagy kulcsok az ő kulcsaival vannak titkosítva. Állítsa vissza a fájlt mentésből vagy egy másik munkaállomásról, majd indítsa újra a programot.
-
-Új kulcsokkal folytatja? A tárolt jelszavakat és kulcsokat akkor újra meg kell adni.</translation>
-    </message>
-    <message>
-        <source>The operation failed, and the program was given no reason for it.</source>
-        <translation>A művelet nem sikerült, és a program nem kapott rá magyarázatot.</translation>
-    </message>
-    <message>
-        <source>The connection to the database is lost; the program reconnects by itself. Try again in a few seconds.</source>
-        <translation>Megszakadt a kapcsolat az adatbázissal; a program magától újrakapcsolódik. Néhány másodperc múlva próbálja újra.</translation>
-    </message>
-    <message>
         <source>type %1, year %2, number %3: documents %4</source>
         <translation>%1. típus, %2. év, %3. szám: %4. azonosítójú bizonylatok</translation>
     </message>
@@ -1249,8 +1261,28 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <translation>Semmi sem változott. Adjon nekik különböző sorszámot, majd indítsa újra a programot.</translation>
     </message>
     <message>
+        <source>The key file %1 cannot be read. Make it a file that you can read, or restore it from a backup, then start the program again.</source>
+        <translation>A(z) %1 kulcsfájl nem olvasható. Tegye olvasható fájllá, vagy állítsa vissza mentésből, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The key file %1 is missing, but stored passwords or keys were enciphered with its keys. Restore the file from a backup or from another workstation, then start the program again.
+
+Do you want to go on with new keys? The stored passwords and keys will then have to be entered again.</source>
+        <translation>A(z) %1 kulcsfájl hiányzik, pedig tárolt jelszavak vagy kulcsok az ő kulcsaival vannak titkosítva. Állítsa vissza a fájlt mentésből vagy egy másik munkaállomásról, majd indítsa újra a programot.
+
+Új kulcsokkal folytatja? A tárolt jelszavakat és kulcsokat akkor újra meg kell adni.</translation>
+    </message>
+    <message>
         <source>The table %1 is in the database already, but without the columns %2. Rename or remove that table, then start the program again.</source>
         <translation>A(z) %1 tábla már megvan az adatbázisban, de a(z) %2 oszlopok nélkül. Nevezze át vagy távolítsa el a táblát, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The operation failed, and the program was given no reason for it.</source>
+        <translation>A művelet nem sikerült, és a program nem kapott rá magyarázatot.</translation>
+    </message>
+    <message>
+        <source>The connection to the database is lost; the program reconnects by itself. Try again in a few seconds.</source>
+        <translation>Megszakadt a kapcsolat az adatbázissal; a program magától újrakapcsolódik. Néhány másodperc múlva próbálja újra.</translation>
     </message>
 </context>
 <context>
@@ -1765,6 +1797,18 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <translation>Kritikus hiba</translation>
     </message>
     <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Format of the document is invalid!</source>
+        <translation>A bizonylat formátuma érvénytelen!</translation>
+    </message>
+    <message>
+        <source>Inv</source>
+        <translation>Szla</translation>
+    </message>
+    <message>
         <source>Creation date can not be greater than current date!</source>
         <comment>Basic</comment>
         <translation>A kiállítás dátuma nem lehet későbbi a mai napnál!</translation>
@@ -1930,12 +1974,58 @@ Hibás felhasználónév és/vagy jelszó!</translation>
 <context>
     <name>TB::DocumentEditorDlg</name>
     <message>
+        <source>Invoicing delivery notes is not available yet.</source>
+        <translation>A szállítólevelek számlázása még nem érhető el.</translation>
+    </message>
+    <message>
+        <source>the output files cannot be written yet</source>
+        <translation>a kimeneti fájlok még nem írhatók</translation>
+    </message>
+    <message>
+        <source>Document saving was aborted by the user!</source>
+        <translation>A bizonylat mentését a felhasználó megszakította!</translation>
+    </message>
+    <message>
+        <source>The database did not store the document.</source>
+        <translation>Az adatbázis nem tárolta a bizonylatot.</translation>
+    </message>
+    <message>
+        <source>The document is saved, but no folder is set for its automatically saved files.</source>
+        <translation>A bizonylat el van mentve, de nincs megadva mappa az automatikusan mentett fájloknak.</translation>
+    </message>
+    <message>
+        <source>The document is saved, but these files were not written:
+%1</source>
+        <translation>A bizonylat el van mentve, de ezek a fájlok nem készültek el:
+%1</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>Printing of this copy was correct?</source>
+        <translation>A példány nyomtatása rendben volt?</translation>
+    </message>
+    <message>
+        <source>Printing of all pages was correct?</source>
+        <translation>Minden oldal nyomtatása rendben volt?</translation>
+    </message>
+    <message>
+        <source>The print count of the document was changed meanwhile.</source>
+        <translation>A bizonylat nyomtatásszámát közben megváltoztatták.</translation>
+    </message>
+    <message>
         <source>Format of the document is invalid!</source>
         <translation>A bizonylat formátuma érvénytelen!</translation>
     </message>
     <message>
         <source>Error</source>
         <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Document item editor</source>
+        <translation>Bizonylattétel szerkesztése</translation>
     </message>
     <message>
         <source>Click on the required button!</source>
@@ -2022,16 +2112,8 @@ sor: %2</translation>
         <translation>A bizonylat mentéséhez szét kell bontania a partner címét!</translation>
     </message>
     <message>
-        <source>Question</source>
-        <translation>Kérdés</translation>
-    </message>
-    <message>
         <source>The exchange rate of %1 is 1. Do you really want to save the document at this rate?</source>
         <translation>A(z) %1 árfolyama 1. Biztosan ezen az árfolyamon menti a bizonylatot?</translation>
-    </message>
-    <message>
-        <source>Document saving was aborted by the user!</source>
-        <translation>A bizonylat mentését a felhasználó megszakította!</translation>
     </message>
     <message>
         <source>Invalid input data</source>
@@ -2084,44 +2166,6 @@ sor: %2</translation>
     <message>
         <source>The document has unsaved changes. Do you really want to close it?</source>
         <translation>A bizonylatnak mentetlen módosításai vannak. Biztosan bezárja?</translation>
-    </message>
-    <message>
-        <source>Invoicing delivery notes is not available yet.</source>
-        <translation>A szállítólevelek számlázása még nem érhető el.</translation>
-    </message>
-    <message>
-        <source>the output files cannot be written yet</source>
-        <translation>a kimeneti fájlok még nem írhatók</translation>
-    </message>
-    <message>
-        <source>The database did not store the document.</source>
-        <translation>Az adatbázis nem tárolta a bizonylatot.</translation>
-    </message>
-    <message>
-        <source>The document is saved, but no folder is set for its automatically saved files.</source>
-        <translation>A bizonylat el van mentve, de nincs megadva mappa az automatikusan mentett fájloknak.</translation>
-    </message>
-    <message>
-        <source>The document is saved, but these files were not written:
-%1</source>
-        <translation>A bizonylat el van mentve, de ezek a fájlok nem készültek el:
-%1</translation>
-    </message>
-    <message>
-        <source>Printing of this copy was correct?</source>
-        <translation>A példány nyomtatása rendben volt?</translation>
-    </message>
-    <message>
-        <source>Printing of all pages was correct?</source>
-        <translation>Minden oldal nyomtatása rendben volt?</translation>
-    </message>
-    <message>
-        <source>The print count of the document was changed meanwhile.</source>
-        <translation>A bizonylat nyomtatásszámát közben megváltoztatták.</translation>
-    </message>
-    <message>
-        <source>Document item editor</source>
-        <translation>Bizonylattétel szerkesztése</translation>
     </message>
 </context>
 <context>
@@ -2195,6 +2239,113 @@ sor: %2</translation>
     <message>
         <source>The service accepted the request, but its answer has no transaction id.</source>
         <translation>A NAV befogadta a kérést, de a válaszában nincs tranzakcióazonosító.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::NAVOnlineInvoiceXML</name>
+    <message>
+        <source>the invoice has no final number</source>
+        <translation>a számlának nincs végleges sorszáma</translation>
+    </message>
+    <message>
+        <source>the invoice number "%1" is longer than 50 characters</source>
+        <translation>a(z) „%1” számlaszám 50 karakternél hosszabb</translation>
+    </message>
+    <message>
+        <source>the issue date is missing or invalid</source>
+        <translation>a kiállítás dátuma hiányzik vagy érvénytelen</translation>
+    </message>
+    <message>
+        <source>the invoice has no lines</source>
+        <translation>a számlának nincs tétele</translation>
+    </message>
+    <message>
+        <source>the storno invoice does not name the invoice it cancels</source>
+        <translation>a sztornószámla nem nevezi meg az általa érvénytelenített számlát</translation>
+    </message>
+    <message>
+        <source>the number of the cancelled invoice "%1" is longer than 50 characters</source>
+        <translation>az érvénytelenített számla „%1” sorszáma 50 karakternél hosszabb</translation>
+    </message>
+    <message>
+        <source>Seller tax number is invalid: "%1"</source>
+        <translation>Az eladó adószáma érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>Seller name is empty</source>
+        <translation>Az eladó neve üres</translation>
+    </message>
+    <message>
+        <source>Seller country code is invalid: "%1"</source>
+        <translation>Az eladó országkódja érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>Seller postal code is invalid: "%1"</source>
+        <translation>Az eladó irányítószáma érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>Seller town is empty</source>
+        <translation>Az eladó települése üres</translation>
+    </message>
+    <message>
+        <source>Seller street address is empty</source>
+        <translation>Az eladó utcacíme üres</translation>
+    </message>
+    <message>
+        <source>Customer tax number is invalid: "%1"</source>
+        <translation>A vevő adószáma érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>the delivery date is missing or invalid</source>
+        <translation>a teljesítés dátuma hiányzik vagy érvénytelen</translation>
+    </message>
+    <message>
+        <source>the currency code "%1" is not three letters</source>
+        <translation>a(z) „%1” pénznemkód nem három betű</translation>
+    </message>
+    <message>
+        <source>the exchange rate of %1 must be above 0</source>
+        <translation>a(z) %1 árfolyamának 0-nál nagyobbnak kell lennie</translation>
+    </message>
+    <message>
+        <source>more than %1 remark lines</source>
+        <translation>több mint %1 megjegyzéssor</translation>
+    </message>
+    <message>
+        <source>the VAT rate "%1" has the percentage %2, outside 0 to 100</source>
+        <translation>a(z) „%1” áfakulcs %2 százaléka kívül esik a 0–100 tartományon</translation>
+    </message>
+    <message>
+        <source>the 0 % VAT rate "%1" has the exemption code %2, which names no exemption case of the tax authority; choose a rate with its case in the VAT rates</source>
+        <translation>a(z) „%1” 0%-os áfakulcs %2 mentességi kódja nem jelöl NAV mentességi esetet; válasszon esettel ellátott kulcsot az áfakulcsok közül</translation>
+    </message>
+    <message>
+        <source>This is not an invoice!</source>
+        <translation>Ez nem számla!</translation>
+    </message>
+    <message>
+        <source>Invoice %1</source>
+        <translation>A(z) %1 számla</translation>
+    </message>
+    <message>
+        <source>The unnumbered invoice #%1</source>
+        <translation>A sorszám nélküli #%1 számla</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reported to the tax authority: %2.</source>
+        <translation>%1 nem küldhető be a NAV-nak: %2.</translation>
+    </message>
+    <message>
+        <source>The invoice data file %1 cannot be written: %2</source>
+        <translation>A(z) %1 számlaadat-fájl nem írható: %2</translation>
+    </message>
+    <message>
+        <source>the value %1 of %2 is outside what the tax authority accepts</source>
+        <translation>a(z) %2 %1 értéke kívül esik a NAV által elfogadott tartományon</translation>
+    </message>
+    <message>
+        <source>in line %1</source>
+        <translation>a(z) %1. tételben</translation>
     </message>
 </context>
 <context>
@@ -2312,6 +2463,57 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Name can not be empty!</source>
         <translation>A név nem lehet üres!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TaxOfficeExportDialog</name>
+    <message>
+        <source>Start date</source>
+        <translation>Kezdő dátum</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Záró dátum</translation>
+    </message>
+    <message>
+        <source>Please select the export file</source>
+        <translation>Kérem, válassza ki az export fájlt</translation>
+    </message>
+    <message>
+        <source>XML file (*.xml)</source>
+        <translation>XML fájl (*.xml)</translation>
+    </message>
+    <message>
+        <source>Please choose the file to export to.</source>
+        <translation>Kérem, adja meg az export fájlt.</translation>
+    </message>
+    <message>
+        <source>%1 invoices exported to %2 successfully!</source>
+        <translation>%1 számla sikeresen exportálva ide: %2</translation>
+    </message>
+    <message>
+        <source>The invoice numbers must be whole numbers.</source>
+        <translation>A számlasorszámok csak egész számok lehetnek.</translation>
+    </message>
+    <message>
+        <source>The first invoice number is greater than the last one.</source>
+        <translation>A kezdő számlasorszám nagyobb a zárónál.</translation>
+    </message>
+    <message>
+        <source>Error during SQL query: %1</source>
+        <translation>Hiba az SQL lekérdezés közben: %1</translation>
+    </message>
+    <message>
+        <source>No invoice was found in the chosen range, nothing was written.</source>
+        <translation>A választott tartományban nincs számla, a fájl nem készült el.</translation>
+    </message>
+    <message>
+        <source>Unable to load invoice %1: %2</source>
+        <translation>A(z) %1 számla nem tölthető be: %2</translation>
+    </message>
+    <message>
+        <source>Invalid invoice format: %1</source>
+        <translation>Érvénytelen számlaformátum: %1</translation>
     </message>
 </context>
 <context>
@@ -2661,6 +2863,45 @@ Folytatja?</translation>
     <message>
         <source>Cancel</source>
         <translation>Mégse</translation>
+    </message>
+</context>
+<context>
+    <name>TaxOfficeExportDialog</name>
+    <message>
+        <source>Export data for tax office</source>
+        <translation>Adatexport az adóhatóságnak</translation>
+    </message>
+    <message>
+        <source>Export range select</source>
+        <translation>Exportálandó tartomány</translation>
+    </message>
+    <message>
+        <source>Export start</source>
+        <translation>Kezdete</translation>
+    </message>
+    <message>
+        <source>Export end</source>
+        <translation>Vége</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Dátum</translation>
+    </message>
+    <message>
+        <source>Invoice ID</source>
+        <translation>Számlasorszám</translation>
+    </message>
+    <message>
+        <source>Export to file:</source>
+        <translation>Export fájl:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Létrehozás</translation>
     </message>
 </context>
 <context>

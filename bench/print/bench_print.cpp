@@ -1,12 +1,14 @@
-// Times the PDF output of a ~200-row, 10-page document through the print preview (as the
-// document's PDF output uses it) against a bare QPdfWriter that draws the same texts in the
-// same font on the same number of pages, and one preview repaint at zoom 1 against drawing
-// the visible page's texts alone. The document is a stand-in until the real layouts exist.
+// Times the PDF output of a 195-line, 10-page invoice in the 2019 layout (the document's PDF
+// output, loading from a SQLite file included) against a bare QPdfWriter that draws the same
+// texts in the same fonts at the same places on the same number of pages; and one preview
+// repaint at zoom 1 against drawing the texts the viewport shows alone.
 // Usage: bench_print [iterations]
 
-#include "FakeDocumentPainter.h"
+#include "PrintFixture.h"
+#include "TestSupport.h"
 
 #include "KM/PreviewView.h"
+#include "KM/PrintJob.h"
 #include "KM/PrintPreview.h"
 
 #include <QApplication>
@@ -14,9 +16,10 @@
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -26,9 +29,83 @@
 
 namespace {
 
-constexpr int documentId = 1;
-constexpr int rows = 200;
-constexpr int columns = 11;   // texts per row, as an item row of an invoice has
+constexpr int lineCount = 195;
+constexpr int formatId = 1005;
+
+struct Text
+{
+    int page;
+    QPointF position;   // device coordinates of the baseline start
+    QFont font;
+    QString text;
+};
+
+// A paint engine that keeps the texts drawn on it, each with its font and place.
+class RecordingEngine : public QPaintEngine
+{
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            transform = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawTextItem(const QPointF& position, const QTextItem& item) override
+    {
+        texts.append({page, transform.map(position), item.font(), item.text()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    QTransform transform;
+    int page = 1;
+    QList<Text> texts;
+};
+
+// An A4 sheet at the resolution of the PDF output that records what is drawn on it.
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(int resolution) : dpi(resolution) {}
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        const QSizeF points = KM::PrintJob::defaultPageLayout().fullRect(QPageLayout::Point).size();
+        switch (metric) {
+        case PdmWidth:
+            return qRound(points.width() * dpi / 72.0);
+        case PdmHeight:
+            return qRound(points.height() * dpi / 72.0);
+        case PdmWidthMM:
+            return 210;
+        case PdmHeightMM:
+            return 297;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return dpi;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+    mutable RecordingEngine engine;
+    int dpi;
+};
 
 double medianMs(int iterations, const std::function<void()>& run)
 {
@@ -43,22 +120,67 @@ double medianMs(int iterations, const std::function<void()>& run)
     return times.at(times.size() / 2);
 }
 
-void drawTexts(QPainter& painter, const QList<FakeDocumentPainter::Text>& texts, int page)
+// The medians of runs taken in turn, so that a change of the machine's load meets all alike.
+QList<double> medianMsInTurn(int iterations, const QList<std::function<void()>>& runs)
 {
-    painter.setFont(QFont(QStringLiteral("Helvetica"), 8));
-    for (const FakeDocumentPainter::Text& text : texts)
-        if (text.page == page)
-            painter.drawText(text.position, text.text);
+    QList<QList<double>> times(runs.size());
+    for (int i = 0; i < iterations; ++i)
+        for (int r = 0; r < runs.size(); ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            runs.at(r)();
+            times[r] << timer.nsecsElapsed() / 1e6;
+        }
+    QList<double> medians;
+    for (QList<double>& list : times) {
+        std::sort(list.begin(), list.end());
+        medians << list.at(list.size() / 2);
+    }
+    return medians;
 }
 
-bool barePdf(const QString& fileName, const QList<FakeDocumentPainter::Text>& texts, int pages, int resolution)
+// Lays the document out on the recording device page by page, as the PDF output does.
+int recordTexts(KM::DocumentPainter& prototype, int documentId, RecordingDevice& device)
+{
+    KM::PrintJob job(prototype);
+    job.painter()->setParameter(documentId);
+    if (!job.loadDocument(1))
+        return 0;
+    const double margin = KM::DocumentPainter::mmToPixel(&device, KM::PrintJob::marginMm);
+    job.painter()->setSizeClientArea(KM::PrintJob::clientSizeOn(KM::PrintJob::defaultPageLayout(), &device));
+    QPainter painter(&device);
+    painter.save();
+    painter.translate(margin, margin);
+    job.painter()->calculatePageSizes(&painter);
+    painter.restore();
+    for (int page = 1; page <= job.painter()->getPageCount(); ++page) {
+        device.engine.page = page;
+        painter.save();
+        painter.translate(margin, margin);
+        job.painter()->drawPage(&painter, page);
+        painter.restore();
+    }
+    return job.painter()->getPageCount();
+}
+
+void drawTexts(QPainter& painter, const QList<Text>& texts, int page, const QRectF& visible = QRectF())
+{
+    for (const Text& text : texts)
+        if (text.page == page && (visible.isNull() || visible.contains(text.position))) {
+            if (painter.font() != text.font)
+                painter.setFont(text.font);
+            painter.drawText(text.position, text.text);
+        }
+}
+
+bool barePdf(const QString& fileName, const QList<Text>& texts, int pages, int resolution)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QPdfWriter writer(&file);
     writer.setResolution(resolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(KM::PrintJob::defaultPageLayout());
     QPainter painter(&writer);
     for (int page = 1; page <= pages; ++page) {
         if (page > 1)
@@ -72,51 +194,61 @@ bool barePdf(const QString& fileName, const QList<FakeDocumentPainter::Text>& te
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     const int iterations = argc > 1 ? qMax(1, atoi(argv[1])) : 20;
-    QTemporaryDir dir;
-
-    // 11 mm rows: 19 on page 1 under its taller header, 21 on each later page.
-    FakeDocumentPainter::documents().insert(documentId, {QStringLiteral("BENCH-1"), QList<double>(rows, 11.0), columns});
-    QList<FakeDocumentPainter::Text> texts;
-    FakeDocumentPainter prototype;
-    prototype.millimetres = true;
-    prototype.begin();
-    prototype.setParameter(documentId);
-
-    const QString kernelPdf = dir.filePath(QStringLiteral("kernel.pdf"));
-    const QString barePdfName = dir.filePath(QStringLiteral("bare.pdf"));
-    int pages = 0;
-    int resolution = 0;
-    {
-        prototype.textRecorder = &texts;
-        KM::PrintPreview preview(&prototype);
-        QObject::connect(&preview, &KM::PrintPreview::AfterPrint,
-                         [&pages](KM::DocumentPainter* painter) { pages = painter->getPageCount(); });
-        resolution = preview.printer()->resolution();
-        if (!preview.printToPdf(kernelPdf, 0)) {
-            std::fprintf(stderr, "PDF output failed: %s\n", qPrintable(preview.errorText()));
-            return 1;
-        }
-        prototype.textRecorder = nullptr;
+    resetGlobals();
+    if (!Print::open()) {
+        std::fprintf(stderr, "no SQLite database\n");
+        return 1;
     }
-    std::printf("document: %d rows, %d texts, %d pages, %d dpi, %d iterations\n", rows, int(texts.size()), pages,
+    TB::Document document = Docs::invoice(0);
+    document.setFormatId(formatId);
+    for (int i = 1; i <= lineCount; ++i)
+        document.items().append(Print::line(QStringLiteral("Tétel %1").arg(i), 10.0 * i, 1 + i % 3,
+                                            Docs::standardRateId()));
+    document = Print::saved(document);
+    KM::DocumentPainter* prototype = nullptr;
+    for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+        if (format.getId() == formatId)
+            prototype = format.painter;
+
+    QTemporaryDir dir;
+    const QString layoutPdf = dir.filePath(QStringLiteral("layout.pdf"));
+    const QString barePdfName = dir.filePath(QStringLiteral("bare.pdf"));
+    const int resolution = KM::PrintJob::screenResolution();
+    RecordingDevice recorder(resolution);
+    const int pages = recordTexts(*prototype, document.getId(), recorder);
+    const QList<Text>& texts = recorder.engine.texts;
+    std::printf("document: %d lines, %d texts, %d pages, %d dpi, %d iterations\n", lineCount, int(texts.size()), pages,
                 resolution, iterations);
 
-    const double kernelMs = medianMs(iterations, [&] {
-        KM::PrintPreview preview(&prototype);
-        preview.printToPdf(kernelPdf, 0);
-    });
-    KM::PrintPreview open(&prototype);
-    const double jobMs = medianMs(iterations, [&] { open.printToPdf(kernelPdf, 0); });
-    const double bareMs = medianMs(iterations, [&] { barePdf(barePdfName, texts, pages, resolution); });
-    std::printf("exportPdf           %8.2f ms  (%lld bytes)\n", kernelMs, QFile(kernelPdf).size());
-    std::printf("  of it the PDF job %8.2f ms  (on a preview made once)\n", jobMs);
+    QString error;
+    const QList<double> pdfMs = medianMsInTurn(iterations, {[&] {
+                                                                QString name = layoutPdf;
+                                                                if (!document.exportPdf(nullptr, name, 1, error))
+                                                                    std::fprintf(stderr, "exportPdf: %s\n", qPrintable(error));
+                                                            },
+                                                            [&] { barePdf(barePdfName, texts, pages, resolution); }});
+    const double exportMs = pdfMs.at(0);
+    const double bareMs = pdfMs.at(1);
+    std::printf("exportPdf           %8.2f ms  (%lld bytes)\n", exportMs, QFile(layoutPdf).size());
     std::printf("bare QPdfWriter     %8.2f ms  (%lld bytes)\n", bareMs, QFile(barePdfName).size());
-    std::printf("ratio               %8.2f (target: within 2)\n", kernelMs / bareMs);
+    std::printf("ratio               %8.2f (target: within 2)\n", exportMs / bareMs);
+    // The output file is written whole and synced to disk; the bare writer skips that.
+    const QByteArray bytes(int(QFile(layoutPdf).size()), 'x');
+    const double syncMs = medianMs(iterations, [&] {
+        QSaveFile file(dir.filePath(QStringLiteral("sync.pdf")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        file.commit();
+    });
+    std::printf("  of it a synced    %8.2f ms  (the same bytes through QSaveFile)\n", syncMs);
+    std::printf("ratio without sync  %8.2f\n", (exportMs - syncMs) / bareMs);
 
-    KM::PrintPreview shown(&prototype);
+    prototype->setParameter(document.getId());
+    KM::PrintPreview shown(prototype);
     shown.resize(1000, 800);
     shown.show();
     QElapsedTimer exposing;
@@ -124,17 +256,38 @@ int main(int argc, char** argv)
     while (!(shown.windowHandle() && shown.windowHandle()->isExposed()) && exposing.elapsed() < 5000)
         app.processEvents();
     QWidget* viewport = shown.view()->viewport();
-    viewport->repaint();   // the first paint measures the pages
-    const double repaintMs = medianMs(iterations, [&] { viewport->repaint(); });
+    viewport->repaint();   // the first paint lays the pages out
+    // The same texts where the preview shows them: page 1 at its gap, inside the viewport.
+    const double offset = KM::PreviewView::pageGap;
+    const QRectF visible(-offset, -offset, viewport->width(), viewport->height());
     QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
-    const double visibleMs = medianMs(iterations, [&] {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.translate(KM::PreviewView::pageGap, KM::PreviewView::pageGap);
-        drawTexts(painter, texts, 1);
-    });
+    // What the layout itself costs: the visible part of page 1 drawn on the image.
+    KM::PrintJob job(*prototype);
+    job.painter()->setParameter(document.getId());
+    job.loadDocument(0);
+    job.painter()->setSizeClientArea(shown.view()->pageSize() - QSizeF(2 * shown.view()->margin(), 2 * shown.view()->margin()));
+    const QList<double> paintMs = medianMsInTurn(iterations, {[&] { viewport->repaint(); },
+                                                              [&] {
+                                                                  image.fill(Qt::white);
+                                                                  QPainter painter(&image);
+                                                                  painter.translate(offset, offset);
+                                                                  drawTexts(painter, texts, 1, visible);
+                                                              },
+                                                              [&] {
+                                                                  image.fill(Qt::white);
+                                                                  QPainter painter(&image);
+                                                                  painter.setClipRect(QRectF(0, 0, image.width(), image.height()));
+                                                                  painter.translate(offset + shown.view()->margin(),
+                                                                                    offset + shown.view()->margin());
+                                                                  job.painter()->drawPage(&painter, 1);
+                                                              }});
+    const double repaintMs = paintMs.at(0);
+    const double visibleMs = paintMs.at(1);
+    const double layoutMs = paintMs.at(2);
+    std::printf("page 1 drawn alone  %8.2f ms\n", layoutMs);
     std::printf("preview repaint     %8.2f ms\n", repaintMs);
-    std::printf("visible page alone  %8.2f ms\n", visibleMs);
+    std::printf("visible texts alone %8.2f ms\n", visibleMs);
     std::printf("ratio               %8.2f (target: within 1.5)\n", repaintMs / visibleMs);
+    Print::close();
     return 0;
 }

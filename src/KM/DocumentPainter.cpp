@@ -73,6 +73,17 @@ void DocumentPainter::calculatePageSizes(QPainter* painter)
     painter->restore();
 }
 
+bool DocumentPainter::calculatePageSizes(QPaintDevice* device)
+{
+    if (!device || device->paintingActive())
+        return false;
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    calculatePageSizes(&painter);
+    return true;
+}
+
 // The fit rule: rows go in order onto the current page while they fit in what is left of
 // its details area (a row exactly as high as the rest still fits); a higher row starts the
 // next page. The page count is the page of the last row, so no page is added after it, and
@@ -155,11 +166,16 @@ void DocumentPainter::drawPage(QPainter* painter, int page)
     const double headerHeight = headerHeights.at(page - 1);
     const double footerHeight = footerHeights.at(page - 1);
     const double detailsHeight = qMax(0.0, measuredDetailsHeight(page));
+    // The preview shows part of a page: what lies outside the device is not drawn.
+    const QPaintDevice* target = painter->device();
+    const QRectF visible = painter->combinedTransform().inverted().mapRect(QRectF(0, 0, target->width(), target->height()));
 
-    painter->save();
-    painter->setClipRect(QRectF(0, 0, width, headerHeight), Qt::ReplaceClip);
-    drawHeader(painter, page, QSizeF(width, headerHeight));
-    painter->restore();
+    if (visible.intersects(QRectF(0, 0, width, headerHeight))) {
+        painter->save();
+        painter->setClipRect(QRectF(0, 0, width, headerHeight), Qt::ReplaceClip);
+        drawHeader(painter, page, QSizeF(width, headerHeight));
+        painter->restore();
+    }
 
     painter->save();
     painter->setClipRect(QRectF(0, headerHeight, width, detailsHeight), Qt::ReplaceClip);
@@ -167,11 +183,13 @@ void DocumentPainter::drawPage(QPainter* painter, int page)
     drawDetails(painter, page, QSizeF(width, detailsHeight));
     painter->restore();
 
-    painter->save();
-    painter->setClipRect(QRectF(0, headerHeight + detailsHeight, width, footerHeight), Qt::ReplaceClip);
-    painter->translate(0, headerHeight + detailsHeight);
-    drawFooter(painter, page, QSizeF(width, footerHeight));
-    painter->restore();
+    if (visible.intersects(QRectF(0, headerHeight + detailsHeight, width, footerHeight))) {
+        painter->save();
+        painter->setClipRect(QRectF(0, headerHeight + detailsHeight, width, footerHeight), Qt::ReplaceClip);
+        painter->translate(0, headerHeight + detailsHeight);
+        drawFooter(painter, page, QSizeF(width, footerHeight));
+        painter->restore();
+    }
 }
 
 // Each row is clipped from its own top to the bottom of the details area, so a row taller

@@ -68,6 +68,9 @@ public:
     // Measures the header, footer and every row with the painter that is about to draw (it
     // is left as it was) and assigns the rows to pages; the device is the painter's.
     void calculatePageSizes(QPainter* painter);
+    // The same with a painter of its own, for a device that nothing paints on yet; false when
+    // the device is busy (a device takes one painter at a time: measure with that one).
+    bool calculatePageSizes(QPaintDevice* device);
     // Draws one page with the origin at the top-left corner of the client area; lays the
     // pages out first when the job has not done so for this painter's device.
     void drawPage(QPainter* painter, int page);

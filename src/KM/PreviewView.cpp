@@ -18,7 +18,10 @@ PreviewView::PreviewView(QWidget* parent, QPrinter* printer, DocumentPainter* pa
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
     viewport()->setBackgroundRole(QPalette::Dark);
-    viewport()->setAutoFillBackground(true);
+    // The view paints every pixel itself, each once: the background around the sheets, the
+    // sheets over the rest.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 PreviewView::~PreviewView() = default;
@@ -78,9 +81,12 @@ void PreviewView::updateScrollBars()
 
 void PreviewView::paintEvent(QPaintEvent* event)
 {
-    if (!painter || !documentLoaded || paintDevice != viewport())
-        return;
     QPainter p(viewport());
+    const QBrush background = viewport()->palette().brush(QPalette::Dark);
+    if (!painter || !documentLoaded || paintDevice != viewport()) {
+        p.fillRect(event->rect(), background);
+        return;
+    }
     if (needsLayout) {
         const int before = pageCount();
         painter->calculatePageSizes(&p);
@@ -94,9 +100,19 @@ void PreviewView::paintEvent(QPaintEvent* event)
     const double left = pageGap - horizontalScrollBar()->value();
     const QRectF exposed(event->rect());
     const int pages = pageCount();
-    for (int page = 1; page <= pages; ++page) {
+    const auto sheetOf = [&](int page) {
         const double top = pageGap + (page - 1) * pageStep - verticalScrollBar()->value();
-        const QRectF sheet(left, top, sizePage.width() * zoomFactor, sizePage.height() * zoomFactor);
+        return QRectF(left, top, sizePage.width() * zoomFactor, sizePage.height() * zoomFactor);
+    };
+    QRegion around(event->rect());
+    for (int page = 1; page <= pages; ++page)
+        if (sheetOf(page).intersects(exposed))
+            around -= sheetOf(page).toAlignedRect().adjusted(1, 1, -1, -1);
+    for (const QRect& part : around)
+        p.fillRect(part, background);
+    for (int page = 1; page <= pages; ++page) {
+        const QRectF sheet = sheetOf(page);
+        const double top = sheet.top();
         if (!sheet.intersects(exposed))
             continue;
         p.save();

@@ -1,6 +1,8 @@
 #include "KM/PrintJob.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -26,6 +28,17 @@ bool PrintJob::loadDocument(int mode)
         qWarning().noquote() << "PrintJob::loadDocument:" << error;
     }
     return loaded;
+}
+
+QPageLayout PrintJob::defaultPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+}
+
+int PrintJob::screenResolution()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
 QSizeF PrintJob::pageSizeOn(const QPageLayout& pageLayout, QPaintDevice* device)

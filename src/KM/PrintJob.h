@@ -36,6 +36,11 @@ public:
     // The reason of the last failure, a sentence for the user.
     const QString& errorText() const { return error; }
 
+    // Paper of the output that no print dialog chose: A4 portrait, the whole sheet (the job
+    // keeps its own margins); and the resolution of a printer made for the screen.
+    static QPageLayout defaultPageLayout();
+    static int screenResolution();
+
     // One page in pixels of a device, and the client area inside the margins.
     static QSizeF pageSizeOn(const QPageLayout& pageLayout, QPaintDevice* device);
     static QSizeF clientSizeOn(const QPageLayout& pageLayout, QPaintDevice* device);

@@ -42,7 +42,7 @@ QList<int> states(const QList<int>& ids)
 bool writeFiles(const Document& document, const QString& folder, QStringList& notWritten)
 {
     for (const QString& suffix : {QStringLiteral("pdf"), QStringLiteral("xml")}) {
-        const QString name = Editing::outputFileName(document, folder, 1, suffix);
+        const QString name = suffix == QLatin1String("pdf") ? document.pdfFileName(folder, 1) : document.xmlFileName(folder, 1);
         QSaveFile file(name);
         if (!file.open(QIODevice::WriteOnly) || file.write(document.numberText().toUtf8()) < 0 || !file.commit())
             notWritten << name;

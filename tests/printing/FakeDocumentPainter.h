@@ -144,11 +144,12 @@ public:
         return indexes;
     }
 
+    // The pages whose header or footer was drawn, each once, in the order drawn.
     QList<int> drawnPages() const
     {
         QList<int> pages;
         for (const Call& call : calls)
-            if (call.kind == QLatin1String("header"))
+            if (call.kind != QLatin1String("detail") && !pages.contains(call.pageOrIndex))
                 pages << call.pageOrIndex;
         return pages;
     }

@@ -46,8 +46,42 @@ inline QString text(const QString& path)
 inline QString pageText(const QString& path, int page)
 {
     const QString number = QString::number(page);
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-f"), number, QStringLiteral("-l"), number, QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QString result = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+                                                        QStringLiteral("-layout"), path, QStringLiteral("-")});
+    result.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+    return result;
+}
+
+// A word of a page and its box in points from the page's top-left corner.
+struct Word
+{
+    int page;
+    double xMin, yMin, xMax, yMax;
+    QString text;
+};
+
+// Every word with its box (pdftotext -bbox), no-break spaces made plain.
+inline QList<Word> words(const QString& path)
+{
+    QList<Word> result;
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    static const QRegularExpression pageOrWord(QStringLiteral(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (auto it = pageOrWord.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        QString text = match.captured(5);
+        text.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">")).replace(QLatin1String("&quot;"), QLatin1String("\""));
+        text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+        result << Word{page, match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3).toDouble(),
+                       match.captured(4).toDouble(), text};
+    }
+    return result;
 }
 
 // One row per font: name and whether it is embedded.

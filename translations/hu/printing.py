@@ -24,4 +24,18 @@ TEXTS = {
         "A(z) %1 fájl nem írható: a PDF kimenet nem indítható el.",
     "The file %1 cannot be written: the PDF output could not be finished.":
         "A(z) %1 fájl nem írható: a PDF kimenet nem fejezhető be.",
+    # Output files of a document.
+    ("QApplication", "Format of the document is invalid!"): "A bizonylat formátuma érvénytelen!",
+    ("QApplication", "Inv"): "Szla",
+    "No folder is set for the automatic output files.": "Nincs megadva mappa az automatikusan mentett fájlokhoz.",
+    "The document has no number yet: its files are written once it is saved with a number.":
+        "A bizonylatnak még nincs sorszáma: a fájljai akkor készülnek el, amikor sorszámmal mentik.",
+    "The invoice data cannot be written: the invoice-data builder is not available in this program.":
+        "A számlaadatok nem írhatók ki: a számlaadat-készítő ebben a programban nem érhető el.",
+    "The invoice data of this document cannot be built.": "Ennek a bizonylatnak a számlaadatai nem készíthetők el.",
+    "Only an electronic invoice has an electronic-invoice hash.": "Csak elektronikus számlának van elektronikus számla kivonata.",
+    "The electronic-invoice hash is not known yet: the tax authority has not accepted the invoice.":
+        "Az elektronikus számla kivonata még nem ismert: az adóhatóság még nem fogadta be a számlát.",
+    "The printed count of the document could not be taken back: it was changed meanwhile.":
+        "A bizonylat nyomtatási számlálója nem állítható vissza: közben megváltozott.",
 }

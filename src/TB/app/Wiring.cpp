@@ -5,7 +5,10 @@
 #include "TB/foundation/Version.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/masterdata/PaymentMethod.h"
+#include "TB/printing/DocumentPainters.h"
+#include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/shell/User.h"
+#include "VX/VexoPainters.h"
 #include "nav/api/SoftwareType.h"
 
 namespace TB {
@@ -20,6 +23,12 @@ void wireLayers()
         return choices;
     });
     registerDocumentDataMigrations();
+    registerDocumentPainters();
+    VX::registerDocumentPainters();
+    Document::setInvoiceDataBuilder([](const Document& document, const QString& fileName, QString& error) {
+        QString xml;
+        return NAVOnlineInvoiceXML().doExport(fileName, document, xml, error) == 0;
+    });
     NAVAPI::SoftwareIdentification identification = NAVAPI::SoftwareType::defaultIdentification();
     identification.majorVersion = programMajor;
     identification.minorVersion = programMinor;

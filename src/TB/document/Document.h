@@ -17,6 +17,8 @@
 #include <QVariant>
 #include <functional>
 
+class QWidget;
+
 namespace KM { class DocumentPainter; }
 
 namespace TB {
@@ -66,6 +68,10 @@ public:
         static bool isReverseCharge(int formatId);
         // The rounding step of a built-in format (1, 5 or 0 for two decimals); false when unknown.
         static bool roundingOf(int formatId, int& rounding);
+        // The painter of the format whose id this record holds. An id that no format has gets
+        // the formats of the document type offered (setFormatChooser); null, after the user has
+        // been told, when nothing usable was chosen. On return the record is the format used.
+        KM::DocumentPainter* resolvePainter(int documentType);
 
         int type = 1;
         int subtype = 0;
@@ -263,10 +269,45 @@ public:
     // Tests only: runs right before the header row is written, after the number was taken.
     static void setBeforeHeaderWriteHook(std::function<void(const Document&)> hook);
 
+    // Takes back the copies of a print run that the user reports as failed, leaving the count
+    // as it was before the run whatever other workstations counted meanwhile; never below 0.
+    bool withdrawPrinting(const QSqlDatabase& db, int copies, QString& error);
+
+    // Output files: the folder, "/", the number prefix (characters that would leave the folder
+    // or are not allowed in a file name made "_"; defaultPrefix translated when empty), "_",
+    // the year, "_", the serial filled with '0', "_", the copy index in 2 digits, "." and the
+    // extension. Empty for a document without a final number: only numbered documents have
+    // output files.
+    QString outputFileName(const QString& folder, const QString& defaultPrefix, const QString& extension,
+                           int copyIndex) const;
+    QString pdfFileName(const QString& folder, int copyIndex) const;
+    QString xmlFileName(const QString& folder, int copyIndex) const;
+    QString hashFileName(const QString& folder) const;
+    // Renders the stored document through its format's layout as its first copy into a PDF file;
+    // an empty fileName becomes the default name in the auto-save folder and is handed back.
+    // The file is replaced only by a complete PDF. False with a sentence for the user.
+    bool exportPdf(QWidget* parent, QString& fileName, int copyIndex, QString& error) const;
+    // The invoice-data XML of the reporting row, or built anew by the invoice-data builder when
+    // the row holds none; an empty fileName becomes the default name and is handed back.
+    bool writeXmlFile(const QSqlDatabase& db, QString& fileName, int copyIndex, QString& error) const;
+    // The electronic-invoice hash of an electronic invoice that the tax authority has accepted.
+    bool writeHashFile(const QSqlDatabase& db, const QString& fileName, QString& error) const;
+    // Writes the invoice data of a document into a file; the reporting layer installs it.
+    using InvoiceDataBuilder = std::function<bool(const Document& document, const QString& fileName, QString& error)>;
+    static void setInvoiceDataBuilder(InvoiceDataBuilder builder);
+
     static void initTypesAndFormats();
     static void initExtraVexoTypes();
     static void initVexoFormats() { initExtraVexoTypes(); }
     static void clearPainters();
+    // The page layouts live above the document model: the printing code registers a maker per
+    // format id before the formats are registered; a format without a maker has no painter.
+    using PainterMaker = std::function<KM::DocumentPainter*()>;
+    static void setPainterMaker(int formatId, PainterMaker maker);
+    // Lets the user pick one of the formats (id, name) offered under the title; the window layer
+    // installs it. Returns the chosen id, or -1 when nothing was accepted.
+    using FormatChooser = std::function<int(const QString& title, const QList<QPair<int, QString>>& formats)>;
+    static void setFormatChooser(FormatChooser chooser);
 
 private:
     friend class DocumentList;
@@ -290,6 +331,8 @@ private:
     void normaliseExchangeRate();
     void rememberStored();
     void readHeader(const QSqlQuery& query);
+    // Takes the stored print count, which other workstations may have changed too.
+    void readPrintedCount(const QSqlDatabase& db);
 
     struct Data
     {

@@ -1,9 +1,11 @@
 #include "TB/document/Document.h"
 
 #include "KM/DocumentPainter.h"
+#include "TB/foundation/MessageService.h"
 #include "TB/masterdata/Vat.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace TB {
 
@@ -24,7 +26,20 @@ struct BuiltInFormat
     bool obsolete;
 };
 
-// The page layouts are registered by the printing code; until then a format has no painter.
+QHash<int, Document::PainterMaker>& painterMakers()
+{
+    static QHash<int, Document::PainterMaker> makers;
+    return makers;
+}
+
+Document::FormatChooser& formatChooser()
+{
+    static Document::FormatChooser chooser;
+    return chooser;
+}
+
+// Each format gets a painter of its own from the maker the printing code registered for it,
+// prepared once: fonts made, rounding step set (the record keeps what the painter reports).
 const BuiltInFormat builtInFormats[] = {
     {1001, QT_TRANSLATE_NOOP("Document Format", "Default - rounded (1 Ft) - 2009 - HUN"), 1, 0, 1, true},
     {1002, QT_TRANSLATE_NOOP("Document Format", "Cash - rounded (5 Ft) - 2009 - HUN"), 1, 0, 5, true},
@@ -76,10 +91,61 @@ const BuiltInFormat vexoFormats[] = {
 template <size_t N>
 void registerFormats(const BuiltInFormat (&formats)[N])
 {
-    for (const BuiltInFormat& f : formats)
+    for (const BuiltInFormat& f : formats) {
+        KM::DocumentPainter* painter = nullptr;
+        int rounding = f.rounding;
+        const Document::PainterMaker maker = painterMakers().value(f.id);
+        if (maker && (painter = maker())) {
+            painter->begin();
+            painter->setRounding(f.rounding);
+            documentPainters.append(painter);
+            rounding = painter->rounding();
+        }
         documentFormats.append(Document::DocumentFormat(
-            f.id, QCoreApplication::translate("Document Format", f.name), f.type, f.subtype, nullptr, f.rounding, f.obsolete));
+            f.id, QCoreApplication::translate("Document Format", f.name), f.type, f.subtype, painter, rounding, f.obsolete));
+    }
 }
+}
+
+void Document::setPainterMaker(int formatId, PainterMaker maker)
+{
+    if (maker)
+        painterMakers().insert(formatId, std::move(maker));
+    else
+        painterMakers().remove(formatId);
+}
+
+void Document::setFormatChooser(FormatChooser chooser)
+{
+    formatChooser() = std::move(chooser);
+}
+
+KM::DocumentPainter* Document::DocumentFormat::resolvePainter(int documentType)
+{
+    const auto invalid = [] {
+        information(QCoreApplication::translate("QApplication", "Error"),
+                    QCoreApplication::translate("QApplication", "Format of the document is invalid!"));
+        return nullptr;
+    };
+    DocumentFormat found;
+    found.setId(getId());
+    if (!documentFormats.findById(found)) {
+        QList<QPair<int, QString>> offered;
+        for (const DocumentFormat& format : std::as_const(documentFormats))
+            if (format.type == documentType)
+                offered.append(qMakePair(format.getId(), format.getName()));
+        const int chosen = formatChooser()
+                               ? formatChooser()(QCoreApplication::translate("QApplication", "Format of the document is invalid!"),
+                                                 offered)
+                               : -1;
+        found.setId(chosen);
+        if (chosen == -1 || !documentFormats.findById(found)) {
+            setId(chosen);
+            return invalid();
+        }
+    }
+    *this = found;
+    return painter ? painter : invalid();
 }
 
 bool Document::DocumentFormat::isReverseCharge(int formatId)

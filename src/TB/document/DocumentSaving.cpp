@@ -650,7 +650,6 @@ bool Document::registerPrinting(const QSqlDatabase& db, QString& error)
     error.clear();
     if (d.serialNumber <= 0)
         return true;
-    ++d.printedCount;
     Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FNYOMTATVA = COALESCE(FNYOMTATVA, 0) + 1"
                                         " WHERE FAZONOSITO = :AZONOSITO"));
     update.bind(QStringLiteral(":AZONOSITO"), getId());
@@ -659,13 +658,18 @@ bool Document::registerPrinting(const QSqlDatabase& db, QString& error)
             error = trDocument(notFoundText);
         return false;
     }
-    // Other workstations may have counted copies too: take the stored count.
+    ++d.printedCount;
+    readPrintedCount(db);
+    return true;
+}
+
+void Document::readPrintedCount(const QSqlDatabase& db)
+{
     Statement select(db, QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = :AZONOSITO"));
     select.bind(QStringLiteral(":AZONOSITO"), getId());
+    QString error;
     if (select.exec(error) && select.next())
         d.printedCount = select.value(0).toInt();
-    error.clear();
-    return true;
 }
 
 void Document::registerPrinting(KM::DocumentPainter*)

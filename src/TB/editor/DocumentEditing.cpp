@@ -1,7 +1,7 @@
 #include "TB/editor/DocumentEditing.h"
 
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Statement.h"
 #include "TB/foundation/Settings.h"
 #include "TB/partners/Partner.h"
 
@@ -38,14 +38,22 @@ DeliveryNoteMarker& deliveryNoteMarker()
     return marker;
 }
 
+// The PDF through the format's layout and the invoice data file, both as the first copy.
+bool writeOutputFiles(const Document& document, const QString& folder, QStringList& notWritten)
+{
+    QString error;
+    QString pdf = document.pdfFileName(folder, 1);
+    if (!document.exportPdf(nullptr, pdf, 1, error))
+        notWritten << QStringLiteral("%1 (%2)").arg(pdf, error);
+    QString xml = document.xmlFileName(folder, 1);
+    if (!document.writeXmlFile(mainDatabase(), xml, 1, error))
+        notWritten << QStringLiteral("%1 (%2)").arg(xml, error);
+    return notWritten.isEmpty();
+}
+
 OutputFileWriter& outputFileWriter()
 {
-    static OutputFileWriter writer = [](const Document& document, const QString& folder, QStringList& notWritten) {
-        const QString reason = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "the output files cannot be written yet"));
-        notWritten << QStringLiteral("%1 (%2)").arg(outputFileName(document, folder, 1, QStringLiteral("pdf")), reason)
-                   << QStringLiteral("%1 (%2)").arg(outputFileName(document, folder, 1, QStringLiteral("xml")), reason);
-        return false;
-    };
+    static OutputFileWriter writer = writeOutputFiles;
     return writer;
 }
 }
@@ -177,25 +185,7 @@ void setDeliveryNoteMarker(DeliveryNoteMarker marker)
 
 void setOutputFileWriter(OutputFileWriter writer)
 {
-    static const OutputFileWriter initial = outputFileWriter();
-    outputFileWriter() = writer ? std::move(writer) : initial;
-}
-
-QString outputFileName(const Document& document, const QString& folder, int copy, const QString& suffix)
-{
-    // The prefix is a setting: only letters, digits and dashes reach the file name.
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9-]"));
-    QString prefix = document.numberPrefix();
-    prefix.replace(unsafe, QStringLiteral("_"));
-    const int width = qMax(1, settings.getDocumentNumberLeadingZeros());
-    QString name = QStringLiteral("%1_%2_%3.%4")
-                       .arg(document.year(), 4, 10, QLatin1Char('0'))
-                       .arg(document.serialNumber(), width, 10, QLatin1Char('0'))
-                       .arg(copy, 2, 10, QLatin1Char('0'))
-                       .arg(suffix);
-    if (!prefix.isEmpty())
-        name = prefix + QLatin1Char('_') + name;
-    return QDir(folder).filePath(name);
+    outputFileWriter() = writer ? std::move(writer) : OutputFileWriter(writeOutputFiles);
 }
 
 bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error)
@@ -271,17 +261,8 @@ bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, 
                  trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of all pages was correct?")), Button::Yes))
         return true;
     // Takes back only what this run counted: copies other workstations printed meanwhile stay.
-    Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FNYOMTATVA = FNYOMTATVA - :COUNTED"
-                                        " WHERE FAZONOSITO = :AZONOSITO AND FNYOMTATVA >= :ATLEAST"));
-    update.bind(QStringLiteral(":COUNTED"), counted);
-    update.bind(QStringLiteral(":AZONOSITO"), document.getId());
-    update.bind(QStringLiteral(":ATLEAST"), counted);
-    if (!update.execChanging(error)) {
-        if (error.isEmpty())
-            error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The print count of the document was changed meanwhile."));
+    if (!document.withdrawPrinting(db, counted, error))
         return false;
-    }
-    document.setPrintedCount(qMax(0, document.printedCount() - counted));
     return true;
 }
 

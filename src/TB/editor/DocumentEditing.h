@@ -52,8 +52,6 @@ void setDeliveryNoteMarker(DeliveryNoteMarker marker);
 // the files not written go to notWritten with the reason.
 using OutputFileWriter = std::function<bool(const Document& document, const QString& folder, QStringList& notWritten)>;
 void setOutputFileWriter(OutputFileWriter writer);
-// The file name of a copy of the document in the folder: "SZ_2024_00015_01.pdf".
-QString outputFileName(const Document& document, const QString& folder, int copy, const QString& suffix);
 
 struct SaveRequest
 {

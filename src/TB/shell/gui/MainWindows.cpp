@@ -1,5 +1,6 @@
 #include "TB/shell/gui/MainWindows.h"
 
+#include "TB/audit/gui/TaxOfficeExportDialog.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnCheckerThread.h"
@@ -72,7 +73,7 @@ const QSet<QString>& actionsWithoutWindow()
         QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
         QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
         QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
-        QStringLiteral("actionNew_pro_forma_invoice"), QStringLiteral("actionExportDataForTaxOffice"),
+        QStringLiteral("actionNew_pro_forma_invoice"),
         QStringLiteral("actionInvoice_from_delivery_notes"), QStringLiteral("actionImport_invoices")};
     return names;
 }
@@ -322,6 +323,13 @@ void MainWindows::on_actionUsers_triggered()
 void MainWindows::on_actionAbout_triggered()
 {
     information(tr("About"), QStringLiteral("Qt Tallowbridge ") + QLatin1String(programVersion));
+}
+
+void MainWindows::on_actionExportDataForTaxOffice_triggered()
+{
+    // Its own window beside the workspace; it deletes itself when closed.
+    auto* dialog = new TaxOfficeExportDialog(&mainDbConnection, this);
+    dialog->show();
 }
 
 void MainWindows::on_actionDatabaseConnection_triggered()

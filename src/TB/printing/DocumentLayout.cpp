@@ -1,0 +1,869 @@
+#include "TB/printing/DocumentLayout.h"
+
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Money.h"
+#include "TB/foundation/Settings.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtDebug>
+#include <algorithm>
+
+namespace TB {
+
+namespace {
+const QLocale& numberLocale()
+{
+    static const QLocale locale = KM::DocumentPainter::moneyLocale();
+    return locale;
+}
+
+QString fixed2(double value)
+{
+    return numberLocale().toString(value, 'f', 2);
+}
+
+QString wholeNumber(qint64 value)
+{
+    return numberLocale().toString(value);
+}
+
+QString dateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd.")) : QString();
+}
+
+QPen blackPen(const QPainter* painter)
+{
+    QPen pen = painter->pen();
+    pen.setColor(Qt::black);
+    pen.setWidth(1);
+    return pen;
+}
+
+QPen redPen(const QPainter* painter)
+{
+    QPen pen = painter->pen();
+    pen.setColor(Qt::red);
+    return pen;
+}
+
+double mm(const QPainter* painter, double millimetres)
+{
+    return KM::DocumentPainter::mmToPixel(painter->device(), millimetres);
+}
+
+constexpr int wrapped = Qt::AlignLeft | Qt::TextWordWrap;
+constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
+
+const QString legalText = QStringLiteral("A bizonylat megfelel a 24/1995. (XI. 22.) PM rendelet követelményeinek, ")
+                          + QStringLiteral("és a 2007. évi CXXVII. tv. 159-169.§ formai követelményinek és 260-262.§ előrásainak.");
+const QString programCredit = QStringLiteral("Készült a Qt Tallowbridge programmal");
+const QString electronicInvoiceNote =
+    QStringLiteral("Ez a számla csak elektronikus formában alkalmas adóigazgatási azonosításra!");
+const QString reverseChargeNote = QStringLiteral("Fordított adózás! ") + QStringLiteral("A termék értékesítése,")
+                                  + QStringLiteral(" a szolgáltatás nyújtása után a termék beszerzője,")
+                                  + QStringLiteral(" szolgáltatás igénybe vevője ÁFA befizetésére kötelezett!");
+}
+
+DocumentLayout::DocumentLayout(int documentType, const LayoutStyle& style) : layoutStyle(style), documentType(documentType)
+{
+    setRounding(1);
+}
+
+DocumentLayout::DocumentLayout(const DocumentLayout& other)
+    : KM::DocumentPainter(other), layoutStyle(other.layoutStyle), documentType(other.documentType),
+      documentId(other.documentId)
+{
+}
+
+DocumentLayout::~DocumentLayout() = default;
+
+void DocumentLayout::createFonts()
+{
+    const QString helvetica = QStringLiteral("Helvetica");
+    fonts[TitleFont] = QFont(QStringLiteral("Sans"), 16, QFont::Bold);
+    fonts[NameFont] = QFont(helvetica, 11, QFont::Bold);
+    fonts[BoldFont] = QFont(helvetica, layoutStyle.boldPoints, QFont::Bold);
+    fonts[TextFont] = QFont(helvetica, 8, QFont::Normal);
+    fonts[BodyFont] = QFont(helvetica, layoutStyle.bodyPoints, QFont::Normal);
+    fonts[SmallFont] = QFont(helvetica, 6, QFont::Normal);
+    fonts[TinyFont] = QFont(helvetica, 5, QFont::Normal);
+    measuredDpi = 0;
+    currentFont = -1;
+}
+
+void DocumentLayout::deleteFonts()
+{
+    fonts.fill(QFont());
+    measuredDpi = 0;
+    currentFont = -1;
+}
+
+void DocumentLayout::setParameter(const QVariant& value)
+{
+    documentId = value.toInt();
+}
+
+QVariant DocumentLayout::parameter() const
+{
+    return QVariant(documentId);
+}
+
+int DocumentLayout::getDetailCount() const
+{
+    return rows.size();
+}
+
+// Lines of one VAT rate are summed into one subtotal: they are taken highest percentage first
+// and, within a percentage, rate by rate (two exempt rates of 0 % each get one subtotal, however
+// their lines alternate), each rate's lines in the order stored.
+bool DocumentLayout::loadDocument(int mode)
+{
+    rows.clear();
+    itemNumbers.clear();
+    itemTexts.clear();
+    intermediated = false;
+    QString error;
+    if (!loadedDocument.loadFromDB(documentId, true, true, mainDatabase(), error)) {
+        setErrorText(error);
+        return false;
+    }
+    setErrorText(QString());
+    qDebug().noquote() << QStringLiteral("%1::loadDocument").arg(QLatin1String(layoutStyle.family));
+    qDebug().noquote() << QStringLiteral("Count of document items = %1").arg(loadedDocument.items().size());
+
+    QList<DocumentItem> lines = loadedDocument.items();
+    std::stable_sort(lines.begin(), lines.end(), [](const DocumentItem& a, const DocumentItem& b) {
+        if (a.vat().percentage() != b.vat().percentage())
+            return a.vat().percentage() > b.vat().percentage();
+        return a.vat().getId() < b.vat().getId();
+    });
+
+    const auto append = [this](const DocumentDetail& row, int number) {
+        rows.append(row);
+        itemNumbers.append(number);
+    };
+    VatSubtotal total;
+    VatSubtotal subtotal(lines.isEmpty() ? Vat() : lines.first().vat());
+    int number = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const DocumentItem& line = lines.at(i);
+        intermediated = intermediated || line.intermediatedService();
+        subtotal.add(line);
+        total.add(line);
+        append(DocumentDetail(rows.size(), line), ++number);
+        for (const QString& remark : line.remarkLines())
+            append(DocumentDetail(rows.size(), remark), 0);
+        const bool last = i + 1 == lines.size();
+        if (last || lines.at(i + 1).vat().percentage() != subtotal.rate.percentage()
+            || lines.at(i + 1).vat().getId() != subtotal.rate.getId()) {
+            append(DocumentDetail(rows.size(), subtotal, DocumentDetail::SubtotalRow), 0);
+            subtotal = VatSubtotal(last ? Vat() : lines.at(i + 1).vat());
+        }
+    }
+    append(DocumentDetail(rows.size(), total, DocumentDetail::TotalRow), 0);
+    itemTexts.resize(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).kind != DocumentDetail::ItemRow)
+            continue;
+        const DocumentItem& item = rows.at(i).item;
+        QStringList& texts = itemTexts[i];
+        texts << (item.intermediatedService() ? QStringLiteral("[*] ") : QString()) + QString::number(itemNumbers.at(i))
+                     + QStringLiteral(". ") + item.getName();
+        for (const ItemColumn& column : layoutStyle.columns)
+            texts << itemCell(column, item);
+    }
+
+    if (mode >= 1 && mode <= 3)
+        loadedDocument.setPrintedCount(mode - 1);
+    homeCurrencyCode = settings.defaultCurrency.code();
+    logo = QPixmap();
+    if (!settings.logo.isEmpty() && !settings.getLogo(logo))
+        logo = QPixmap();
+    return true;
+}
+
+void DocumentLayout::measureFonts(QPainter* painter)
+{
+    const int dpi = painter->device()->logicalDpiY();
+    if (dpi == measuredDpi)
+        return;
+    metrics.clear();
+    for (int i = 0; i < FontCount; ++i) {
+        painter->setFont(fonts[i]);
+        pixelSizes[i] = painter->fontInfo().pixelSize();
+        metrics.append(QFontMetricsF(fonts[i], painter->device()));
+        textWidths[i].clear();
+    }
+    measuredDpi = dpi;
+    currentFont = -1;
+}
+
+void DocumentLayout::useFont(QPainter* painter, FontIndex index)
+{
+    measureFonts(painter);
+    painter->setFont(fonts[index]);
+    currentFont = index;
+}
+
+double DocumentLayout::lineHeight(QPainter* painter, FontIndex index, double factor)
+{
+    useFont(painter, index);
+    return pixelSizes[index] * factor;
+}
+
+void DocumentLayout::drawText(QPainter* painter, const QRectF& box, int flags, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if ((flags & Qt::TextWordWrap) || currentFont < 0 || text.contains(QLatin1Char('\n'))) {
+        painter->drawText(box, flags, text);
+        return;
+    }
+    const QFontMetricsF& measure = metrics.at(currentFont);
+    QHash<QString, double>& widths = textWidths[currentFont];
+    auto known = widths.constFind(text);
+    if (known == widths.cend())
+        known = widths.insert(text, measure.horizontalAdvance(text));
+    const double width = *known;
+    double x = box.left();
+    if (flags & Qt::AlignRight)
+        x = box.right() - width;
+    else if (flags & Qt::AlignHCenter)
+        x = box.left() + (box.width() - width) / 2;
+    double y = box.top();
+    if (flags & Qt::AlignBottom)
+        y = box.bottom() - measure.height();
+    else if (flags & Qt::AlignVCenter)
+        y = box.top() + (box.height() - measure.height()) / 2;
+    const bool clip = width > box.width() || measure.height() > box.height();
+    if (clip) {
+        painter->save();
+        painter->setClipRect(box, Qt::IntersectClip);
+    }
+    painter->drawText(QPointF(x, y + measure.ascent()), text);
+    if (clip)
+        painter->restore();
+}
+
+double DocumentLayout::columnUnit(double width, double padding) const
+{
+    return (width - layoutStyle.columnPaddings * padding) / 100.0;
+}
+
+int DocumentLayout::businessKind() const
+{
+    return layoutStyle.kinds == LayoutStyle::Kinds::ByPainterDocumentType ? documentType : loadedDocument.subtype();
+}
+
+// ---- heights ----
+
+double DocumentLayout::getTitleHeight(QPainter* painter, int)
+{
+    const double padding = mm(painter, 2.0);
+    return 2 * padding + lineHeight(painter, TitleFont, 1.3) + 2 * lineHeight(painter, TextFont, 1.3);
+}
+
+// A party box holds a two-line name and eleven lines, in the fonts they are drawn in.
+double DocumentLayout::getPartiesHeight(QPainter* painter, int)
+{
+    const double padding = mm(painter, 2.0);
+    return 2 * padding + lineHeight(painter, SmallFont, 1.3) + 2 * lineHeight(painter, NameFont, 1.3)
+           + 11 * lineHeight(painter, TextFont, 1.3);
+}
+
+double DocumentLayout::getRemarksHeight(QPainter* painter, int)
+{
+    const int lines = countRemarkLines();
+    if (lines == 0)
+        return 0.0;
+    return mm(painter, 2.0) + lines * lineHeight(painter, TextFont, 1.3);
+}
+
+double DocumentLayout::getDetailsHeaderHeight(QPainter* painter, int page)
+{
+    const double padding = mm(painter, 2.0);
+    double height = 2 * padding + 2 * lineHeight(painter, SmallFont, 1.3);
+    if (page == 1)
+        height += lineHeight(painter, BoldFont, 1.3) + 2 * padding;
+    return height;
+}
+
+double DocumentLayout::getHeaderHeight(QPainter* painter, int page)
+{
+    double height = getTitleHeight(painter, page);
+    if (page == 1)
+        height += getPartiesHeight(painter, 1) + getRemarksHeight(painter, 1);
+    return height + getDetailsHeaderHeight(painter, page);
+}
+
+double DocumentLayout::getFooterHeight(int)
+{
+    return mmToPixel(paintDevice(), 20.0);
+}
+
+double DocumentLayout::getDetailHeight(QPainter* painter, int index)
+{
+    if (index < 0 || index >= rows.size())
+        return 0.0;
+    switch (rows.at(index).kind) {
+    case DocumentDetail::ItemRow:
+        return mm(painter, 10.0);
+    case DocumentDetail::RemarkRow:
+        return mm(painter, 4.0);
+    case DocumentDetail::SubtotalRow:
+        return layoutStyle.vatSubtotals ? mm(painter, 20.0) : 0.0;
+    case DocumentDetail::TotalRow:
+        return mm(painter, 40.0);
+    default:
+        return 0.0;
+    }
+}
+
+// ---- header ----
+
+void DocumentLayout::drawHeader(QPainter* painter, int page, const QSizeF& sizeClientArea)
+{
+    qDebug().noquote() << QStringLiteral("void %1::drawHeader(QPainter *painter, int page, const QSizeF& sizeClientArea)")
+                              .arg(QLatin1String(layoutStyle.family));
+    currentFont = -1;   // the kernel may have restored another font on the painter
+    const double width = sizeClientArea.width();
+    const double titleHeight = getTitleHeight(painter, page);
+    drawTitle(painter, page, QSizeF(width, titleHeight), 0.0);
+    double y = titleHeight;
+    if (page == 1) {
+        const double partiesHeight = getPartiesHeight(painter, 1);
+        drawParties(painter, 1, QSizeF(width, partiesHeight), y);
+        drawRemarks(painter, 1, sizeClientArea, y + partiesHeight);
+        y += partiesHeight + getRemarksHeight(painter, 1);
+    }
+    drawDetailsHeader(painter, page, QSizeF(width, getDetailsHeaderHeight(painter, page)), y);
+
+    painter->setPen(blackPen(painter));
+    const int w = int(width);
+    const int h = int(sizeClientArea.height());
+    painter->drawLine(0, 0, 0, h);
+    painter->drawLine(w, 0, w, h);
+    painter->drawLine(0, 0, w, 0);
+    painter->drawLine(0, h, w, h);
+}
+
+QString DocumentLayout::title(QString& subtitle) const
+{
+    const LayoutTexts& t = layoutStyle.texts;
+    const Document& d = loadedDocument;
+    const bool deleted = d.state() == Document::Deleted;
+    QString text = t.generic;
+    subtitle.clear();
+    if (d.type() == Document::Invoice) {
+        const QString reference = Document::formatSerialNumber(d.numberPrefix(), d.year(), d.stornoReference());
+        if (d.subtype() == Document::Normal) {
+            text = t.invoice;
+        } else if (d.subtype() == Document::Cancelled) {
+            text = t.cancelledInvoice;
+            subtitle = t.cancelledSubtitle.arg(reference);
+        } else if (d.subtype() == Document::StornoInvoice) {
+            text = t.stornoInvoice;
+            subtitle = t.stornoSubtitle.arg(reference);
+        }
+    } else if (d.type() == Document::BusinessDocument) {
+        switch (businessKind()) {
+        case Document::ProformaInvoice:
+            text = deleted ? t.deletedProformaInvoice : t.proformaInvoice;
+            break;
+        case Document::PrepaymentRequest:
+            text = deleted ? t.deletedPrepaymentRequest : t.prepaymentRequest;
+            break;
+        default:
+            text = deleted ? t.deletedDeliveryNote : t.deliveryNote;
+        }
+    } else if (d.type() == Document::Pattern) {
+        text = t.pattern;
+    }
+    if (d.serialNumber() < 1)
+        text += t.invalidSuffix;
+    return text;
+}
+
+void DocumentLayout::drawTitle(QPainter* painter, int page, const QSizeF& size, double top)
+{
+    const LayoutTexts& t = layoutStyle.texts;
+    const double padding = mm(painter, 2.0);
+    const double width = size.width();
+    QString subtitle;
+    const QString text = title(subtitle);
+
+    painter->setPen(blackPen(painter));
+    const double titleLine = lineHeight(painter, TitleFont, 1.3);
+    drawText(painter, QRectF(padding, padding, width - padding, size.height() - padding), Qt::AlignLeft, text);
+    const double h = lineHeight(painter, TextFont, 1.3);
+    const double y2 = top + titleLine + h;
+    if (!subtitle.isEmpty()) {
+        painter->setPen(redPen(painter));
+        drawText(painter, QRectF(padding, y2, width - 2 * padding, h), Qt::AlignLeft, subtitle);
+        painter->setPen(blackPen(painter));
+    }
+    const double y3 = y2 + h;
+    if (layoutStyle.copyLine) {
+        const Document& d = loadedDocument;
+        const QString copy = d.printedCount() >= d.copies() ? t.copyLineBeyondCopies
+                                                            : t.copyLine.arg(d.printedCount() + 1).arg(d.copies());
+        drawText(painter, QRectF(padding, y3, width - 2 * padding, h), Qt::AlignLeft, copy);
+    }
+    const int rule = int(y3 + h + padding);
+    painter->drawLine(1, rule, int(width - 1), rule);
+
+    if (page == 1) {
+        if (!logo.isNull() && logo.height() > 0) {
+            const double scale = (rule - 2 * padding) / logo.height();
+            painter->drawPixmap(QRect(qRound(width - logo.width() * scale - padding), int(padding), int(logo.width() * scale),
+                                      int(logo.height() * scale)),
+                                logo);
+        }
+    } else {
+        const QRectF label(qRound(0.75 * width), h, qRound(0.25 * width), h);
+        drawText(painter, label, wrapped, t.numberLabel);
+        drawText(painter, label.translated(0, h), wrapped, loadedDocument.numberText());
+    }
+}
+
+void DocumentLayout::drawParties(QPainter* painter, int, const QSizeF& size, double top)
+{
+    const double padding = mm(painter, 2.0);
+    const double width = size.width();
+    double y = top + padding;
+    painter->setPen(blackPen(painter));
+    const double column = int(qRound(0.5 * width) - 2 * padding);
+
+    const double h = lineHeight(painter, SmallFont, 1.3);
+    QFont underlined = fonts[SmallFont];
+    underlined.setUnderline(true);
+    painter->setFont(underlined);
+    currentFont = -1;
+    drawText(painter, QRectF(padding, y, column, h), wrapped, layoutStyle.texts.seller);
+    drawText(painter, QRectF(2 * padding + column, y, column, h), wrapped, layoutStyle.texts.customer);
+    y += h;
+
+    double sellerY = y;
+    drawPartyBox(loadedDocument.seller(), painter, sellerY, padding, column);
+    drawPartyBox(loadedDocument.customer(), painter, y, 2 * padding + column, column);
+    const int rule = int(y + padding);
+    painter->drawLine(1, rule, int(width - 1), rule);
+}
+
+void DocumentLayout::drawPartyBox(const DocumentParty& party, QPainter* painter, double& y, double x, double width)
+{
+    const LayoutTexts& t = layoutStyle.texts;
+    const double nameLine = lineHeight(painter, NameFont, 1.3);
+    drawText(painter, QRectF(x, y, width, 2 * nameLine), wrapped, party.name);
+    y += 2 * nameLine;
+
+    const double h = lineHeight(painter, TextFont, 1.3);
+    const auto given = [](const QString& value, int least) { return value.trimmed().size() >= least; };
+    const struct
+    {
+        QString text;
+        bool shown;
+    } lines[] = {
+        {party.country, given(party.country, 1)},
+        {party.postalCode, given(party.postalCode, 1)},
+        {party.town, given(party.town, 1)},
+        {party.streetAddress(), given(party.streetAddress(), 1)},
+        {t.phone + party.phone, given(party.phone, 1)},
+        {t.fax + party.fax, given(party.fax, 1)},
+        {t.email + party.email, given(party.email, 1)},
+        {t.bankAccount + party.bankAccount, given(party.bankAccount, 1)},
+        {t.taxNumber + party.taxNumber, given(party.taxNumber, 1)},
+        {t.euTaxNumber + party.euTaxNumber, given(party.euTaxNumber, 2)},
+        {t.registrationNumber + party.registrationNumber, given(party.registrationNumber, 2)},
+    };
+    // Lines left empty close up; the block below starts at the same place for every party.
+    double lineY = y;
+    for (const auto& line : lines) {
+        if (line.shown) {
+            drawText(painter, QRectF(x, lineY, width, h), wrapped, line.text);
+            lineY += h;
+        }
+        y += h;
+    }
+}
+
+int DocumentLayout::countRemarkLines() const
+{
+    const Document& d = loadedDocument;
+    int lines = 0;
+    for (const QString& value : {d.orderNumber(), d.referenceNumber(), d.registrationCode()})
+        if (!value.trimmed().isEmpty())
+            ++lines;
+    if (d.type() == Document::Invoice || d.type() == Document::Pattern) {
+        if (d.cashAccounting())
+            ++lines;
+        if (d.taxPolicy() == QLatin1String("KATA"))
+            ++lines;
+    }
+    return lines;
+}
+
+// A reference of one character takes its line but is not printed.
+void DocumentLayout::drawRemarks(QPainter* painter, int, const QSizeF& size, double top)
+{
+    if (countRemarkLines() == 0)
+        return;
+    const LayoutTexts& t = layoutStyle.texts;
+    const Document& d = loadedDocument;
+    const double padding = mm(painter, 2.0);
+    const double column = int(qRound(0.5 * size.width()) - 2 * padding);
+    double y = top + 0.5 * padding;
+    painter->setPen(blackPen(painter));
+    const double h = lineHeight(painter, TextFont, 1.3);
+    const auto line = [&](const QString& text) {
+        drawText(painter, QRectF(padding, y, column, h), wrapped, text);
+        y += h;
+    };
+    const QPair<QString, QString> references[] = {{t.orderNumber, d.orderNumber()},
+                                                  {t.referenceNumber, d.referenceNumber()},
+                                                  {t.registrationCode, d.registrationCode()}};
+    for (const auto& [label, value] : references) {
+        if (value.trimmed().size() >= 2)
+            line(label + value);
+        else if (!value.trimmed().isEmpty())
+            y += h;
+    }
+    const bool invoiceLike = d.type() == Document::Invoice || d.type() == Document::Pattern;
+    if (invoiceLike && d.taxPolicy() == QLatin1String("KATA"))
+        line(t.smallTaxpayerNote);
+    if (invoiceLike && d.cashAccounting())
+        line(t.cashAccountingNote);
+    const int rule = int(y + 0.5 * padding);
+    painter->drawLine(1, rule, int(size.width() - 1), rule);
+}
+
+void DocumentLayout::drawDetailsHeader(QPainter* painter, int page, const QSizeF& size, double top)
+{
+    const LayoutTexts& t = layoutStyle.texts;
+    const Document& d = loadedDocument;
+    const double padding = mm(painter, 2.0);
+    const double width = size.width();
+    double y = top;
+    painter->setPen(blackPen(painter));
+
+    if (page == 1) {
+        const double h = lineHeight(painter, BoldFont, 1.3);
+        const double cell = width / 5;
+        const bool delivery = layoutStyle.deliveryCaptions && d.type() == Document::BusinessDocument
+                              && businessKind() == Document::DeliveryNote;
+        const auto cells = [&](const QStringList& texts) {
+            for (int k = 0; k < 5; ++k) {
+                if (k > 0)
+                    painter->drawLine(int(k * cell), int(y), int(k * cell), int(y + h));
+                drawText(painter, QRectF(k * cell, y, cell, h), Qt::AlignCenter, texts.at(k));
+            }
+        };
+        cells({t.paymentMethod, t.issued, delivery ? t.ordered : t.fulfilled, delivery ? t.deliveryDue : t.dueDate,
+               d.type() == Document::Invoice ? t.invoiceNumber : t.identifier});
+        if (layoutStyle.fullWidthDataRowRules)
+            painter->drawLine(0, qRound(y + h), qRound(width), qRound(y + h));
+        else
+            painter->drawLine(1, int(y + h), int(width - 1), int(y + h));
+        y += h;
+        cells({d.paymentMethod(), dateText(d.issueDate()), dateText(d.fulfilmentDate()), dateText(d.paymentDueDate()),
+               d.numberText()});
+        if (layoutStyle.fullWidthDataRowRules)
+            painter->drawLine(0, int(y + h), int(width), int(y + h));
+        else
+            painter->drawLine(1, int(y + h), int(width - 1), int(y + h));
+        y += h;
+    }
+
+    const double h = lineHeight(painter, SmallFont, 1.3);
+    const double unit = columnUnit(width, padding);
+    const double upper = y + layoutStyle.captionLine * h;
+    drawText(painter, QRectF(padding, upper, 100 * unit, h), Qt::AlignLeft, t.numberAndName);
+    double x = padding;
+    for (const ItemColumn& column : layoutStyle.columns) {
+        const double columnWidth = column.units * unit;
+        if (!column.upperCaption.isEmpty())
+            drawText(painter, QRectF(x, upper, columnWidth, h), column.alignment, column.upperCaption);
+        drawText(painter, QRectF(x, upper + h, columnWidth, h), column.alignment, column.lowerCaption);
+        x += columnWidth + padding;
+    }
+}
+
+// ---- rows ----
+
+void DocumentLayout::drawDetail(QPainter* painter, int index, const QSizeF& size)
+{
+    if (index < 0 || index >= rows.size())
+        return;
+    const DocumentDetail& row = rows.at(index);
+    currentFont = -1;
+    painter->setPen(blackPen(painter));
+    switch (row.kind) {
+    case DocumentDetail::ItemRow:
+        drawItemRow(painter, index, size);
+        break;
+    case DocumentDetail::RemarkRow: {
+        const double padding = mm(painter, 2.0);
+        lineHeight(painter, BodyFont, 1.5);
+        drawText(painter, QRectF(mm(painter, 15.0), 0, size.width() - 2 * padding, size.height()), leftCentred, row.text);
+        break;
+    }
+    case DocumentDetail::SubtotalRow:
+        if (layoutStyle.vatSubtotals)
+            drawSubtotalRow(painter, row, size);
+        break;
+    case DocumentDetail::TotalRow:
+        if (layoutStyle.total == LayoutStyle::Total::ReverseCharge)
+            drawReverseChargeTotalRow(painter, row, size);
+        else
+            drawTotalRow(painter, row, size);
+        break;
+    default:
+        break;
+    }
+}
+
+QString DocumentLayout::itemCell(const ItemColumn& column, const DocumentItem& item) const
+{
+    QString text;
+    switch (column.value) {
+    case ItemColumn::StatisticalCode:
+        text = item.statisticalCode();
+        break;
+    case ItemColumn::ItemCode:
+        text = item.itemCode();
+        break;
+    case ItemColumn::Quantity:
+        text = fixed2(item.quantity());
+        break;
+    case ItemColumn::Unit:
+        text = item.unit();
+        break;
+    case ItemColumn::Price:
+        text = fixed2(item.price());
+        break;
+    case ItemColumn::Discount:
+        text = fixed2(item.discountPercent());
+        break;
+    case ItemColumn::NetAmount:
+        text = fixed2(item.netAmount());
+        break;
+    case ItemColumn::VatPercent:
+        text = fixed2(item.vat().percentage());
+        break;
+    case ItemColumn::VatAmount:
+        text = fixed2(item.vatAmount());
+        break;
+    case ItemColumn::GrossAmount:
+        text = fixed2(item.grossAmount());
+        break;
+    }
+    return column.withCurrency ? text + QLatin1Char(' ') + loadedDocument.currency() : text;
+}
+
+// Item rows always show two decimals, whatever the rounding of the format.
+void DocumentLayout::drawItemRow(QPainter* painter, int index, const QSizeF& size)
+{
+    const QStringList& texts = itemTexts.at(index);
+    const double padding = mm(painter, 2.0);
+    const double h = lineHeight(painter, BodyFont, 1.5);
+    const double unit = columnUnit(size.width(), padding);
+    drawText(painter, QRectF(padding, padding, 100 * unit, h), Qt::AlignLeft, texts.at(0));
+    double x = padding;
+    for (int i = 0; i < layoutStyle.columns.size(); ++i) {
+        const ItemColumn& column = layoutStyle.columns.at(i);
+        const double columnWidth = column.units * unit;
+        drawText(painter, QRectF(x, padding + h, columnWidth, h), column.alignment, texts.at(i + 1));
+        x += columnWidth + padding;
+    }
+}
+
+void DocumentLayout::drawSubtotalRow(QPainter* painter, const DocumentDetail& row, const QSizeF& size)
+{
+    const LayoutTexts& t = layoutStyle.texts;
+    const QString currency = QLatin1Char(' ') + loadedDocument.currency();
+    const double padding = mm(painter, 2.0);
+    const double unit = columnUnit(size.width(), padding);
+    if (layoutStyle.insetSummaryRules)
+        painter->drawLine(1, 0, int(size.width() - 1), 0);
+    else
+        painter->drawLine(0, 0, int(size.width()), 0);
+    useFont(painter, BodyFont);
+    const double h = (size.height() - 2 * padding) / 3;
+
+    const Vat& rate = row.subtotal.rate;
+    const QString percentage = fixed2(rate.percentage());
+    QString label = rate.getName().trimmed();
+    if (label.isEmpty())
+        label = percentage + QStringLiteral(" %-os ") + QStringLiteral("ÁFA");
+    drawText(painter, QRectF(padding, h + padding, 50 * unit, h), leftCentred, label + t.subtotalEnding);
+
+    const QString labels[] = {t.subtotalNet, t.subtotalVat.arg(percentage), t.subtotalGross};
+    const QString values[] = {fixed2(row.subtotal.netSum()), fixed2(row.subtotal.vatSum()), fixed2(row.subtotal.grossSum())};
+    for (int i = 0; i < 3; ++i) {
+        const double y = padding + i * h;
+        drawText(painter, QRectF(5 * padding + layoutStyle.subtotalLabelUnits * unit, y, layoutStyle.subtotalLabelWidth * unit, h),
+                          rightCentred, labels[i]);
+        drawText(painter, QRectF(9 * padding + 84 * unit, y, 16 * unit, h), rightCentred, values[i] + currency);
+    }
+}
+
+// A stored exchange rate of 0 or less means none was given.
+bool DocumentLayout::showsExchangeRate() const
+{
+    const double rate = loadedDocument.exchangeRate();
+    return loadedDocument.type() == Document::Invoice && rate > 0.0 && rate != 1.0;
+}
+
+QString DocumentLayout::notes() const
+{
+    return intermediated ? layoutStyle.texts.intermediatedNote + loadedDocument.remark() : loadedDocument.remark();
+}
+
+// The totals are rounded by the format: to whole units for the steps 1 and 5 (the gross then to
+// a multiple of 5 for step 5), to cents otherwise; amounts in the home currency are the shown
+// net and VAT converted and rounded one by one, their gross the sum of the two.
+void DocumentLayout::drawTotalRow(QPainter* painter, const DocumentDetail& row, const QSizeF& size)
+{
+    const LayoutTexts& t = layoutStyle.texts;
+    const Document& d = loadedDocument;
+    const QString currency = QLatin1Char(' ') + d.currency();
+    const bool bilingual = layoutStyle.total == LayoutStyle::Total::Bilingual;
+    const int step = rounding();
+    double net = 0;
+    double vat = 0;
+    double gross = 0;
+    if (step == 1 || step == 5) {
+        const qint64 wholeNet = roundToMultiple(1, row.subtotal.netSum());
+        const qint64 wholeVat = roundToMultiple(1, row.subtotal.vatSum());
+        net = double(wholeNet);
+        vat = double(wholeVat);
+        gross = double(step == 5 ? roundToMultiple(5, double(wholeNet + wholeVat)) : wholeNet + wholeVat);
+    } else {
+        net = roundTo(2, row.subtotal.netSum());
+        vat = roundTo(2, row.subtotal.vatSum());
+        gross = row.subtotal.grossSum();
+    }
+
+    const double padding = mm(painter, 2.0);
+    const double unit = columnUnit(size.width(), padding);
+    if (layoutStyle.insetSummaryRules)
+        painter->drawLine(1, 0, int(size.width() - 1), 0);
+    else
+        painter->drawLine(0, 0, int(size.width()), 0);
+    useFont(painter, BodyFont);
+    const double h = (size.height() - 2 * padding) / 7;
+    const auto line = [&](int i) { return padding + i * h; };
+
+    const QString caption = d.type() == Document::Invoice ? t.invoiceSummary : t.summary;
+    QString grossLabel = t.totalGross;
+    if (step == 5) {
+        const QString unrounded = bilingual && layoutStyle.roundingNoteTwoDecimals ? fixed2(net + vat) : formatMoney(net + vat);
+        grossLabel = QStringLiteral("Bruttó (") + unrounded + currency + t.roundedGrossEnding;
+    }
+    const QString labels[] = {t.totalNet, t.totalVat, grossLabel};
+    const double amounts[] = {net, vat, gross};
+    double labelX = 5 * padding + 30 * unit;
+    double labelWidth = 60 * unit;
+    if (bilingual) {
+        labelX = 5 * padding + layoutStyle.totalLabelUnits * unit;
+        labelWidth = 20 * unit;
+        drawText(painter, QRectF(padding, line(0), 33 * unit, h), leftCentred, caption);
+    } else {
+        drawText(painter, QRectF(padding, line(1), 50 * unit, h), leftCentred, caption);
+    }
+    const bool homeAmounts = bilingual && showsExchangeRate();
+    if (homeAmounts)
+        drawText(painter, QRectF(padding + layoutStyle.exchangeRateUnits * unit, line(1), 35 * unit, h), leftCentred,
+                          t.exchangeRate + fixed2(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode()
+                              + QLatin1Char('/') + homeCurrencyCode + QLatin1Char(')'));
+    for (int i = 0; i < 3; ++i)
+        drawText(painter, QRectF(labelX, line(i), labelWidth, h), rightCentred, labels[i]);
+    if (homeAmounts) {
+        const qint64 homeNet = roundToMultiple(1, d.exchangeRate() * net);
+        const qint64 homeVat = roundToMultiple(1, d.exchangeRate() * vat);
+        const qint64 home[] = {homeNet, homeVat, homeNet + homeVat};
+        for (int i = 0; i < 3; ++i)
+            drawText(painter, QRectF(9 * padding + layoutStyle.homeAmountUnits * unit, line(i), layoutStyle.homeAmountWidth * unit, h),
+                              rightCentred,
+                              QLatin1Char('(') + wholeNumber(home[i]) + QLatin1Char(' ') + homeCurrencyCode + QLatin1Char(')'));
+    }
+    for (int i = 0; i < 3; ++i)
+        drawText(painter, QRectF(9 * padding + 84 * unit, line(i), 16 * unit, h), rightCentred, formatMoney(amounts[i]) + currency);
+    drawText(painter, QRectF(padding, line(4), 100 * unit, 4 * h), wrapped, notes());
+}
+
+// Under the reverse charge only the net total is printed, rounded by the format (to a multiple
+// of 5 itself for step 5), with the note that the buyer owes the VAT.
+void DocumentLayout::drawReverseChargeTotalRow(QPainter* painter, const DocumentDetail& row, const QSizeF& size)
+{
+    const LayoutTexts& t = layoutStyle.texts;
+    const Document& d = loadedDocument;
+    const int step = rounding();
+    const double net = step == 1 || step == 5 ? double(roundToMultiple(step, row.subtotal.netSum()))
+                                              : roundTo(2, row.subtotal.netSum());
+    const double padding = mm(painter, 2.0);
+    const double unit = columnUnit(size.width(), padding);
+    painter->drawLine(0, 0, int(size.width()), 0);
+    useFont(painter, BodyFont);
+    const double h = (size.height() - 2 * padding) / 7;
+
+    drawText(painter, QRectF(padding, padding, 50 * unit, h), leftCentred,
+                      d.type() == Document::Invoice ? t.invoiceSummary : t.summary);
+    if (layoutStyle.reverseChargeExchangeRate && showsExchangeRate())
+        drawText(painter, QRectF(padding + 50 * unit, padding, 25 * unit, h), leftCentred,
+                          t.exchangeRate + fixed2(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() + QLatin1Char('/')
+                              + homeCurrencyCode + QLatin1Char(')'));
+    drawText(painter, QRectF(5 * padding + 60 * unit, padding, 30 * unit, h), rightCentred, t.totalNet);
+    drawText(painter, QRectF(7 * padding + 84 * unit, padding, 16 * unit, h), rightCentred,
+                      formatMoney(net) + QLatin1Char(' ') + d.currency());
+    drawText(painter, QRectF(padding, padding + 2 * h, 100 * unit, 2 * h), wrapped, reverseChargeNote);
+    drawText(painter, QRectF(padding, padding + 4 * h, 100 * unit, 3 * h), wrapped, notes());
+}
+
+// ---- footer ----
+
+void DocumentLayout::drawFooter(QPainter* painter, int page, const QSizeF& size)
+{
+    const LayoutTexts& t = layoutStyle.texts;
+    const Document& d = loadedDocument;
+    const double width = size.width();
+    const double padding = mm(painter, 2.0);
+    const double x0 = padding;
+    currentFont = -1;
+    painter->setPen(blackPen(painter));
+    const double h = lineHeight(painter, TinyFont, 1.5);
+
+    if (page == getPageCount()) {
+        const double signature = mm(painter, 50.0);
+        painter->drawLine(int(x0), int(x0), int(x0 + signature), int(x0));
+        drawText(painter, QRect(int(x0), int(x0), int(signature), int(h)), Qt::AlignCenter, t.issuer);
+        if (d.paymentDueDate() == d.issueDate()) {
+            painter->drawLine(int(width - padding - signature), int(x0), int(width - padding), int(x0));
+            drawText(painter, QRect(int(width - padding - signature), int(x0), int(signature), int(h)), Qt::AlignCenter,
+                              t.receiver);
+        }
+        if (d.electronicInvoice() && layoutStyle.electronicInvoiceNote) {
+            useFont(painter, BodyFont);
+            painter->setPen(redPen(painter));
+            drawText(painter, QRect(int(x0), int(x0 + h), int(width - 2 * padding), int(h)), Qt::AlignCenter | Qt::TextWordWrap,
+                              electronicInvoiceNote);
+            useFont(painter, TinyFont);
+            painter->setPen(blackPen(painter));
+        }
+    }
+
+    const double y = mm(painter, 10.0);
+    painter->drawLine(1, int(y), int(width - 1), int(y));
+    drawText(painter, QRectF(x0, y, width - 2 * padding, h), wrapped, legalText);
+    drawText(painter, QRectF(x0, y + h, width - 2 * padding, h), wrapped, programCredit);
+
+    useFont(painter, SmallFont);
+    const QString pageText = t.page.arg(page).arg(getPageCount());
+    const double textWidth = painter->fontMetrics().size(Qt::TextSingleLine, pageText).width() * 1.2;
+    drawText(painter, QRectF(width - padding - textWidth, y + h, textWidth, h), Qt::AlignRight, pageText);
+}
+
+} // namespace TB

@@ -1,0 +1,7 @@
+#include "TB/printing/DocumentPainter.h"
+
+namespace TB {
+
+DocumentPainter::DocumentPainter() = default;
+
+} // namespace TB

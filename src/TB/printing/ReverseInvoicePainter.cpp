@@ -1,0 +1,9 @@
+#include "TB/printing/ReverseInvoicePainter.h"
+
+namespace TB {
+
+ReverseInvoicePainter::ReverseInvoicePainter() : BaseDocumentPainter(LayoutStyle::reverseCharge01())
+{
+}
+
+} // namespace TB

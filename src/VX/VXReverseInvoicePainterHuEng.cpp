@@ -1,0 +1,10 @@
+#include "VX/VXReverseInvoicePainterHuEng.h"
+
+namespace VX {
+
+VXReverseInvoicePainterHuEng::VXReverseInvoicePainterHuEng()
+    : BaseDocumentPainterHuEngVexo(0, TB::LayoutStyle::reverseCharge2019())
+{
+}
+
+} // namespace VX

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "DocumentFixture.h"
+
+#include "TB/document/Document.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+// Documents printed through the real document model on a SQLite file: the company of
+// Docs::setUpCompany, every format registered with its layout, and besides the stored 27 %
+// and the exempt 0 % "AAM" rates a 5 % rate without a name and a second exempt rate "TAM".
+namespace Print {
+
+// Opens the database and registers the formats for a test class (skipped when it cannot);
+// reset gives each test the company's settings again; close undoes every seam.
+bool open();
+void reset();
+void close();
+// Gives the settings an INI file whose automatic output folder is the given one.
+void setAutoSaveFolder(const QString& folder);
+
+int fivePercentRateId();
+int secondExemptRateId();
+// A line at a stored rate (Docs::standardRateId, Docs::exemptRateId, ...).
+TB::DocumentItem line(const QString& name, double price, double quantity, int rateId);
+
+// An invoice of the format with the given lines, saved with its final number.
+TB::Document savedInvoice(int formatId, const QList<TB::DocumentItem>& lines);
+TB::Document saved(TB::Document document);
+
+// Writes the stored document into dir/<name>.pdf through its format (the document's output);
+// the path, or an empty one with the test failed.
+QString exportPdf(const TB::Document& document, const QTemporaryDir& dir, const QString& name = QStringLiteral("out"));
+// The same through a print preview of the format's painter with the print mode given.
+QString previewPdf(const TB::Document& document, const QTemporaryDir& dir, int mode = 0,
+                   const QString& name = QStringLiteral("preview"));
+
+} // namespace Print

@@ -1,0 +1,297 @@
+#include "TestRegistry.h"
+
+#include "PdfTools.h"
+#include "PrintFixture.h"
+
+#include "TB/foundation/MessageService.h"
+#include "TB/printing/BaseDocumentPainterHuEng.h"
+#include "TB/printing/BaseDocumentPainterHuEng2019.h"
+#include "TB/printing/DocumentPainter01.h"
+#include "TB/printing/DocumentPainter02.h"
+#include "TB/printing/ReverseInvoicePainter01.h"
+#include "TB/printing/ReverseInvoicePainter02.h"
+#include "VX/VXReverseInvoicePainter.h"
+#include "VX/VXReverseInvoicePainterHuEng.h"
+
+#include <QtTest>
+#include <typeinfo>
+
+using TypePairs = QList<QPair<int, int>>;
+
+namespace {
+const TB::Document::DocumentFormat* formatOf(int id)
+{
+    for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+        if (format.getId() == id)
+            return &format;
+    return nullptr;
+}
+
+QList<int> acceptedIds(TB::Document::DocumentFormatList& list)
+{
+    QList<int> ids;
+    for (const TB::Document::DocumentFormat& format : std::as_const(list))
+        if (list.acceptsItem(format))
+            ids << format.getId();
+    return ids;
+}
+
+// The layouts the invoice data, the audit export and the printing treat as reverse charge.
+bool isReverseChargePainter(const KM::DocumentPainter* painter)
+{
+    return dynamic_cast<const TB::ReverseInvoicePainter*>(painter) || dynamic_cast<const TB::ReverseInvoicePainter02*>(painter)
+           || dynamic_cast<const VX::VXReverseInvoicePainter*>(painter)
+           || dynamic_cast<const VX::VXReverseInvoicePainterHuEng*>(painter);
+}
+}
+
+class FormatRegistryTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!Print::open())
+            return;
+    }
+    void cleanupTestCase() { Print::close(); }
+    void init()
+    {
+        Print::reset();
+        TB::Document::initTypesAndFormats();
+    }
+    void cleanup()
+    {
+        TB::Document::setFormatChooser(nullptr);
+        TB::setMessageHandler(nullptr);
+    }
+
+    void painters_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("painterClass");
+        QTest::addColumn<int>("rounding");
+        const auto row = [](int id, const std::type_info& type, int rounding) {
+            QTest::addRow("%d", id) << id << QString::fromLatin1(type.name()) << rounding;
+        };
+        for (int id : {1001, 2001, 3001})
+            row(id, typeid(TB::DocumentPainter), id == 2001 ? 0 : 1);
+        row(1002, typeid(TB::DocumentPainter), 5);
+        row(1101, typeid(TB::DocumentPainter), 0);
+        row(1003, typeid(TB::DocumentPainter01), 1);
+        row(1004, typeid(TB::DocumentPainter01), 5);
+        for (int id : {1102, 2002, 2101})
+            row(id, typeid(TB::DocumentPainter01), 0);
+        for (int id : {2012, 2111, 2211})
+            row(id, typeid(TB::DocumentPainter01), 1);
+        row(1005, typeid(TB::DocumentPainter02), 1);
+        row(1006, typeid(TB::DocumentPainter02), 5);
+        row(1104, typeid(TB::DocumentPainter02), 0);
+        for (int id : {1103, 2003, 2102})
+            row(id, typeid(TB::BaseDocumentPainterHuEng), 0);
+        for (int id : {2013, 2112, 2212})
+            row(id, typeid(TB::BaseDocumentPainterHuEng), 1);
+        row(1105, typeid(TB::BaseDocumentPainterHuEng2019), 0);
+        row(1201, typeid(TB::ReverseInvoicePainter), 1);
+        row(1202, typeid(TB::ReverseInvoicePainter), 5);
+        row(1203, typeid(TB::ReverseInvoicePainter01), 1);
+        row(1204, typeid(TB::ReverseInvoicePainter01), 5);
+        row(1205, typeid(TB::ReverseInvoicePainter01), 5);   // "Not rounded" in its name only
+        row(1206, typeid(TB::ReverseInvoicePainter02), 1);
+        row(1207, typeid(TB::ReverseInvoicePainter02), 5);
+        row(1208, typeid(TB::ReverseInvoicePainter02), 0);
+        row(10001, typeid(VX::BaseDocumentPainterVexo), 1);
+        row(10002, typeid(VX::BaseDocumentPainterHuEngVexo), 1);
+        row(10003, typeid(VX::BaseDocumentPainterVexo), 5);
+        row(10004, typeid(VX::BaseDocumentPainterHuEngVexo), 5);
+        row(10101, typeid(VX::BaseDocumentPainterHuEngVexo), 0);
+        row(10201, typeid(VX::VXReverseInvoicePainter), 1);
+        row(10202, typeid(VX::VXReverseInvoicePainterHuEng), 1);
+        row(10203, typeid(VX::VXReverseInvoicePainter), 5);
+        row(10204, typeid(VX::VXReverseInvoicePainterHuEng), 5);
+        row(10205, typeid(VX::VXReverseInvoicePainter), 0);
+        row(10206, typeid(VX::VXReverseInvoicePainter), 0);   // the Hungarian layout despite its name
+    }
+
+    // Each format has a painter of its own, of its layout's class, prepared with its rounding.
+    void painters()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, painterClass);
+        QFETCH(int, rounding);
+        TB::Document::initExtraVexoTypes();
+        const TB::Document::DocumentFormat* format = formatOf(id);
+        QVERIFY(format);
+        QVERIFY(format->painter);
+        QCOMPARE(QString::fromLatin1(typeid(*format->painter).name()), painterClass);
+        QCOMPARE(format->rounding, rounding);
+        QCOMPARE(format->painter->getRounding(), rounding);
+        QVERIFY(format->painter->hasBegun());
+        QCOMPARE(TB::documentPainters.count(format->painter), 1);
+    }
+
+    // Reporting, the audit export and printing decide reverse charge by the same formats.
+    void reverseChargeAgreesWithTheLayouts()
+    {
+        TB::Document::initExtraVexoTypes();
+        QCOMPARE(TB::documentFormats.size(), 42);
+        for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats)) {
+            const auto* layout = dynamic_cast<const TB::DocumentLayout*>(format.painter);
+            QVERIFY(layout);
+            const bool reverseCharge = TB::Document::DocumentFormat::isReverseCharge(format.getId());
+            QVERIFY2(isReverseChargePainter(format.painter) == reverseCharge, qPrintable(QString::number(format.getId())));
+            QVERIFY2(layout->isReverseChargeLayout() == reverseCharge, qPrintable(QString::number(format.getId())));
+            int builtIn = -1;
+            QVERIFY(TB::Document::DocumentFormat::roundingOf(format.getId(), builtIn));
+            QCOMPARE(format.rounding, builtIn);
+        }
+    }
+
+    // Registering again replaces every painter; stopping releases them all.
+    void registeredOncePerRun()
+    {
+        QCOMPARE(TB::documentFormats.size(), 31);
+        QCOMPARE(TB::documentPainters.size(), 31);
+        TB::Document::initTypesAndFormats();
+        QCOMPARE(TB::documentFormats.size(), 31);
+        QCOMPARE(TB::documentPainters.size(), 31);
+        for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+            QVERIFY(TB::documentPainters.contains(format.painter));
+        TB::Document::clearPainters();
+        QVERIFY(TB::documentPainters.isEmpty());
+    }
+
+    void everyFormatPrints_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("bilingual");
+        QTest::addColumn<bool>("reverseCharge");
+        // The bilingual reverse-charge formats of the partner system print in Hungarian until
+        // that system brings its own layouts.
+        const QList<int> bilingual{1103, 1105, 2003, 2013, 2102, 2112, 2212, 10002, 10004, 10101};
+        TB::Document::initExtraVexoTypes();
+        for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+            QTest::addRow("%d", format.getId()) << format.getId() << bilingual.contains(format.getId())
+                                                << TB::Document::DocumentFormat::isReverseCharge(format.getId());
+    }
+
+    // Every format prints a one-page A4 document of its own kind: parties, number, the line,
+    // its page line in its language and the totals its layout has.
+    void everyFormatPrints()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, bilingual);
+        QFETCH(bool, reverseCharge);
+        TB::Document::initExtraVexoTypes();
+        const TB::Document::DocumentFormat* format = formatOf(id);
+        QVERIFY(format);
+        TB::Document document = Docs::ofKind(format->type, format->subtype);
+        document.setFormatId(id);
+        document.items().append(Print::line(QStringLiteral("Gyertya"), 1000, 2, Docs::standardRateId()));
+        document = Print::saved(document);
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        QCOMPARE(PdfTools::pageCount(path), 1);
+        QVERIFY2(PdfTools::pageSize(path).contains(QLatin1String("(A4)")), qPrintable(PdfTools::pageSize(path)));
+        const QString text = PdfTools::text(path);
+        QStringList expected{QStringLiteral("Faggyú Kft."), QStringLiteral("Alfa Kft."), document.numberText(),
+                             QStringLiteral("1. Gyertya"), QStringLiteral("2 000,00"),
+                             bilingual ? QStringLiteral("Oldal/Page: 1/1.") : QStringLiteral("Oldal: 1/1.")};
+        if (reverseCharge)
+            expected << QStringLiteral("Fordított adózás!");
+        else
+            expected << QStringLiteral("540,00") << QStringLiteral("2 540");
+        for (const QString& part : std::as_const(expected))
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral("\n") + text));
+        QCOMPARE(text.contains(QStringLiteral("540,00")), !reverseCharge);
+        QCOMPARE(text.contains(QStringLiteral("Oldal/Page")), bilingual);
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<TypePairs>("filter");
+        QTest::addColumn<bool>("hideObsolete");
+        QTest::addColumn<QList<int>>("accepted");
+        QTest::newRow("invoices offered") << TypePairs{{1, 0}} << true
+                                          << QList<int>{1005, 1006, 1105, 1206, 1207, 1208};
+        QTest::newRow("business documents offered")
+            << TypePairs{{2, 21}, {2, 22}, {2, 23}} << true
+            << QList<int>{2002, 2003, 2012, 2013, 2101, 2102, 2111, 2112, 2211, 2212};
+        QTest::newRow("every invoice format")
+            << TypePairs{{1, 0}} << false
+            << QList<int>{1001, 1002, 1003, 1004, 1005, 1006, 1101, 1102, 1103, 1104, 1105, 1201, 1202, 1203, 1204, 1205, 1206, 1207, 1208};
+    }
+
+    void filters()
+    {
+        QFETCH(TypePairs, filter);
+        QFETCH(bool, hideObsolete);
+        QFETCH(QList<int>, accepted);
+        TB::Document::DocumentFormatList list = TB::documentFormats;
+        list.clearFilter();
+        list.setHideObsolete(hideObsolete);
+        for (const auto& [type, subtype] : filter)
+            list.addFilter(type, subtype);
+        QCOMPARE(acceptedIds(list), accepted);
+        QCOMPARE(TB::Document::DocumentFormat::subtypeOf(2101), 22);
+        QCOMPARE(TB::Document::DocumentFormat::subtypeOf(3001), 23);
+        QCOMPARE(TB::Document::DocumentFormat::subtypeOf(4711), 21);
+    }
+
+    void resolvePainter_data()
+    {
+        QTest::addColumn<int>("storedId");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("resolvedId");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("a registered format") << 2012 << -1 << 2012 << false;
+        QTest::newRow("an unknown id, a format chosen") << 4711 << 2102 << 2102 << true;
+        QTest::newRow("an unknown id, nothing chosen") << 4711 << -1 << -1 << true;
+        QTest::newRow("an unknown id, an unknown choice") << 4711 << 4712 << -1 << true;
+    }
+
+    // An unknown stored format offers the formats of the document's type, obsolete ones too.
+    void resolvePainter()
+    {
+        QFETCH(int, storedId);
+        QFETCH(int, chosen);
+        QFETCH(int, resolvedId);
+        QFETCH(bool, offered);
+        QList<int> offeredIds;
+        QString title;
+        TB::Document::setFormatChooser([&](const QString& caption, const QList<QPair<int, QString>>& formats) {
+            title = caption;
+            for (const auto& format : formats)
+                offeredIds << format.first;
+            return chosen;
+        });
+        QStringList messages;
+        TB::setMessageHandler([&](TB::MessageKind, const QString&, const QString& text, int, int) {
+            messages << text;
+            return TB::Button::Ok;
+        });
+
+        TB::Document::DocumentFormat format;
+        format.setId(storedId);
+        KM::DocumentPainter* painter = format.resolvePainter(TB::Document::BusinessDocument);
+
+        QCOMPARE(painter != nullptr, resolvedId != -1);
+        if (painter) {
+            QCOMPARE(format.getId(), resolvedId);
+            QCOMPARE(painter, formatOf(resolvedId)->painter);
+            QCOMPARE(format.getName(), formatOf(resolvedId)->getName());
+        } else {
+            QCOMPARE(messages, QStringList{QStringLiteral("Format of the document is invalid!")});
+        }
+        if (offered) {
+            QCOMPARE(title, QStringLiteral("Format of the document is invalid!"));
+            QCOMPARE(offeredIds, (QList<int>{2001, 2002, 2003, 2012, 2013, 2101, 2102, 2111, 2112, 2211, 2212}));
+        } else {
+            QVERIFY(offeredIds.isEmpty());
+        }
+    }
+};
+
+TB_REGISTER_TEST(FormatRegistryTest)
+#include "tst_FormatRegistry.moc"
