@@ -5,6 +5,8 @@
 #include "TB/editor/DocumentEditing.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/printing/DocumentPainters.h"
+#include "TB/reporting/NAVOnlineInvoiceXML.h"
 
 #include <QDir>
 #include <QFile>
@@ -263,6 +265,11 @@ private slots:
         QCOMPARE(TB::settings.getDocumentAutoSaveDir(), folder);
         Editing::setOutputFileWriter(writeFiles);
         Document invoice = Docs::invoice();
+        for (TB::DocumentParty* party : {&invoice.seller(), &invoice.customer()}) {
+            party->publicPlaceName = QStringLiteral("Fő");
+            party->publicPlaceType = QStringLiteral("utca");
+            party->houseNumber = QStringLiteral("1");
+        }
         QString error;
         QVERIFY2(Editing::saveDocument(invoice, {false, false, false}, Docs::db(), error), qPrintable(error));
         QString warning;
@@ -278,6 +285,44 @@ private slots:
             QVERIFY(warning.contains(QStringLiteral("SZ_2024_00001_01.xml")));
             QCOMPARE(Docs::count(), 1);
         }
+    }
+
+    // The real output files: the PDF through the format's layout, the invoice data as XML.
+    void outputFilesWritten()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TB::registerDocumentPainters();
+        Document::initTypesAndFormats();
+        Document::setInvoiceDataBuilder([](const Document& document, const QString& fileName, QString& error) {
+            QString xml;
+            return TB::NAVOnlineInvoiceXML().doExport(fileName, document, xml, error) == 0;
+        });
+        QTemporaryDir dir;
+        QSettings ini(dir.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
+        TB::settings.iniSettings = &ini;
+        TB::settings.setDocumentAutoSaveEnabled(true);
+        TB::settings.setDocumentAutoSaveDir(dir.path());
+        Document invoice = Docs::invoice();
+        for (TB::DocumentParty* party : {&invoice.seller(), &invoice.customer()}) {
+            party->publicPlaceName = QStringLiteral("Fő");
+            party->publicPlaceType = QStringLiteral("utca");
+            party->houseNumber = QStringLiteral("1");
+        }
+        QString error;
+        QVERIFY2(Editing::saveDocument(invoice, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QString warning;
+        const bool written = Editing::exportAfterSave(invoice, warning);
+        TB::settings.iniSettings = nullptr;
+        Document::setInvoiceDataBuilder(nullptr);
+        Document::clearPainters();
+        QVERIFY2(written, qPrintable(warning));
+        QFile pdf(dir.filePath(QStringLiteral("SZ_2024_00001_01.pdf")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QFile xml(dir.filePath(QStringLiteral("SZ_2024_00001_01.xml")));
+        QVERIFY(xml.open(QIODevice::ReadOnly));
+        QVERIFY(xml.readAll().contains("SZ 2024/00001"));
     }
 
     // Reopened, an issued invoice refuses a save; its copy is a new document of today.
