@@ -132,25 +132,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
-    <name>AutoDocs</name>
-    <message>
-        <source>The definition no longer exists</source>
-        <translation>Az ismétlődő számla definíciója már nem létezik</translation>
-    </message>
-    <message>
-        <source>The database gave the new definition no key</source>
-        <translation>Az adatbázis nem adott azonosítót az új definíciónak</translation>
-    </message>
-    <message>
-        <source>Auto Document List</source>
-        <translation>Ismétlődő számlák listája</translation>
-    </message>
-    <message>
-        <source>Auto Document editor</source>
-        <translation>Ismétlődő számla szerkesztése</translation>
-    </message>
-</context>
-<context>
     <name>Basic</name>
     <message>
         <source>Critical error</source>
@@ -316,62 +297,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Empty result!</source>
         <translation>Üres eredmény!</translation>
     </message>
-    <message>
-        <source> - Undefined - </source>
-        <translation> - Nincs megadva - </translation>
-    </message>
-    <message>
-        <source>Customer</source>
-        <translation>Vevő</translation>
-    </message>
-    <message>
-        <source>Pattern</source>
-        <translation>Minta</translation>
-    </message>
-    <message>
-        <source>Registration Id/Code</source>
-        <translation>Rendszám/azonosító</translation>
-    </message>
-    <message>
-        <source>Order Id</source>
-        <translation>Megrendelésszám</translation>
-    </message>
-    <message>
-        <source>Reference number</source>
-        <translation>Hivatkozási szám</translation>
-    </message>
-    <message>
-        <source>Frequency</source>
-        <translation>Gyakoriság</translation>
-    </message>
-    <message>
-        <source>Next generatoin</source>
-        <translation>Következő számlázás</translation>
-    </message>
-    <message>
-        <source>The partner %1 asked for notifications but has no e-mail address</source>
-        <translation>%1 partner értesítést kért, de nincs megadva e-mail címe</translation>
-    </message>
-    <message>
-        <source>Mail template not found: %1</source>
-        <translation>A levélsablon nem található: %1</translation>
-    </message>
-    <message>
-        <source>Invalid e-mail address: %1</source>
-        <translation>Érvénytelen e-mail cím: %1</translation>
-    </message>
-    <message>
-        <source>Failed to connect to host</source>
-        <translation>Nem sikerült kapcsolódni a kiszolgálóhoz</translation>
-    </message>
-    <message>
-        <source>Failed to login</source>
-        <translation>Nem sikerült bejelentkezni</translation>
-    </message>
-    <message>
-        <source>Failed to send mail</source>
-        <translation>Nem sikerült elküldeni a levelet</translation>
-    </message>
 </context>
 <context>
     <name>Country</name>
@@ -536,10 +461,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>The invoice could not be queued for reporting.</source>
         <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
-    </message>
-    <message>
-        <source>Inv</source>
-        <translation>Szla</translation>
     </message>
     <message>
         <source>No folder is set for the automatic output files.</source>
@@ -746,10 +667,300 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>DocumentEditorDlg</name>
+    <message>
+        <source>Document Editor</source>
+        <translation>Bizonylatszerkesztő</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Preference</source>
+        <translation>Kedvezmény</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Registration Id</source>
+        <translation>Rendszám</translation>
+    </message>
+    <message>
+        <source>Order Id</source>
+        <translation>Megrendelésszám</translation>
+    </message>
+    <message>
+        <source>Reference Number</source>
+        <translation>Hivatkozási szám</translation>
+    </message>
+    <message>
+        <source>Date execution</source>
+        <translation>Teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>yyyy.MM.dd</source>
+        <translation>yyyy.MM.dd</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Kiállítás dátuma</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Fizetési határidő</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Példány</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>HUF</source>
+        <translation>HUF</translation>
+    </message>
+    <message>
+        <source>=</source>
+        <translation>=</translation>
+    </message>
+    <message>
+        <source>Save to Continue</source>
+        <translation>Mentés folytatásra</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Előnézet</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+P</source>
+        <translation>Ctrl+Shift+P</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Mentés</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Checking by issue</source>
+        <translation>Ellenőrzés példányonként</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Nyomtatás</translation>
+    </message>
+    <message>
+        <source>Ctrl+P</source>
+        <translation>Ctrl+P</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+    <message>
+        <source>New item...</source>
+        <translation>Új tétel...</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+N</source>
+        <translation>Ctrl+Shift+N</translation>
+    </message>
+    <message>
+        <source>Delete item</source>
+        <translation>Tétel törlése</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>Del</translation>
+    </message>
+    <message>
+        <source>Bank account of supplier on the document</source>
+        <translation>A szállító bankszámlája a bizonylaton</translation>
+    </message>
+    <message>
+        <source>Document format</source>
+        <translation>Bizonylat formátuma</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Megjegyzés</translation>
+    </message>
+    <message>
+        <source>Continous delivery</source>
+        <translation>Folyamatos teljesítés</translation>
+    </message>
+    <message>
+        <source>Get items from Worksheet</source>
+        <translation>Tételek munkalapról</translation>
+    </message>
+    <message>
+        <source>Car details</source>
+        <translation>Gépjármű adatai</translation>
+    </message>
+    <message>
+        <source>Net prise</source>
+        <translation>Nettó ár</translation>
+    </message>
+    <message>
+        <source>VAT value</source>
+        <translation>ÁFA érték</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Összesen</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentItem</name>
+    <message>
+        <source>Value</source>
+        <translation>Érték</translation>
+    </message>
+    <message>
+        <source>Item code</source>
+        <translation>Cikkszám</translation>
+    </message>
+    <message>
+        <source>Customs code</source>
+        <translation>VTSZ/SZJ</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Megnevezés</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Mennyiségi egység</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Mennyiség</translation>
+    </message>
+    <message>
+        <source>Net prise</source>
+        <translation>Nettó ár</translation>
+    </message>
+    <message>
+        <source>VAT (%)</source>
+        <translation>ÁFA (%)</translation>
+    </message>
+    <message>
+        <source>Preference (%)</source>
+        <translation>Kedvezmény (%)</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+    <message>
+        <source>Intermediated service?</source>
+        <translation>Közvetített szolgáltatás?</translation>
+    </message>
+    <message>
+        <source>Item code can not be empty!</source>
+        <translation>A cikkszám nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Name can not be empty!</source>
+        <translation>A megnevezés nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Unit can not be empty!</source>
+        <translation>A mennyiségi egység nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Amount can not be zero!</source>
+        <translation>A mennyiség nem lehet nulla!</translation>
+    </message>
+    <message>
+        <source>Price can not be zero!</source>
+        <translation>Az ár nem lehet nulla!</translation>
+    </message>
+    <message>
+        <source>The discount is invalid (&gt;=0, &lt;100)!</source>
+        <translation>A kedvezmény érvénytelen (&gt;=0, &lt;100)!</translation>
+    </message>
+    <message>
+        <source>You should select a VAT key!</source>
+        <translation>Válasszon ÁFA-kulcsot!</translation>
+    </message>
+    <message>
+        <source>Empty line(s) at the end of comment! Please remove it!</source>
+        <translation>Üres sor(ok) a megjegyzés végén! Kérem, törölje!</translation>
+    </message>
+    <message>
+        <source>Comment (line=%1) is too long!</source>
+        <translation>A megjegyzés (%1. sor) túl hosszú!</translation>
+    </message>
+</context>
+<context>
     <name>DocumentItemList</name>
     <message>
         <source>There are no document item with for the specified header</source>
         <translation>Nincsenek tételek a megadott bizonylatfejhez</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Igen</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nem</translation>
+    </message>
+    <message>
+        <source>Item code</source>
+        <translation>Cikkszám</translation>
+    </message>
+    <message>
+        <source>Customs code</source>
+        <translation>VTSZ/SZJ</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Megnevezés</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Mennyiség</translation>
+    </message>
+    <message>
+        <source>Unit price</source>
+        <translation>Egységár</translation>
+    </message>
+    <message>
+        <source>Preference</source>
+        <translation>Kedvezmény</translation>
+    </message>
+    <message>
+        <source>Net item price</source>
+        <translation>Nettó egységár</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>ÁFA</translation>
+    </message>
+    <message>
+        <source>Item total</source>
+        <translation>Tétel összesen</translation>
+    </message>
+    <message>
+        <source>Mediated service</source>
+        <translation>Közvetített szolgáltatás</translation>
     </message>
 </context>
 <context>
@@ -773,29 +984,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>Password again:</source>
         <translation>Jelszó újra:</translation>
-    </message>
-</context>
-<context>
-    <name>GenAutoInvoicesDlg</name>
-    <message>
-        <source>Generate Auto Documents</source>
-        <translation>Ismétlődő számlák elkészítése</translation>
-    </message>
-    <message>
-        <source>To File (PDF, XML)</source>
-        <translation>Fájlba (PDF, XML)</translation>
-    </message>
-    <message>
-        <source>To Printer</source>
-        <translation>Nyomtatóra</translation>
-    </message>
-    <message>
-        <source>Generate</source>
-        <translation>Elkészítés</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Bezárás</translation>
     </message>
 </context>
 <context>
@@ -865,45 +1053,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>Annual</source>
         <translation>Éves</translation>
-    </message>
-</context>
-<context>
-    <name>InvoiceFromDeliveryNotesDialog</name>
-    <message>
-        <source>Generate invoice from delivery notes</source>
-        <translation>Számla szállítólevelekből</translation>
-    </message>
-    <message>
-        <source>Partner:</source>
-        <translation>Partner:</translation>
-    </message>
-    <message>
-        <source>Non invoiced delivery notes:</source>
-        <translation>Számlázatlan szállítólevelek:</translation>
-    </message>
-    <message>
-        <source>Net:</source>
-        <translation>Nettó:</translation>
-    </message>
-    <message>
-        <source>Tax:</source>
-        <translation>ÁFA:</translation>
-    </message>
-    <message>
-        <source>Gross</source>
-        <translation>Bruttó</translation>
-    </message>
-    <message>
-        <source>Selected:</source>
-        <translation>Kijelölve:</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Mégsem</translation>
-    </message>
-    <message>
-        <source>Generate invoice from the selected delivery notes</source>
-        <translation>Számla készítése a kijelölt szállítólevelekből</translation>
     </message>
 </context>
 <context>
@@ -1659,6 +1808,11 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>Inv</source>
         <translation>Szla</translation>
     </message>
+    <message>
+        <source>Creation date can not be greater than current date!</source>
+        <comment>Basic</comment>
+        <translation>A kiállítás dátuma nem lehet későbbi a mai napnál!</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1785,17 +1939,6 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
-    <name>TB::AutoInvoiceItemEditorDlg</name>
-    <message>
-        <source>You should select a customer!</source>
-        <translation>Válasszon vevőt!</translation>
-    </message>
-    <message>
-        <source>You should select an invoice pattern!</source>
-        <translation>Válasszon számlamintát!</translation>
-    </message>
-</context>
-<context>
     <name>TB::ConnSettingsDlg</name>
     <message>
         <source>Please choose the database file</source>
@@ -1829,89 +1972,225 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
-    <name>TB::GenAutoInvoice</name>
+    <name>TB::DocumentEditorDlg</name>
     <message>
-        <source>Generate Auto Documents</source>
-        <translation>Ismétlődő számlák elkészítése</translation>
+        <source>Invoicing delivery notes is not available yet.</source>
+        <translation>A szállítólevelek számlázása még nem érhető el.</translation>
     </message>
     <message>
-        <source>Error</source>
-        <translation>Hiba</translation>
+        <source>the output files cannot be written yet</source>
+        <translation>a kimeneti fájlok még nem írhatók</translation>
     </message>
     <message>
-        <source>Customer</source>
-        <translation>Vevő</translation>
+        <source>Document saving was aborted by the user!</source>
+        <translation>A bizonylat mentését a felhasználó megszakította!</translation>
     </message>
     <message>
-        <source>Invoice pattern</source>
-        <translation>Számlaminta</translation>
+        <source>The database did not store the document.</source>
+        <translation>Az adatbázis nem tárolta a bizonylatot.</translation>
     </message>
     <message>
-        <source>Registration Id/Code</source>
-        <translation>Rendszám/azonosító</translation>
+        <source>The document is saved, but no folder is set for its automatically saved files.</source>
+        <translation>A bizonylat el van mentve, de nincs megadva mappa az automatikusan mentett fájloknak.</translation>
     </message>
     <message>
-        <source>Order Id</source>
-        <translation>Megrendelésszám</translation>
-    </message>
-    <message>
-        <source>Reference number</source>
-        <translation>Hivatkozási szám</translation>
-    </message>
-    <message>
-        <source>Frequency</source>
-        <translation>Gyakoriság</translation>
-    </message>
-    <message>
-        <source>Next creation</source>
-        <translation>Következő számlázás</translation>
-    </message>
-    <message>
-        <source>Timestamp</source>
-        <translation>Időbélyeg</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>Felhasználó</translation>
+        <source>The document is saved, but these files were not written:
+%1</source>
+        <translation>A bizonylat el van mentve, de ezek a fájlok nem készültek el:
+%1</translation>
     </message>
     <message>
         <source>Question</source>
         <translation>Kérdés</translation>
     </message>
     <message>
-        <source>Do you want to generate the selected auto invoices?</source>
-        <translation>Elkészíti a kiválasztott ismétlődő számlákat?</translation>
+        <source>Printing of this copy was correct?</source>
+        <translation>A példány nyomtatása rendben volt?</translation>
+    </message>
+    <message>
+        <source>Printing of all pages was correct?</source>
+        <translation>Minden oldal nyomtatása rendben volt?</translation>
+    </message>
+    <message>
+        <source>The print count of the document was changed meanwhile.</source>
+        <translation>A bizonylat nyomtatásszámát közben megváltoztatták.</translation>
+    </message>
+    <message>
+        <source>Format of the document is invalid!</source>
+        <translation>A bizonylat formátuma érvénytelen!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Document item editor</source>
+        <translation>Bizonylattétel szerkesztése</translation>
+    </message>
+    <message>
+        <source>Click on the required button!</source>
+        <translation>Kattintson a kívánt gombra!</translation>
+    </message>
+    <message>
+        <source>Select booking year</source>
+        <translation>Válassza ki a könyvelési évet</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Megszakítás</translation>
+    </message>
+    <message>
+        <source>&amp;Delete item</source>
+        <translation>Tétel &amp;törlése</translation>
+    </message>
+    <message>
+        <source>Date order</source>
+        <translation>Rendelés dátuma</translation>
+    </message>
+    <message>
+        <source>Delivery period</source>
+        <translation>Szállítási határidő</translation>
+    </message>
+    <message>
+        <source>Document Editor - Invoice</source>
+        <translation>Bizonylatszerkesztő - Számla</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Megjegyzés</translation>
+    </message>
+    <message>
+        <source>Document Editor - Business document</source>
+        <translation>Bizonylatszerkesztő - Ügyviteli bizonylat</translation>
+    </message>
+    <message>
+        <source>Document Editor - Pattern</source>
+        <translation>Bizonylatszerkesztő - Minta</translation>
+    </message>
+    <message>
+        <source>Name of Pattern</source>
+        <translation>Minta neve</translation>
+    </message>
+    <message>
+        <source>Feature unimplemented at:
+file:%1
+line: %2</source>
+        <translation>Nem megvalósított funkció:
+fájl:%1
+sor: %2</translation>
+    </message>
+    <message>
+        <source>You must select a customer!</source>
+        <translation>Válasszon vevőt!</translation>
+    </message>
+    <message>
+        <source>You must set the payment method!</source>
+        <translation>Adja meg a fizetési módot!</translation>
+    </message>
+    <message>
+        <source>You must set the currency!</source>
+        <translation>Adja meg a pénznemet!</translation>
+    </message>
+    <message>
+        <source>You must select a bank account!</source>
+        <translation>Válasszon bankszámlát!</translation>
+    </message>
+    <message>
+        <source>You must select the format of document!</source>
+        <translation>Válassza ki a bizonylat formátumát!</translation>
     </message>
     <message>
         <source>Warning</source>
         <translation>Figyelmeztetés</translation>
     </message>
     <message>
-        <source>To save the document you have to separate the partner's address!</source>
-        <translation>A bizonylat mentéséhez a partner címét tagolni kell!</translation>
+        <source>The document does not contain any item!</source>
+        <translation>A bizonylat nem tartalmaz tételt!</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Információ</translation>
+        <source>To save this document you have to separate the partner's address!</source>
+        <translation>A bizonylat mentéséhez szét kell bontania a partner címét!</translation>
+    </message>
+    <message>
+        <source>The exchange rate of %1 is 1. Do you really want to save the document at this rate?</source>
+        <translation>A(z) %1 árfolyama 1. Biztosan ezen az árfolyamon menti a bizonylatot?</translation>
+    </message>
+    <message>
+        <source>Invalid input data</source>
+        <translation>Érvénytelen adatok</translation>
+    </message>
+    <message>
+        <source>Saved for continue</source>
+        <translation>Mentve folytatásra</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Súlyos hiba</translation>
+    </message>
+    <message>
+        <source>Validation error</source>
+        <translation>Ellenőrzési hiba</translation>
+    </message>
+    <message>
+        <source>Please fix/fill in the marked fields!</source>
+        <translation>Javítsa/töltse ki a megjelölt mezőket!</translation>
+    </message>
+    <message>
+        <source>The document does not contain any items!</source>
+        <translation>A bizonylat nem tartalmaz tételeket!</translation>
+    </message>
+    <message>
+        <source>Do you really want to close the document?</source>
+        <translation>Biztosan lezárja a bizonylatot?</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Sikeres mentés</translation>
+    </message>
+    <message>
+        <source>The document was not saved!</source>
+        <translation>A bizonylat nincs elmentve!</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Előnézet</translation>
+    </message>
+    <message>
+        <source>The preview shows the document as it was saved last; your changes since are not in it.</source>
+        <translation>Az előnézet a bizonylatot a legutóbbi mentés szerint mutatja; az azóta tett módosítások nincsenek benne.</translation>
+    </message>
+    <message>
+        <source>The document does not contain items!</source>
+        <translation>A bizonylat nem tartalmaz tételeket!</translation>
+    </message>
+    <message>
+        <source>The document has unsaved changes. Do you really want to close it?</source>
+        <translation>A bizonylatnak mentetlen módosításai vannak. Biztosan bezárja?</translation>
     </message>
 </context>
 <context>
-    <name>TB::GenAutoInvoiceSearchWidget</name>
+    <name>TB::DocumentItemListTableModel</name>
     <message>
-        <source>Customer</source>
-        <translation>Vevő</translation>
+        <source>Item not found!</source>
+        <translation>A cikk nem található!</translation>
     </message>
     <message>
-        <source>Pattern</source>
-        <translation>Minta</translation>
+        <source>No items found with #%1 storage code in the database!</source>
+        <translation>Nincs #%1 raktári kódú cikk az adatbázisban!</translation>
     </message>
     <message>
-        <source>Generate next (year)</source>
-        <translation>Következő számlázás (év)</translation>
+        <source>Error during query!</source>
+        <translation>Hiba a lekérdezés közben!</translation>
     </message>
     <message>
-        <source>Generate next (month)</source>
-        <translation>Következő számlázás (hónap)</translation>
+        <source>Unable to load the #%1 item details from the database!
+%2</source>
+        <translation>A #%1 cikk adatai nem olvashatók be az adatbázisból!
+%2</translation>
+    </message>
+    <message>
+        <source>Unknown database driver: %1</source>
+        <translation>Ismeretlen adatbázis-meghajtó: %1</translation>
     </message>
 </context>
 <context>
@@ -1930,59 +2209,6 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>You should select a group!</source>
         <translation>Válasszon csoportot!</translation>
-    </message>
-</context>
-<context>
-    <name>TB::InvoiceFromDeliveryNotesDialog</name>
-    <message>
-        <source>Warning</source>
-        <translation>Figyelmeztetés</translation>
-    </message>
-    <message>
-        <source>There is not any open (non-invoiced) delivery notes in the system!</source>
-        <translation>Nincs nyitott (számlázatlan) szállítólevél a rendszerben!</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Hiba</translation>
-    </message>
-    <message>
-        <source>Database error: unable to query the partner list
-%1</source>
-        <translation>Adatbázishiba: a partner szállítólevelei nem kérdezhetők le
-%1</translation>
-    </message>
-    <message>
-        <source>There is not any open (non-invoiced) delivery note for the selected partner in the system</source>
-        <translation>A kiválasztott partnernek nincs nyitott (számlázatlan) szállítólevele a rendszerben</translation>
-    </message>
-    <message>
-        <source>Database error: unable to load the %1 delivery note</source>
-        <translation>Adatbázishiba: a(z) %1 szállítólevél nem tölthető be</translation>
-    </message>
-    <message>
-        <source>No delivery notes selected!</source>
-        <translation>Nincs kijelölt szállítólevél!</translation>
-    </message>
-    <message>
-        <source>The document editor is not available to complete the invoice.</source>
-        <translation>A számla kiegészítéséhez szükséges bizonylatszerkesztő nem érhető el.</translation>
-    </message>
-    <message>
-        <source>Invoicing period: %1 - %2</source>
-        <translation>Számlázási időszak: %1 - %2</translation>
-    </message>
-    <message>
-        <source>The invoice is based on the following delivery notes:
-%1
-%2</source>
-        <translation>A számla a következő szállítólevelek alapján készült:
-%1
-%2</translation>
-    </message>
-    <message>
-        <source>Delivery note %1 has already been invoiced</source>
-        <translation>A(z) %1 szállítólevél már számlázva van</translation>
     </message>
 </context>
 <context>
@@ -2525,25 +2751,6 @@ Folytatja?</translation>
     <message>
         <source>(begin like)</source>
         <translation>(így kezdődik)</translation>
-    </message>
-</context>
-<context>
-    <name>TB::UnpaidDeliveryNotesModel</name>
-    <message>
-        <source>Delivery note</source>
-        <translation>Szállítólevél</translation>
-    </message>
-    <message>
-        <source>Net sum</source>
-        <translation>Nettó összeg</translation>
-    </message>
-    <message>
-        <source>Tax</source>
-        <translation>ÁFA</translation>
-    </message>
-    <message>
-        <source>Brutto sum</source>
-        <translation>Bruttó összeg</translation>
     </message>
 </context>
 <context>

@@ -231,6 +231,11 @@ public:
     // the header is written; when another workstation takes it at the same moment, a save that
     // owns its transaction tries again with the next one.
     bool saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& db, QString& error, bool verifyTaxNumbers);
+    // The same, with a step of the caller's that runs in the save's transaction after the lines
+    // were written (for each attempt); its false rolls the whole save back.
+    using StepInTransaction = std::function<bool(const Document& saved, const QSqlDatabase& db, QString& error)>;
+    bool saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& db, QString& error, bool verifyTaxNumbers,
+                  const StepInTransaction& alsoInTransaction);
     bool validateForNAV(bool headerOnly, QString& error, bool verifyTaxNumbers) const;
     // The number the next save gives: MAX + 1 of the final numbers of the type and year, or a
     // (negative) temporary number for a save to continue of an invoice or business document;
@@ -312,6 +317,7 @@ private:
         bool forContinue = false;
         bool headerOnly = false;
         bool freeze = true; // false: the storno keeps the frozen values of its invoice
+        const StepInTransaction* alsoInTransaction = nullptr;
     };
     Outcome saveInTransaction(const SaveOptions& options, const QSqlDatabase& db, QString& error);
     Outcome writeHeader(bool numbered, const QSqlDatabase& db, QString& error);

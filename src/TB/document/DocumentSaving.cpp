@@ -357,11 +357,19 @@ Document::Outcome Document::saveInTransaction(const SaveOptions& options, const 
             && !queueNAVOnlineInvoice(db, error))
             return Outcome::Failed;
     }
+    if (options.alsoInTransaction && *options.alsoInTransaction && !(*options.alsoInTransaction)(*this, db, error))
+        return Outcome::Failed;
     rememberStored();
     return Outcome::Saved;
 }
 
 bool Document::saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& db, QString& error, bool verifyTaxNumbers)
+{
+    return saveToDB(forContinue, headerOnly, db, error, verifyTaxNumbers, StepInTransaction());
+}
+
+bool Document::saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& db, QString& error, bool verifyTaxNumbers,
+                        const StepInTransaction& alsoInTransaction)
 {
     error.clear();
     if (getId() > 0 && isStoredRowIssued(d.type, d.storedSerialNumber)) {
@@ -380,7 +388,7 @@ bool Document::saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& d
         return false;
     }
     const Document attemptStart = *this;
-    const SaveOptions options{forContinue, headerOnly, true};
+    const SaveOptions options{forContinue, headerOnly, true, &alsoInTransaction};
     for (int attempt = 1;; ++attempt) {
         Outcome outcome = Outcome::Failed;
         {

@@ -17,20 +17,23 @@ ImgWorkspace::ImgWorkspace(QPixmap* backgroundImage, QWidget* parent)
     setTabsClosable(true);
 }
 
-void ImgWorkspace::showSubWindow(QWidget* window)
+QWidget* ImgWorkspace::showSubWindow(QWidget* window)
 {
     if (!window)
-        return;
+        return nullptr;
     const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow* open : windows) {
         if (open->windowTitle() == window->windowTitle()) {
             delete window;
             setActiveSubWindow(open);
-            return;
+            // A plain widget was wrapped in a QMdiSubWindow; a sub-window class was added itself.
+            const bool wrapper = open->metaObject() == &QMdiSubWindow::staticMetaObject;
+            return wrapper ? open->widget() : open;
         }
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     addSubWindow(window)->show();
+    return window;
 }
 
 QString ImgWorkspace::bannerText()

@@ -17,8 +17,9 @@ public:
     ImgWorkspace(QPixmap* backgroundImage, QWidget* parent);
 
     // Takes ownership: the window is shown as a new tab, or deleted when a window of the
-    // same title is open (which is activated instead).
-    void showSubWindow(QWidget* window);
+    // same title is open (which is activated instead). Returns the window shown: the new one,
+    // or the one already open (never the deleted one).
+    QWidget* showSubWindow(QWidget* window);
 
     // Whether invoices go to the tax authority's test or production service, as the banner at
     // the bottom left says; the address of that service follows it.

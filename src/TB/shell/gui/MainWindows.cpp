@@ -7,6 +7,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/Version.h"
+#include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -118,6 +119,7 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
                     actionNew_pro_forma_invoice, actionImport_invoices};
     loginMenus = {menuBasics, menuDocuments, menuSearches, menuVexo};
     connectListWindows();
+    connectDocumentActions();
     for (QAction* action : {actionExportDataForTaxOffice, actionInvoice_from_delivery_notes})
         setActionUsable(action, true);
 
@@ -337,6 +339,27 @@ void MainWindows::connectListWindows()
 void MainWindows::registerWindow(const QString& actionName, WindowMaker maker)
 {
     registeredWindows().insert(actionName, std::move(maker));
+}
+
+void MainWindows::connectDocumentActions()
+{
+    connect(actionNew_invoice, &QAction::triggered, this, [this] { openDocumentEditor(Document::Invoice, Document::Normal); });
+    connect(actionNew_pattern, &QAction::triggered, this, [this] { openDocumentEditor(Document::Pattern, Document::Normal); });
+    connect(actionNew_pro_forma_invoice, &QAction::triggered, this, [this] { newDocument(Document::ProformaInvoice); });
+    connect(actionNew_delivery_note, &QAction::triggered, this, [this] { newDocument(Document::DeliveryNote); });
+    connect(actionNew_payment_request, &QAction::triggered, this, [this] { newDocument(Document::PrepaymentRequest); });
+}
+
+void MainWindows::newDocument(int subtype)
+{
+    openDocumentEditor(Document::BusinessDocument, subtype);
+}
+
+void MainWindows::openDocumentEditor(int type, int subtype)
+{
+    auto* editor = new DocumentEditorDlg(type, subtype, nullptr, this, Qt::SubWindow);
+    editor->workspace = workspace;
+    workspace->showSubWindow(editor);
 }
 
 void MainWindows::on_actionUsers_triggered()

@@ -50,6 +50,9 @@ public:
     using WindowMaker = std::function<QWidget*(QWidget* parent)>;
     static void registerWindow(const QString& actionName, WindowMaker maker);
 
+    // Opens an editor for a new business document (type 2) of the subtype.
+    void newDocument(int subtype);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -65,6 +68,9 @@ private Q_SLOTS:
 private:
     // Each list window of the master data and the partners opens from its action.
     void connectListWindows();
+    // The new-document actions open the document editor.
+    void connectDocumentActions();
+    void openDocumentEditor(int type, int subtype);
     void showLoggedInUser();
     // List windows left open follow a login or logout.
     void applyLoginToOpenWindows();

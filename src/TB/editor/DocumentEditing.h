@@ -1,0 +1,85 @@
+#pragma once
+
+#include "TB/document/Document.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace TB {
+
+class Partner;
+
+// What the document editor does to its document apart from showing it: the party blocks taken
+// from the company and the chosen partner, the copy of a stored document, and the save with its
+// booking year, the delivery notes it invoices and the output files. Widget-free, so the rules
+// are tested without a window.
+namespace DocumentEditing {
+
+// The seller block from the company record as it is now, with the bank account chosen.
+DocumentParty sellerFromCompany(const QString& bankAccount);
+// The customer block from the partner; an empty block keeping the id when there is none.
+void takeCustomer(Document& document, const Partner* partner);
+
+// A stored document turned into a new, unnumbered one of the type, dated today.
+void prepareCopy(Document& document, int type);
+
+// Drops the lines without name and item code, unless it is the only line.
+bool removeEmptyItems(DocumentItemList& items);
+
+// The subtype the registered format serves (0 for an unknown format).
+int subtypeOfFormat(int formatId);
+
+// A document in another currency than the company's at a rate of exactly 1 is most likely a
+// rate nobody entered.
+bool needsRateConfirmation(const Document& document);
+
+// The booking year of a document whose issue and fulfilment years differ is the user's choice:
+// the fulfilment year, the issue year, or -1 to abort.
+using BookingYearChooser = std::function<int(int fulfilmentYear, int issueYear)>;
+void setBookingYearChooser(BookingYearChooser chooser);
+int selectBookingYear(const Document& document);
+
+// Marks the delivery notes an invoice was made of as invoiced; runs in the invoice's save
+// transaction, so that a failed save leaves them unmarked.
+using DeliveryNoteMarker = std::function<bool(const Document& invoice, const QSqlDatabase& db, QString& error)>;
+void setDeliveryNoteMarker(DeliveryNoteMarker marker);
+
+// Writes the PDF and the invoice data file of a saved document into the folder; the names of
+// the files not written go to notWritten with the reason.
+using OutputFileWriter = std::function<bool(const Document& document, const QString& folder, QStringList& notWritten)>;
+void setOutputFileWriter(OutputFileWriter writer);
+
+struct SaveRequest
+{
+    bool forContinue = false;
+    // The final save of a document paid at once (a payment method of 0 days) stores it as paid.
+    bool paid = false;
+    // The invoice was made of delivery notes: the marker runs in its save.
+    bool fromDeliveryNotes = false;
+};
+
+// Saves the document through its own save (one transaction, a taken number tried again): the
+// subtype from its format, state, booking year. False with the reason; the booking year
+// question answered "Abort" saves nothing.
+bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error);
+
+// After a final save with automatic saving on: the output files into the auto-save folder;
+// false with one sentence naming the files that were not written (the document stays saved).
+bool exportAfterSave(const Document& document, QString& warning);
+
+// Prints the copies of a stored document and counts them: a numbered document prints its
+// copies, any other one copy. printCopy prints one copy under the name given (the dialog only
+// for the first); false ends the run. Each copy is counted by itself in the database; with
+// checkingByIssue the user confirms each copy before it counts, otherwise confirms the run at
+// the end and a "No" takes this run's copies off the count again. False with the reason when
+// a count could not be stored.
+using PrintCopy = std::function<bool(const QString& documentName, bool showDialog)>;
+bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, const PrintCopy& printCopy,
+              QString& error);
+
+} // namespace DocumentEditing
+} // namespace TB

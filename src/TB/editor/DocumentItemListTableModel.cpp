@@ -1,0 +1,352 @@
+#include "TB/editor/DocumentItemListTableModel.h"
+
+#include "TB/document/DocumentItemList.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/items/Trunk.h"
+#include "TB/shell/User.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+namespace TB {
+
+Q_LOGGING_CATEGORY(itemEditorTableLog, "DocumentItemEditorTable", QtInfoMsg)
+
+namespace {
+QString trList(const char* text)
+{
+    return QCoreApplication::translate("DocumentItemList", text);
+}
+
+QString trModel(const char* text)
+{
+    return QCoreApplication::translate("TB::DocumentItemListTableModel", text);
+}
+
+bool fits(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= DocumentItemListTableModel::maxAmount;
+}
+}
+
+DocumentItemListTableModel::DocumentItemListTableModel(DocumentItemList* items, DBConnection* connection, bool editable)
+    : AbstractListTableModel(connection), items(items), editable(editable)
+{
+}
+
+QColor DocumentItemListTableModel::markColor()
+{
+    static const QColor color(QStringLiteral("#cf6f6f"));
+    return color;
+}
+
+int DocumentItemListTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !items ? 0 : items->size();
+}
+
+int DocumentItemListTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DocumentItemListTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (!items || index.row() >= items->size() || index.column() >= ColumnCount)
+        return QString();
+    const DocumentItem& item = items->at(index.row());
+    const double discounted = item.price() * (1.0 - item.discountPercent() / 100.0);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const bool edit = role == Qt::EditRole;
+        switch (index.column()) {
+        case ItemCode:
+            return item.itemCode();
+        case CustomsCode:
+            return item.statisticalCode();
+        case Name:
+            return item.getName();
+        case Amount:
+            if (edit)
+                return item.quantity();
+            return QString::number(item.quantity(), 'f', 2) + QLatin1Char(' ') + item.unit();
+        case UnitPrice:
+            return edit ? QVariant(discounted) : QVariant(QString::number(discounted, 'f', 2));
+        case Preference:
+            return edit ? QVariant(item.discountPercent()) : QVariant(QStringLiteral("%1 %").arg(item.discountPercent()));
+        case NetItemPrice:
+            return edit ? QVariant(item.price()) : QVariant(QString::number(item.price(), 'f', 2));
+        case VatColumn:
+            return QStringLiteral("%1 %").arg(item.vat().percentage());
+        case ItemTotal:
+            return QString::number(discounted * item.quantity(), 'f', 2);
+        case MediatedService:
+            return item.intermediatedService() ? trList(QT_TRANSLATE_NOOP("DocumentItemList", "Yes"))
+                                               : trList(QT_TRANSLATE_NOOP("DocumentItemList", "No"));
+        }
+        return QVariant();
+    }
+    case UnitRole:
+        return item.unit();
+    case CurrencyRole:
+        return item.currency();
+    case Qt::BackgroundRole: {
+        if (!markInvalid)
+            return QVariant();
+        bool marked = false;
+        switch (index.column()) {
+        case Name:
+            marked = item.getName().isEmpty();
+            break;
+        case Amount:
+            marked = item.quantity() == 0;
+            break;
+        case UnitPrice:
+        case NetItemPrice:
+            marked = item.price() == 0;
+            break;
+        case Preference:
+            marked = item.discountPercent() < 0 || item.discountPercent() > 100;
+            break;
+        }
+        return marked ? QVariant(markColor()) : QVariant();
+    }
+    case Qt::CheckStateRole:
+        if (index.column() == MediatedService)
+            return item.intermediatedService() ? Qt::Checked : Qt::Unchecked;
+        return QVariant();
+    }
+    return QVariant();
+}
+
+QVariant DocumentItemListTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return AbstractListTableModel::headerData(section, orientation, role);
+    static const char* const captions[ColumnCount] = {
+        QT_TRANSLATE_NOOP("DocumentItemList", "Item code"),      QT_TRANSLATE_NOOP("DocumentItemList", "Customs code"),
+        QT_TRANSLATE_NOOP("DocumentItemList", "Name"),           QT_TRANSLATE_NOOP("DocumentItemList", "Amount"),
+        QT_TRANSLATE_NOOP("DocumentItemList", "Unit price"),     QT_TRANSLATE_NOOP("DocumentItemList", "Preference"),
+        QT_TRANSLATE_NOOP("DocumentItemList", "Net item price"), QT_TRANSLATE_NOOP("DocumentItemList", "VAT"),
+        QT_TRANSLATE_NOOP("DocumentItemList", "Item total"),     QT_TRANSLATE_NOOP("DocumentItemList", "Mediated service")};
+    return trList(captions[section]);
+}
+
+Qt::ItemFlags DocumentItemListTableModel::flags(const QModelIndex& index) const
+{
+    // Cells are never selectable: a click only makes a cell current, which opens its editor.
+    if (!editable || index.column() == VatColumn || !currentUser.hasRight(User::RIGHT_DOCUMENTS))
+        return Qt::ItemIsEnabled;
+    if (index.column() == MediatedService)
+        return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+    return Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+bool DocumentItemListTableModel::fitsAmounts(const DocumentItem& item) const
+{
+    const double discount = item.discountPercent();
+    return fits(item.quantity()) && fits(item.price()) && std::isfinite(discount) && discount >= 0 && discount <= 100
+        && fits(item.price() * (1.0 - discount / 100.0) * item.quantity());
+}
+
+bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || !items || index.row() >= items->size() || index.column() >= ColumnCount)
+        return false;
+    qCDebug(itemEditorTableLog) << "setData" << role << value;
+    DocumentItem item = items->at(index.row());
+    bool edited = false;
+    bool totals = false;
+    if (role == Qt::EditRole) {
+        bool number = false;
+        const double v = value.toDouble(&number);
+        // Infinity and NaN convert "successfully"; no line may carry them.
+        number = number && std::isfinite(v);
+        switch (index.column()) {
+        case ItemCode: {
+            // Storage codes are stored upper-case.
+            const QString code = value.toString().trimmed().toUpper();
+            if (!code.isEmpty()) {
+                if (loadItemDetails(code, item)) {
+                    itemLoaded = true;
+                } else {
+                    item.clear();
+                    item.setQuantity(1);
+                }
+            }
+            edited = true;
+            break;
+        }
+        case CustomsCode:
+            item.setStatisticalCode(value.toString());
+            edited = true;
+            break;
+        case Name:
+            item.setName(value.toString());
+            edited = true;
+            break;
+        case Amount:
+            if (!number || v == 0)
+                return false;
+            item.setQuantity(v);
+            edited = totals = true;
+            break;
+        case UnitPrice:
+            if (!number)
+                return false;
+            // Without a unit price there is no discount to work out.
+            if (item.price() != 0 && item.price() >= v) {
+                item.setDiscountPercent((1.0 - v / item.price()) * 100.0);
+                totals = true;
+            }
+            edited = true;
+            break;
+        case Preference:
+            if (!number || v < 0 || v > 100)
+                return false;
+            item.setDiscountPercent(v);
+            edited = totals = true;
+            break;
+        case NetItemPrice:
+            if (!number)
+                return false;
+            item.setPrice(v);
+            edited = totals = true;
+            break;
+        case ItemTotal: {
+            // No unit price gives that total without a quantity or with the whole price discounted.
+            const double remaining = 1.0 - item.discountPercent() / 100.0;
+            if (!number || item.quantity() == 0 || remaining == 0)
+                return false;
+            item.setPrice((v / item.quantity()) / remaining);
+            edited = totals = true;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (totals && !fitsAmounts(item))
+            return false;
+    } else if (role == Qt::CheckStateRole && index.column() == MediatedService) {
+        item.setIntermediatedService(value.toBool());
+    } else if (role == StorageCodeLoadRole && index.column() == ItemCode) {
+        if (!loadItemDetails(value.toString().trimmed().toUpper(), item)) {
+            item.clear();
+            item.setQuantity(1);
+        }
+        totals = true;
+    } else {
+        return false;
+    }
+    if (edited)
+        emit itemEdited(index);
+    (*items)[index.row()] = item;
+    refresh();
+    if (totals)
+        emit refreshTotals();
+    return true;
+}
+
+void DocumentItemListTableModel::refresh()
+{
+    if (!items)
+        return;
+    beginResetModel();
+    endResetModel();
+}
+
+bool DocumentItemListTableModel::removeItem(int row)
+{
+    if (!items || row < 0 || row >= items->size())
+        return false;
+    items->removeAt(row);
+    return true;
+}
+
+void DocumentItemListTableModel::addItem(const DocumentItem& item)
+{
+    if (!items)
+        return;
+    beginInsertRows(QModelIndex(), items->size(), items->size());
+    items->append(item);
+    endInsertRows();
+}
+
+bool DocumentItemListTableModel::validateItems()
+{
+    firstInvalidRowIndex = -1;
+    invalidColumnList.clear();
+    const auto mark = [this](int column) {
+        if (!invalidColumnList.contains(column))
+            invalidColumnList.append(column);
+    };
+    const int count = items ? items->size() : 0;
+    for (int row = 0; row < count; ++row) {
+        const DocumentItem& item = items->at(row);
+        bool invalid = false;
+        if (item.getName().isEmpty()) {
+            mark(Name);
+            invalid = true;
+        }
+        if (item.quantity() == 0) {
+            mark(Amount);
+            if (item.price() == 0)
+                mark(UnitPrice);
+            invalid = true;
+        } else if (item.price() == 0) {
+            mark(UnitPrice);
+            invalid = true;
+        }
+        if (invalid && firstInvalidRowIndex < 0)
+            firstInvalidRowIndex = row;
+    }
+    if (firstInvalidRowIndex >= 0) {
+        markInvalid = true;
+        emit dataChanged(index(0, 0), index(count - 1, ColumnCount - 1));
+        return false;
+    }
+    markInvalid = false;
+    return true;
+}
+
+void DocumentItemListTableModel::setLineCurrency(const QString& currency, double exchangeRateDivisor)
+{
+    if (itemLoaded || !items || items->size() != 1)
+        return;
+    DocumentItem& first = (*items)[0];
+    first.setCurrency(currency);
+    first.setExchangeRateDivisor(exchangeRateDivisor);
+}
+
+bool DocumentItemListTableModel::loadItemDetails(const QString& storageCode, DocumentItem& item)
+{
+    Trunk article;
+    QString error;
+    if (!article.loadFromDB(storageCode, database(), error, false)) {
+        if (error.isEmpty())
+            warning(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "Item not found!")),
+                    trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel",
+                                              "No items found with #%1 storage code in the database!"))
+                        .arg(storageCode));
+        else
+            warning(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "Error during query!")),
+                    trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel",
+                                              "Unable to load the #%1 item details from the database!\n%2"))
+                        .arg(storageCode, error));
+        return false;
+    }
+    if (!item.setFromTrunk(article, error)) {
+        // The article's VAT rate could not be read: the line is not usable as it stands.
+        warning(trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel", "Error during query!")),
+                trModel(QT_TRANSLATE_NOOP("TB::DocumentItemListTableModel",
+                                          "Unable to load the #%1 item details from the database!\n%2"))
+                    .arg(storageCode, error));
+        return false;
+    }
+    return true;
+}
+
+} // namespace TB

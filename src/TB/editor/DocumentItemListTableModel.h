@@ -1,0 +1,75 @@
+#pragma once
+
+#include "TB/listframework/AbstractListTableModel.h"
+
+#include <QColor>
+#include <QList>
+#include <QLoggingCategory>
+
+namespace TB {
+
+class DocumentItem;
+class DocumentItemList;
+
+Q_DECLARE_LOGGING_CATEGORY(itemEditorTableLog)
+
+// The lines of the document being edited, one row per line in ten columns. Editing a derived
+// column (discounted price, line total) works the discount or the unit price back out; an
+// item code typed into the first column fills the line from the item master. The lines belong
+// to the document; the model never touches the database except to read one article.
+class DocumentItemListTableModel : public AbstractListTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { ItemCode, CustomsCode, Name, Amount, UnitPrice, Preference, NetItemPrice, VatColumn, ItemTotal,
+                  MediatedService, ColumnCount };
+    enum Role { UnitRole = Qt::UserRole + 1, StorageCodeLoadRole = Qt::UserRole + 2, CurrencyRole = Qt::UserRole + 3 };
+
+    // The largest amount a line may carry: what the money columns of the database hold.
+    static constexpr double maxAmount = 999999999999.99;
+
+    DocumentItemListTableModel(DocumentItemList* items, DBConnection* connection, bool editable);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    void refresh() override;
+    bool removeItem(int row) override;
+    void addItem(const DocumentItem& item);
+
+    // Marks the cells that stop a save; false when a line has no name, no quantity or no price.
+    bool validateItems();
+    QList<int> invalidColumns() const { return invalidColumnList; }
+    int firstInvalidRow() const { return firstInvalidRowIndex; }
+
+    bool isEditable() const { return editable; }
+    void setEditable(bool value) { editable = value; }
+
+    // The single starting line follows the document's currency until an article was entered.
+    void setLineCurrency(const QString& currency, double exchangeRateDivisor);
+    // Fills the line from the article of the storage code; a warning names what failed.
+    bool loadItemDetails(const QString& storageCode, DocumentItem& item);
+
+    static QColor markColor();
+
+signals:
+    void itemEdited(const QModelIndex& index);
+    void refreshTotals();
+
+private:
+    bool fitsAmounts(const DocumentItem& item) const;
+
+    DocumentItemList* items;
+    bool markInvalid = false;
+    QList<int> invalidColumnList;
+    int firstInvalidRowIndex = -1;
+    bool itemLoaded = false;
+    bool editable;
+};
+
+} // namespace TB

@@ -1,0 +1,915 @@
+#include "TB/editor/gui/DocumentEditorDlg.h"
+#include "TB/editor/gui/DocumentItemCompletingDelegate.h"
+#include "TB/editor/gui/DocumentItemEditorDlg.h"
+
+#include "KM/DocumentPainter.h"
+#include "KM/PrintPreview.h"
+#include "KM/StringValidator.h"
+#include "TB/editor/DocumentEditing.h"
+#include "TB/editor/DocumentItemListTableModel.h"
+#include "TB/foundation/Currency.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/masterdata/PaymentMethod.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/masterdata/gui/PaymentMethodWindows.h"
+#include "TB/partners/PartnerList.h"
+#include "TB/partners/gui/AddressFixDialog.h"
+#include "TB/partners/gui/PartnerItemListDlg.h"
+#include "TB/shell/User.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+
+namespace TB {
+
+namespace {
+QString trEditor(const char* text)
+{
+    return QCoreApplication::translate("TB::DocumentEditorDlg", text);
+}
+
+// The painter of the document's format, told which document to load; null with a message when
+// the format has no layout.
+KM::DocumentPainter* painterOf(const Document& document, QString& error)
+{
+    for (const Document::DocumentFormat& format : std::as_const(documentFormats)) {
+        if (format.getId() == document.formatId() && format.painter) {
+            format.painter->setParameter(document.getId());
+            return format.painter;
+        }
+    }
+    error = trEditor(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Format of the document is invalid!"));
+    return nullptr;
+}
+
+DocumentEditorDlg::PreviewFunction& previewFunction()
+{
+    static DocumentEditorDlg::PreviewFunction function = [](const Document& document, QWidget* parent) {
+        QString error;
+        KM::DocumentPainter* painter = painterOf(document, error);
+        if (!painter) {
+            information(trEditor(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Error")), error);
+            return;
+        }
+        auto* preview = new KM::PrintPreview(painter, parent);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->setWindowModality(Qt::WindowModal);
+        preview->show();
+    };
+    return function;
+}
+
+DocumentEditorDlg::PrintFunction& printFunction()
+{
+    static DocumentEditorDlg::PrintFunction function = [](const Document& document, QWidget* parent,
+                                                          QString& error) -> DocumentEditorDlg::CopyPrinter {
+        KM::DocumentPainter* painter = painterOf(document, error);
+        if (!painter)
+            return {};
+        // The preview lives as long as the printer of the copies: the last holder releases it
+        // once its paint device is free.
+        std::shared_ptr<KM::PrintPreview> preview(new KM::PrintPreview(painter, parent), [](KM::PrintPreview* p) {
+            p->waitForPaintDevice(200, 200);
+            p->deleteLater();
+        });
+        return [preview](const QString& name, bool showDialog) {
+            preview->setDocName(name);
+            return preview->printToDevice(showDialog);
+        };
+    };
+    return function;
+}
+
+DocumentEditorDlg::LineEditor& lineEditor()
+{
+    static DocumentEditorDlg::LineEditor editor = [](DocumentItem& line, bool isNew, QWidget*) {
+        DocumentItemEditorDlg dialog(vatListSnapshot(), nullptr);
+        QString title = DocumentEditorDlg::tr("Document item editor");
+        if (!isNew)
+            title += QStringLiteral(" - ") + line.getName();
+        dialog.setWindowTitle(title);
+        dialog.editLine(&line, isNew);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    return editor;
+}
+
+// The year question has its own buttons; the answer is the year chosen, -1 for "Abort".
+int askBookingYear(QWidget* parent, int fulfilmentYear, int issueYear)
+{
+    QMessageBox box(QMessageBox::Question, DocumentEditorDlg::tr("Click on the required button!"),
+                    DocumentEditorDlg::tr("Select booking year"), QMessageBox::NoButton, parent);
+    QPushButton* abort = box.addButton(DocumentEditorDlg::tr("Abort"), QMessageBox::RejectRole);
+    QPushButton* fulfilment = box.addButton(QString::number(fulfilmentYear), QMessageBox::AcceptRole);
+    QPushButton* issue = box.addButton(QString::number(issueYear), QMessageBox::AcceptRole);
+    box.setDefaultButton(abort);
+    box.setEscapeButton(abort);
+    box.exec();
+    if (box.clickedButton() == fulfilment)
+        return fulfilmentYear;
+    if (box.clickedButton() == issue)
+        return issueYear;
+    return -1;
+}
+}
+
+void DocumentEditorDlg::setPreviewFunction(PreviewFunction function)
+{
+    static const PreviewFunction initial = previewFunction();
+    previewFunction() = function ? std::move(function) : initial;
+}
+
+void DocumentEditorDlg::setLineEditor(LineEditor editor)
+{
+    static const LineEditor initial = lineEditor();
+    lineEditor() = editor ? std::move(editor) : initial;
+}
+
+void DocumentEditorDlg::setPrintFunction(PrintFunction function)
+{
+    static const PrintFunction initial = printFunction();
+    printFunction() = function ? std::move(function) : initial;
+}
+
+DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* addressDialog, QWidget* parent,
+                                     Qt::WindowFlags flags)
+    : QMdiSubWindow(parent, flags), partnerList(std::make_unique<PartnerList>()),
+      paymentMethodList(std::make_unique<PaymentMethodList>()), currencyList(std::make_unique<CurrencyList>()),
+      addressDialog(addressDialog)
+{
+    auto* central = new QWidget(this);
+    setupUi(central);
+    setWidget(central);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/newdoc.png")));
+    resize(800, 652);
+
+    deleteTableItem = new QAction(tr("&Delete item"), this);
+    deleteTableItem->setObjectName(QStringLiteral("deleteTableItem"));
+    tableItems->setContextMenuPolicy(Qt::ActionsContextMenu);
+    tableItems->addAction(deleteTableItem);
+    tableItems->setSelectionMode(QAbstractItemView::NoSelection);
+
+    const QSqlDatabase db = mainDatabase();
+    partnerList->loadFromDB(db);
+    paymentMethodList->loadFromDB(db);
+    currencyList->loadFromDB(db);
+
+    document.setType(type);
+    document.setSubtype(subtype);
+    document.setUserId(currentUserId);
+    if (type == Document::BusinessDocument) {
+        lbDateExec->setText(tr("Date order"));
+        lbPrompt->setText(tr("Delivery period"));
+    }
+    // The grid is typed into only where the workstation's setting allows it; otherwise lines are
+    // entered in the line editor.
+    const bool gridEditable = settings.isDocumentEditorTableViewEditable();
+    itemModel = new DocumentItemListTableModel(&document.items(), &mainDbConnection, gridEditable);
+    tableItems->setModel(itemModel);
+
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnSave, &QPushButton::clicked, this, &DocumentEditorDlg::onClickBtnSave);
+    connect(btnSaveToContinue, &QPushButton::clicked, this, &DocumentEditorDlg::onClickBtnSaveToContinue);
+    connect(btnPreview, &QPushButton::clicked, this, &DocumentEditorDlg::onClickBtnPreview);
+    connect(btnPrint, &QPushButton::clicked, this, &DocumentEditorDlg::onClickBtnPrint);
+    connect(btnCustomers, &QPushButton::clicked, this, &DocumentEditorDlg::onClickCustomers);
+    connect(btnPaymentMethods, &QPushButton::clicked, this, &DocumentEditorDlg::onClickPaymentMethods);
+    connect(btnNewItem, &QPushButton::clicked, this, &DocumentEditorDlg::onClickBtnNewItem);
+    connect(btnDeleteItem, &QPushButton::clicked, this, &DocumentEditorDlg::onTriggeredDeleteTableItem);
+    connect(deleteTableItem, &QAction::triggered, this, &DocumentEditorDlg::onTriggeredDeleteTableItem);
+    connect(tableItems, &QAbstractItemView::clicked, this, &DocumentEditorDlg::onItemClickedTableItems);
+    connect(tableItems, &QAbstractItemView::doubleClicked, this, &DocumentEditorDlg::onDoubleClickTableItems);
+    connect(itemModel, &DocumentItemListTableModel::refreshTotals, this, &DocumentEditorDlg::refreshCalcValues);
+    connect(itemModel, &DocumentItemListTableModel::itemEdited, tableItems, &DocumentItemListTableView::modelDataSet);
+    tableItems->setItemDelegate(new DocumentItemCompletingDelegate(tableItems));
+
+    connect(cboCustomer, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &DocumentEditorDlg::onCurrentIndexChangedCboCustomer);
+    connect(cboPaymentMethod, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &DocumentEditorDlg::onCurrentIndexChangedCboPaymentMethod);
+    connect(cboCurrency, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &DocumentEditorDlg::onCurrentIndexChangedCboCurrency);
+    connect(cboDocFormat, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &DocumentEditorDlg::onCurrentIndexChangedCboDocFormat);
+    connect(edRatioDefCur, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [this] { setRatesToGrid(); });
+    connect(edRatioSelCur, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [this] { setRatesToGrid(); });
+    connect(cbContinousDelivery, &QCheckBox::toggled, this, [this](bool checked) {
+        edPeriodStart->setVisible(checked);
+        edPeriodEnd->setVisible(checked);
+    });
+
+    initForm();
+    const bool mayWrite = currentUser.hasRight(User::RIGHT_DOCUMENTS);
+    btnSave->setEnabled(mayWrite && btnSave->isEnabled());
+    btnSaveToContinue->setEnabled(mayWrite && btnSaveToContinue->isEnabled());
+    btnNewItem->setEnabled(mayWrite);
+    if (gridEditable) {
+        tableItems->setNavigationEnabled(true);
+        connect(tableItems, &DocumentItemListTableView::newItemRequested, this, &DocumentEditorDlg::addNewItem);
+        addNewItem();
+    }
+    markClean();
+}
+
+DocumentEditorDlg::~DocumentEditorDlg()
+{
+    tableItems->setModel(nullptr);
+    delete itemModel;
+}
+
+void DocumentEditorDlg::initForm()
+{
+    const QSignalBlocker blockCustomer(cboCustomer);
+    partnerList->clearFilter();
+    partnerList->addFilter(0);
+    partnerList->addFilter(2);
+    partnerList->fillComboBox(cboCustomer, true);
+    // A new document names no customer until the user chooses one.
+    cboCustomer->setCurrentIndex(-1);
+    edPreference->setValue(settings.defaultRabat);
+    edCopy->setValue(qMax(1, settings.copies));
+
+    {
+        const QSignalBlocker block(cboPaymentMethod);
+        cboPaymentMethod->clear();
+        for (const PaymentMethod& method : std::as_const(*paymentMethodList))
+            cboPaymentMethod->addItem(method.getName(), method.getId());
+        cboPaymentMethod->setCurrentIndex(cboPaymentMethod->findText(settings.defaultPaymentMethod, Qt::MatchExactly));
+    }
+
+    cboBankAccount->clear();
+    cboBankAccount->addItem(settings.bankAccount);
+    for (const QString& account : {settings.currencyAccount1, settings.currencyAccount2, settings.currencyAccount3})
+        if (account.trimmed().size() > 1)
+            cboBankAccount->addItem(account.trimmed());
+
+    {
+        const QSignalBlocker blockDef(edRatioDefCur);
+        const QSignalBlocker blockSel(edRatioSelCur);
+        edRatioSelCur->setValue(1.0);
+        edRatioDefCur->setValue(1.0);
+    }
+    Currency home;
+    home.setId(settings.defaultCurrency.getId());
+    if (currencyList->findById(home)) {
+        const QString text = home.getName() + QStringLiteral(" (") + home.code() + QLatin1Char(')');
+        lbDefCurrency->setText(text);
+        lbSelCurrency->setText(text);
+    }
+    {
+        const QSignalBlocker block(cboCurrency);
+        currencyList->fillComboBox(cboCurrency, true);
+        cboCurrency->setCurrentIndex(cboCurrency->findData(settings.defaultCurrency.getId()));
+    }
+
+    const QDate today = currentDateTime().date();
+    edDateExec->setDate(today);
+    edCreated->setDate(today);
+    edPrompt->setDate(today);
+    for (QLineEdit* edit : {edOrderId, edReferenceNumber, edRegistrationId})
+        edit->setValidator(&KM::sharedUpperCaseValidator);
+    edComment->setPlainText(settings.defaultInvoiceComment);
+
+    reloadDocumentType();
+    onCurrentIndexChangedCboPaymentMethod(cboPaymentMethod->currentIndex());
+    initColumnMenu();
+    tableItems->horizontalHeader()->setSectionResizeMode(DocumentItemListTableModel::Name, QHeaderView::Stretch);
+
+    cbContinousDelivery->setChecked(false);
+    edPeriodStart->hide();
+    edPeriodEnd->hide();
+    const QDate previousMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
+    edPeriodStart->setDate(previousMonth);
+    edPeriodEnd->setDate(previousMonth.addMonths(1).addDays(-1));
+    refreshCalcValues();
+}
+
+void DocumentEditorDlg::initColumnMenu()
+{
+    QHeaderView* header = tableItems->horizontalHeader();
+    for (QAction* action : header->actions())
+        header->removeAction(action);
+    qDeleteAll(columnActions);
+    columnActions.clear();
+    QSettings store;
+    store.beginGroup(QStringLiteral("DocumentEditorDlg"));
+    store.beginGroup(QStringLiteral("tableItemsColumnsVisiblity"));
+    header->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (int column = 0; column < itemModel->columnCount(); ++column) {
+        auto* action = new QAction(itemModel->headerData(column, Qt::Horizontal).toString(), this);
+        action->setCheckable(true);
+        action->setChecked(store.value(QString::number(column), true).toBool());
+        action->setData(column);
+        header->addAction(action);
+        tableItems->setColumnHidden(column, !action->isChecked());
+        connect(action, &QAction::triggered, this, &DocumentEditorDlg::columnVisibleToggled);
+        columnActions.append(action);
+    }
+    store.endGroup();
+    store.endGroup();
+}
+
+void DocumentEditorDlg::columnVisibleToggled(bool checked)
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const int column = action->data().toInt();
+    tableItems->setColumnHidden(column, !checked);
+    QSettings store;
+    store.setValue(QStringLiteral("DocumentEditorDlg/tableItemsColumnsVisiblity/") + QString::number(column), checked);
+}
+
+void DocumentEditorDlg::reloadDocumentType()
+{
+    documentFormats.clearFilter();
+    documentFormats.setHideObsolete(true);
+    const bool mayWrite = currentUser.hasRight(User::RIGHT_DOCUMENTS) && !readOnly && !loadFailed;
+    switch (document.type()) {
+    case Document::Invoice:
+        documentFormats.addFilter(1, 0);
+        setWindowTitle(tr("Document Editor - Invoice"));
+        btnSave->setEnabled(mayWrite);
+        btnSaveToContinue->setEnabled(mayWrite);
+        lbComment->setText(tr("Comment"));
+        break;
+    case Document::BusinessDocument:
+        documentFormats.addFilter(2, 21);
+        documentFormats.addFilter(2, 22);
+        documentFormats.addFilter(2, 23);
+        setWindowTitle(tr("Document Editor - Business document"));
+        btnSave->setEnabled(mayWrite);
+        btnSaveToContinue->setEnabled(mayWrite);
+        lbComment->setText(tr("Comment"));
+        break;
+    case Document::Pattern:
+        documentFormats.addFilter(2, 21);
+        documentFormats.addFilter(2, 22);
+        documentFormats.addFilter(2, 23);
+        documentFormats.addFilter(1, 0);
+        setWindowTitle(tr("Document Editor - Pattern"));
+        btnSave->setEnabled(mayWrite);
+        btnSaveToContinue->setEnabled(false);
+        lbComment->setText(tr("Name of Pattern"));
+        edComment->clear();
+        break;
+    default:
+        warning(tr("Error"), tr("Feature unimplemented at:\nfile:%1\nline: %2")
+                                 .arg(QFileInfo(QStringLiteral(__FILE__)).fileName())
+                                 .arg(__LINE__));
+        break;
+    }
+    const QSignalBlocker block(cboDocFormat);
+    cboDocFormat->clear();
+    for (const Document::DocumentFormat& format : std::as_const(documentFormats))
+        if (!format.obsolete && documentFormats.acceptsItem(format))
+            cboDocFormat->addItem(format.getName(), format.getId());
+    documentFormats.clearFilter();
+    documentFormats.setHideObsolete(false);
+}
+
+void DocumentEditorDlg::onCurrentIndexChangedCboPaymentMethod(int index)
+{
+    if (index < 0 || index >= paymentMethodList->size())
+        return;
+    const PaymentMethod& method = paymentMethodList->at(index);
+    int days = method.deadlineDays();
+    Partner partner;
+    partner.setId(cboCustomer->currentData().toInt());
+    if (cboCustomer->currentIndex() >= 0 && partnerList->findById(partner) && days > 0 && partner.getPaymentDeadline() != 0)
+        days = partner.getPaymentDeadline();
+    cboDocFormat->setCurrentIndex(cboDocFormat->findData(method.documentFormat()));
+    onCurrentIndexChangedCboDocFormat(cboDocFormat->currentIndex());
+    edPrompt->setDate(edCreated->date().addDays(days));
+}
+
+void DocumentEditorDlg::onCurrentIndexChangedCboCustomer(int index)
+{
+    if (index < 0 || index >= cboCustomer->count())
+        return;
+    onCurrentIndexChangedCboPaymentMethod(cboPaymentMethod->currentIndex());
+    Partner partner;
+    partner.setId(cboCustomer->itemData(index).toInt());
+    if (!partnerList->findById(partner))
+        return;
+    edPreference->setValue(partner.getDiscount());
+    edCopy->setValue(partner.getCopies() != 0 ? partner.getCopies() : qMax(1, settings.copies));
+    cboCurrency->setCurrentIndex(cboCurrency->findData(partner.getDefaultCurrencyId()));
+}
+
+void DocumentEditorDlg::onCurrentIndexChangedCboCurrency(int index)
+{
+    if (index < 0 || index >= cboCurrency->count())
+        return;
+    lbSelCurrency->setText(cboCurrency->itemText(index));
+    setRatesToGrid();
+}
+
+void DocumentEditorDlg::onCurrentIndexChangedCboDocFormat(int index)
+{
+    if (index < 0 || index >= cboDocFormat->count())
+        return;
+    document.setFormatId(cboDocFormat->itemData(index).toInt());
+}
+
+double DocumentEditorDlg::exchangeRateFromForm() const
+{
+    // The spin boxes stop at 0.01: neither amount is ever 0.
+    return edRatioDefCur->value() / edRatioSelCur->value();
+}
+
+void DocumentEditorDlg::setRatesToGrid()
+{
+    itemModel->setLineCurrency(cboCurrency->currentText(), exchangeRateFromForm());
+}
+
+void DocumentEditorDlg::refreshCalcValues()
+{
+    document.calculateTotals();
+    edNetPrise->setText(locale.toString(document.netTotal(), 'f', 2));
+    edVatValue->setText(locale.toString(document.vatTotal(), 'f', 2));
+    edTotal->setText(locale.toString(document.grossTotal(), 'f', 2));
+}
+
+void DocumentEditorDlg::addNewItem()
+{
+    DocumentItem item;
+    item.setQuantity(1);
+    item.setDiscountPercent(edPreference->value());
+    item.setCurrency(cboCurrency->currentText());
+    item.setExchangeRateDivisor(exchangeRateFromForm());
+    itemModel->addItem(item);
+}
+
+void DocumentEditorDlg::onClickBtnNewItem()
+{
+    DocumentItem item;
+    item.setQuantity(1);
+    item.setDiscountPercent(edPreference->value());
+    item.setCurrency(cboCurrency->currentText());
+    item.setExchangeRateDivisor(exchangeRateFromForm());
+    if (!lineEditor()(item, true, this))
+        return;
+    // The empty starting line gives way to the first line entered in the editor.
+    if (document.items().size() == 1 && document.items().first().getName().isEmpty()
+        && document.items().first().itemCode().isEmpty())
+        itemModel->removeRows(0, 1);
+    itemModel->addItem(item);
+    refreshCalcValues();
+}
+
+void DocumentEditorDlg::onDoubleClickTableItems(const QModelIndex& index)
+{
+    if (readOnly || !index.isValid() || index.row() >= document.items().size()
+        || !currentUser.hasRight(User::RIGHT_DOCUMENTS))
+        return;
+    DocumentItem item = document.items().at(index.row());
+    item.setCurrency(cboCurrency->currentText());
+    item.setExchangeRateDivisor(exchangeRateFromForm());
+    if (!lineEditor()(item, false, this))
+        return;
+    document.items()[index.row()] = item;
+    itemModel->refresh();
+    refreshCalcValues();
+}
+
+void DocumentEditorDlg::onItemClickedTableItems(const QModelIndex& index)
+{
+    clickedIndex = index;
+    btnDeleteItem->setEnabled(index.isValid() && !readOnly && currentUser.hasRight(User::RIGHT_DOCUMENTS));
+}
+
+void DocumentEditorDlg::onTriggeredDeleteTableItem()
+{
+    if (readOnly || !clickedIndex.isValid() || !currentUser.hasRight(User::RIGHT_DOCUMENTS))
+        return;
+    itemModel->removeRows(clickedIndex.row(), 1);
+    clickedIndex = QModelIndex();
+    btnDeleteItem->setEnabled(false);
+    refreshCalcValues();
+}
+
+void DocumentEditorDlg::selectCustomerById(int id)
+{
+    cboCustomer->setCurrentIndex(cboCustomer->findData(id));
+}
+
+void DocumentEditorDlg::onClickCustomers()
+{
+    auto* picker = new PartnerItemListDlg(workspace ? static_cast<QWidget*>(workspace) : this,
+                                          workspace ? Qt::SubWindow : Qt::Dialog);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker, &AbstractItemListDlg::itemSelected, this, [this](void* item) {
+        const Partner* partner = static_cast<const Partner*>(item);
+        if (!partner)
+            return;
+        // The picker may have added or changed the partner: the box follows the database.
+        partnerList->loadFromDB(mainDatabase());
+        {
+            const QSignalBlocker block(cboCustomer);
+            partnerList->fillComboBox(cboCustomer, true);
+            cboCustomer->setCurrentIndex(-1);
+        }
+        selectCustomerById(partner->getId());
+    });
+    if (workspace)
+        workspace->addSubWindow(picker);
+    picker->show();
+}
+
+void DocumentEditorDlg::onClickPaymentMethods()
+{
+    auto* picker = new PaymentMethodItemListDlg(workspace ? static_cast<QWidget*>(workspace) : this,
+                                                workspace ? Qt::SubWindow : Qt::Dialog);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker, &AbstractItemListDlg::itemSelected, this, [this](void* item) {
+        const PaymentMethod* method = static_cast<const PaymentMethod*>(item);
+        if (!method)
+            return;
+        paymentMethodList->loadFromDB(mainDatabase());
+        const int id = method->getId();
+        {
+            const QSignalBlocker block(cboPaymentMethod);
+            cboPaymentMethod->clear();
+            for (const PaymentMethod& m : std::as_const(*paymentMethodList))
+                cboPaymentMethod->addItem(m.getName(), m.getId());
+            cboPaymentMethod->setCurrentIndex(-1);
+        }
+        cboPaymentMethod->setCurrentIndex(cboPaymentMethod->findData(id));
+    });
+    if (workspace)
+        workspace->addSubWindow(picker);
+    picker->show();
+}
+
+bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
+{
+    fromDeliveryNotes = false;
+    initForm();
+    const bool ok = document.loadFromDB(id, true, true, mainDatabase(), errorText, false);
+    loadFailed = !ok;
+    if (ok && asCopy)
+        DocumentEditing::prepareCopy(document, type);
+    readOnly = ok && !asCopy && document.isIssued();
+    fillFormFromDocument();
+    if (!ok) {
+        btnSave->setEnabled(false);
+        btnSaveToContinue->setEnabled(false);
+    }
+    if (readOnly)
+        enterReadOnlyState();
+    // Stored documents open beside new ones: the title carries the number.
+    if (ok)
+        setWindowTitle(windowTitle() + QStringLiteral(" - ") + document.numberText());
+    markClean();
+    return ok;
+}
+
+void DocumentEditorDlg::setDocument(const Document& prepared)
+{
+    fromDeliveryNotes = true;
+    const QDate due = edPrompt->date();
+    document = prepared;
+    edComment->setPlainText(document.remark());
+    tableItems->setModel(nullptr);
+    tableItems->setModel(itemModel);
+    itemModel->refresh();
+    refreshCalcValues();
+    edDateExec->setDate(due);
+    selectCustomerById(document.customer().id);
+    for (QWidget* widget : std::initializer_list<QWidget*>{cboCustomer, lbCustomer, btnCustomers, btnNewItem, btnDeleteItem})
+        widget->hide();
+    cbContinousDelivery->setChecked(true);
+    edPeriodStart->setDate(document.periodStart());
+    edPeriodEnd->setDate(document.periodEnd());
+    for (QWidget* widget : std::initializer_list<QWidget*>{cbContinousDelivery, edPeriodStart, edPeriodEnd})
+        widget->hide();
+    markClean();
+}
+
+void DocumentEditorDlg::fillFormFromDocument()
+{
+    int customer = cboCustomer->findData(document.customer().id);
+    if (customer < 0)
+        customer = cboCustomer->findText(document.customer().name, Qt::MatchExactly);
+    cboCustomer->setCurrentIndex(customer);
+    cboPaymentMethod->setCurrentIndex(cboPaymentMethod->findText(document.paymentMethod(), Qt::MatchExactly));
+    edRegistrationId->setText(document.registrationCode());
+    edOrderId->setText(document.orderNumber());
+    edReferenceNumber->setText(document.referenceNumber());
+    if (document.fulfilmentDate().isValid())
+        edDateExec->setDate(document.fulfilmentDate());
+    if (document.issueDate().isValid())
+        edCreated->setDate(document.issueDate());
+    if (document.paymentDueDate().isValid())
+        edPrompt->setDate(document.paymentDueDate());
+    edCopy->setValue(document.copies());
+    Currency currency;
+    const int currencyId = currencyList->findByName(document.currency(), currency) ? currency.getId()
+                                                                                   : settings.defaultCurrency.getId();
+    cboCurrency->setCurrentIndex(cboCurrency->findData(currencyId));
+    {
+        const QSignalBlocker blockDef(edRatioDefCur);
+        const QSignalBlocker blockSel(edRatioSelCur);
+        edRatioSelCur->setValue(1.0);
+        edRatioDefCur->setValue(document.exchangeRate());
+    }
+    reloadDocumentType();
+    edComment->setPlainText(document.remark());
+    cboDocFormat->setCurrentIndex(cboDocFormat->findData(document.formatId()));
+    cboBankAccount->setCurrentIndex(cboBankAccount->findText(document.seller().bankAccount, Qt::MatchExactly));
+    itemModel->refresh();
+    refreshCalcValues();
+    const bool period = document.periodStart().isValid() && document.periodEnd().isValid()
+        && document.accountingFulfilmentDate().isValid();
+    cbContinousDelivery->setChecked(period);
+    edPeriodStart->setVisible(period);
+    edPeriodEnd->setVisible(period);
+    if (period) {
+        edPeriodStart->setDate(document.periodStart());
+        edPeriodEnd->setDate(document.periodEnd());
+    } else {
+        document.setPeriodStart(QDate());
+        document.setPeriodEnd(QDate());
+        document.setAccountingFulfilmentDate(QDate());
+    }
+}
+
+void DocumentEditorDlg::fillDocumentFromForm()
+{
+    document.setSeller(DocumentEditing::sellerFromCompany(cboBankAccount->currentText()));
+    Partner partner;
+    partner.setId(cboCustomer->currentData().toInt());
+    const bool found = cboCustomer->currentIndex() >= 0 && partnerList->findById(partner);
+    if (!fromDeliveryNotes)
+        DocumentEditing::takeCustomer(document, found ? &partner : nullptr);
+    document.setExchangeRate(exchangeRateFromForm());
+    document.setPaymentMethod(cboPaymentMethod->currentText());
+    document.setRegistrationCode(edRegistrationId->text());
+    document.setOrderNumber(edOrderId->text());
+    document.setReferenceNumber(edReferenceNumber->text());
+    document.setFulfilmentDate(edDateExec->date());
+    document.setIssueDate(edCreated->date());
+    document.setPaymentDueDate(edPrompt->date());
+    document.setCopies(edCopy->value());
+    document.setPrintedCount(0);
+    Currency currency;
+    currency.setId(cboCurrency->currentData().toInt());
+    const bool currencyFound = cboCurrency->currentIndex() >= 0 && currencyList->findById(currency);
+    document.setCurrency(currencyFound ? currency.getName() : QString());
+    document.setCurrencyCode(currencyFound ? currency.code() : QString());
+    document.setRemark(edComment->toPlainText());
+    document.setFormatId(cboDocFormat->currentIndex() >= 0 ? cboDocFormat->currentData().toInt() : 0);
+    if (cbContinousDelivery->isChecked()) {
+        document.setPeriodStart(edPeriodStart->date());
+        document.setPeriodEnd(edPeriodEnd->date());
+        document.setAccountingFulfilmentDate(edPeriodEnd->date());
+    } else {
+        document.setPeriodStart(QDate());
+        document.setPeriodEnd(QDate());
+        document.setAccountingFulfilmentDate(QDate());
+    }
+}
+
+bool DocumentEditorDlg::validate(QString& error)
+{
+    if (cboCustomer->currentIndex() < 0)
+        error = tr("You must select a customer!");
+    else if (cboPaymentMethod->currentIndex() < 0)
+        error = tr("You must set the payment method!");
+    else if (cboCurrency->currentIndex() < 0)
+        error = tr("You must set the currency!");
+    else if (cboBankAccount->currentIndex() < 0)
+        error = tr("You must select a bank account!");
+    else if (cboDocFormat->currentIndex() < 0)
+        error = tr("You must select the format of document!");
+    else if (edCreated->date() > currentDateTime().date())
+        error = QCoreApplication::translate("QApplication", "Creation date can not be greater than current date!", "Basic");
+    else
+        return true;
+    cboCustomer->setFocus();
+    return false;
+}
+
+bool DocumentEditorDlg::checkItemCount()
+{
+    if (!document.items().isEmpty())
+        return true;
+    information(tr("Warning"), tr("The document does not contain any item!"));
+    return false;
+}
+
+bool DocumentEditorDlg::checkPartnerAddress()
+{
+    Partner partner;
+    partner.setId(cboCustomer->currentData().toInt());
+    const bool found = cboCustomer->currentIndex() >= 0 && partnerList->findById(partner);
+    if (!found)
+        partner = Partner();
+    if (!partner.getPublicPlaceType().isEmpty())
+        return true;
+    if (!addressDialog) {
+        // Opened without the main window's dialog: the editor brings its own.
+        addressDialog = new AddressFixDialog(this);
+    }
+    if (addressDialog->fixPartnerAddress(partner)) {
+        if (found)
+            for (Partner& stored : *partnerList)
+                if (stored.getId() == partner.getId())
+                    stored = partner;
+        return true;
+    }
+    information(tr("Warning"), tr("To save this document you have to separate the partner's address!"));
+    return false;
+}
+
+void DocumentEditorDlg::removeEmptyItems()
+{
+    if (DocumentEditing::removeEmptyItems(document.items()))
+        itemModel->refresh();
+}
+
+bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
+{
+    fillDocumentFromForm();
+    if (DocumentEditing::needsRateConfirmation(document)
+        && !askYesNo(tr("Question"),
+                     tr("The exchange rate of %1 is 1. Do you really want to save the document at this rate?")
+                         .arg(document.currencyCode()),
+                     Button::No)) {
+        error = tr("Document saving was aborted by the user!");
+        return false;
+    }
+    DocumentEditing::SaveRequest request;
+    request.forContinue = forContinue;
+    request.fromDeliveryNotes = fromDeliveryNotes;
+    if (!forContinue) {
+        PaymentMethod method;
+        method.setId(cboPaymentMethod->currentData().toInt());
+        request.paid = paymentMethodList->findById(method) && method.deadlineDays() == 0;
+    }
+    DocumentEditing::setBookingYearChooser([this](int fulfilment, int issue) { return askBookingYear(this, fulfilment, issue); });
+    const bool saved = DocumentEditing::saveDocument(document, request, mainDatabase(), error);
+    DocumentEditing::setBookingYearChooser(nullptr);
+    if (!saved)
+        return false;
+    markClean();
+    if (forContinue)
+        return true;
+    fromDeliveryNotes = false;
+    QString notWritten;
+    if (!DocumentEditing::exportAfterSave(document, notWritten))
+        warning(tr("Warning"), notWritten);
+    enterReadOnlyState();
+    return true;
+}
+
+void DocumentEditorDlg::onClickBtnSaveToContinue()
+{
+    removeEmptyItems();
+    if (!checkPartnerAddress() || !checkItemCount())
+        return;
+    if (!validate(errorText)) {
+        critical(tr("Invalid input data"), errorText);
+        return;
+    }
+    QString error;
+    if (saveDocument(true, error))
+        information(tr("Saved for continue"), document.numberText());
+    else
+        critical(tr("Critical error"), error);
+}
+
+void DocumentEditorDlg::onClickBtnSave()
+{
+    removeEmptyItems();
+    if (!itemModel->validateItems()) {
+        const QList<int> columns = itemModel->invalidColumns();
+        for (int column : columns) {
+            tableItems->setColumnHidden(column, false);
+            if (column < columnActions.size())
+                columnActions.at(column)->setChecked(true);
+        }
+        const int row = itemModel->firstInvalidRow();
+        if (row >= 0 && row < itemModel->rowCount() && !columns.isEmpty()) {
+            const QModelIndex cell = itemModel->index(row, columns.first());
+            tableItems->setCurrentIndex(cell);
+            tableItems->scrollTo(cell);
+        }
+        information(tr("Validation error"), tr("Please fix/fill in the marked fields!"));
+        return;
+    }
+    if (!checkPartnerAddress())
+        return;
+    if (document.items().isEmpty()) {
+        information(tr("Warning"), tr("The document does not contain any items!"));
+        return;
+    }
+    if (!validate(errorText)) {
+        critical(tr("Invalid input data"), errorText);
+        return;
+    }
+    if (!askYesNo(tr("Question"), tr("Do you really want to close the document?"), Button::No))
+        return;
+    QString error;
+    if (!saveDocument(false, error)) {
+        critical(tr("Critical error"), error);
+        return;
+    }
+    information(tr("Success"), document.numberText());
+}
+
+void DocumentEditorDlg::enterReadOnlyState()
+{
+    readOnly = true;
+    cbIssue->setEnabled(true);
+    btnPrint->setEnabled(true);
+    const QList<QWidget*> locked{btnSave, btnSaveToContinue, btnPreview, btnNewItem, btnDeleteItem, cboCustomer,
+                                 btnCustomers, cboPaymentMethod, btnPaymentMethods, edCreated, edDateExec, edPrompt,
+                                 toolButtonExecDate, toolButtonCreatedDate, toolButtonPromptDate, edPreference,
+                                 edRegistrationId, edOrderId, edReferenceNumber, edCopy, edComment, tableItems,
+                                 cboBankAccount, cboDocFormat, cboCurrency, cbContinousDelivery, edPeriodStart,
+                                 edPeriodEnd, edRatioSelCur, edRatioDefCur};
+    for (QWidget* widget : locked)
+        widget->setEnabled(false);
+    itemModel->setEditable(false);
+    btnPrint->setFocus();
+}
+
+void DocumentEditorDlg::onClickBtnPreview()
+{
+    if (document.getId() < 1) {
+        information(tr("Warning"), tr("The document was not saved!"));
+        return;
+    }
+    if (!checkItemCount())
+        return;
+    if (hasUnsavedChanges())
+        information(tr("Preview"), tr("The preview shows the document as it was saved last; your changes since are not in it."));
+    previewFunction()(document, this);
+}
+
+void DocumentEditorDlg::onClickBtnPrint()
+{
+    if (document.getId() < 1) {
+        information(tr("Warning"), tr("The document was not saved!"));
+        return;
+    }
+    if (document.items().isEmpty()) {
+        information(tr("Warning"), tr("The document does not contain items!"));
+        return;
+    }
+    QString error;
+    const CopyPrinter printer = printFunction()(document, this, error);
+    if (!printer) {
+        information(tr("Error"), error);
+        return;
+    }
+    if (!DocumentEditing::printRun(document, cbIssue->isChecked(), mainDatabase(), printer, errorText))
+        critical(tr("Critical error"), errorText);
+}
+
+QString DocumentEditorDlg::formState()
+{
+    QStringList parts{cboCustomer->currentText(), cboPaymentMethod->currentText(), edRegistrationId->text(),
+                      edOrderId->text(), edReferenceNumber->text(), edDateExec->date().toString(Qt::ISODate),
+                      edCreated->date().toString(Qt::ISODate), edPrompt->date().toString(Qt::ISODate),
+                      QString::number(edCopy->value()), cboCurrency->currentText(), QString::number(edRatioDefCur->value()),
+                      QString::number(edRatioSelCur->value()), cboBankAccount->currentText(), cboDocFormat->currentText(),
+                      edComment->toPlainText(), QString::number(cbContinousDelivery->isChecked())};
+    for (const DocumentItem& item : std::as_const(document.items()))
+        parts << item.itemCode() << item.getName() << item.statisticalCode() << QString::number(item.quantity(), 'g', 17)
+              << QString::number(item.price(), 'g', 17) << QString::number(item.discountPercent(), 'g', 17)
+              << QString::number(item.intermediatedService());
+    return parts.join(QChar(0x1f));
+}
+
+void DocumentEditorDlg::markClean()
+{
+    cleanState = formState();
+}
+
+bool DocumentEditorDlg::hasUnsavedChanges()
+{
+    return !readOnly && formState() != cleanState;
+}
+
+void DocumentEditorDlg::closeEvent(QCloseEvent* event)
+{
+    if (hasUnsavedChanges()
+        && !askYesNo(tr("Question"), tr("The document has unsaved changes. Do you really want to close it?"), Button::No)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+} // namespace TB

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "TB/document/Document.h"
+#include "ui_DocumentEditorDlg.h"
+
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QModelIndex>
+#include <functional>
+#include <memory>
+
+class AddressFixDialog;
+class QAction;
+class QCalendarWidget;
+class QMdiArea;
+
+namespace TB {
+
+class CurrencyList;
+class DocumentItemListTableModel;
+class PartnerList;
+class PaymentMethodList;
+class VatList;
+
+// The window in which a document is written or looked at: invoices, business documents and
+// patterns. It holds one document by value, shows its header in the form and its lines in the
+// grid, keeps the totals up to date and saves through the document's own save. An issued
+// invoice opens read-only (Print and Close only).
+class DocumentEditorDlg : public QMdiSubWindow, public Ui_DocumentEditorDlg
+{
+    Q_OBJECT
+
+public:
+    DocumentEditorDlg(int type, int subtype, AddressFixDialog* addressDialog, QWidget* parent = nullptr,
+                      Qt::WindowFlags flags = Qt::WindowFlags());
+    ~DocumentEditorDlg() override;
+
+    // The main window's workspace: the pickers open their list windows there.
+    QMdiArea* workspace = nullptr;
+
+    // Opens the stored document, or a new copy of it of the type; false with the reason in
+    // errorText (Save then stays disabled).
+    bool loadDocument(int id, bool asCopy, int type);
+    // Takes an invoice prepared from delivery notes: customer, lines and period are fixed.
+    void setDocument(const Document& prepared);
+    void fillFormFromDocument();
+    void fillDocumentFromForm();
+
+    bool validate(QString& error);
+    bool checkItemCount();
+    bool checkPartnerAddress();
+    void removeEmptyItems();
+    bool saveDocument(bool forContinue, QString& error);
+
+    const Document& currentDocument() const { return document; }
+    DocumentItemListTableModel* gridModel() const { return itemModel; }
+    QString lastError() const { return errorText; }
+    bool isReadOnly() const { return readOnly; }
+
+    // Shows a document's preview, and prints its copies; replaceable so that the window can be
+    // tested without a printer. The default uses the format's painter.
+    using PreviewFunction = std::function<void(const Document& saved, QWidget* parent)>;
+    // Makes the printer of the copies of a stored document (empty, with the reason, when its
+    // format has no layout).
+    using CopyPrinter = std::function<bool(const QString& documentName, bool showDialog)>;
+    using PrintFunction = std::function<CopyPrinter(const Document& saved, QWidget* parent, QString& error)>;
+    static void setPreviewFunction(PreviewFunction function);
+    // Runs the line editor on the line (a copy); true when the user accepted it. Replaceable
+    // for tests; the default shows the modal line editor dialog.
+    using LineEditor = std::function<bool(DocumentItem& line, bool isNew, QWidget* parent)>;
+    static void setLineEditor(LineEditor editor);
+    static void setPrintFunction(PrintFunction function);
+
+public slots:
+    void onClickBtnSave();
+    void onClickBtnSaveToContinue();
+    void onClickBtnPreview();
+    void onClickBtnPrint();
+    void onClickCustomers();
+    void onClickPaymentMethods();
+    void onClickBtnNewItem();
+    void onTriggeredDeleteTableItem();
+    void onItemClickedTableItems(const QModelIndex& index);
+    void onDoubleClickTableItems(const QModelIndex& index);
+    void onCurrentIndexChangedCboCustomer(int index);
+    void onCurrentIndexChangedCboPaymentMethod(int index);
+    void onCurrentIndexChangedCboCurrency(int index);
+    void onCurrentIndexChangedCboDocFormat(int index);
+    void refreshCalcValues();
+    void addNewItem();
+    void reloadDocumentType();
+    void columnVisibleToggled(bool checked);
+
+signals:
+    void invoiceSaved();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void initForm();
+    // One checkable action per grid column on the header; the choices are remembered per user.
+    void initColumnMenu();
+    void setRatesToGrid();
+    void enterReadOnlyState();
+    void markClean();
+    bool hasUnsavedChanges();
+    QString formState();
+    void selectCustomerById(int id);
+    double exchangeRateFromForm() const;
+
+    QLocale locale{QLocale::Hungarian, QLocale::Hungary};
+    bool fromDeliveryNotes = false;
+    std::unique_ptr<PartnerList> partnerList;
+    std::unique_ptr<PaymentMethodList> paymentMethodList;
+    std::unique_ptr<CurrencyList> currencyList;
+    Document document;
+    QString errorText;
+    DocumentItemListTableModel* itemModel = nullptr;
+    QAction* deleteTableItem = nullptr;
+    QModelIndex clickedIndex;
+    AddressFixDialog* addressDialog = nullptr;
+    bool readOnly = false;
+    bool loadFailed = false;
+    QString cleanState;
+    QList<QAction*> columnActions;
+};
+
+} // namespace TB

@@ -1,0 +1,193 @@
+#include "TB/editor/gui/DocumentItemEditorDlg.h"
+
+#include "TB/document/DocumentItem.h"
+#include "TB/editor/DocumentItemTableModel.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/items/Trunk.h"
+#include "TB/items/gui/ItemCombos.h"
+#include "TB/items/gui/TrunkItemEditorDlg.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/shell/User.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace TB {
+
+using Row = DocumentItemTableModel::Row;
+
+DocumentItemEditorDlg::DocumentItemEditorDlg(std::shared_ptr<const VatList> vatList, QWidget* parent,
+                                             Qt::WindowFlags flags)
+    : AbstractItemEditorDlg(parent, flags), vatList(std::move(vatList))
+{
+    resize(720, 455);
+    setModified(currentUser.hasRight(User::RIGHT_DOCUMENTS));
+}
+
+DocumentItemEditorDlg::~DocumentItemEditorDlg()
+{
+    setModel(nullptr);
+}
+
+void DocumentItemEditorDlg::editLine(DocumentItem* line, bool isNew)
+{
+    model = std::make_unique<DocumentItemTableModel>(line, vatList);
+    setModel(model.get());
+    tviewItemEditor->setItemDelegate(new DocumentItemEditorDelegate(vatList, this, tviewItemEditor));
+    if (isNew) {
+        tviewItemEditor->setColumnWidth(0, 300);
+        tviewItemEditor->setColumnWidth(1, 50);
+    } else {
+        tviewItemEditor->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        tviewItemEditor->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    }
+    tviewItemEditor->openPersistentEditor(model->index(Row::ItemCode, 1));
+    tviewItemEditor->setRowHeight(Row::Description, 125);
+}
+
+bool DocumentItemEditorDlg::validate(QString& error)
+{
+    return model && DocumentItemTableModel::validate(*model->line(), error);
+}
+
+void DocumentItemEditorDlg::onItemSelectInTrunkDlg(const Trunk& item)
+{
+    if (!model || !model->line())
+        return;
+    DocumentItem* line = model->line();
+    line->setItemCode(item.getId());
+    line->setStatisticalCode(item.statisticalCode());
+    line->setName(item.getName());
+    line->setPrice(item.salesPrice() / line->effectiveExchangeRateDivisor());
+    line->setUnit(item.unit());
+    line->setIntermediatedService(item.isIntermediatedService());
+    if (vatList)
+        for (const Vat& rate : std::as_const(*vatList))
+            if (rate.getId() == item.vatRate())
+                line->setVat(rate);
+    // The table shows the picked values at once.
+    model->refresh();
+    tviewItemEditor->viewport()->update();
+}
+
+DocumentItemEditorDelegate::DocumentItemEditorDelegate(std::shared_ptr<const VatList> vatList,
+                                                       DocumentItemEditorDlg* dialog, QObject* parent)
+    : QItemDelegate(parent), vatList(std::move(vatList)), dialog(dialog)
+{
+}
+
+QWidget* DocumentItemEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    if (index.column() == 1) {
+        if (index.row() != Row::ItemCode)
+            return nullptr;
+        auto* button = new QPushButton(QStringLiteral("..."), parent);
+        connect(button, &QPushButton::clicked, this, &DocumentItemEditorDelegate::onClickItemCodePushButton);
+        return button;
+    }
+    switch (index.row()) {
+    case Row::Unit: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        return combo;
+    }
+    case Row::Vat: {
+        auto* combo = new QComboBox(parent);
+        fillVatCombo(vatList.get(), combo, true);
+        return combo;
+    }
+    case Row::Description: {
+        auto* text = new QTextEdit(parent);
+        text->setLineWrapMode(QTextEdit::NoWrap);
+        return text;
+    }
+    case Row::Intermediated:
+        return new QCheckBox(parent);
+    default:
+        return new QLineEdit(parent);
+    }
+}
+
+void DocumentItemEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (index.column() != 0)
+        return;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    switch (index.row()) {
+    case Row::Unit:
+        static_cast<QComboBox*>(editor)->setEditText(text);
+        break;
+    case Row::Vat: {
+        auto* combo = static_cast<QComboBox*>(editor);
+        const int at = combo->findData(index.data(Qt::UserRole));
+        if (at >= 0)
+            combo->setCurrentIndex(at);
+        break;
+    }
+    case Row::Description:
+        static_cast<QTextEdit*>(editor)->setPlainText(text);
+        break;
+    case Row::Intermediated:
+        static_cast<QCheckBox*>(editor)->setChecked(index.data(Qt::UserRole).toBool());
+        break;
+    default:
+        static_cast<QLineEdit*>(editor)->setText(text);
+        break;
+    }
+}
+
+void DocumentItemEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (index.column() != 0)
+        return;
+    switch (index.row()) {
+    case Row::Unit:
+        // The typed unit counts, whether or not the user confirmed it with Return.
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText().trimmed(), Qt::EditRole);
+        break;
+    case Row::Vat: {
+        auto* combo = static_cast<QComboBox*>(editor);
+        if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentData(), Qt::UserRole);
+        break;
+    }
+    case Row::Description:
+        model->setData(index, static_cast<QTextEdit*>(editor)->toPlainText(), Qt::EditRole);
+        break;
+    case Row::Intermediated:
+        model->setData(index, static_cast<QCheckBox*>(editor)->isChecked(), Qt::UserRole);
+        break;
+    default:
+        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+        break;
+    }
+}
+
+void DocumentItemEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                      const QModelIndex&) const
+{
+    editor->setGeometry(option.rect);
+}
+
+void DocumentItemEditorDelegate::onClickItemCodePushButton(bool)
+{
+    auto* picker = new TrunkItemEditorDlg(&mainDbConnection, dialog->parentWidget(), Qt::Dialog);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setWindowModality(Qt::ApplicationModal);
+    picker->btnSelect->setEnabled(true);
+    connect(picker, &TrunkItemEditorDlg::itemSelect, dialog, &DocumentItemEditorDlg::onItemSelectInTrunkDlg);
+    picker->show();
+    if (dialog->lineModel()) {
+        picker->edStorageCode->setText(dialog->lineModel()->data(dialog->lineModel()->index(Row::ItemCode, 0)).toString());
+        picker->edStorageCode->setFocus();
+        picker->editingFinishedStorageCode();
+    }
+}
+
+} // namespace TB

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "TB/listframework/gui/AbstractItemEditorDlg.h"
+
+#include <QItemDelegate>
+#include <functional>
+#include <memory>
+
+namespace TB {
+
+class DocumentItem;
+class DocumentItemTableModel;
+class Trunk;
+class VatList;
+
+// The modal editor of one document line. OK is enabled for users with the Documents right; it
+// closes the dialog only when the line passes DocumentItemTableModel::validate.
+class DocumentItemEditorDlg : public AbstractItemEditorDlg
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentItemEditorDlg(std::shared_ptr<const VatList> vatList, QWidget* parent = nullptr,
+                                   Qt::WindowFlags flags = Qt::WindowFlags());
+    ~DocumentItemEditorDlg() override;
+
+    // Shows the line (the caller's copy), with the item picker button beside the item code.
+    void editLine(DocumentItem* line, bool isNew);
+    bool validate(QString& error) override;
+    DocumentItemTableModel* lineModel() const { return model.get(); }
+
+public slots:
+    // Fills the line from the article picked in the item window; quantity, discount and
+    // description stay.
+    void onItemSelectInTrunkDlg(const TB::Trunk& item);
+
+private:
+    std::shared_ptr<const VatList> vatList;
+    std::unique_ptr<DocumentItemTableModel> model;
+};
+
+class DocumentItemEditorDelegate : public QItemDelegate
+{
+    Q_OBJECT
+
+public:
+    DocumentItemEditorDelegate(std::shared_ptr<const VatList> vatList, DocumentItemEditorDlg* dialog, QObject* parent);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+public slots:
+    void onClickItemCodePushButton(bool checked = false);
+
+private:
+    std::shared_ptr<const VatList> vatList;
+    DocumentItemEditorDlg* dialog;
+};
+
+} // namespace TB

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QTableView>
+
+namespace TB {
+
+// The line grid, built for entry from the keyboard: after an edited cell closes, Tab and Return
+// open the next editable cell (hidden columns and those that cannot be edited are skipped, and
+// after an entered item code its customs code and name), Shift+Tab goes back, and moving past
+// the last cell of the last line asks for a new line.
+class DocumentItemListTableView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    enum CursorMoveDirection { NoCursorMove, ForwardCursorMove, BackwardCursorMove };
+
+    explicit DocumentItemListTableView(QWidget* parent = nullptr);
+
+    void setNavigationEnabled(bool enabled) { navigationEnabled = enabled; }
+    bool isColumnEditable(int column) const;
+    // Moves on from the cell the model accepted last, as an editor closed with the hint does.
+    void navigateAfterEdit(QAbstractItemDelegate::EndEditHint hint);
+
+public slots:
+    void modelDataSet(const QModelIndex& index);
+
+signals:
+    void newItemRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    int firstEditableColumn() const;
+
+    QModelIndex editedIndex;
+    CursorMoveDirection cursorMoveDirection = NoCursorMove;
+    bool navigationEnabled = false;
+};
+
+} // namespace TB

@@ -1,0 +1,451 @@
+#include "EditorFixture.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "TB/editor/DocumentEditing.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/printing/DocumentPainters.h"
+#include "TB/reporting/NAVOnlineInvoiceXML.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSettings>
+#include <QtTest>
+
+using TB::Document;
+namespace Editing = TB::DocumentEditing;
+
+namespace {
+// Two delivery notes of the company, stored; their ids.
+QList<int> storeDeliveryNotes()
+{
+    QList<int> ids;
+    for (int i = 0; i < 2; ++i) {
+        Document note = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
+        note.setFormatId(2002);
+        if (!Docs::save(note))
+            return {};
+        ids << note.getId();
+    }
+    return ids;
+}
+
+QList<int> states(const QList<int>& ids)
+{
+    QList<int> result;
+    for (int id : ids)
+        result << Docs::value(QStringLiteral("SELECT FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {id}).toInt();
+    return result;
+}
+
+// Files of a saved document written the way the printing does: whole or not at all.
+bool writeFiles(const Document& document, const QString& folder, QStringList& notWritten)
+{
+    for (const QString& suffix : {QStringLiteral("pdf"), QStringLiteral("xml")}) {
+        const QString name = suffix == QLatin1String("pdf") ? document.pdfFileName(folder, 1) : document.xmlFileName(folder, 1);
+        QSaveFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(document.numberText().toUtf8()) < 0 || !file.commit())
+            notWritten << name;
+    }
+    return notWritten.isEmpty();
+}
+}
+
+class EditorSavingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Docs::setUpCompany();
+        Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+        if (TB::documentFormats.isEmpty())
+            Document::initTypesAndFormats();
+    }
+    void cleanup()
+    {
+        Editing::setBookingYearChooser(nullptr);
+        Editing::setDeliveryNoteMarker(nullptr);
+        Editing::setOutputFileWriter(nullptr);
+        Docs::tearDown();
+    }
+
+    // Issued on the last day of a year, fulfilled in the next: the user picks the year.
+    void bookingYear_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("savedYear");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" fulfilment year"))) << driver << 2025 << 2025;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" issue year"))) << driver << 2024 << 2024;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" abort"))) << driver << -1 << 0;
+        }
+    }
+    void bookingYear()
+    {
+        QFETCH(QString, driver);
+        QFETCH(int, answer);
+        QFETCH(int, savedYear);
+        if (!EditorFixture::useDatabase(driver))
+            return;
+        Docs::setToday(QDate(2024, 12, 31));
+        Document invoice = Docs::invoice();
+        invoice.setYear(0);
+        invoice.setIssueDate(QDate(2024, 12, 31));
+        invoice.setFulfilmentDate(QDate(2025, 1, 2));
+        QList<int> asked;
+        Editing::setBookingYearChooser([&](int fulfilment, int issue) {
+            asked << fulfilment << issue;
+            return answer;
+        });
+        QString error;
+        const bool saved = Editing::saveDocument(invoice, {false, false, false}, Docs::db(), error);
+        QCOMPARE(asked, (QList<int>{2025, 2024}));
+        QCOMPARE(saved, savedYear > 0);
+        if (!saved) {
+            QCOMPARE(error, QStringLiteral("Document saving was aborted by the user!"));
+            QCOMPARE(Docs::count(), 0);
+            return;
+        }
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FSZEV FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt(),
+                 savedYear);
+        QCOMPARE(invoice.serialNumber(), 1);
+    }
+
+    // A numbered document saved again in another booking year takes a number of that year.
+    void yearChangeRenumbers_data() { addDriverRows(); }
+    void yearChangeRenumbers()
+    {
+        QFETCH(QString, driver);
+        if (!EditorFixture::useDatabase(driver))
+            return;
+        Document pattern = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
+        pattern.setFormatId(2002);
+        QString error;
+        QVERIFY2(Editing::saveDocument(pattern, {true, false, false}, Docs::db(), error), qPrintable(error));
+        const int temporary = pattern.serialNumber();
+        QVERIFY(temporary < 0);
+        Document later = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
+        later.setFormatId(2002);
+        later.setYear(2023);
+        later.setIssueDate(QDate(2023, 6, 1));
+        later.setFulfilmentDate(QDate(2023, 6, 1));
+        QVERIFY2(Editing::saveDocument(later, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QCOMPARE(later.year(), 2023);
+        QCOMPARE(later.serialNumber(), 1);
+        later.setIssueDate(QDate(2024, 3, 5));
+        later.setFulfilmentDate(QDate(2024, 3, 5));
+        QVERIFY2(Editing::saveDocument(later, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QCOMPARE(later.year(), 2024);
+        QCOMPARE(later.serialNumber(), 1);
+    }
+
+    // The format decides the subtype; a payment method of 0 days makes a final save paid.
+    void subtypeAndState_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("forContinue");
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<int>("subtype");
+        QTest::addColumn<int>("state");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const QByteArray d = driver.toUtf8();
+            QTest::newRow(d + " pattern as delivery note") << driver << 99 << 2002 << true << false << 21 << 0;
+            QTest::newRow(d + " pattern as invoice") << driver << 99 << 1005 << true << false << 0 << 0;
+            QTest::newRow(d + " invoice paid at once") << driver << 1 << 1005 << false << true << 0 << 1;
+            QTest::newRow(d + " invoice on credit") << driver << 1 << 1005 << false << false << 0 << 0;
+            QTest::newRow(d + " save to continue never paid") << driver << 1 << 1005 << true << true << 0 << 0;
+        }
+    }
+    void subtypeAndState()
+    {
+        QFETCH(QString, driver);
+        QFETCH(int, type);
+        QFETCH(int, format);
+        QFETCH(bool, forContinue);
+        QFETCH(bool, paid);
+        QFETCH(int, subtype);
+        QFETCH(int, state);
+        if (!EditorFixture::useDatabase(driver))
+            return;
+        Document document = Docs::ofKind(type, 5);
+        document.setFormatId(format);
+        QString error;
+        QVERIFY2(Editing::saveDocument(document, {forContinue, paid, false}, Docs::db(), error), qPrintable(error));
+        const QStringList row = Docs::rows(QStringLiteral("SELECT FTIPUS, FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"),
+                                           {document.getId()});
+        QCOMPARE(row, QStringList{QStringLiteral("%1|%2").arg(subtype).arg(state)});
+    }
+
+    // The notes an invoice was made of are marked in its save: whatever stops the save leaves
+    // them as they were.
+    void deliveryNotesMarkedWithTheSave_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("failure");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" saved"))) << driver << QString();
+            QTest::newRow(qPrintable(driver + QStringLiteral(" save refused before"))) << driver << QStringLiteral("issue date");
+            QTest::newRow(qPrintable(driver + QStringLiteral(" failing after marking"))) << driver << QStringLiteral("marker");
+        }
+    }
+    void deliveryNotesMarkedWithTheSave()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, failure);
+        if (!EditorFixture::useDatabase(driver))
+            return;
+        const QList<int> notes = storeDeliveryNotes();
+        QCOMPARE(notes.size(), 2);
+        if (failure == QLatin1String("issue date")) {
+            // A later invoice of the year stops an earlier issue date.
+            Document later = Docs::invoice();
+            later.setIssueDate(QDate(2024, 3, 5));
+            QVERIFY(Docs::save(later));
+            Docs::setToday(QDate(2024, 3, 5));
+        }
+        int calls = 0;
+        Editing::setDeliveryNoteMarker([&](const Document& invoice, const QSqlDatabase& db, QString& error) {
+            ++calls;
+            if (invoice.getId() < 1)
+                return false;
+            for (int id : notes) {
+                QSqlQuery update(db);
+                update.prepare(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 4 WHERE FAZONOSITO = ?"));
+                update.addBindValue(id);
+                if (!update.exec())
+                    return false;
+            }
+            if (failure == QLatin1String("marker")) {
+                error = QStringLiteral("forced");
+                return false;
+            }
+            return true;
+        });
+        Document invoice = Docs::invoice();
+        if (failure == QLatin1String("issue date"))
+            invoice.setIssueDate(QDate(2024, 3, 1));
+        const int before = Docs::count();
+        QString error;
+        const bool saved = Editing::saveDocument(invoice, {false, false, true}, Docs::db(), error);
+        QCOMPARE(saved, failure.isEmpty());
+        QCOMPARE(states(notes), failure.isEmpty() ? (QList<int>{4, 4}) : (QList<int>{0, 0}));
+        QCOMPARE(Docs::count(), failure.isEmpty() ? before + 1 : before);
+        QCOMPARE(calls, failure == QLatin1String("issue date") ? 0 : 1);
+    }
+
+    // After a final save with automatic saving on: the files, or one warning naming each file
+    // not written, and the document stays saved.
+    void outputFilesAfterSave_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("folder writable") << true;
+        QTest::newRow("folder not writable") << false;
+    }
+    void outputFilesAfterSave()
+    {
+        QFETCH(bool, writable);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        QTemporaryDir dir;
+        QSettings ini(dir.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
+        TB::settings.iniSettings = &ini;
+        // A file where the folder should be: nobody, not even root, writes into it.
+        const QString folder = writable ? dir.path() : ini.fileName();
+        ini.setValue(QStringLiteral("x"), 1);
+        ini.sync();
+        TB::settings.setDocumentAutoSaveEnabled(true);
+        TB::settings.setDocumentAutoSaveDir(folder);
+        QCOMPARE(TB::settings.getDocumentAutoSaveDir(), folder);
+        Editing::setOutputFileWriter(writeFiles);
+        Document invoice = Docs::invoice();
+        for (TB::DocumentParty* party : {&invoice.seller(), &invoice.customer()}) {
+            party->publicPlaceName = QStringLiteral("Fő");
+            party->publicPlaceType = QStringLiteral("utca");
+            party->houseNumber = QStringLiteral("1");
+        }
+        QString error;
+        QVERIFY2(Editing::saveDocument(invoice, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QString warning;
+        const bool written = Editing::exportAfterSave(invoice, warning);
+        TB::settings.iniSettings = nullptr;
+        QVERIFY2(written == writable, qPrintable(warning));
+        if (writable) {
+            QVERIFY(warning.isEmpty());
+            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("SZ_2024_00001_01.pdf"))));
+            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("SZ_2024_00001_01.xml"))));
+        } else {
+            QVERIFY(warning.contains(QStringLiteral("SZ_2024_00001_01.pdf")));
+            QVERIFY(warning.contains(QStringLiteral("SZ_2024_00001_01.xml")));
+            QCOMPARE(Docs::count(), 1);
+        }
+    }
+
+    // The real output files: the PDF through the format's layout, the invoice data as XML.
+    void outputFilesWritten()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TB::registerDocumentPainters();
+        Document::initTypesAndFormats();
+        Document::setInvoiceDataBuilder([](const Document& document, const QString& fileName, QString& error) {
+            QString xml;
+            return TB::NAVOnlineInvoiceXML().doExport(fileName, document, xml, error) == 0;
+        });
+        QTemporaryDir dir;
+        QSettings ini(dir.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
+        TB::settings.iniSettings = &ini;
+        TB::settings.setDocumentAutoSaveEnabled(true);
+        TB::settings.setDocumentAutoSaveDir(dir.path());
+        Document invoice = Docs::invoice();
+        for (TB::DocumentParty* party : {&invoice.seller(), &invoice.customer()}) {
+            party->publicPlaceName = QStringLiteral("Fő");
+            party->publicPlaceType = QStringLiteral("utca");
+            party->houseNumber = QStringLiteral("1");
+        }
+        QString error;
+        QVERIFY2(Editing::saveDocument(invoice, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QString warning;
+        const bool written = Editing::exportAfterSave(invoice, warning);
+        TB::settings.iniSettings = nullptr;
+        Document::setInvoiceDataBuilder(nullptr);
+        Document::clearPainters();
+        QVERIFY2(written, qPrintable(warning));
+        QFile pdf(dir.filePath(QStringLiteral("SZ_2024_00001_01.pdf")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QFile xml(dir.filePath(QStringLiteral("SZ_2024_00001_01.xml")));
+        QVERIFY(xml.open(QIODevice::ReadOnly));
+        QVERIFY(xml.readAll().contains("SZ 2024/00001"));
+    }
+
+    // Reopened, an issued invoice refuses a save; its copy is a new document of today.
+    void issuedInvoiceReopened_data() { addDriverRows(); }
+    void issuedInvoiceReopened()
+    {
+        QFETCH(QString, driver);
+        if (!EditorFixture::useDatabase(driver))
+            return;
+        Document invoice = Docs::invoice();
+        QVERIFY(Docs::save(invoice));
+        Document reopened;
+        QString error;
+        QVERIFY2(reopened.loadFromDB(invoice.getId(), true, true, Docs::db(), error), qPrintable(error));
+        QVERIFY(reopened.isIssued());
+        QVERIFY(!Editing::saveDocument(reopened, {false, false, false}, Docs::db(), error));
+        QVERIFY(!error.isEmpty());
+
+        TB::settings.defaultPaymentDeadline = 8;
+        TB::settings.copies = 2;
+        Docs::setToday(QDate(2024, 3, 20));
+        Editing::prepareCopy(reopened, Document::Invoice);
+        QCOMPARE(reopened.getId(), 0);
+        QCOMPARE(reopened.serialNumber(), 0);
+        QCOMPARE(reopened.issueDate(), QDate(2024, 3, 20));
+        QCOMPARE(reopened.paymentDueDate(), QDate(2024, 3, 28));
+        QCOMPARE(reopened.copies(), 2);
+        QCOMPARE(reopened.items().first().getId(), -1);
+        QVERIFY2(Editing::saveDocument(reopened, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QCOMPARE(reopened.serialNumber(), 2);
+    }
+
+    // Copies are counted one by one in the database; a "No" at the end takes this run's copies
+    // back, a "No" to one copy stops before it counts.
+    void printRun_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<bool>("checking");
+        QTest::addColumn<int>("printerStopsAt"); // 0: never
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("printed");
+        QTest::addColumn<int>("count");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const QByteArray d = driver.toUtf8();
+            QTest::newRow(d + " 3 copies confirmed") << driver << true << false << 0 << QList<int>{TB::Button::Yes} << 3 << 4;
+            QTest::newRow(d + " 3 copies, final No") << driver << true << false << 0 << QList<int>{TB::Button::No} << 3 << 1;
+            QTest::newRow(d + " each copy checked, No at the second")
+                << driver << true << true << 0 << QList<int>{TB::Button::Yes, TB::Button::No} << 2 << 2;
+            QTest::newRow(d + " dialog cancelled") << driver << true << false << 1 << QList<int>() << 0 << 1;
+            QTest::newRow(d + " not numbered: one copy, not counted") << driver << false << false << 0 << QList<int>() << 1 << 0;
+        }
+    }
+    void printRun()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, numbered);
+        QFETCH(bool, checking);
+        QFETCH(int, printerStopsAt);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, printed);
+        QFETCH(int, count);
+        if (!EditorFixture::useDatabase(driver))
+            return;
+        Document invoice = Docs::invoice();
+        invoice.setCopies(3);
+        QVERIFY(Docs::save(invoice, !numbered));
+        QString error;
+        if (numbered)
+            QVERIFY2(invoice.registerPrinting(Docs::db(), error), qPrintable(error));
+        MessageRecorder messages;
+        messages.answers = answers;
+        QStringList names;
+        QList<bool> dialogs;
+        const bool ok = Editing::printRun(invoice, checking, Docs::db(), [&](const QString& name, bool dialog) {
+            names << name;
+            dialogs << dialog;
+            return names.size() != printerStopsAt;
+        }, error);
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(names.size(), printerStopsAt ? printerStopsAt : printed);
+        if (numbered && !names.isEmpty()) {
+            QCOMPARE(names.first(), QStringLiteral("SZ 2024-00001_1"));
+            QCOMPARE(dialogs.first(), true);
+            QVERIFY(!dialogs.mid(1).contains(true));
+        }
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt(),
+                 count);
+    }
+
+    void removeEmptyItems()
+    {
+        TB::DocumentItemList items;
+        items.append(TB::DocumentItem());
+        QVERIFY(!Editing::removeEmptyItems(items));
+        QCOMPARE(items.size(), 1);
+        items.append(Docs::line(QStringLiteral("Gyertya"), 10, 1));
+        items.append(TB::DocumentItem());
+        QVERIFY(Editing::removeEmptyItems(items));
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().getName(), QStringLiteral("Gyertya"));
+    }
+
+    void rateConfirmation_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<bool>("ask");
+        QTest::newRow("forint at 1") << "HUF" << 1.0 << false;
+        QTest::newRow("euro at 1") << "EUR" << 1.0 << true;
+        QTest::newRow("euro at 395") << "EUR" << 395.0 << false;
+    }
+    void rateConfirmation()
+    {
+        QFETCH(QString, code);
+        QFETCH(double, rate);
+        QFETCH(bool, ask);
+        Document document;
+        document.setCurrencyCode(code);
+        document.setExchangeRate(rate);
+        QCOMPARE(Editing::needsRateConfirmation(document), ask);
+    }
+};
+
+TB_REGISTER_TEST(EditorSavingTest)
+#include "tst_EditorSaving.moc"

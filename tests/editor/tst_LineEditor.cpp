@@ -1,0 +1,201 @@
+#include "EditorFixture.h"
+#include "SharedDatabases.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "TB/document/DocumentItem.h"
+#include "TB/editor/DocumentItemTableModel.h"
+#include "TB/editor/gui/DocumentItemEditorDlg.h"
+#include "TB/items/Trunk.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/shell/User.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+
+using TB::DocumentItem;
+using Model = TB::DocumentItemTableModel;
+
+namespace {
+std::shared_ptr<const TB::VatList> rates()
+{
+    auto list = std::make_shared<TB::VatList>();
+    list->append(TB::Vat(1, QStringLiteral("27%"), 0, 27));
+    list->append(TB::Vat(2, QStringLiteral("AAM"), 1000, 0));
+    return list;
+}
+
+DocumentItem complete()
+{
+    DocumentItem line;
+    line.setItemCode(QStringLiteral("AB01"));
+    line.setName(QStringLiteral("Gyertya"));
+    line.setUnit(QStringLiteral("db"));
+    line.setQuantity(2);
+    line.setPrice(100);
+    line.setVat(TB::Vat(1, QStringLiteral("27%"), 0, 27));
+    return line;
+}
+}
+
+class LineEditorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights()); }
+    void cleanup() { TB::currentUser = TB::User(); }
+
+    // The checks in the order users fix them: the first failing one speaks.
+    void validation_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no item code") << 0 << "Item code can not be empty!";
+        QTest::newRow("no name") << 1 << "Name can not be empty!";
+        QTest::newRow("no unit") << 2 << "Unit can not be empty!";
+        QTest::newRow("no amount") << 3 << "Amount can not be zero!";
+        QTest::newRow("no price") << 4 << "Price can not be zero!";
+        QTest::newRow("discount 100") << 5 << "The discount is invalid (>=0, <100)!";
+        QTest::newRow("discount -1") << 6 << "The discount is invalid (>=0, <100)!";
+        QTest::newRow("no VAT rate") << 7 << "You should select a VAT key!";
+        QTest::newRow("blank last remark line") << 8 << "Empty line(s) at the end of comment! Please remove it!";
+        QTest::newRow("remark line of 111") << 9 << "Comment (line=2) is too long!";
+        QTest::newRow("remark line of 110, discount 99.99") << 10 << "";
+    }
+    void validation()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, message);
+        DocumentItem line = complete();
+        switch (step) {
+        case 0: line = DocumentItem(); break;
+        case 1: line.setName(QString()); line.setUnit(QString()); break;
+        case 2: line.setUnit(QString()); line.setQuantity(0); break;
+        case 3: line.setQuantity(0); line.setPrice(0); break;
+        case 4: line.setPrice(0); break;
+        case 5: line.setDiscountPercent(100); break;
+        case 6: line.setDiscountPercent(-1); break;
+        case 7: line.setVat(TB::Vat()); break;
+        case 8: line.setRemarkLines({QStringLiteral("első"), QStringLiteral("  ")}); break;
+        case 9: line.setRemarkLines({QStringLiteral("rövid"), QString(111, QLatin1Char('x'))}); break;
+        case 10:
+            line.setRemarkLines({QStringLiteral("  ") + QString(110, QLatin1Char('x')) + QStringLiteral("  ")});
+            line.setDiscountPercent(99.99);
+            break;
+        }
+        QString text;
+        QCOMPARE(Model::validate(line, text), message.isEmpty());
+        QCOMPARE(text, message);
+    }
+
+    // Numbers in the Hungarian way; text that is no number stores 0 and is refused.
+    void localeNumbers_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("amount 1,5") << int(Model::Amount) << "1,5" << true << 1.5;
+        QTest::newRow("price 1 234,50") << int(Model::NetPrice) << "1234,50" << true << 1234.5;
+        QTest::newRow("amount text") << int(Model::Amount) << "sok" << false << 0.0;
+        QTest::newRow("discount 12,5") << int(Model::Preference) << "12,5" << true << 12.5;
+    }
+    void localeNumbers()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QFETCH(double, stored);
+        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        DocumentItem line = complete();
+        Model model(&line, rates());
+        QCOMPARE(model.setData(model.index(row, 0), typed), taken);
+        const double value = row == Model::Amount ? line.quantity() : row == Model::NetPrice ? line.price() : line.discountPercent();
+        QCOMPARE(value, stored);
+        if (taken)
+            QCOMPARE(model.data(model.index(row, 0)).toString(), QLocale().toString(stored, 'f', 2));
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void remarkLinesAndVat()
+    {
+        DocumentItem line = complete();
+        Model model(&line, rates());
+        QVERIFY(model.setData(model.index(Model::Description, 0), QStringLiteral("egy\n\nkettő\n \n")));
+        QCOMPARE(line.remarkLines(), (QStringList{"egy", "", "kettő"}));
+        QVERIFY(model.setData(model.index(Model::Vat, 0), 2, Qt::UserRole));
+        QCOMPARE(line.vat().getName(), QStringLiteral("AAM"));
+        QCOMPARE(line.vat().exemption(), 1000);
+        QVERIFY(model.setData(model.index(Model::Vat, 0), 99, Qt::UserRole));
+        QCOMPARE(line.vat().getId(), 2);
+    }
+
+    // A typed unit is written whether or not Return confirmed it.
+    void typedUnitIsWritten()
+    {
+        DocumentItem line = complete();
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, false);
+        Model* model = dialog.lineModel();
+        TB::DocumentItemEditorDelegate delegate(rates(), &dialog, nullptr);
+        QStyleOptionViewItem option;
+        const QModelIndex unit = model->index(Model::Unit, 0);
+        std::unique_ptr<QWidget> editor(delegate.createEditor(&dialog, option, unit));
+        auto* combo = qobject_cast<QComboBox*>(editor.get());
+        QVERIFY(combo && combo->isEditable());
+        delegate.setEditorData(combo, unit);
+        QCOMPARE(combo->currentText(), QStringLiteral("db"));
+        combo->setEditText(QStringLiteral("doboz"));
+        delegate.setModelData(combo, model, unit);
+        QCOMPARE(line.unit(), QStringLiteral("doboz"));
+    }
+
+    void pickedArticleFillsTheLine()
+    {
+        DocumentItem line = complete();
+        line.setQuantity(3);
+        line.setDiscountPercent(10);
+        line.setExchangeRateDivisor(4);
+        line.setRemarkLines({QStringLiteral("marad")});
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, false);
+        TB::Trunk article;
+        article.setId(QStringLiteral("KAN01"));
+        article.setName(QStringLiteral("Kanóc"));
+        article.setUnit(QStringLiteral("tekercs"));
+        article.setSalesPrice(800);
+        article.setVatRate(2);
+        article.setStatisticalCode(QStringLiteral("5607"));
+        dialog.onItemSelectInTrunkDlg(article);
+        QCOMPARE(line.itemCode(), QStringLiteral("KAN01"));
+        QCOMPARE(line.getName(), QStringLiteral("Kanóc"));
+        QCOMPARE(line.unit(), QStringLiteral("tekercs"));
+        QCOMPARE(line.statisticalCode(), QStringLiteral("5607"));
+        QCOMPARE(line.price(), 200.0);
+        QCOMPARE(line.vat().getId(), 2);
+        QCOMPARE(line.quantity(), 3.0);
+        QCOMPARE(line.discountPercent(), 10.0);
+        QCOMPARE(line.remarkLines(), QStringList{QStringLiteral("marad")});
+    }
+
+    void okNeedsTheDocumentsRight_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Documents") << TB::User::allRights() << true;
+        QTest::newRow("query only") << TB::User::RIGHT_QUERY << false;
+    }
+    void okNeedsTheDocumentsRight()
+    {
+        QFETCH(QString, rights);
+        QFETCH(bool, ok);
+        SharedDatabases::actAs(QStringLiteral("bela"), rights);
+        TB::DocumentItemEditorDlg dialog(rates());
+        QCOMPARE(dialog.buttonBox->button(QDialogButtonBox::Ok)->isEnabled(), ok);
+    }
+};
+
+TB_REGISTER_TEST(LineEditorTest)
+#include "tst_LineEditor.moc"
