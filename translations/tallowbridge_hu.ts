@@ -927,26 +927,6 @@ A konfigurációs fájl létrejön!</translation>
         <translation>A(z) %1 beállításmappa nem hozható létre vagy nem írható. A program itt tartja a beállításait, a kulcsait és az SQLite adatbázist: tegye írható mappává, majd indítsa újra a programot.</translation>
     </message>
     <message>
-        <source>The key file %1 cannot be read. Make it a file that you can read, or restore it from a backup, then start the program again.</source>
-        <translation>A(z) %1 kulcsfájl nem olvasható. Tegye olvasható fájllá, vagy állítsa vissza mentésből, majd indítsa újra a programot.</translation>
-    </message>
-    <message>
-        <source>The key file %1 is missing, but stored passwords or keys were enciphered with its keys. Restore the file from a backup or from another workstation, then start the program again.
-
-Do you want to go on with new keys? The stored passwords and keys will then have to be entered again.</source>
-        <translation>A(z) %1 kulcsfájl hiányzik, pedig tárolt jelszavak vagy kulcsok az ő kulcsaival vannak titkosítva. Állítsa vissza a fájlt mentésből vagy egy másik munkaállomásról, majd indítsa újra a programot.
-
-Új kulcsokkal folytatja? A tárolt jelszavakat és kulcsokat akkor újra meg kell adni.</translation>
-    </message>
-    <message>
-        <source>The operation failed, and the program was given no reason for it.</source>
-        <translation>A művelet nem sikerült, és a program nem kapott rá magyarázatot.</translation>
-    </message>
-    <message>
-        <source>The connection to the database is lost; the program reconnects by itself. Try again in a few seconds.</source>
-        <translation>Megszakadt a kapcsolat az adatbázissal; a program magától újrakapcsolódik. Néhány másodperc múlva próbálja újra.</translation>
-    </message>
-    <message>
         <source>type %1, year %2, number %3: documents %4</source>
         <translation>%1. típus, %2. év, %3. szám: %4. azonosítójú bizonylatok</translation>
     </message>
@@ -959,8 +939,28 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <translation>Semmi sem változott. Adjon nekik különböző sorszámot, majd indítsa újra a programot.</translation>
     </message>
     <message>
+        <source>The key file %1 cannot be read. Make it a file that you can read, or restore it from a backup, then start the program again.</source>
+        <translation>A(z) %1 kulcsfájl nem olvasható. Tegye olvasható fájllá, vagy állítsa vissza mentésből, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The key file %1 is missing, but stored passwords or keys were enciphered with its keys. Restore the file from a backup or from another workstation, then start the program again.
+
+Do you want to go on with new keys? The stored passwords and keys will then have to be entered again.</source>
+        <translation>A(z) %1 kulcsfájl hiányzik, pedig tárolt jelszavak vagy kulcsok az ő kulcsaival vannak titkosítva. Állítsa vissza a fájlt mentésből vagy egy másik munkaállomásról, majd indítsa újra a programot.
+
+Új kulcsokkal folytatja? A tárolt jelszavakat és kulcsokat akkor újra meg kell adni.</translation>
+    </message>
+    <message>
         <source>The table %1 is in the database already, but without the columns %2. Rename or remove that table, then start the program again.</source>
         <translation>A(z) %1 tábla már megvan az adatbázisban, de a(z) %2 oszlopok nélkül. Nevezze át vagy távolítsa el a táblát, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The operation failed, and the program was given no reason for it.</source>
+        <translation>A művelet nem sikerült, és a program nem kapott rá magyarázatot.</translation>
+    </message>
+    <message>
+        <source>The connection to the database is lost; the program reconnects by itself. Try again in a few seconds.</source>
+        <translation>Megszakadt a kapcsolat az adatbázissal; a program magától újrakapcsolódik. Néhány másodperc múlva próbálja újra.</translation>
     </message>
 </context>
 <context>
@@ -1474,6 +1474,21 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>Critical error</source>
         <translation>Kritikus hiba</translation>
     </message>
+    <message>
+        <source>Normal document</source>
+        <comment>Document</comment>
+        <translation>Normál bizonylat</translation>
+    </message>
+    <message>
+        <source>Cancelled document</source>
+        <comment>Document</comment>
+        <translation>Sztornózott bizonylat</translation>
+    </message>
+    <message>
+        <source>Document to refir</source>
+        <comment>Document</comment>
+        <translation>Sztornó bizonylat</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1681,6 +1696,113 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::NAVOnlineInvoiceXML</name>
+    <message>
+        <source>the invoice has no final number</source>
+        <translation>a számlának nincs végleges sorszáma</translation>
+    </message>
+    <message>
+        <source>the invoice number "%1" is longer than 50 characters</source>
+        <translation>a(z) „%1” számlaszám 50 karakternél hosszabb</translation>
+    </message>
+    <message>
+        <source>the issue date is missing or invalid</source>
+        <translation>a kiállítás dátuma hiányzik vagy érvénytelen</translation>
+    </message>
+    <message>
+        <source>the invoice has no lines</source>
+        <translation>a számlának nincs tétele</translation>
+    </message>
+    <message>
+        <source>the storno invoice does not name the invoice it cancels</source>
+        <translation>a sztornószámla nem nevezi meg az általa érvénytelenített számlát</translation>
+    </message>
+    <message>
+        <source>the number of the cancelled invoice "%1" is longer than 50 characters</source>
+        <translation>az érvénytelenített számla „%1” sorszáma 50 karakternél hosszabb</translation>
+    </message>
+    <message>
+        <source>Seller tax number is invalid: "%1"</source>
+        <translation>Az eladó adószáma érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>Seller name is empty</source>
+        <translation>Az eladó neve üres</translation>
+    </message>
+    <message>
+        <source>Seller country code is invalid: "%1"</source>
+        <translation>Az eladó országkódja érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>Seller postal code is invalid: "%1"</source>
+        <translation>Az eladó irányítószáma érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>Seller town is empty</source>
+        <translation>Az eladó települése üres</translation>
+    </message>
+    <message>
+        <source>Seller street address is empty</source>
+        <translation>Az eladó utcacíme üres</translation>
+    </message>
+    <message>
+        <source>Customer tax number is invalid: "%1"</source>
+        <translation>A vevő adószáma érvénytelen: „%1”</translation>
+    </message>
+    <message>
+        <source>the delivery date is missing or invalid</source>
+        <translation>a teljesítés dátuma hiányzik vagy érvénytelen</translation>
+    </message>
+    <message>
+        <source>the currency code "%1" is not three letters</source>
+        <translation>a(z) „%1” pénznemkód nem három betű</translation>
+    </message>
+    <message>
+        <source>the exchange rate of %1 must be above 0</source>
+        <translation>a(z) %1 árfolyamának 0-nál nagyobbnak kell lennie</translation>
+    </message>
+    <message>
+        <source>more than %1 remark lines</source>
+        <translation>több mint %1 megjegyzéssor</translation>
+    </message>
+    <message>
+        <source>the VAT rate "%1" has the percentage %2, outside 0 to 100</source>
+        <translation>a(z) „%1” áfakulcs %2 százaléka kívül esik a 0–100 tartományon</translation>
+    </message>
+    <message>
+        <source>the 0 % VAT rate "%1" has the exemption code %2, which names no exemption case of the tax authority; choose a rate with its case in the VAT rates</source>
+        <translation>a(z) „%1” 0%-os áfakulcs %2 mentességi kódja nem jelöl NAV mentességi esetet; válasszon esettel ellátott kulcsot az áfakulcsok közül</translation>
+    </message>
+    <message>
+        <source>This is not an invoice!</source>
+        <translation>Ez nem számla!</translation>
+    </message>
+    <message>
+        <source>Invoice %1</source>
+        <translation>A(z) %1 számla</translation>
+    </message>
+    <message>
+        <source>The unnumbered invoice #%1</source>
+        <translation>A sorszám nélküli #%1 számla</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reported to the tax authority: %2.</source>
+        <translation>%1 nem küldhető be a NAV-nak: %2.</translation>
+    </message>
+    <message>
+        <source>The invoice data file %1 cannot be written: %2</source>
+        <translation>A(z) %1 számlaadat-fájl nem írható: %2</translation>
+    </message>
+    <message>
+        <source>the value %1 of %2 is outside what the tax authority accepts</source>
+        <translation>a(z) %2 %1 értéke kívül esik a NAV által elfogadott tartományon</translation>
+    </message>
+    <message>
+        <source>in line %1</source>
+        <translation>a(z) %1. tételben</translation>
+    </message>
+</context>
+<context>
     <name>TB::PartnerItemEditorDlg</name>
     <message>
         <source>Name of the partner can not be empty!</source>
@@ -1789,12 +1911,99 @@ Ennek ellenére menti a partnert?</translation>
         <source>Description</source>
         <translation>Leírás</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>Empty content</source>
+        <translation>Nincs exportálható tartalom</translation>
+    </message>
+    <message>
+        <source>HTML Files (*.html *.htm)</source>
+        <translation>HTML fájlok (*.html *.htm)</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV fájlok (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportálás</translation>
+    </message>
+    <message>
+        <source>Critical Error</source>
+        <translation>Súlyos hiba</translation>
+    </message>
+    <message>
+        <source>Invalid file extension</source>
+        <translation>Érvénytelen fájlkiterjesztés</translation>
+    </message>
+    <message>
+        <source>Select columns</source>
+        <translation>Oszlopok kiválasztása</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Súlyos hiba</translation>
+    </message>
 </context>
 <context>
     <name>TB::StorageItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
         <translation>A név nem lehet üres!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TaxOfficeExportDialog</name>
+    <message>
+        <source>Start date</source>
+        <translation>Kezdő dátum</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Záró dátum</translation>
+    </message>
+    <message>
+        <source>Please select the export file</source>
+        <translation>Kérem, válassza ki az export fájlt</translation>
+    </message>
+    <message>
+        <source>XML file (*.xml)</source>
+        <translation>XML fájl (*.xml)</translation>
+    </message>
+    <message>
+        <source>Please choose the file to export to.</source>
+        <translation>Kérem, adja meg az export fájlt.</translation>
+    </message>
+    <message>
+        <source>%1 invoices exported to %2 successfully!</source>
+        <translation>%1 számla sikeresen exportálva ide: %2</translation>
+    </message>
+    <message>
+        <source>The invoice numbers must be whole numbers.</source>
+        <translation>A számlasorszámok csak egész számok lehetnek.</translation>
+    </message>
+    <message>
+        <source>The first invoice number is greater than the last one.</source>
+        <translation>A kezdő számlasorszám nagyobb a zárónál.</translation>
+    </message>
+    <message>
+        <source>Error during SQL query: %1</source>
+        <translation>Hiba az SQL lekérdezés közben: %1</translation>
+    </message>
+    <message>
+        <source>No invoice was found in the chosen range, nothing was written.</source>
+        <translation>A választott tartományban nincs számla, a fájl nem készült el.</translation>
+    </message>
+    <message>
+        <source>Unable to load invoice %1: %2</source>
+        <translation>A(z) %1 számla nem tölthető be: %2</translation>
+    </message>
+    <message>
+        <source>Invalid invoice format: %1</source>
+        <translation>Érvénytelen számlaformátum: %1</translation>
     </message>
 </context>
 <context>
@@ -2147,6 +2356,45 @@ Folytatja?</translation>
     </message>
 </context>
 <context>
+    <name>TaxOfficeExportDialog</name>
+    <message>
+        <source>Export data for tax office</source>
+        <translation>Adatexport az adóhatóságnak</translation>
+    </message>
+    <message>
+        <source>Export range select</source>
+        <translation>Exportálandó tartomány</translation>
+    </message>
+    <message>
+        <source>Export start</source>
+        <translation>Kezdete</translation>
+    </message>
+    <message>
+        <source>Export end</source>
+        <translation>Vége</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Dátum</translation>
+    </message>
+    <message>
+        <source>Invoice ID</source>
+        <translation>Számlasorszám</translation>
+    </message>
+    <message>
+        <source>Export to file:</source>
+        <translation>Export fájl:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Létrehozás</translation>
+    </message>
+</context>
+<context>
     <name>Trunk Property</name>
     <message>
         <source>Trunk Property List</source>
@@ -2453,6 +2701,333 @@ Folytatja?</translation>
     <message>
         <source>&amp;Close</source>
         <translation>&amp;Bezárás</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentListsDlg</name>
+    <message>
+        <source>Document Lists</source>
+        <translation>Bizonylatlisták</translation>
+    </message>
+    <message>
+        <source>Closed invoices</source>
+        <translation>Lezárt számlák</translation>
+    </message>
+    <message>
+        <source>Opened invoices</source>
+        <translation>Nyitott számlák</translation>
+    </message>
+    <message>
+        <source>Closed business documents</source>
+        <translation>Lezárt bizonylatok</translation>
+    </message>
+    <message>
+        <source>Opened business documents</source>
+        <translation>Nyitott bizonylatok</translation>
+    </message>
+    <message>
+        <source>Patterns</source>
+        <translation>Minták</translation>
+    </message>
+    <message>
+        <source>Net Price</source>
+        <translation>Nettó ár</translation>
+    </message>
+    <message>
+        <source>VAT Value</source>
+        <translation>ÁFA érték</translation>
+    </message>
+    <message>
+        <source>Brutto price</source>
+        <translation>Bruttó ár</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Időszak</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Only overdue bills</source>
+        <translation>Csak a lejárt számlák</translation>
+    </message>
+    <message>
+        <source>Preview &amp;&amp; Print</source>
+        <translation>Előnézet és nyomtatás</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Betöltés</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Kifizetve</translation>
+    </message>
+    <message>
+        <source>Copy As...</source>
+        <translation>Másolás mint...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Cancel invoice</source>
+        <translation>Sztornó</translation>
+    </message>
+    <message>
+        <source>NAV Online Invoice</source>
+        <translation>NAV Online Számla</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportálás</translation>
+    </message>
+    <message>
+        <source>Send Payment reminder</source>
+        <translation>Fizetési felszólítás küldése</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Frissítés</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+</context>
+<context>
+    <name>ListboxDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Választás</translation>
+    </message>
+</context>
+<context>
+    <name>TB::DocumentListActions</name>
+    <message>
+        <source>The document was changed on another workstation. The list is refreshed.</source>
+        <translation>A bizonylatot közben egy másik munkaállomáson módosították. A lista frissül.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::DocumentListsDlg</name>
+    <message>
+        <source>Critical error</source>
+        <translation>Súlyos hiba</translation>
+    </message>
+    <message>
+        <source>Invoice</source>
+        <translation>Számla</translation>
+    </message>
+    <message>
+        <source>Business document</source>
+        <translation>Bizonylat</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Minta</translation>
+    </message>
+    <message>
+        <source>The document editor is not available in this program yet.</source>
+        <translation>A bizonylatszerkesztő még nem része a programnak.</translation>
+    </message>
+    <message>
+        <source>Printing is not available in this program yet.</source>
+        <translation>A nyomtatás még nem része a programnak.</translation>
+    </message>
+    <message>
+        <source>Not available in this program yet.</source>
+        <translation>Még nem része a programnak.</translation>
+    </message>
+    <message>
+        <source>Opened invoice</source>
+        <translation>Nyitott számla</translation>
+    </message>
+    <message>
+        <source>Finished business documents</source>
+        <translation>Lezárt bizonylatok</translation>
+    </message>
+    <message>
+        <source>Opened business documents</source>
+        <translation>Nyitott bizonylatok</translation>
+    </message>
+    <message>
+        <source>Document patterns</source>
+        <translation>Bizonylatminták</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Unable to retrive document:
+%1</source>
+        <translation>A bizonylat nem olvasható be:
+%1</translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation>Nem engedélyezett</translation>
+    </message>
+    <message>
+        <source>The storno documents cannot copied!
+
+Please copy the original document!</source>
+        <translation>A sztornó bizonylat nem másolható!
+
+Az eredeti bizonylatot másolja!</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>Do you really want to cancel the selected document?</source>
+        <translation>Valóban sztornózza a kiválasztott bizonylatot?</translation>
+    </message>
+    <message>
+        <source>Invoice To refit: </source>
+        <translation>Sztornó számla: </translation>
+    </message>
+    <message>
+        <source>Do you really want to delete the selected document?</source>
+        <translation>Valóban törli a kiválasztott bizonylatot?</translation>
+    </message>
+    <message>
+        <source>This document is already payed!</source>
+        <translation>A bizonylat már ki van fizetve!</translation>
+    </message>
+    <message>
+        <source>This document is not an invoice!</source>
+        <translation>A bizonylat nem számla!</translation>
+    </message>
+    <message>
+        <source>This document is cancelled!</source>
+        <translation>A bizonylatot sztornózták!</translation>
+    </message>
+    <message>
+        <source>This document is created to refit!</source>
+        <translation>A bizonylat sztornó számla!</translation>
+    </message>
+    <message>
+        <source>Do you really want to set invoice to paid?</source>
+        <translation>Valóban kifizetettnek jelöli a számlát?</translation>
+    </message>
+</context>
+<context>
+    <name>TB::DocumentSqlQueryModel</name>
+    <message>
+        <source>Not Paid</source>
+        <translation>Nincs fizetve</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Fizetve</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Év</translation>
+    </message>
+    <message>
+        <source>Invoice number</source>
+        <translation>Számlaszám</translation>
+    </message>
+    <message>
+        <source>Document Id</source>
+        <translation>Bizonylatszám</translation>
+    </message>
+    <message>
+        <source>E-Invoice</source>
+        <translation>E-számla</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Megjegyzés</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Kiállítva</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Document type</source>
+        <translation>Bizonylat típusa</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Állapot</translation>
+    </message>
+    <message>
+        <source>Document canceled/to Refit</source>
+        <translation>Sztornózott/sztornó bizonylat</translation>
+    </message>
+    <message>
+        <source>Date canceled/to Refit</source>
+        <translation>Sztornó dátuma</translation>
+    </message>
+    <message>
+        <source>Payed</source>
+        <translation>Fizetve</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Példány</translation>
+    </message>
+    <message>
+        <source>Printed</source>
+        <translation>Nyomtatva</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Időbélyeg</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Felhasználó</translation>
+    </message>
+    <message>
+        <source>Record Id</source>
+        <translation>Rekordazonosító</translation>
+    </message>
+    <message>
+        <source>NAV Online Status</source>
+        <translation>NAV Online állapot</translation>
+    </message>
+    <message>
+        <source>NAV Online Message</source>
+        <translation>NAV Online üzenet</translation>
+    </message>
+</context>
+<context>
+    <name>TB::ExportWriter</name>
+    <message>
+        <source>The file %1 cannot be written: %2</source>
+        <translation>A(z) %1 fájl nem írható: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TB::FileExportDialog</name>
+    <message>
+        <source>Save File</source>
+        <translation>Fájl mentése</translation>
     </message>
 </context>
 </TS>

@@ -266,7 +266,8 @@ private Q_SLOTS:
         const Names vexo = menusWithoutRights + Names{QStringLiteral("menuVexo")};
         const QString basics = QStringLiteral("menuBasics");
         const Names admin = anyUser + Names{QStringLiteral("actionUsers")};
-        const Names documentLists{QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods")};
+        const Names documentLists{QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods"),
+                                  QStringLiteral("actionLists")};
         const Names storages{QStringLiteral("actionStorages")};
         const Names partners{QStringLiteral("actionPartners")};
         const Names maintainedLists = storages + Names{QStringLiteral("actionCountries"), QStringLiteral("actionCurrencies"),
