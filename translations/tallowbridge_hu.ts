@@ -462,6 +462,18 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>The invoice could not be queued for reporting.</source>
         <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
     </message>
+    <message>
+        <source>Normal invoice</source>
+        <translation>Normál számla</translation>
+    </message>
+    <message>
+        <source>Cancelled invoice</source>
+        <translation>Sztornózott számla</translation>
+    </message>
+    <message>
+        <source>Invoice to refir</source>
+        <translation>Sztornó számla</translation>
+    </message>
 </context>
 <context>
     <name>Document Format</name>
@@ -2920,6 +2932,30 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Do you really want to set invoice to paid?</source>
         <translation>Valóban kifizetettnek jelöli a számlát?</translation>
     </message>
+    <message>
+        <source>Itemized export of invoices</source>
+        <translation>Számlák tételes exportja</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV fájlok (*.csv)</translation>
+    </message>
+    <message>
+        <source>Critical Error</source>
+        <translation>Súlyos hiba</translation>
+    </message>
+    <message>
+        <source>Invalid file extension</source>
+        <translation>Érvénytelen fájlkiterjesztés</translation>
+    </message>
+    <message>
+        <source>Exporting invoices...</source>
+        <translation>Számlák exportálása...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentSqlQueryModel</name>
@@ -3028,6 +3064,257 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Save File</source>
         <translation>Fájl mentése</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Search Documents</source>
+        <translation>Bizonylatok keresése</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDlg</name>
+    <message>
+        <source>Search</source>
+        <translation>Keresés</translation>
+    </message>
+</context>
+<context>
+    <name>TB::DocumentSearchDlg</name>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Document type</source>
+        <translation>Bizonylat típusa</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Év</translation>
+    </message>
+    <message>
+        <source>Document number</source>
+        <translation>Bizonylatszám</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Fulfilment</source>
+        <translation>Teljesítés</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Kiállítva</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fizetési határidő</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Net Price</source>
+        <translation>Nettó ár</translation>
+    </message>
+    <message>
+        <source>VAT Value</source>
+        <translation>ÁFA érték</translation>
+    </message>
+    <message>
+        <source>Brutto price</source>
+        <translation>Bruttó ár</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Invoice type</source>
+        <translation>Számla típusa</translation>
+    </message>
+    <message>
+        <source>Invoice canceled/to Refit</source>
+        <translation>Sztornózott/sztornó számla</translation>
+    </message>
+    <message>
+        <source>Date canceled/to Refit</source>
+        <translation>Sztornó dátuma</translation>
+    </message>
+    <message>
+        <source>Payed</source>
+        <translation>Kifizetve</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Példány</translation>
+    </message>
+    <message>
+        <source>Printed</source>
+        <translation>Nyomtatva</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Időbélyeg</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Felhasználónév</translation>
+    </message>
+    <message>
+        <source>Record Id</source>
+        <translation>Rekordazonosító</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+    <message>
+        <source>The document was deleted meanwhile.</source>
+        <translation>A bizonylatot közben törölték.</translation>
+    </message>
+    <message>
+        <source>Invalid document type!</source>
+        <translation>Érvénytelen bizonylattípus!</translation>
+    </message>
+    <message>
+        <source>Invalid document status!</source>
+        <translation>Érvénytelen bizonylatállapot!</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Összesen</translation>
+    </message>
+</context>
+<context>
+    <name>TB::DocumentSearchWidget</name>
+    <message>
+        <source>Document type</source>
+        <translation>Bizonylat típusa</translation>
+    </message>
+    <message>
+        <source>Partner</source>
+        <translation>Partner</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>Kezdő dátum</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Záró dátum</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Állapot</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Closed document</source>
+        <translation>Lezárt bizonylat</translation>
+    </message>
+</context>
+<context>
+    <name>TB::ItemizedExport</name>
+    <message>
+        <source>Invoice number</source>
+        <translation>Számlaszám</translation>
+    </message>
+    <message>
+        <source>Order number</source>
+        <translation>Rendelésszám</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Kiállítva</translation>
+    </message>
+    <message>
+        <source>Fulfilment</source>
+        <translation>Teljesítés</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fizetési határidő</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Inv. Net Price</source>
+        <translation>Számla nettó</translation>
+    </message>
+    <message>
+        <source>Inv. VAT Value</source>
+        <translation>Számla ÁFA</translation>
+    </message>
+    <message>
+        <source>Inv. Gross value</source>
+        <translation>Számla bruttó</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Invoice type</source>
+        <translation>Számla típusa</translation>
+    </message>
+    <message>
+        <source>Invoice cancelled/to Refit</source>
+        <translation>Sztornózott/sztornó számla</translation>
+    </message>
+    <message>
+        <source>Item number</source>
+        <translation>Cikkszám</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Megnevezés</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Egység</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Mennyiség</translation>
+    </message>
+    <message>
+        <source>Unit price</source>
+        <translation>Egységár</translation>
+    </message>
+    <message>
+        <source>Item price</source>
+        <translation>Tétel nettó</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>ÁFA</translation>
+    </message>
+    <message>
+        <source>Item VAT Amount</source>
+        <translation>Tétel ÁFA</translation>
+    </message>
+    <message>
+        <source>Item Gross value</source>
+        <translation>Tétel bruttó</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Megjegyzés</translation>
     </message>
 </context>
 </TS>

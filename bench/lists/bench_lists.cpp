@@ -30,7 +30,9 @@ constexpr int rounds = 5;
 QStringList columnsBut(const QString& table, const QStringList& excluded)
 {
     QStringList columns;
-    const QSqlRecord record = TB::mainDatabase().record(table);
+    QSqlRecord record = TB::mainDatabase().record(table);
+    if (record.isEmpty())
+        record = TB::mainDatabase().record(table.toLower());
     for (int i = 0; i < record.count(); ++i) {
         const QString name = record.fieldName(i).toUpper();
         if (name != QLatin1String("FAZONOSITO") && !excluded.contains(name))

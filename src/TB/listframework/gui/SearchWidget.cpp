@@ -27,6 +27,22 @@ QString caption(const QTableWidget* table, int column)
     return header ? header->text().trimmed() : QString();
 }
 
+// A result cell that sorts by its data (amounts, dates, ids) when both cells carry data of one
+// type, and by its text otherwise.
+class ResultItem : public QTableWidgetItem
+{
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        const QVariant mine = data(Qt::UserRole);
+        const QVariant theirs = other.data(Qt::UserRole);
+        if (mine.isValid() && theirs.isValid() && mine.metaType() == theirs.metaType())
+            return QVariant::compare(mine, theirs) == QPartialOrdering::Less;
+        return QTableWidgetItem::operator<(other);
+    }
+};
+
 QString rememberedColumns(const QString& key)
 {
     QMutexLocker lock(&Settings::iniMutex());
@@ -148,7 +164,7 @@ void SearchWidget::initResultRows(int rows)
 
 QTableWidgetItem* SearchWidget::setResultItem(int row, int column, const QString& text, const QVariant& data)
 {
-    auto* cell = new QTableWidgetItem(text);
+    auto* cell = new ResultItem(text);
     cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     if (data.isValid())
         cell->setData(Qt::UserRole, data);

@@ -4,6 +4,7 @@
 #include "ui_SearchWidget.h"
 
 #include <QChar>
+#include <QItemDelegate>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -70,6 +71,19 @@ protected:
     // the user why.
     virtual bool exportToHtml(const QString& fileName, const QString& title);
     virtual bool exportToCsv(const QString& fileName, QChar separator);
+};
+
+// The base of the Value-column editors of a panel: it knows the panel's conditions.
+class SearchWidgetPropertyColumnDelegate : public QItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit SearchWidgetPropertyColumnDelegate(QList<SearchWidgetProperty*>* properties, QObject* parent = nullptr)
+        : QItemDelegate(parent), properties(properties) {}
+
+protected:
+    QList<SearchWidgetProperty*>* properties;
 };
 
 } // namespace TB

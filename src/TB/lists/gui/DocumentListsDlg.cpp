@@ -6,15 +6,21 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
 #include "TB/listframework/StampingUser.h"
+#include "TB/listframework/gui/FileExportDialog.h"
 #include "TB/lists/DocumentListActions.h"
+#include "TB/lists/ExportWriter.h"
+#include "TB/lists/ItemizedExport.h"
 #include "TB/partners/PartnerList.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QIcon>
+#include <QFileInfo>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace TB {
@@ -66,6 +72,14 @@ void DocumentListsDlg::setPreviewOpener(PreviewOpener opener)
     previewOpener() = std::move(opener);
 }
 
+bool DocumentListsDlg::openPreview(QWidget* parent, int documentId, int documentType)
+{
+    if (!previewOpener())
+        return false;
+    previewOpener()(parent, documentId, documentType);
+    return true;
+}
+
 DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMdiSubWindow(parent, flags)
 {
     auto* inner = new QWidget;
@@ -85,6 +99,11 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     copyMenu->addAction(QIcon(QStringLiteral(":/icons/make-invoice.png")), tr("Pattern"), this,
                         &DocumentListsDlg::clickOnBtnCopyAsPattern);
     toolBtnCopy->setMenu(copyMenu);
+    auto* exportMenu = new QMenu(toolBtnExport);
+    exportMenu->addAction(QIcon(QStringLiteral(":/icons/filesave.png")), tr("Itemized export of invoices"), this,
+                          &DocumentListsDlg::clickOnBtnExportItemizedInvoices);
+    toolBtnExport->setMenu(exportMenu);
+    connect(toolBtnExport, &QToolButton::clicked, this, &DocumentListsDlg::clickOnBtnExportItemizedInvoices);
 
     connect(btnDelete, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnDelete);
     connect(btnLoad, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnLoad);
@@ -134,8 +153,7 @@ void DocumentListsDlg::updateActionAvailability()
     btnPreviewPrint->setEnabled(preview);
     btnPreviewPrint->setToolTip(preview ? QString() : tr("Printing is not available in this program yet."));
     const QString notYet = tr("Not available in this program yet.");
-    for (QWidget* control : {static_cast<QWidget*>(toolBtnOnlineInvoice), static_cast<QWidget*>(toolBtnExport),
-                             static_cast<QWidget*>(btn_SendPaymenReminder)}) {
+    for (QWidget* control : {static_cast<QWidget*>(toolBtnOnlineInvoice), static_cast<QWidget*>(btn_SendPaymenReminder)}) {
         control->setEnabled(false);
         control->setToolTip(notYet);
     }
@@ -525,6 +543,47 @@ void DocumentListsDlg::doubleClickOnTableView(const QModelIndex& index)
         return;
     const int storedType = models[qBound(0, twDocumentLists->currentIndex(), PageCount - 1)].stored(index.row(), DocumentType).toInt();
     previewOpener()(this, selectedDocumentId, storedType);
+}
+
+void DocumentListsDlg::clickOnBtnExportItemizedInvoices()
+{
+    QString selectedFilter;
+    const QString chosen = FileExportDialog::askSaveFileName(this, tr("CSV Files (*.csv)"), selectedFilter);
+    if (chosen.trimmed().isEmpty())
+        return;
+    // The invoices the closed invoices page lists under the current filters.
+    QSqlQuery query(mainDatabase());
+    query.setForwardOnly(true);
+    QString error;
+    if (!buildWhere(query, Document::Invoice, error, tailOf(ClosedInvoices))) {
+        showError(QStringLiteral("prepareQuery"), error);
+        return;
+    }
+    if (!query.exec()) {
+        showError(QStringLiteral("Execute query"), Statement::describe(query.lastError()));
+        return;
+    }
+    const QString fileName = withDefaultSuffix(chosen, selectedFilter);
+    if (QFileInfo(fileName).suffix().toLower() != QLatin1String("csv")) {
+        information(tr("Critical Error"), tr("Invalid file extension"));
+        return;
+    }
+    QProgressDialog progress(tr("Exporting invoices..."), tr("Cancel"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    QElapsedTimer shown;
+    shown.start();
+    const bool written = ItemizedExport::write(mainDatabase(), query, fileName, QLatin1Char(';'), error,
+                                               [&](int done, int total) {
+                                                   // At most ten updates a second.
+                                                   if (shown.elapsed() >= 100 || done == total) {
+                                                       progress.setMaximum(total);
+                                                       progress.setValue(done);
+                                                       shown.restart();
+                                                   }
+                                                   return !progress.wasCanceled();
+                                               });
+    if (!written && !error.isEmpty())
+        showError(QStringLiteral("Export"), error);
 }
 
 } // namespace TB

@@ -48,6 +48,8 @@ public:
     // by printing; without it Preview is disabled.
     using PreviewOpener = std::function<void(QWidget* parent, int documentId, int documentType)>;
     static void setPreviewOpener(PreviewOpener opener);
+    // Opens the preview through the installed opener; false when there is none.
+    static bool openPreview(QWidget* parent, int documentId, int documentType);
 
     QMdiArea* workspace = nullptr;
     QString selectedDocumentKind;
@@ -84,6 +86,7 @@ public Q_SLOTS:
     void clickOnBtnRefresh();
     void clickOnTableView(const QModelIndex& index);
     void doubleClickOnTableView(const QModelIndex& index);
+    void clickOnBtnExportItemizedInvoices();
 
 private:
     bool refreshPage(int page, QString& error);

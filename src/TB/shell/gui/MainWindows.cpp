@@ -12,6 +12,7 @@
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/lists/gui/DocumentSearchDlg.h"
 #include "TB/masterdata/gui/CountryWindows.h"
 #include "TB/masterdata/gui/GroupWindows.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
@@ -70,7 +71,7 @@ const QSet<QString>& actionsWithoutWindow()
     static const QSet<QString> names{
         QStringLiteral("actionSettings"),
         QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
-        QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
+        QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
         QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
         QStringLiteral("actionNew_pro_forma_invoice"), QStringLiteral("actionExportDataForTaxOffice"),
         QStringLiteral("actionInvoice_from_delivery_notes"), QStringLiteral("actionImport_invoices")};
@@ -286,6 +287,12 @@ void MainWindows::connectListWindows()
              auto* items = new TrunkItemEditorDlg(&mainDbConnection, this, Qt::SubWindow);
              items->workspace = workspace;
              return items;
+         }},
+        {actionSearchDocuments, [this]() {
+             auto* search = new DocumentSearchDlg(this, Qt::SubWindow);
+             search->workspace = workspace;
+             search->init();
+             return search;
          }},
         {actionLists, [this]() {
              auto* lists = new DocumentListsDlg(this, Qt::SubWindow);
