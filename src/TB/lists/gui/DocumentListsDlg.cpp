@@ -352,6 +352,21 @@ void DocumentListsDlg::reportConflict()
     clickOnBtnRefresh();
 }
 
+void DocumentListsDlg::finishAction(DocumentListActions::Outcome outcome, const QString& step, const QString& error)
+{
+    switch (outcome) {
+    case DocumentListActions::Outcome::Done:
+        clickOnBtnRefresh();
+        break;
+    case DocumentListActions::Outcome::Conflict:
+        reportConflict();
+        break;
+    case DocumentListActions::Outcome::Failed:
+        showError(step, error);
+        break;
+    }
+}
+
 QString DocumentListsDlg::numberOfSelection() const
 {
     return selectedDocumentKind + QStringLiteral(": ") + selectedNumber.toString();
@@ -474,17 +489,8 @@ void DocumentListsDlg::clickOnBtnDelete()
                                       + selectedDocumentKind + QStringLiteral(": ") + document.numberText(),
                   Button::No))
         return;
-    switch (DocumentListActions::deleteUnfinished(mainDatabase(), selectedDocumentId, error)) {
-    case DocumentListActions::Outcome::Done:
-        clickOnBtnRefresh();
-        break;
-    case DocumentListActions::Outcome::Conflict:
-        reportConflict();
-        break;
-    case DocumentListActions::Outcome::Failed:
-        showError(QStringLiteral("doc.deletFromDB"), error);
-        break;
-    }
+    finishAction(DocumentListActions::deleteUnfinished(mainDatabase(), selectedDocumentId, error),
+                 QStringLiteral("doc.deletFromDB"), error);
 }
 
 void DocumentListsDlg::clickOnBtnPaid()
@@ -517,17 +523,8 @@ void DocumentListsDlg::clickOnBtnPaid()
                                       + selectedDocumentKind + QStringLiteral(": ") + document.numberText(),
                   Button::No))
         return;
-    switch (DocumentListActions::setPaid(mainDatabase(), selectedDocumentId, stampingUserId(), error)) {
-    case DocumentListActions::Outcome::Done:
-        clickOnBtnRefresh();
-        break;
-    case DocumentListActions::Outcome::Conflict:
-        reportConflict();
-        break;
-    case DocumentListActions::Outcome::Failed:
-        showError(QStringLiteral("doc.clickOnBtnPaid"), error);
-        break;
-    }
+    finishAction(DocumentListActions::setPaid(mainDatabase(), selectedDocumentId, stampingUserId(), error),
+                 QStringLiteral("doc.clickOnBtnPaid"), error);
 }
 
 void DocumentListsDlg::clickOnBtnPreviewPrint()

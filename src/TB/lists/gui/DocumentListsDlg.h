@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TB/lists/DocumentListActions.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/DocumentSqlQueryModel.h"
 #include "ui_DocumentListsDlg.h"
@@ -96,6 +97,8 @@ private:
     void showPageControls(int page);
     void updateActionAvailability();
     void reportConflict();
+    // Refreshes after a change, or tells the user why there was none.
+    void finishAction(DocumentListActions::Outcome outcome, const QString& step, const QString& error);
     QString numberOfSelection() const;
 
     DocumentSqlQueryModel models[DocumentListQuery::PageCount];
