@@ -132,6 +132,25 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>AutoDocs</name>
+    <message>
+        <source>The definition no longer exists</source>
+        <translation>Az ismétlődő számla definíciója már nem létezik</translation>
+    </message>
+    <message>
+        <source>The database gave the new definition no key</source>
+        <translation>Az adatbázis nem adott azonosítót az új definíciónak</translation>
+    </message>
+    <message>
+        <source>Auto Document List</source>
+        <translation>Ismétlődő számlák listája</translation>
+    </message>
+    <message>
+        <source>Auto Document editor</source>
+        <translation>Ismétlődő számla szerkesztése</translation>
+    </message>
+</context>
+<context>
     <name>Basic</name>
     <message>
         <source>Critical error</source>
@@ -297,6 +316,62 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Empty result!</source>
         <translation>Üres eredmény!</translation>
     </message>
+    <message>
+        <source> - Undefined - </source>
+        <translation> - Nincs megadva - </translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Minta</translation>
+    </message>
+    <message>
+        <source>Registration Id/Code</source>
+        <translation>Rendszám/azonosító</translation>
+    </message>
+    <message>
+        <source>Order Id</source>
+        <translation>Megrendelésszám</translation>
+    </message>
+    <message>
+        <source>Reference number</source>
+        <translation>Hivatkozási szám</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Gyakoriság</translation>
+    </message>
+    <message>
+        <source>Next generatoin</source>
+        <translation>Következő számlázás</translation>
+    </message>
+    <message>
+        <source>The partner %1 asked for notifications but has no e-mail address</source>
+        <translation>%1 partner értesítést kért, de nincs megadva e-mail címe</translation>
+    </message>
+    <message>
+        <source>Mail template not found: %1</source>
+        <translation>A levélsablon nem található: %1</translation>
+    </message>
+    <message>
+        <source>Invalid e-mail address: %1</source>
+        <translation>Érvénytelen e-mail cím: %1</translation>
+    </message>
+    <message>
+        <source>Failed to connect to host</source>
+        <translation>Nem sikerült kapcsolódni a kiszolgálóhoz</translation>
+    </message>
+    <message>
+        <source>Failed to login</source>
+        <translation>Nem sikerült bejelentkezni</translation>
+    </message>
+    <message>
+        <source>Failed to send mail</source>
+        <translation>Nem sikerült elküldeni a levelet</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -461,6 +536,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>The invoice could not be queued for reporting.</source>
         <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
+    </message>
+    <message>
+        <source>Inv</source>
+        <translation>Szla</translation>
     </message>
     <message>
         <source>Normal invoice</source>
@@ -677,6 +756,29 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>GenAutoInvoicesDlg</name>
+    <message>
+        <source>Generate Auto Documents</source>
+        <translation>Ismétlődő számlák elkészítése</translation>
+    </message>
+    <message>
+        <source>To File (PDF, XML)</source>
+        <translation>Fájlba (PDF, XML)</translation>
+    </message>
+    <message>
+        <source>To Printer</source>
+        <translation>Nyomtatóra</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Elkészítés</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+</context>
+<context>
     <name>Group</name>
     <message>
         <source>Storage item</source>
@@ -743,6 +845,45 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>Annual</source>
         <translation>Éves</translation>
+    </message>
+</context>
+<context>
+    <name>InvoiceFromDeliveryNotesDialog</name>
+    <message>
+        <source>Generate invoice from delivery notes</source>
+        <translation>Számla szállítólevelekből</translation>
+    </message>
+    <message>
+        <source>Partner:</source>
+        <translation>Partner:</translation>
+    </message>
+    <message>
+        <source>Non invoiced delivery notes:</source>
+        <translation>Számlázatlan szállítólevelek:</translation>
+    </message>
+    <message>
+        <source>Net:</source>
+        <translation>Nettó:</translation>
+    </message>
+    <message>
+        <source>Tax:</source>
+        <translation>ÁFA:</translation>
+    </message>
+    <message>
+        <source>Gross</source>
+        <translation>Bruttó</translation>
+    </message>
+    <message>
+        <source>Selected:</source>
+        <translation>Kijelölve:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégsem</translation>
+    </message>
+    <message>
+        <source>Generate invoice from the selected delivery notes</source>
+        <translation>Számla készítése a kijelölt szállítólevelekből</translation>
     </message>
 </context>
 <context>
@@ -1627,6 +1768,17 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::AutoInvoiceItemEditorDlg</name>
+    <message>
+        <source>You should select a customer!</source>
+        <translation>Válasszon vevőt!</translation>
+    </message>
+    <message>
+        <source>You should select an invoice pattern!</source>
+        <translation>Válasszon számlamintát!</translation>
+    </message>
+</context>
+<context>
     <name>TB::ConnSettingsDlg</name>
     <message>
         <source>Please choose the database file</source>
@@ -1660,6 +1812,92 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::GenAutoInvoice</name>
+    <message>
+        <source>Generate Auto Documents</source>
+        <translation>Ismétlődő számlák elkészítése</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Invoice pattern</source>
+        <translation>Számlaminta</translation>
+    </message>
+    <message>
+        <source>Registration Id/Code</source>
+        <translation>Rendszám/azonosító</translation>
+    </message>
+    <message>
+        <source>Order Id</source>
+        <translation>Megrendelésszám</translation>
+    </message>
+    <message>
+        <source>Reference number</source>
+        <translation>Hivatkozási szám</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Gyakoriság</translation>
+    </message>
+    <message>
+        <source>Next creation</source>
+        <translation>Következő számlázás</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Időbélyeg</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Felhasználó</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>Do you want to generate the selected auto invoices?</source>
+        <translation>Elkészíti a kiválasztott ismétlődő számlákat?</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>To save the document you have to separate the partner's address!</source>
+        <translation>A bizonylat mentéséhez a partner címét tagolni kell!</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+</context>
+<context>
+    <name>TB::GenAutoInvoiceSearchWidget</name>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Minta</translation>
+    </message>
+    <message>
+        <source>Generate next (year)</source>
+        <translation>Következő számlázás (év)</translation>
+    </message>
+    <message>
+        <source>Generate next (month)</source>
+        <translation>Következő számlázás (hónap)</translation>
+    </message>
+</context>
+<context>
     <name>TB::GroupItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
@@ -1675,6 +1913,59 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>You should select a group!</source>
         <translation>Válasszon csoportot!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::InvoiceFromDeliveryNotesDialog</name>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>There is not any open (non-invoiced) delivery notes in the system!</source>
+        <translation>Nincs nyitott (számlázatlan) szállítólevél a rendszerben!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Database error: unable to query the partner list
+%1</source>
+        <translation>Adatbázishiba: a partner szállítólevelei nem kérdezhetők le
+%1</translation>
+    </message>
+    <message>
+        <source>There is not any open (non-invoiced) delivery note for the selected partner in the system</source>
+        <translation>A kiválasztott partnernek nincs nyitott (számlázatlan) szállítólevele a rendszerben</translation>
+    </message>
+    <message>
+        <source>Database error: unable to load the %1 delivery note</source>
+        <translation>Adatbázishiba: a(z) %1 szállítólevél nem tölthető be</translation>
+    </message>
+    <message>
+        <source>No delivery notes selected!</source>
+        <translation>Nincs kijelölt szállítólevél!</translation>
+    </message>
+    <message>
+        <source>The document editor is not available to complete the invoice.</source>
+        <translation>A számla kiegészítéséhez szükséges bizonylatszerkesztő nem érhető el.</translation>
+    </message>
+    <message>
+        <source>Invoicing period: %1 - %2</source>
+        <translation>Számlázási időszak: %1 - %2</translation>
+    </message>
+    <message>
+        <source>The invoice is based on the following delivery notes:
+%1
+%2</source>
+        <translation>A számla a következő szállítólevelek alapján készült:
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Delivery note %1 has already been invoiced</source>
+        <translation>A(z) %1 szállítólevél már számlázva van</translation>
     </message>
 </context>
 <context>
@@ -2253,6 +2544,25 @@ Folytatja?</translation>
     <message>
         <source>(begin like)</source>
         <translation>(így kezdődik)</translation>
+    </message>
+</context>
+<context>
+    <name>TB::UnpaidDeliveryNotesModel</name>
+    <message>
+        <source>Delivery note</source>
+        <translation>Szállítólevél</translation>
+    </message>
+    <message>
+        <source>Net sum</source>
+        <translation>Nettó összeg</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>ÁFA</translation>
+    </message>
+    <message>
+        <source>Brutto sum</source>
+        <translation>Bruttó összeg</translation>
     </message>
 </context>
 <context>

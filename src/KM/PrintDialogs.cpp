@@ -23,6 +23,9 @@ PrintDialogs defaults()
     dialogs.saveFileName = [](QWidget* parent, const QString& caption, const QString& filter) {
         return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
     };
+    dialogs.saveFileNameIn = [](QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    };
     dialogs.error = [](QWidget* parent, const QString& title, const QString& text) {
         QMessageBox::critical(parent, title, text);
     };
@@ -43,6 +46,7 @@ void setPrintDialogs(const PrintDialogs& dialogs)
     target.print = dialogs.print ? dialogs.print : fallback.print;
     target.pageSetup = dialogs.pageSetup ? dialogs.pageSetup : fallback.pageSetup;
     target.saveFileName = dialogs.saveFileName ? dialogs.saveFileName : fallback.saveFileName;
+    target.saveFileNameIn = dialogs.saveFileNameIn ? dialogs.saveFileNameIn : fallback.saveFileNameIn;
     target.error = dialogs.error ? dialogs.error : fallback.error;
 }
 

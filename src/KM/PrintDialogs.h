@@ -18,6 +18,9 @@ struct PrintDialogs
     std::function<bool(QPrinter* printer, QWidget* parent)> pageSetup;
     // Asks for the name of a file to save; empty when cancelled.
     std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> saveFileName;
+    // The same, opening in the given folder.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>
+        saveFileNameIn;
     // Tells the user that something failed.
     std::function<void(QWidget* parent, const QString& title, const QString& text)> error;
 };

@@ -127,7 +127,10 @@ QStringList statusTexts(MainWindows& window)
     return texts;
 }
 
-const Names alwaysEnabled{QStringLiteral("actionLogin"), QStringLiteral("actionAbout"), QStringLiteral("actionExit")};
+// Actions that follow the menu they sit in are enabled from the start: the menu decides.
+const Names followTheirMenu{QStringLiteral("actionExportDataForTaxOffice")};
+const Names alwaysEnabled =
+    Names{QStringLiteral("actionLogin"), QStringLiteral("actionAbout"), QStringLiteral("actionExit")} + followTheirMenu;
 // The one menu outside the rights; New follows Documents, the menu it sits in.
 const Names menusWithoutRights{QStringLiteral("menuSystem")};
 const Names documentMenus{QStringLiteral("menuDocuments"), QStringLiteral("menuNew")};
@@ -214,6 +217,24 @@ private Q_SLOTS:
         QCOMPARE(toolBar->iconSize(), QSize(24, 24));
     }
 
+    // The tax office export opens as a window of its own beside the workspace, reached through
+    // the Documents menu.
+    void taxOfficeExportWindow()
+    {
+        MainWindows window(ini.get());
+        typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
+        QVERIFY(window.menuDocuments->isEnabled());
+        QVERIFY(window.menuDocuments->actions().contains(window.actionExportDataForTaxOffice));
+        window.actionExportDataForTaxOffice->trigger();
+        auto* dialog = window.findChild<QDialog*>(QStringLiteral("TaxOfficeExportDialog"));
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible() && dialog->isWindow() && !dialog->isModal());
+        QCOMPARE(window.findChild<QMdiArea*>()->subWindowList().size(), 0);
+        QPointer<QDialog> closed = dialog;
+        dialog->close();
+        QTRY_VERIFY(closed.isNull());
+    }
+
     void enabledByRights_data()
     {
         QTest::addColumn<QStringList>("rights");
@@ -267,7 +288,8 @@ private Q_SLOTS:
         const QString basics = QStringLiteral("menuBasics");
         const Names admin = anyUser + Names{QStringLiteral("actionUsers")};
         const Names documentLists{QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods"),
-                                  QStringLiteral("actionLists")};
+                                  QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"),
+                                  QStringLiteral("actionGenerateAutoDocs")};
         const Names storages{QStringLiteral("actionStorages")};
         const Names partners{QStringLiteral("actionPartners")};
         const Names maintainedLists = storages + Names{QStringLiteral("actionCountries"), QStringLiteral("actionCurrencies"),

@@ -4,6 +4,7 @@
 #include "TB/document/DocumentMigration.h"
 #include "TB/foundation/Version.h"
 #include "TB/listframework/StampingUser.h"
+#include "TB/mailing/gui/MailAttachment.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/shell/User.h"
 #include "nav/api/SoftwareType.h"
@@ -20,6 +21,7 @@ void wireLayers()
         return choices;
     });
     registerDocumentDataMigrations();
+    installMailPdfMaker();
     NAVAPI::SoftwareIdentification identification = NAVAPI::SoftwareType::defaultIdentification();
     identification.majorVersion = programMajor;
     identification.minorVersion = programMinor;

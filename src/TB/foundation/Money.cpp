@@ -51,6 +51,14 @@ qint64 roundToMultiple(int step, double value)
     return value < 0 ? -multiple : multiple;
 }
 
+QString roundedDecimalText(double value, int decimals)
+{
+    decimals = qMax(decimals, 0);
+    const double rounded = std::isfinite(value) ? roundTo(decimals, value) : 0.0;
+    // roundTo gives a plain 0 for a negative amount that rounds to nothing.
+    return QString::number(rounded, 'f', decimals);
+}
+
 qint64 toCents(double amount)
 {
     if (!std::isfinite(amount))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace TB {
@@ -23,5 +24,10 @@ qint64 roundToMultiple(int step, double value);
 // cents, so that adding many amounts never drifts (10,000 times 0.10 is exactly 1000.00).
 qint64 toCents(double amount);
 inline double fromCents(qint64 cents) { return double(cents) / 100.0; }
+
+// The amount rounded by roundTo, in fixed notation with exactly that many decimals ('.' as the
+// point, no grouping), as files carry amounts: 1.005 gives "1.01". An amount that rounds to
+// nothing carries no sign ("0.00", never "-0.00"); a value that is not finite gives zero.
+QString roundedDecimalText(double value, int decimals);
 
 } // namespace TB

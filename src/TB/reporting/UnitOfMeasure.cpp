@@ -28,4 +28,10 @@ void initUnitOfMeasureMap()
         unitOfMeasureMap.insert(QString::fromUtf8(name), QLatin1String(unit));
 }
 
+QString unitOfMeasureCode(const QString& unitText)
+{
+    // Read through a const reference: several threads may look up at once, none may detach.
+    return std::as_const(unitOfMeasureMap).value(unitText.toLower());
+}
+
 } // namespace TB

@@ -1,5 +1,6 @@
 #include "TB/shell/gui/MainWindows.h"
 
+#include "TB/audit/gui/TaxOfficeExportDialog.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnCheckerThread.h"
@@ -13,6 +14,9 @@
 #include "TB/items/gui/TrunkPropertyListDlg.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchDlg.h"
+#include "TB/mailing/gui/AutoInvoiceWindows.h"
+#include "TB/mailing/gui/GenAutoInvoice.h"
+#include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
 #include "TB/masterdata/gui/CountryWindows.h"
 #include "TB/masterdata/gui/GroupWindows.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
@@ -70,10 +74,9 @@ const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
         QStringLiteral("actionSettings"),
-        QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
         QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
         QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
-        QStringLiteral("actionNew_pro_forma_invoice"), QStringLiteral("actionExportDataForTaxOffice"),
+        QStringLiteral("actionNew_pro_forma_invoice"),
         QStringLiteral("actionInvoice_from_delivery_notes"), QStringLiteral("actionImport_invoices")};
     return names;
 }
@@ -283,6 +286,12 @@ void MainWindows::connectListWindows()
         {actionCurrencies, [this]() { return new CurrencyItemListDlg(this, Qt::SubWindow); }},
         {actionPartners, [this]() { return new PartnerItemListDlg(this, Qt::SubWindow); }},
         {actionSpecial_properties, [this]() { return new TrunkPropertyListDlg(this, Qt::SubWindow); }},
+        {actionAutoDocs, [this]() { return new AutoInvoiceItemListDlg(this, Qt::SubWindow); }},
+        {actionGenerateAutoDocs, [this]() {
+             auto* generation = new GenAutoInvoice(nullptr, this, Qt::SubWindow);
+             generation->workspace = workspace;
+             return generation;
+         }},
         {actionItems, [this]() {
              auto* items = new TrunkItemEditorDlg(&mainDbConnection, this, Qt::SubWindow);
              items->workspace = workspace;
@@ -302,6 +311,9 @@ void MainWindows::connectListWindows()
     };
     for (const auto& [action, open] : windows)
         connect(action, &QAction::triggered, this, [this, open = open]() { workspace->showSubWindow(open()); });
+    // Usable once the document editor takes the invoice it builds.
+    connect(actionInvoice_from_delivery_notes, &QAction::triggered, this,
+            [this]() { InvoiceFromDeliveryNotesDialog::instance(this)->start(); });
 }
 
 void MainWindows::on_actionUsers_triggered()
@@ -312,6 +324,13 @@ void MainWindows::on_actionUsers_triggered()
 void MainWindows::on_actionAbout_triggered()
 {
     information(tr("About"), QStringLiteral("Qt Tallowbridge ") + QLatin1String(programVersion));
+}
+
+void MainWindows::on_actionExportDataForTaxOffice_triggered()
+{
+    // Its own window beside the workspace; it deletes itself when closed.
+    auto* dialog = new TaxOfficeExportDialog(&mainDbConnection, this);
+    dialog->show();
 }
 
 void MainWindows::on_actionDatabaseConnection_triggered()

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void on_actionUsers_triggered();
     void on_actionAbout_triggered();
     void on_actionDatabaseConnection_triggered();
+    void on_actionExportDataForTaxOffice_triggered();
 
 private:
     // Each list window of the master data and the partners opens from its action.

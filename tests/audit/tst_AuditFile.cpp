@@ -1,11 +1,12 @@
+#include "AuditTestSupport.h"
+#include "TestRegistry.h"
+
 #include "audit2013/AuditExport2013.h"
-#include "audit2013/DecimalRounding.h"
+#include "TB/foundation/Money.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -15,54 +16,13 @@
 #include <sys/resource.h>
 
 using namespace TB::AuditExport2013;
+using namespace AuditFiles;
 
 using WriteRecord = std::function<void(QXmlStreamWriter&)>;
 Q_DECLARE_METATYPE(WriteRecord)
 Q_DECLARE_METATYPE(TB::AuditExport2013::Szamlak)
 
 namespace {
-
-QString dataPath(const QString& name)
-{
-    return QDir(QStringLiteral(TB_AUDIT_DATA_DIR)).filePath(name);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
-
-bool haveXmllint()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty();
-}
-
-QString structurePath()
-{
-    return dataPath(QStringLiteral("audit2013.xsd"));
-}
-
-// Validates a file against the structural schema of the audit file, or another schema;
-// (valid, xmllint's output).
-std::pair<bool, QString> validateAgainstStructure(const QString& path,
-                                                  const QString& schema = structurePath())
-{
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, path});
-    if (!xmllint.waitForFinished(30000))
-        return {false, QStringLiteral("xmllint did not finish")};
-    return {xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0,
-            QString::fromUtf8(xmllint.readAllStandardError())};
-}
 
 // Local names of the elements of a document; for the schema, the names it declares.
 QSet<QString> elementNames(const QByteArray& xml, bool declaredInSchema)
@@ -314,7 +274,7 @@ QMap<QString, QString> schemaTables(const QByteArray& xsd)
 
 } // namespace
 
-class TestAudit : public QObject
+class AuditFileTest : public QObject
 {
     Q_OBJECT
 
@@ -335,7 +295,7 @@ private slots:
     void failedWriteKeepsOldFile();
 };
 
-void TestAudit::enumerationCodes_data()
+void AuditFileTest::enumerationCodes_data()
 {
     QTest::addColumn<QString>("enumeration");
     QTest::addColumn<QString>("text");
@@ -358,7 +318,7 @@ void TestAudit::enumerationCodes_data()
 }
 
 // Parsing a code text and writing the value back give the same text.
-void TestAudit::enumerationCodes()
+void AuditFileTest::enumerationCodes()
 {
     QFETCH(QString, enumeration);
     QFETCH(QString, text);
@@ -395,7 +355,7 @@ void TestAudit::enumerationCodes()
         QCOMPARE(written, text);
 }
 
-void TestAudit::roundedDecimals_data()
+void AuditFileTest::roundedDecimals_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("decimals");
@@ -418,7 +378,7 @@ void TestAudit::roundedDecimals_data()
     QTest::newRow("not a number") << qQNaN() << 2 << "0.00";
 }
 
-void TestAudit::roundedDecimals()
+void AuditFileTest::roundedDecimals()
 {
     QFETCH(double, value);
     QFETCH(int, decimals);
@@ -426,7 +386,7 @@ void TestAudit::roundedDecimals()
     QCOMPARE(TB::roundedDecimalText(value, decimals), expected);
 }
 
-void TestAudit::elementContent_data()
+void AuditFileTest::elementContent_data()
 {
     QTest::addColumn<WriteRecord>("write");
     QTest::addColumn<QString>("expected");
@@ -513,7 +473,7 @@ void TestAudit::elementContent_data()
 }
 
 // How each kind of member is written or left out, on single records.
-void TestAudit::elementContent()
+void AuditFileTest::elementContent()
 {
     QFETCH(WriteRecord, write);
     QFETCH(QString, expected);
@@ -524,7 +484,7 @@ void TestAudit::elementContent()
     QCOMPARE(fragment(write), expected);
 }
 
-void TestAudit::memberTables_data()
+void AuditFileTest::memberTables_data()
 {
     QTest::addColumn<QString>("declared");
     QTest::addColumn<QString>("expected");
@@ -539,14 +499,14 @@ void TestAudit::memberTables_data()
 
 // Every container's members, their order, optional marks and lists agree with the structural
 // schema, including containers that the export never stores.
-void TestAudit::memberTables()
+void AuditFileTest::memberTables()
 {
     QFETCH(QString, declared);
     QFETCH(QString, expected);
     QCOMPARE(declared, expected);
 }
 
-void TestAudit::goldenFile_data()
+void AuditFileTest::goldenFile_data()
 {
     QTest::addColumn<Szamlak>("tree");
     QTest::addColumn<QString>("golden");
@@ -558,7 +518,7 @@ void TestAudit::goldenFile_data()
 }
 
 // The whole file byte for byte, written over an existing file.
-void TestAudit::goldenFile()
+void AuditFileTest::goldenFile()
 {
     if (!haveXmllint())
         QSKIP("xmllint is not installed");
@@ -575,11 +535,11 @@ void TestAudit::goldenFile()
 
     const QByteArray written = readFile(path);
     QCOMPARE(QString::fromUtf8(written), QString::fromUtf8(readFile(dataPath(golden))));
-    const auto [isValid, messages] = validateAgainstStructure(path);
+    const auto [isValid, messages] = validate(path);
     QVERIFY2(isValid == valid, qPrintable(messages));
 }
 
-void TestAudit::everyRecordType_data()
+void AuditFileTest::everyRecordType_data()
 {
     QTest::addColumn<bool>("optionalValues");
     QTest::addColumn<bool>("optionalContainers");
@@ -593,7 +553,7 @@ void TestAudit::everyRecordType_data()
 // Trees built through the member tables pass the structural check. With every member given,
 // every element the check declares occurs in the file; with fewer, nothing else is written:
 // the file also passes the check without the optional elements that were not given.
-void TestAudit::everyRecordType()
+void AuditFileTest::everyRecordType()
 {
     if (!haveXmllint())
         QSKIP("xmllint is not installed");
@@ -606,7 +566,7 @@ void TestAudit::everyRecordType()
     QString error;
     QVERIFY2(saveToFile(filledTree(optionalValues, optionalContainers, listLength), path, error),
              qPrintable(error));
-    const auto [valid, messages] = validateAgainstStructure(path);
+    const auto [valid, messages] = validate(path);
     QVERIFY2(valid, qPrintable(messages));
 
     const QByteArray structure = readFile(structurePath());
@@ -626,11 +586,11 @@ void TestAudit::everyRecordType()
     }
     const QString schema = dir.filePath(QStringLiteral("narrowed.xsd"));
     writeFile(schema, narrowed);
-    const auto [strict, strictMessages] = validateAgainstStructure(path, schema);
+    const auto [strict, strictMessages] = validate(path, schema);
     QVERIFY2(strict, qPrintable(strictMessages));
 }
 
-void TestAudit::failedWriteKeepsOldFile_data()
+void AuditFileTest::failedWriteKeepsOldFile_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("sizeLimit");
@@ -640,7 +600,7 @@ void TestAudit::failedWriteKeepsOldFile_data()
     QTest::newRow("disk full while writing") << "export.xml" << true;
 }
 
-void TestAudit::failedWriteKeepsOldFile()
+void AuditFileTest::failedWriteKeepsOldFile()
 {
     QFETCH(QString, target);
     QFETCH(bool, sizeLimit);
@@ -678,5 +638,5 @@ void TestAudit::failedWriteKeepsOldFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entriesBefore);
 }
 
-QTEST_GUILESS_MAIN(TestAudit)
-#include "tst_audit.moc"
+TB_REGISTER_TEST(AuditFileTest)
+#include "tst_AuditFile.moc"

@@ -1,0 +1,325 @@
+#include "TB/audit/TaxOfficeExport.h"
+
+#include "TB/document/DateRange.h"
+#include "TB/document/Document.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Money.h"
+#include "TB/foundation/Settings.h"
+#include "TB/foundation/Statement.h"
+
+#include <QCoreApplication>
+
+namespace TB {
+
+using namespace AuditExport2013;
+
+namespace {
+
+QString trExport(const char* text)
+{
+    return QCoreApplication::translate("TB::TaxOfficeExportDialog", text);
+}
+
+// What a paper invoice is called in the file.
+const QString paperInvoice = QStringLiteral("papír alapon továbbított számla");
+
+template <class Address>
+Address addressOf(const DocumentParty& party)
+{
+    Address address;
+    address.setIranyitoszam(Iranyitoszam(party.postalCode));
+    address.setTelepules(Telepules(party.town + QStringLiteral(" (") + party.country + QLatin1Char(')')));
+    address.setKerulet(Kerulet(party.district));
+    address.setKozteruletNeve(KozteruletNeve(party.publicPlaceName));
+    address.setKozteruletJellege(KozteruletJellege(party.publicPlaceType));
+    address.setHazszam(Hazszam(party.houseNumber));
+    address.setEpulet(Epulet(party.building));
+    address.setLepcsohaz(Lepcsohaz(party.staircase));
+    address.setSzint(Szint(party.floor));
+    address.setAjto(Ajto(party.door));
+    return address;
+}
+
+// Sums of amounts of two decimals, taken in cents so that many lines add up exactly.
+double plus(double a, double b)
+{
+    return fromCents(toCents(a) + toCents(b));
+}
+
+double minus(double a, double b)
+{
+    return fromCents(toCents(a) - toCents(b));
+}
+
+QString lineName(const DocumentItem& line)
+{
+    if (line.remarkLines().isEmpty())
+        return line.getName();
+    return line.getName() + QStringLiteral(" (") + line.remarkLines().join(QStringLiteral(" || ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+void TaxOfficeExport::setPeriod(const QDate& first, const QDate& last)
+{
+    byDate = true;
+    firstDay = first;
+    lastDay = last;
+}
+
+void TaxOfficeExport::setNumbers(int bookingYear, const QString& first, const QString& last)
+{
+    byDate = false;
+    year = bookingYear;
+    firstNumber = first;
+    lastNumber = last;
+}
+
+bool TaxOfficeExport::selectInvoices(const QSqlDatabase& db, QList<SelectedInvoice>& invoices, QString& error) const
+{
+    invoices.clear();
+    int first = 0;
+    int last = 0;
+    if (!byDate) {
+        bool firstOk = false;
+        bool lastOk = false;
+        first = firstNumber.trimmed().toInt(&firstOk);
+        last = lastNumber.trimmed().toInt(&lastOk);
+        if (!firstOk || !lastOk) {
+            error = trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "The invoice numbers must be whole numbers."));
+            return false;
+        }
+        if (first > last) {
+            error = trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog",
+                                         "The first invoice number is greater than the last one."));
+            return false;
+        }
+    }
+
+    // Whole days, compared half-open: an invoice of the first or the last day is always in.
+    const DateRange period(firstDay, lastDay);
+    QString sql = QStringLiteral("SELECT FAZONOSITO, FSZSZAMELOTAG, FSZEV, FSZSZAM FROM TBIZONYLATFEJ"
+                                 " WHERE FBIZTIP = :BIZTIP AND FSZSZAM > 0 AND ");
+    if (byDate)
+        sql += period.condition(QStringLiteral("FKIALLDATUM"), QStringLiteral("KIALLDATUM"));
+    else
+        sql += QStringLiteral("FSZEV = :SZEV AND FSZSZAM >= :SZSZAM_FROM AND FSZSZAM <= :SZSZAM_TO");
+    sql += QStringLiteral(" ORDER BY FAZONOSITO");
+
+    Statement select(db, sql);
+    select.bind(QStringLiteral(":BIZTIP"), int(Document::Invoice));
+    if (byDate) {
+        period.bind(select, QStringLiteral("KIALLDATUM"));
+    } else {
+        select.bind(QStringLiteral(":SZEV"), year)
+            .bind(QStringLiteral(":SZSZAM_FROM"), first)
+            .bind(QStringLiteral(":SZSZAM_TO"), last);
+    }
+    QString databaseError;
+    if (!select.exec(databaseError)) {
+        error = trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "Error during SQL query: %1")).arg(databaseError);
+        return false;
+    }
+    while (select.next())
+        invoices.append({select.value(0).toInt(),
+                         Document::formatSerialNumber(select.value(1).toString(), select.value(2), select.value(3))});
+    return true;
+}
+
+bool TaxOfficeExport::buildExport(const QSqlDatabase& db, Szamlak& root, QString& error) const
+{
+    root = Szamlak();
+    root.setExportDatuma(ExportDatuma(currentDateTime().date()));
+
+    QList<SelectedInvoice> selected;
+    if (!selectInvoices(db, selected, error))
+        return false;
+    if (selected.isEmpty()) {
+        error = trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog",
+                                     "No invoice was found in the chosen range, nothing was written."));
+        return false;
+    }
+
+    QDate firstIssued;
+    QDate lastIssued;
+    QString firstNumberText;
+    QString lastNumberText;
+    bool first = true;
+    for (const SelectedInvoice& entry : std::as_const(selected)) {
+        Document invoice;
+        QString loadError;
+        if (!invoice.loadFromDB(entry.id, true, true, db, loadError)) {
+            error = trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "Unable to load invoice %1: %2"))
+                        .arg(entry.number, loadError);
+            return false;
+        }
+        int rounding = 0;
+        if (!Document::DocumentFormat::roundingOf(invoice.formatId(), rounding)) {
+            error = trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "Invalid invoice format: %1")).arg(invoice.numberText());
+            return false;
+        }
+        if (first) {
+            firstIssued = invoice.issueDate();
+            firstNumberText = invoice.numberText();
+            first = false;
+        }
+        lastIssued = invoice.issueDate();
+        lastNumberText = invoice.numberText();
+        root.addSzamla(invoiceRecord(invoice, rounding, Document::DocumentFormat::isReverseCharge(invoice.formatId())));
+    }
+
+    // A period of dates is the period asked for, also when its first or last days had no invoice.
+    root.setKezdoIdo(KezdoIdo(byDate ? firstDay : firstIssued));
+    root.setZaroIdo(ZaroIdo(byDate ? lastDay : lastIssued));
+    root.setKezdoSzlaSzam(KezdoSzlaSzam(firstNumberText));
+    root.setZaroSzlaSzam(ZaroSzlaSzam(lastNumberText));
+    root.setExportSzlaDb(ExportSzlaDb(int(selected.size())));
+    error.clear();
+    return true;
+}
+
+bool TaxOfficeExport::exportToFile(const QSqlDatabase& db, const QString& fileName, int& exported, QString& error) const
+{
+    exported = 0;
+    Szamlak root;
+    if (!buildExport(db, root, error) || !saveToFile(root, fileName, error))
+        return false;
+    exported = root.exportSzlaDb().value();
+    return true;
+}
+
+Szamla TaxOfficeExport::invoiceRecord(const Document& invoice, int rounding, bool reverseCharge)
+{
+    Szamla record;
+
+    Fejlec header;
+    header.setSzlasorszam(Szlasorszam(invoice.numberText()));
+    header.setSzladatum(Szladatum(invoice.issueDate()));
+    header.setTeljdatum(Teljdatum(invoice.fulfilmentDate()));
+    const bool storno = invoice.subtype() == Document::StornoInvoice;
+    header.setSzlatipus(Szlatipus(storno ? Szlatipus_4 : Szlatipus_1));
+    if (storno) {
+        // The storno carries the serial number of the invoice it cancels; prefix and year are
+        // the ones the cancelled invoice was numbered with.
+        ModositoSzla modified;
+        modified.setEredetiSorszam(EredetiSorszam(
+            Document::formatSerialNumber(invoice.numberPrefix(), invoice.year(), invoice.stornoReference())));
+        record.setModositoSzla({modified});
+    }
+    record.setFejlec(header);
+
+    const DocumentParty& buyer = invoice.customer();
+    Vevo customer;
+    customer.setAdoszam(Adoszam(buyer.taxNumber));
+    customer.setNev(Nev(buyer.name));
+    customer.setCim(addressOf<Cim>(buyer));
+    record.setVevo(customer);
+
+    const DocumentParty& issuer = invoice.seller();
+    Szamlakibocsato seller;
+    seller.setAdoszam(Adoszam(issuer.taxNumber));
+    seller.setKozadoszam(Kozadoszam(issuer.euTaxNumber));
+    seller.setKisadozo(Kisadozo(invoice.taxPolicy() == QLatin1String("KATA")));
+    seller.setNev(Nev(issuer.name));
+    seller.setCim(addressOf<Cim>(issuer));
+    const bool singleEntrepreneur = settings.isSingleEntrepreneur();
+    seller.setEgyeniVallalkozo(EgyeniVallalkozo(singleEntrepreneur));
+    if (singleEntrepreneur) {
+        seller.setEvNyilvTartSzam(EvNyilvTartSzam(settings.registrationId));
+        seller.setEvNeve(EvNeve(settings.companyName));
+    }
+    record.setSzamlakibocsato(seller);
+
+    NemKotelezo extras;
+    extras.setFizHatarido(FizHatarido(invoice.paymentDueDate()));
+    extras.setFizMod(FizMod(invoice.paymentMethod()));
+    extras.setPenznem(Penznem(invoice.currency()));
+    extras.setSzlaForma(SzlaForma(paperInvoice));
+    extras.setKibocsatoBankszla(KibocsatoBankszla(issuer.bankAccount));
+    extras.setBefogadoBankszla(BefogadoBankszla(buyer.bankAccount));
+    record.setNemKotelezo(extras);
+
+    Zaradekok clauses;
+    if (reverseCharge)
+        clauses.setFordAdo(FordAdo(true));
+    if (invoice.cashAccounting())
+        clauses.setPenzforgelsz(Penzforgelsz(true));
+    record.setZaradekok(clauses);
+
+    Osszesites summary;
+    QList<TermekSzolgaltatasTetelek> items;
+    fillItemsAndSummary(invoice, rounding, reverseCharge, summary, items);
+    record.setTermekSzolgaltatasTetelek(items);
+    record.setOsszesites(summary);
+    return record;
+}
+
+void TaxOfficeExport::fillItemsAndSummary(const Document& invoice, int rounding, bool reverseCharge,
+                                          Osszesites& summary, QList<TermekSzolgaltatasTetelek>& items)
+{
+    QList<Afarovat> rows;
+    for (const DocumentItem& line : invoice.items()) {
+        TermekSzolgaltatasTetelek record;
+        record.setTermeknev(Termeknev(lineName(line)));
+        record.setBesorszam(Besorszam(line.statisticalCode()));
+        record.setMenny(Menny(line.quantity()));
+        record.setMertekegys(Mertekegys(line.unit()));
+        record.setKozvSzolgaltatas(KozvSzolgaltatas(line.intermediatedService()));
+        record.setNettoar(Nettoar(line.netAmount()));
+        record.setAdokulcs(Adokulcs(line.vat().percentage()));
+        record.setNettoegysar(Nettoegysar(line.unitPrice(false)));
+        record.setAdoertek(Adoertek(line.vatAmount()));
+        record.setBruttoar(Bruttoar(line.grossAmount()));
+        // A percentage, as the line holds it, not an amount.
+        record.setArengedm(Arengedm(line.discountPercent()));
+        record.setVkistag(Vkistag(record.vellenertek().value() + record.vkozteher().value() + record.vktg().value()));
+        addToVatSummary(rows, line.netAmount(), line.grossAmount(), line.vat().percentage());
+        items.append(record);
+    }
+    summary.setAfarovat(rows);
+
+    const double net = invoice.netTotal();
+    const double vat = invoice.vatTotal();
+    double netTotal = net;
+    double vatTotal = vat;
+    double grossTotal = plus(net, vat);
+    if (rounding == 1 || rounding == 5) {
+        const qint64 wholeNet = roundToMultiple(1, net);
+        const qint64 wholeVat = roundToMultiple(1, vat);
+        netTotal = double(wholeNet);
+        vatTotal = double(wholeVat);
+        grossTotal = double(rounding == 5 ? roundToMultiple(5, double(wholeNet + wholeVat)) : wholeNet + wholeVat);
+    }
+    // The buyer pays the VAT of a reverse-charge invoice: the seller's invoice shows none.
+    if (reverseCharge) {
+        vatTotal = 0;
+        grossTotal = 0;
+    }
+    Vegosszeg totals;
+    totals.setAfaertekossz(Afaertekossz(vatTotal));
+    totals.setBruttoarossz(Bruttoarossz(grossTotal));
+    totals.setNettoarossz(Nettoarossz(netTotal));
+    summary.setVegosszeg(totals);
+}
+
+void TaxOfficeExport::addToVatSummary(QList<Afarovat>& rows, double net, double gross, double rate)
+{
+    for (Afarovat& row : rows) {
+        if (row.adokulcs().value() != rate)
+            continue;
+        const double rowNet = plus(row.nettoar().value(), net);
+        const double rowGross = plus(row.bruttoar().value(), gross);
+        row.setNettoar(Nettoar(rowNet));
+        row.setBruttoar(Bruttoar(rowGross));
+        row.setAdoertek(Adoertek(minus(rowGross, rowNet)));
+        return;
+    }
+    Afarovat row;
+    row.setAdokulcs(Adokulcs(rate));
+    row.setNettoar(Nettoar(net));
+    row.setBruttoar(Bruttoar(gross));
+    row.setAdoertek(Adoertek(minus(gross, net)));
+    rows.append(row);
+}
+
+} // namespace TB

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "KM/TAbstractID.h"
+#include "TB/foundation/AbstractList.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace TB {
+
+// One period of a recurring invoice: from the first day of the due month for the frequency's
+// months; the next invoice is due on the first day after it.
+struct BillingPeriod
+{
+    QDate start;
+    QDate end;
+    QDate next;
+};
+
+// A recurring invoice definition (an "auto document"): a customer billed from a pattern
+// document every month, quarter, half year or year. Stored in TAUTOBIZONYLAT; the record's id
+// is the key, -1 while not stored.
+class AutoInvoice : public KM::TAbstractID<int, QString>
+{
+public:
+    enum Frequency { Monthly = 1, Quarterly = 2, SemiAnnual = 3, Annual = 4 };
+
+    explicit AutoInvoice(int id = -1, const QString& name = QString());
+
+    int customerId = -1;
+    int patternId = -1;
+    QString registrationCode;
+    QString orderId;
+    QString referenceNumber;
+    int frequency = Monthly;
+    QDate nextGeneration;
+
+    // The months of a frequency code; 0 for a code that is not one.
+    static int monthsOf(int frequency);
+    // The period a definition due in the month of nextGeneration covers; false for an unknown
+    // frequency or a date that is not valid.
+    static bool periodOf(const QDate& nextGeneration, int frequency, BillingPeriod& period);
+    bool period(BillingPeriod& result) const { return periodOf(nextGeneration, frequency, result); }
+
+    // A new definition (id -1) is inserted and gets its key; a stored one is updated, and one
+    // that another workstation deleted meanwhile is not brought back. FUSER and FIDO record
+    // the user and time of the save. False with the reason in error; the record is unchanged.
+    bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& error);
+    bool deleteFromDB(const QSqlDatabase& db, QString& error) const;
+
+    static QString missingText();
+};
+
+// The stored definitions whose pattern still exists as a pattern document and whose customer
+// still exists, by customer name and then pattern remark.
+class AutoInvoiceList : public AbstractList<AutoInvoice>
+{
+public:
+    QList<int> frequencyFilter;
+
+    void clearFilter() override { frequencyFilter.clear(); }
+    void addFilter(int frequency) override { frequencyFilter.append(frequency); }
+    bool acceptsItem(const AutoInvoice& definition) override
+    {
+        return frequencyFilter.isEmpty() || frequencyFilter.contains(definition.frequency);
+    }
+
+    // Replaces the content; a failure is shown to the user and leaves the list empty.
+    void loadFromDB(const QSqlDatabase& db);
+    // The same without a message: false with the database's text.
+    bool loadFromDB(const QSqlDatabase& db, QString& error);
+};
+
+} // namespace TB

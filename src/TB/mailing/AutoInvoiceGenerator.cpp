@@ -1,0 +1,304 @@
+#include "TB/mailing/AutoInvoiceGenerator.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/foundation/Statement.h"
+#include "TB/mailing/InvoiceParties.h"
+#include "TB/mailing/MailTemplate.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/partners/Partner.h"
+#include "TB/partners/PartnerList.h"
+#include "TB/shell/User.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QSqlError>
+
+Q_DECLARE_LOGGING_CATEGORY(lcMailing)
+
+namespace TB {
+
+AutoInvoiceGenerator::AutoInvoiceGenerator(PartnerList* partners, QWidget* parent) : partners(partners), parent(parent)
+{
+    mailSender = [](QWidget* window, Document& invoice, PartnerList& list, QString& error) {
+        InvoiceMailTemplate mail(&invoice, &list, QStringLiteral("new_invoice"));
+        return mail.sendMail(window, InvoiceMailTemplate::NewInvoice, false, error);
+    };
+}
+
+QString AutoInvoiceGenerator::searchStatement(const QSqlDatabase& db, const GenerationConditions& conditions)
+{
+    QString sql = QStringLiteral(
+        "SELECT B.FAZONOSITO AS MINTASZLA, P.FAZONOSITO AS VEVO, P.FNEV, B.FSZEV, B.FSZSZAM, B.FMEGJEGYZES AS SZLANEV, "
+        "A.FAZONOSITO, A.FSZLARENDSZAM, A.FSZLAMEGRENDELES, A.FSZLAHIVATKOZAS, A.FSZLAGYAKORISAG, A.FSZLAGENNEXT, "
+        "A.FIDO, A.FUSER FROM TAUTOBIZONYLAT A, TPARTNEREK P, TBIZONYLATFEJ B "
+        "WHERE A.FSZLAVEVO = P.FAZONOSITO AND A.FSZLAMINTA = B.FAZONOSITO");
+    if (conditions.byCustomer)
+        sql += QStringLiteral(" AND P.FAZONOSITO = :VEVO");
+    if (conditions.byPattern)
+        sql += QStringLiteral(" AND B.FAZONOSITO = :MINTASZAMLA");
+    if (conditions.byYear) {
+        // A year, or a month of it: a range of dates.
+        sql += QStringLiteral(" AND A.FSZLAGENNEXT >= :FROM AND A.FSZLAGENNEXT < :UNTIL");
+    } else if (conditions.byMonth) {
+        // The month of any year.
+        if (db.driverName() == QLatin1String("QSQLITE"))
+            sql += QStringLiteral(" AND CAST(strftime('%m', A.FSZLAGENNEXT) AS INTEGER) = :HONAP");
+        else
+            sql += QStringLiteral(" AND EXTRACT(MONTH FROM A.FSZLAGENNEXT) = :HONAP");
+    }
+    sql += QStringLiteral(" ORDER BY P.FNEV, B.FSZEV, B.FSZSZAM, B.FMEGJEGYZES, A.FAZONOSITO");
+    return sql;
+}
+
+void AutoInvoiceGenerator::bindConditions(Statement& statement, const GenerationConditions& conditions)
+{
+    if (conditions.byCustomer)
+        statement.bind(QStringLiteral(":VEVO"), conditions.customerId);
+    if (conditions.byPattern)
+        statement.bind(QStringLiteral(":MINTASZAMLA"), conditions.patternId);
+    if (conditions.byYear) {
+        const QDate from = conditions.byMonth ? QDate(conditions.year, conditions.month, 1) : QDate(conditions.year, 1, 1);
+        statement.bind(QStringLiteral(":FROM"), from);
+        statement.bind(QStringLiteral(":UNTIL"), conditions.byMonth ? from.addMonths(1) : from.addYears(1));
+    } else if (conditions.byMonth) {
+        statement.bind(QStringLiteral(":HONAP"), conditions.month);
+    }
+}
+
+bool AutoInvoiceGenerator::search(const QSqlDatabase& db, const GenerationConditions& conditions, QList<GenerationRow>& rows,
+                                  QString& error)
+{
+    rows.clear();
+    Statement select(db, searchStatement(db, conditions));
+    bindConditions(select, conditions);
+    if (!select.exec(error))
+        return false;
+    while (select.next()) {
+        GenerationRow row;
+        row.patternId = select.value(0).toInt();
+        row.customerId = select.value(1).toInt();
+        row.customerName = select.value(2).toString();
+        row.patternYear = select.value(3).toInt();
+        row.patternSerial = select.value(4).toInt();
+        row.patternRemark = select.value(5).toString();
+        row.definitionId = select.value(6).toInt();
+        row.registrationCode = select.value(7).toString();
+        row.orderId = select.value(8).toString();
+        row.referenceNumber = select.value(9).toString();
+        row.frequency = select.value(10).toInt();
+        row.nextGeneration = select.value(11).toDate();
+        row.savedAt = select.value(12).toDateTime();
+        row.userId = select.value(13).toString();
+        rows.append(row);
+    }
+    return true;
+}
+
+bool AutoInvoiceGenerator::build(const GenerationRow& row, const AutoInvoice& definition, const VatList& rates, Document& invoice,
+                                 Outcome& outcome, QString& message)
+{
+    outcome = Outcome::Skipped;
+    QString error;
+    if (!invoice.loadFromDB(row.patternId, true, true, mainDatabase(), error, true)) {
+        outcome = Outcome::Stopped;
+        message = QStringLiteral("doc.loadFromDB:\n") + error;
+        return false;
+    }
+    if (invoice.items().isEmpty())
+        return false;
+    invoice.setId(0);
+    invoice.setSerialNumber(0);
+    invoice.setStornoReference(0);
+    invoice.setState(Document::NotPayed);
+
+    Document::DocumentFormat format;
+    format.setId(invoice.formatId());
+    if (!documentFormats.findById(format) || !format.painter) {
+        outcome = Outcome::Stopped;
+        message = QStringLiteral("Invalid document format");
+        return false;
+    }
+    invoice.setType(format.type);
+    invoice.setSubtype(format.subtype);
+    invoice.setSeller(sellerFromSettings(settings));
+
+    Partner partner;
+    partner.setId(definition.customerId);
+    if (!partners || !partners->findById(partner))
+        return false;
+    if (partner.getPublicPlaceType().trimmed().isEmpty()) {
+        // The separated parts serve this invoice only.
+        if (!addressFixer || !addressFixer(partner)) {
+            information(QCoreApplication::translate("TB::GenAutoInvoice", "Warning"),
+                        QCoreApplication::translate("TB::GenAutoInvoice",
+                                                    "To save the document you have to separate the partner's address!"));
+            return false;
+        }
+    }
+    invoice.setCustomer(customerFromPartner(partner));
+    invoice.setElectronicInvoice(partner.isElectronicDataService());
+
+    invoice.setRemark(settings.defaultInvoiceComment);
+    invoice.setRegistrationCode(definition.registrationCode);
+    invoice.setReferenceNumber(definition.referenceNumber);
+    invoice.setOrderNumber(definition.orderId);
+    invoice.setSavedAt(currentDateTime());
+    invoice.setUserId(currentUserId);
+
+    BillingPeriod period;
+    if (!definition.period(period))
+        return false;
+    invoice.setPeriodStart(period.start);
+    invoice.setPeriodEnd(period.end);
+    invoice.setAccountingFulfilmentDate(period.end);
+
+    const QString suffix = QStringLiteral(" (") + period.start.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") +
+                           period.end.toString(QStringLiteral("yyyy.MM.dd")) + QLatin1Char(')');
+    for (DocumentItem& item : invoice.items()) {
+        item.setId(0);
+        item.setName(item.getName() + suffix);
+        for (const Vat& rate : rates) {
+            if (rate.getId() == item.vat().getId()) {
+                item.setVat(rate);
+                break;
+            }
+        }
+    }
+    // The refreshed rates may differ from the pattern's.
+    invoice.calculateTotals();
+
+    int deadline = partner.getPaymentDeadline();
+    if (deadline == 0)
+        deadline = settings.defaultPaymentDeadline;
+    if (deadline <= 0)
+        deadline = 14;
+    const QDate today = currentDateTime().date();
+    invoice.setYear(today.year());
+    invoice.setIssueDate(today);
+    QDate due = today.addDays(deadline);
+    QDate fulfilment;
+    if (today < period.start) {
+        due = period.start.addDays(qMax(0, partner.getPaymentDeadline()));
+        fulfilment = due;
+    } else if (due < period.start || due >= period.end) {
+        fulfilment = qMin(period.end.addDays(60), due);
+    } else {
+        fulfilment = today;
+    }
+    invoice.setPaymentDueDate(due);
+    invoice.setFulfilmentDate(fulfilment);
+    invoice.setCopies(partner.getCopies() != 0 ? partner.getCopies() : settings.copies);
+    invoice.setPrintedCount(0);
+    return true;
+}
+
+AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow& row, AutoInvoiceList& definitions,
+                                                             const VatList& rates, const GenerationOptions& options,
+                                                             QString& message)
+{
+    message.clear();
+    AutoInvoice definition(row.definitionId, QString::number(row.definitionId));
+    if (!definitions.findById(definition))
+        return Outcome::Skipped;
+    Document invoice;
+    Outcome outcome = Outcome::Skipped;
+    if (!build(row, definition, rates, invoice, outcome, message))
+        return outcome;
+    BillingPeriod period;
+    definition.period(period);
+
+    // The tax authority's checks may ask the user: before the transaction.
+    QString error;
+    if (!invoice.validateForNAV(false, error, true)) {
+        message = QStringLiteral("doc.saveToDB:\n") + error;
+        return Outcome::Stopped;
+    }
+    {
+        DBConnection::Transaction transaction(mainDbConnection);
+        Statement claim(mainDatabase(),
+                        QStringLiteral("UPDATE TAUTOBIZONYLAT SET FSZLAGENNEXT = :NEXT, FIDO = :IDO, FUSER = :USERID "
+                                       "WHERE FAZONOSITO = :AZONOSITO AND FSZLAGENNEXT = :EXPECTED"));
+        claim.bind(QStringLiteral(":NEXT"), period.next)
+            .bind(QStringLiteral(":IDO"), currentDateTime())
+            .bind(QStringLiteral(":USERID"), currentUserId.value())
+            .bind(QStringLiteral(":AZONOSITO"), definition.getId())
+            .bind(QStringLiteral(":EXPECTED"), definition.nextGeneration);
+        if (!claim.execChanging(error)) {
+            if (!error.isEmpty()) {
+                message = QStringLiteral("doc.saveToDB:\n") + error;
+                return Outcome::Stopped;
+            }
+            qCInfo(lcMailing) << "definition" << definition.getId() << "was generated by another run meanwhile; skipped";
+            return Outcome::Skipped;
+        }
+        if (!invoice.saveToDB(false, false, mainDatabase(), error, true) || !transaction.commit()) {
+            message =
+                QStringLiteral("doc.saveToDB:\n") + (error.isEmpty() ? Statement::describe(mainDatabase().lastError()) : error);
+            return Outcome::Stopped;
+        }
+    }
+    for (AutoInvoice& stored : definitions)
+        if (stored.getId() == definition.getId())
+            stored.nextGeneration = period.next;
+
+    for (int copy = 1; copy <= invoice.copies(); ++copy) {
+        if (copyWriter)
+            copyWriter(parent, invoice, copy, options);
+        if (!invoice.registerPrinting(mainDatabase(), error)) {
+            message = QStringLiteral("doc.saveToDB:\n") + error;
+            return Outcome::Stopped;
+        }
+    }
+    if (mailSender && partners && !mailSender(parent, invoice, *partners, error))
+        qCWarning(lcMailing) << "invoice" << invoice.numberText() << "could not be mailed:" << error;
+    return Outcome::Generated;
+}
+
+int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const GenerationOptions& options)
+{
+    QString error;
+    AutoInvoiceList definitions;
+    if (!definitions.loadFromDB(mainDatabase(), error)) {
+        critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("AutoInvoiceList.loadFromDB:\n") + error);
+        return 0;
+    }
+    if (definitions.isEmpty()) {
+        information(QCoreApplication::translate("TB::GenAutoInvoice", "Information"),
+                    QStringLiteral("There are no auto invoices in the system!"));
+        return 0;
+    }
+    VatList rates;
+    if (!rates.load(mainDatabase(), error)) {
+        critical(QCoreApplication::translate("TB::GenAutoInvoice", "Error"), error);
+        return 0;
+    }
+    QList<GenerationRow> rows;
+    if (!search(mainDatabase(), conditions, rows, error)) {
+        critical(QCoreApplication::translate("TB::GenAutoInvoice", "Error"), error);
+        return 0;
+    }
+    if (rows.isEmpty()) {
+        information(QCoreApplication::translate("TB::GenAutoInvoice", "Information"),
+                    QStringLiteral("There are no auto invoices to bind customers with these conditions in the system!"));
+        return 0;
+    }
+    int generated = 0;
+    for (const GenerationRow& row : std::as_const(rows)) {
+        QString message;
+        const Outcome outcome = generate(row, definitions, rates, options, message);
+        if (outcome == Outcome::Stopped) {
+            critical(QCoreApplication::translate("Basic", "Critical error"), message);
+            break;
+        }
+        if (outcome == Outcome::Generated)
+            ++generated;
+        if (progress)
+            progress(generated);
+    }
+    return generated;
+}
+
+} // namespace TB

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "TB/mailing/AutoInvoice.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace TB {
+
+class Document;
+class Partner;
+class PartnerList;
+class Statement;
+class VatList;
+
+// Which definitions a run selects: each condition counts only while included.
+struct GenerationConditions
+{
+    bool byCustomer = false;
+    int customerId = -1;
+    bool byPattern = false;
+    int patternId = -1;
+    bool byYear = true;
+    int year = 0;
+    bool byMonth = true;
+    int month = 0;
+};
+
+struct GenerationOptions
+{
+    bool toFile = false;
+    bool toPrinter = false;
+    QString outputFolder;
+};
+
+// One row of the search: a definition with its customer and pattern.
+struct GenerationRow
+{
+    int patternId = -1;
+    int customerId = -1;
+    QString customerName;
+    int patternYear = 0;
+    int patternSerial = 0;
+    QString patternRemark;
+    int definitionId = -1;
+    QString registrationCode;
+    QString orderId;
+    QString referenceNumber;
+    int frequency = 0;
+    QDate nextGeneration;
+    QDateTime savedAt;
+    QString userId;
+};
+
+// Generates the invoices that recurring definitions owe. Each invoice is made in one
+// transaction that first claims its definition (moves its due date on, guarded by the date the
+// run read) and then saves the numbered invoice; files, printing and mail follow the commit. A
+// definition claimed by another run or workstation is skipped, a failed save leaves neither an
+// invoice nor a moved date.
+class AutoInvoiceGenerator
+{
+public:
+    enum class Outcome { Generated, Skipped, Stopped };
+
+    // The customer's address split into its parts for this invoice; false when the user cancels.
+    using AddressFixer = std::function<bool(Partner& partner)>;
+    // Writes and prints one copy of a saved invoice as the options ask.
+    using CopyWriter = std::function<void(QWidget* parent, const Document& invoice, int copy, const GenerationOptions& options)>;
+    // Mails a generated invoice to its customer; false with the reason.
+    using MailSender = std::function<bool(QWidget* parent, Document& invoice, PartnerList& partners, QString& error)>;
+
+    explicit AutoInvoiceGenerator(PartnerList* partners, QWidget* parent = nullptr);
+
+    void setAddressFixer(AddressFixer fixer) { addressFixer = std::move(fixer); }
+    void setCopyWriter(CopyWriter writer) { copyWriter = std::move(writer); }
+    void setMailSender(MailSender sender) { mailSender = std::move(sender); }
+    // Told after each definition of a run how many invoices were made so far.
+    void setProgress(std::function<void(int done)> report) { progress = std::move(report); }
+
+    // The search statement of the conditions and its bound values.
+    static QString searchStatement(const QSqlDatabase& db, const GenerationConditions& conditions);
+    static void bindConditions(Statement& statement, const GenerationConditions& conditions);
+    static bool search(const QSqlDatabase& db, const GenerationConditions& conditions, QList<GenerationRow>& rows,
+                       QString& error);
+
+    // A whole run over what the conditions select; messages go to the user. The number of
+    // invoices made.
+    int run(const GenerationConditions& conditions, const GenerationOptions& options);
+
+    // One definition; on Stopped the message says why.
+    Outcome generate(const GenerationRow& row, AutoInvoiceList& definitions, const VatList& rates,
+                     const GenerationOptions& options, QString& message);
+
+private:
+    bool build(const GenerationRow& row, const AutoInvoice& definition, const VatList& rates, Document& invoice, Outcome& outcome,
+               QString& message);
+
+    PartnerList* partners;
+    QWidget* parent;
+    AddressFixer addressFixer;
+    CopyWriter copyWriter;
+    MailSender mailSender;
+    std::function<void(int)> progress;
+};
+
+} // namespace TB

@@ -1,0 +1,145 @@
+#include "TB/mailing/DeliveryNotes.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/foundation/Statement.h"
+#include "TB/mailing/InvoiceParties.h"
+#include "TB/partners/Partner.h"
+#include "TB/shell/User.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+
+namespace TB {
+
+namespace DeliveryNotes {
+
+namespace {
+void bindOpen(Statement& statement)
+{
+    statement.bind(QStringLiteral(":BIZTIP"), int(Document::BusinessDocument))
+        .bind(QStringLiteral(":STATUS"), int(Document::Invoiced))
+        .bind(QStringLiteral(":TIPUS"), int(Document::DeliveryNote));
+}
+} // namespace
+
+bool partnersWithOpenNotes(const QSqlDatabase& db, QList<QPair<int, QString>>& partners, QString& error)
+{
+    partners.clear();
+    Statement select(
+        db,
+        QStringLiteral("SELECT P.FAZONOSITO, P.FNEV FROM TBIZONYLATFEJ BF, TPARTNEREK P WHERE BF.FVEVOAZONOSITO = P.FAZONOSITO "
+                       "AND BF.FBIZTIP = :BIZTIP AND BF.FSTATUS <> :STATUS AND BF.FTIPUS = :TIPUS AND BF.FSZSZAM > 0 "
+                       "GROUP BY P.FAZONOSITO, P.FNEV ORDER BY P.FNEV, P.FAZONOSITO"));
+    bindOpen(select);
+    if (!select.exec(error))
+        return false;
+    while (select.next())
+        partners.append(qMakePair(select.value(0).toInt(), select.value(1).toString()));
+    return true;
+}
+
+bool openNotes(const QSqlDatabase& db, int partnerId, QList<DeliveryNoteRow>& notes, QString& error)
+{
+    notes.clear();
+    Statement select(
+        db, QStringLiteral("SELECT BF.FAZONOSITO, BF.FSZSZAMELOTAG, BF.FKIALLDATUM, BF.FSZSZAM, "
+                           "SUM(BT.FMENNY * BT.FEGYSEGAR * (100.0 - COALESCE(BT.FKEDVEZMENY, 0)) / 100.0), "
+                           "SUM(BT.FMENNY * BT.FEGYSEGAR * (100.0 - COALESCE(BT.FKEDVEZMENY, 0)) / 100.0 * BT.FAFA / 100.0) "
+                           "FROM TBIZONYLATFEJ BF LEFT JOIN TBIZONYLATTETEL BT ON BT.FBIZONYLATFEJ = BF.FAZONOSITO "
+                           "WHERE BF.FVEVOAZONOSITO = :VEVOAZONOSITO AND BF.FSTATUS <> :STATUS AND BF.FTIPUS = :TIPUS "
+                           "AND BF.FSZSZAM > 0 AND BF.FBIZTIP = :BIZTIP "
+                           "GROUP BY BF.FAZONOSITO, BF.FSZSZAMELOTAG, BF.FKIALLDATUM, BF.FSZSZAM ORDER BY BF.FAZONOSITO"));
+    select.bind(QStringLiteral(":VEVOAZONOSITO"), partnerId);
+    bindOpen(select);
+    if (!select.exec(error))
+        return false;
+    while (select.next()) {
+        DeliveryNoteRow row;
+        row.id = select.value(0).toInt();
+        row.prefix = select.value(1).toString();
+        row.issueDate = select.value(2).toDate();
+        row.serialNumber = select.value(3).toInt();
+        row.net = select.value(4).toDouble();
+        row.vat = select.value(5).toDouble();
+        row.gross = row.net + row.vat;
+        notes.append(row);
+    }
+    return true;
+}
+
+void buildInvoice(const DocumentList& notes, const Partner& partner, Document& invoice)
+{
+    invoice.items().clear();
+    invoice.setSeller(sellerFromSettings(settings));
+    QStringList numbers;
+    for (const Document& note : notes) {
+        for (const DocumentItem& line : note.items()) {
+            DocumentItem copy(line);
+            copy.setId(0);
+            invoice.items().append(copy);
+        }
+        numbers << note.numberText();
+    }
+    if (!notes.isEmpty()) {
+        // First and last by the list's order (the notes' ids), not by their dates.
+        const QDate first = notes.first().issueDate();
+        const QDate last = notes.last().issueDate();
+        const QString format = QStringLiteral("yyyy.MM.d.");
+        const QString period = QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog", "Invoicing period: %1 - %2")
+                                   .arg(first.toString(format), last.toString(format));
+        invoice.setPeriodStart(first);
+        invoice.setPeriodEnd(last);
+        invoice.setAccountingFulfilmentDate(last);
+        invoice.setRemark(QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog",
+                                                      "The invoice is based on the following delivery notes:\n%1\n%2")
+                              .arg(numbers.join(QStringLiteral(", ")), period));
+    }
+    invoice.setCustomer(customerFromPartner(partner));
+    invoice.setElectronicInvoice(partner.isElectronicDataService());
+}
+
+bool markInvoiced(const QSqlDatabase& db, const DocumentList& notes, QString& error)
+{
+    for (const Document& note : notes) {
+        Statement mark(
+            db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = :INVOICED, FIDO = :IDO, FUSER = :USERID "
+                               "WHERE FAZONOSITO = :AZONOSITO AND FBIZTIP = :BIZTIP AND FTIPUS = :TIPUS AND FSTATUS <> :STATUS"));
+        mark.bind(QStringLiteral(":INVOICED"), int(Document::Invoiced))
+            .bind(QStringLiteral(":IDO"), currentDateTime())
+            .bind(QStringLiteral(":USERID"), currentUserId.value())
+            .bind(QStringLiteral(":AZONOSITO"), note.getId());
+        bindOpen(mark);
+        if (!mark.execChanging(error)) {
+            if (error.isEmpty())
+                error = QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog",
+                                                    "Delivery note %1 has already been invoiced")
+                            .arg(note.numberText());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool saveInvoice(Document& invoice, const DocumentList& notes, QString& error)
+{
+    error.clear();
+    if (!invoice.validateForNAV(false, error, true))
+        return false;
+    DBConnection::Transaction transaction(mainDbConnection);
+    Document saved(invoice);
+    if (!saved.saveToDB(false, false, mainDatabase(), error, true) || !markInvoiced(mainDatabase(), notes, error))
+        return false;
+    if (!transaction.commit()) {
+        error = Statement::describe(mainDatabase().lastError());
+        return false;
+    }
+    invoice = saved;
+    return true;
+}
+
+} // namespace DeliveryNotes
+
+} // namespace TB

@@ -1,0 +1,257 @@
+#include "TB/mailing/MailTemplate.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/partners/Partner.h"
+#include "TB/partners/PartnerList.h"
+#include "smtp/EmailAddress.h"
+#include "smtp/MimeAttachment.h"
+#include "smtp/MimeHtml.h"
+#include "smtp/MimeMessage.h"
+#include "smtp/SmtpClient.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcMailing, "tb.mailing")
+
+namespace TB {
+
+namespace {
+InvoiceMailTemplate::PdfMaker& pdfMaker()
+{
+    static InvoiceMailTemplate::PdfMaker maker;
+    return maker;
+}
+int waitTimeout = SmtpClient::defaultTimeout;
+
+bool readFile(const QString& path, QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    text = QString::fromUtf8(file.readAll());
+    return true;
+}
+
+// A header value on one line.
+QString oneLine(const QString& text)
+{
+    QString result = text;
+    result.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    result.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    result.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return result.trimmed();
+}
+} // namespace
+
+MailTemplate::MailTemplate(const QString& name) : templateName(name) {}
+
+MailTemplate::~MailTemplate() = default;
+
+QString MailTemplate::placeholderKey(const QString& name) const { return QLatin1Char('%') + name.trimmed() + QLatin1Char('%'); }
+
+void MailTemplate::initPlaceholders() { placeholders.clear(); }
+
+void MailTemplate::setPlaceholder(const QString& name, const QString& value) { placeholders.insert(placeholderKey(name), value); }
+
+QString MailTemplate::placeholderValue(const QString& name, const QString& defaultText) const
+{
+    const QString key = placeholderKey(name);
+    const auto it = placeholders.constFind(key);
+    if (it != placeholders.constEnd())
+        return it.value();
+    return defaultText.isEmpty() ? key : defaultText;
+}
+
+QString MailTemplate::apply(const QString& text, bool escapeValues) const
+{
+    QString result;
+    result.reserve(text.size());
+    int i = 0;
+    while (i < text.size()) {
+        bool replaced = false;
+        if (text.at(i) == QLatin1Char('%')) {
+            for (auto it = placeholders.constBegin(); it != placeholders.constEnd(); ++it) {
+                const QString& key = it.key();
+                if (QStringView(text).mid(i, key.size()).compare(key, Qt::CaseInsensitive) == 0) {
+                    result += escapeValues ? it.value().toHtmlEscaped() : it.value();
+                    i += key.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            result += text.at(i++);
+    }
+    return result;
+}
+
+int MailTemplate::load()
+{
+    QString folder = settings.getMailTemplateDir();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    missing.clear();
+    QString text;
+    const QString subjectPath = folder + templateName + QStringLiteral(".subject.txt");
+    if (!readFile(subjectPath, text)) {
+        missing = subjectPath;
+        return -1;
+    }
+    subjectText = apply(text);
+    const QString bodyPath = folder + templateName + QStringLiteral(".body.html");
+    if (!readFile(bodyPath, text)) {
+        missing = bodyPath;
+        return -2;
+    }
+    bodyText = apply(text, true);
+    return 0;
+}
+
+InvoiceMailTemplate::InvoiceMailTemplate(Document* document, PartnerList* partners, const QString& name)
+    : MailTemplate(name), document(document), partners(partners)
+{
+}
+
+void InvoiceMailTemplate::initPlaceholders()
+{
+    MailTemplate::initPlaceholders();
+    setPlaceholder(QStringLiteral("szamlakiallito"), settings.companyName);
+    setPlaceholder(QStringLiteral("ugyfelnev"), document->customer().name);
+    setPlaceholder(QStringLiteral("sorszam"), document->numberText());
+    setPlaceholder(QStringLiteral("datum"), document->issueDate().toString(QStringLiteral("yyyy.MM.dd.")));
+}
+
+void InvoiceMailTemplate::setPdfMaker(PdfMaker maker) { pdfMaker() = std::move(maker); }
+
+void InvoiceMailTemplate::setWaitTimeout(int msecs) { waitTimeout = msecs > 0 ? msecs : SmtpClient::defaultTimeout; }
+
+bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString& error)
+{
+    if (!settings.isSmtpEnableAutoSending() || !document || !partners)
+        return true;
+    if (document->type() != Document::Invoice)
+        return true;
+    Partner partner;
+    partner.setId(document->customer().id);
+    if (!partners->findById(partner))
+        return true;
+    if ((partner.getNotifications() & kind) != kind)
+        return true;
+    const QString recipient = partner.getEmail().trimmed();
+    if (recipient.isEmpty()) {
+        error = QCoreApplication::translate("Basic", "The partner %1 asked for notifications but has no e-mail address")
+                    .arg(partner.getName());
+        return false;
+    }
+    if (ask && !askYesNo(QStringLiteral("Question"),
+                         QStringLiteral("Do you want to send the notification to the partner? ") + QStringLiteral("\n") +
+                             partner.getName(),
+                         Button::No))
+        return true;
+
+    initPlaceholders();
+    if (load() != 0) {
+        error = QCoreApplication::translate("Basic", "Mail template not found: %1").arg(missingFile());
+        return false;
+    }
+    const QString sender = settings.email.trimmed();
+    const QString copy = settings.getSmtpMailCopy().trimmed();
+    for (const QString& address : {sender, recipient, copy}) {
+        if (address == copy && copy.isEmpty())
+            continue;
+        if (!isSafeMailAddress(address)) {
+            error = QCoreApplication::translate("Basic", "Invalid e-mail address: %1").arg(oneLine(address));
+            return false;
+        }
+    }
+
+    MimeMessage message(true);
+    message.setSender(EmailAddress(sender, oneLine(settings.companyName)));
+    message.addRecipient(EmailAddress(recipient, oneLine(document->customer().name)), MimeMessage::To);
+    if (!copy.isEmpty())
+        message.addBcc(EmailAddress(copy, QString()));
+    message.setHeaderEncoding(MimePart::QuotedPrintable);
+    message.setSubject(oneLine(subject()));
+
+    MimeHtml html;
+    const QString text = body();
+    if (text.contains(QLatin1String("<html"), Qt::CaseInsensitive))
+        html.setHtml(text);
+    else
+        html.setHtml(QStringLiteral("<!DOCTYPE html><html><head></head><body>") + text + QStringLiteral("</body></html>"));
+    message.addPart(&html);
+
+    // Private to this send, and gone on every path out of it.
+    QTemporaryDir folder;
+    std::unique_ptr<MimeAttachment> attachment;
+    if (pdfMaker() && folder.isValid()) {
+        const QString path = documentFileName(*document, folder.path(), 3, QStringLiteral("pdf"));
+        if (pdfMaker()(parent, *document, path) && QFileInfo::exists(path)) {
+            attachment = std::make_unique<MimeAttachment>(new QFile(path), QFileInfo(path).fileName());
+            attachment->setContentType(QStringLiteral("application/pdf"));
+            message.addPart(attachment.get());
+        }
+    }
+
+    SmtpClient client(settings.getSmtpServer(), settings.getSmtpPort(),
+                      static_cast<SmtpClient::ConnectionType>(settings.getSmtpConnectionType()));
+    bool connected = false;
+    for (int attempt = 0; attempt < connectAttempts() && !connected; ++attempt) {
+        client.connectToHost();
+        connected = client.waitForReadyConnected(waitTimeout);
+        if (!connected)
+            qCWarning(lcMailing) << "connection attempt" << attempt + 1 << "failed:" << client.errorText();
+    }
+    if (!connected) {
+        error = QCoreApplication::translate("Basic", "Failed to connect to host") + QStringLiteral(" : ") + client.getHost();
+        return false;
+    }
+    const QString user = settings.getSmtpUsername();
+    client.login(user, settings.getSmtpPassword(), SmtpClient::AuthLogin);
+    if (!client.waitForAuthenticated(waitTimeout)) {
+        error = QCoreApplication::translate("Basic", "Failed to login") + QStringLiteral(" : ") + user + QStringLiteral(" to ") +
+                client.getHost();
+        return false;
+    }
+    client.sendMail(message);
+    if (!client.waitForMailSent(waitTimeout)) {
+        qCWarning(lcMailing) << "sending failed:" << client.errorText();
+        error = QCoreApplication::translate("Basic", "Failed to send mail");
+        return false;
+    }
+    client.quit();
+    return true;
+}
+
+QString documentFileName(const Document& document, const QString& folder, int copy, const QString& extension)
+{
+    const QString prefix =
+        document.numberPrefix().isEmpty() ? QCoreApplication::translate("Document", "Inv") : document.numberPrefix();
+    const int width = qMax(1, settings.getDocumentNumberLeadingZeros());
+    return folder + QLatin1Char('/') + prefix + QLatin1Char('_') +
+           QStringLiteral("%1").arg(document.year(), 4, 10, QLatin1Char('0')) + QLatin1Char('_') +
+           QStringLiteral("%1").arg(document.serialNumber(), width, 10, QLatin1Char('0')) + QLatin1Char('_') +
+           QStringLiteral("%1").arg(copy, 2, 10, QLatin1Char('0')) + QLatin1Char('.') + extension;
+}
+
+bool isSafeMailAddress(const QString& address)
+{
+    if (address.isEmpty())
+        return false;
+    for (const QChar c : address) {
+        if (c.isSpace() || c.category() == QChar::Other_Control || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+            c == QLatin1Char(',') || c == QLatin1Char(';'))
+            return false;
+    }
+    return EmailAddress(address).isValid();
+}
+
+} // namespace TB

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace TB {
+
+class Document;
+class PartnerList;
+
+// A named pair of mail templates (name.subject.txt and name.body.html in the template folder)
+// in which "%name%" placeholders are replaced, without regard to case, by their values.
+class MailTemplate
+{
+public:
+    explicit MailTemplate(const QString& name);
+    virtual ~MailTemplate();
+
+    virtual QString placeholderKey(const QString& name) const;
+    virtual void initPlaceholders();
+    // 0 when both files were read; -1 when the subject file, -2 when the body file could not be
+    // read (the texts of the files not read stay as they were).
+    virtual int load();
+    virtual QString subject() const { return subjectText; }
+    virtual QString body() const { return bodyText; }
+
+    QString name() const { return templateName; }
+    void setPlaceholder(const QString& name, const QString& value);
+    // Every key replaced in one pass over the text: a value is never searched again, so a value
+    // that holds a key stays as it is. With escapeValues the values go in HTML-escaped.
+    QString apply(const QString& text, bool escapeValues = false) const;
+    QString placeholderValue(const QString& name, const QString& defaultText) const;
+    // The path of the template file load could not read; empty after a complete load.
+    QString missingFile() const { return missing; }
+
+protected:
+    QString templateName;
+    QString subjectText;
+    QString bodyText;
+    QMap<QString, QString> placeholders;
+
+private:
+    QString missing;
+};
+
+// The notification mail of one invoice to its customer: a new invoice (kind 1) or a payment
+// reminder (kind 2), with the invoice attached as a PDF.
+class InvoiceMailTemplate : public MailTemplate
+{
+public:
+    enum Kind { NewInvoice = 1, PaymentReminder = 2 };
+
+    InvoiceMailTemplate(Document* document, PartnerList* partners, const QString& name);
+
+    void initPlaceholders() override;
+
+    // Sends the mail when it applies: sending is switched on, the document is an invoice, its
+    // customer is in the partner list and asked for every notification of kind, and (with ask)
+    // the user agrees. True when it was sent or did not apply; false with the reason in error
+    // when it applied but could not be sent. Never call it inside a transaction.
+    bool sendMail(QWidget* parent, int kind, bool ask, QString& error);
+
+    // Renders the stored state of the document into a PDF file at path; false when there is
+    // no layout for its format (the mail then goes without attachment). Installed by the
+    // windows; without one the mail has no attachment.
+    using PdfMaker = std::function<bool(QWidget* parent, const Document& document, const QString& path)>;
+    static void setPdfMaker(PdfMaker maker);
+    // The wait of each SMTP step, 30 s unless a test shortens it.
+    static void setWaitTimeout(int msecs);
+    static int connectAttempts() { return 3; }
+
+private:
+    Document* document;
+    PartnerList* partners;
+};
+
+// The name of an output file of a document: prefix (or "Inv"), year, serial and the copy in
+// two digits, joined by "_", in the folder.
+QString documentFileName(const Document& document, const QString& folder, int copy, const QString& extension);
+
+// Refused as a mail address: empty, or holding a line break, an angle bracket, a comma, a
+// semicolon or white space, any of which could add recipients or headers.
+bool isSafeMailAddress(const QString& address);
+
+} // namespace TB

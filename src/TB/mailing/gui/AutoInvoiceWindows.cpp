@@ -1,0 +1,226 @@
+#include "TB/mailing/gui/AutoInvoiceWindows.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/mailing/AutoInvoice.h"
+#include "TB/mailing/AutoInvoiceModels.h"
+#include "TB/partners/Partner.h"
+#include "TB/partners/PartnerList.h"
+#include "TB/shell/User.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+
+namespace TB {
+
+namespace {
+enum Row { CustomerRow, PatternRow, RegistrationRow, OrderRow, ReferenceRow, FrequencyRow, NextRow };
+
+void selectByData(QComboBox* combo, const QVariant& value) { combo->setCurrentIndex(combo->findData(value)); }
+} // namespace
+
+QComboBox* customerChooser(PartnerList& partners, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    partners.clearFilter();
+    partners.addFilter(Partner::Buyer);
+    partners.addFilter(Partner::Both);
+    for (const Partner& partner : std::as_const(partners))
+        if (partners.acceptsItem(partner))
+            combo->addItem(partner.getName(), partner.getId());
+    return combo;
+}
+
+QComboBox* patternChooser(const DocumentList& patterns, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    for (const Document& pattern : patterns)
+        combo->addItem(pattern.numberText() + QStringLiteral(" - ") + pattern.remark(), pattern.getId());
+    return combo;
+}
+
+AutoInvoiceItemEditorDelegate::AutoInvoiceItemEditorDelegate(PartnerList* partners, DocumentList* patterns, QObject* parent)
+    : QItemDelegate(parent), partners(partners), patterns(patterns)
+{
+}
+
+QWidget* AutoInvoiceItemEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    if (index.column() != 0)
+        return new QLineEdit(parent);
+    switch (index.row()) {
+    case CustomerRow:
+        return customerChooser(*partners, parent);
+    case PatternRow:
+        return patternChooser(*patterns, parent);
+    case FrequencyRow: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(false);
+        for (auto it = periodNames.constBegin(); it != periodNames.constEnd(); ++it)
+            combo->addItem(it.value(), it.key());
+        return combo;
+    }
+    case NextRow: {
+        auto* edit = new QDateEdit(currentDateTime().date(), parent);
+        edit->setCalendarPopup(true);
+        return edit;
+    }
+    default:
+        return new QLineEdit(parent);
+    }
+}
+
+void AutoInvoiceItemEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        selectByData(combo, index.data(Qt::EditRole));
+    else if (auto* date = qobject_cast<QDateEdit*>(editor))
+        date->setDate(index.data(Qt::EditRole).toDate());
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setText(index.data(Qt::DisplayRole).toString());
+}
+
+void AutoInvoiceItemEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentData(), Qt::UserRole);
+    } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+        model->setData(index, date->date(), Qt::EditRole);
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        model->setData(index, line->text(), Qt::EditRole);
+    }
+}
+
+void AutoInvoiceItemEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                         const QModelIndex&) const
+{
+    editor->setGeometry(option.rect);
+}
+
+AutoInvoiceItemEditorDlg::AutoInvoiceItemEditorDlg(QWidget* parent, Qt::WindowFlags flags) : AbstractItemEditorDlg(parent, flags)
+{
+    setModified(currentUser.hasRight(QStringLiteral("Documents")));
+}
+
+bool AutoInvoiceItemEditorDlg::validate(QString& error)
+{
+    auto* model = qobject_cast<AutoInvoiceItemTableModel*>(tviewItemEditor->model());
+    if (!model || !model->definition())
+        return false;
+    if (model->definition()->customerId < 1) {
+        error = tr("You should select a customer!");
+        return false;
+    }
+    if (model->definition()->patternId <= 0) {
+        error = tr("You should select an invoice pattern!");
+        return false;
+    }
+    return true;
+}
+
+AutoInvoiceItemListDlg::AutoInvoiceItemListDlg(QWidget* parent, Qt::WindowFlags flags)
+    : AbstractItemListDlg(parent, flags), definitions(std::make_unique<AutoInvoiceList>()),
+      patterns(std::make_unique<DocumentList>()), partners(std::make_unique<PartnerList>())
+{
+    model = new AutoInvoiceListTableModel(partners.get(), patterns.get(), definitions.get(), &mainDbConnection);
+    model->setParent(this);
+    tviewItemList->setModel(model);
+    tviewItemList->resizeColumnsToContents();
+    setWindowTitle(QCoreApplication::translate("AutoDocs", "Auto Document List"));
+    setEditable(currentUser.hasRight(QStringLiteral("Documents")));
+}
+
+AutoInvoiceItemListDlg::~AutoInvoiceItemListDlg() { tviewItemList->setModel(nullptr); }
+
+void AutoInvoiceItemListDlg::selectItem(void* item)
+{
+    const auto* wanted = static_cast<AutoInvoice*>(item);
+    if (!wanted)
+        return;
+    for (int row = 0; row < definitions->size(); ++row)
+        if (definitions->at(row).getId() == wanted->getId()) {
+            tviewItemList->selectRow(row);
+            return;
+        }
+}
+
+void AutoInvoiceItemListDlg::onRefreshList()
+{
+    model->refresh();
+    AbstractItemListDlg::onRefreshList();
+}
+
+void AutoInvoiceItemListDlg::newItem() { current = std::make_unique<AutoInvoice>(-1, QString()); }
+
+void AutoInvoiceItemListDlg::loadSelectedItem()
+{
+    const int row = selectedRow();
+    if (row >= 0 && row < definitions->size())
+        current = std::make_unique<AutoInvoice>(definitions->at(row));
+    else
+        current.reset();
+}
+
+void* AutoInvoiceItemListDlg::currentItem() { return current.get(); }
+
+bool AutoInvoiceItemListDlg::editItem()
+{
+    if (!AbstractItemListDlg::editItem() || !current)
+        return false;
+    AutoInvoice copy(*current);
+    AutoInvoiceItemEditorDlg dialog;
+    dialog.setWindowTitle(QCoreApplication::translate("AutoDocs", "Auto Document editor"));
+    AutoInvoiceItemTableModel itemModel(partners.get(), patterns.get(), &copy, &mainDbConnection);
+    auto* delegate = new AutoInvoiceItemEditorDelegate(partners.get(), patterns.get(), &itemModel);
+    dialog.setModel(&itemModel);
+    dialog.tviewItemEditor->setItemDelegate(delegate);
+    const QFont font = dialog.tviewItemEditor->font();
+    const int unit = font.pixelSize() > 0 ? font.pixelSize() : font.pointSize();
+    dialog.tviewItemEditor->setColumnWidth(0, 20 * unit);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    dialog.tviewItemEditor->setModel(nullptr);
+    if (accepted)
+        current = std::make_unique<AutoInvoice>(copy);
+    return accepted;
+}
+
+bool AutoInvoiceItemListDlg::saveItem()
+{
+    if (!AbstractItemListDlg::saveItem() || !current)
+        return false;
+    QString error;
+    if (!current->saveToDB(mainDatabase(), currentUserId, error)) {
+        critical(QCoreApplication::translate("GroupType", "Critical error"), error);
+        return false;
+    }
+    for (int row = 0; row < definitions->size(); ++row) {
+        if ((*definitions)[row].getId() == current->getId()) {
+            (*definitions)[row] = *current;
+            model->refreshRow(row);
+            return true;
+        }
+    }
+    model->addItem(*current);
+    return true;
+}
+
+bool AutoInvoiceItemListDlg::deleteItem()
+{
+    if (!AbstractItemListDlg::deleteItem() || !current)
+        return false;
+    QString error;
+    if (!current->deleteFromDB(mainDatabase(), error)) {
+        critical(windowTitle(), error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace TB

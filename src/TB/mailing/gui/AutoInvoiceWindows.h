@@ -1,0 +1,80 @@
+#pragma once
+
+#include "TB/listframework/gui/AbstractItemEditorDlg.h"
+#include "TB/listframework/gui/AbstractItemListDlg.h"
+
+#include <QItemDelegate>
+#include <memory>
+
+class QComboBox;
+
+namespace TB {
+
+class AutoInvoice;
+class AutoInvoiceList;
+class AutoInvoiceListTableModel;
+class DocumentList;
+class PartnerList;
+
+// Choosers of the definitions' windows: the customers (buyers and partners that are both, in
+// the list's order) and the patterns ("number - remark").
+QComboBox* customerChooser(PartnerList& partners, QWidget* parent);
+QComboBox* patternChooser(const DocumentList& patterns, QWidget* parent);
+
+// The editors of the definition rows: customer, pattern and frequency picked from lists, the
+// texts typed, the month picked as a date.
+class AutoInvoiceItemEditorDelegate : public QItemDelegate
+{
+    Q_OBJECT
+
+public:
+    AutoInvoiceItemEditorDelegate(PartnerList* partners, DocumentList* patterns, QObject* parent = nullptr);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    PartnerList* partners;
+    DocumentList* patterns;
+};
+
+class AutoInvoiceItemEditorDlg : public AbstractItemEditorDlg
+{
+    Q_OBJECT
+
+public:
+    explicit AutoInvoiceItemEditorDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    bool validate(QString& error) override;
+};
+
+// The recurring invoice definitions ("auto documents"): list, New, Edit, Delete.
+class AutoInvoiceItemListDlg : public AbstractItemListDlg
+{
+    Q_OBJECT
+
+public:
+    explicit AutoInvoiceItemListDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~AutoInvoiceItemListDlg() override;
+
+    void selectItem(void* item) override;
+    void newItem() override;
+    void loadSelectedItem() override;
+    void* currentItem() override;
+    bool editItem() override;
+    bool saveItem() override;
+    bool deleteItem() override;
+
+public Q_SLOTS:
+    void onRefreshList() override;
+
+private:
+    std::unique_ptr<AutoInvoiceList> definitions;
+    std::unique_ptr<DocumentList> patterns;
+    std::unique_ptr<PartnerList> partners;
+    AutoInvoiceListTableModel* model = nullptr;
+    std::unique_ptr<AutoInvoice> current;
+};
+
+} // namespace TB

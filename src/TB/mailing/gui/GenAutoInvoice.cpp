@@ -1,0 +1,317 @@
+#include "TB/mailing/gui/GenAutoInvoice.h"
+
+#include "KM/DocumentPainter.h"
+#include "KM/PrintPreview.h"
+#include "TB/document/Document.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/foundation/Statement.h"
+#include "TB/mailing/MailTemplate.h"
+#include "TB/mailing/gui/AutoInvoiceWindows.h"
+#include "TB/partners/Partner.h"
+#include "TB/partners/PartnerList.h"
+#include "TB/partners/gui/AddressFixDialog.h"
+#include "TB/shell/User.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QSpinBox>
+#include <QTableWidget>
+
+namespace TB {
+
+namespace {
+
+GenAutoInvoice::FolderChooser& folderChooser()
+{
+    static GenAutoInvoice::FolderChooser chooser = [](QWidget* parent, const QString& start) {
+        QFileDialog dialog(parent, QString(), start);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+    return chooser;
+}
+
+void writeCopy(QWidget* parent, const Document& invoice, int copy, const GenerationOptions& options)
+{
+    Document::DocumentFormat format;
+    format.setId(invoice.formatId());
+    if (!documentFormats.findById(format) || !format.painter)
+        return;
+    format.painter->setParameter(invoice.getId());
+    KM::PrintPreview preview(format.painter, parent);
+    if (options.toFile)
+        preview.printToPdf(documentFileName(invoice, options.outputFolder, copy, QStringLiteral("pdf")), 0);
+    if (options.toPrinter)
+        preview.printToDevice(true);
+}
+
+AutoInvoiceGenerator::CopyWriter& copyWriter()
+{
+    static AutoInvoiceGenerator::CopyWriter writer = writeCopy;
+    return writer;
+}
+
+QString monthName(int month) { return QLocale().monthName(month, QLocale::LongFormat); }
+
+} // namespace
+
+GenAutoInvoicePropertyDelegate::GenAutoInvoicePropertyDelegate(QList<SearchWidgetProperty*>* properties, PartnerList* partners,
+                                                               DocumentList* patterns)
+    : properties(properties), partners(partners), patterns(patterns)
+{
+}
+
+QWidget* GenAutoInvoicePropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                                      const QModelIndex& index) const
+{
+    if (index.column() != 1)
+        return new QLineEdit(parent);
+    switch (index.row()) {
+    case GenAutoInvoiceSearchWidget::CustomerCondition:
+        return customerChooser(*partners, parent);
+    case GenAutoInvoiceSearchWidget::PatternCondition:
+        return patternChooser(*patterns, parent);
+    case GenAutoInvoiceSearchWidget::YearCondition: {
+        auto* spin = new QSpinBox(parent);
+        spin->setRange(1990, 2099);
+        spin->setValue(currentDateTime().date().year());
+        return spin;
+    }
+    case GenAutoInvoiceSearchWidget::MonthCondition: {
+        auto* combo = new QComboBox(parent);
+        for (int month = 1; month <= 12; ++month)
+            combo->addItem(monthName(month), month);
+        return combo;
+    }
+    default:
+        return new QLineEdit(parent);
+    }
+}
+
+void GenAutoInvoicePropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (index.row() < 0 || index.row() >= properties->size())
+        return;
+    const SearchWidgetProperty* property = properties->at(index.row());
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (index.row() == GenAutoInvoiceSearchWidget::MonthCondition)
+            combo->setCurrentIndex(combo->findText(property->valueText.toString()));
+        else
+            combo->setCurrentIndex(combo->findData(property->value));
+    } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        if (property->value.toInt() >= 1990)
+            spin->setValue(property->value.toInt());
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(index.data().toString());
+    }
+}
+
+void GenAutoInvoicePropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (index.row() < 0 || index.row() >= properties->size()) {
+        QItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    SearchWidgetProperty* property = (*properties)[index.row()];
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        property->value = combo->currentData();
+        property->valueText = combo->currentText();
+        if (combo->currentIndex() >= 0) {
+            QString description;
+            if (index.row() == GenAutoInvoiceSearchWidget::CustomerCondition) {
+                Partner partner;
+                partner.setId(property->value.toInt());
+                if (partners->findById(partner))
+                    description = partner.getPostalCode() + QStringLiteral(", ") + partner.getCity() + QStringLiteral(", ") +
+                                  partner.addressText();
+            }
+            property->description = description;
+            model->setData(index.sibling(index.row(), 2), description, Qt::EditRole);
+        }
+    } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        property->value = spin->value();
+        property->valueText = spin->value();
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        property->value = line->text();
+        property->valueText = line->text();
+    }
+    model->setData(index, property->valueText.toString(), Qt::EditRole);
+}
+
+void GenAutoInvoicePropertyDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                          const QModelIndex&) const
+{
+    editor->setGeometry(option.rect);
+}
+
+GenAutoInvoiceSearchWidget::GenAutoInvoiceSearchWidget(PartnerList* partners, DocumentList* patterns, QWidget* parent,
+                                                       Qt::WindowFlags flags)
+    : SearchWidget(parent, flags), partners(partners), patterns(patterns)
+{
+    setupProperties();
+    propertyDelegate = std::make_unique<GenAutoInvoicePropertyDelegate>(&properties, partners, patterns);
+    twProperties->setItemDelegateForColumn(1, propertyDelegate.get());
+    // Year and month count from the start.
+    for (int row : {YearCondition, MonthCondition})
+        if (QTableWidgetItem* caption = twProperties->item(row, 0))
+            caption->setCheckState(Qt::Checked);
+    for (int row : {YearCondition, MonthCondition})
+        properties[row]->checked = true;
+}
+
+GenAutoInvoiceSearchWidget::~GenAutoInvoiceSearchWidget() { twProperties->setItemDelegateForColumn(1, nullptr); }
+
+void GenAutoInvoiceSearchWidget::initProperties()
+{
+    SearchWidget::initProperties();
+    const QDate today = currentDateTime().date();
+    properties.append(new SearchWidgetProperty(0, QVariant(), tr("Customer"), QString(), QString(), nullptr));
+    properties.append(new SearchWidgetProperty(1, QVariant(), tr("Pattern"), QString(), QString(), nullptr));
+    auto* year = new SearchWidgetProperty(2, QVariant(), tr("Generate next (year)"), today.year(), QString(), nullptr);
+    auto* month = new SearchWidgetProperty(3, QVariant(), tr("Generate next (month)"), today.month(), QString(), nullptr);
+    month->valueText = monthName(today.month());
+    properties << year << month;
+    // The value of a customer or pattern condition is an id only once one is chosen.
+    properties[0]->value = QVariant();
+    properties[1]->value = QVariant();
+}
+
+GenerationConditions GenAutoInvoiceSearchWidget::conditions() const
+{
+    GenerationConditions result;
+    const auto included = [this](int row) { return row < properties.size() && properties.at(row)->checked; };
+    result.byCustomer = included(CustomerCondition);
+    result.customerId = result.byCustomer ? properties.at(CustomerCondition)->value.toInt() : -1;
+    result.byPattern = included(PatternCondition);
+    result.patternId = result.byPattern ? properties.at(PatternCondition)->value.toInt() : -1;
+    result.byYear = included(YearCondition);
+    result.year = properties.value(YearCondition) ? properties.at(YearCondition)->value.toInt() : 0;
+    result.byMonth = included(MonthCondition);
+    result.month = properties.value(MonthCondition) ? properties.at(MonthCondition)->value.toInt() : 0;
+    // A year or month that is not one selects nothing rather than everything.
+    if (result.byYear && (result.year < 1990 || result.year > 2099))
+        result.year = 1990;
+    if (result.byMonth && (result.month < 1 || result.month > 12))
+        result.month = 1;
+    return result;
+}
+
+void GenAutoInvoice::setFolderChooser(FolderChooser chooser) { folderChooser() = std::move(chooser); }
+
+void GenAutoInvoice::setCopyWriter(AutoInvoiceGenerator::CopyWriter writer)
+{
+    copyWriter() = writer ? std::move(writer) : AutoInvoiceGenerator::CopyWriter(writeCopy);
+}
+
+GenAutoInvoice::GenAutoInvoice(AddressFixDialog* addressDialog, QWidget* parent, Qt::WindowFlags flags)
+    : QMdiSubWindow(parent, flags), addressDialog(addressDialog), content(new QWidget()),
+      partners(std::make_unique<PartnerList>()), patterns(std::make_unique<DocumentList>())
+{
+    setWidget(content);
+    setupUi(content);
+    setWindowTitle(tr("Generate Auto Documents"));
+    connect(btnClose, &QPushButton::pressed, this, &QWidget::close);
+    partners->loadFromDB(mainDatabase());
+    QString ignored;
+    patterns->loadByType(mainDatabase(), Document::Pattern, ignored);
+    searchLayout = new QHBoxLayout(wSearch);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchLayout->setSpacing(2);
+    searchWidget = new GenAutoInvoiceSearchWidget(partners.get(), patterns.get(), wSearch);
+    searchLayout->addWidget(searchWidget);
+    connect(searchWidget, &SearchWidget::refreshResultTable, this, &GenAutoInvoice::onRefreshResultTable);
+    connect(btnGenerate, &QPushButton::clicked, this, &GenAutoInvoice::onOnGenerate);
+    cbToFile->setChecked(settings.isDocumentAutoSaveEnabled());
+    cbToPrinter->setChecked(false);
+    btnGenerate->setEnabled(currentUser.hasRight(QStringLiteral("Documents")));
+}
+
+GenAutoInvoice::~GenAutoInvoice()
+{
+    setWidget(nullptr);
+    delete content;
+}
+
+void GenAutoInvoice::onRefreshResultTable()
+{
+    QTableWidget* table = searchWidget->twResult;
+    table->setUpdatesEnabled(false);
+    table->clear();
+    QList<GenerationRow> rows;
+    QString error;
+    if (!AutoInvoiceGenerator::search(mainDatabase(), searchWidget->conditions(), rows, error)) {
+        table->setUpdatesEnabled(true);
+        critical(tr("Error"), error);
+        return;
+    }
+    table->setRowCount(0);
+    if (!rows.isEmpty()) {
+        searchWidget->progressBar->setRange(0, int(rows.size()));
+        searchWidget->initResultRows(int(rows.size()));
+        table->setColumnCount(9);
+        searchWidget->setResultHeaderLabels({tr("Customer"), tr("Invoice pattern"), tr("Registration Id/Code"), tr("Order Id"),
+                                             tr("Reference number"), tr("Frequency"), tr("Next creation"), tr("Timestamp"),
+                                             tr("Username")});
+        for (int i = 0; i < rows.size(); ++i) {
+            const GenerationRow& row = rows.at(i);
+            const QStringList texts{row.customerName,
+                                    Document::formatSerialNumber(QString(), row.patternYear, row.patternSerial) +
+                                        QStringLiteral(" - ") + row.patternRemark,
+                                    row.registrationCode,
+                                    row.orderId,
+                                    row.referenceNumber,
+                                    periodNames.value(row.frequency),
+                                    QLocale().toString(row.nextGeneration, QStringLiteral("yyyy. MMMM")),
+                                    row.savedAt.toString(Qt::TextDate),
+                                    row.userId};
+            for (int column = 0; column < texts.size(); ++column)
+                searchWidget->setResultItem(i, column, texts.at(column), 0);
+            searchWidget->progressBar->setValue(i + 1);
+        }
+    }
+    table->setUpdatesEnabled(true);
+    table->repaint();
+}
+
+void GenAutoInvoice::onOnGenerate()
+{
+    if (!cbToFile->isChecked() && !cbToPrinter->isChecked())
+        return;
+    if (!askYesNo(tr("Question"), tr("Do you want to generate the selected auto invoices?"), Button::No))
+        return;
+    GenerationOptions options;
+    options.toFile = cbToFile->isChecked();
+    options.toPrinter = cbToPrinter->isChecked();
+    options.outputFolder = QDir::homePath();
+    if (options.toFile) {
+        const QString autoSave = settings.getDocumentAutoSaveDir();
+        const QString folder = folderChooser()(this, QDir(autoSave).exists() ? autoSave : QDir::homePath());
+        if (folder.isEmpty())
+            return;
+        options.outputFolder = folder;
+    }
+    AutoInvoiceGenerator generator(partners.get(), this);
+    generator.setAddressFixer([this](Partner& partner) {
+        if (addressDialog)
+            return addressDialog->fixPartnerAddress(partner);
+        AddressFixDialog dialog(this);
+        return dialog.fixPartnerAddress(partner);
+    });
+    generator.setCopyWriter(copyWriter());
+    generator.setProgress([this](int done) {
+        searchWidget->progressBar->setValue(done);
+        searchWidget->progressBar->repaint();
+    });
+    generator.run(searchWidget->conditions(), options);
+    onRefreshResultTable();
+}
+
+} // namespace TB

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "ui_GenAutoInvoicesDlg.h"
+
+#include "TB/listframework/gui/SearchWidget.h"
+#include "TB/mailing/AutoInvoiceGenerator.h"
+
+#include <QItemDelegate>
+#include <QMdiSubWindow>
+#include <functional>
+#include <memory>
+
+class AddressFixDialog;
+class QHBoxLayout;
+
+namespace TB {
+
+class DocumentList;
+class PartnerList;
+
+// The editors of the search conditions: customer and pattern from lists, year, month.
+class GenAutoInvoicePropertyDelegate : public QItemDelegate
+{
+    Q_OBJECT
+
+public:
+    GenAutoInvoicePropertyDelegate(QList<SearchWidgetProperty*>* properties, PartnerList* partners, DocumentList* patterns);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QList<SearchWidgetProperty*>* properties;
+    PartnerList* partners;
+    DocumentList* patterns;
+};
+
+class GenAutoInvoiceSearchWidget : public SearchWidget
+{
+    Q_OBJECT
+
+public:
+    enum Condition { CustomerCondition, PatternCondition, YearCondition, MonthCondition };
+
+    GenAutoInvoiceSearchWidget(PartnerList* partners, DocumentList* patterns, QWidget* parent = nullptr,
+                               Qt::WindowFlags flags = Qt::WindowFlags());
+    ~GenAutoInvoiceSearchWidget() override;
+
+    // The conditions as the grid holds them.
+    GenerationConditions conditions() const;
+
+protected:
+    void initProperties() override;
+
+private:
+    PartnerList* partners;
+    DocumentList* patterns;
+    std::unique_ptr<GenAutoInvoicePropertyDelegate> propertyDelegate;
+};
+
+// The window that generates the invoices of the recurring definitions due in a month.
+class GenAutoInvoice : public QMdiSubWindow, public Ui::GenAutoInvoicesDlg
+{
+    Q_OBJECT
+
+public:
+    GenAutoInvoice(AddressFixDialog* addressDialog, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~GenAutoInvoice() override;
+
+    QWidget* workspace = nullptr;
+    GenAutoInvoiceSearchWidget* searchPanel() const { return searchWidget; }
+
+    // The folder the files of a run go to; empty when the user cancels. Tests replace it.
+    using FolderChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
+    static void setFolderChooser(FolderChooser chooser);
+    // Writes and prints one copy of a generated invoice; the default renders the PDF with the
+    // format's layout and prints through the print dialog. Installed by the output-file work
+    // for the invoice-data and hash files as well.
+    static void setCopyWriter(AutoInvoiceGenerator::CopyWriter writer);
+
+public Q_SLOTS:
+    void onRefreshResultTable();
+    void onOnGenerate();
+
+private:
+    AddressFixDialog* addressDialog;
+    QWidget* content;
+    QHBoxLayout* searchLayout = nullptr;
+    GenAutoInvoiceSearchWidget* searchWidget = nullptr;
+    std::unique_ptr<PartnerList> partners;
+    std::unique_ptr<DocumentList> patterns;
+};
+
+} // namespace TB

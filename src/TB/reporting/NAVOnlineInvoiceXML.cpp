@@ -1,0 +1,736 @@
+#include "TB/reporting/NAVOnlineInvoiceXML.h"
+
+#include "nav/common/Validators.h"
+#include "nav/data/InvoiceDataType.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/Money.h"
+#include "TB/foundation/Settings.h"
+#include "TB/reporting/UnitOfMeasure.h"
+
+#include <QMap>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cmath>
+
+namespace TB {
+
+namespace {
+
+// Amounts of the tax authority are forints; an invoice in forints has the exchange rate 1.
+const QString homeCurrency = QStringLiteral("HUF");
+// The schema takes no invoice date before this one.
+const QDate firstInvoiceDate(2010, 1, 1);
+// Data names have exactly five digits after their letter.
+constexpr int maxDataIndex = 99999;
+
+bool isInvoiceDate(const QDate& date) { return date.isValid() && date >= firstInvoiceDate && date.year() <= 9999; }
+
+template <class Leaf>
+Leaf textLeaf(const QString& text)
+{
+    Leaf leaf;
+    leaf.setValue(text);
+    return leaf;
+}
+
+template <class Leaf>
+Leaf flagLeaf(bool value)
+{
+    Leaf leaf;
+    leaf.setValue(value);
+    return leaf;
+}
+
+template <class Leaf>
+Leaf dateLeaf(const QDate& date)
+{
+    Leaf leaf;
+    leaf.setDate(date);
+    return leaf;
+}
+
+// The text without NUL and CR, with line feeds and tabs as blanks, trimmed: how remarks become
+// one-line data values.
+QString oneLine(const QString& text)
+{
+    return NAVCOMMON::AtomicStringNotBlankType::normalizeText(text, QLatin1Char(' ')).trimmed();
+}
+
+// "X00001_REMARK": a letter, the index in five digits and a fixed tag. The tag carries no
+// random part, so the same invoice always gives the same names.
+QString additionalDataName(QChar letter, int index, const QString& tag)
+{
+    return QString(letter) + QStringLiteral("%1_").arg(index, 5, 10, QLatin1Char('0')) + tag;
+}
+
+// Whole units of a money value, as the model rounds them (halves away from zero).
+double wholeUnits(double value) { return double(roundToMultiple(1, value)); }
+
+struct ExemptionCase
+{
+    int code;
+    bool outOfScope;
+    const char* caseCode;
+};
+
+// The exemption codes of the VAT rates with the tax authority's cases; a 0 % rate with another
+// code has no case the schema would accept.
+const ExemptionCase exemptionCases[] = {
+    {1000, false, "AAM"},   {1001, false, "TAM"}, {1002, false, "KBAET"}, {1003, false, "KBAUK"},
+    {1004, false, "EAM"},   {1005, false, "NAM"}, {2001, true, "ATK"},    {2003, true, "EUFAD37"},
+    {2004, true, "EUFADE"}, {2005, true, "EUE"},  {2006, true, "HO"},
+};
+
+// What keeps an address from being written in either of the schema's forms.
+enum class AddressProblem { None, CountryCode, PostalCode, Town, Street };
+
+// Fills address with the detailed form, or with the simple form when the street cannot be given
+// in parts; both forms need a country code, a postal code and a town.
+AddressProblem buildAddress(NAVBASE::AddressType& address, const DocumentParty& party)
+{
+    static const QRegularExpression countryPattern(QStringLiteral("^[A-Z]{2}$"));
+    const QString countryCode = party.countryCode.trimmed().toUpper();
+    if (!countryPattern.match(countryCode).hasMatch())
+        return AddressProblem::CountryCode;
+    // Checked as stored: a postal code with blanks around it is not the one the user meant.
+    if (!NAVCOMMON::isValidPostalCode(party.postalCode))
+        return AddressProblem::PostalCode;
+    const QString town = oneLine(party.town);
+    if (town.isEmpty())
+        return AddressProblem::Town;
+
+    NAVBASE::DetailedAddressType detailed;
+    detailed.setCountryCode(textLeaf<NAVCOMMON::CountryCodeType>(countryCode));
+    detailed.setPostalCode(textLeaf<NAVCOMMON::PostalCode>(party.postalCode));
+    detailed.setCity(textLeaf<NAVCOMMON::City>(town));
+    const QString placeType = party.publicPlaceType.toLower();
+    detailed.setPublicPlaceCategory(textLeaf<NAVCOMMON::PublicPlaceCategory>(placeType.trimmed()));
+    // A land-registry lot ("helyrajzi szám", "hrsz."): the place name field holds the lot number,
+    // and there is no street.
+    const bool lot = placeType.contains(QStringLiteral("helyrajz")) || placeType.contains(QStringLiteral("hrsz"));
+    if (lot) {
+        detailed.setLotNumber(textLeaf<NAVCOMMON::LotNumber>(party.publicPlaceName));
+        detailed.setStreetName(textLeaf<NAVCOMMON::StreetName>(QStringLiteral("-")));
+    } else {
+        detailed.setStreetName(textLeaf<NAVCOMMON::StreetName>(party.publicPlaceName));
+        detailed.setNumber(textLeaf<NAVCOMMON::Number>(party.houseNumber));
+    }
+    detailed.setBuilding(textLeaf<NAVCOMMON::Building>(party.building));
+    detailed.setStaircase(textLeaf<NAVCOMMON::Staircase>(party.staircase));
+    detailed.setFloor(textLeaf<NAVCOMMON::Floor>(party.floor));
+    detailed.setDoor(textLeaf<NAVCOMMON::Door>(party.door));
+    if (detailed.streetName().isSet() && detailed.publicPlaceCategory().isSet()) {
+        address.setDetailedAddress(detailed);
+        return AddressProblem::None;
+    }
+
+    // The one line needs something of the street itself, not only a floor or a door.
+    if (oneLine(party.publicPlaceName + party.publicPlaceType + party.houseNumber).isEmpty())
+        return AddressProblem::Street;
+    const QString street = oneLine(party.streetAddress()).simplified();
+    NAVBASE::SimpleAddressType simple;
+    simple.setCountryCode(textLeaf<NAVCOMMON::CountryCodeType>(countryCode));
+    simple.setPostalCode(textLeaf<NAVCOMMON::PostalCode>(party.postalCode));
+    simple.setCity(textLeaf<NAVCOMMON::City>(town));
+    simple.setAdditionalAddressDetail(textLeaf<NAVCOMMON::AdditionalAddressDetail>(street));
+    address.setSimpleAddress(simple);
+    return AddressProblem::None;
+}
+
+// Builds the invoice data of one document, or stops at the first value the schema would refuse
+// and says which.
+class InvoiceDataBuilder
+{
+    Q_DECLARE_TR_FUNCTIONS(TB::NAVOnlineInvoiceXML)
+
+public:
+    explicit InvoiceDataBuilder(const Document& document);
+
+    bool buildInvoiceData(NAVDATA::InvoiceDataType& data);
+    const QString& refusal() const { return reason; }
+
+private:
+    bool refuse(const QString& why);
+    // A value the binding refuses (out of the schema's range) refuses the export.
+    template <class Leaf>
+    bool setDecimal(Leaf& leaf, double value)
+    {
+        if (leaf.setDecimal(value))
+            return true;
+        return refuse(tr("the value %1 of %2 is outside what the tax authority accepts")
+                          .arg(QString::number(value, 'g', 17), leaf.elementName()));
+    }
+    template <class Pair, class A, class B>
+    bool setAmounts(Pair& pair, void (Pair::*setFirst)(const A&), void (Pair::*setSecond)(const B&), double amount,
+                    double amountHuf);
+
+    bool buildInvoiceHead(NAVDATA::InvoiceHeadType& head);
+    bool buildSupplierInfo(NAVDATA::SupplierInfoType& supplier);
+    void buildCustomerInfo(NAVDATA::CustomerInfoType& customer);
+    bool buildCustomerVatData(NAVDATA::CustomerInfoType& customer, const QString& taxNumber);
+    bool buildInvoiceDetail(NAVDATA::InvoiceDetailType& detail);
+    bool buildLines(NAVDATA::LinesType& lines);
+    bool buildLine(NAVDATA::LineType& line, const DocumentItem& item, uint number);
+    bool buildVatRate(NAVDATA::VatRateType& rate, const Vat& vat);
+    bool buildSummary(NAVDATA::InvoiceSummary& summary);
+    // The forint amount of a line amount: 2 decimals, as the model rounds.
+    double lineHuf(qint64 cents) const;
+
+    const Document& doc;
+    // The net and VAT amount of each line in cents, as the model rounds them (computed once).
+    struct LineCents
+    {
+        qint64 net;
+        qint64 vat;
+    };
+    QList<LineCents> lineCents;
+    bool reverseCharge = false;
+    int rounding = 1;
+    bool inHomeCurrency = true;
+    double exchangeRate = 1.0;
+    // Where the builder is ("in line 3"), for the refusal.
+    QString place;
+    QString reason;
+};
+
+InvoiceDataBuilder::InvoiceDataBuilder(const Document& document) : doc(document)
+{
+    // The layout of the format marks the tax treatment and the rounding of the totals; read
+    // from the built-in table, so no painter (GUI thread) is consulted.
+    reverseCharge = Document::DocumentFormat::isReverseCharge(doc.formatId());
+    if (!Document::DocumentFormat::roundingOf(doc.formatId(), rounding))
+        rounding = 1;
+    lineCents.reserve(doc.items().size());
+    for (const DocumentItem& item : doc.items())
+        lineCents.append({item.netCents(), item.vatCents()});
+}
+
+bool InvoiceDataBuilder::refuse(const QString& why)
+{
+    if (reason.isEmpty())
+        reason = place.isEmpty() ? why : place + QStringLiteral(", ") + why;
+    return false;
+}
+
+template <class Pair, class A, class B>
+bool InvoiceDataBuilder::setAmounts(Pair& pair, void (Pair::*setFirst)(const A&), void (Pair::*setSecond)(const B&),
+                                    double amount, double amountHuf)
+{
+    A first;
+    B second;
+    if (!setDecimal(first, amount) || !setDecimal(second, amountHuf))
+        return false;
+    (pair.*setFirst)(first);
+    (pair.*setSecond)(second);
+    return true;
+}
+
+double InvoiceDataBuilder::lineHuf(qint64 cents) const
+{
+    return inHomeCurrency ? fromCents(cents) : fromCents(toCents(exchangeRate * fromCents(cents)));
+}
+
+bool InvoiceDataBuilder::buildInvoiceData(NAVDATA::InvoiceDataType& data)
+{
+    using namespace NAVDATA;
+    if (doc.serialNumber() < 1 || doc.year() <= 2000)
+        return refuse(tr("the invoice has no final number"));
+    const QString number = doc.numberText();
+    // A cut number would report another invoice.
+    if (number.size() > 50)
+        return refuse(tr("the invoice number \"%1\" is longer than 50 characters").arg(number));
+    if (!isInvoiceDate(doc.issueDate()))
+        return refuse(tr("the issue date is missing or invalid"));
+    if (doc.items().isEmpty())
+        return refuse(tr("the invoice has no lines"));
+
+    InvoiceType invoice;
+    if (doc.subtype() == Document::StornoInvoice) {
+        // The storno carries the prefix and the year of the invoice it cancels, and that
+        // invoice's serial number as its reference.
+        if (doc.stornoReference() < 1)
+            return refuse(tr("the storno invoice does not name the invoice it cancels"));
+        const QString original = Document::formatSerialNumber(doc.numberPrefix(), doc.year(), doc.stornoReference());
+        if (original.size() > 50)
+            return refuse(tr("the number of the cancelled invoice \"%1\" is longer than 50 characters").arg(original));
+        InvoiceReferenceType reference;
+        reference.setOriginalInvoiceNumber(textLeaf<OriginalInvoiceNumber>(original));
+        reference.setModifyWithoutMaster(flagLeaf<ModifyWithoutMaster>(false));
+        ModificationIndex index;
+        index.setValue(1);
+        reference.setModificationIndex(index);
+        invoice.setInvoiceReference(reference);
+    }
+
+    InvoiceHeadType head;
+    LinesType lines;
+    InvoiceSummary summary;
+    if (!buildInvoiceHead(head) || !buildLines(lines) || !buildSummary(summary))
+        return false;
+    invoice.setInvoiceHead(head);
+    invoice.setInvoiceLines(lines);
+    invoice.setInvoiceSummary(summary);
+    InvoiceMainType main;
+    main.setInvoice(invoice);
+
+    data.setInvoiceNumber(textLeaf<InvoiceNumber>(number));
+    data.setInvoiceIssueDate(dateLeaf<InvoiceIssueDate>(doc.issueDate()));
+    data.setCompletenessIndicator(flagLeaf<CompletenessIndicator>(doc.electronicInvoice()));
+    data.setInvoiceMain(main);
+    return true;
+}
+
+bool InvoiceDataBuilder::buildInvoiceHead(NAVDATA::InvoiceHeadType& head)
+{
+    NAVDATA::SupplierInfoType supplier;
+    NAVDATA::CustomerInfoType customer;
+    NAVDATA::InvoiceDetailType detail;
+    if (!buildSupplierInfo(supplier) || !buildCustomerVatData(customer, doc.customer().taxNumber.trimmed()) ||
+        !buildInvoiceDetail(detail))
+        return false;
+    buildCustomerInfo(customer);
+    head.setSupplierInfo(supplier);
+    head.setCustomerInfo(customer);
+    head.setInvoiceDetail(detail);
+    return true;
+}
+
+bool InvoiceDataBuilder::buildSupplierInfo(NAVDATA::SupplierInfoType& supplier)
+{
+    using namespace NAVDATA;
+    const DocumentParty& seller = doc.seller();
+    const QString taxNumber = seller.taxNumber.trimmed();
+    QStringList parts;
+    if (!NAVBASE::TaxNumberType::setFromString(taxNumber, parts))
+        return refuse(tr("Seller tax number is invalid: \"%1\"").arg(taxNumber));
+    SupplierTaxNumber supplierTaxNumber;
+    supplierTaxNumber.setTaxpayerId(textLeaf<NAVBASE::TaxpayerId>(parts.at(0)));
+    supplierTaxNumber.setVatCode(textLeaf<NAVCOMMON::VatCodeType>(parts.at(1)));
+    supplier.setSupplierTaxNumber(supplierTaxNumber);
+
+    const SupplierName name = textLeaf<SupplierName>(seller.name);
+    if (!name.isSet())
+        return refuse(tr("Seller name is empty"));
+    supplier.setSupplierName(name);
+
+    SupplierAddress address;
+    switch (buildAddress(address, seller)) {
+    case AddressProblem::CountryCode:
+        return refuse(tr("Seller country code is invalid: \"%1\"").arg(seller.countryCode));
+    case AddressProblem::PostalCode:
+        return refuse(tr("Seller postal code is invalid: \"%1\"").arg(seller.postalCode));
+    case AddressProblem::Town:
+        return refuse(tr("Seller town is empty"));
+    case AddressProblem::Street:
+        return refuse(tr("Seller street address is empty"));
+    case AddressProblem::None:
+        break;
+    }
+    supplier.setSupplierAddress(address);
+
+    const QString account = seller.bankAccount.trimmed();
+    if (NAVCOMMON::isValidBankAccountNumber(account))
+        supplier.setSupplierBankAccountNumber(textLeaf<SupplierBankAccountNumber>(account));
+    if (settings.isIndividualVatExemption())
+        supplier.setIndividualExemption(flagLeaf<IndividualExemption>(true));
+    return true;
+}
+
+bool InvoiceDataBuilder::buildCustomerVatData(NAVDATA::CustomerInfoType& customer, const QString& taxNumber)
+{
+    using namespace NAVDATA;
+    const DocumentParty& buyer = doc.customer();
+    if (taxNumber.isEmpty() && buyer.euTaxNumber.trimmed().isEmpty()) {
+        customer.setCustomerVatStatus(textLeaf<CustomerVatStatusType>(CustomerVatStatus::PrivatePerson));
+        return true;
+    }
+    CustomerVatDataType vatData;
+    QString status = CustomerVatStatus::Other;
+    QStringList parts;
+    QString country;
+    const bool community = NAVCOMMON::isValidCommunityVatNumber(taxNumber, country);
+    if (NAVBASE::TaxNumberType::setFromString(taxNumber, parts)) {
+        status = CustomerVatStatus::Domestic;
+        CustomerTaxNumberType customerTaxNumber;
+        customerTaxNumber.setTaxpayerId(textLeaf<NAVBASE::TaxpayerId>(parts.at(0)));
+        customerTaxNumber.setVatCode(textLeaf<NAVCOMMON::VatCodeType>(parts.at(1)));
+        vatData.setCustomerTaxNumber(customerTaxNumber);
+    } else if (community && country == QLatin1String("HU")) {
+        // A Hungarian buyer is reported by its tax number, never by a community VAT number.
+        static const QRegularExpression taxpayerId(QStringLiteral("^[0-9]{8}$"));
+        const QString digits = taxNumber.mid(2);
+        if (!taxpayerId.match(digits).hasMatch())
+            return refuse(tr("Customer tax number is invalid: \"%1\"").arg(taxNumber));
+        status = CustomerVatStatus::Domestic;
+        CustomerTaxNumberType customerTaxNumber;
+        customerTaxNumber.setTaxpayerId(textLeaf<NAVBASE::TaxpayerId>(digits));
+        vatData.setCustomerTaxNumber(customerTaxNumber);
+    } else if (community) {
+        // Written in capitals, as the schema wants.
+        vatData.setCommunityVatNumber(textLeaf<CommunityVatNumber>(taxNumber));
+    } else {
+        vatData.setThirdStateTaxId(textLeaf<ThirdStateTaxId>(taxNumber));
+    }
+    customer.setCustomerVatStatus(textLeaf<CustomerVatStatusType>(status));
+    customer.setCustomerVatData(vatData);
+    return true;
+}
+
+void InvoiceDataBuilder::buildCustomerInfo(NAVDATA::CustomerInfoType& customer)
+{
+    using namespace NAVDATA;
+    // A private person is reported without name and address.
+    if (customer.customerVatStatus().value() == CustomerVatStatus::PrivatePerson)
+        return;
+    const DocumentParty& buyer = doc.customer();
+    customer.setCustomerName(textLeaf<CustomerName>(buyer.name));
+    // The address is optional for the buyer: one that fits neither form is left out.
+    CustomerAddress address;
+    if (buildAddress(address, buyer) == AddressProblem::None)
+        customer.setCustomerAddress(address);
+    const QString account = buyer.bankAccount.trimmed();
+    if (NAVCOMMON::isValidBankAccountNumber(account))
+        customer.setCustomerBankAccountNumber(textLeaf<CustomerBankAccountNumber>(account));
+}
+
+bool InvoiceDataBuilder::buildInvoiceDetail(NAVDATA::InvoiceDetailType& detail)
+{
+    using namespace NAVDATA;
+    detail.setInvoiceCategory(textLeaf<NAVBASE::InvoiceCategoryType>(NAVBASE::InvoiceCategory::Normal));
+    if (!isInvoiceDate(doc.fulfilmentDate()))
+        return refuse(tr("the delivery date is missing or invalid"));
+    detail.setInvoiceDeliveryDate(dateLeaf<InvoiceDeliveryDate>(doc.fulfilmentDate()));
+    if (isInvoiceDate(doc.periodStart()) && isInvoiceDate(doc.periodEnd()) && isInvoiceDate(doc.accountingFulfilmentDate())) {
+        detail.setPeriodicalSettlement(flagLeaf<PeriodicalSettlement>(true));
+        detail.setInvoiceDeliveryPeriodStart(dateLeaf<InvoiceDeliveryPeriodStart>(doc.periodStart()));
+        detail.setInvoiceDeliveryPeriodEnd(dateLeaf<InvoiceDeliveryPeriodEnd>(doc.periodEnd()));
+        detail.setInvoiceAccountingDeliveryDate(dateLeaf<InvoiceAccountingDeliveryDate>(doc.accountingFulfilmentDate()));
+    }
+    if (doc.taxPolicy() == QLatin1String("KATA") || doc.taxPolicy() == QLatin1String("KIVA"))
+        detail.setSmallBusinessIndicator(flagLeaf<SmallBusinessIndicator>(true));
+
+    static const QRegularExpression currencyPattern(QStringLiteral("^[A-Z]{3}$"));
+    const QString currencyCode = doc.currencyCode().trimmed().toUpper();
+    if (!currencyPattern.match(currencyCode).hasMatch())
+        return refuse(tr("the currency code \"%1\" is not three letters").arg(doc.currencyCode()));
+    detail.setCurrencyCode(textLeaf<NAVCOMMON::CurrencyType>(currencyCode));
+    inHomeCurrency = currencyCode == homeCurrency;
+    exchangeRate = inHomeCurrency ? 1.0 : doc.exchangeRate();
+    if (!std::isfinite(exchangeRate) || exchangeRate <= 0)
+        return refuse(tr("the exchange rate of %1 must be above 0").arg(currencyCode));
+    ExchangeRate rate;
+    if (!setDecimal(rate, exchangeRate))
+        return false;
+    detail.setExchangeRate(rate);
+
+    detail.setSelfBillingIndicator(flagLeaf<SelfBillingIndicator>(false));
+    detail.setPaymentMethod(textLeaf<NAVBASE::PaymentMethodType>(mapPaymentMethod(doc.paymentMethod())));
+    if (isInvoiceDate(doc.paymentDueDate()))
+        detail.setPaymentDate(dateLeaf<PaymentDate>(doc.paymentDueDate()));
+    detail.setCashAccountingIndicator(flagLeaf<CashAccountingIndicator>(doc.cashAccounting()));
+    detail.setInvoiceAppearance(textLeaf<NAVBASE::InvoiceAppearanceType>(
+        doc.electronicInvoice() ? NAVBASE::InvoiceAppearance::Electronic : NAVBASE::InvoiceAppearance::Paper));
+
+    const QString remark = oneLine(doc.remark());
+    if (!remark.isEmpty()) {
+        AdditionalInvoiceData notice;
+        notice.setDataName(textLeaf<DataNameType>(additionalDataName(QLatin1Char('I'), 1, QStringLiteral("NOTICE"))));
+        notice.setDataDescription(textLeaf<DataDescription>(QStringLiteral("Invoice notice at the end of the document")));
+        notice.setDataValue(textLeaf<DataValue>(remark));
+        detail.setAdditionalInvoiceData({notice});
+    }
+    return true;
+}
+
+bool InvoiceDataBuilder::buildLines(NAVDATA::LinesType& lines)
+{
+    // Filled in place: a line is a large tree, and a copy per line would cost as much as its build.
+    QList<NAVDATA::LineType> built(doc.items().size());
+    uint number = 0;
+    for (const DocumentItem& item : doc.items()) {
+        place = tr("in line %1").arg(++number);
+        if (!buildLine(built[number - 1], item, number))
+            return false;
+    }
+    place.clear();
+    lines.setMergedItemIndicator(flagLeaf<NAVDATA::MergedItemIndicator>(false));
+    lines.setLine(built);
+    return true;
+}
+
+bool InvoiceDataBuilder::buildLine(NAVDATA::LineType& line, const DocumentItem& item, uint number)
+{
+    using namespace NAVDATA;
+    LineNumber lineNumber;
+    lineNumber.setValue(number);
+    line.setLineNumber(lineNumber);
+    if (doc.subtype() == Document::StornoInvoice) {
+        // The storno's lines follow the lines of the invoice it cancels.
+        LineModificationReferenceType reference;
+        LineNumberReference referenced;
+        referenced.setValue(number + uint(doc.items().size()));
+        reference.setLineNumberReference(referenced);
+        reference.setLineOperation(textLeaf<LineOperationType>(LineOperation::Create));
+        line.setLineModificationReference(reference);
+    }
+
+    const QString unit = unitOfMeasureCode(item.unit());
+    line.setLineExpressionIndicator(flagLeaf<LineExpressionIndicator>(!unit.isEmpty()));
+    if (unit.isEmpty())
+        line.setUnitOfMeasureOwn(textLeaf<UnitOfMeasureOwn>(item.unit()));
+    else
+        line.setUnitOfMeasure(textLeaf<UnitOfMeasure>(unit));
+    line.setLineDescription(textLeaf<LineDescription>(item.getName()));
+    Quantity quantity;
+    UnitPrice unitPrice;
+    if (!setDecimal(quantity, item.quantity()) || !setDecimal(unitPrice, item.price()))
+        return false;
+    line.setQuantity(quantity);
+    line.setUnitPrice(unitPrice);
+
+    const qint64 net = lineCents.at(int(number) - 1).net;
+    if (item.discountPercent() > 0) {
+        DiscountDataType discount;
+        DiscountRate discountRate;
+        DiscountValue discountValue;
+        if (!setDecimal(discountRate, item.discountPercent() / 100.0) ||
+            !setDecimal(discountValue, fromCents(toCents(item.quantity() * item.price()) - net)))
+            return false;
+        discount.setDiscountRate(discountRate);
+        discount.setDiscountValue(discountValue);
+        line.setLineDiscountData(discount);
+    }
+
+    const qint64 vat = reverseCharge ? 0 : lineCents.at(int(number) - 1).vat;
+    const double netHuf = lineHuf(net);
+    const double vatHuf = lineHuf(vat);
+    LineAmountsNormalType amounts;
+    LineNetAmountDataType netData;
+    LineVatRate vatRate;
+    LineVatDataType vatData;
+    LineGrossAmountDataType grossData;
+    if (!setAmounts(netData, &LineNetAmountDataType::setLineNetAmount, &LineNetAmountDataType::setLineNetAmountHUF,
+                    fromCents(net), netHuf) ||
+        !buildVatRate(vatRate, item.vat()) ||
+        !setAmounts(vatData, &LineVatDataType::setLineVatAmount, &LineVatDataType::setLineVatAmountHUF, fromCents(vat), vatHuf) ||
+        !setAmounts(grossData, &LineGrossAmountDataType::setLineGrossAmountNormal,
+                    &LineGrossAmountDataType::setLineGrossAmountNormalHUF, fromCents(net + vat),
+                    fromCents(toCents(netHuf) + toCents(vatHuf))))
+        return false;
+    amounts.setLineNetAmountData(netData);
+    amounts.setLineVatRate(vatRate);
+    amounts.setLineVatData(vatData);
+    amounts.setLineGrossAmountData(grossData);
+    line.setLineAmountsNormal(amounts);
+
+    if (item.intermediatedService())
+        line.setIntermediatedService(flagLeaf<IntermediatedService>(true));
+    line.setNetaDeclaration(flagLeaf<NetaDeclaration>(false));
+
+    QList<AdditionalLineData> remarks;
+    for (const QString& text : item.remarkLines()) {
+        const QString remark = oneLine(text);
+        if (remark.isEmpty())
+            continue;
+        if (remarks.size() == maxDataIndex)
+            return refuse(tr("more than %1 remark lines").arg(maxDataIndex));
+        AdditionalLineData data;
+        data.setDataName(
+            textLeaf<DataNameType>(additionalDataName(QLatin1Char('X'), int(remarks.size()) + 1, QStringLiteral("REMARK"))));
+        data.setDataDescription(textLeaf<DataDescription>(QStringLiteral("description")));
+        data.setDataValue(textLeaf<DataValue>(remark));
+        remarks.append(data);
+    }
+    if (!remarks.isEmpty())
+        line.setAdditionalLineData(remarks);
+    return true;
+}
+
+bool InvoiceDataBuilder::buildVatRate(NAVDATA::VatRateType& rate, const Vat& vat)
+{
+    using namespace NAVDATA;
+    if (reverseCharge) {
+        rate.setVatDomesticReverseCharge(flagLeaf<VatDomesticReverseCharge>(true));
+        return true;
+    }
+    const double percentage = vat.percentage();
+    if (!std::isfinite(percentage) || percentage < 0 || percentage > 100)
+        return refuse(tr("the VAT rate \"%1\" has the percentage %2, outside 0 to 100")
+                          .arg(vat.getName(), QString::number(percentage, 'g', 15)));
+    if (percentage > 0) {
+        VatPercentage vatPercentage;
+        if (!setDecimal(vatPercentage, percentage / 100.0))
+            return false;
+        rate.setVatPercentage(vatPercentage);
+        return true;
+    }
+    for (const ExemptionCase& exemption : exemptionCases) {
+        if (exemption.code != vat.exemption())
+            continue;
+        const auto reasoned = [&](auto detailed) {
+            detailed.setCaseCode(textLeaf<Case>(QLatin1String(exemption.caseCode)));
+            detailed.setReason(textLeaf<Reason>(vat.exemptionText()));
+            return detailed;
+        };
+        if (exemption.outOfScope)
+            rate.setVatOutOfScope(reasoned(VatOutOfScope()));
+        else
+            rate.setVatExemption(reasoned(VatExemption()));
+        return true;
+    }
+    return refuse(tr("the 0 % VAT rate \"%1\" has the exemption code %2, which names no exemption case of the tax "
+                     "authority; choose a rate with its case in the VAT rates")
+                      .arg(vat.getName())
+                      .arg(vat.exemption()));
+}
+
+bool InvoiceDataBuilder::buildSummary(NAVDATA::InvoiceSummary& summary)
+{
+    using namespace NAVDATA;
+    // The lines grouped by VAT rate in ascending id order; a group takes the record of its
+    // first line.
+    struct Group
+    {
+        Vat vat;
+        qint64 net = 0;
+        qint64 vatAmount = 0;
+    };
+    QMap<int, Group> groups;
+    qint64 netTotal = 0;
+    qint64 vatTotal = 0;
+    for (int i = 0; i < doc.items().size(); ++i) {
+        const Vat& vat = doc.items().at(i).vat();
+        auto group = groups.find(vat.getId());
+        if (group == groups.end())
+            group = groups.insert(vat.getId(), Group{vat});
+        group->net += lineCents.at(i).net;
+        group->vatAmount += lineCents.at(i).vat;
+        netTotal += lineCents.at(i).net;
+        vatTotal += lineCents.at(i).vat;
+    }
+
+    QList<SummaryByVatRateType> rows;
+    for (const Group& group : std::as_const(groups)) {
+        const double net = fromCents(group.net);
+        const double vat = reverseCharge ? 0.0 : fromCents(group.vatAmount);
+        // The groups report whole forints.
+        const double netHuf = inHomeCurrency ? net : wholeUnits(exchangeRate * net);
+        const double vatHuf = inHomeCurrency ? vat : wholeUnits(exchangeRate * vat);
+        SummaryByVatRateType row;
+        VatRateType rate;
+        VatRateNetDataType netData;
+        VatRateVatDataType vatData;
+        VatRateGrossDataType grossData;
+        if (!buildVatRate(rate, group.vat) ||
+            !setAmounts(netData, &VatRateNetDataType::setVatRateNetAmount, &VatRateNetDataType::setVatRateNetAmountHUF, net,
+                        netHuf) ||
+            !setAmounts(vatData, &VatRateVatDataType::setVatRateVatAmount, &VatRateVatDataType::setVatRateVatAmountHUF, vat,
+                        vatHuf) ||
+            !setAmounts(grossData, &VatRateGrossDataType::setVatRateGrossAmount, &VatRateGrossDataType::setVatRateGrossAmountHUF,
+                        fromCents(toCents(net) + toCents(vat)), fromCents(toCents(netHuf) + toCents(vatHuf))))
+            return false;
+        row.setVatRate(rate);
+        row.setVatRateNetData(netData);
+        row.setVatRateVatData(vatData);
+        row.setVatRateGrossData(grossData);
+        rows.append(row);
+    }
+
+    // The totals with the rounding of the print format: whole units for 1 and 5, cash
+    // rounding of the gross total for 5.
+    double net = fromCents(netTotal);
+    double vat = reverseCharge ? 0.0 : fromCents(vatTotal);
+    if (rounding == 1 || rounding == 5) {
+        net = wholeUnits(net);
+        vat = wholeUnits(vat);
+    }
+    double gross = fromCents(toCents(net) + toCents(vat));
+    if (rounding == 5)
+        gross = double(roundToMultiple(5, gross));
+    double netHuf = net;
+    double vatHuf = vat;
+    double grossHuf = gross;
+    if (!inHomeCurrency) {
+        netHuf = wholeUnits(exchangeRate * net);
+        vatHuf = wholeUnits(exchangeRate * vat);
+        grossHuf = netHuf + vatHuf;
+    }
+    SummaryNormalType normal;
+    InvoiceNetAmount netAmount;
+    InvoiceNetAmountHUF netAmountHuf;
+    InvoiceVatAmount vatAmount;
+    InvoiceVatAmountHUF vatAmountHuf;
+    SummaryGrossDataType grossData;
+    if (!setDecimal(netAmount, net) || !setDecimal(netAmountHuf, netHuf) || !setDecimal(vatAmount, vat) ||
+        !setDecimal(vatAmountHuf, vatHuf) ||
+        !setAmounts(grossData, &SummaryGrossDataType::setInvoiceGrossAmount, &SummaryGrossDataType::setInvoiceGrossAmountHUF,
+                    gross, grossHuf))
+        return false;
+    normal.setSummaryByVatRate(rows);
+    normal.setInvoiceNetAmount(netAmount);
+    normal.setInvoiceNetAmountHUF(netAmountHuf);
+    normal.setInvoiceVatAmount(vatAmount);
+    normal.setInvoiceVatAmountHUF(vatAmountHuf);
+    summary.setSummaryNormal(normal);
+    summary.setSummaryGrossData(grossData);
+    return true;
+}
+
+} // namespace
+
+QString mapPaymentMethod(const QString& paymentMethodName)
+{
+    const QString name = paymentMethodName.trimmed().toLower();
+    const auto contains = [&name](std::initializer_list<const char*> words) {
+        for (const char* word : words)
+            if (name.contains(QString::fromUtf8(word)))
+                return true;
+        return false;
+    };
+    // "Bankkártya" is a card: the card words come before the bank words.
+    if (contains({"utalvány"}))
+        return NAVBASE::PaymentMethod::Voucher;
+    if (contains({"kártya", "kartya", "card"}))
+        return NAVBASE::PaymentMethod::Card;
+    if (contains({"utal", "bank", "transfer"}))
+        return NAVBASE::PaymentMethod::Transfer;
+    if (contains({"készpénz", "kp", "cash"}))
+        return NAVBASE::PaymentMethod::Cash;
+    if (contains({"csekk", "cheque"}))
+        return NAVBASE::PaymentMethod::Transfer;
+    if (contains({"voucher"}))
+        return NAVBASE::PaymentMethod::Voucher;
+    return NAVBASE::PaymentMethod::Other;
+}
+
+int NAVOnlineInvoiceXML::doExport(const QString& fileName, const Document& document, QString& xml, QString& error)
+{
+    if (document.type() != Document::Invoice) {
+        error = tr("This is not an invoice!");
+        return -1;
+    }
+    InvoiceDataBuilder builder(document);
+    NAVDATA::InvoiceDataType data;
+    if (!builder.buildInvoiceData(data)) {
+        const QString name = document.serialNumber() >= 1 && document.year() > 2000
+                                 ? tr("Invoice %1").arg(document.numberText())
+                                 : tr("The unnumbered invoice #%1").arg(document.getId());
+        error = tr("%1 cannot be reported to the tax authority: %2.").arg(name, builder.refusal());
+        return -1;
+    }
+    QString text;
+    data.saveToString(&text, true);
+    if (!fileName.isEmpty()) {
+        // The file holds the very bytes that are reported.
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+            error = tr("The invoice data file %1 cannot be written: %2").arg(fileName, file.errorString());
+            return -1;
+        }
+    }
+    xml += text;
+    return 0;
+}
+
+} // namespace TB

@@ -1,0 +1,440 @@
+#include "AuditTestSupport.h"
+#include "DocumentFixture.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "TB/audit/TaxOfficeExport.h"
+#include "TB/foundation/Settings.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace AuditFiles;
+using TB::TaxOfficeExport;
+
+using Texts = QMap<QString, QString>;
+Q_DECLARE_METATYPE(Texts)
+
+namespace {
+
+// An invoice of the fixture issued on the day, its parties with complete addresses.
+TB::Document invoiceOn(const QDate& day, int format = 1005)
+{
+    TB::Document invoice = Docs::invoice(2);
+    invoice.setIssueDate(day);
+    invoice.setFulfilmentDate(day.addDays(-1));
+    invoice.setPaymentDueDate(day.addDays(8));
+    invoice.setFormatId(format);
+    TB::DocumentParty& seller = invoice.seller();
+    seller.country = QStringLiteral("Magyarország");
+    seller.publicPlaceName = QStringLiteral("Fő");
+    seller.publicPlaceType = QStringLiteral("utca");
+    seller.houseNumber = QStringLiteral("1");
+    seller.euTaxNumber = QStringLiteral("HU12345678");
+    TB::DocumentParty& customer = invoice.customer();
+    customer.publicPlaceName = QStringLiteral("Piac");
+    customer.publicPlaceType = QStringLiteral("tér");
+    customer.houseNumber = QStringLiteral("2");
+    customer.building = QStringLiteral("B");
+    customer.floor = QStringLiteral("3");
+    customer.door = QStringLiteral("12");
+    customer.bankAccount = QStringLiteral("22222222-33333333");
+    TB::DocumentItem& candle = invoice.items()[0];
+    candle.setStatisticalCode(QStringLiteral("3406"));
+    candle.setDiscountPercent(10);
+    candle.remarkLines() << QStringLiteral("piros") << QStringLiteral("illatos & <nagy>");
+    return invoice;
+}
+
+TB::Document savedInvoiceOn(const QDate& day, int format = 1005)
+{
+    TB::Document invoice = invoiceOn(day, format);
+    Docs::save(invoice);
+    return invoice;
+}
+
+QStringList numbers(const QList<TaxOfficeExport::SelectedInvoice>& invoices)
+{
+    QStringList result;
+    for (const auto& invoice : invoices)
+        result << invoice.number;
+    return result;
+}
+
+// Exports the invoices of the year by number into a fresh file; its element texts.
+QMap<QString, QStringList> exportYear(const QString& path, QString& error)
+{
+    TaxOfficeExport exporter;
+    exporter.setNumbers(2024, QStringLiteral("1"), QStringLiteral("99"));
+    int exported = 0;
+    if (!exporter.exportToFile(Docs::db(), path, exported, error))
+        return {};
+    return elementTexts(readFile(path));
+}
+
+} // namespace
+
+class AuditExportTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Docs::setUpCompany(); }
+    void cleanup() { Docs::tearDown(); }
+
+    void selection_data() { addDriverRows(); }
+    // The numbered invoices of the range, every subtype, in the order of their rows; nothing of
+    // the days around it, no unnumbered save and no other kind of document.
+    void selection()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+
+        savedInvoiceOn(QDate(2024, 2, 29));
+        savedInvoiceOn(QDate(2024, 3, 1));
+        TB::Document note = Docs::ofKind(TB::Document::BusinessDocument, TB::Document::DeliveryNote);
+        note.setIssueDate(QDate(2024, 3, 10));
+        note.setFormatId(2002);
+        QVERIFY(Docs::save(note));
+        TB::Document pattern = Docs::ofKind(TB::Document::Pattern, TB::Document::Normal);
+        pattern.setIssueDate(QDate(2024, 3, 10));
+        QVERIFY(Docs::save(pattern));
+        TB::Document toContinue = invoiceOn(QDate(2024, 3, 12));
+        QVERIFY(Docs::save(toContinue, true));
+        QVERIFY(toContinue.serialNumber() < 0);
+        TB::Document cancelled = savedInvoiceOn(QDate(2024, 3, 15));
+        TB::Document headerOnly = invoiceOn(QDate(2024, 3, 16));
+        QString error;
+        QVERIFY2(headerOnly.saveToDB(false, true, Docs::db(), error, false), qPrintable(error));
+        QCOMPARE(headerOnly.serialNumber(), 0);
+        savedInvoiceOn(QDate(2024, 3, 31));
+        savedInvoiceOn(QDate(2024, 4, 1));
+        Docs::setToday(QDate(2024, 3, 20));
+        QString stornoNumber;
+        int stornoId = 0;
+        QVERIFY2(cancelled.cancel(Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
+        QCOMPARE(stornoNumber, QStringLiteral("2024/00006"));
+
+        struct Case
+        {
+            const char* name;
+            bool byDate;
+            QDate first;
+            QDate last;
+            int year;
+            QString firstNumber;
+            QString lastNumber;
+            QStringList expected;
+            QString error;
+        };
+        const QString wholeNumbers = QStringLiteral("The invoice numbers must be whole numbers.");
+        const QList<Case> cases{
+            {"month, first and last day in", true, {2024, 3, 1}, {2024, 3, 31}, 0, {}, {},
+             {"SZ 2024/00002", "SZ 2024/00003", "SZ 2024/00004", "SZ 2024/00006"}, {}},
+            {"one day", true, {2024, 3, 1}, {2024, 3, 1}, 0, {}, {}, {"SZ 2024/00002"}, {}},
+            {"across a month end", true, {2024, 3, 31}, {2024, 4, 1}, 0, {}, {}, {"SZ 2024/00004", "SZ 2024/00005"}, {}},
+            {"days without invoices", true, {2024, 4, 2}, {2024, 4, 30}, 0, {}, {}, {}, {}},
+            {"numbers", false, {}, {}, 2024, "2", "4", {"SZ 2024/00002", "SZ 2024/00003", "SZ 2024/00004"}, {}},
+            {"numbers with blanks around", false, {}, {}, 2024, " 5 ", "6", {"SZ 2024/00005", "SZ 2024/00006"}, {}},
+            {"another year", false, {}, {}, 2023, "1", "9", {}, {}},
+            {"letters", false, {}, {}, 2024, "abc", "4", {}, wholeNumbers},
+            {"empty number", false, {}, {}, 2024, "1", "", {}, wholeNumbers},
+            {"decimal number", false, {}, {}, 2024, "1.5", "4", {}, wholeNumbers},
+            {"first above last", false, {}, {}, 2024, "4", "2", {},
+             QStringLiteral("The first invoice number is greater than the last one.")},
+        };
+        for (const Case& c : cases) {
+            TaxOfficeExport exporter;
+            if (c.byDate)
+                exporter.setPeriod(c.first, c.last);
+            else
+                exporter.setNumbers(c.year, c.firstNumber, c.lastNumber);
+            QList<TaxOfficeExport::SelectedInvoice> selected;
+            QString selectError;
+            const bool selectedOk = exporter.selectInvoices(Docs::db(), selected, selectError);
+            QVERIFY2(selectedOk == c.error.isEmpty(), c.name);
+            QVERIFY2(selectError == c.error, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), selectError)));
+            QVERIFY2(numbers(selected) == c.expected,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), numbers(selected).join(QLatin1Char(',')))));
+        }
+    }
+
+    void exportedPeriod_data()
+    {
+        QTest::addColumn<bool>("byDate");
+        QTest::addColumn<Texts>("expected");
+        QTest::newRow("dates: the period asked for")
+            << true
+            << Texts{{"export_datuma", "2024-04-02"}, {"export_szla_db", "2"}, {"kezdo_ido", "2024-03-01"},
+                     {"zaro_ido", "2024-03-31"}, {"kezdo_szla_szam", "SZ 2024/00002"}, {"zaro_szla_szam", "SZ 2024/00003"}};
+        QTest::newRow("numbers: the first and last invoice")
+            << false
+            << Texts{{"export_datuma", "2024-04-02"}, {"export_szla_db", "2"}, {"kezdo_ido", "2024-03-04"},
+                     {"zaro_ido", "2024-03-30"}, {"kezdo_szla_szam", "SZ 2024/00002"}, {"zaro_szla_szam", "SZ 2024/00003"}};
+    }
+    // The period and numbers of the file's header; the file passes the structural check.
+    void exportedPeriod()
+    {
+        if (!haveXmllint())
+            QSKIP("xmllint is not installed");
+        QFETCH(bool, byDate);
+        QFETCH(Texts, expected);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        for (const QDate& day : {QDate(2024, 2, 20), QDate(2024, 3, 4), QDate(2024, 3, 30)})
+            savedInvoiceOn(day);
+        Docs::setToday(QDate(2024, 4, 2));
+
+        TaxOfficeExport exporter;
+        if (byDate)
+            exporter.setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        else
+            exporter.setNumbers(2024, QStringLiteral("2"), QStringLiteral("3"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("audit.xml"));
+        int exported = 0;
+        QString error;
+        QVERIFY2(exporter.exportToFile(Docs::db(), path, exported, error), qPrintable(error));
+        QCOMPARE(exported, 2);
+        const auto [valid, messages] = validate(path);
+        QVERIFY2(valid, qPrintable(messages));
+        const QMap<QString, QStringList> texts = elementTexts(readFile(path));
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(texts.value(it.key()), QStringList{it.value()});
+        QCOMPARE(texts.value(QStringLiteral("szamla/fejlec/szlasorszam")),
+                 (QStringList{QStringLiteral("SZ 2024/00002"), QStringLiteral("SZ 2024/00003")}));
+    }
+
+    void invoiceMapping_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("taxPolicy");
+        QTest::addColumn<bool>("cashAccounting");
+        QTest::addColumn<bool>("singleEntrepreneur");
+        QTest::addColumn<Texts>("expected");
+        QTest::addColumn<QStringList>("absent");
+
+        // Lines: 3 x 1000 less 10 % and 2 x 125.50, both at 27 %: net 2951.00, VAT 796.77.
+        const Texts common{
+            {"szamla/fejlec/szlasorszam", "SZ 2024/00001"},
+            {"szamla/fejlec/szlatipus", "1"},
+            {"szamla/fejlec/szladatum", "2024-03-05"},
+            {"szamla/fejlec/teljdatum", "2024-03-04"},
+            {"szamla/szamlakibocsato/adoszam", "12345678-2-41"},
+            {"szamla/szamlakibocsato/kozadoszam", "HU12345678"},
+            {"szamla/szamlakibocsato/nev", "Faggyú Kft."},
+            {"szamla/szamlakibocsato/cim/iranyitoszam", "1111"},
+            {"szamla/szamlakibocsato/cim/telepules", "Budapest (Magyarország)"},
+            {"szamla/szamlakibocsato/cim/kozterulet_neve", "Fő"},
+            {"szamla/szamlakibocsato/cim/kozterulet_jellege", "utca"},
+            {"szamla/szamlakibocsato/cim/hazszam", "1"},
+            {"szamla/vevo/adoszam", "87654321-1-09"},
+            {"szamla/vevo/nev", "Alfa Kft."},
+            {"szamla/vevo/cim/telepules", "Debrecen ()"},
+            {"szamla/vevo/cim/epulet", "B"},
+            {"szamla/vevo/cim/szint", "3"},
+            {"szamla/vevo/cim/ajto", "12"},
+            {"szamla/termek_szolgaltatas_tetelek/termeknev", "Gyertya (piros || illatos & <nagy>)"},
+            {"szamla/termek_szolgaltatas_tetelek/besorszam", "3406"},
+            {"szamla/termek_szolgaltatas_tetelek/menny", "3.00"},
+            {"szamla/termek_szolgaltatas_tetelek/mertekegys", "db"},
+            {"szamla/termek_szolgaltatas_tetelek/kozv_szolgaltatas", "0"},
+            {"szamla/termek_szolgaltatas_tetelek/nettoar", "2700.00"},
+            {"szamla/termek_szolgaltatas_tetelek/nettoegysar", "900.00"},
+            {"szamla/termek_szolgaltatas_tetelek/adokulcs", "27.00"},
+            {"szamla/termek_szolgaltatas_tetelek/adoertek", "729.00"},
+            {"szamla/termek_szolgaltatas_tetelek/bruttoar", "3429.00"},
+            {"szamla/termek_szolgaltatas_tetelek/arengedm", "10.00"},
+            {"szamla/termek_szolgaltatas_tetelek/vkistag", "0.00"},
+            {"szamla/nem_kotelezo/fiz_hatarido", "2024-03-13"},
+            {"szamla/nem_kotelezo/fiz_mod", "Készpénz"},
+            {"szamla/nem_kotelezo/penznem", "Ft"},
+            {"szamla/nem_kotelezo/szla_forma", "papír alapon továbbított számla"},
+            {"szamla/nem_kotelezo/kibocsato_bankszla", "11111111-22222222-33333333"},
+            {"szamla/nem_kotelezo/befogado_bankszla", "22222222-33333333"},
+            {"szamla/osszesites/afarovat/nettoar", "2951.00"},
+            {"szamla/osszesites/afarovat/adokulcs", "27.00"},
+            {"szamla/osszesites/afarovat/adoertek", "796.77"},
+            {"szamla/osszesites/afarovat/bruttoar", "3747.77"},
+        };
+        const QStringList neverWritten{"szamla/kepviselo/nev", "szamla/modosito_szla/eredeti_sorszam",
+                                       "szamla/gyujto_szla/gyujtocsopo_ossz",
+                                       "szamla/termek_szolgaltatas_tetelek/vellenertek",
+                                       "szamla/osszesites/vegosszeg/afa_tartalom"};
+        const auto with = [&common](std::initializer_list<Texts> parts) {
+            Texts texts = common;
+            for (const Texts& part : parts)
+                texts.insert(part);
+            return texts;
+        };
+        const Texts notSingle{{"szamla/szamlakibocsato/egyeni_vallalkozo", "0"}};
+        const QStringList singleData{"szamla/szamlakibocsato/ev_neve", "szamla/szamlakibocsato/ev_nyilv_tart_szam"};
+        const QStringList clauses{"szamla/zaradekok/ford_ado", "szamla/zaradekok/penzforgelsz"};
+
+        QTest::newRow("small taxpayer, cash accounting, cash rounding")
+            << 1006 << "KATA" << true << false
+            << with({notSingle, Texts{{"szamla/szamlakibocsato/kisadozo", "1"},
+                                      {"szamla/zaradekok/penzforgelsz", "1"},
+                                      {"szamla/osszesites/vegosszeg/nettoarossz", "2951.00"},
+                                      {"szamla/osszesites/vegosszeg/afaertekossz", "797.00"},
+                                      {"szamla/osszesites/vegosszeg/bruttoarossz", "3750.00"}}})
+            << neverWritten + singleData + QStringList{"szamla/zaradekok/ford_ado"};
+        QTest::newRow("policy in other letters, not rounded")
+            << 1105 << "kata" << false << false
+            << with({notSingle, Texts{{"szamla/szamlakibocsato/kisadozo", "0"},
+                                      {"szamla/osszesites/vegosszeg/nettoarossz", "2951.00"},
+                                      {"szamla/osszesites/vegosszeg/afaertekossz", "796.77"},
+                                      {"szamla/osszesites/vegosszeg/bruttoarossz", "3747.77"}}})
+            << neverWritten + singleData + clauses;
+        QTest::newRow("single entrepreneur")
+            << 1005 << "DEFAULT" << false << true
+            << with({Texts{{"szamla/szamlakibocsato/kisadozo", "0"},
+                          {"szamla/szamlakibocsato/egyeni_vallalkozo", "1"},
+                          {"szamla/szamlakibocsato/ev_neve", "Faggyú Gyula"},
+                          {"szamla/szamlakibocsato/ev_nyilv_tart_szam", "EV-123456"},
+                          {"szamla/osszesites/vegosszeg/bruttoarossz", "3748.00"}}})
+            << neverWritten + clauses;
+        Texts reverseCharge = notSingle;
+        reverseCharge.insert(Texts{{"szamla/zaradekok/ford_ado", "1"},
+                                   {"szamla/osszesites/vegosszeg/nettoarossz", "2951.00"},
+                                   {"szamla/osszesites/vegosszeg/afaertekossz", "0.00"},
+                                   {"szamla/osszesites/vegosszeg/bruttoarossz", "0.00"}});
+        QTest::newRow("reverse charge, 2019 layouts")
+            << 1207 << "DEFAULT" << false << false << with({reverseCharge})
+            << neverWritten + singleData + QStringList{"szamla/zaradekok/penzforgelsz"};
+        QTest::newRow("reverse charge, older layouts, cash accounting")
+            << 1203 << "DEFAULT" << true << false << with({reverseCharge, Texts{{"szamla/zaradekok/penzforgelsz", "1"}}})
+            << neverWritten + singleData;
+        QTest::newRow("reverse charge, partner-system layouts, not rounded")
+            << 10205 << "DEFAULT" << false << false << with({reverseCharge})
+            << neverWritten + singleData + QStringList{"szamla/zaradekok/penzforgelsz"};
+    }
+    // One invoice saved through the document model and exported: what each element holds and
+    // which are left out; the file passes the structural check.
+    void invoiceMapping()
+    {
+        if (!haveXmllint())
+            QSKIP("xmllint is not installed");
+        QFETCH(int, format);
+        QFETCH(QString, taxPolicy);
+        QFETCH(bool, cashAccounting);
+        QFETCH(bool, singleEntrepreneur);
+        QFETCH(Texts, expected);
+        QFETCH(QStringList, absent);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TB::settings.setTaxPolicy(taxPolicy);
+        TB::settings.setCashAccounting(cashAccounting);
+        TB::settings.setSingleEntrepreneur(singleEntrepreneur);
+        TB::settings.companyName = QStringLiteral("Faggyú Gyula");
+        TB::settings.registrationId = QStringLiteral("EV-123456");
+        savedInvoiceOn(QDate(2024, 3, 5), format);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("audit.xml"));
+        QString error;
+        const QMap<QString, QStringList> texts = exportYear(path, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const auto [valid, messages] = validate(path);
+        QVERIFY2(valid, qPrintable(messages));
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QVERIFY2(texts.value(it.key()).value(0) == it.value(),
+                     qPrintable(it.key() + QStringLiteral(": ") + texts.value(it.key()).join(QLatin1Char('|'))));
+        for (const QString& path : absent)
+            QVERIFY2(!texts.contains(path), qPrintable(path));
+        QCOMPARE(texts.value(QStringLiteral("szamla/termek_szolgaltatas_tetelek/termeknev")).value(1), QStringLiteral("Kanóc"));
+    }
+
+    // The storno names the invoice it cancels; the cancelled invoice is exported as it was
+    // issued. The storno's amounts are negative.
+    void storno()
+    {
+        if (!haveXmllint())
+            QSKIP("xmllint is not installed");
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TB::Document invoice = savedInvoiceOn(QDate(2024, 3, 5));
+        QString error;
+        QString stornoNumber;
+        int stornoId = 0;
+        QVERIFY2(invoice.cancel(Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("audit.xml"));
+        const QMap<QString, QStringList> texts = exportYear(path, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const auto [valid, messages] = validate(path);
+        QVERIFY2(valid, qPrintable(messages));
+        QCOMPARE(texts.value(QStringLiteral("szamla/fejlec/szlasorszam")),
+                 (QStringList{QStringLiteral("SZ 2024/00001"), QStringLiteral("SZ 2024/00002")}));
+        QCOMPARE(texts.value(QStringLiteral("szamla/fejlec/szlatipus")), (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
+        QCOMPARE(texts.value(QStringLiteral("szamla/modosito_szla/eredeti_sorszam")), QStringList{QStringLiteral("SZ 2024/00001")});
+        QCOMPARE(texts.value(QStringLiteral("szamla/termek_szolgaltatas_tetelek/menny")),
+                 (QStringList{QStringLiteral("3.00"), QStringLiteral("2.00"), QStringLiteral("-3.00"), QStringLiteral("-2.00")}));
+        QCOMPARE(texts.value(QStringLiteral("szamla/osszesites/vegosszeg/bruttoarossz")),
+                 (QStringList{QStringLiteral("3748.00"), QStringLiteral("-3748.00")}));
+
+        // The one modification block sits in the storno, between its lines and its clauses.
+        const QByteArray xml = readFile(path);
+        const qsizetype storno = xml.indexOf("<szlasorszam>SZ 2024/00002</szlasorszam>");
+        const qsizetype block = xml.indexOf("<modosito_szla>");
+        QVERIFY(storno > 0 && block > storno);
+        QVERIFY(block > xml.lastIndexOf("</termek_szolgaltatas_tetelek>") && block < xml.lastIndexOf("<zaradekok"));
+    }
+
+    void failedRunWritesNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown format") << "format" << "Invalid invoice format: SZ 2024/00002";
+        QTest::newRow("invoice cannot be loaded") << "load" << "Unable to load invoice SZ 2024/00001: ";
+        QTest::newRow("selection fails") << "select" << "Error during SQL query: ";
+        QTest::newRow("no invoice in the range") << "empty" << "No invoice was found in the chosen range, nothing was written.";
+        QTest::newRow("file cannot be written") << "write" << "Unable to write ";
+    }
+    // The first failure ends the run with its reason; the previous export stays as it was.
+    void failedRunWritesNothing()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        savedInvoiceOn(QDate(2024, 3, 5));
+        savedInvoiceOn(QDate(2024, 3, 6), failure == QLatin1String("format") ? 4711 : 1005);
+
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("audit.xml"));
+        const QByteArray previous = QByteArrayLiteral("<szamlak>previous export</szamlak>\n");
+        writeFile(path, previous);
+        TaxOfficeExport exporter;
+        exporter.setNumbers(2024, QStringLiteral("1"), QStringLiteral("9"));
+        if (failure == QLatin1String("load"))
+            QVERIFY(Docs::exec(QStringLiteral("ALTER TABLE TBIZTETELMEGJEGYZ RENAME TO TBIZTETELMEGJEGYZ_GONE")));
+        if (failure == QLatin1String("select"))
+            QVERIFY(Docs::exec(QStringLiteral("ALTER TABLE TBIZONYLATFEJ RENAME COLUMN FSZSZAMELOTAG TO FELOTAG_GONE")));
+        if (failure == QLatin1String("empty"))
+            exporter.setNumbers(2025, QStringLiteral("1"), QStringLiteral("9"));
+        if (failure == QLatin1String("write")) {
+            path = dir.path();
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Unable to (open|write)")));
+        }
+
+        int exported = -1;
+        QString error;
+        const bool done = exporter.exportToFile(Docs::db(), path, exported, error);
+        if (failure == QLatin1String("load"))
+            QVERIFY(Docs::exec(QStringLiteral("ALTER TABLE TBIZTETELMEGJEGYZ_GONE RENAME TO TBIZTETELMEGJEGYZ")));
+        if (failure == QLatin1String("select"))
+            QVERIFY(Docs::exec(QStringLiteral("ALTER TABLE TBIZONYLATFEJ RENAME COLUMN FELOTAG_GONE TO FSZSZAMELOTAG")));
+        QVERIFY(!done);
+        QCOMPARE(exported, 0);
+        QVERIFY2(error.startsWith(message), qPrintable(error));
+        QVERIFY2(error.size() > message.size() || !message.endsWith(QLatin1Char(' ')), qPrintable(error));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("audit.xml"))), previous);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("audit.xml")});
+    }
+};
+
+TB_REGISTER_TEST(AuditExportTest)
+#include "tst_AuditExport.moc"

@@ -1,0 +1,260 @@
+#include "AuditTestSupport.h"
+#include "DocumentFixture.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "KM/PrintDialogs.h"
+#include "TB/audit/gui/TaxOfficeExportDialog.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Settings.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+using namespace AuditFiles;
+using TB::TaxOfficeExportDialog;
+
+namespace {
+
+template <typename T>
+T* child(QWidget* dialog, const char* name)
+{
+    T* widget = dialog->findChild<T*>(QLatin1String(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+QCalendarWidget* calendarWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* calendar = qobject_cast<QCalendarWidget*>(widget))
+            return calendar;
+    return nullptr;
+}
+
+QString status(QWidget* dialog)
+{
+    return child<QLabel>(dialog, "labelExportStatus")->text();
+}
+
+// Which fields of the two modes can be used: start date, end date, year, first and last number.
+QList<bool> enabledFields(QWidget* dialog)
+{
+    return {child<QDateEdit>(dialog, "dateEditExportStart")->isEnabled(),
+            child<QDateEdit>(dialog, "dateEditExportEnd")->isEnabled(),
+            child<QSpinBox>(dialog, "spinBoxYearAccounting")->isEnabled(),
+            child<QLineEdit>(dialog, "lineEditExportStartInvoiceID")->isEnabled(),
+            child<QLineEdit>(dialog, "lineEditExportEndInvoiceID")->isEnabled()};
+}
+
+} // namespace
+
+class TaxOfficeExportDialogTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QSettings> ini;
+    std::unique_ptr<TaxOfficeExportDialog> dialog;
+    QTemporaryDir folder;
+
+    TaxOfficeExportDialog* open()
+    {
+        dialog = std::make_unique<TaxOfficeExportDialog>(&TB::mainDbConnection);
+        // Owned by the test, not by its own close.
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        return dialog.get();
+    }
+
+    QString rememberedName() const { return ini->value(QStringLiteral("TaxOfficeExportDialog/ExportFileName")).toString(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        Docs::setUpCompany();
+        ini = std::make_unique<QSettings>(folder.filePath(QStringLiteral("test.ini")), QSettings::IniFormat);
+        ini->clear();
+        TB::settings.iniSettings = ini.get();
+    }
+    void cleanup()
+    {
+        dialog.reset();
+        KM::setPrintDialogs({});
+        TB::settings.iniSettings = nullptr;
+        ini.reset();
+        Docs::tearDown();
+    }
+
+    void opening_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::newRow("first time") << QString();
+        QTest::newRow("remembered file") << "/srv/audit/2024.xml";
+    }
+    // Dates of the last month, the remembered file or one in the home folder; the date mode.
+    void opening()
+    {
+        QFETCH(QString, remembered);
+        if (!remembered.isEmpty())
+            ini->setValue(QStringLiteral("TaxOfficeExportDialog/ExportFileName"), remembered);
+        TaxOfficeExportDialog* d = open();
+        QCOMPARE(d->windowTitle(), QStringLiteral("Export data for tax office"));
+        QCOMPARE(child<QLineEdit>(d, "lineEditExportFileName")->text(),
+                 remembered.isEmpty() ? QDir::homePath() + QStringLiteral("/export.xml") : remembered);
+        QCOMPARE(child<QDateEdit>(d, "dateEditExportEnd")->date(), QDate(2024, 3, 5));
+        QCOMPARE(child<QDateEdit>(d, "dateEditExportStart")->date(), QDate(2024, 2, 5));
+        QVERIFY(child<QRadioButton>(d, "radioButtonExportByDate")->isChecked());
+        QCOMPARE(enabledFields(d), (QList<bool>{true, true, false, false, false}));
+        QCOMPARE(child<QSpinBox>(d, "spinBoxYearAccounting")->value(), 2015);
+        QCOMPARE(status(d), QString());
+
+        child<QRadioButton>(d, "radioButtonExportByInvoiceID")->click();
+        QCOMPARE(enabledFields(d), (QList<bool>{false, false, true, true, true}));
+        child<QRadioButton>(d, "radioButtonExportByDate")->click();
+        QCOMPARE(enabledFields(d), (QList<bool>{true, true, false, false, false}));
+        QVERIFY(child<QToolButton>(d, "toolButtonSelectStartDate")->isEnabled());
+    }
+
+    // The one calendar window fills the date whose button opened it, within the other date.
+    void calendar()
+    {
+        TaxOfficeExportDialog* d = open();
+        d->show();
+        child<QToolButton>(d, "toolButtonSelectEndDate")->click();
+        QCalendarWidget* calendar = calendarWindow();
+        QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->windowTitle(), QStringLiteral("End date"));
+        QCOMPARE(calendar->selectedDate(), QDate(2024, 3, 5));
+        QCOMPARE(calendar->minimumDate(), QDate(2024, 2, 5));
+        emit calendar->clicked(QDate(2024, 3, 31));
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(child<QDateEdit>(d, "dateEditExportEnd")->date(), QDate(2024, 3, 31));
+
+        child<QToolButton>(d, "toolButtonSelectStartDate")->click();
+        QVERIFY(calendar->isVisible());
+        QCOMPARE(calendar->windowTitle(), QStringLiteral("Start date"));
+        QCOMPARE(calendar->maximumDate(), QDate(2024, 3, 31));
+        QCOMPARE(calendar->minimumDate(), QDate(2024, 2, 5));
+        emit calendar->clicked(QDate(2024, 3, 1));
+        QCOMPARE(child<QDateEdit>(d, "dateEditExportStart")->date(), QDate(2024, 3, 1));
+        QCOMPARE(child<QDateEdit>(d, "dateEditExportEnd")->date(), QDate(2024, 3, 31));
+
+        // A click after the window was closed otherwise fills nothing.
+        emit calendar->clicked(QDate(2024, 3, 2));
+        QCOMPARE(child<QDateEdit>(d, "dateEditExportStart")->date(), QDate(2024, 3, 1));
+        QCOMPARE(child<QDateEdit>(d, "dateEditExportEnd")->date(), QDate(2024, 3, 31));
+    }
+
+    void chooseFile_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("chosen") << "/srv/audit/2024-03.xml";
+        QTest::newRow("cancelled") << QString();
+    }
+    // A chosen file is remembered for the next opening; a cancelled choice changes nothing.
+    void chooseFile()
+    {
+        QFETCH(QString, chosen);
+        ini->setValue(QStringLiteral("TaxOfficeExportDialog/ExportFileName"), QStringLiteral("/home/anna/exports/old.xml"));
+        QStringList asked;
+        KM::PrintDialogs seams;
+        seams.saveFileNameIn = [&](QWidget*, const QString& caption, const QString& folder, const QString& filter) {
+            asked << caption << folder << filter;
+            return chosen;
+        };
+        KM::setPrintDialogs(seams);
+        TaxOfficeExportDialog* d = open();
+        child<QToolButton>(d, "toolButtonBrowseExportFile")->click();
+        QCOMPARE(asked, (QStringList{"Please select the export file", "/home/anna/exports", "XML file (*.xml)"}));
+        const QString expected = chosen.isEmpty() ? QStringLiteral("/home/anna/exports/old.xml") : chosen;
+        QCOMPARE(child<QLineEdit>(d, "lineEditExportFileName")->text(), expected);
+        QCOMPARE(rememberedName(), expected);
+        QCOMPARE(child<QLineEdit>(open(), "lineEditExportFileName")->text(), expected);
+    }
+
+    void generate_data()
+    {
+        QTest::addColumn<bool>("byDate");
+        QTest::addColumn<QString>("firstNumber");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("by date") << true << QString() << "audit.xml" << "2 invoices exported to %1 successfully!" << true;
+        QTest::newRow("by number") << false << "2" << "audit.xml" << "1 invoices exported to %1 successfully!" << true;
+        QTest::newRow("number in letters") << false << "abc" << "audit.xml" << "The invoice numbers must be whole numbers."
+                                           << false;
+        QTest::newRow("no file name") << true << QString() << "" << "Please choose the file to export to." << false;
+        QTest::newRow("file cannot be written") << true << QString() << "." << "Unable to write %1" << false;
+    }
+    // Every run ends with a sentence in the status line; a failed run leaves the previous file.
+    // A name typed into the field is used but not remembered.
+    void generate()
+    {
+        if (!haveXmllint())
+            QSKIP("xmllint is not installed");
+        QFETCH(bool, byDate);
+        QFETCH(QString, firstNumber);
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        QFETCH(bool, written);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        for (const QDate& day : {QDate(2024, 2, 1), QDate(2024, 2, 5), QDate(2024, 3, 5)}) {
+            TB::Document invoice = Docs::invoice(1);
+            invoice.setIssueDate(day);
+            invoice.seller().publicPlaceName = QStringLiteral("Fő");
+            invoice.customer().publicPlaceName = QStringLiteral("Piac");
+            QVERIFY(Docs::save(invoice));
+        }
+
+        QTemporaryDir dir;
+        const QString previous = dir.filePath(QStringLiteral("audit.xml"));
+        writeFile(previous, QByteArrayLiteral("<szamlak>previous export</szamlak>\n"));
+        const QString path = target.isEmpty() ? QString() : QDir::cleanPath(dir.filePath(target));
+        TaxOfficeExportDialog* d = open();
+        child<QLabel>(d, "labelExportStatus")->setText(QStringLiteral("result of the run before"));
+        child<QLineEdit>(d, "lineEditExportFileName")->setText(path);
+        if (!byDate) {
+            child<QRadioButton>(d, "radioButtonExportByInvoiceID")->click();
+            child<QSpinBox>(d, "spinBoxYearAccounting")->setValue(2024);
+            child<QLineEdit>(d, "lineEditExportStartInvoiceID")->setText(firstNumber);
+            child<QLineEdit>(d, "lineEditExportEndInvoiceID")->setText(QStringLiteral("2"));
+        }
+        if (target == QLatin1String("."))
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Unable to (open|write)")));
+        child<QPushButton>(d, "pushButtonGenerate")->click();
+
+        QCOMPARE(status(d), message.contains(QLatin1String("%1")) ? message.arg(QDir::toNativeSeparators(path)) : message);
+        const QByteArray content = readFile(previous);
+        QCOMPARE(content.startsWith("<szamlak>previous export"), !written);
+        if (written) {
+            const auto [valid, messages] = validate(previous);
+            QVERIFY2(valid, qPrintable(messages));
+        }
+        QCOMPARE(rememberedName(), QString());
+    }
+
+    // The window deletes itself when it is closed.
+    void closing()
+    {
+        QPointer<TaxOfficeExportDialog> d = new TaxOfficeExportDialog(&TB::mainDbConnection);
+        d->show();
+        child<QPushButton>(d, "pushButtonCancel")->click();
+        QTRY_VERIFY(d.isNull());
+    }
+};
+
+TB_REGISTER_TEST(TaxOfficeExportDialogTest)
+#include "tst_TaxOfficeExportDialog.moc"

@@ -1,0 +1,150 @@
+#include "TestRegistry.h"
+
+#include "MailingFixture.h"
+#include "TB/mailing/AutoInvoice.h"
+
+#include <QtTest>
+
+using TB::AutoInvoice;
+
+// Recurring invoice definitions: their periods, and their storage on every database.
+class AutoInvoiceTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Docs::setUpCompany(); }
+    void cleanup() { Docs::tearDown(); }
+
+    void period_data()
+    {
+        QTest::addColumn<QDate>("due");
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QDate>("next");
+        QTest::newRow("monthly, leap February")
+            << QDate(2024, 2, 10) << 1 << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QDate(2024, 3, 1);
+        QTest::newRow("quarterly over the year end")
+            << QDate(2024, 11, 20) << 2 << QDate(2024, 11, 1) << QDate(2025, 1, 31) << QDate(2025, 2, 1);
+        QTest::newRow("half year from the 31st")
+            << QDate(2024, 8, 31) << 3 << QDate(2024, 8, 1) << QDate(2025, 1, 31) << QDate(2025, 2, 1);
+        QTest::newRow("annual from December")
+            << QDate(2024, 12, 15) << 4 << QDate(2024, 12, 1) << QDate(2025, 11, 30) << QDate(2025, 12, 1);
+        QTest::newRow("unknown code") << QDate(2024, 12, 15) << 5 << QDate() << QDate() << QDate();
+        QTest::newRow("code 0") << QDate(2024, 12, 15) << 0 << QDate() << QDate() << QDate();
+    }
+    void period()
+    {
+        QFETCH(QDate, due);
+        QFETCH(int, frequency);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(QDate, next);
+        TB::BillingPeriod p;
+        QCOMPARE(AutoInvoice::periodOf(due, frequency, p), start.isValid());
+        if (start.isValid()) {
+            QCOMPARE(p.start, start);
+            QCOMPARE(p.end, end);
+            QCOMPARE(p.next, next);
+        }
+    }
+
+    // Insert, update, load and delete; the same customer and pattern twice are two rows.
+    void roundTrip_data() { addDriverRows(); }
+    void roundTrip()
+    {
+        QFETCH(QString, driver);
+        if (!Mailing::useDatabase(driver))
+            return;
+        const int zeta = Mailing::partner(QStringLiteral("Zéta Bt."));
+        const int alfa = Mailing::partner(QStringLiteral("Alfa Kft."));
+        const int pattern = Mailing::pattern(QStringLiteral("Bérleti díj"));
+        QVERIFY(zeta > 0 && alfa > 0 && pattern > 0);
+
+        AutoInvoice first;
+        QCOMPARE(first.getId(), -1);
+        QCOMPARE(first.nextGeneration, QDate(2024, 3, 5));
+        first.customerId = zeta;
+        first.patternId = pattern;
+        first.registrationCode = QStringLiteral("ÁRVÍZ-1");
+        first.orderId = QStringLiteral("M/2024");
+        first.referenceNumber = QStringLiteral("H'1");
+        first.frequency = AutoInvoice::Quarterly;
+        first.nextGeneration = QDate(2024, 4, 1);
+        QString error;
+        QVERIFY2(first.saveToDB(Docs::db(), QStringLiteral("anna"), error), qPrintable(error));
+        AutoInvoice second = first;
+        second.setId(-1);
+        second.customerId = alfa;
+        QVERIFY2(second.saveToDB(Docs::db(), QStringLiteral("béla"), error), qPrintable(error));
+        AutoInvoice third = second;
+        third.setId(-1);
+        QVERIFY2(third.saveToDB(Docs::db(), QStringLiteral("béla"), error), qPrintable(error));
+        QVERIFY(first.getId() > 0);
+        QVERIFY(second.getId() != first.getId() && third.getId() != second.getId() && third.getId() != first.getId());
+
+        first.frequency = AutoInvoice::Annual;
+        QVERIFY2(first.saveToDB(Docs::db(), QStringLiteral("cecil"), error), qPrintable(error));
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TAUTOBIZONYLAT")).toInt(), 3);
+        QCOMPARE(
+            Docs::rows(QStringLiteral("SELECT FUSER, FSZLAGYAKORISAG FROM TAUTOBIZONYLAT WHERE FAZONOSITO = ?"), {first.getId()}),
+            QStringList{QStringLiteral("cecil|4")});
+
+        TB::AutoInvoiceList list;
+        QVERIFY2(list.loadFromDB(Docs::db(), error), qPrintable(error));
+        QCOMPARE(list.size(), 3);
+        // By customer name: Alfa's two first.
+        QCOMPARE(list.at(0).customerId, alfa);
+        QCOMPARE(list.at(2).customerId, zeta);
+        const AutoInvoice& loaded = list.at(2);
+        QCOMPARE(loaded.getId(), first.getId());
+        QCOMPARE(loaded.getName(), QString::number(first.getId()));
+        QCOMPARE(loaded.patternId, pattern);
+        QCOMPARE(loaded.registrationCode, QStringLiteral("ÁRVÍZ-1"));
+        QCOMPARE(loaded.orderId, QStringLiteral("M/2024"));
+        QCOMPARE(loaded.referenceNumber, QStringLiteral("H'1"));
+        QCOMPARE(loaded.frequency, 4);
+        QCOMPARE(loaded.nextGeneration, QDate(2024, 4, 1));
+
+        // Removing row 0 moves the others up whole.
+        const int id1 = list.at(1).getId();
+        list.removeAt(0);
+        QCOMPARE(list.at(0).getId(), id1);
+        QCOMPARE(list.at(1).getId(), first.getId());
+
+        QVERIFY2(second.deleteFromDB(Docs::db(), error), qPrintable(error));
+        // Deleted by another workstation meanwhile: neither the delete nor a save finds it.
+        QVERIFY(!second.deleteFromDB(Docs::db(), error));
+        QCOMPARE(error, AutoInvoice::missingText());
+        QVERIFY(!second.saveToDB(Docs::db(), QStringLiteral("anna"), error));
+        QCOMPARE(error, AutoInvoice::missingText());
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TAUTOBIZONYLAT")).toInt(), 2);
+    }
+
+    // Definitions whose pattern or customer is gone, or whose pattern is no pattern, are not listed.
+    void orphansNotListed_data() { addDriverRows(); }
+    void orphansNotListed()
+    {
+        QFETCH(QString, driver);
+        if (!Mailing::useDatabase(driver))
+            return;
+        const int customer = Mailing::partner(QStringLiteral("Alfa Kft."));
+        const int pattern = Mailing::pattern(QStringLiteral("Díj"));
+        TB::Document invoice = Docs::invoice(1);
+        QVERIFY(Docs::save(invoice, true));
+        const int kept = Mailing::definition(customer, pattern, 1, QDate(2024, 3, 1));
+        Mailing::definition(customer, invoice.getId(), 1, QDate(2024, 3, 1));
+        Mailing::definition(customer + 1000, pattern, 1, QDate(2024, 3, 1));
+        Mailing::definition(customer, pattern + 1000, 1, QDate(2024, 3, 1));
+        TB::AutoInvoiceList list;
+        QString error;
+        QVERIFY2(list.loadFromDB(Docs::db(), error), qPrintable(error));
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.at(0).getId(), kept);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TAUTOBIZONYLAT")).toInt(), 4);
+    }
+};
+
+TB_REGISTER_TEST(AutoInvoiceTest)
+#include "tst_AutoInvoice.moc"

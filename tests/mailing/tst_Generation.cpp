@@ -1,0 +1,306 @@
+#include "TestRegistry.h"
+
+#include "MailingFixture.h"
+#include "TB/document/Document.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/mailing/AutoInvoiceGenerator.h"
+#include "TB/mailing/MailTemplate.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/partners/PartnerList.h"
+#include "TB/shell/User.h"
+
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using TB::AutoInvoiceGenerator;
+
+namespace {
+
+// What the outputs of a run did.
+struct Outputs
+{
+    QStringList files;
+    QList<int> mailedCustomers; // customers whose mail applied (and failed: no server)
+};
+
+// A generator whose copies are files in the folder and whose mail goes to a port where nothing
+// listens, so that a mail that applies fails at once and one that does not apply succeeds.
+std::unique_ptr<AutoInvoiceGenerator> makeGenerator(TB::PartnerList& partners, Outputs& outputs)
+{
+    auto generator = std::make_unique<AutoInvoiceGenerator>(&partners);
+    generator->setCopyWriter([&outputs](QWidget*, const TB::Document& invoice, int copy, const TB::GenerationOptions& options) {
+        const QString path = TB::documentFileName(invoice, options.outputFolder, copy, QStringLiteral("pdf"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("%PDF-1.4\n");
+        outputs.files << QFileInfo(path).fileName();
+    });
+    generator->setMailSender([&outputs](QWidget*, TB::Document& invoice, TB::PartnerList& list, QString& error) {
+        TB::InvoiceMailTemplate mail(&invoice, &list, QStringLiteral("new_invoice"));
+        const bool sent = mail.sendMail(nullptr, TB::InvoiceMailTemplate::NewInvoice, false, error);
+        if (!sent)
+            outputs.mailedCustomers << invoice.customer().id;
+        return sent;
+    });
+    return generator;
+}
+
+void mailToNowhere()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const int port = probe.serverPort();
+    probe.close();
+    TB::settings.setSmtpEnableAutoSending(true);
+    TB::settings.setSmtpServer(QStringLiteral("127.0.0.1"));
+    TB::settings.setSmtpPort(port);
+    TB::settings.setSmtpConnectionType(SmtpClient::TcpConnection);
+    TB::settings.email = QStringLiteral("szamla@faggyu.hu");
+    TB::settings.setMailTemplateDir(QStringLiteral(TB_SOURCE_DIR "/templates/mail"));
+}
+
+TB::GenerationConditions march2025()
+{
+    TB::GenerationConditions conditions;
+    conditions.year = 2025;
+    conditions.month = 3;
+    return conditions;
+}
+
+} // namespace
+
+// Invoices from recurring definitions: each made once, whatever runs or workstations try, and a
+// failure leaves nothing behind.
+class GenerationTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Docs::setUpCompany();
+        Docs::setToday(QDate(2025, 3, 5));
+        Mailing::companyAsSeller();
+        TB::settings.defaultInvoiceComment = QStringLiteral("Köszönjük!");
+        TB::settings.copies = 1;
+        ini = std::make_unique<Mailing::IniFile>();
+        recorder = std::make_unique<MessageRecorder>();
+    }
+    void cleanup()
+    {
+        recorder.reset();
+        ini.reset();
+        Docs::tearDown();
+    }
+
+    // A run over March 2025: numbered invoices with the period, the stamps, the dates, the
+    // copies and the mail, the definitions moved on; a second run makes nothing.
+    void run_data() { addDriverRows(); }
+    void run()
+    {
+        QFETCH(QString, driver);
+        if (!Mailing::useDatabase(driver))
+            return;
+        mailToNowhere();
+        Mailing::PartnerSpec asks;
+        asks.name = QStringLiteral("Alfa Kft.");
+        asks.copies = 2;
+        asks.paymentDeadline = 8;
+        asks.notifications = 1;
+        const int alfa = Mailing::partner(asks);
+        Mailing::PartnerSpec quiet;
+        quiet.name = QStringLiteral("Béta Bt.");
+        quiet.notifications = 2;
+        quiet.copies = 0;
+        quiet.paymentDeadline = 15;
+        const int beta = Mailing::partner(quiet);
+        const int pattern = Mailing::pattern(QStringLiteral("Bérleti díj"), 2);
+        const int quarterly = Mailing::definition(alfa, pattern, 2, QDate(2025, 3, 1));
+        const int monthlyLate = Mailing::definition(beta, pattern, 1, QDate(2025, 1, 1));
+        const int monthly = Mailing::definition(beta, pattern, 1, QDate(2025, 3, 1));
+        const int april = Mailing::definition(alfa, pattern, 1, QDate(2025, 4, 1));
+        QVERIFY(quarterly > 0 && monthly > 0 && april > 0 && monthlyLate > 0);
+        TB::currentUserId = QStringLiteral("béla");
+
+        TB::PartnerList partners;
+        QVERIFY(partners.loadFromDB(Docs::db()));
+        Outputs outputs;
+        QTemporaryDir folder;
+        TB::GenerationOptions options;
+        options.toFile = true;
+        options.outputFolder = folder.path();
+        auto generator = makeGenerator(partners, outputs);
+        QCOMPARE(generator->run(march2025(), options), 2);
+        QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->all()));
+
+        QCOMPARE(Docs::rows(QStringLiteral(
+                     "SELECT FVEVOAZONOSITO, FSZSZAM, FSZSZAMELOTAG, FUSER, FNYOMTATVA, FPELDANY, FRENDSZAM, "
+                     "FMEGRENDELES, FHIVATKOZAS, FMEGJEGYZES FROM TBIZONYLATFEJ WHERE FBIZTIP = 1 ORDER BY FSZSZAM")),
+                 (QStringList{QStringLiteral("%1|1|SZ|béla|2|2|ABC-123|M-7|H-9|Köszönjük!").arg(alfa),
+                              QStringLiteral("%1|2|SZ|béla|1|1|ABC-123|M-7|H-9|Köszönjük!").arg(beta)}));
+        TB::Document first;
+        QString error;
+        const int firstId =
+            Docs::value(QStringLiteral("SELECT FAZONOSITO FROM TBIZONYLATFEJ WHERE FBIZTIP = 1 AND FSZSZAM = 1")).toInt();
+        QVERIFY2(first.loadFromDB(firstId, true, true, Docs::db(), error), qPrintable(error));
+        QCOMPARE(first.issueDate(), QDate(2025, 3, 5));
+        QCOMPARE(first.paymentDueDate(), QDate(2025, 3, 13));
+        QCOMPARE(first.fulfilmentDate(), QDate(2025, 3, 5));
+        QCOMPARE(first.periodStart(), QDate(2025, 3, 1));
+        QCOMPARE(first.periodEnd(), QDate(2025, 5, 31));
+        QCOMPARE(first.accountingFulfilmentDate(), QDate(2025, 5, 31));
+        QCOMPARE(first.year(), 2025);
+        QCOMPARE(first.seller().name, QStringLiteral("Faggyú Kft."));
+        QCOMPARE(first.customer().name, QStringLiteral("Alfa Kft."));
+        QCOMPARE(first.items().size(), 2);
+        QCOMPARE(first.items().at(0).getName(), QStringLiteral("Gyertya (2025.03.01 - 2025.05.31)"));
+        QVERIFY(first.grossTotal() > 0);
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FUSER FROM TAUTOBIZONYLAT ORDER BY FAZONOSITO")),
+                 (QStringList{QStringLiteral("2025-06-01|béla"), QStringLiteral("2025-01-01|anna"),
+                              QStringLiteral("2025-04-01|béla"), QStringLiteral("2025-04-01|anna")}));
+        QCOMPARE(outputs.files, (QStringList{QStringLiteral("SZ_2025_00001_01.pdf"), QStringLiteral("SZ_2025_00001_02.pdf"),
+                                             QStringLiteral("SZ_2025_00002_01.pdf")}));
+        QCOMPARE(outputs.mailedCustomers, QList<int>{alfa});
+
+        // Nothing is due any more.
+        outputs = Outputs();
+        QCOMPARE(generator->run(march2025(), options), 0);
+        QVERIFY(recorder->contains(QStringLiteral("There are no auto invoices to bind customers")));
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 2);
+        QVERIFY(outputs.files.isEmpty());
+    }
+
+    // The fulfilment date follows where issue and due date fall in the period.
+    void dates_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<QDate>("due");
+        QTest::addColumn<int>("deadline");
+        QTest::addColumn<int>("companyDeadline");
+        QTest::addColumn<QDate>("expectedDue");
+        QTest::addColumn<QDate>("expectedFulfilment");
+        QTest::newRow("inside the period") << QDate(2025, 3, 5) << 2 << QDate(2025, 3, 1) << 8 << 0 << QDate(2025, 3, 13)
+                                           << QDate(2025, 3, 5);
+        QTest::newRow("ahead of the period")
+            << QDate(2025, 2, 20) << 2 << QDate(2025, 3, 1) << 8 << 0 << QDate(2025, 3, 9) << QDate(2025, 3, 9);
+        QTest::newRow("late") << QDate(2025, 3, 10) << 1 << QDate(2025, 1, 1) << 15 << 0 << QDate(2025, 3, 25)
+                              << QDate(2025, 3, 25);
+        QTest::newRow("no deadline anywhere")
+            << QDate(2025, 3, 5) << 1 << QDate(2025, 3, 1) << 0 << 0 << QDate(2025, 3, 19) << QDate(2025, 3, 5);
+        QTest::newRow("company's deadline") << QDate(2025, 3, 5) << 4 << QDate(2025, 3, 1) << 0 << 30 << QDate(2025, 4, 4)
+                                            << QDate(2025, 3, 5);
+    }
+    void dates()
+    {
+        QFETCH(QDate, today);
+        QFETCH(int, frequency);
+        QFETCH(QDate, due);
+        QFETCH(int, deadline);
+        QFETCH(int, companyDeadline);
+        QFETCH(QDate, expectedDue);
+        QFETCH(QDate, expectedFulfilment);
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Docs::setToday(today);
+        TB::settings.defaultPaymentDeadline = companyDeadline;
+        Mailing::PartnerSpec spec;
+        spec.paymentDeadline = deadline;
+        const int customer = Mailing::partner(spec);
+        const int definition = Mailing::definition(customer, Mailing::pattern(QStringLiteral("Díj"), 1), frequency, due);
+        TB::PartnerList partners;
+        QVERIFY(partners.loadFromDB(Docs::db()));
+        Outputs outputs;
+        auto generator = makeGenerator(partners, outputs);
+        TB::GenerationConditions conditions;
+        conditions.byYear = conditions.byMonth = false;
+        QCOMPARE(generator->run(conditions, TB::GenerationOptions()), 1);
+        TB::Document invoice;
+        QString error;
+        QVERIFY(invoice.loadFromDB(Docs::value(QStringLiteral("SELECT FAZONOSITO FROM TBIZONYLATFEJ WHERE FBIZTIP = 1")).toInt(),
+                                   false, false, Docs::db(), error));
+        QCOMPARE(invoice.paymentDueDate(), expectedDue);
+        QCOMPARE(invoice.fulfilmentDate(), expectedFulfilment);
+        QVERIFY(definition > 0);
+    }
+
+    // Another workstation generated the definition after this run read it: this run makes nothing.
+    void claimedByAnother_data() { addDriverRows(); }
+    void claimedByAnother()
+    {
+        QFETCH(QString, driver);
+        if (!Mailing::useDatabase(driver))
+            return;
+        const int customer = Mailing::partner(QStringLiteral("Alfa Kft."));
+        const int definition = Mailing::definition(customer, Mailing::pattern(QStringLiteral("Díj")), 1, QDate(2025, 3, 1));
+        TB::PartnerList partners;
+        QVERIFY(partners.loadFromDB(Docs::db()));
+        TB::AutoInvoiceList definitions;
+        TB::VatList rates;
+        QList<TB::GenerationRow> rows;
+        QString error;
+        QVERIFY(definitions.loadFromDB(Docs::db(), error) && rates.load(Docs::db(), error));
+        QVERIFY(AutoInvoiceGenerator::search(Docs::db(), march2025(), rows, error));
+        QCOMPARE(rows.size(), 1);
+
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QSqlQuery claim(other.db());
+        QVERIFY(claim.prepare(
+            QStringLiteral("UPDATE TAUTOBIZONYLAT SET FSZLAGENNEXT = ?, FUSER = ? WHERE FAZONOSITO = ? AND FSZLAGENNEXT = ?")));
+        claim.addBindValue(QDate(2025, 4, 1));
+        claim.addBindValue(QStringLiteral("other"));
+        claim.addBindValue(definition);
+        claim.addBindValue(QDate(2025, 3, 1));
+        QVERIFY(claim.exec());
+        QCOMPARE(claim.numRowsAffected(), 1);
+        claim.finish();
+
+        Outputs outputs;
+        auto generator = makeGenerator(partners, outputs);
+        QString message;
+        QCOMPARE(generator->generate(rows.at(0), definitions, rates, TB::GenerationOptions(), message),
+                 AutoInvoiceGenerator::Outcome::Skipped);
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 0);
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FUSER FROM TAUTOBIZONYLAT")),
+                 QStringList{QStringLiteral("2025-04-01|other")});
+    }
+
+    // The invoice's save fails after the definition was claimed: neither stays.
+    void failedSaveLeavesNothing_data() { addDriverRows(); }
+    void failedSaveLeavesNothing()
+    {
+        QFETCH(QString, driver);
+        if (!Mailing::useDatabase(driver))
+            return;
+        const int customer = Mailing::partner(QStringLiteral("Alfa Kft."));
+        Mailing::definition(customer, Mailing::pattern(QStringLiteral("Díj")), 1, QDate(2025, 3, 1));
+        // The number the save takes is taken meanwhile in the same transaction.
+        TB::Document::setBeforeHeaderWriteHook([](const TB::Document& document) {
+            if (document.type() == TB::Document::Invoice)
+                Docs::exec(
+                    QStringLiteral("INSERT INTO TBIZONYLATFEJ (FBIZTIP, FTIPUS, FSZEV, FSZSZAM, FSTATUS) VALUES (1, 0, ?, ?, 0)"),
+                    {document.year(), document.serialNumber()});
+        });
+        TB::PartnerList partners;
+        QVERIFY(partners.loadFromDB(Docs::db()));
+        Outputs outputs;
+        auto generator = makeGenerator(partners, outputs);
+        QCOMPARE(generator->run(march2025(), TB::GenerationOptions()), 0);
+        QVERIFY(recorder->contains(QStringLiteral("doc.saveToDB:")));
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 0);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), 0);
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FUSER FROM TAUTOBIZONYLAT")),
+                 QStringList{QStringLiteral("2025-03-01|anna")});
+        QVERIFY(outputs.files.isEmpty());
+    }
+
+private:
+    std::unique_ptr<MessageRecorder> recorder;
+    std::unique_ptr<Mailing::IniFile> ini;
+};
+
+TB_REGISTER_TEST(GenerationTest)
+#include "tst_Generation.moc"

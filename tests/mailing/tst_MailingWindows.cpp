@@ -1,0 +1,232 @@
+#include "ModalDriver.h"
+#include "TestRegistry.h"
+
+#include "MailingFixture.h"
+#include "TB/document/Document.h"
+#include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Settings.h"
+#include "TB/mailing/AutoInvoice.h"
+#include "TB/mailing/MailTemplate.h"
+#include "TB/mailing/gui/AutoInvoiceWindows.h"
+#include "TB/mailing/gui/GenAutoInvoice.h"
+#include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
+#include "TB/partners/Partner.h"
+#include "TB/shell/User.h"
+
+#include <QComboBox>
+#include <QLocale>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void clickRow(TB::AbstractItemListDlg& window, int row)
+{
+    const QModelIndex index = window.tviewItemList->model()->index(row, 0);
+    window.onSelectTableItem(index);
+}
+
+} // namespace
+
+// The windows of recurring definitions and of the invoice from delivery notes.
+class MailingWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Docs::setUpCompany();
+        TB::initUserRightNames();
+        recorder = std::make_unique<MessageRecorder>();
+    }
+    void cleanup()
+    {
+        TB::InvoiceFromDeliveryNotesDialog::setEditorOpener(nullptr);
+        TB::GenAutoInvoice::setFolderChooser(nullptr);
+        TB::GenAutoInvoice::setCopyWriter(nullptr);
+        recorder.reset();
+        Docs::tearDown();
+    }
+
+    // New with the checks of the editor, then a definition appended to the list without a reload.
+    void newDefinition()
+    {
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Mailing::PartnerSpec supplier;
+        supplier.name = QStringLiteral("Szállító Zrt.");
+        supplier.type = TB::Partner::Supplier;
+        Mailing::partner(supplier);
+        const int buyer = Mailing::partner(QStringLiteral("Vevő Kft."));
+        const int pattern = Mailing::pattern(QStringLiteral("Bérlet"));
+        Mailing::definition(buyer, pattern, 1, QDate(2024, 5, 1));
+
+        TB::AutoInvoiceItemListDlg window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Auto Document List"));
+        QVERIFY(window.btnNew->isEnabled());
+        QCOMPARE(window.tviewItemList->model()->rowCount(), 1);
+        QCOMPARE(window.tviewItemList->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Next generatoin"));
+
+        QStringList customers;
+        ModalDriver driver([&](TB::AbstractItemEditorDlg* dialog) {
+            QAbstractItemModel* model = dialog->tviewItemEditor->model();
+            std::unique_ptr<QWidget> editor(
+                dialog->tviewItemEditor->itemDelegate()->createEditor(dialog, QStyleOptionViewItem(), model->index(0, 0)));
+            auto* combo = qobject_cast<QComboBox*>(editor.get());
+            for (int i = 0; combo && i < combo->count(); ++i)
+                customers << combo->itemText(i);
+            pressOk(dialog);
+            setField(dialog, 0, buyer, Qt::UserRole);
+            pressOk(dialog);
+            QVERIFY(!model->setData(model->index(1, 0), pattern + 1000, Qt::UserRole));
+            setField(dialog, 1, pattern, Qt::UserRole);
+            setField(dialog, 2, QStringLiteral("R-1"));
+            setField(dialog, 5, 2, Qt::UserRole);
+            setField(dialog, 6, QDate(2025, 3, 17));
+            pressOk(dialog);
+        });
+        window.onAddItem();
+        QCOMPARE(driver.titles, QStringList{QStringLiteral("Auto Document editor")});
+        QCOMPARE(customers, QStringList{QStringLiteral("Vevő Kft.")});
+        QCOMPARE(recorder->messages.size(), 2);
+        QCOMPARE(recorder->messages.at(0).text, QStringLiteral("You should select a customer!"));
+        QCOMPARE(recorder->messages.at(1).text, QStringLiteral("You should select an invoice pattern!"));
+        QAbstractItemModel* list = window.tviewItemList->model();
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->index(1, 2).data().toString(), QStringLiteral("R-1"));
+        QCOMPARE(list->index(1, 5).data().toString(), QStringLiteral("Quarterly"));
+        QCOMPARE(list->index(1, 6).data().toString(), QLocale().toString(QDate(2025, 3, 1), QStringLiteral("yyyy. MMMM")));
+        QCOMPARE(
+            Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FSZLAGYAKORISAG, FUSER FROM TAUTOBIZONYLAT WHERE FSZLARENDSZAM = ?"),
+                       {QStringLiteral("R-1")}),
+            QStringList{QStringLiteral("2025-03-01|2|anna")});
+
+        // Deleted elsewhere: the delete says so and the row stays.
+        Docs::exec(QStringLiteral("DELETE FROM TAUTOBIZONYLAT"));
+        clickRow(window, 1);
+        recorder->answers << TB::Button::Yes;
+        window.onDeleteItem();
+        QVERIFY(recorder->contains(QStringLiteral("The definition no longer exists")));
+        QCOMPARE(list->rowCount(), 2);
+    }
+
+    // Without the right to documents nothing can be changed.
+    void withoutRight()
+    {
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TB::currentUser = TB::User(QStringLiteral("olvaso"), QString(), QString(), QStringLiteral("Query"));
+        TB::AutoInvoiceItemListDlg window;
+        QVERIFY(!window.btnNew->isEnabled());
+        QVERIFY(!window.btnEdit->isEnabled());
+        QVERIFY(!window.btnDelete->isEnabled());
+        TB::AutoInvoiceItemEditorDlg editor;
+        QVERIFY(!editor.buttonBox->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+
+    // One partner with open notes: shown at once, all ticked; unticking lowers the sums; Next
+    // hands the invoice of the ticked notes to the editor.
+    void deliveryNotesDialog()
+    {
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const int zeta = Mailing::partner(QStringLiteral("Zéta Bt."));
+        for (double price : {1234.56, 100.0}) {
+            TB::Document note = Docs::ofKind(TB::Document::BusinessDocument, TB::Document::DeliveryNote);
+            note.customer().id = zeta;
+            note.items().clear();
+            note.items().append(Docs::line(QStringLiteral("Gyertya"), price, 1));
+            QVERIFY(Docs::save(note));
+        }
+        QWidget parent;
+        TB::InvoiceFromDeliveryNotesDialog* dialog = TB::InvoiceFromDeliveryNotesDialog::instance(&parent);
+        QCOMPARE(TB::InvoiceFromDeliveryNotesDialog::instance(nullptr), dialog);
+        QList<TB::Document> opened;
+        TB::InvoiceFromDeliveryNotesDialog::setEditorOpener(
+            [&opened](TB::InvoiceFromDeliveryNotesDialog*, const TB::Document& invoice) { opened << invoice; });
+        dialog->start();
+        QCOMPARE(dialog->comboBoxPartner->currentText(), QStringLiteral("Zéta Bt."));
+        QAbstractItemModel* model = dialog->tableViewDeliveryNotes->model();
+        QVERIFY(model);
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("1235.00"));
+        QCOMPARE(dialog->doubleSpinBoxDEliveryNoteSumNet->value(), 1335.0);
+        QVERIFY(dialog->toolButtonNext->isEnabled());
+        model->setData(model->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
+        QCOMPARE(dialog->doubleSpinBoxDEliveryNoteSumNet->value(), 1235.0);
+        dialog->on_toolButtonNext_clicked();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).items().size(), 1);
+        QCOMPARE(opened.at(0).customer().id, zeta);
+        QCOMPARE(dialog->deliveryNotes().size(), 1);
+
+        // The editor's save marks the note inside its transaction.
+        {
+            TB::DBConnection::Transaction transaction(TB::mainDbConnection);
+            QString error;
+            QVERIFY2(dialog->markDeliveryNotesInvoiced(TB::mainDatabase(), error), qPrintable(error));
+            QVERIFY(transaction.commit());
+        }
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSTATUS FROM TBIZONYLATFEJ WHERE FBIZTIP = 2 ORDER BY FAZONOSITO")),
+                 (QStringList{QStringLiteral("4"), QStringLiteral("0")}));
+        delete dialog;
+    }
+
+    // The generation window: this month's definitions listed; Generate asks, takes a folder and
+    // makes the invoices.
+    void generationWindow()
+    {
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Mailing::companyAsSeller();
+        const int buyer = Mailing::partner(QStringLiteral("Vevő Kft."));
+        const int pattern = Mailing::pattern(QStringLiteral("Bérlet"));
+        Mailing::definition(buyer, pattern, 2, QDate(2024, 3, 1));
+        Mailing::definition(buyer, pattern, 1, QDate(2024, 4, 1));
+
+        TB::GenAutoInvoice window(nullptr);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Generate Auto Documents"));
+        const TB::GenerationConditions conditions = window.searchPanel()->conditions();
+        QVERIFY(conditions.byYear && conditions.byMonth && !conditions.byCustomer && !conditions.byPattern);
+        QCOMPARE(conditions.year, 2024);
+        QCOMPARE(conditions.month, 3);
+        window.searchPanel()->onClickRefresh();
+        QTableWidget* table = window.searchPanel()->twResult;
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->columnCount(), 9);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Vevő Kft."));
+        QCOMPARE(table->item(0, 5)->text(), QStringLiteral("Quarterly"));
+        QCOMPARE(table->item(0, 8)->text(), QStringLiteral("anna"));
+
+        // Neither output ticked: nothing happens, not even the question.
+        window.cbToFile->setChecked(false);
+        window.cbToPrinter->setChecked(false);
+        window.onOnGenerate();
+        QVERIFY(recorder->messages.isEmpty());
+
+        QTemporaryDir folder;
+        QStringList written;
+        TB::GenAutoInvoice::setFolderChooser([&folder](QWidget*, const QString&) { return folder.path(); });
+        TB::GenAutoInvoice::setCopyWriter(
+            [&written](QWidget*, const TB::Document& invoice, int copy, const TB::GenerationOptions& options) {
+                written << TB::documentFileName(invoice, options.outputFolder, copy, QStringLiteral("pdf"));
+            });
+        window.cbToFile->setChecked(true);
+        recorder->answers << TB::Button::Yes;
+        window.onOnGenerate();
+        QCOMPARE(recorder->messages.size(), 1);
+        QCOMPARE(recorder->messages.at(0).text, QStringLiteral("Do you want to generate the selected auto invoices?"));
+        QCOMPARE(written, QStringList{folder.path() + QStringLiteral("/SZ_2024_00001_01.pdf")});
+        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
+    }
+
+private:
+    std::unique_ptr<MessageRecorder> recorder;
+};
+
+TB_REGISTER_TEST(MailingWindowsTest)
+#include "tst_MailingWindows.moc"

@@ -1,0 +1,355 @@
+#include "TestRegistry.h"
+#include "TestServers.h"
+
+#include "MailingFixture.h"
+#include "TB/document/Document.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/mailing/MailTemplate.h"
+#include "TB/partners/Partner.h"
+#include "TB/partners/PartnerList.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+using TB::InvoiceMailTemplate;
+
+namespace {
+
+const int partnerId = 7;
+
+// A server that accepts connections and never greets: each connection attempt is counted.
+struct SilentServer
+{
+    QTcpServer server;
+    SilentServer() { server.listen(QHostAddress::LocalHost); }
+    int connections()
+    {
+        int count = 0;
+        while (server.waitForNewConnection(200)) {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++count;
+                socket->abort();
+                delete socket;
+            }
+        }
+        return count;
+    }
+};
+
+TB::Document invoice(const QString& customerName)
+{
+    TB::Document document = Docs::invoice(2);
+    document.setSerialNumber(15);
+    document.setNumberPrefix(QStringLiteral("SZ"));
+    document.setIssueDate(QDate(2024, 3, 5));
+    document.customer().id = partnerId;
+    document.customer().name = customerName;
+    return document;
+}
+
+TB::Partner customer(int notifications, const QString& email = QStringLiteral("alfa@example.hu"))
+{
+    TB::Partner partner;
+    partner.setId(partnerId);
+    partner.setName(QStringLiteral("Alfa Kft."));
+    partner.setEmail(email);
+    partner.setNotifications(notifications);
+    return partner;
+}
+
+void useServer(int port)
+{
+    TB::settings.setSmtpEnableAutoSending(true);
+    TB::settings.setSmtpServer(QStringLiteral("127.0.0.1"));
+    TB::settings.setSmtpPort(port);
+    TB::settings.setSmtpConnectionType(SmtpClient::TcpConnection);
+    TB::settings.setSmtpUsername(QString());
+    TB::settings.email = QStringLiteral("szamla@faggyu.hu");
+    TB::settings.companyName = QStringLiteral("Faggyú Kft.");
+}
+
+int closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+QJsonObject receivedMessage(const QString& marker)
+{
+    const QDir dir(TestServers::env("TB_SMTP_MAILDIR"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+        if (record.value(QStringLiteral("subject")).toString().contains(marker))
+            return record;
+    }
+    return QJsonObject();
+}
+
+bool writeFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+}
+
+} // namespace
+
+// The notification mail of an invoice: when it goes, what it holds, and what stops it.
+class NotificationMailTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Docs::setUpCompany();
+        ini = std::make_unique<Mailing::IniFile>();
+        recorder = std::make_unique<MessageRecorder>();
+        InvoiceMailTemplate::setWaitTimeout(300);
+        TB::settings.setMailTemplateDir(QStringLiteral(TB_SOURCE_DIR "/templates/mail"));
+        pdfCalls = 0;
+        InvoiceMailTemplate::setPdfMaker([this](QWidget*, const TB::Document&, const QString& path) {
+            ++pdfCalls;
+            lastPdf = path;
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n% test\n") > 0;
+        });
+    }
+    void cleanup()
+    {
+        InvoiceMailTemplate::setPdfMaker(nullptr);
+        InvoiceMailTemplate::setWaitTimeout(0);
+        recorder.reset();
+        ini.reset();
+        Docs::tearDown();
+    }
+
+    // Only a mail that applies connects: then exactly three attempts at a server that never greets.
+    void applicability_data()
+    {
+        QTest::addColumn<bool>("sending");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<int>("notifications");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("answer"); // 0: not asked
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("sending off") << false << 1 << true << 3 << 1 << 0 << 0;
+        QTest::newRow("delivery note") << true << 2 << true << 3 << 1 << 0 << 0;
+        QTest::newRow("customer not listed") << true << 1 << false << 3 << 1 << 0 << 0;
+        QTest::newRow("reminders only, new invoice") << true << 1 << true << 2 << 1 << 0 << 0;
+        QTest::newRow("none, reminder") << true << 1 << true << 0 << 2 << 0 << 0;
+        QTest::newRow("both, reminder") << true << 1 << true << 3 << 2 << 0 << 3;
+        QTest::newRow("new invoice, answered No") << true << 1 << true << 1 << 1 << int(TB::Button::No) << 0;
+        QTest::newRow("new invoice, answered Yes") << true << 1 << true << 1 << 1 << int(TB::Button::Yes) << 3;
+    }
+    void applicability()
+    {
+        QFETCH(bool, sending);
+        QFETCH(int, type);
+        QFETCH(bool, listed);
+        QFETCH(int, notifications);
+        QFETCH(int, kind);
+        QFETCH(int, answer);
+        QFETCH(int, attempts);
+        SilentServer server;
+        useServer(server.server.serverPort());
+        TB::settings.setSmtpEnableAutoSending(sending);
+        TB::Document document = invoice(QStringLiteral("Alfa Kft."));
+        document.setType(type);
+        TB::PartnerList partners;
+        if (listed)
+            partners.append(customer(notifications));
+        if (answer)
+            recorder->answers << answer;
+        InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        QString error = QStringLiteral("untouched");
+        const bool result = mail.sendMail(nullptr, kind, answer != 0, error);
+        QCOMPARE(server.connections(), attempts);
+        QCOMPARE(result, attempts == 0);
+        QCOMPARE(error, attempts == 0 ? QStringLiteral("untouched") : QStringLiteral("Failed to connect to host : 127.0.0.1"));
+        QCOMPARE(recorder->messages.size(), answer ? 1 : 0);
+        if (answer)
+            QCOMPARE(recorder->messages.at(0).text,
+                     QStringLiteral("Do you want to send the notification to the partner? \nAlfa Kft."));
+        QCOMPARE(pdfCalls, attempts == 0 ? 0 : 1);
+    }
+
+    // What refuses a mail before anything is sent.
+    void refused_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<bool>("templates");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("header in the address") << "a@b.hu\r\nBcc: x@y"
+                                               << "" << true << "Invalid e-mail address: a@b.hu Bcc: x@y";
+        QTest::newRow("angle brackets") << "<a@b.hu>"
+                                        << "" << true << "Invalid e-mail address: <a@b.hu>";
+        QTest::newRow("two copies") << "a@b.hu"
+                                    << "c@d.hu, e@f.hu" << true << "Invalid e-mail address: c@d.hu, e@f.hu";
+        QTest::newRow("copy with semicolon") << "a@b.hu"
+                                             << "c@d.hu;e@f.hu" << true << "Invalid e-mail address: c@d.hu;e@f.hu";
+        QTest::newRow("no address") << ""
+                                    << "" << true << "The partner Alfa Kft. asked for notifications but has no e-mail address";
+        QTest::newRow("no templates") << "a@b.hu"
+                                      << "" << false << "Mail template not found: %1/new_invoice.subject.txt";
+    }
+    void refused()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, copy);
+        QFETCH(bool, templates);
+        QFETCH(QString, error);
+        SilentServer server;
+        useServer(server.server.serverPort());
+        TB::settings.setSmtpMailCopy(copy);
+        QTemporaryDir empty;
+        if (!templates)
+            TB::settings.setMailTemplateDir(empty.path());
+        TB::Document document = invoice(QStringLiteral("Alfa Kft."));
+        TB::PartnerList partners;
+        partners.append(customer(1, email));
+        InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        QString text;
+        QVERIFY(!mail.sendMail(nullptr, 1, false, text));
+        QCOMPARE(text, error.contains(QLatin1String("%1")) ? error.arg(empty.path()) : error);
+        QCOMPARE(server.connections(), 0);
+        QCOMPARE(pdfCalls, 0);
+    }
+
+    // A server that is not there.
+    void unreachable()
+    {
+        useServer(closedPort());
+        TB::Document document = invoice(QStringLiteral("Alfa Kft."));
+        TB::PartnerList partners;
+        partners.append(customer(1));
+        InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        QString error;
+        QVERIFY(!mail.sendMail(nullptr, 1, false, error));
+        QCOMPARE(error, QStringLiteral("Failed to connect to host : 127.0.0.1"));
+        QVERIFY(!QFileInfo::exists(QFileInfo(lastPdf).absolutePath()));
+    }
+
+    // The mail as the server received it.
+    void composition_data()
+    {
+        QTest::addColumn<QString>("customerName");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("bodyName");
+        QTest::newRow("markup in the name, copy") << "Kovács & Fia <Kft>"
+                                                  << "konyveles@faggyu.hu"
+                                                  << "Kovács &amp; Fia &lt;Kft&gt;";
+        QTest::newRow("a key in the name, no copy") << "%datum% Bt."
+                                                    << ""
+                                                    << "%datum% Bt.";
+    }
+    void composition()
+    {
+        QFETCH(QString, customerName);
+        QFETCH(QString, copy);
+        QFETCH(QString, bodyName);
+        const QString skip = TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_PLAIN_PORT", "TB_SMTP_MAILDIR"});
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        useServer(TestServers::env("TB_SMTP_PLAIN_PORT").toInt());
+        TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
+        TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
+        TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
+        TB::settings.setSmtpMailCopy(copy);
+        InvoiceMailTemplate::setWaitTimeout(10000);
+        const QString marker = QUuid::createUuid().toString(QUuid::Id128).left(10);
+        QTemporaryDir folder;
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("new_invoice.subject.txt")),
+                          QStringLiteral("Számla %SorSzam% %DATUM% – %ugyfelNEV% ") + marker + QLatin1Char('\n')));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("new_invoice.body.html")),
+                          QStringLiteral("<p>Kedves %UgyfelNev%!</p><p>%sorszam% % sorszam % %ismeretlen%</p>")));
+        TB::settings.setMailTemplateDir(folder.path());
+
+        TB::Document document = invoice(customerName);
+        TB::PartnerList partners;
+        partners.append(customer(1));
+        InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        QString error;
+        QVERIFY2(mail.sendMail(nullptr, 1, false, error), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(QFileInfo(lastPdf).absolutePath()));
+
+        QJsonObject record;
+        for (int i = 0; i < 50 && record.isEmpty(); ++i) {
+            record = receivedMessage(marker);
+            if (record.isEmpty())
+                QTest::qWait(100);
+        }
+        QVERIFY(!record.isEmpty());
+        QCOMPARE(record.value(QStringLiteral("subject")).toString(),
+                 QStringLiteral("Számla SZ 2024/00015 2024.03.05. – %1 %2").arg(customerName, marker));
+        QCOMPARE(record.value(QStringLiteral("fromAddress")).toString(), QStringLiteral("szamla@faggyu.hu"));
+        QCOMPARE(record.value(QStringLiteral("fromName")).toString(), QStringLiteral("Faggyú Kft."));
+        QCOMPARE(record.value(QStringLiteral("toNames")).toArray().at(0).toString(), customerName);
+        QStringList recipients;
+        for (const QJsonValue& v : record.value(QStringLiteral("rcptTos")).toArray())
+            recipients << v.toString();
+        QStringList expected{QStringLiteral("alfa@example.hu")};
+        if (!copy.isEmpty())
+            expected << copy;
+        QCOMPARE(recipients, expected);
+        QVERIFY(!record.value(QStringLiteral("bccHeader")).toBool());
+        const QJsonArray parts = record.value(QStringLiteral("parts")).toArray();
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts.at(0).toObject().value(QStringLiteral("contentType")).toString(), QStringLiteral("text/html"));
+        QString html = parts.at(0).toObject().value(QStringLiteral("text")).toString().trimmed();
+        QCOMPARE(html, QStringLiteral("<!DOCTYPE html><html><head></head><body><p>Kedves %1!</p><p>SZ 2024/00015 % sorszam % "
+                                      "%ismeretlen%</p></body></html>")
+                           .arg(bodyName));
+        const QJsonObject pdf = parts.at(1).toObject();
+        QCOMPARE(pdf.value(QStringLiteral("contentType")).toString(), QStringLiteral("application/pdf"));
+        QCOMPARE(pdf.value(QStringLiteral("filename")).toString(), QStringLiteral("SZ_2024_00015_03.pdf"));
+        QCOMPARE(pdf.value(QStringLiteral("sha256")).toString(),
+                 QString::fromLatin1(QCryptographicHash::hash("%PDF-1.4\n% test\n", QCryptographicHash::Sha256).toHex()));
+    }
+
+    // The shipped templates hold every placeholder of an invoice mail and nothing unreplaced.
+    void shippedTemplates_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("new invoice") << "new_invoice";
+        QTest::newRow("payment reminder") << "payment_reminder";
+    }
+    void shippedTemplates()
+    {
+        QFETCH(QString, name);
+        TB::settings.companyName = QStringLiteral("Faggyú Kft.");
+        TB::Document document = invoice(QStringLiteral("Alfa Kft."));
+        TB::PartnerList partners;
+        InvoiceMailTemplate mail(&document, &partners, name);
+        mail.initPlaceholders();
+        QCOMPARE(mail.load(), 0);
+        QVERIFY(mail.subject().contains(QStringLiteral("SZ 2024/00015")));
+        QVERIFY(mail.body().contains(QStringLiteral("Alfa Kft.")));
+        QVERIFY(mail.body().contains(QStringLiteral("2024.03.05.")));
+        QVERIFY(mail.body().contains(QStringLiteral("Faggyú Kft.")));
+        QVERIFY(!mail.subject().contains(QLatin1Char('%')) && !mail.body().contains(QLatin1Char('%')));
+    }
+
+private:
+    std::unique_ptr<MessageRecorder> recorder;
+    std::unique_ptr<Mailing::IniFile> ini;
+    int pdfCalls = 0;
+    QString lastPdf;
+};
+
+TB_REGISTER_TEST(NotificationMailTest)
+#include "tst_NotificationMail.moc"
