@@ -3266,6 +3266,18 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Cancel</source>
         <translation>Mégse</translation>
     </message>
+    <message>
+        <source>Automatic mail sending is switched off in the settings: no reminder was sent.</source>
+        <translation>Az automatikus levélküldés ki van kapcsolva a beállításokban: nem ment ki fizetési felszólítás.</translation>
+    </message>
+    <message>
+        <source>Do you really want to send reminders to your customers?</source>
+        <translation>Valóban fizetési felszólítást küld az ügyfeleinek?</translation>
+    </message>
+    <message>
+        <source>Sending reminders...</source>
+        <translation>Fizetési felszólítások küldése...</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentSqlQueryModel</name>
@@ -3625,6 +3637,13 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Information</source>
         <translation>Megjegyzés</translation>
+    </message>
+</context>
+<context>
+    <name>TB::PaymentReminders</name>
+    <message>
+        <source>%1 sent, %2 skipped</source>
+        <translation>%1 elküldve, %2 kihagyva</translation>
     </message>
 </context>
 </TS>

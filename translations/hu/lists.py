@@ -166,3 +166,13 @@ TEXTS.update({
     ("TB::ItemizedExport", "Item Gross value"): "Tétel bruttó",
     ("TB::ItemizedExport", "Information"): "Megjegyzés",
 })
+# Payment reminders
+TEXTS.update({
+    ("TB::DocumentListsDlg", "Automatic mail sending is switched off in the settings: no reminder was sent."):
+        "Az automatikus levélküldés ki van kapcsolva a beállításokban: nem ment ki fizetési felszólítás.",
+    ("TB::DocumentListsDlg", "Do you really want to send reminders to your customers?"):
+        "Valóban fizetési felszólítást küld az ügyfeleinek?",
+    ("TB::DocumentListsDlg", "Sending reminders..."): "Fizetési felszólítások küldése...",
+    ("TB::DocumentListsDlg", "Cancel"): "Mégsem",
+    ("TB::PaymentReminders", "%1 sent, %2 skipped"): "%1 elküldve, %2 kihagyva",
+})

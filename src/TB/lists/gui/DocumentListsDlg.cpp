@@ -10,6 +10,8 @@
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/ExportWriter.h"
 #include "TB/lists/ItemizedExport.h"
+#include "TB/lists/PaymentReminders.h"
+#include "TB/foundation/Settings.h"
 #include "TB/partners/PartnerList.h"
 
 #include <QAction>
@@ -111,6 +113,7 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     connect(btnPreviewPrint, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnPreviewPrint);
     connect(btnRefresh, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnRefresh);
     connect(this, &QMdiSubWindow::aboutToActivate, this, &DocumentListsDlg::scheduleRefresh);
+    connect(btn_SendPaymenReminder, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnSendPaymenReminder);
 
     for (int page = 0; page < PageCount; ++page) {
         QTableView* view = viewOf(page);
@@ -153,10 +156,8 @@ void DocumentListsDlg::updateActionAvailability()
     btnPreviewPrint->setEnabled(preview);
     btnPreviewPrint->setToolTip(preview ? QString() : tr("Printing is not available in this program yet."));
     const QString notYet = tr("Not available in this program yet.");
-    for (QWidget* control : {static_cast<QWidget*>(toolBtnOnlineInvoice), static_cast<QWidget*>(btn_SendPaymenReminder)}) {
-        control->setEnabled(false);
-        control->setToolTip(notYet);
-    }
+    toolBtnOnlineInvoice->setEnabled(false);
+    toolBtnOnlineInvoice->setToolTip(notYet);
 }
 
 DocumentSqlQueryModel& DocumentListsDlg::modelOf(int page)
@@ -581,6 +582,49 @@ void DocumentListsDlg::clickOnBtnExportItemizedInvoices()
                                                });
     if (!written && !error.isEmpty())
         showError(QStringLiteral("Export"), error);
+}
+
+void DocumentListsDlg::clickOnBtnSendPaymenReminder()
+{
+    if (!settings.isSmtpEnableAutoSending()) {
+        information(tr("Information"), tr("Automatic mail sending is switched off in the settings: no reminder was sent."));
+        return;
+    }
+    cb_PaymentDelays->setChecked(true);
+    twDocumentLists->setCurrentIndex(ClosedInvoices);
+    clickOnBtnRefresh();
+    if (!askYesNo(tr("Question"), tr("Do you really want to send reminders to your customers?"), Button::No))
+        return;
+    // Every overdue invoice of the filter, not only the rows the list model has fetched so far.
+    QSqlQuery query(mainDatabase());
+    query.setForwardOnly(true);
+    QString error;
+    if (!buildWhere(query, Document::Invoice, error, tailOf(ClosedInvoices)) || !query.exec()) {
+        showError(QStringLiteral("prepareQuery"), error.isEmpty() ? Statement::describe(query.lastError()) : error);
+        return;
+    }
+    QList<int> ids;
+    while (query.next())
+        ids << query.value(Id).toInt();
+    query.finish();
+    QProgressDialog progress(tr("Sending reminders..."), tr("Cancel"), 0, int(ids.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    QElapsedTimer shown;
+    shown.start();
+    const PaymentReminders::Outcome outcome =
+        PaymentReminders::send(mainDatabase(), ids, partnerList, this, [&](int done, int total) {
+            // At most ten updates a second.
+            if (shown.elapsed() >= 100 || done == total) {
+                progress.setValue(done);
+                shown.restart();
+            }
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    if (!outcome.error.isEmpty())
+        critical(tr("Critical error"), outcome.error + QLatin1Char('\n') + PaymentReminders::summary(outcome));
+    else
+        information(tr("Information"), PaymentReminders::summary(outcome));
 }
 
 } // namespace TB

@@ -88,6 +88,7 @@ public Q_SLOTS:
     void clickOnTableView(const QModelIndex& index);
     void doubleClickOnTableView(const QModelIndex& index);
     void clickOnBtnExportItemizedInvoices();
+    void clickOnBtnSendPaymenReminder();
 
 private:
     bool refreshPage(int page, QString& error);
