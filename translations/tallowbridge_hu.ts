@@ -132,6 +132,25 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>AutoDocs</name>
+    <message>
+        <source>The definition no longer exists</source>
+        <translation>Az ismétlődő számla definíciója már nem létezik</translation>
+    </message>
+    <message>
+        <source>The database gave the new definition no key</source>
+        <translation>Az adatbázis nem adott azonosítót az új definíciónak</translation>
+    </message>
+    <message>
+        <source>Auto Document List</source>
+        <translation>Ismétlődő számlák listája</translation>
+    </message>
+    <message>
+        <source>Auto Document editor</source>
+        <translation>Ismétlődő számla szerkesztése</translation>
+    </message>
+</context>
+<context>
     <name>Basic</name>
     <message>
         <source>Critical error</source>
@@ -297,6 +316,62 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Empty result!</source>
         <translation>Üres eredmény!</translation>
     </message>
+    <message>
+        <source> - Undefined - </source>
+        <translation> - Nincs megadva - </translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Minta</translation>
+    </message>
+    <message>
+        <source>Registration Id/Code</source>
+        <translation>Rendszám/azonosító</translation>
+    </message>
+    <message>
+        <source>Order Id</source>
+        <translation>Megrendelésszám</translation>
+    </message>
+    <message>
+        <source>Reference number</source>
+        <translation>Hivatkozási szám</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Gyakoriság</translation>
+    </message>
+    <message>
+        <source>Next generatoin</source>
+        <translation>Következő számlázás</translation>
+    </message>
+    <message>
+        <source>The partner %1 asked for notifications but has no e-mail address</source>
+        <translation>%1 partner értesítést kért, de nincs megadva e-mail címe</translation>
+    </message>
+    <message>
+        <source>Mail template not found: %1</source>
+        <translation>A levélsablon nem található: %1</translation>
+    </message>
+    <message>
+        <source>Invalid e-mail address: %1</source>
+        <translation>Érvénytelen e-mail cím: %1</translation>
+    </message>
+    <message>
+        <source>Failed to connect to host</source>
+        <translation>Nem sikerült kapcsolódni a kiszolgálóhoz</translation>
+    </message>
+    <message>
+        <source>Failed to login</source>
+        <translation>Nem sikerült bejelentkezni</translation>
+    </message>
+    <message>
+        <source>Failed to send mail</source>
+        <translation>Nem sikerült elküldeni a levelet</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -461,6 +536,22 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>The invoice could not be queued for reporting.</source>
         <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
+    </message>
+    <message>
+        <source>Inv</source>
+        <translation>Szla</translation>
+    </message>
+    <message>
+        <source>Normal invoice</source>
+        <translation>Normál számla</translation>
+    </message>
+    <message>
+        <source>Cancelled invoice</source>
+        <translation>Sztornózott számla</translation>
+    </message>
+    <message>
+        <source>Invoice to refir</source>
+        <translation>Sztornó számla</translation>
     </message>
     <message>
         <source>No folder is set for the automatic output files.</source>
@@ -964,6 +1055,101 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>DocumentListsDlg</name>
+    <message>
+        <source>Document Lists</source>
+        <translation>Bizonylatlisták</translation>
+    </message>
+    <message>
+        <source>Closed invoices</source>
+        <translation>Lezárt számlák</translation>
+    </message>
+    <message>
+        <source>Opened invoices</source>
+        <translation>Nyitott számlák</translation>
+    </message>
+    <message>
+        <source>Closed business documents</source>
+        <translation>Lezárt bizonylatok</translation>
+    </message>
+    <message>
+        <source>Opened business documents</source>
+        <translation>Nyitott bizonylatok</translation>
+    </message>
+    <message>
+        <source>Patterns</source>
+        <translation>Minták</translation>
+    </message>
+    <message>
+        <source>Net Price</source>
+        <translation>Nettó ár</translation>
+    </message>
+    <message>
+        <source>VAT Value</source>
+        <translation>ÁFA érték</translation>
+    </message>
+    <message>
+        <source>Brutto price</source>
+        <translation>Bruttó ár</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Időszak</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Only overdue bills</source>
+        <translation>Csak a lejárt számlák</translation>
+    </message>
+    <message>
+        <source>Preview &amp;&amp; Print</source>
+        <translation>Előnézet és nyomtatás</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Betöltés</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Kifizetve</translation>
+    </message>
+    <message>
+        <source>Copy As...</source>
+        <translation>Másolás mint...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Cancel invoice</source>
+        <translation>Sztornó</translation>
+    </message>
+    <message>
+        <source>NAV Online Invoice</source>
+        <translation>NAV Online Számla</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportálás</translation>
+    </message>
+    <message>
+        <source>Send Payment reminder</source>
+        <translation>Fizetési felszólítás küldése</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Frissítés</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+</context>
+<context>
     <name>FirstAdminDlg</name>
     <message>
         <source>First administrator</source>
@@ -984,6 +1170,55 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>Password again:</source>
         <translation>Jelszó újra:</translation>
+    </message>
+</context>
+<context>
+    <name>GenAutoInvoicesDlg</name>
+    <message>
+        <source>Generate Auto Documents</source>
+        <translation>Ismétlődő számlák elkészítése</translation>
+    </message>
+    <message>
+        <source>To File (PDF, XML)</source>
+        <translation>Fájlba (PDF, XML)</translation>
+    </message>
+    <message>
+        <source>To Printer</source>
+        <translation>Nyomtatóra</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Elkészítés</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+</context>
+<context>
+    <name>GetPartnerResultPage</name>
+    <message>
+        <source>NAV partner data query result</source>
+        <translation>A NAV partneradat-lekérdezés eredménye</translation>
+    </message>
+    <message>
+        <source>NAV data query results</source>
+        <translation>A NAV adatlekérdezés eredménye</translation>
+    </message>
+</context>
+<context>
+    <name>GetPartnerTaxNumber</name>
+    <message>
+        <source>Please enter the partner's taxnumber</source>
+        <translation>Adja meg a partner adószámát</translation>
+    </message>
+    <message>
+        <source>Enter your partner's tax number</source>
+        <translation>A partner adószáma</translation>
+    </message>
+    <message>
+        <source>99999999-9-99;_</source>
+        <translation>99999999-9-99;_</translation>
     </message>
 </context>
 <context>
@@ -1056,6 +1291,45 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>InvoiceFromDeliveryNotesDialog</name>
+    <message>
+        <source>Generate invoice from delivery notes</source>
+        <translation>Számla szállítólevelekből</translation>
+    </message>
+    <message>
+        <source>Partner:</source>
+        <translation>Partner:</translation>
+    </message>
+    <message>
+        <source>Non invoiced delivery notes:</source>
+        <translation>Számlázatlan szállítólevelek:</translation>
+    </message>
+    <message>
+        <source>Net:</source>
+        <translation>Nettó:</translation>
+    </message>
+    <message>
+        <source>Tax:</source>
+        <translation>ÁFA:</translation>
+    </message>
+    <message>
+        <source>Gross</source>
+        <translation>Bruttó</translation>
+    </message>
+    <message>
+        <source>Selected:</source>
+        <translation>Kijelölve:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégsem</translation>
+    </message>
+    <message>
+        <source>Generate invoice from the selected delivery notes</source>
+        <translation>Számla készítése a kijelölt szállítólevelekből</translation>
+    </message>
+</context>
+<context>
     <name>KM::PrintJob</name>
     <message>
         <source>The document could not be loaded.</source>
@@ -1122,6 +1396,13 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>Válasszon!</source>
         <translation>Válasszon!</translation>
+    </message>
+</context>
+<context>
+    <name>ListboxDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Választás</translation>
     </message>
 </context>
 <context>
@@ -1283,6 +1564,10 @@ Do you want to go on with new keys? The stored passwords and keys will then have
     <message>
         <source>The connection to the database is lost; the program reconnects by itself. Try again in a few seconds.</source>
         <translation>Megszakadt a kapcsolat az adatbázissal; a program magától újrakapcsolódik. Néhány másodperc múlva próbálja újra.</translation>
+    </message>
+    <message>
+        <source>No database was chosen, so the program stops. Start it again to choose a database.</source>
+        <translation>Nem választott adatbázist, ezért a program leáll. Indítsa újra, és válasszon adatbázist.</translation>
     </message>
 </context>
 <context>
@@ -1458,6 +1743,52 @@ Do you want to go on with new keys? The stored passwords and keys will then have
     <message>
         <source>Import invoices</source>
         <translation>Számlák importálása</translation>
+    </message>
+</context>
+<context>
+    <name>NewPartnerFromTaxNumberWizard</name>
+    <message>
+        <source>Add partners by tax number</source>
+        <translation>Partner felvétele adószám alapján</translation>
+    </message>
+</context>
+<context>
+    <name>Order</name>
+    <message>
+        <source>Unknown import state: %1</source>
+        <translation>Ismeretlen importálási állapot: %1</translation>
+    </message>
+    <message>
+        <source>Order %1 is no longer ready to import</source>
+        <translation>A(z) %1 megrendelés már nem importálható</translation>
+    </message>
+    <message>
+        <source>Invalid customer id: %1</source>
+        <translation>Érvénytelen vevőazonosító: %1</translation>
+    </message>
+    <message>
+        <source>Invalid currency code: %1</source>
+        <translation>Érvénytelen pénznemkód: %1</translation>
+    </message>
+    <message>
+        <source>Invalid VAT percent code: %1</source>
+        <translation>Érvénytelen ÁFA-kulcs: %1</translation>
+    </message>
+    <message>
+        <source>Invalid exchange rate: %1</source>
+        <translation>Érvénytelen árfolyam: %1</translation>
+    </message>
+    <message>
+        <source>Order %1: the invoice number %2 could not be written back: %3</source>
+        <translation>A(z) %1 megrendeléshez a(z) %2 számlaszámot nem sikerült visszaírni: %3</translation>
+    </message>
+    <message>
+        <source>Order %1: the imported state could not be written back: %2</source>
+        <translation>A(z) %1 megrendelés importált állapotát nem sikerült visszaírni: %2</translation>
+    </message>
+    <message>
+        <source>Order %1: the PDF of invoice %2 could not be written: %3</source>
+        <translation>A(z) %1 megrendelésből készült %2 számla PDF-fájlját nem sikerült kiírni: %3</translation>
     </message>
 </context>
 <context>
@@ -1797,6 +2128,21 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <translation>Kritikus hiba</translation>
     </message>
     <message>
+        <source>Normal document</source>
+        <comment>Document</comment>
+        <translation>Normál bizonylat</translation>
+    </message>
+    <message>
+        <source>Cancelled document</source>
+        <comment>Document</comment>
+        <translation>Sztornózott bizonylat</translation>
+    </message>
+    <message>
+        <source>Document to refir</source>
+        <comment>Document</comment>
+        <translation>Sztornó bizonylat</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>Hiba</translation>
     </message>
@@ -1857,6 +2203,20 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source> door</source>
         <translation> ajtó</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Search Documents</source>
+        <translation>Bizonylatok keresése</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDlg</name>
+    <message>
+        <source>Search</source>
+        <translation>Keresés</translation>
     </message>
 </context>
 <context>
@@ -1939,6 +2299,17 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
 </context>
 <context>
+    <name>TB::AutoInvoiceItemEditorDlg</name>
+    <message>
+        <source>You should select a customer!</source>
+        <translation>Válasszon vevőt!</translation>
+    </message>
+    <message>
+        <source>You should select an invoice pattern!</source>
+        <translation>Válasszon számlamintát!</translation>
+    </message>
+</context>
+<context>
     <name>TB::ConnSettingsDlg</name>
     <message>
         <source>Please choose the database file</source>
@@ -1978,10 +2349,6 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <translation>A szállítólevelek számlázása még nem érhető el.</translation>
     </message>
     <message>
-        <source>the output files cannot be written yet</source>
-        <translation>a kimeneti fájlok még nem írhatók</translation>
-    </message>
-    <message>
         <source>Document saving was aborted by the user!</source>
         <translation>A bizonylat mentését a felhasználó megszakította!</translation>
     </message>
@@ -2010,10 +2377,6 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Printing of all pages was correct?</source>
         <translation>Minden oldal nyomtatása rendben volt?</translation>
-    </message>
-    <message>
-        <source>The print count of the document was changed meanwhile.</source>
-        <translation>A bizonylat nyomtatásszámát közben megváltoztatták.</translation>
     </message>
     <message>
         <source>Format of the document is invalid!</source>
@@ -2194,6 +2557,510 @@ sor: %2</translation>
     </message>
 </context>
 <context>
+    <name>TB::DocumentListActions</name>
+    <message>
+        <source>The document was changed on another workstation. The list is refreshed.</source>
+        <translation>A bizonylatot közben egy másik munkaállomáson módosították. A lista frissül.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::DocumentListsDlg</name>
+    <message>
+        <source>Critical error</source>
+        <translation>Súlyos hiba</translation>
+    </message>
+    <message>
+        <source>Invoice</source>
+        <translation>Számla</translation>
+    </message>
+    <message>
+        <source>Business document</source>
+        <translation>Bizonylat</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Minta</translation>
+    </message>
+    <message>
+        <source>The document editor is not available in this program yet.</source>
+        <translation>A bizonylatszerkesztő még nem része a programnak.</translation>
+    </message>
+    <message>
+        <source>Printing is not available in this program yet.</source>
+        <translation>A nyomtatás még nem része a programnak.</translation>
+    </message>
+    <message>
+        <source>Not available in this program yet.</source>
+        <translation>Még nem része a programnak.</translation>
+    </message>
+    <message>
+        <source>Opened invoice</source>
+        <translation>Nyitott számla</translation>
+    </message>
+    <message>
+        <source>Finished business documents</source>
+        <translation>Lezárt bizonylatok</translation>
+    </message>
+    <message>
+        <source>Opened business documents</source>
+        <translation>Nyitott bizonylatok</translation>
+    </message>
+    <message>
+        <source>Document patterns</source>
+        <translation>Bizonylatminták</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Unable to retrive document:
+%1</source>
+        <translation>A bizonylat nem olvasható be:
+%1</translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation>Nem engedélyezett</translation>
+    </message>
+    <message>
+        <source>The storno documents cannot copied!
+
+Please copy the original document!</source>
+        <translation>A sztornó bizonylat nem másolható!
+
+Az eredeti bizonylatot másolja!</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>Do you really want to cancel the selected document?</source>
+        <translation>Valóban sztornózza a kiválasztott bizonylatot?</translation>
+    </message>
+    <message>
+        <source>Invoice To refit: </source>
+        <translation>Sztornó számla: </translation>
+    </message>
+    <message>
+        <source>Do you really want to delete the selected document?</source>
+        <translation>Valóban törli a kiválasztott bizonylatot?</translation>
+    </message>
+    <message>
+        <source>This document is already payed!</source>
+        <translation>A bizonylat már ki van fizetve!</translation>
+    </message>
+    <message>
+        <source>This document is not an invoice!</source>
+        <translation>A bizonylat nem számla!</translation>
+    </message>
+    <message>
+        <source>This document is cancelled!</source>
+        <translation>A bizonylatot sztornózták!</translation>
+    </message>
+    <message>
+        <source>This document is created to refit!</source>
+        <translation>A bizonylat sztornó számla!</translation>
+    </message>
+    <message>
+        <source>Do you really want to set invoice to paid?</source>
+        <translation>Valóban kifizetettnek jelöli a számlát?</translation>
+    </message>
+    <message>
+        <source>Itemized export of invoices</source>
+        <translation>Számlák tételes exportja</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV fájlok (*.csv)</translation>
+    </message>
+    <message>
+        <source>Critical Error</source>
+        <translation>Súlyos hiba</translation>
+    </message>
+    <message>
+        <source>Invalid file extension</source>
+        <translation>Érvénytelen fájlkiterjesztés</translation>
+    </message>
+    <message>
+        <source>Exporting invoices...</source>
+        <translation>Számlák exportálása...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégsem</translation>
+    </message>
+    <message>
+        <source>Automatic mail sending is switched off in the settings: no reminder was sent.</source>
+        <translation>Az automatikus levélküldés ki van kapcsolva a beállításokban: nem ment ki fizetési felszólítás.</translation>
+    </message>
+    <message>
+        <source>Do you really want to send reminders to your customers?</source>
+        <translation>Valóban fizetési felszólítást küld az ügyfeleinek?</translation>
+    </message>
+    <message>
+        <source>Sending reminders...</source>
+        <translation>Fizetési felszólítások küldése...</translation>
+    </message>
+</context>
+<context>
+    <name>TB::DocumentSearchDlg</name>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Document type</source>
+        <translation>Bizonylat típusa</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Év</translation>
+    </message>
+    <message>
+        <source>Document number</source>
+        <translation>Bizonylatszám</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Fulfilment</source>
+        <translation>Teljesítés</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Kiállítva</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fizetési határidő</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Net Price</source>
+        <translation>Nettó ár</translation>
+    </message>
+    <message>
+        <source>VAT Value</source>
+        <translation>ÁFA érték</translation>
+    </message>
+    <message>
+        <source>Brutto price</source>
+        <translation>Bruttó ár</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Invoice type</source>
+        <translation>Számla típusa</translation>
+    </message>
+    <message>
+        <source>Invoice canceled/to Refit</source>
+        <translation>Sztornózott/sztornó számla</translation>
+    </message>
+    <message>
+        <source>Date canceled/to Refit</source>
+        <translation>Sztornó dátuma</translation>
+    </message>
+    <message>
+        <source>Payed</source>
+        <translation>Kifizetve</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Példány</translation>
+    </message>
+    <message>
+        <source>Printed</source>
+        <translation>Nyomtatva</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Időbélyeg</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Felhasználónév</translation>
+    </message>
+    <message>
+        <source>Record Id</source>
+        <translation>Rekordazonosító</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+    <message>
+        <source>The document was deleted meanwhile.</source>
+        <translation>A bizonylatot közben törölték.</translation>
+    </message>
+    <message>
+        <source>Invalid document type!</source>
+        <translation>Érvénytelen bizonylattípus!</translation>
+    </message>
+    <message>
+        <source>Invalid document status!</source>
+        <translation>Érvénytelen bizonylatállapot!</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Összesen</translation>
+    </message>
+</context>
+<context>
+    <name>TB::DocumentSearchWidget</name>
+    <message>
+        <source>Document type</source>
+        <translation>Bizonylat típusa</translation>
+    </message>
+    <message>
+        <source>Partner</source>
+        <translation>Partner</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>Kezdő dátum</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Záró dátum</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Állapot</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Closed document</source>
+        <translation>Lezárt bizonylat</translation>
+    </message>
+</context>
+<context>
+    <name>TB::DocumentSqlQueryModel</name>
+    <message>
+        <source>Not Paid</source>
+        <translation>Nincs fizetve</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Fizetve</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Év</translation>
+    </message>
+    <message>
+        <source>Invoice number</source>
+        <translation>Számlaszám</translation>
+    </message>
+    <message>
+        <source>Document Id</source>
+        <translation>Bizonylatszám</translation>
+    </message>
+    <message>
+        <source>E-Invoice</source>
+        <translation>E-számla</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Megjegyzés</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Kiállítva</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Document type</source>
+        <translation>Bizonylat típusa</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Állapot</translation>
+    </message>
+    <message>
+        <source>Document canceled/to Refit</source>
+        <translation>Sztornózott/sztornó bizonylat</translation>
+    </message>
+    <message>
+        <source>Date canceled/to Refit</source>
+        <translation>Sztornó dátuma</translation>
+    </message>
+    <message>
+        <source>Payed</source>
+        <translation>Fizetve</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Példány</translation>
+    </message>
+    <message>
+        <source>Printed</source>
+        <translation>Nyomtatva</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Időbélyeg</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Felhasználó</translation>
+    </message>
+    <message>
+        <source>Record Id</source>
+        <translation>Rekordazonosító</translation>
+    </message>
+    <message>
+        <source>NAV Online Status</source>
+        <translation>NAV Online állapot</translation>
+    </message>
+    <message>
+        <source>NAV Online Message</source>
+        <translation>NAV Online üzenet</translation>
+    </message>
+</context>
+<context>
+    <name>TB::ExportWriter</name>
+    <message>
+        <source>The file %1 cannot be written: %2</source>
+        <translation>A(z) %1 fájl nem írható: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TB::FileExportDialog</name>
+    <message>
+        <source>Save File</source>
+        <translation>Fájl mentése</translation>
+    </message>
+</context>
+<context>
+    <name>TB::GenAutoInvoice</name>
+    <message>
+        <source>Generate Auto Documents</source>
+        <translation>Ismétlődő számlák elkészítése</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Invoice pattern</source>
+        <translation>Számlaminta</translation>
+    </message>
+    <message>
+        <source>Registration Id/Code</source>
+        <translation>Rendszám/azonosító</translation>
+    </message>
+    <message>
+        <source>Order Id</source>
+        <translation>Megrendelésszám</translation>
+    </message>
+    <message>
+        <source>Reference number</source>
+        <translation>Hivatkozási szám</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Gyakoriság</translation>
+    </message>
+    <message>
+        <source>Next creation</source>
+        <translation>Következő számlázás</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Időbélyeg</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Felhasználó</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>Do you want to generate the selected auto invoices?</source>
+        <translation>Elkészíti a kiválasztott ismétlődő számlákat?</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>To save the document you have to separate the partner's address!</source>
+        <translation>A bizonylat mentéséhez a partner címét tagolni kell!</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+</context>
+<context>
+    <name>TB::GenAutoInvoiceSearchWidget</name>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Minta</translation>
+    </message>
+    <message>
+        <source>Generate next (year)</source>
+        <translation>Következő számlázás (év)</translation>
+    </message>
+    <message>
+        <source>Generate next (month)</source>
+        <translation>Következő számlázás (hónap)</translation>
+    </message>
+</context>
+<context>
+    <name>TB::GetPartnerResultPage</name>
+    <message>
+        <source>Partner data was successfully retrived!&lt;br&gt;&lt;br&gt;Please ensure that the retrived data is correct and if it is,&lt;br&gt;save the partner after clicking the Finish button.&lt;br&gt;&lt;hr&gt;Partner name: %1&lt;br&gt;Partner address: %2</source>
+        <translation>A partner adatai megérkeztek!&lt;br&gt;&lt;br&gt;Ellenőrizze, hogy helyesek-e, és ha igen,&lt;br&gt;a Befejezés gomb után mentse a partnert.&lt;br&gt;&lt;hr&gt;Partner neve: %1&lt;br&gt;Partner címe: %2</translation>
+    </message>
+    <message>
+        <source>Partner data was successfully retrived!&lt;br&gt;&lt;br&gt;Please ensure that the retrived data is correct and select the used address.&lt;br&gt;Save the partner after clicking the Finish button.&lt;br&gt;&lt;hr&gt;Partner name: %1&lt;br&gt;</source>
+        <translation>A partner adatai megérkeztek!&lt;br&gt;&lt;br&gt;Ellenőrizze, hogy helyesek-e, és válassza ki a használt címet.&lt;br&gt;A Befejezés gomb után mentse a partnert.&lt;br&gt;&lt;hr&gt;Partner neve: %1&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Failed to retrive the partner data!&lt;br&gt;Please step back, ensure that you entered the correct tax number, or verify the NAV connection settings.&lt;br&gt;&lt;br&gt;Technical information:&lt;br&gt;%1</source>
+        <translation>Nem sikerült lekérdezni a partner adatait!&lt;br&gt;Lépjen vissza, és ellenőrizze a megadott adószámot, vagy a NAV kapcsolat beállításait.&lt;br&gt;&lt;br&gt;Technikai információ:&lt;br&gt;%1</translation>
+    </message>
+</context>
+<context>
     <name>TB::GroupItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
@@ -2212,14 +3079,177 @@ sor: %2</translation>
     </message>
 </context>
 <context>
+    <name>TB::ImgWorkspace</name>
+    <message>
+        <source>NAV Online Invoice - OPERATIONAL Mode</source>
+        <translation>NAV Online Számla - ÉLES üzemmód</translation>
+    </message>
+    <message>
+        <source>NAV Online Invoice - TEST Mode</source>
+        <translation>NAV Online Számla - TESZT üzemmód</translation>
+    </message>
+</context>
+<context>
+    <name>TB::InvoiceFromDeliveryNotesDialog</name>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>There is not any open (non-invoiced) delivery notes in the system!</source>
+        <translation>Nincs nyitott (számlázatlan) szállítólevél a rendszerben!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Database error: unable to query the partner list
+%1</source>
+        <translation>Adatbázishiba: a partner szállítólevelei nem kérdezhetők le
+%1</translation>
+    </message>
+    <message>
+        <source>There is not any open (non-invoiced) delivery note for the selected partner in the system</source>
+        <translation>A kiválasztott partnernek nincs nyitott (számlázatlan) szállítólevele a rendszerben</translation>
+    </message>
+    <message>
+        <source>Database error: unable to load the %1 delivery note</source>
+        <translation>Adatbázishiba: a(z) %1 szállítólevél nem tölthető be</translation>
+    </message>
+    <message>
+        <source>No delivery notes selected!</source>
+        <translation>Nincs kijelölt szállítólevél!</translation>
+    </message>
+    <message>
+        <source>The document editor is not available to complete the invoice.</source>
+        <translation>A számla kiegészítéséhez szükséges bizonylatszerkesztő nem érhető el.</translation>
+    </message>
+    <message>
+        <source>Invoicing period: %1 - %2</source>
+        <translation>Számlázási időszak: %1 - %2</translation>
+    </message>
+    <message>
+        <source>The invoice is based on the following delivery notes:
+%1
+%2</source>
+        <translation>A számla a következő szállítólevelek alapján készült:
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Delivery note %1 has already been invoiced</source>
+        <translation>A(z) %1 szállítólevél már számlázva van</translation>
+    </message>
+</context>
+<context>
+    <name>TB::ItemizedExport</name>
+    <message>
+        <source>Invoice number</source>
+        <translation>Számlaszám</translation>
+    </message>
+    <message>
+        <source>Order number</source>
+        <translation>Rendelésszám</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Vevő</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Kiállítva</translation>
+    </message>
+    <message>
+        <source>Fulfilment</source>
+        <translation>Teljesítés</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fizetési határidő</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Inv. Net Price</source>
+        <translation>Számla nettó</translation>
+    </message>
+    <message>
+        <source>Inv. VAT Value</source>
+        <translation>Számla ÁFA</translation>
+    </message>
+    <message>
+        <source>Inv. Gross value</source>
+        <translation>Számla bruttó</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Invoice type</source>
+        <translation>Számla típusa</translation>
+    </message>
+    <message>
+        <source>Invoice cancelled/to Refit</source>
+        <translation>Sztornózott/sztornó számla</translation>
+    </message>
+    <message>
+        <source>Item number</source>
+        <translation>Cikkszám</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Megnevezés</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Egység</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Mennyiség</translation>
+    </message>
+    <message>
+        <source>Unit price</source>
+        <translation>Egységár</translation>
+    </message>
+    <message>
+        <source>Item price</source>
+        <translation>Tétel nettó</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>ÁFA</translation>
+    </message>
+    <message>
+        <source>Item VAT Amount</source>
+        <translation>Tétel ÁFA</translation>
+    </message>
+    <message>
+        <source>Item Gross value</source>
+        <translation>Tétel bruttó</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Megjegyzés</translation>
+    </message>
+</context>
+<context>
     <name>TB::MainWindows</name>
     <message>
         <source>Logged in as: %1</source>
         <translation>Bejelentkezve: %1</translation>
     </message>
     <message>
-        <source>About</source>
-        <translation>Névjegy</translation>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Password security settings are changed, please set the password for all of the users again!</source>
+        <translation>A jelszóbiztonsági beállítások megváltoztak, kérem, állítsa be újra minden felhasználó jelszavát!</translation>
     </message>
 </context>
 <context>
@@ -2349,6 +3379,31 @@ sor: %2</translation>
     </message>
 </context>
 <context>
+    <name>TB::NewPartnerFromTaxNumberWizard</name>
+    <message>
+        <source>Taxnumber already in database</source>
+        <translation>Az adószám már szerepel</translation>
+    </message>
+    <message>
+        <source>There is a partner in the database with the&lt;br&gt;%1 taxnumber:&lt;br&gt;%2</source>
+        <translation>Már van partner az adatbázisban a(z)&lt;br&gt;%1 adószámmal:&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>Cannot add yourself</source>
+        <translation>Saját magát nem veheti fel</translation>
+    </message>
+    <message>
+        <source>You cannot yourself as a partner</source>
+        <translation>Saját cégét nem veheti fel partnerként</translation>
+    </message>
+    <message>
+        <source>Partner data query from the NAV is under progress
+Please wait!</source>
+        <translation>A partner adatainak lekérdezése a NAV-tól folyamatban
+Kérem, várjon!</translation>
+    </message>
+</context>
+<context>
     <name>TB::PartnerItemEditorDlg</name>
     <message>
         <source>Name of the partner can not be empty!</source>
@@ -2429,6 +3484,21 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>TB::PasswordEncoder</name>
+    <message>
+        <source>Cannot use { or } in salt.</source>
+        <translation>A jelszó sója nem tartalmazhat { vagy } karaktert.</translation>
+    </message>
+    <message>
+        <source>Invalid 'raw' password.</source>
+        <translation>Érvénytelen jelszó.</translation>
+    </message>
+    <message>
+        <source>Invalid password algorithm.</source>
+        <translation>Érvénytelen jelszókódoló algoritmus.</translation>
+    </message>
+</context>
+<context>
     <name>TB::PaymentMethodItemEditorDlg</name>
     <message>
         <source>Name can not be empty!</source>
@@ -2444,6 +3514,80 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>TB::PaymentReminders</name>
+    <message>
+        <source>%1 sent, %2 skipped</source>
+        <translation>%1 elküldve, %2 kihagyva</translation>
+    </message>
+</context>
+<context>
+    <name>TB::ReportingSender</name>
+    <message>
+        <source>The database connection is missing.</source>
+        <translation>Az adatbázis-kapcsolat hiányzik.</translation>
+    </message>
+    <message>
+        <source>The database connection is not open.</source>
+        <translation>Az adatbázis-kapcsolat nincs megnyitva.</translation>
+    </message>
+    <message>
+        <source>The document is no longer an invoice, so it is not reported.</source>
+        <translation>A bizonylat már nem számla, ezért nem kerül beküldésre.</translation>
+    </message>
+    <message>
+        <source>Whether the tax authority received the invoice is not known (%1). It will be asked before the invoice is sent again.</source>
+        <translation>Nem tudható, megkapta-e a NAV a számlát (%1). A program megkérdezi, mielőtt újra elküldené.</translation>
+    </message>
+    <message>
+        <source>There is no transaction id to ask the tax authority about.</source>
+        <translation>Nincs tranzakcióazonosító, amelyről a NAV-ot meg lehetne kérdezni.</translation>
+    </message>
+    <message>
+        <source>The answer of the tax authority holds no processing result.</source>
+        <translation>A NAV válaszában nincs feldolgozási eredmény.</translation>
+    </message>
+    <message>
+        <source>The reporting state of the invoice changed meanwhile; the answer was not stored.</source>
+        <translation>A számla beküldési állapota közben megváltozott; a válasz nem került mentésre.</translation>
+    </message>
+    <message>
+        <source>The tax authority cannot be asked whether it received the invoice (%1).</source>
+        <translation>A NAV nem kérdezhető meg, megkapta-e a számlát (%1).</translation>
+    </message>
+    <message>
+        <source>The tax authority has not received the invoice: it is sent again.</source>
+        <translation>A NAV nem kapta meg a számlát: a program újra elküldi.</translation>
+    </message>
+    <message>
+        <source>The tax authority cannot be asked whether the technical annulment took effect (%1).</source>
+        <translation>A NAV nem kérdezhető meg, érvénybe lépett-e a technikai érvénytelenítés (%1).</translation>
+    </message>
+    <message>
+        <source>The tax authority no longer lists the invoice: its technical annulment took effect.</source>
+        <translation>A NAV már nem tartja nyilván a számlát: a technikai érvénytelenítése érvénybe lépett.</translation>
+    </message>
+    <message>
+        <source>The technical annulment did not reach the tax authority: the invoice stands.</source>
+        <translation>A technikai érvénytelenítés nem jutott el a NAV-hoz: a számla érvényes marad.</translation>
+    </message>
+    <message>
+        <source>The tax authority holds no processed invoice with the number %1.</source>
+        <translation>A NAV-nál nincs feldolgozott számla %1 számmal.</translation>
+    </message>
+    <message>
+        <source>The reporting state of the invoice changed meanwhile, so the transaction id %1 was not taken over. Load the invoice again.</source>
+        <translation>A számla beküldési állapota közben megváltozott, ezért a(z) %1 tranzakcióazonosító nem került átvételre. Töltse be újra a számlát.</translation>
+    </message>
+    <message>
+        <source>A technical annulment can be sent only for an invoice that the tax authority processed (DONE), and only once; its reporting state is %1.</source>
+        <translation>Technikai érvénytelenítés csak a NAV által feldolgozott (DONE) számlára küldhető, és csak egyszer; a számla beküldési állapota: %1.</translation>
+    </message>
+    <message>
+        <source>Whether the tax authority received the technical annulment is not known (%1). It will be asked later.</source>
+        <translation>Nem tudható, megkapta-e a NAV a technikai érvénytelenítést (%1). A program később megkérdezi.</translation>
+    </message>
+</context>
+<context>
     <name>TB::SearchWidget</name>
     <message>
         <source>Property</source>
@@ -2456,6 +3600,144 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Description</source>
         <translation>Leírás</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>Empty content</source>
+        <translation>Nincs exportálható tartalom</translation>
+    </message>
+    <message>
+        <source>HTML Files (*.html *.htm)</source>
+        <translation>HTML fájlok (*.html *.htm)</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV fájlok (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportálás</translation>
+    </message>
+    <message>
+        <source>Critical Error</source>
+        <translation>Súlyos hiba</translation>
+    </message>
+    <message>
+        <source>Invalid file extension</source>
+        <translation>Érvénytelen fájlkiterjesztés</translation>
+    </message>
+    <message>
+        <source>Select columns</source>
+        <translation>Oszlopok kiválasztása</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Súlyos hiba</translation>
+    </message>
+</context>
+<context>
+    <name>TB::SettingsDlg</name>
+    <message>
+        <source>A stored password or key cannot be read on this workstation: it was saved with another key file. Type it again to replace it, or copy the key file from the workstation that saved it.</source>
+        <translation>Egy tárolt jelszó vagy kulcs ezen a munkaállomáson nem olvasható: másik kulcsfájllal mentették. Írja be újra, vagy másolja át a kulcsfájlt arról a munkaállomásról, amelyen mentették.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>Default currency is not set!</source>
+        <translation>Nincs beállítva az alapértelmezett pénznem!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account is invalid or empty!</source>
+        <translation>A bankszámlaszám formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account (currency 1) is invalid or empty!</source>
+        <translation>A devizaszámla (1) formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account (currency 2) is invalid or empty!</source>
+        <translation>A devizaszámla (2) formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>Format of the bank account (currency 3) is invalid or empty!</source>
+        <translation>A devizaszámla (3) formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>Area code can not be empty!</source>
+        <translation>Az irányítószám nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>Invalid area code format!</source>
+        <translation>Hibás irányítószám-formátum!</translation>
+    </message>
+    <message>
+        <source>The format of Hungarian tax-number is invalid or it is empty!</source>
+        <translation>A magyar adószám formátuma hibás, vagy üres!</translation>
+    </message>
+    <message>
+        <source>The address of the tax authority's service must be an absolute HTTPS address!</source>
+        <translation>Az adóhatósági szolgáltatás címe teljes HTTPS cím legyen!</translation>
+    </message>
+    <message>
+        <source>The software developer's name and contact sent to the tax authority can not be empty!</source>
+        <translation>Az adóhatóságnak küldött szoftverfejlesztői név és elérhetőség nem lehet üres!</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist!</source>
+        <translation>A(z) %1 mappa nem létezik!</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritikus hiba</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Kép megnyitása</translation>
+    </message>
+    <message>
+        <source>Image Files (*.png *.jpg *.bmp)</source>
+        <translation>Képfájlok (*.png *.jpg *.bmp)</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read.</source>
+        <translation>A(z) %1 fájl nem olvasható.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not an image. The logo stays as it was.</source>
+        <translation>A(z) %1 fájl nem kép. Az embléma nem változik.</translation>
+    </message>
+    <message>
+        <source>Single enterpreteur</source>
+        <translation>Egyéni vállalkozó</translation>
+    </message>
+    <message>
+        <source>Non single enterpreteur</source>
+        <translation>Nem egyéni vállalkozó</translation>
+    </message>
+    <message>
+        <source>Failed to connect to host</source>
+        <translation>Nem sikerült kapcsolódni a kiszolgálóhoz</translation>
+    </message>
+    <message>
+        <source>Failed to login</source>
+        <translation>Nem sikerült bejelentkezni</translation>
+    </message>
+</context>
+<context>
+    <name>TB::SqlTable</name>
+    <message>
+        <source>The text "%1" is too long: at most %2 characters can be stored.</source>
+        <translation>A(z) „%1” szöveg túl hosszú: legfeljebb %2 karakter tárolható.</translation>
     </message>
 </context>
 <context>
@@ -2754,6 +4036,25 @@ Folytatja?</translation>
     </message>
 </context>
 <context>
+    <name>TB::UnpaidDeliveryNotesModel</name>
+    <message>
+        <source>Delivery note</source>
+        <translation>Szállítólevél</translation>
+    </message>
+    <message>
+        <source>Net sum</source>
+        <translation>Nettó összeg</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>ÁFA</translation>
+    </message>
+    <message>
+        <source>Brutto sum</source>
+        <translation>Bruttó összeg</translation>
+    </message>
+</context>
+<context>
     <name>TB::User</name>
     <message>
         <source>Only an administrator can change the users.</source>
@@ -2863,6 +4164,373 @@ Folytatja?</translation>
     <message>
         <source>Cancel</source>
         <translation>Mégse</translation>
+    </message>
+</context>
+<context>
+    <name>TBSettingsDlg</name>
+    <message>
+        <source>Settings</source>
+        <translation>Beállítások</translation>
+    </message>
+    <message>
+        <source>Company details</source>
+        <translation>Cégadatok</translation>
+    </message>
+    <message>
+        <source>Company name</source>
+        <translation>Cégnév</translation>
+    </message>
+    <message>
+        <source>Single enterpreteur:</source>
+        <translation>Egyéni vállalkozó:</translation>
+    </message>
+    <message>
+        <source>Non single enterpreteur</source>
+        <translation>Nem egyéni vállalkozó</translation>
+    </message>
+    <message>
+        <source>The tax office export function requires this input to be set to the correct value!</source>
+        <translation>Az adóhatósági adatexport ehhez a beállítás helyes értékét igényli!</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Bankszámlaszám</translation>
+    </message>
+    <message>
+        <source>Bank.acc. curreny 1</source>
+        <translation>Devizaszámla 1</translation>
+    </message>
+    <message>
+        <source>Bank.acc. curreny 2</source>
+        <translation>Devizaszámla 2</translation>
+    </message>
+    <message>
+        <source>Bank.acc. curreny 3</source>
+        <translation>Devizaszámla 3</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>Adószám</translation>
+    </message>
+    <message>
+        <source>Community tax number (EU)</source>
+        <translation>Közösségi adószám (EU)</translation>
+    </message>
+    <message>
+        <source>Registration ID</source>
+        <translation>Nyilvántartási szám</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Cím</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Ország</translation>
+    </message>
+    <message>
+        <source>Postal code</source>
+        <translation>Irányítószám</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Település</translation>
+    </message>
+    <message>
+        <source>District</source>
+        <translation>Kerület</translation>
+    </message>
+    <message>
+        <source>Street name</source>
+        <translation>Közterület neve</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Közterület jellege</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Házszám</translation>
+    </message>
+    <message>
+        <source>Building</source>
+        <translation>Épület</translation>
+    </message>
+    <message>
+        <source>Stair</source>
+        <translation>Lépcsőház</translation>
+    </message>
+    <message>
+        <source>Floor</source>
+        <translation>Emelet</translation>
+    </message>
+    <message>
+        <source>Door</source>
+        <translation>Ajtó</translation>
+    </message>
+    <message>
+        <source>NAV Online Invoice</source>
+        <translation>NAV Online Számla</translation>
+    </message>
+    <message>
+        <source>Technical user</source>
+        <translation>Technikai felhasználó</translation>
+    </message>
+    <message>
+        <source>Password of Technical user</source>
+        <translation>Technikai felhasználó jelszava</translation>
+    </message>
+    <message>
+        <source>XML Signing key</source>
+        <translation>XML aláírókulcs</translation>
+    </message>
+    <message>
+        <source>XML Exchange key</source>
+        <translation>XML cserekulcs</translation>
+    </message>
+    <message>
+        <source>Short TAX Number</source>
+        <translation>Adószám törzsszáma</translation>
+    </message>
+    <message>
+        <source>Test NAV Online connection</source>
+        <translation>NAV Online kapcsolat tesztelése</translation>
+    </message>
+    <message>
+        <source>Administrator settings</source>
+        <translation>Rendszergazdai beállítások</translation>
+    </message>
+    <message>
+        <source>Test mode (invoices are reported to the test service only)</source>
+        <translation>Teszt üzemmód (a számlák csak a teszt szolgáltatásnak mennek)</translation>
+    </message>
+    <message>
+        <source>Production endpoint</source>
+        <translation>Éles szolgáltatás címe</translation>
+    </message>
+    <message>
+        <source>Test endpoint</source>
+        <translation>Teszt szolgáltatás címe</translation>
+    </message>
+    <message>
+        <source>Software developer</source>
+        <translation>Szoftverfejlesztő</translation>
+    </message>
+    <message>
+        <source>Developer's contact</source>
+        <translation>Fejlesztő elérhetősége</translation>
+    </message>
+    <message>
+        <source>Developer's tax number</source>
+        <translation>Fejlesztő adószáma</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Alapértékek</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Raktár</translation>
+    </message>
+    <message>
+        <source>Cost centre</source>
+        <translation>Költséghely</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Prompt in days</source>
+        <translation>Fizetési határidő (nap)</translation>
+    </message>
+    <message>
+        <source>Comments on the invoice</source>
+        <translation>Megjegyzés a számlán</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Példányszám</translation>
+    </message>
+    <message>
+        <source>Rabat</source>
+        <translation>Árengedmény</translation>
+    </message>
+    <message>
+        <source>Company logo</source>
+        <translation>Cégembléma</translation>
+    </message>
+    <message>
+        <source>Load...</source>
+        <translation>Betöltés...</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Password security</source>
+        <translation>Jelszóbiztonság</translation>
+    </message>
+    <message>
+        <source>Algorithm</source>
+        <translation>Algoritmus</translation>
+    </message>
+    <message>
+        <source>Password Hash Encoder</source>
+        <translation>Jelszókivonat kódolása</translation>
+    </message>
+    <message>
+        <source>Maximum length</source>
+        <translation>Legnagyobb hossz</translation>
+    </message>
+    <message>
+        <source>Use 'Salt'</source>
+        <translation>Sózás (salt) használata</translation>
+    </message>
+    <message>
+        <source>Password merge method</source>
+        <translation>Jelszó és só összefűzése</translation>
+    </message>
+    <message>
+        <source>Invoicing</source>
+        <translation>Számlázás</translation>
+    </message>
+    <message>
+        <source>TAX policy</source>
+        <translation>Adózási mód</translation>
+    </message>
+    <message>
+        <source>Cash Accounting</source>
+        <translation>Pénzforgalmi elszámolás</translation>
+    </message>
+    <message>
+        <source>Individually exempted from VAT</source>
+        <translation>Alanyi adómentes</translation>
+    </message>
+    <message>
+        <source>Invoice number prefix</source>
+        <translation>Számlaszám előtagja</translation>
+    </message>
+    <message>
+        <source>Proforma invoice prefix</source>
+        <translation>Díjbekérő előtagja</translation>
+    </message>
+    <message>
+        <source>Prepayment request prefix</source>
+        <translation>Előlegbekérő előtagja</translation>
+    </message>
+    <message>
+        <source>Delivery note number prefix</source>
+        <translation>Szállítólevél előtagja</translation>
+    </message>
+    <message>
+        <source>Invoice pattern number prefix</source>
+        <translation>Számlaminta előtagja</translation>
+    </message>
+    <message>
+        <source>Leading zeros in document numbers</source>
+        <translation>Bizonylatszámok számjegyei</translation>
+    </message>
+    <message>
+        <source>Save files of invoice automatically</source>
+        <translation>Számlafájlok automatikus mentése</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>Munkaállomás beállításai</translation>
+    </message>
+    <message>
+        <source>Directory to store files</source>
+        <translation>Fájlok mappája</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Bekapcsolva</translation>
+    </message>
+    <message>
+        <source>SMTP Server</source>
+        <translation>SMTP kiszolgáló</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Secured connection</source>
+        <translation>Titkosított kapcsolat</translation>
+    </message>
+    <message>
+        <source>SMTP Username</source>
+        <translation>SMTP felhasználónév</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Jelszó</translation>
+    </message>
+    <message>
+        <source>Copy mail to</source>
+        <translation>Másolat ide</translation>
+    </message>
+    <message>
+        <source>Send test e-mail</source>
+        <translation>Teszt e-mail küldése</translation>
+    </message>
+    <message>
+        <source>Custome mail template directory</source>
+        <translation>Saját levélsablonok mappája</translation>
+    </message>
+    <message>
+        <source>User interface</source>
+        <translation>Felhasználói felület</translation>
+    </message>
+    <message>
+        <source>Autologin enabled</source>
+        <translation>Automatikus bejelentkezés</translation>
+    </message>
+    <message>
+        <source>Enable editable document editor tableview</source>
+        <translation>Szerkeszthető tételtáblázat a bizonylatszerkesztőben</translation>
+    </message>
+    <message>
+        <source>When this option is enabled the items could be selected by typing the item code or item name in the respective columns of the document editor. This could speed up the document creation.</source>
+        <translation>Bekapcsolva a bizonylatszerkesztő tételei a cikkszám vagy a cikknév beírásával is kiválaszthatók a megfelelő oszlopban. Ez gyorsíthatja a bizonylatok készítését.</translation>
+    </message>
+    <message>
+        <source>Track prices</source>
+        <translation>Árak követése</translation>
+    </message>
+    <message>
+        <source>If this option is checked the prices trunk prices will be updated when a document containing different prices is saved.</source>
+        <translation>Bekapcsolva a törzsbeli árak frissülnek, ha eltérő árakat tartalmazó bizonylat kerül mentésre.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Mentés</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
     </message>
 </context>
 <context>
@@ -3094,6 +4762,116 @@ Folytatja?</translation>
     </message>
 </context>
 <context>
+    <name>VX::ImportInvoiceDlg</name>
+    <message>
+        <source>Ready to import</source>
+        <translation>Importálható</translation>
+    </message>
+    <message>
+        <source>Import started</source>
+        <translation>Importálás elkezdve</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importálva</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Importálási hiba</translation>
+    </message>
+    <message>
+        <source>Selected %1 number of document</source>
+        <translation>%1 darab bizonylat kiválasztva</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message>
+        <source>Error raised during reading of Vexo DB</source>
+        <translation>Hiba történt a Vexo adatbázis olvasása közben</translation>
+    </message>
+    <message>
+        <source>Do you realy want to import the following orders?</source>
+        <translation>Biztosan importálni szeretné a következő megrendeléseket?</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>Failed import(s)</source>
+        <translation>Sikertelen importálás(ok)</translation>
+    </message>
+    <message>
+        <source>Imported orders</source>
+        <translation>Importált megrendelések</translation>
+    </message>
+    <message>
+        <source>Not written back to the partner system</source>
+        <translation>A partnerrendszerbe nem került visszaírásra</translation>
+    </message>
+</context>
+<context>
+    <name>VX::OrderListTableModel</name>
+    <message>
+        <source>Order number</source>
+        <translation>Megrendelésszám</translation>
+    </message>
+    <message>
+        <source>Customer name</source>
+        <translation>Vevő neve</translation>
+    </message>
+    <message>
+        <source>Department</source>
+        <translation>Szervezeti egység</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
+    <message>
+        <source>Exchange rate</source>
+        <translation>Árfolyam</translation>
+    </message>
+    <message>
+        <source>Performance date</source>
+        <translation>Teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Invoice date</source>
+        <translation>Számla kelte</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Fizetési határidő</translation>
+    </message>
+    <message>
+        <source>Invoice number</source>
+        <translation>Számlaszám</translation>
+    </message>
+    <message>
+        <source>IFLOW user</source>
+        <translation>IFLOW felhasználó</translation>
+    </message>
+    <message>
+        <source>IFLOW timestamp</source>
+        <translation>IFLOW időbélyeg</translation>
+    </message>
+    <message>
+        <source>Process user</source>
+        <translation>Feldolgozó felhasználó</translation>
+    </message>
+    <message>
+        <source>Process timestamp</source>
+        <translation>Feldolgozás időbélyege</translation>
+    </message>
+</context>
+<context>
     <name>Vat</name>
     <message>
         <source>Vat list</source>
@@ -3106,6 +4884,41 @@ Folytatja?</translation>
     <message>
         <source>Critical error</source>
         <translation>Kritikus hiba</translation>
+    </message>
+</context>
+<context>
+    <name>VexoInvoiceImport</name>
+    <message>
+        <source>Vexo - Invoice import</source>
+        <translation>Vexo - Számla import</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Állapot</translation>
+    </message>
+    <message>
+        <source>Timeframe</source>
+        <translation>Időszak</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Frissítés</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Összes kijelölése</translation>
+    </message>
+    <message>
+        <source>Clear selection</source>
+        <translation>Kijelölés törlése</translation>
+    </message>
+    <message>
+        <source>Import Invoices</source>
+        <translation>Számlák importálása</translation>
     </message>
 </context>
 <context>
@@ -3133,6 +4946,29 @@ Folytatja?</translation>
     <message>
         <source>Order</source>
         <translation>Megrendelés</translation>
+    </message>
+</context>
+<context>
+    <name>frmAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Névjegy</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body style="font-family:'Tahoma'; font-size:13pt; font-weight:400;"&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;© 2011-2024 Kelmarindo, the Qt Tallowbridge developers&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;E-mail: &lt;a href="mailto:info@kelmarindo.example"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;info@kelmarindo.example&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;WEB: &lt;a href="https://kelmarindo.example/"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;https://kelmarindo.example/&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body style="font-family:'Tahoma'; font-size:13pt; font-weight:400;"&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;© 2011-2024 Kelmarindo, a Qt Tallowbridge fejlesztői&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;E-mail: &lt;a href="mailto:info@kelmarindo.example"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;info@kelmarindo.example&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;Web: &lt;a href="https://kelmarindo.example/"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;https://kelmarindo.example/&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>External libraries</source>
+        <translation>Külső könyvtárak</translation>
+    </message>
+    <message>
+        <source>The string cipher and the mail client are this program's own code.</source>
+        <translation>A szövegtitkosító és a levelezőkliens a program saját kódja.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

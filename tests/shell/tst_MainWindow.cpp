@@ -301,7 +301,12 @@ private Q_SLOTS:
         const Names settingsAction{QStringLiteral("actionSettings")};
         const Names admin = anyUser + settingsAction + Names{QStringLiteral("actionUsers")};
         const Names documentLists = settingsAction + Names{QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods"),
-                                                           QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs")};
+                                                           QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"),
+                                                           QStringLiteral("actionGenerateAutoDocs"),
+                                                           QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
+                                                           QStringLiteral("actionNew_delivery_note"),
+                                                           QStringLiteral("actionNew_payment_request"),
+                                                           QStringLiteral("actionNew_pro_forma_invoice")};
         const Names storages{QStringLiteral("actionStorages")};
         const Names partners{QStringLiteral("actionPartners")};
         const Names maintainedLists = storages + Names{QStringLiteral("actionCountries"), QStringLiteral("actionCurrencies"),
@@ -309,13 +314,14 @@ private Q_SLOTS:
                                                        QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems")};
         QTest::newRow("Admin") << QStringLiteral("Admin") << admin << vexo;
         QTest::newRow("Documents") << QStringLiteral("Documents") << anyUser + documentLists + partners << vexo + documentMenus + Names{basics};
-        QTest::newRow("Query") << QStringLiteral("Query") << anyUser << vexo + Names{QStringLiteral("menuSearches")};
+        const Names search{QStringLiteral("actionSearchDocuments")};
+        QTest::newRow("Query") << QStringLiteral("Query") << anyUser + search << vexo + Names{QStringLiteral("menuSearches")};
         QTest::newRow("Maintenance") << QStringLiteral("Maintenance") << anyUser + maintainedLists + partners << vexo + Names{basics};
         QTest::newRow("Storage") << QStringLiteral("Storage") << anyUser + storages << vexo + Names{basics};
-        QTest::newRow("Query and Storage") << QStringLiteral("QueryStorage") << anyUser + storages
+        QTest::newRow("Query and Storage") << QStringLiteral("QueryStorage") << anyUser + storages + search
                                            << vexo + Names{QStringLiteral("menuSearches"), basics};
         QTest::newRow("every right") << QStringLiteral("AdminDocumentsMaintenanceQueryStorage")
-                                     << admin + documentLists + maintainedLists + partners
+                                     << admin + documentLists + maintainedLists + partners + search
                                      << vexo + documentMenus + Names{basics, QStringLiteral("menuSearches")};
     }
     void loginEnablesByRights()

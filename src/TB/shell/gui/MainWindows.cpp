@@ -13,6 +13,8 @@
 #include "TB/foundation/Settings.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
+#include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/lists/gui/DocumentSearchDlg.h"
 #include "TB/mailing/gui/AutoInvoiceWindows.h"
 #include "TB/mailing/gui/GenAutoInvoice.h"
 #include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
@@ -86,10 +88,6 @@ QMap<QString, MainWindows::WindowMaker>& registeredWindows()
 const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
-        QStringLiteral("actionLists"),
-        QStringLiteral("actionSearchDocuments"), QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
-        QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_payment_request"),
-        QStringLiteral("actionNew_pro_forma_invoice"),
         QStringLiteral("actionInvoice_from_delivery_notes"), QStringLiteral("actionImport_invoices")};
     return names;
 }
@@ -324,6 +322,17 @@ void MainWindows::connectListWindows()
              auto* items = new TrunkItemEditorDlg(&mainDbConnection, this, Qt::SubWindow);
              items->workspace = workspace;
              return items;
+         }},
+        {actionSearchDocuments, [this]() {
+             auto* search = new DocumentSearchDlg(this, Qt::SubWindow);
+             search->workspace = workspace;
+             search->init();
+             return search;
+         }},
+        {actionLists, [this]() {
+             auto* lists = new DocumentListsDlg(this, Qt::SubWindow);
+             lists->workspace = workspace;
+             return lists;
          }},
     };
     for (const auto& [action, open] : windows)

@@ -1,0 +1,344 @@
+// Opening the document lists window on 100,000 invoices with 300,000 lines, to its first painted
+// page, against a bare QTableView with a QSqlQueryModel of the same SQL and bound values, and how
+// often the window ran its query; the itemized export of all of them against one forward-only
+// query writing the same raw fields (and its growth from a tenth of the invoices, and its peak
+// memory); the document search of all of them against a bare loop filling the same table. Runs on a SQLite file and, when the test servers are named in
+// the environment (source scripts/dbservers.sh start), on PostgreSQL. Usage: bench_lists [count]
+#include "DocumentFixture.h"
+#include "TestSupport.h"
+
+#include "TB/foundation/DBConnection.h"
+#include "TB/lists/DocumentListQuery.h"
+#include "TB/lists/DocumentSqlQueryModel.h"
+#include "TB/lists/ItemizedExport.h"
+#include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/lists/gui/DocumentSearchDlg.h"
+#include "TB/listframework/gui/SearchWidget.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int rounds = 5;
+
+// The columns of a table but its key and the named ones, joined for a copying INSERT.
+QStringList columnsBut(const QString& table, const QStringList& excluded)
+{
+    QStringList columns;
+    QSqlRecord record = TB::mainDatabase().record(table);
+    if (record.isEmpty())
+        record = TB::mainDatabase().record(table.toLower());
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i).toUpper();
+        if (name != QLatin1String("FAZONOSITO") && !excluded.contains(name))
+            columns << name;
+    }
+    return columns;
+}
+
+bool run(QSqlQuery& query)
+{
+    if (query.exec())
+        return true;
+    std::fprintf(stderr, "seed: %s\n", qPrintable(query.lastError().text()));
+    return false;
+}
+
+// Copies one saved invoice with 3 lines count times: serial numbers 2.., issue dates spread over
+// the last five months.
+bool seed(int count)
+{
+    TB::Document model = Docs::invoice(3);
+    if (!Docs::save(model))
+        return false;
+    const QStringList heads = columnsBut(QStringLiteral("TBIZONYLATFEJ"), {QStringLiteral("FSZSZAM"), QStringLiteral("FKIALLDATUM")});
+    const QStringList lines = columnsBut(QStringLiteral("TBIZONYLATTETEL"), {QStringLiteral("FBIZONYLATFEJ")});
+    TB::DBConnection::Transaction transaction(TB::mainDbConnection);
+    QSqlQuery head(TB::mainDatabase());
+    QSqlQuery line(TB::mainDatabase());
+    const bool returning = TB::mainDbConnection.kind() && TB::mainDbConnection.kind()->driver == QLatin1String("QIBASE");
+    if (!head.prepare(QStringLiteral("INSERT INTO TBIZONYLATFEJ (") + heads.join(QLatin1Char(','))
+                      + QStringLiteral(", FSZSZAM, FKIALLDATUM) SELECT ") + heads.join(QLatin1Char(','))
+                      + QStringLiteral(", ?, ? FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?")
+                      + (returning ? QStringLiteral(" RETURNING FAZONOSITO") : QString()))
+        || !line.prepare(QStringLiteral("INSERT INTO TBIZONYLATTETEL (") + lines.join(QLatin1Char(','))
+                         + QStringLiteral(", FBIZONYLATFEJ) SELECT ") + lines.join(QLatin1Char(','))
+                         + QStringLiteral(", ? FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ = ?"))) {
+        std::fprintf(stderr, "seed: %s %s\n", qPrintable(head.lastError().text()), qPrintable(line.lastError().text()));
+        return false;
+    }
+    const QDate today = TB::currentDateTime().date();
+    for (int i = 0; i < count - 1; ++i) {
+        head.addBindValue(i + 2);
+        head.addBindValue(today.addDays(-(i % 150)));
+        head.addBindValue(model.getId());
+        if (!run(head))
+            return false;
+        const QVariant id = returning && head.next() ? head.value(0) : head.lastInsertId();
+        line.addBindValue(id);
+        line.addBindValue(model.getId());
+        if (!run(line))
+            return false;
+    }
+    return transaction.commit();
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// From nothing to the first page painted.
+double openWindow(int& reads)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QMdiArea area;
+    auto* window = new TB::DocumentListsDlg;
+    QSignalSpy resets(&window->modelOf(TB::DocumentListQuery::ClosedInvoices), &QAbstractItemModel::modelReset);
+    area.addSubWindow(window);
+    area.resize(1280, 700);
+    area.show();
+    window->showMaximized();
+    area.setActiveSubWindow(window);
+    while (!window->tvClosedInvoices->model())
+        QApplication::processEvents();
+    window->tvClosedInvoices->viewport()->repaint();
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    QApplication::processEvents();
+    reads = resets.count();
+    return elapsed;
+}
+
+double openBare()
+{
+    QElapsedTimer timer;
+    timer.start();
+    TB::DocumentListQuery::Filter filter;
+    const QDate today = TB::currentDateTime().date();
+    filter.createdFrom = today.addMonths(-6);
+    filter.createdTo = today;
+    filter.today = today;
+    QSqlQuery query(TB::mainDatabase());
+    QString error;
+    if (!TB::DocumentListQuery::buildWhere(query, filter, error) || !query.exec()) {
+        std::fprintf(stderr, "bare: %s %s\n", qPrintable(error), qPrintable(query.lastError().text()));
+        return -1;
+    }
+    QSqlQueryModel model;
+    model.setQuery(std::move(query));
+    QTableView view;
+    view.resize(1280, 700);
+    view.setModel(&model);
+    view.show();
+    view.viewport()->repaint();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// A memory figure of /proc/self/status in MB: VmHWM (peak since the last reset) or VmRSS.
+double statusMegabytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+TB::DocumentListQuery::Filter closedInvoices(int limitToNewest = 0)
+{
+    TB::DocumentListQuery::Filter filter;
+    const QDate today = TB::currentDateTime().date();
+    // A tenth of the seeded days holds a tenth of the invoices.
+    filter.createdFrom = limitToNewest ? today.addDays(-(limitToNewest - 1)) : today.addMonths(-6);
+    filter.createdTo = today;
+    filter.today = today;
+    return filter;
+}
+
+double exportItemized(const QString& name, int days, double* peakGrowth = nullptr)
+{
+    const double before = statusMegabytes("VmRSS:");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery query(TB::mainDatabase());
+    query.setForwardOnly(true);
+    QString error;
+    if (!TB::DocumentListQuery::buildWhere(query, closedInvoices(days), error) || !query.exec()
+        || !TB::ItemizedExport::write(TB::mainDatabase(), query, name, QLatin1Char(';'), error)) {
+        std::fprintf(stderr, "export: %s\n", qPrintable(error));
+        return -1;
+    }
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    if (peakGrowth)
+        *peakGrowth = statusMegabytes("VmHWM:") - before;
+    return elapsed;
+}
+
+// One forward-only query of the same invoices' heads and lines, their raw fields written.
+double exportBare(const QString& name)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const TB::DocumentListQuery::Filter filter = closedInvoices();
+    QSqlQuery query(TB::mainDatabase());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT H.FSZSZAM, H.FMEGRENDELES, H.FVEVONEV, H.FKIALLDATUM, H.FTELJDATUM, H.FFIZDATUM, H.FFIZMOD, "
+        "H.FVALUTAKOD, H.FTIPUS, H.FSTORNOSZLA, L.FTETELKOD, L.FNEV, L.FEGYSEG, L.FMENNY, L.FEGYSEGAR, L.FKEDVEZMENY, "
+        "L.FAFA FROM TBIZONYLATFEJ H JOIN TBIZONYLATTETEL L ON L.FBIZONYLATFEJ = H.FAZONOSITO "
+        "WHERE H.FBIZTIP = 1 AND H.FSZSZAM > 0 AND H.FKIALLDATUM >= ? AND H.FKIALLDATUM < ? "
+        "ORDER BY H.FSZEV DESC, H.FSZSZAM DESC, L.FAFA DESC, L.FAZONOSITO"));
+    query.addBindValue(filter.createdFrom);
+    query.addBindValue(filter.createdTo.addDays(1));
+    if (!query.exec()) {
+        std::fprintf(stderr, "bare export: %s\n", qPrintable(query.lastError().text()));
+        return -1;
+    }
+    QSaveFile file(name);
+    file.open(QIODevice::WriteOnly);
+    QString chunk;
+    int rows = 0;
+    while (query.next()) {
+        QStringList fields;
+        for (int column = 0; column < 17; ++column)
+            fields << query.value(column).toString();
+        chunk += fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+        if (++rows % 1500 == 0) {
+            file.write(chunk.toUtf8());
+            chunk.clear();
+        }
+    }
+    file.write(chunk.toUtf8());
+    file.commit();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+class OpenSearch : public TB::DocumentSearchDlg
+{
+public:
+    using TB::DocumentSearchDlg::fillResultTable;
+};
+
+double searchAll(int& rows)
+{
+    OpenSearch search;
+    search.init();
+    QElapsedTimer timer;
+    timer.start();
+    search.fillResultTable();
+    rows = search.searchWidget->twResult->rowCount();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The same 21 cells per hit from one query and the stored totals of a bare loop.
+double searchBare()
+{
+    TB::SearchWidget panel;
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery query(TB::mainDatabase());
+    query.setForwardOnly(true);
+    query.exec(QStringLiteral("SELECT FBIZTIP, FSZEV, FSZSZAM, FVEVONEV, FTELJDATUM, FKIALLDATUM, FFIZDATUM, FFIZMOD, "
+                              "FVALUTA, FTIPUS, FSTORNOSZLA, FSTORNOKIALLDATUM, FSTATUS, FPELDANY, FNYOMTATVA, FIDO, FUSER, "
+                              "FAZONOSITO, FSZSZAMELOTAG FROM TBIZONYLATFEJ ORDER BY FBIZTIP, FSZEV, FSZSZAM"));
+    QList<QVariantList> heads;
+    while (query.next()) {
+        QVariantList values;
+        for (int column = 0; column < 19; ++column)
+            values << query.value(column);
+        heads << values;
+    }
+    QTableWidget* table = panel.twResult;
+    table->setSortingEnabled(false);
+    table->setUpdatesEnabled(false);
+    table->setColumnCount(21);
+    panel.initResultRows(int(heads.size()) + 1);
+    for (int row = 0; row < heads.size(); ++row)
+        for (int column = 0; column < 21; ++column)
+            panel.setResultItem(row, column, heads.at(row).value(column < 19 ? column : 0).toString(),
+                                column >= 8 && column <= 10 ? QVariant(1.0) : QVariant());
+    table->setUpdatesEnabled(true);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+bool benchmark(const QString& driver, int count)
+{
+    if (!Docs::useDatabase(driver)) {
+        std::printf("%s: not reachable, skipped\n", qPrintable(driver));
+        return true;
+    }
+    QElapsedTimer seeding;
+    seeding.start();
+    if (!seed(count))
+        return false;
+    std::printf("%s: %d invoices with %d lines seeded in %.1f s\n", qPrintable(driver), count, 3 * count,
+                seeding.elapsed() / 1000.0);
+    QList<double> window, bare;
+    int reads = 0;
+    for (int round = 0; round < rounds; ++round) {
+        bare << openBare();
+        window << openWindow(reads);
+        if (reads != 1)
+            std::printf("  round %d: the window read its list %d times\n", round, reads);
+    }
+    std::printf("  open to first page: window %.1f ms, bare view %.1f ms, ratio %.2f (limit 2), list read %d time(s)\n",
+                median(window), median(bare), median(window) / median(bare), reads);
+
+    QTemporaryDir dir;
+    double growth = 0;
+    const double tenth = exportItemized(dir.filePath(QStringLiteral("tenth.csv")), 15);
+    const double all = exportItemized(dir.filePath(QStringLiteral("all.csv")), 0, &growth);
+    const double raw = exportBare(dir.filePath(QStringLiteral("raw.csv")));
+    std::printf("  itemized export: %.0f ms, bare query %.0f ms, ratio %.2f (limit 2.5); a tenth %.0f ms, "
+                "growth %.1fx (limit 12); peak memory growth %.0f MB (limit 150)\n",
+                all, raw, all / raw, tenth, all / tenth, growth);
+
+    int rows = 0;
+    const double search = searchAll(rows);
+    const double bareSearch = searchBare();
+    std::printf("  document search, %d rows: %.0f ms, bare loop %.0f ms, ratio %.2f (limit 3)\n", rows, search, bareSearch,
+                search / bareSearch);
+    return true;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    resetGlobals();
+    Docs::setUpCompany();
+    TB::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+    bool good = true;
+    for (const QString& driver : {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL")})
+        good = benchmark(driver, count) && good;
+    Docs::tearDown();
+    return good ? 0 : 1;
+}

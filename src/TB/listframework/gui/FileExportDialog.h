@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFileDialog>
+#include <functional>
+
+namespace TB {
+
+// The save dialog of the exports: the selected filter decides the default suffix.
+class FileExportDialog : public QFileDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FileExportDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    FileExportDialog(QWidget* parent, const QString& caption, const QString& directory, const QString& filter);
+
+    // Asks for the name of a file to write (caption "Save File", the documents folder) and
+    // gives it with the selected filter; an empty name when the user cancelled. Tests replace
+    // the question.
+    using Chooser = std::function<QString(QWidget* parent, const QString& filter, QString& selectedFilter)>;
+    static QString askSaveFileName(QWidget* parent, const QString& filter, QString& selectedFilter);
+    static void setChooser(Chooser chooser);
+
+public Q_SLOTS:
+    void onFileDlgFilterSelected(const QString& filter);
+};
+
+} // namespace TB

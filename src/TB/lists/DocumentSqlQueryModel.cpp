@@ -1,0 +1,93 @@
+#include "TB/lists/DocumentSqlQueryModel.h"
+
+#include "TB/document/Document.h"
+#include "TB/lists/DocumentListQuery.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+
+namespace TB {
+
+using namespace DocumentListQuery;
+
+namespace {
+struct KindText
+{
+    const char* source;
+    const char* comment;
+};
+const KindText normalText = QT_TRANSLATE_NOOP3("QApplication", "Normal document", "Document");
+const KindText cancelledText = QT_TRANSLATE_NOOP3("QApplication", "Cancelled document", "Document");
+const KindText stornoText = QT_TRANSLATE_NOOP3("QApplication", "Document to refir", "Document");
+
+QString kindText(const KindText& text)
+{
+    return QCoreApplication::translate("QApplication", text.source, text.comment);
+}
+}
+
+QVariant DocumentSqlQueryModel::stored(int row, int column) const
+{
+    return QSqlQueryModel::data(index(row, column), Qt::DisplayRole);
+}
+
+QVariant DocumentSqlQueryModel::data(const QModelIndex& index, int role) const
+{
+    const QVariant base = QSqlQueryModel::data(index, role);
+    if (role != Qt::DisplayRole || !index.isValid() || index.model() != this)
+        return base;
+    const int row = index.row();
+    switch (index.column()) {
+    case Number:
+        return Document::formatSerialNumber(stored(row, Prefix).toString(), stored(row, Year), base);
+    case EInvoice:
+        return base.toBool() ? QStringLiteral("\u2713") : QString();
+    case Created:
+        return base.toDate();
+    case Subtype: {
+        const int type = stored(row, DocumentType).toInt();
+        if (type == 1) {
+            switch (base.isNull() ? -1 : base.toInt()) {
+            case 0:
+                return kindText(normalText);
+            case 1:
+                return kindText(cancelledText);
+            case 2:
+                return kindText(stornoText);
+            default:
+                return QString();
+            }
+        }
+        if (type == 2)
+            return stored(row, State).toInt() == 5 ? kindText(cancelledText) : kindText(normalText);
+        return QString();
+    }
+    case LinkedNumber:
+        if (stored(row, Subtype).toInt() == 0)
+            return QStringLiteral("-");
+        return Document::formatSerialNumber(stored(row, Prefix).toString(), stored(row, Year), base);
+    case State:
+        if (base.isNull() || base.toInt() == 0)
+            return tr("Not Paid");
+        return base.toInt() == 1 ? tr("Paid") : QString();
+    default:
+        return base;
+    }
+}
+
+void DocumentSqlQueryModel::setHeaders(int documentType)
+{
+    const bool invoice = documentType == 1;
+    const QString headers[] = {tr("Year"), invoice ? tr("Invoice number") : tr("Document Id"), tr("E-Invoice"),
+                               tr("Customer"), tr("Description"), tr("Created"), tr("Payment method"), tr("Currency"),
+                               invoice ? tr("Document type") : tr("Status"), tr("Document canceled/to Refit"),
+                               tr("Date canceled/to Refit"), tr("Payed"), tr("Copy"), tr("Printed"), tr("Timestamp"),
+                               tr("Username"), tr("Record Id")};
+    for (int column = 0; column <= Id; ++column)
+        setHeaderData(column, Qt::Horizontal, headers[column], Qt::EditRole);
+    setHeaderData(ReportingStatus, Qt::Horizontal, tr("NAV Online Status"), Qt::EditRole);
+    setHeaderData(ReportingMessage, Qt::Horizontal, tr("NAV Online Message"), Qt::EditRole);
+}
+
+} // namespace TB

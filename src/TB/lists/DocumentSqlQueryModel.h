@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlQueryModel>
+
+namespace TB {
+
+// One page of the document lists: the list SELECT's rows, with the number formatted, the
+// e-invoice flag as a check mark, the kind of document, the linked number and the paid state
+// in words. Other roles and columns show the stored values.
+class DocumentSqlQueryModel : public QSqlQueryModel
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentSqlQueryModel(QObject* parent = nullptr) : QSqlQueryModel(parent) {}
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The headers of the shown columns; columns 1 and 8 differ on the invoice pages.
+    void setHeaders(int documentType);
+    // A stored value of the row, without display rules.
+    QVariant stored(int row, int column) const;
+};
+
+} // namespace TB

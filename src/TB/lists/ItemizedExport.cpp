@@ -1,0 +1,132 @@
+#include "TB/lists/ItemizedExport.h"
+
+#include "TB/document/Document.h"
+#include "TB/lists/DocumentSearchQuery.h"
+#include "TB/lists/ExportWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace TB {
+namespace ItemizedExport {
+
+namespace {
+constexpr int chunkSize = 500;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("TB::ItemizedExport", text);
+}
+
+QString dateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString writeFailure(const QString& fileName, const QString& reason)
+{
+    return QCoreApplication::translate("TB::ExportWriter", "The file %1 cannot be written: %2")
+        .arg(QDir::toNativeSeparators(fileName), reason);
+}
+}
+
+QStringList header()
+{
+    return {tr("Invoice number"), tr("Order number"), tr("Customer"), tr("Created"), tr("Fulfilment"),
+            tr("Due date"), tr("Payment method"), tr("Inv. Net Price"), tr("Inv. VAT Value"), tr("Inv. Gross value"),
+            tr("Currency"), tr("Invoice type"), tr("Invoice cancelled/to Refit"), tr("Item number"), tr("Name"),
+            tr("Unit"), tr("Quantity"), tr("Unit price"), tr("Item price"), tr("VAT"), tr("Item VAT Amount"),
+            tr("Item Gross value"), tr("Information")};
+}
+
+void appendInvoice(CsvWriter& csv, const Document& invoice)
+{
+    const DocumentSearchQuery::Amounts totals = DocumentSearchQuery::shownAmounts(invoice);
+    const QString linked = invoice.stornoReference() >= 1
+        ? Document::formatSerialNumber(invoice.numberPrefix(), invoice.year(), invoice.stornoReference())
+        : QString();
+    for (const DocumentItem& line : invoice.items()) {
+        csv.addText(invoice.numberText());
+        csv.addText(invoice.orderNumber());
+        csv.addText(invoice.customer().name);
+        csv.addText(dateText(invoice.issueDate()));
+        csv.addText(dateText(invoice.fulfilmentDate()));
+        csv.addText(dateText(invoice.paymentDueDate()));
+        csv.addText(invoice.paymentMethod());
+        csv.addMoney(totals.net);
+        csv.addMoney(totals.vat);
+        csv.addMoney(totals.gross);
+        csv.addText(invoice.currencyCode());
+        csv.addText(DocumentSearchQuery::invoiceTypeText(invoice.type(), invoice.subtype()));
+        csv.addText(linked);
+        csv.addText(line.itemCode());
+        csv.addText(line.getName());
+        csv.addText(line.unit());
+        csv.addMoney(line.quantity());
+        csv.addMoney(line.unitPrice(false));
+        csv.addMoney(line.netAmount());
+        csv.addMoney(line.vat().percentage());
+        csv.addMoney(line.vatAmount());
+        csv.addMoney(line.grossAmount());
+        csv.addText(line.remarkLines().join(QLatin1Char(' ')));
+        csv.endRow();
+    }
+}
+
+bool write(const QSqlDatabase& db, QSqlQuery& query, const QString& fileName, QChar separator, QString& error,
+           const std::function<bool(int, int)>& progress)
+{
+    error.clear();
+    const int idColumn = query.record().indexOf(QStringLiteral("FAZONOSITO"));
+    QList<int> ids;
+    while (query.next())
+        ids << query.value(idColumn < 0 ? 0 : idColumn).toInt();
+    query.finish();
+    if (ids.isEmpty()) {
+        error = QCoreApplication::translate("TB::SearchWidget", "Empty content");
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = writeFailure(fileName, file.errorString());
+        return false;
+    }
+    CsvWriter head(separator);
+    head.addRow(header());
+    if (file.write(head.data()) < 0) {
+        error = writeFailure(fileName, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    // Chunks keep the memory flat however many invoices the list holds.
+    for (int start = 0; start < ids.size(); start += chunkSize) {
+        DocumentList invoices;
+        if (!invoices.loadByIds(db, ids.mid(start, chunkSize), true, true, error)) {
+            file.cancelWriting();
+            return false;
+        }
+        CsvWriter csv(separator);
+        for (const Document& invoice : std::as_const(invoices))
+            appendInvoice(csv, invoice);
+        if (file.write(csv.data()) < 0) {
+            error = writeFailure(fileName, file.errorString());
+            file.cancelWriting();
+            return false;
+        }
+        if (progress && !progress(int(qMin(ids.size(), qsizetype(start + chunkSize))), int(ids.size()))) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        error = writeFailure(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ItemizedExport
+} // namespace TB

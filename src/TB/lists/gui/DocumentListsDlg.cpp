@@ -1,0 +1,630 @@
+#include "TB/lists/gui/DocumentListsDlg.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Statement.h"
+#include "TB/listframework/StampingUser.h"
+#include "TB/listframework/gui/FileExportDialog.h"
+#include "TB/lists/DocumentListActions.h"
+#include "TB/lists/ExportWriter.h"
+#include "TB/lists/ItemizedExport.h"
+#include "TB/lists/PaymentReminders.h"
+#include "TB/foundation/Settings.h"
+#include "TB/partners/PartnerList.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QIcon>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace TB {
+
+using namespace DocumentListQuery;
+
+namespace {
+DocumentListsDlg::EditorOpener& editorOpener()
+{
+    static DocumentListsDlg::EditorOpener installed;
+    return installed;
+}
+
+DocumentListsDlg::PreviewOpener& previewOpener()
+{
+    static DocumentListsDlg::PreviewOpener installed;
+    return installed;
+}
+
+// Columns shown per page; the rest are hidden (C, O, CB, OB, P).
+const bool shownColumns[ColumnCount][PageCount] = {
+    {false, true, false, true, false},   {true, false, true, false, true},    {true, true, false, false, false},
+    {true, true, true, true, true},      {false, false, false, false, true},  {true, true, true, true, true},
+    {true, true, true, true, true},      {true, true, true, true, true},      {true, false, true, false, false},
+    {true, false, false, false, false},  {false, false, false, false, false}, {true, false, false, false, false},
+    {true, false, true, false, false},   {true, false, true, false, false},   {true, true, true, true, true},
+    {true, true, true, true, true},      {false, false, false, false, false}, {false, false, false, false, false},
+    {false, false, false, false, false}, {false, false, false, false, false}, {false, false, false, false, false},
+    {true, false, false, false, false},  {true, false, false, false, false},
+};
+
+const char* const refreshNames[PageCount] = {"refreshClosedInvoices", "refreshOpenedInvoices",
+                                             "refreshClosedBusinessDocs", "refreshOpenedBusinessDocs",
+                                             "refreshPatterns"};
+
+void showError(const QString& step, const QString& error)
+{
+    critical(DocumentListsDlg::tr("Critical error"), step + QStringLiteral(":\n") + error);
+}
+}
+
+void DocumentListsDlg::setEditorOpener(EditorOpener opener)
+{
+    editorOpener() = std::move(opener);
+}
+
+void DocumentListsDlg::setPreviewOpener(PreviewOpener opener)
+{
+    previewOpener() = std::move(opener);
+}
+
+bool DocumentListsDlg::openPreview(QWidget* parent, int documentId, int documentType)
+{
+    if (!previewOpener())
+        return false;
+    previewOpener()(parent, documentId, documentType);
+    return true;
+}
+
+DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMdiSubWindow(parent, flags)
+{
+    auto* inner = new QWidget;
+    setWidget(inner);
+    setupUi(inner);
+    setWindowTitle(inner->windowTitle());
+    setWindowIcon(QIcon(QStringLiteral(":/icons/fileopen.png")));
+
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(twDocumentLists, &QTabWidget::currentChanged, this, &DocumentListsDlg::changedTabWidgetDocumentLists);
+    connect(btnCancelInv, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnCancelInv);
+
+    auto* copyMenu = new QMenu(toolBtnCopy);
+    copyMenu->addAction(QIcon(QStringLiteral(":/icons/newdoc.png")), tr("Invoice"), this,
+                        &DocumentListsDlg::clickOnBtnCopyAsInvoice);
+    copyMenu->addAction(tr("Business document"), this, &DocumentListsDlg::clickOnBtnCopyAsBusinessDocument);
+    copyMenu->addAction(QIcon(QStringLiteral(":/icons/make-invoice.png")), tr("Pattern"), this,
+                        &DocumentListsDlg::clickOnBtnCopyAsPattern);
+    toolBtnCopy->setMenu(copyMenu);
+    auto* exportMenu = new QMenu(toolBtnExport);
+    exportMenu->addAction(QIcon(QStringLiteral(":/icons/filesave.png")), tr("Itemized export of invoices"), this,
+                          &DocumentListsDlg::clickOnBtnExportItemizedInvoices);
+    toolBtnExport->setMenu(exportMenu);
+    connect(toolBtnExport, &QToolButton::clicked, this, &DocumentListsDlg::clickOnBtnExportItemizedInvoices);
+
+    connect(btnDelete, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnDelete);
+    connect(btnLoad, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnLoad);
+    connect(btnPaid, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnPaid);
+    connect(btnPreviewPrint, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnPreviewPrint);
+    connect(btnRefresh, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnRefresh);
+    connect(this, &QMdiSubWindow::aboutToActivate, this, &DocumentListsDlg::scheduleRefresh);
+    connect(btn_SendPaymenReminder, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnSendPaymenReminder);
+
+    for (int page = 0; page < PageCount; ++page) {
+        QTableView* view = viewOf(page);
+        connect(view, &QTableView::activated, this, &DocumentListsDlg::clickOnTableView);
+        connect(view, &QTableView::clicked, this, &DocumentListsDlg::clickOnTableView);
+        connect(view, &QTableView::doubleClicked, this, &DocumentListsDlg::doubleClickOnTableView);
+    }
+
+    const QDate today = currentDateTime().date();
+    edFilterDocCreated1->setDate(today.addMonths(-6));
+    edFilterDocCreated2->setDate(today);
+
+    partnerList = new PartnerList;
+    partnerList->loadFromDB(mainDatabase());
+    partnerList->clearFilter();
+    partnerList->addFilter(0);
+    partnerList->addFilter(2);
+    cbFilterCustomer->addItem(QString(), -1);
+    partnerList->fillComboBox(cbFilterCustomer, false);
+    cbFilterCustomer->setCurrentIndex(0);
+
+    updateActionAvailability();
+    showPageControls(twDocumentLists->currentIndex());
+}
+
+DocumentListsDlg::~DocumentListsDlg()
+{
+    delete partnerList;
+}
+
+void DocumentListsDlg::updateActionAvailability()
+{
+    const QString noEditor = tr("The document editor is not available in this program yet.");
+    const bool editor = bool(editorOpener());
+    for (QWidget* control : {static_cast<QWidget*>(btnLoad), static_cast<QWidget*>(toolBtnCopy)}) {
+        control->setEnabled(editor);
+        control->setToolTip(editor ? QString() : noEditor);
+    }
+    const bool preview = bool(previewOpener());
+    btnPreviewPrint->setEnabled(preview);
+    btnPreviewPrint->setToolTip(preview ? QString() : tr("Printing is not available in this program yet."));
+    const QString notYet = tr("Not available in this program yet.");
+    toolBtnOnlineInvoice->setEnabled(false);
+    toolBtnOnlineInvoice->setToolTip(notYet);
+}
+
+DocumentSqlQueryModel& DocumentListsDlg::modelOf(int page)
+{
+    return models[qBound(0, page, PageCount - 1)];
+}
+
+QTableView* DocumentListsDlg::viewOf(int page) const
+{
+    QTableView* const views[PageCount] = {tvClosedInvoices, tvOpenedInvoices, tvClosedBusinessDocs, tvOpenedBusinessDocs,
+                                          tvPatterns};
+    return page >= 0 && page < PageCount ? views[page] : nullptr;
+}
+
+Filter DocumentListsDlg::currentFilter() const
+{
+    Filter filter;
+    const int page = twDocumentLists->currentIndex();
+    filter.page = page >= 0 && page < PageCount ? Page(page) : ClosedInvoices;
+    filter.createdFrom = edFilterDocCreated1->date();
+    filter.createdTo = edFilterDocCreated2->date();
+    if (cbFilterCustomer->currentIndex() >= 0 && cbFilterCustomer->currentData().toInt() > 0) {
+        filter.customerId = cbFilterCustomer->currentData().toInt();
+        filter.customerName = cbFilterCustomer->currentText();
+    }
+    filter.overdueOnly = filter.page == ClosedInvoices && cb_PaymentDelays->isChecked();
+    filter.today = currentDateTime().date();
+    return filter;
+}
+
+bool DocumentListsDlg::buildWhere(QSqlQuery& query, int documentType, QString& error, const QString& tail)
+{
+    Filter filter = currentFilter();
+    // The itemized export asks for the closed invoices whatever page is shown.
+    if (documentType != documentTypeOf(filter.page))
+        filter.page = documentType == 1 ? ClosedInvoices : documentType == 2 ? ClosedBusinessDocs : Patterns;
+    return DocumentListQuery::buildWhere(query, filter, error, tail);
+}
+
+bool DocumentListsDlg::setupColumns(DocumentSqlQueryModel& model, int documentType, QString& error, const QString& tail)
+{
+    QSqlQuery query(mainDatabase());
+    if (!buildWhere(query, documentType, error, tail))
+        return false;
+    if (!query.exec()) {
+        error = Statement::describe(query.lastError());
+        return false;
+    }
+    model.setQuery(std::move(query));
+    model.setHeaders(documentType);
+    return true;
+}
+
+bool DocumentListsDlg::refreshPage(int page, QString& error)
+{
+    const Page shown = Page(page);
+    if (!setupColumns(models[page], documentTypeOf(shown), error, tailOf(shown)))
+        return false;
+    QTableView* view = viewOf(page);
+    view->setModel(nullptr);
+    view->setModel(&models[page]);
+    for (int column = 0; column < ColumnCount; ++column)
+        view->setColumnHidden(column, !shownColumns[column][page]);
+    view->resizeColumnsToContents();
+    view->show();
+    return true;
+}
+
+bool DocumentListsDlg::refreshClosedInvoices(QString& error)
+{
+    return refreshPage(ClosedInvoices, error);
+}
+
+bool DocumentListsDlg::refreshOpenedInvoices(QString& error)
+{
+    return refreshPage(OpenedInvoices, error);
+}
+
+bool DocumentListsDlg::refreshClosedBusinessDocs(QString& error)
+{
+    return refreshPage(ClosedBusinessDocs, error);
+}
+
+bool DocumentListsDlg::refreshOpenedBusinessDocs(QString& error)
+{
+    return refreshPage(OpenedBusinessDocs, error);
+}
+
+bool DocumentListsDlg::refreshPatterns(QString& error)
+{
+    return refreshPage(Patterns, error);
+}
+
+void DocumentListsDlg::showPageControls(int page)
+{
+    // Which controls each page offers: 0 closed invoices ... 4 patterns.
+    struct Row
+    {
+        QWidget* control;
+        bool shown[PageCount];
+    };
+    const Row rows[] = {
+        {btnPreviewPrint, {true, true, true, true, true}},
+        {btnLoad, {false, true, false, true, true}},
+        {btnPaid, {true, false, false, false, false}},
+        {toolBtnCopy, {true, true, true, true, true}},
+        {btnDelete, {false, true, false, true, true}},
+        {btnCancelInv, {true, false, true, false, false}},
+        {toolBtnOnlineInvoice, {true, false, false, false, false}},
+        {toolBtnExport, {true, false, false, false, false}},
+        {btn_SendPaymenReminder, {true, false, false, false, false}},
+        {cb_PaymentDelays, {true, false, false, false, false}},
+        {btnRefresh, {true, true, true, true, true}},
+        {btnClose, {true, true, true, true, true}},
+    };
+    if (page < 0 || page >= PageCount)
+        return;
+    for (const Row& row : rows)
+        row.control->setVisible(row.shown[page]);
+}
+
+void DocumentListsDlg::scheduleRefresh()
+{
+    // Showing a window activates it more than once; the list is read once for all of them.
+    if (refreshPending)
+        return;
+    refreshPending = true;
+    QTimer::singleShot(0, this, [this]() {
+        refreshPending = false;
+        clickOnBtnRefresh();
+    });
+}
+
+void DocumentListsDlg::changedTabWidgetDocumentLists(int page)
+{
+    frameFilterDocs->setVisible(page != Patterns);
+    selectedDocumentId = -1;
+    selectedIndex = QModelIndex();
+    if (page >= 0 && page < PageCount) {
+        QString error;
+        if (!refreshPage(page, error))
+            showError(QLatin1String(refreshNames[page]), error);
+        showPageControls(page);
+        clickOnTableView(viewOf(page)->currentIndex());
+    }
+    editNetto->clear();
+    editVAT->clear();
+    editBrutto->clear();
+}
+
+void DocumentListsDlg::clickOnBtnRefresh()
+{
+    changedTabWidgetDocumentLists(twDocumentLists->currentIndex());
+}
+
+bool DocumentListsDlg::hasSelection() const
+{
+    return selectedIndex.isValid() && selectedDocumentId > 0;
+}
+
+void DocumentListsDlg::clickOnTableView(const QModelIndex& index)
+{
+    if (!index.isValid() || !index.model())
+        return;
+    const int page = twDocumentLists->currentIndex();
+    if (page < 0 || page >= PageCount)
+        return;
+    const char* const kinds[PageCount] = {QT_TR_NOOP("Invoice"), QT_TR_NOOP("Opened invoice"),
+                                          QT_TR_NOOP("Finished business documents"),
+                                          QT_TR_NOOP("Opened business documents"), QT_TR_NOOP("Document patterns")};
+    const DocumentSqlQueryModel& model = models[page];
+    selectedDocumentKind = tr(kinds[page]);
+    selectedDocumentType = documentTypeOf(Page(page));
+    selectedSubtype = model.stored(index.row(), StoredSubtype).toInt();
+    selectedIndex = index;
+    selectedNumber = model.data(model.index(index.row(), Number));
+    selectedDocumentId = model.stored(index.row(), Id).toInt();
+
+    Document document;
+    QString error;
+    if (!document.loadFromDB(selectedDocumentId, true, true, mainDatabase(), error)) {
+        showError(QStringLiteral("doc.loadFromDB"), error);
+        return;
+    }
+    editNetto->setText(locale.toString(document.netTotal(), 'f', 2));
+    editVAT->setText(locale.toString(document.vatTotal(), 'f', 2));
+    editBrutto->setText(locale.toString(document.grossTotal(), 'f', 2));
+}
+
+void DocumentListsDlg::reportConflict()
+{
+    critical(tr("Information"), DocumentListActions::conflictText());
+    clickOnBtnRefresh();
+}
+
+void DocumentListsDlg::finishAction(DocumentListActions::Outcome outcome, const QString& step, const QString& error)
+{
+    switch (outcome) {
+    case DocumentListActions::Outcome::Done:
+        clickOnBtnRefresh();
+        break;
+    case DocumentListActions::Outcome::Conflict:
+        reportConflict();
+        break;
+    case DocumentListActions::Outcome::Failed:
+        showError(step, error);
+        break;
+    }
+}
+
+QString DocumentListsDlg::numberOfSelection() const
+{
+    return selectedDocumentKind + QStringLiteral(": ") + selectedNumber.toString();
+}
+
+void DocumentListsDlg::openEditor(const EditorRequest& request)
+{
+    if (editorOpener())
+        editorOpener()(workspace, this, request);
+}
+
+void DocumentListsDlg::clickOnBtnLoad()
+{
+    if (!hasSelection() || !editorOpener())
+        return;
+    // Another workstation may have given the document its final number since the list was read.
+    Statement check(mainDatabase(), QStringLiteral("SELECT FSZSZAM, FBIZTIP FROM TBIZONYLATFEJ WHERE FAZONOSITO = :AZONOSITO"));
+    check.bind(QStringLiteral(":AZONOSITO"), selectedDocumentId);
+    QString error;
+    if (!check.exec(error)) {
+        showError(QStringLiteral("doc.loadFromDB"), error);
+        return;
+    }
+    if (!check.next() || (check.value(1).toInt() != Document::Pattern && check.value(0).toInt() > 0)) {
+        check.finish();
+        reportConflict();
+        return;
+    }
+    check.finish();
+    EditorRequest request;
+    request.documentId = selectedDocumentId;
+    request.editorType = selectedDocumentType;
+    request.editorSubtype = selectedSubtype;
+    request.asCopy = false;
+    request.loadType = selectedDocumentType;
+    // The source's number in the title: a second document opens a second editor.
+    request.titleSuffix = QStringLiteral(" [") + windowTitle() + QStringLiteral(": ") + selectedNumber.toString()
+        + QLatin1Char(']');
+    openEditor(request);
+}
+
+void DocumentListsDlg::copyAs(int documentType)
+{
+    if (!hasSelection() || !editorOpener())
+        return;
+    Document document;
+    QString error;
+    if (!document.loadFromDB(selectedDocumentId, false, false, mainDatabase(), error)) {
+        critical(tr("Error"), tr("Unable to retrive document:\n%1").arg(error));
+        return;
+    }
+    if (document.subtype() == Document::StornoInvoice) {
+        warning(tr("Not allowed"), tr("The storno documents cannot copied!\n\nPlease copy the original document!"));
+        return;
+    }
+    EditorRequest request;
+    request.documentId = selectedDocumentId;
+    request.editorType = documentType;
+    request.editorSubtype = -1;
+    request.asCopy = true;
+    request.loadType = documentType;
+    request.titleSuffix = QStringLiteral(" [") + windowTitle() + QStringLiteral(": ") + selectedNumber.toString()
+        + QLatin1Char(']');
+    openEditor(request);
+}
+
+void DocumentListsDlg::clickOnBtnCopyAsInvoice()
+{
+    copyAs(Document::Invoice);
+}
+
+void DocumentListsDlg::clickOnBtnCopyAsBusinessDocument()
+{
+    copyAs(Document::BusinessDocument);
+}
+
+void DocumentListsDlg::clickOnBtnCopyAsPattern()
+{
+    copyAs(Document::Pattern);
+}
+
+void DocumentListsDlg::clickOnBtnCancelInv()
+{
+    if (!hasSelection())
+        return;
+    if (!askYesNo(tr("Question"), tr("Do you really want to cancel the selected document?") + QLatin1Char('\n')
+                                      + numberOfSelection(),
+                  Button::No))
+        return;
+    Document document;
+    QString error;
+    if (!document.loadFromDB(selectedDocumentId, true, true, mainDatabase(), error)) {
+        showError(QStringLiteral("doc.loadFromDB"), error);
+        return;
+    }
+    QString stornoNumber;
+    int stornoId = -1;
+    // The model's storno claim lets one workstation cancel the document, once.
+    if (!document.cancel(mainDatabase(), stornoNumber, stornoId, error)) {
+        showError(QStringLiteral("doc.cancelDocument"), error);
+        clickOnBtnRefresh();
+        return;
+    }
+    if (document.type() == Document::Invoice)
+        information(tr("Information"), tr("Invoice To refit: ") + stornoNumber);
+    clickOnBtnRefresh();
+}
+
+void DocumentListsDlg::clickOnBtnDelete()
+{
+    if (!hasSelection())
+        return;
+    Document document;
+    QString error;
+    if (!document.loadFromDB(selectedDocumentId, false, false, mainDatabase(), error)) {
+        showError(QStringLiteral("doc.loadFromDB"), error);
+        return;
+    }
+    if (!askYesNo(tr("Question"), tr("Do you really want to delete the selected document?") + QLatin1Char('\n')
+                                      + selectedDocumentKind + QStringLiteral(": ") + document.numberText(),
+                  Button::No))
+        return;
+    finishAction(DocumentListActions::deleteUnfinished(mainDatabase(), selectedDocumentId, error),
+                 QStringLiteral("doc.deletFromDB"), error);
+}
+
+void DocumentListsDlg::clickOnBtnPaid()
+{
+    if (!hasSelection())
+        return;
+    Document document;
+    QString error;
+    if (!document.loadFromDB(selectedDocumentId, false, false, mainDatabase(), error)) {
+        showError(QStringLiteral("doc.loadFromDB"), error);
+        return;
+    }
+    if (document.state() == Document::Payed) {
+        critical(tr("Information"), tr("This document is already payed!"));
+        return;
+    }
+    if (document.type() != Document::Invoice) {
+        critical(tr("Information"), tr("This document is not an invoice!"));
+        return;
+    }
+    if (document.subtype() == Document::Cancelled) {
+        critical(tr("Information"), tr("This document is cancelled!"));
+        return;
+    }
+    if (document.subtype() == Document::StornoInvoice) {
+        critical(tr("Information"), tr("This document is created to refit!"));
+        return;
+    }
+    if (!askYesNo(tr("Question"), tr("Do you really want to set invoice to paid?") + QLatin1Char('\n')
+                                      + selectedDocumentKind + QStringLiteral(": ") + document.numberText(),
+                  Button::No))
+        return;
+    finishAction(DocumentListActions::setPaid(mainDatabase(), selectedDocumentId, stampingUserId(), error),
+                 QStringLiteral("doc.clickOnBtnPaid"), error);
+}
+
+void DocumentListsDlg::clickOnBtnPreviewPrint()
+{
+    if (!hasSelection() || !previewOpener())
+        return;
+    previewOpener()(this, selectedDocumentId, selectedDocumentType);
+}
+
+void DocumentListsDlg::doubleClickOnTableView(const QModelIndex& index)
+{
+    if (!index.isValid() || !hasSelection() || !previewOpener())
+        return;
+    const int storedType = models[qBound(0, twDocumentLists->currentIndex(), PageCount - 1)].stored(index.row(), DocumentType).toInt();
+    previewOpener()(this, selectedDocumentId, storedType);
+}
+
+void DocumentListsDlg::clickOnBtnExportItemizedInvoices()
+{
+    QString selectedFilter;
+    const QString chosen = FileExportDialog::askSaveFileName(this, tr("CSV Files (*.csv)"), selectedFilter);
+    if (chosen.trimmed().isEmpty())
+        return;
+    // The invoices the closed invoices page lists under the current filters.
+    QSqlQuery query(mainDatabase());
+    query.setForwardOnly(true);
+    QString error;
+    if (!buildWhere(query, Document::Invoice, error, tailOf(ClosedInvoices))) {
+        showError(QStringLiteral("prepareQuery"), error);
+        return;
+    }
+    if (!query.exec()) {
+        showError(QStringLiteral("Execute query"), Statement::describe(query.lastError()));
+        return;
+    }
+    const QString fileName = withDefaultSuffix(chosen, selectedFilter);
+    if (QFileInfo(fileName).suffix().toLower() != QLatin1String("csv")) {
+        information(tr("Critical Error"), tr("Invalid file extension"));
+        return;
+    }
+    QProgressDialog progress(tr("Exporting invoices..."), tr("Cancel"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    QElapsedTimer shown;
+    shown.start();
+    const bool written = ItemizedExport::write(mainDatabase(), query, fileName, QLatin1Char(';'), error,
+                                               [&](int done, int total) {
+                                                   // At most ten updates a second.
+                                                   if (shown.elapsed() >= 100 || done == total) {
+                                                       progress.setMaximum(total);
+                                                       progress.setValue(done);
+                                                       shown.restart();
+                                                   }
+                                                   return !progress.wasCanceled();
+                                               });
+    if (!written && !error.isEmpty())
+        showError(QStringLiteral("Export"), error);
+}
+
+void DocumentListsDlg::clickOnBtnSendPaymenReminder()
+{
+    if (!settings.isSmtpEnableAutoSending()) {
+        information(tr("Information"), tr("Automatic mail sending is switched off in the settings: no reminder was sent."));
+        return;
+    }
+    cb_PaymentDelays->setChecked(true);
+    twDocumentLists->setCurrentIndex(ClosedInvoices);
+    clickOnBtnRefresh();
+    if (!askYesNo(tr("Question"), tr("Do you really want to send reminders to your customers?"), Button::No))
+        return;
+    // Every overdue invoice of the filter, not only the rows the list model has fetched so far.
+    QSqlQuery query(mainDatabase());
+    query.setForwardOnly(true);
+    QString error;
+    if (!buildWhere(query, Document::Invoice, error, tailOf(ClosedInvoices)) || !query.exec()) {
+        showError(QStringLiteral("prepareQuery"), error.isEmpty() ? Statement::describe(query.lastError()) : error);
+        return;
+    }
+    QList<int> ids;
+    while (query.next())
+        ids << query.value(Id).toInt();
+    query.finish();
+    QProgressDialog progress(tr("Sending reminders..."), tr("Cancel"), 0, int(ids.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    QElapsedTimer shown;
+    shown.start();
+    const PaymentReminders::Outcome outcome =
+        PaymentReminders::send(mainDatabase(), ids, partnerList, this, [&](int done, int total) {
+            // At most ten updates a second.
+            if (shown.elapsed() >= 100 || done == total) {
+                progress.setValue(done);
+                shown.restart();
+            }
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    if (!outcome.error.isEmpty())
+        critical(tr("Critical error"), outcome.error + QLatin1Char('\n') + PaymentReminders::summary(outcome));
+    else
+        information(tr("Information"), PaymentReminders::summary(outcome));
+}
+
+} // namespace TB

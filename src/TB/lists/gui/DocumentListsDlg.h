@@ -1,0 +1,111 @@
+#pragma once
+
+#include "TB/lists/DocumentListActions.h"
+#include "TB/lists/DocumentListQuery.h"
+#include "TB/lists/DocumentSqlQueryModel.h"
+#include "ui_DocumentListsDlg.h"
+
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QModelIndex>
+#include <QVariant>
+#include <functional>
+
+class QMdiArea;
+class QSqlQuery;
+class QTableView;
+
+namespace TB {
+
+class PartnerList;
+
+// The tabbed lists of the stored documents (closed and opened invoices, closed and opened
+// business documents, patterns) with a filter bar, the totals of the clicked document and the
+// actions on it. Every change an action makes is re-checked against the database, since another
+// workstation may have changed the row since the list was read.
+class DocumentListsDlg : public QMdiSubWindow, public Ui::DocumentListsDlg
+{
+    Q_OBJECT
+
+public:
+    DocumentListsDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~DocumentListsDlg() override;
+
+    // Opens a stored document in an editor of the workspace: editor type and subtype, as a copy
+    // or the document itself, and the type it is loaded as. Installed by the document editor;
+    // without it the actions that open an editor are disabled.
+    struct EditorRequest
+    {
+        int documentId = -1;
+        int editorType = 1;
+        int editorSubtype = -1;
+        bool asCopy = false;
+        int loadType = 1;
+        QString titleSuffix;
+    };
+    using EditorOpener = std::function<void(QMdiArea* workspace, QWidget* parent, const EditorRequest& request)>;
+    static void setEditorOpener(EditorOpener opener);
+    // Shows a document in the print preview (its id and the type whose formats apply). Installed
+    // by printing; without it Preview is disabled.
+    using PreviewOpener = std::function<void(QWidget* parent, int documentId, int documentType)>;
+    static void setPreviewOpener(PreviewOpener opener);
+    // Opens the preview through the installed opener; false when there is none.
+    static bool openPreview(QWidget* parent, int documentId, int documentType);
+
+    QMdiArea* workspace = nullptr;
+    QString selectedDocumentKind;
+    int selectedDocumentType = 1;
+    int selectedSubtype = 0;
+    QVariant selectedNumber = QString();
+    int selectedDocumentId = -1;
+    QModelIndex selectedIndex;
+
+    // The query of the current page with the filter bar's conditions, prepared and bound.
+    bool buildWhere(QSqlQuery& query, int documentType, QString& error, const QString& tail);
+    DocumentListQuery::Filter currentFilter() const;
+    bool setupColumns(DocumentSqlQueryModel& model, int documentType, QString& error, const QString& tail);
+    bool refreshClosedInvoices(QString& error);
+    bool refreshOpenedInvoices(QString& error);
+    bool refreshClosedBusinessDocs(QString& error);
+    bool refreshOpenedBusinessDocs(QString& error);
+    bool refreshPatterns(QString& error);
+
+    DocumentSqlQueryModel& modelOf(int page);
+    QTableView* viewOf(int page) const;
+    bool hasSelection() const;
+
+public Q_SLOTS:
+    void changedTabWidgetDocumentLists(int page);
+    void clickOnBtnCancelInv();
+    void clickOnBtnCopyAsInvoice();
+    void clickOnBtnCopyAsBusinessDocument();
+    void clickOnBtnCopyAsPattern();
+    void clickOnBtnDelete();
+    void clickOnBtnLoad();
+    void clickOnBtnPaid();
+    void clickOnBtnPreviewPrint();
+    void clickOnBtnRefresh();
+    void clickOnTableView(const QModelIndex& index);
+    void doubleClickOnTableView(const QModelIndex& index);
+    void clickOnBtnExportItemizedInvoices();
+    void clickOnBtnSendPaymenReminder();
+
+private:
+    bool refreshPage(int page, QString& error);
+    void scheduleRefresh();
+    void copyAs(int documentType);
+    void openEditor(const EditorRequest& request);
+    void showPageControls(int page);
+    void updateActionAvailability();
+    void reportConflict();
+    // Refreshes after a change, or tells the user why there was none.
+    void finishAction(DocumentListActions::Outcome outcome, const QString& step, const QString& error);
+    QString numberOfSelection() const;
+
+    DocumentSqlQueryModel models[DocumentListQuery::PageCount];
+    PartnerList* partnerList = nullptr;
+    QLocale locale{QLocale::Hungarian, QLocale::Hungary};
+    bool refreshPending = false;
+};
+
+} // namespace TB

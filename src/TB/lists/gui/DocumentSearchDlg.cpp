@@ -1,0 +1,210 @@
+#include "TB/lists/gui/DocumentSearchDlg.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Money.h"
+#include "TB/foundation/Statement.h"
+#include "TB/lists/DocumentSearchQuery.h"
+#include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/lists/gui/DocumentSearchWidget.h"
+#include "TB/partners/PartnerList.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QHeaderView>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace TB {
+
+using namespace DocumentSearchQuery;
+
+namespace {
+constexpr int resultColumns = 21;
+constexpr int chunkSize = 500;
+
+struct Head
+{
+    QVariant values[ColumnCount];
+};
+
+QString dateText(const QVariant& value)
+{
+    return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+}
+
+DocumentSearchDlg::DocumentSearchDlg(QWidget* parent, Qt::WindowFlags flags) : SearchDlg(parent, flags)
+{
+    setWindowTitle(QCoreApplication::translate("Search", "Search Documents"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/searchdocuments.png")));
+    partnerList = new PartnerList;
+    partnerList->loadFromDB(mainDatabase());
+}
+
+DocumentSearchDlg::~DocumentSearchDlg()
+{
+    // The panel and its delegate go before the partner list they borrow.
+    setWidget(nullptr);
+    delete searchWidget;
+    searchWidget = nullptr;
+    delete partnerList;
+}
+
+void DocumentSearchDlg::createSearchWidget()
+{
+    searchWidget = new DocumentSearchWidget(partnerList, this);
+}
+
+QString DocumentSearchDlg::genQuery()
+{
+    return build(searchWidget->properties, queryValues);
+}
+
+void DocumentSearchDlg::bindQueryValues(QSqlQuery& query) const
+{
+    for (auto it = queryValues.cbegin(); it != queryValues.cend(); ++it)
+        query.bindValue(it.key(), it.value());
+}
+
+void DocumentSearchDlg::fillResultTable()
+{
+    QTableWidget* table = searchWidget->twResult;
+    // Sorting stays off while rows are added: a sorted table moves rows under the filler.
+    table->setSortingEnabled(false);
+    table->setUpdatesEnabled(false);
+    table->clear();
+    table->setRowCount(0);
+    QSqlQuery query(mainDatabase());
+    query.setForwardOnly(true);
+    if (!query.prepare(genQuery())) {
+        critical(tr("Error"), Statement::describe(query.lastError()));
+        table->setUpdatesEnabled(true);
+        return;
+    }
+    bindQueryValues(query);
+    if (!query.exec()) {
+        critical(tr("Error"), Statement::describe(query.lastError()));
+        table->setUpdatesEnabled(true);
+        return;
+    }
+    table->setColumnCount(resultColumns);
+    searchWidget->setResultHeaderLabels(
+        {tr("Document type"), tr("Year"), tr("Document number"), tr("Customer"), tr("Fulfilment"), tr("Created"),
+         tr("Due date"), tr("Payment method"), tr("Net Price"), tr("VAT Value"), tr("Brutto price"), tr("Currency"),
+         tr("Invoice type"), tr("Invoice canceled/to Refit"), tr("Date canceled/to Refit"), tr("Payed"), tr("Copy"),
+         tr("Printed"), tr("Timestamp"), tr("Username"), tr("Record Id")});
+    QList<Head> heads;
+    while (query.next()) {
+        Head head;
+        for (int column = 0; column < ColumnCount; ++column)
+            head.values[column] = query.value(column);
+        heads << head;
+    }
+    query.finish();
+    if (heads.isEmpty()) {
+        table->setUpdatesEnabled(true);
+        table->setSortingEnabled(true);
+        return;
+    }
+    searchWidget->progressBar->setRange(0, int(heads.size()));
+    searchWidget->initResultRows(int(heads.size()) + 1);
+
+    const QLocale locale(QLocale::Hungarian, QLocale::Hungary);
+    qint64 sums[3] = {0, 0, 0};
+    QElapsedTimer progress;
+    progress.start();
+    int row = 0;
+    bool failed = false;
+    // The totals come from the document model in chunks, so that a list, a printout and a
+    // report never differ by a filler.
+    for (int start = 0; start < heads.size() && !failed; start += chunkSize) {
+        QList<int> ids;
+        for (int i = start; i < heads.size() && i < start + chunkSize; ++i)
+            ids << heads.at(i).values[Id].toInt();
+        DocumentList documents;
+        QString error;
+        if (!documents.loadByIds(mainDatabase(), ids, true, true, error)) {
+            critical(tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + error);
+            break;
+        }
+        QHash<int, const Document*> byId;
+        for (const Document& document : std::as_const(documents))
+            byId.insert(document.getId(), &document);
+        for (int i = start; i < heads.size() && i < start + chunkSize; ++i, ++row) {
+            const Head& head = heads.at(i);
+            const Document* document = byId.value(head.values[Id].toInt());
+            if (!document) {
+                critical(tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + tr("The document was deleted meanwhile."));
+                failed = true;
+                break;
+            }
+            const int type = head.values[DocumentType].toInt();
+            const int serial = head.values[Serial].toInt();
+            searchWidget->setResultItem(row, 0, documentTypeNames.value(type, tr("Invalid document type!")), type);
+            searchWidget->setResultItem(row, 1, head.values[Year].toString());
+            searchWidget->setResultItem(row, 2, serial >= 1 ? Document::formatSerialNumber(head.values[Prefix].toString(),
+                                                                                            head.values[Year], serial)
+                                                            : QString());
+            searchWidget->setResultItem(row, 3, head.values[Customer].toString());
+            searchWidget->setResultItem(row, 4, dateText(head.values[Fulfilment]), head.values[Fulfilment].toDate());
+            searchWidget->setResultItem(row, 5, dateText(head.values[Created]), head.values[Created].toDate());
+            searchWidget->setResultItem(row, 6, dateText(head.values[Due]), head.values[Due].toDate());
+            searchWidget->setResultItem(row, 7, head.values[PaymentMethod].toString());
+            const Amounts amounts = shownAmounts(*document);
+            const double shown[3] = {amounts.net, amounts.vat, amounts.gross};
+            for (int m = 0; m < 3; ++m) {
+                searchWidget->setResultItem(row, 8 + m, locale.toString(shown[m], 'f', 2), shown[m]);
+                sums[m] += toCents(shown[m]);
+            }
+            searchWidget->setResultItem(row, 11, head.values[CurrencyColumn].toString());
+            searchWidget->setResultItem(row, 12, invoiceTypeText(type, head.values[Subtype].toInt()));
+            searchWidget->setResultItem(row, 13, head.values[LinkedNumber].toString());
+            searchWidget->setResultItem(row, 14, dateText(head.values[LinkedDate]), head.values[LinkedDate].toDate());
+            const int state = head.values[StateColumn].toInt();
+            searchWidget->setResultItem(row, 15, documentStateNames.value(state, tr("Invalid document status!")), state);
+            searchWidget->setResultItem(row, 16, head.values[Copies].toString());
+            searchWidget->setResultItem(row, 17, head.values[Printed].toString());
+            searchWidget->setResultItem(row, 18, head.values[Timestamp].toString());
+            searchWidget->setResultItem(row, 19, head.values[UserName].toString());
+            searchWidget->setResultItem(row, 20, head.values[Id].toString());
+            // At most ten progress updates a second.
+            if (progress.elapsed() >= 100 || row + 1 == heads.size()) {
+                searchWidget->progressBar->setValue(row + 1);
+                searchWidget->progressBar->repaint();
+                progress.restart();
+            }
+        }
+    }
+    searchWidget->setResultItem(row, 0, tr("Summary"));
+    for (int m = 0; m < 3; ++m)
+        searchWidget->setResultItem(row, 8 + m, locale.toString(fromCents(sums[m]), 'f', 2), fromCents(sums[m]));
+    table->setUpdatesEnabled(true);
+    table->resizeColumnsToContents();
+    table->repaint();
+}
+
+void DocumentSearchDlg::showResultTableItem(QTableWidgetItem* item)
+{
+    currentDocumentId = -1;
+    if (!item || !item->tableWidget())
+        return;
+    const QTableWidgetItem* key = item->tableWidget()->item(item->row(), resultColumns - 1);
+    if (!key)
+        return;
+    bool number = false;
+    currentDocumentId = key->text().toInt(&number);
+    if (!number)
+        return;
+    Document document;
+    QString error;
+    if (!document.loadFromDB(currentDocumentId, false, false, mainDatabase(), error)) {
+        critical(tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + error);
+        return;
+    }
+    DocumentListsDlg::openPreview(this, currentDocumentId, document.type());
+}
+
+} // namespace TB

@@ -1,0 +1,333 @@
+#include "DocumentFixture.h"
+#include "SharedDatabases.h"
+#include "TestRegistry.h"
+
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/lists/DocumentListActions.h"
+#include "TB/lists/DocumentListQuery.h"
+#include "TB/lists/DocumentSqlQueryModel.h"
+#include "TB/lists/gui/DocumentListsDlg.h"
+
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QtTest>
+#include <algorithm>
+
+using TB::Document;
+using namespace TB::DocumentListQuery;
+
+namespace {
+
+// A document head stored by hand; its label goes to the description column.
+int head(const QString& label, int type, int serial, const QDate& issued, const QDate& due = QDate(2024, 12, 31),
+         const QVariant& state = 0, int customerId = 7, const QString& customer = QStringLiteral("Alfa Kft."),
+         int subtype = 0)
+{
+    return SharedDatabases::insert(
+        QStringLiteral("TBIZONYLATFEJ"),
+        {QStringLiteral("FBIZTIP"), QStringLiteral("FTIPUS"), QStringLiteral("FSZEV"), QStringLiteral("FSZSZAM"),
+         QStringLiteral("FKIALLDATUM"), QStringLiteral("FFIZDATUM"), QStringLiteral("FSTATUS"), QStringLiteral("FVEVOAZONOSITO"),
+         QStringLiteral("FVEVONEV"), QStringLiteral("FMEGJEGYZES"), QStringLiteral("FSZSZAMELOTAG"), QStringLiteral("FIDO")},
+        {type, subtype, issued.year(), serial, issued, due, state, customerId, customer, label, QStringLiteral("SZ"),
+         QDateTime(issued, QTime(9, 0))});
+}
+
+QStringList labels(const Filter& filter, QString* order = nullptr)
+{
+    QSqlQuery query(TB::mainDatabase());
+    QString error;
+    if (!buildWhere(query, filter, error))
+        return {QStringLiteral("prepare: ") + error};
+    if (!query.exec())
+        return {QStringLiteral("exec failed")};
+    QStringList result;
+    while (query.next())
+        result << query.value(Description).toString();
+    if (order)
+        *order = result.join(QLatin1Char(','));
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+Filter march(Page page)
+{
+    Filter filter;
+    filter.page = page;
+    filter.createdFrom = QDate(2024, 3, 1);
+    filter.createdTo = QDate(2024, 3, 31);
+    filter.today = QDate(2024, 3, 20);
+    return filter;
+}
+
+}
+
+// The list query on every database kind, the display rules of the list model, the window and
+// the actions that change a row another workstation may have changed meanwhile.
+class DocumentListsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Docs::setUpCompany(); }
+    void cleanup()
+    {
+        TB::DocumentListsDlg::setEditorOpener(nullptr);
+        TB::DocumentListsDlg::setPreviewOpener(nullptr);
+        Docs::tearDown();
+    }
+
+    // Whole days at both ends, the page's kind and number, the customer by id or by stored
+    // name, overdue as due before today and not paid (no state is not paid).
+    void listQuery_data() { addDriverRows(); }
+    void listQuery()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        const QDate mid(2024, 3, 10);
+        QVERIFY(head("before", 1, 1, QDate(2024, 2, 29)) > 0);
+        QVERIFY(head("first", 1, 2, QDate(2024, 3, 1)) > 0);
+        QVERIFY(head("last", 1, 3, QDate(2024, 3, 31)) > 0);
+        QVERIFY(head("after", 1, 4, QDate(2024, 4, 1)) > 0);
+        QVERIFY(head("opened", 1, -5, mid) > 0);
+        QVERIFY(head("unnumbered", 1, 0, mid) > 0);
+        QVERIFY(head("business", 2, 1, mid) > 0);
+        QVERIFY(head("pattern", 99, 0, QDate(2020, 1, 1), QDate(2020, 1, 1), QVariant(), 42) > 0);
+        int serial = 10;
+        const QList<QPair<QString, QDate>> dues{{"yesterday", QDate(2024, 3, 19)}, {"today", QDate(2024, 3, 20)},
+                                                {"tomorrow", QDate(2024, 3, 21)}};
+        for (const auto& [name, due] : dues)
+            for (const QVariant& state : {QVariant(QMetaType(QMetaType::Int)), QVariant(0), QVariant(1)})
+                QVERIFY(head(name + QLatin1Char('/') + (state.isNull() ? QStringLiteral("null") : state.toString()), 1, serial++,
+                             mid, due, state) > 0);
+        QVERIFY(head("by id", 1, serial++, mid, QDate(2024, 12, 31), 0, 42, QStringLiteral("Other name")) > 0);
+        QVERIFY(head("by name", 1, serial++, mid, QDate(2024, 12, 31), 0, 8, QStringLiteral("Béta Kft.")) > 0);
+
+        const QStringList dueRows{"today/0",     "today/1",     "today/null",     "tomorrow/0", "tomorrow/1",
+                                  "tomorrow/null", "yesterday/0", "yesterday/1", "yesterday/null"};
+        QString order;
+        QCOMPARE(labels(march(ClosedInvoices), &order),
+                 QStringList({"by id", "by name", "first", "last"}) + dueRows);
+        QVERIFY2(order.startsWith(QStringLiteral("by name,by id,")) && order.endsWith(QStringLiteral(",first")), qPrintable(order));
+
+        Filter filter = march(ClosedInvoices);
+        filter.overdueOnly = true;
+        QCOMPARE(labels(filter), QStringList({"yesterday/0", "yesterday/null"}));
+        filter = march(ClosedInvoices);
+        filter.customerId = 42;
+        filter.customerName = QStringLiteral("Béta Kft.");
+        QCOMPARE(labels(filter), QStringList({"by id", "by name"}));
+        filter = march(OpenedInvoices);
+        filter.overdueOnly = true;
+        QCOMPARE(labels(filter), QStringList{"opened"});
+        QCOMPARE(labels(march(ClosedBusinessDocs)), QStringList{"business"});
+        QCOMPARE(labels(march(OpenedBusinessDocs)), QStringList());
+        filter = march(Patterns);
+        filter.customerId = 8;
+        filter.customerName = QStringLiteral("Nobody");
+        QCOMPARE(labels(filter), QStringList{"pattern"});
+        filter = Filter();
+        QCOMPARE(labels(filter), QStringList({"after", "before", "by id", "by name", "first", "last"}) + dueRows);
+    }
+
+    // How the model shows a stored row.
+    void displayRules_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("subtype");
+        QTest::addColumn<QVariant>("state");
+        QTest::addColumn<QStringList>("shown"); // number, kind, linked number, paid state
+        QTest::newRow("normal invoice") << 1 << 0 << QVariant(0) << QStringList{"SZ 2024/00003", "Normal document", "-", "Not Paid"};
+        QTest::newRow("no state") << 1 << 0 << QVariant(QMetaType(QMetaType::Int))
+                                  << QStringList{"SZ 2024/00003", "Normal document", "-", "Not Paid"};
+        QTest::newRow("cancelled") << 1 << 1 << QVariant(1) << QStringList{"SZ 2024/00003", "Cancelled document", "SZ 2024/00009", "Paid"};
+        QTest::newRow("storno") << 1 << 2 << QVariant(0) << QStringList{"SZ 2024/00003", "Document to refir", "SZ 2024/00009", "Not Paid"};
+        QTest::newRow("cancelled business document") << 2 << 0 << QVariant(5) << QStringList{"SZ 2024/00003", "Cancelled document", "-", ""};
+        QTest::newRow("opened") << 1 << 0 << QVariant(0) << QStringList{"????", "Normal document", "-", "Not Paid"};
+    }
+    void displayRules()
+    {
+        QFETCH(int, type);
+        QFETCH(int, subtype);
+        QFETCH(QVariant, state);
+        QFETCH(QStringList, shown);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const int serial = shown.first() == QLatin1String("????") ? -3 : 3;
+        const int id = head("row", type, serial, QDate(2024, 3, 5), QDate(2024, 3, 13), state, 7, QStringLiteral("Alfa"), subtype);
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTORNOSZLA = 9, FELEKTRONIKUSADATSZOLG = 1 WHERE FAZONOSITO = ?"), {id}));
+        Filter filter;
+        filter.page = type == 1 ? (serial > 0 ? ClosedInvoices : OpenedInvoices) : ClosedBusinessDocs;
+        QSqlQuery query(TB::mainDatabase());
+        QString error;
+        QVERIFY2(buildWhere(query, filter, error), qPrintable(error));
+        QVERIFY(query.exec());
+        TB::DocumentSqlQueryModel model;
+        model.setQuery(std::move(query));
+        model.setHeaders(type);
+        QCOMPARE(model.rowCount(), 1);
+        auto cell = [&](int column) { return model.data(model.index(0, column)).toString(); };
+        QCOMPARE((QStringList{cell(Number), cell(Subtype), cell(LinkedNumber), cell(State)}), shown);
+        QCOMPARE(cell(EInvoice), QStringLiteral("\u2713"));
+        QCOMPARE(model.data(model.index(0, Created)).toDate(), QDate(2024, 3, 5));
+        QCOMPARE(model.data(model.index(0, Id), Qt::EditRole).toInt(), id);
+        QCOMPARE(model.headerData(Number, Qt::Horizontal).toString(), type == 1 ? QStringLiteral("Invoice number") : QStringLiteral("Document Id"));
+        QCOMPARE(model.headerData(Subtype, Qt::Horizontal).toString(), type == 1 ? QStringLiteral("Document type") : QStringLiteral("Status"));
+    }
+
+    // The window reads its list once when it opens, shows each page's controls and the clicked
+    // document's totals, and forgets the selection on every refresh.
+    void window()
+    {
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Document invoice = Docs::invoice();
+        QVERIFY(Docs::save(invoice));
+        Document opened = Docs::invoice(1);
+        QVERIFY(Docs::save(opened, true));
+        QMdiArea area;
+        auto* lists = new TB::DocumentListsDlg;
+        TB::DocumentListsDlg& window = *lists;
+        QSignalSpy reads(&window.modelOf(ClosedInvoices), &QAbstractItemModel::modelReset);
+        area.addSubWindow(lists);
+        area.show();
+        lists->show();
+        area.setActiveSubWindow(lists);
+        QTRY_VERIFY(window.tvClosedInvoices->model() != nullptr);
+        QTest::qWait(50);
+        QCOMPARE(reads.count(), 1);
+        QCOMPARE(window.tvClosedInvoices->model()->rowCount(), 1);
+        QVERIFY(window.btnPaid->isVisible());
+        QVERIFY(!window.btnDelete->isVisible());
+        QVERIFY(!window.btnLoad->isEnabled());
+        QVERIFY(!window.btnLoad->toolTip().isEmpty());
+
+        MessageRecorder messages;
+        window.clickOnTableView(window.tvClosedInvoices->model()->index(0, 3));
+        QCOMPARE(window.selectedDocumentId, invoice.getId());
+        QCOMPARE(window.selectedNumber.toString(), QStringLiteral("SZ 2024/00001"));
+        // 3 x 1000 + 2 x 125.50 at 27 %.
+        const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
+        QCOMPARE(window.editNetto->text(), hungarian.toString(3251.0, 'f', 2));
+        QCOMPARE(window.editVAT->text(), hungarian.toString(877.77, 'f', 2));
+        QCOMPARE(window.editBrutto->text(), hungarian.toString(4128.77, 'f', 2));
+
+        window.twDocumentLists->setCurrentIndex(OpenedInvoices);
+        QCOMPARE(window.selectedDocumentId, -1);
+        QCOMPARE(window.editNetto->text(), QString());
+        QCOMPARE(window.tvOpenedInvoices->model()->rowCount(), 1);
+        QVERIFY(window.btnDelete->isVisible());
+        QVERIFY(!window.btnPaid->isVisible());
+        QVERIFY(!window.cb_PaymentDelays->isVisible());
+        window.twDocumentLists->setCurrentIndex(Patterns);
+        QVERIFY(!window.frameFilterDocs->isVisible());
+        QCOMPARE(messages.all(), QString());
+    }
+
+    // Each action re-checks the row: a change another workstation made meanwhile is refused
+    // with one sentence, and the list is read again.
+    void staleRows_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("action");
+        for (const QString& driver : TestDatabase::drivers())
+            for (const char* action : {"delete finalised", "paid after storno", "cancel twice", "load finalised"})
+                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(action))) << driver << QString::fromLatin1(action);
+    }
+    void staleRows()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, action);
+        if (!Docs::useDatabase(driver))
+            return;
+        const bool opened = action == QLatin1String("delete finalised") || action == QLatin1String("load finalised");
+        Document document = Docs::invoice();
+        QVERIFY(Docs::save(document, opened));
+        int editorsOpened = 0;
+        TB::DocumentListsDlg::setEditorOpener([&](QMdiArea*, QWidget*, const TB::DocumentListsDlg::EditorRequest&) { ++editorsOpened; });
+        TB::DocumentListsDlg window;
+        window.twDocumentLists->setCurrentIndex(opened ? OpenedInvoices : ClosedInvoices);
+        window.clickOnBtnRefresh();
+        QTableView* view = window.viewOf(window.twDocumentLists->currentIndex());
+        QCOMPARE(view->model()->rowCount(), 1);
+        window.clickOnTableView(view->model()->index(0, 3));
+        QCOMPARE(window.selectedDocumentId, document.getId());
+
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QString error;
+        if (opened) {
+            QSqlQuery finalise(other.db());
+            QVERIFY(finalise.prepare(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSZSZAM = 1 WHERE FAZONOSITO = ?")));
+            finalise.addBindValue(document.getId());
+            QVERIFY(finalise.exec());
+        } else {
+            Document there;
+            QVERIFY(there.loadFromDB(document.getId(), true, true, other.db(), error));
+            QString number;
+            int stornoId = 0;
+            QVERIFY2(there.cancel(other.db(), number, stornoId, error), qPrintable(error));
+        }
+        const int before = Docs::count();
+        const QStringList rowsBefore = Docs::rows(QStringLiteral("SELECT FSZSZAM, FTIPUS, FSTATUS FROM TBIZONYLATFEJ ORDER BY FAZONOSITO"));
+
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        if (action == QLatin1String("delete finalised"))
+            window.clickOnBtnDelete();
+        else if (action == QLatin1String("paid after storno"))
+            window.clickOnBtnPaid();
+        else if (action == QLatin1String("cancel twice"))
+            window.clickOnBtnCancelInv();
+        else
+            window.clickOnBtnLoad();
+
+        QCOMPARE(Docs::count(), before);
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZSZAM, FTIPUS, FSTATUS FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")), rowsBefore);
+        QCOMPARE(editorsOpened, 0);
+        QCOMPARE(messages.messages.size() >= 1, true);
+        const QString said = messages.messages.last().text;
+        if (action == QLatin1String("paid after storno"))
+            QCOMPARE(said, QStringLiteral("This document is cancelled!"));
+        else if (action == QLatin1String("cancel twice"))
+            QCOMPARE(said, QStringLiteral("doc.cancelDocument:\nCancellation is not allowed!"));
+        else
+            QCOMPARE(said, TB::DocumentListActions::conflictText());
+        // A refusal read from the row as it is now keeps the list; a conflict reads it again.
+        QCOMPARE(window.selectedDocumentId == -1, action != QLatin1String("paid after storno"));
+    }
+
+    // Paid and Delete, each guarded: a row another workstation paid or numbered meanwhile is not
+    // touched, and the outcome tells the window so.
+    void guardedActions_data() { addDriverRows(); }
+    void guardedActions()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        using TB::DocumentListActions::Outcome;
+        Document invoice = Docs::invoice();
+        QVERIFY(Docs::save(invoice));
+        Document opened = Docs::invoice();
+        QVERIFY(Docs::save(opened, true));
+        Document pattern = Docs::ofKind(Document::Pattern, 0);
+        QVERIFY(Docs::save(pattern));
+        QString error;
+        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), opened.getId(), QStringLiteral("anna"), error), Outcome::Conflict);
+        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error), Outcome::Done);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt(), 1);
+        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error), Outcome::Conflict);
+
+        QCOMPARE(TB::DocumentListActions::deleteUnfinished(TB::mainDatabase(), invoice.getId(), error), Outcome::Conflict);
+        QCOMPARE(TB::DocumentListActions::deleteUnfinished(TB::mainDatabase(), opened.getId(), error), Outcome::Done);
+        QCOMPARE(TB::DocumentListActions::deleteUnfinished(TB::mainDatabase(), pattern.getId(), error), Outcome::Done);
+        QCOMPARE(Docs::count(), 1);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL")).toInt(), 2);
+    }
+};
+
+TB_REGISTER_TEST(DocumentListsTest)
+#include "tst_DocumentLists.moc"

@@ -1,0 +1,201 @@
+#include "DocumentFixture.h"
+#include "TestRegistry.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Money.h"
+#include "TB/lists/DocumentSearchQuery.h"
+#include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/lists/gui/DocumentSearchDlg.h"
+#include "TB/lists/gui/DocumentSearchWidget.h"
+
+#include <QLocale>
+#include <QtTest>
+
+using TB::Document;
+using namespace TB::DocumentSearchQuery;
+
+namespace {
+
+class OpenSearch : public TB::DocumentSearchDlg
+{
+public:
+    using TB::DocumentSearchDlg::fillResultTable;
+    using TB::DocumentSearchDlg::showResultTableItem;
+};
+
+void tick(TB::SearchWidget* panel, int row, const QVariant& value, const QString& text)
+{
+    panel->properties.at(row)->value = value;
+    panel->properties.at(row)->valueText = text;
+    panel->twProperties->item(row, 1)->setText(text);
+}
+
+QString money(double amount)
+{
+    return QLocale(QLocale::Hungarian, QLocale::Hungary).toString(amount, 'f', 2);
+}
+
+}
+
+// The document search: its statement, the rows with the document model's own totals and a
+// summary, the amounts of rounding formats, and what a double-click opens.
+class DocumentSearchTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Docs::setUpCompany(); }
+    void cleanup()
+    {
+        TB::DocumentListsDlg::setPreviewOpener(nullptr);
+        Docs::tearDown();
+    }
+
+    void amounts_data()
+    {
+        QTest::addColumn<int>("rounding");
+        QTest::addColumn<double>("net");
+        QTest::addColumn<double>("vat");
+        QTest::addColumn<QList<double>>("shown");
+        QTest::newRow("to 5") << 5 << 1001.60 << 270.43 << QList<double>{1002, 270, 1270};
+        QTest::newRow("to 1") << 1 << 1001.60 << 270.43 << QList<double>{1002, 270, 1272};
+        QTest::newRow("two decimals") << 0 << 1001.60 << 270.43 << QList<double>{1001.60, 270.43, 1272.03};
+        QTest::newRow("not registered") << -1 << 1001.60 << 270.43 << QList<double>{1001.60, 270.43, 1272.03};
+        QTest::newRow("negative to 1") << 1 << -1001.50 << -270.50 << QList<double>{-1002, -271, -1273};
+    }
+    void amounts()
+    {
+        QFETCH(int, rounding);
+        QFETCH(double, net);
+        QFETCH(double, vat);
+        QFETCH(QList<double>, shown);
+        const int before = int(TB::documentFormats.size());
+        if (rounding >= 0)
+            TB::documentFormats.append(Document::DocumentFormat(99001, QStringLiteral("test"), 1, 0, nullptr, rounding, false));
+        Document document;
+        document.setFormatId(99001);
+        document.setNetTotal(net);
+        document.setVatTotal(vat);
+        const Amounts amounts = shownAmounts(document);
+        while (TB::documentFormats.size() > before)
+            TB::documentFormats.removeLast();
+        QCOMPARE((QList<double>{amounts.net, amounts.vat, amounts.gross}), shown);
+    }
+
+    // Which conditions the ticks add, and the values they name.
+    void statement_data()
+    {
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("none") << QList<int>() << "FROM TBIZONYLATFEJ ORDER BY" << QStringList();
+        QTest::newRow("type and state") << QList<int>{TypeCondition, StateCondition}
+                                        << "WHERE  TBIZONYLATFEJ.FBIZTIP = :PBIZTIP  AND  (TBIZONYLATFEJ.FSTATUS = :PSTATUS)"
+                                        << QStringList{":PBIZTIP", ":PSTATUS"};
+        QTest::newRow("one day") << QList<int>{StartDate, EndDate}
+                                 << "WHERE  (TBIZONYLATFEJ.FKIALLDATUM >= :PSTART)  AND  (TBIZONYLATFEJ.FKIALLDATUM < :PEND)"
+                                 << QStringList{":PEND", ":PSTART"};
+    }
+    void statement()
+    {
+        QFETCH(QList<int>, ticked);
+        QFETCH(QString, where);
+        QFETCH(QStringList, names);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        OpenSearch search;
+        search.init();
+        const QDate day(2024, 3, 5);
+        tick(search.searchWidget, TypeCondition, 1, QStringLiteral("Invoice"));
+        tick(search.searchWidget, StateCondition, 0, QStringLiteral("Not payed"));
+        tick(search.searchWidget, StartDate, day, day.toString());
+        tick(search.searchWidget, EndDate, day, day.toString());
+        for (int row = 0; row < ConditionCount; ++row)
+            if (!ticked.contains(row))
+                search.searchWidget->twProperties->item(row, 1)->setText(QString());
+        // A value without a tick adds nothing.
+        search.searchWidget->properties.at(CurrencyCondition)->value = QStringLiteral("EUR");
+        const QString text = search.genQuery();
+        QVERIFY2(text.contains(where), qPrintable(text));
+        QCOMPARE(search.queryValues.keys(), names);
+        if (ticked.contains(EndDate)) {
+            QCOMPARE(search.queryValues.value(QStringLiteral(":PSTART")).toDate(), day);
+            QCOMPARE(search.queryValues.value(QStringLiteral(":PEND")).toDate(), day.addDays(1));
+        }
+    }
+
+    // Every document of every type, with the totals a single load gives, then the summary.
+    void results_data() { addDriverRows(); }
+    void results()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        QList<int> ids;
+        for (int i = 0; i < 3; ++i) {
+            Document invoice = Docs::invoice(2 + i);
+            QVERIFY(Docs::save(invoice));
+            ids << invoice.getId();
+        }
+        Document opened = Docs::invoice(1);
+        QVERIFY(Docs::save(opened, true));
+        ids << opened.getId();
+        Document business = Docs::ofKind(Document::BusinessDocument, 0);
+        QVERIFY(Docs::save(business));
+        ids << business.getId();
+
+        OpenSearch search;
+        search.init();
+        search.fillResultTable();
+        QTableWidget* table = search.searchWidget->twResult;
+        QCOMPARE(table->rowCount(), 6);
+        qint64 sum = 0;
+        QStringList shownIds;
+        for (int row = 0; row < 5; ++row) {
+            const int id = table->item(row, 20)->text().toInt();
+            shownIds << QString::number(id);
+            Document single;
+            QString error;
+            QVERIFY(single.loadFromDB(id, true, true, TB::mainDatabase(), error));
+            QCOMPARE(table->item(row, 8)->text(), money(single.netTotal()));
+            QCOMPARE(table->item(row, 9)->text(), money(single.vatTotal()));
+            QCOMPARE(table->item(row, 10)->data(Qt::UserRole).toDouble(), single.netTotal() + single.vatTotal());
+            sum += TB::toCents(single.netTotal() + single.vatTotal());
+        }
+        QCOMPARE(table->item(0, 2)->text(), QString());
+        QCOMPARE(table->item(1, 2)->text(), QStringLiteral("SZ 2024/00001"));
+        QCOMPARE(table->item(5, 0)->text(), QStringLiteral("Summary"));
+        QCOMPARE(table->item(5, 10)->text(), money(TB::fromCents(sum)));
+
+        // Money sorts as numbers: 4 128,77 before 10 000,00 whatever the text says.
+        table->sortItems(10);
+        double previous = -1e18;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const double amount = table->item(row, 10)->data(Qt::UserRole).toDouble();
+            QVERIFY(amount >= previous);
+            previous = amount;
+        }
+
+        // A double-click previews the row's document; the summary opens nothing.
+        QList<int> previewed;
+        TB::DocumentListsDlg::setPreviewOpener([&](QWidget*, int id, int) { previewed << id; });
+        search.showResultTableItem(table->item(0, 3));
+        const int summaryRow = [&] {
+            for (int row = 0; row < table->rowCount(); ++row)
+                if (table->item(row, 0) && table->item(row, 0)->text() == QLatin1String("Summary"))
+                    return row;
+            return -1;
+        }();
+        search.showResultTableItem(table->item(summaryRow, 8));
+        QCOMPARE(previewed, QList<int>{table->item(0, 20)->text().toInt()});
+
+        // Closed documents only.
+        tick(search.searchWidget, ClosedCondition, true, QStringLiteral("Yes"));
+        search.searchWidget->onClickRefresh();
+        QCOMPARE(table->rowCount(), 5);
+    }
+};
+
+TB_REGISTER_TEST(DocumentSearchTest)
+#include "tst_DocumentSearch.moc"

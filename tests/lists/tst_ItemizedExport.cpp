@@ -1,0 +1,145 @@
+#include "DocumentFixture.h"
+#include "TestRegistry.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/listframework/gui/FileExportDialog.h"
+#include "TB/lists/DocumentListQuery.h"
+#include "TB/lists/ExportWriter.h"
+#include "TB/lists/ItemizedExport.h"
+#include "TB/lists/gui/DocumentListsDlg.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using TB::Document;
+
+namespace {
+
+QByteArray readFile(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool closedInvoices(QSqlQuery& query)
+{
+    TB::DocumentListQuery::Filter filter;
+    QString error;
+    return TB::DocumentListQuery::buildWhere(query, filter, error) && query.exec();
+}
+
+}
+
+// The itemized export of the closed invoices: loaded in chunks, byte for byte what loading each
+// invoice by itself gives, into a file that a failure leaves as it was.
+class ItemizedExportTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Docs::setUpCompany(); }
+    void cleanup()
+    {
+        TB::FileExportDialog::setChooser(nullptr);
+        Docs::tearDown();
+    }
+
+    void bulkEqualsSingle_data() { addDriverRows(); }
+    void bulkEqualsSingle()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        // More than one chunk on the file database; the servers check order and totals.
+        const int count = driver == QLatin1String("QSQLITE") ? 501 : 25;
+        {
+            TB::DBConnection::Transaction all(TB::mainDbConnection);
+            for (int i = 0; i < count; ++i) {
+                Document invoice = Docs::invoice(1 + i % 4);
+                invoice.items()[0].setPrice(10.005 * (i + 1));
+                if (i % 7 == 0) {
+                    invoice.items()[0].setName(QStringLiteral("=cmd; \"quoted\"\nnext"));
+                    invoice.items()[0].setRemarkLines({QStringLiteral("első"), QStringLiteral("-12")});
+                    invoice.items().append(Docs::line(QStringLiteral("Mentes"), 99.99, 1, 0, Docs::exemptRateId()));
+                }
+                QVERIFY(Docs::save(invoice));
+            }
+            QVERIFY(all.commit());
+        }
+        const int cancelledId = Docs::value(QStringLiteral("SELECT MIN(FAZONOSITO) FROM TBIZONYLATFEJ")).toInt();
+        Document cancelled;
+        QString error, number;
+        int stornoId = 0;
+        QVERIFY(cancelled.loadFromDB(cancelledId, true, true, TB::mainDatabase(), error));
+        QVERIFY2(cancelled.cancel(number, stornoId, error), qPrintable(error));
+
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("items.csv"));
+        QSqlQuery query(TB::mainDatabase());
+        query.setForwardOnly(true);
+        QVERIFY(closedInvoices(query));
+        QList<int> reported;
+        QVERIFY2(TB::ItemizedExport::write(TB::mainDatabase(), query, name, QLatin1Char(';'), error,
+                                           [&](int done, int) { reported << done; return true; }),
+                 qPrintable(error));
+
+        TB::CsvWriter reference;
+        reference.addRow(TB::ItemizedExport::header());
+        QSqlQuery again(TB::mainDatabase());
+        QVERIFY(closedInvoices(again));
+        int invoices = 0;
+        while (again.next()) {
+            Document single;
+            QVERIFY(single.loadFromDB(again.value(TB::DocumentListQuery::Id).toInt(), true, true, TB::mainDatabase(), error));
+            TB::ItemizedExport::appendInvoice(reference, single);
+            ++invoices;
+        }
+        QCOMPARE(invoices, count + 1);
+        const QByteArray written = readFile(name);
+        QCOMPARE(written, reference.data());
+        QVERIFY(written.contains("'=cmd; \"\"quoted\"\"\nnext"));
+        QVERIFY(written.contains(";-") || count < 1);
+        QCOMPARE(reported.last(), count + 1);
+    }
+
+    // The window writes what its closed invoices page lists; nothing to write keeps the file.
+    void fromWindow()
+    {
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("items"));
+        TB::FileExportDialog::setChooser([&](QWidget*, const QString& filter, QString& selected) {
+            selected = filter;
+            return name;
+        });
+        QFile old(name + QStringLiteral(".csv"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("previous");
+        old.close();
+        MessageRecorder messages;
+        {
+            TB::DocumentListsDlg window;
+            window.clickOnBtnExportItemizedInvoices();
+        }
+        QVERIFY2(messages.contains(QStringLiteral("Export:\nEmpty content")), qPrintable(messages.all()));
+        QCOMPARE(readFile(name + QStringLiteral(".csv")), QByteArray("previous"));
+
+        Document invoice = Docs::invoice(2);
+        QVERIFY(Docs::save(invoice));
+        messages.messages.clear();
+        TB::DocumentListsDlg window;
+        window.clickOnBtnExportItemizedInvoices();
+        QCOMPARE(messages.all(), QString());
+        const QList<QByteArray> lines = readFile(name + QStringLiteral(".csv")).split('\n');
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines.at(1).startsWith("SZ 2024/00001;;Alfa Kft.;2024-03-05;2024-03-05;2024-03-13;"));
+    }
+};
+
+TB_REGISTER_TEST(ItemizedExportTest)
+#include "tst_ItemizedExport.moc"
