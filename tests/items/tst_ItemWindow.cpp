@@ -10,8 +10,8 @@
 #include "TB/foundation/Settings.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
 #include "TB/masterdata/gui/VatWindows.h"
-#include "TB/shell/gui/ImgWorkspace.h"
-#include "TB/shell/gui/MainWindows.h"
+#include "TB/app/ImgWorkspace.h"
+#include "TB/app/MainWindows.h"
 
 #include <QBuffer>
 #include <QGraphicsScene>

@@ -12,8 +12,8 @@
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
 #include "TB/masterdata/gui/StorageWindows.h"
 #include "TB/masterdata/gui/VatWindows.h"
-#include "TB/shell/gui/ImgWorkspace.h"
-#include "TB/shell/gui/MainWindows.h"
+#include "TB/app/ImgWorkspace.h"
+#include "TB/app/MainWindows.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>

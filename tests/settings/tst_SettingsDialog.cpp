@@ -6,8 +6,8 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/SystemProperty.h"
-#include "TB/shell/gui/MainWindows.h"
-#include "TB/shell/gui/SettingsDlg.h"
+#include "TB/app/MainWindows.h"
+#include "TB/app/SettingsDlg.h"
 #include "TB/shell/gui/UserListDlg.h"
 
 #include <QDoubleSpinBox>

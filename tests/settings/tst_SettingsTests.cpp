@@ -8,8 +8,8 @@
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/gui/AboutDlg.h"
-#include "TB/shell/gui/ImgWorkspace.h"
-#include "TB/shell/gui/SettingsDlg.h"
+#include "TB/app/ImgWorkspace.h"
+#include "TB/app/SettingsDlg.h"
 #include "nav/api/SoftwareType.h"
 
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/gui/LoginDlg.h"
-#include "TB/shell/gui/MainWindows.h"
+#include "TB/app/MainWindows.h"
 #include "TB/shell/User.h"
 
 #include <QComboBox>

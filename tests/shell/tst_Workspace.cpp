@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
-#include "TB/shell/gui/ImgWorkspace.h"
+#include "TB/app/ImgWorkspace.h"
 
 #include <QMdiSubWindow>
 #include <QAbstractButton>

@@ -15,7 +15,7 @@
 #include "TB/reporting/TaxpayerCheck.h"
 #include "TB/reporting/gui/NewPartnerFromTaxNumberWizard.h"
 #include "TB/shell/User.h"
-#include "TB/shell/gui/MainWindows.h"
+#include "TB/app/MainWindows.h"
 #include "VX/gui/ImportInvoiceDlg.h"
 #include "VX/VexoPainters.h"
 #include "nav/api/SoftwareType.h"

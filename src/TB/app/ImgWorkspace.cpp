@@ -1,4 +1,4 @@
-#include "TB/shell/gui/ImgWorkspace.h"
+#include "TB/app/ImgWorkspace.h"
 
 #include "TB/reporting/NAVOnlineCommunicator.h"
 

@@ -1,4 +1,4 @@
-#include "TB/shell/gui/MainWindows.h"
+#include "TB/app/MainWindows.h"
 
 #include "TB/audit/gui/TaxOfficeExportDialog.h"
 #include "TB/foundation/AppGlobals.h"
@@ -30,8 +30,8 @@
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 #include "TB/shell/gui/AboutDlg.h"
-#include "TB/shell/gui/ImgWorkspace.h"
-#include "TB/shell/gui/SettingsDlg.h"
+#include "TB/app/ImgWorkspace.h"
+#include "TB/app/SettingsDlg.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/User.h"

@@ -1,4 +1,4 @@
-#include "TB/shell/gui/SettingsDlg.h"
+#include "TB/app/SettingsDlg.h"
 
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
