@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
-#include "TB/lists/ExportWriter.h"
+#include "TB/listframework/ExportWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

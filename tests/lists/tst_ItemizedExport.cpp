@@ -6,7 +6,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/listframework/gui/FileExportDialog.h"
 #include "TB/lists/DocumentListQuery.h"
-#include "TB/lists/ExportWriter.h"
+#include "TB/listframework/ExportWriter.h"
 #include "TB/lists/ItemizedExport.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 

@@ -2,7 +2,7 @@
 
 #include "TB/document/Document.h"
 #include "TB/lists/DocumentSearchQuery.h"
-#include "TB/lists/ExportWriter.h"
+#include "TB/listframework/ExportWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "TB/listframework/gui/FileExportDialog.h"
 
-#include "TB/lists/ExportWriter.h"
+#include "TB/listframework/ExportWriter.h"
 
 #include <QStandardPaths>
 

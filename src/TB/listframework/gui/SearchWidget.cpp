@@ -4,7 +4,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/listframework/gui/FileExportDialog.h"
 #include "TB/listframework/gui/ListboxDlg.h"
-#include "TB/lists/ExportWriter.h"
+#include "TB/listframework/ExportWriter.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "TB/listframework/StampingUser.h"
 #include "TB/listframework/gui/FileExportDialog.h"
 #include "TB/lists/DocumentListActions.h"
-#include "TB/lists/ExportWriter.h"
+#include "TB/listframework/ExportWriter.h"
 #include "TB/lists/ItemizedExport.h"
 #include "TB/lists/PaymentReminders.h"
 #include "TB/foundation/Settings.h"

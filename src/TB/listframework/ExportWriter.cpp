@@ -1,4 +1,4 @@
-#include "TB/lists/ExportWriter.h"
+#include "TB/listframework/ExportWriter.h"
 
 #include "TB/foundation/Money.h"
 
