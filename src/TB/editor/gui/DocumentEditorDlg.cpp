@@ -553,6 +553,7 @@ void DocumentEditorDlg::onClickPaymentMethods()
 bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
 {
     fromDeliveryNotes = false;
+    deliveryNotes.clear();
     initForm();
     const bool ok = document.loadFromDB(id, true, true, mainDatabase(), errorText, false);
     loadFailed = !ok;
@@ -573,9 +574,10 @@ bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
     return ok;
 }
 
-void DocumentEditorDlg::setDocument(const Document& prepared)
+void DocumentEditorDlg::setDocument(const Document& prepared, const DocumentList& notes)
 {
     fromDeliveryNotes = true;
+    deliveryNotes = notes;
     const QDate due = edPrompt->date();
     document = prepared;
     edComment->setPlainText(document.remark());
@@ -757,7 +759,7 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
         request.paid = paymentMethodList->findById(method) && method.deadlineDays() == 0;
     }
     DocumentEditing::setBookingYearChooser([this](int fulfilment, int issue) { return askBookingYear(this, fulfilment, issue); });
-    const bool saved = DocumentEditing::saveDocument(document, request, mainDatabase(), error);
+    const bool saved = DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes);
     DocumentEditing::setBookingYearChooser(nullptr);
     if (!saved)
         return false;
@@ -765,6 +767,7 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
     if (forContinue)
         return true;
     fromDeliveryNotes = false;
+    deliveryNotes.clear();
     QString notWritten;
     if (!DocumentEditing::exportAfterSave(document, notWritten))
         warning(tr("Warning"), notWritten);

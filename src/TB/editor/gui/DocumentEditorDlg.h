@@ -41,8 +41,9 @@ public:
     // Opens the stored document, or a new copy of it of the type; false with the reason in
     // errorText (Save then stays disabled).
     bool loadDocument(int id, bool asCopy, int type);
-    // Takes an invoice prepared from delivery notes: customer, lines and period are fixed.
-    void setDocument(const Document& prepared);
+    // Takes an invoice prepared from delivery notes: customer, lines and period are fixed; its
+    // final save marks the notes invoiced.
+    void setDocument(const Document& prepared, const DocumentList& notes = DocumentList());
     void fillFormFromDocument();
     void fillDocumentFromForm();
 
@@ -111,6 +112,7 @@ private:
 
     QLocale locale{QLocale::Hungarian, QLocale::Hungary};
     bool fromDeliveryNotes = false;
+    DocumentList deliveryNotes;
     std::unique_ptr<PartnerList> partnerList;
     std::unique_ptr<PaymentMethodList> paymentMethodList;
     std::unique_ptr<CurrencyList> currencyList;
