@@ -11,6 +11,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/mailing/MailTemplate.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
@@ -828,6 +829,11 @@ void DocumentEditorDlg::onClickBtnSave()
         return;
     }
     information(tr("Success"), document.numberText());
+    // Only now, after the commit: a mail that cannot go out leaves the invoice saved.
+    InvoiceMailTemplate mail(&document, partnerList.get(), QStringLiteral("new_invoice"));
+    if (!mail.sendMail(this, InvoiceMailTemplate::NewInvoice, true, error))
+        critical(tr("Critical error"),
+                 tr("The invoice %1 is saved, but its notification mail was not sent:\n%2").arg(document.numberText(), error));
 }
 
 void DocumentEditorDlg::enterReadOnlyState()
