@@ -2548,6 +2548,18 @@ sor: %2</translation>
         <translation>A(z) %1 számla mentve, de az értesítő levelet nem sikerült elküldeni:
 %2</translation>
     </message>
+    <message>
+        <source>Execution date!</source>
+        <translation>Teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Created date</source>
+        <translation>Kiállítás dátuma</translation>
+    </message>
+    <message>
+        <source>Prompt date</source>
+        <translation>Fizetési határidő</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentItemListTableModel</name>

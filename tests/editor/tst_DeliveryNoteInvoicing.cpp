@@ -56,17 +56,7 @@ class DeliveryNoteInvoicingTest : public QObject
 private slots:
     void init()
     {
-        Docs::setUpCompany();
-        SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights());
-        Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
-        if (TB::documentFormats.isEmpty())
-            Document::initTypesAndFormats();
-        TB::settings.bankAccount = QStringLiteral("11111111-22222222-33333333");
-        TB::settings.companyName = QStringLiteral("Faggyú Kft.");
-        TB::settings.setCountryCode(QStringLiteral("HU"));
-        TB::settings.setPostalCode(QStringLiteral("1111"));
-        TB::settings.setCity(QStringLiteral("Budapest"));
-        TB::settings.taxNumber = QStringLiteral("12345678-2-41");
+        EditorFixture::setUpWindowCompany();
         ini = std::make_unique<QSettings>(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
         TB::settings.iniSettings = ini.get();
         TB::installDeliveryNoteInvoicing();

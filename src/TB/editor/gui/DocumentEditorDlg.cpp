@@ -21,6 +21,7 @@
 #include "TB/shell/User.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -185,6 +186,12 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     connect(btnPaymentMethods, &QPushButton::clicked, this, &DocumentEditorDlg::onClickPaymentMethods);
     connect(btnNewItem, &QPushButton::clicked, this, &DocumentEditorDlg::onClickBtnNewItem);
     connect(btnDeleteItem, &QPushButton::clicked, this, &DocumentEditorDlg::onTriggeredDeleteTableItem);
+    connect(toolButtonExecDate, &QToolButton::clicked, this,
+            [this] { showCalendar(toolButtonExecDate, edDateExec, 1, tr("Execution date!")); });
+    connect(toolButtonCreatedDate, &QToolButton::clicked, this,
+            [this] { showCalendar(toolButtonCreatedDate, edCreated, 2, tr("Created date")); });
+    connect(toolButtonPromptDate, &QToolButton::clicked, this,
+            [this] { showCalendar(toolButtonPromptDate, edPrompt, 3, tr("Prompt date")); });
     connect(deleteTableItem, &QAction::triggered, this, &DocumentEditorDlg::onTriggeredDeleteTableItem);
     connect(tableItems, &QAbstractItemView::clicked, this, &DocumentEditorDlg::onItemClickedTableItems);
     connect(tableItems, &QAbstractItemView::doubleClicked, this, &DocumentEditorDlg::onDoubleClickTableItems);
@@ -218,6 +225,31 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
         addNewItem();
     }
     markClean();
+}
+
+void DocumentEditorDlg::showCalendar(QWidget* button, QDateEdit* field, int target, const QString& title)
+{
+    if (!calendar) {
+        calendar = new QCalendarWidget(this);
+        calendar->setWindowFlags(Qt::Tool);
+        connect(calendar, &QCalendarWidget::clicked, this, &DocumentEditorDlg::onCalendarClicked);
+    }
+    calendar->setWindowTitle(title);
+    calendarTarget = target;
+    // Below the button, its right edge at the button's.
+    const QSize size = calendar->minimumSizeHint();
+    calendar->move(button->mapToGlobal(QPoint(button->width() - size.width(), button->height())));
+    calendar->setSelectedDate(field->date());
+    calendar->show();
+}
+
+void DocumentEditorDlg::onCalendarClicked(const QDate& date)
+{
+    QDateEdit* fields[] = {nullptr, edDateExec, edCreated, edPrompt};
+    if (calendarTarget > 0 && calendarTarget < 4)
+        fields[calendarTarget]->setDate(date);
+    calendar->close();
+    calendarTarget = 0;
 }
 
 DocumentEditorDlg::~DocumentEditorDlg()

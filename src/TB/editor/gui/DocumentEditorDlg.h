@@ -12,6 +12,7 @@
 class AddressFixDialog;
 class QAction;
 class QCalendarWidget;
+class QDateEdit;
 class QMdiArea;
 
 namespace TB {
@@ -91,6 +92,7 @@ public slots:
     void addNewItem();
     void reloadDocumentType();
     void columnVisibleToggled(bool checked);
+    void onCalendarClicked(const QDate& date);
 
 signals:
     void invoiceSaved();
@@ -126,6 +128,11 @@ private:
     bool loadFailed = false;
     QString cleanState;
     QList<QAction*> columnActions;
+    // The calendar of the three date fields; calendarTarget is the field it was opened for
+    // (1 fulfilment, 2 issue, 3 due date, 0 none).
+    QCalendarWidget* calendar = nullptr;
+    int calendarTarget = 0;
+    void showCalendar(QWidget* button, QDateEdit* field, int target, const QString& title);
 };
 
 } // namespace TB
