@@ -372,6 +372,18 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Failed to send mail</source>
         <translation>Nem sikerült elküldeni a levelet</translation>
     </message>
+    <message>
+        <source>The file %1 cannot be replaced.</source>
+        <translation>A(z) %1 fájl nem cserélhető le.</translation>
+    </message>
+    <message>
+        <source>The PDF file %1 was not written.</source>
+        <translation>A(z) %1 PDF-fájl nem készült el.</translation>
+    </message>
+    <message>
+        <source>The invoice could not be attached to the mail: %1</source>
+        <translation>A számlát nem sikerült a levélhez csatolni: %1</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -2529,6 +2541,24 @@ sor: %2</translation>
     <message>
         <source>The document has unsaved changes. Do you really want to close it?</source>
         <translation>A bizonylatnak mentetlen módosításai vannak. Biztosan bezárja?</translation>
+    </message>
+    <message>
+        <source>The invoice %1 is saved, but its notification mail was not sent:
+%2</source>
+        <translation>A(z) %1 számla mentve, de az értesítő levelet nem sikerült elküldeni:
+%2</translation>
+    </message>
+    <message>
+        <source>Execution date!</source>
+        <translation>Teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Created date</source>
+        <translation>Kiállítás dátuma</translation>
+    </message>
+    <message>
+        <source>Prompt date</source>
+        <translation>Fizetési határidő</translation>
     </message>
 </context>
 <context>

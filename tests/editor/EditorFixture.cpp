@@ -3,6 +3,7 @@
 #include "SharedDatabases.h"
 
 #include "TB/foundation/Settings.h"
+#include "TB/shell/User.h"
 
 namespace EditorFixture {
 
@@ -54,6 +55,21 @@ bool useMasterData()
         return false;
     TB::settings.defaultCurrency = TB::Currency(forint, QStringLiteral("Ft"), QStringLiteral("HUF"));
     return true;
+}
+
+void setUpWindowCompany()
+{
+    Docs::setUpCompany();
+    SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights());
+    TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+    if (TB::documentFormats.isEmpty())
+        TB::Document::initTypesAndFormats();
+    TB::settings.bankAccount = QStringLiteral("11111111-22222222-33333333");
+    TB::settings.companyName = QStringLiteral("Faggyú Kft.");
+    TB::settings.setCountryCode(QStringLiteral("HU"));
+    TB::settings.setPostalCode(QStringLiteral("1111"));
+    TB::settings.setCity(QStringLiteral("Budapest"));
+    TB::settings.taxNumber = QStringLiteral("12345678-2-41");
 }
 
 } // namespace EditorFixture

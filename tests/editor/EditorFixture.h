@@ -22,4 +22,8 @@ int currency(const QString& symbol, const QString& code);
 // Partners, payment methods and currencies emptied, the forint and the euro stored.
 bool useMasterData();
 
+// The company of the window tests as a valid seller, anna acting with every right, tax numbers
+// taken as verified and the formats registered.
+void setUpWindowCompany();
+
 } // namespace EditorFixture

@@ -211,7 +211,7 @@ private slots:
             Docs::setToday(QDate(2024, 3, 5));
         }
         int calls = 0;
-        Editing::setDeliveryNoteMarker([&](const Document& invoice, const QSqlDatabase& db, QString& error) {
+        Editing::setDeliveryNoteMarker([&](const Document& invoice, const TB::DocumentList&, const QSqlDatabase& db, QString& error) {
             ++calls;
             if (invoice.getId() < 1)
                 return false;

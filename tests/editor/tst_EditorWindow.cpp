@@ -11,7 +11,10 @@
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
 
+#include <QCalendarWidget>
 #include <QCompleter>
+#include <QDateEdit>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStringListModel>
@@ -33,18 +36,8 @@ class EditorWindowTest : public QObject
 private slots:
     void init()
     {
-        Docs::setUpCompany();
-        SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights());
-        Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
-        if (TB::documentFormats.isEmpty())
-            Document::initTypesAndFormats();
+        EditorFixture::setUpWindowCompany();
         TB::settings.defaultInvoiceComment = QStringLiteral("Köszönjük a vásárlást!");
-        TB::settings.bankAccount = QStringLiteral("11111111-22222222-33333333");
-        TB::settings.companyName = QStringLiteral("Faggyú Kft.");
-        TB::settings.setCountryCode(QStringLiteral("HU"));
-        TB::settings.setPostalCode(QStringLiteral("1111"));
-        TB::settings.setCity(QStringLiteral("Budapest"));
-        TB::settings.taxNumber = QStringLiteral("12345678-2-41");
         // The grid is typed into (the workstation's setting); single tests turn it off.
         ini = std::make_unique<QSettings>(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
         TB::settings.iniSettings = ini.get();
@@ -156,6 +149,42 @@ private slots:
         QCOMPARE(editor.edPrompt->date(), due);
         QCOMPARE(editor.cboDocFormat->currentData().toInt(), 1005);
         QCOMPARE(editor.edCopy->value(), 3);
+    }
+
+    // Each date button opens the calendar on its field's date; a click writes that field only,
+    // and does not move the due date.
+    void calendar_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("fulfilment") << "toolButtonExecDate" << "edDateExec" << "Execution date!";
+        QTest::newRow("issue") << "toolButtonCreatedDate" << "edCreated" << "Created date";
+        QTest::newRow("due") << "toolButtonPromptDate" << "edPrompt" << "Prompt date";
+    }
+    void calendar()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QString, title);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        QMap<QString, QDate> before;
+        for (QDateEdit* edit : {editor.edDateExec, editor.edCreated, editor.edPrompt})
+            before.insert(edit->objectName(), edit->date());
+        editor.findChild<QToolButton*>(button)->click();
+        auto* calendar = editor.findChild<QCalendarWidget*>();
+        QVERIFY(calendar);
+        QVERIFY(calendar->isVisible());
+        QCOMPARE(calendar->windowTitle(), title);
+        QCOMPARE(calendar->selectedDate(), before.value(field));
+        const QDate picked(2024, 5, 17);
+        calendar->setSelectedDate(picked);
+        emit calendar->clicked(picked);
+        QVERIFY(!calendar->isVisible());
+        for (QDateEdit* edit : {editor.edDateExec, editor.edCreated, editor.edPrompt})
+            QCOMPARE(edit->date(), edit->objectName() == field ? picked : before.value(edit->objectName()));
     }
 
     // From an empty window to a saved, issued invoice; reopened it is read-only.

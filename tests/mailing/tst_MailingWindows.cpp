@@ -15,6 +15,8 @@
 #include "TB/shell/User.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -222,6 +224,47 @@ private Q_SLOTS:
         QCOMPARE(written, QStringList{folder.path() + QStringLiteral("/SZ_2024_00001_01.pdf")});
         QCOMPARE(table->rowCount(), 0);
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
+    }
+
+    // Without a replacement each copy of a generated invoice gets its PDF and its invoice-data
+    // file in the chosen folder; a customer who is not an electronic invoicer gets no hash file.
+    void generatedFiles()
+    {
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Mailing::companyAsSeller();
+        Mailing::PartnerSpec spec;
+        spec.name = QStringLiteral("Vevő Kft.");
+        spec.copies = 2;
+        const int buyer = Mailing::partner(spec);
+        Mailing::definition(buyer, Mailing::pattern(QStringLiteral("Bérlet")), 1, QDate(2024, 3, 1));
+        QStringList built;
+        TB::Document::setInvoiceDataBuilder([&built](const TB::Document& invoice, const QString& fileName, QString& error) {
+            built << invoice.numberText();
+            QFile file(fileName);
+            if (file.open(QIODevice::WriteOnly) && file.write("<InvoiceData/>") > 0)
+                return true;
+            error = file.errorString();
+            return false;
+        });
+        QTemporaryDir folder;
+        TB::GenAutoInvoice::setFolderChooser([&folder](QWidget*, const QString&) { return folder.path(); });
+        TB::GenAutoInvoice window(nullptr);
+        window.searchPanel()->onClickRefresh();
+        QCOMPARE(window.searchPanel()->twResult->rowCount(), 1);
+        window.cbToFile->setChecked(true);
+        window.cbToPrinter->setChecked(false);
+        recorder->answers << TB::Button::Yes;
+        window.onOnGenerate();
+        TB::Document::setInvoiceDataBuilder(nullptr);
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
+        QCOMPARE(built, (QStringList{QStringLiteral("SZ 2024/00001"), QStringLiteral("SZ 2024/00001")}));
+        QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files, (QStringList{QStringLiteral("SZ_2024_00001_01.pdf"), QStringLiteral("SZ_2024_00001_01.xml"),
+                                     QStringLiteral("SZ_2024_00001_02.pdf"), QStringLiteral("SZ_2024_00001_02.xml")}));
+        QFile pdf(folder.filePath(QStringLiteral("SZ_2024_00001_01.pdf")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(4) == "%PDF");
     }
 
 private:

@@ -120,9 +120,14 @@ private Q_SLOTS:
         InvoiceMailTemplate::setWaitTimeout(300);
         TB::settings.setMailTemplateDir(QStringLiteral(TB_SOURCE_DIR "/templates/mail"));
         pdfCalls = 0;
-        InvoiceMailTemplate::setPdfMaker([this](QWidget*, const TB::Document&, const QString& path) {
+        pdfFailure.clear();
+        InvoiceMailTemplate::setPdfMaker([this](QWidget*, const TB::Document&, const QString& path, QString& pdfError) {
             ++pdfCalls;
             lastPdf = path;
+            if (!pdfFailure.isEmpty()) {
+                pdfError = pdfFailure;
+                return false;
+            }
             QFile file(path);
             return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n% test\n") > 0;
         });
@@ -206,6 +211,9 @@ private Q_SLOTS:
                                     << "" << true << "The partner Alfa Kft. asked for notifications but has no e-mail address";
         QTest::newRow("no templates") << "a@b.hu"
                                       << "" << false << "Mail template not found: %1/new_invoice.subject.txt";
+        // The announced invoice could not be rendered: no mail without it.
+        QTest::newRow("invoice not rendered") << "a@b.hu"
+                                              << "" << true << "The invoice could not be attached to the mail: Printer jammed.";
     }
     void refused()
     {
@@ -219,6 +227,9 @@ private Q_SLOTS:
         QTemporaryDir empty;
         if (!templates)
             TB::settings.setMailTemplateDir(empty.path());
+        const bool rendering = error.contains(QLatin1String("attached"));
+        if (rendering)
+            pdfFailure = QStringLiteral("Printer jammed.");
         TB::Document document = invoice(QStringLiteral("Alfa Kft."));
         TB::PartnerList partners;
         partners.append(customer(1, email));
@@ -227,7 +238,9 @@ private Q_SLOTS:
         QVERIFY(!mail.sendMail(nullptr, 1, false, text));
         QCOMPARE(text, error.contains(QLatin1String("%1")) ? error.arg(empty.path()) : error);
         QCOMPARE(server.connections(), 0);
-        QCOMPARE(pdfCalls, 0);
+        QCOMPARE(pdfCalls, rendering ? 1 : 0);
+        if (rendering)
+            QVERIFY(!QFileInfo::exists(QFileInfo(lastPdf).absolutePath()));
     }
 
     // A server that is not there.
@@ -349,6 +362,7 @@ private:
     std::unique_ptr<Mailing::IniFile> ini;
     int pdfCalls = 0;
     QString lastPdf;
+    QString pdfFailure;
 };
 
 TB_REGISTER_TEST(NotificationMailTest)

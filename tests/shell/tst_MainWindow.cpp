@@ -135,7 +135,7 @@ QStringList statusTexts(MainWindows& window)
 }
 
 // Actions that follow the menu they sit in are enabled from the start: the menu decides.
-const Names followTheirMenu{QStringLiteral("actionExportDataForTaxOffice")};
+const Names followTheirMenu{QStringLiteral("actionExportDataForTaxOffice"), QStringLiteral("actionInvoice_from_delivery_notes")};
 const Names alwaysEnabled =
     Names{QStringLiteral("actionLogin"), QStringLiteral("actionAbout"), QStringLiteral("actionExit")} + followTheirMenu;
 // The one menu outside the rights; New follows Documents, the menu it sits in.

@@ -94,6 +94,11 @@ _EDITOR = {
     "The document has unsaved changes. Do you really want to close it?":
         "A bizonylatnak mentetlen módosításai vannak. Biztosan bezárja?",
     "Invoicing delivery notes is not available yet.": "A szállítólevelek számlázása még nem érhető el.",
+    "Execution date!": "Teljesítés dátuma",
+    "Created date": "Kiállítás dátuma",
+    "Prompt date": "Fizetési határidő",
+    "The invoice %1 is saved, but its notification mail was not sent:\n%2":
+        "A(z) %1 számla mentve, de az értesítő levelet nem sikerült elküldeni:\n%2",
     "the output files cannot be written yet": "a kimeneti fájlok még nem írhatók",
     "The database did not store the document.": "Az adatbázis nem tárolta a bizonylatot.",
     "The document is saved, but no folder is set for its automatically saved files.":

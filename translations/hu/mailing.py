@@ -16,6 +16,9 @@ TEXTS = {
     ("Basic", "The partner %1 asked for notifications but has no e-mail address"):
         "%1 partner értesítést kért, de nincs megadva e-mail címe",
     ("Basic", "Mail template not found: %1"): "A levélsablon nem található: %1",
+    ("Basic", "The invoice could not be attached to the mail: %1"): "A számlát nem sikerült a levélhez csatolni: %1",
+    ("Basic", "The file %1 cannot be replaced."): "A(z) %1 fájl nem cserélhető le.",
+    ("Basic", "The PDF file %1 was not written."): "A(z) %1 PDF-fájl nem készült el.",
     ("Basic", "Invalid e-mail address: %1"): "Érvénytelen e-mail cím: %1",
     ("Basic", "Failed to connect to host"): "Nem sikerült kapcsolódni a kiszolgálóhoz",
     ("Basic", "Failed to login"): "Nem sikerült bejelentkezni",

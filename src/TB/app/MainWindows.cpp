@@ -88,7 +88,7 @@ QMap<QString, MainWindows::WindowMaker>& registeredWindows()
 const QSet<QString>& actionsWithoutWindow()
 {
     static const QSet<QString> names{
-        QStringLiteral("actionInvoice_from_delivery_notes"), QStringLiteral("actionImport_invoices")};
+        QStringLiteral("actionImport_invoices")};
     return names;
 }
 
@@ -337,7 +337,6 @@ void MainWindows::connectListWindows()
     };
     for (const auto& [action, open] : windows)
         connect(action, &QAction::triggered, this, [this, open = open]() { workspace->showSubWindow(open()); });
-    // Usable once the document editor takes the invoice it builds.
     connect(actionInvoice_from_delivery_notes, &QAction::triggered, this,
             [this]() { InvoiceFromDeliveryNotesDialog::instance(this)->start(); });
     for (auto made = registeredWindows().cbegin(); made != registeredWindows().cend(); ++made)

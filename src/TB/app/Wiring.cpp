@@ -5,6 +5,7 @@
 #include "TB/document/DocumentMigration.h"
 #include "TB/foundation/Version.h"
 #include "TB/listframework/StampingUser.h"
+#include "TB/mailing/gui/DeliveryNoteInvoicing.h"
 #include "TB/mailing/gui/MailAttachment.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/partners/TaxNumberCheck.h"
@@ -33,6 +34,7 @@ void wireLayers()
     });
     registerDocumentDataMigrations();
     installMailPdfMaker();
+    installDeliveryNoteInvoicing();
     // The invoice-data file beside a saved invoice holds the same bytes that are reported.
     Document::setInvoiceDataBuilder([](const Document& document, const QString& fileName, QString& error) {
         QString xml;

@@ -26,7 +26,7 @@ BookingYearChooser& bookingYearChooser()
 }
 
 // Until invoicing from delivery notes is built, such an invoice is not saved.
-bool noDeliveryNoteMarker(const Document&, const QSqlDatabase&, QString& error)
+bool noDeliveryNoteMarker(const Document&, const DocumentList&, const QSqlDatabase&, QString& error)
 {
     error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Invoicing delivery notes is not available yet."));
     return false;
@@ -188,7 +188,8 @@ void setOutputFileWriter(OutputFileWriter writer)
     outputFileWriter() = writer ? std::move(writer) : OutputFileWriter(writeOutputFiles);
 }
 
-bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error)
+bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error,
+                  const DocumentList& deliveryNotes)
 {
     error.clear();
     document.setSubtype(subtypeOfFormat(document.formatId()));
@@ -205,7 +206,10 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
         document.setSerialNumber(-1);
     Document::StepInTransaction alsoInTransaction;
     if (request.fromDeliveryNotes && !request.forContinue)
-        alsoInTransaction = deliveryNoteMarker();
+        alsoInTransaction = [marker = deliveryNoteMarker(), &notes = deliveryNotes](
+                                const Document& saved, const QSqlDatabase& db, QString& markError) {
+            return marker(saved, notes, db, markError);
+        };
     if (!document.saveToDB(request.forContinue, false, db, error, !request.forContinue, alsoInTransaction)) {
         if (error.trimmed().isEmpty())
             error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The database did not store the document."));

@@ -44,8 +44,9 @@ void setBookingYearChooser(BookingYearChooser chooser);
 int selectBookingYear(const Document& document);
 
 // Marks the delivery notes an invoice was made of as invoiced; runs in the invoice's save
-// transaction, so that a failed save leaves them unmarked.
-using DeliveryNoteMarker = std::function<bool(const Document& invoice, const QSqlDatabase& db, QString& error)>;
+// transaction, so that a failed save leaves them unmarked and a refused mark takes the save back.
+using DeliveryNoteMarker =
+    std::function<bool(const Document& invoice, const DocumentList& notes, const QSqlDatabase& db, QString& error)>;
 void setDeliveryNoteMarker(DeliveryNoteMarker marker);
 
 // Writes the PDF and the invoice data file of a saved document into the folder; the names of
@@ -64,8 +65,10 @@ struct SaveRequest
 
 // Saves the document through its own save (one transaction, a taken number tried again): the
 // subtype from its format, state, booking year. False with the reason; the booking year
-// question answered "Abort" saves nothing.
-bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error);
+// question answered "Abort" saves nothing. An invoice made of delivery notes marks them in
+// the same transaction.
+bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error,
+                  const DocumentList& deliveryNotes = DocumentList());
 
 // After a final save with automatic saving on: the output files into the auto-save folder;
 // false with one sentence naming the files that were not written (the document stays saved).

@@ -194,10 +194,15 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
     std::unique_ptr<MimeAttachment> attachment;
     if (pdfMaker() && folder.isValid()) {
         const QString path = documentFileName(*document, folder.path(), 3, QStringLiteral("pdf"));
-        if (pdfMaker()(parent, *document, path) && QFileInfo::exists(path)) {
+        QString pdfError;
+        if (pdfMaker()(parent, *document, path, pdfError) && QFileInfo::exists(path)) {
             attachment = std::make_unique<MimeAttachment>(new QFile(path), QFileInfo(path).fileName());
             attachment->setContentType(QStringLiteral("application/pdf"));
             message.addPart(attachment.get());
+        } else if (!pdfError.isEmpty()) {
+            // A mail about an invoice without the invoice it announces is not sent.
+            error = QCoreApplication::translate("Basic", "The invoice could not be attached to the mail: %1").arg(pdfError);
+            return false;
         }
     }
 

@@ -63,10 +63,11 @@ public:
     // when it applied but could not be sent. Never call it inside a transaction.
     bool sendMail(QWidget* parent, int kind, bool ask, QString& error);
 
-    // Renders the stored state of the document into a PDF file at path; false when there is
-    // no layout for its format (the mail then goes without attachment). Installed by the
-    // windows; without one the mail has no attachment.
-    using PdfMaker = std::function<bool(QWidget* parent, const Document& document, const QString& path)>;
+    // Renders the stored state of the document into a PDF file at path. False with an empty
+    // error when its format has no layout (the mail then goes without attachment); false with
+    // the reason when rendering failed (the mail is not sent). Installed by the windows;
+    // without one the mail has no attachment.
+    using PdfMaker = std::function<bool(QWidget* parent, const Document& document, const QString& path, QString& error)>;
     static void setPdfMaker(PdfMaker maker);
     // The wait of each SMTP step, 30 s unless a test shortens it.
     static void setWaitTimeout(int msecs);

@@ -11,6 +11,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/mailing/MailTemplate.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
@@ -20,6 +21,7 @@
 #include "TB/shell/User.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -184,6 +186,12 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     connect(btnPaymentMethods, &QPushButton::clicked, this, &DocumentEditorDlg::onClickPaymentMethods);
     connect(btnNewItem, &QPushButton::clicked, this, &DocumentEditorDlg::onClickBtnNewItem);
     connect(btnDeleteItem, &QPushButton::clicked, this, &DocumentEditorDlg::onTriggeredDeleteTableItem);
+    connect(toolButtonExecDate, &QToolButton::clicked, this,
+            [this] { showCalendar(toolButtonExecDate, edDateExec, 1, tr("Execution date!")); });
+    connect(toolButtonCreatedDate, &QToolButton::clicked, this,
+            [this] { showCalendar(toolButtonCreatedDate, edCreated, 2, tr("Created date")); });
+    connect(toolButtonPromptDate, &QToolButton::clicked, this,
+            [this] { showCalendar(toolButtonPromptDate, edPrompt, 3, tr("Prompt date")); });
     connect(deleteTableItem, &QAction::triggered, this, &DocumentEditorDlg::onTriggeredDeleteTableItem);
     connect(tableItems, &QAbstractItemView::clicked, this, &DocumentEditorDlg::onItemClickedTableItems);
     connect(tableItems, &QAbstractItemView::doubleClicked, this, &DocumentEditorDlg::onDoubleClickTableItems);
@@ -217,6 +225,31 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
         addNewItem();
     }
     markClean();
+}
+
+void DocumentEditorDlg::showCalendar(QWidget* button, QDateEdit* field, int target, const QString& title)
+{
+    if (!calendar) {
+        calendar = new QCalendarWidget(this);
+        calendar->setWindowFlags(Qt::Tool);
+        connect(calendar, &QCalendarWidget::clicked, this, &DocumentEditorDlg::onCalendarClicked);
+    }
+    calendar->setWindowTitle(title);
+    calendarTarget = target;
+    // Below the button, its right edge at the button's.
+    const QSize size = calendar->minimumSizeHint();
+    calendar->move(button->mapToGlobal(QPoint(button->width() - size.width(), button->height())));
+    calendar->setSelectedDate(field->date());
+    calendar->show();
+}
+
+void DocumentEditorDlg::onCalendarClicked(const QDate& date)
+{
+    QDateEdit* fields[] = {nullptr, edDateExec, edCreated, edPrompt};
+    if (calendarTarget > 0 && calendarTarget < 4)
+        fields[calendarTarget]->setDate(date);
+    calendar->close();
+    calendarTarget = 0;
 }
 
 DocumentEditorDlg::~DocumentEditorDlg()
@@ -553,6 +586,7 @@ void DocumentEditorDlg::onClickPaymentMethods()
 bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
 {
     fromDeliveryNotes = false;
+    deliveryNotes.clear();
     initForm();
     const bool ok = document.loadFromDB(id, true, true, mainDatabase(), errorText, false);
     loadFailed = !ok;
@@ -573,9 +607,10 @@ bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
     return ok;
 }
 
-void DocumentEditorDlg::setDocument(const Document& prepared)
+void DocumentEditorDlg::setDocument(const Document& prepared, const DocumentList& notes)
 {
     fromDeliveryNotes = true;
+    deliveryNotes = notes;
     const QDate due = edPrompt->date();
     document = prepared;
     edComment->setPlainText(document.remark());
@@ -757,7 +792,7 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
         request.paid = paymentMethodList->findById(method) && method.deadlineDays() == 0;
     }
     DocumentEditing::setBookingYearChooser([this](int fulfilment, int issue) { return askBookingYear(this, fulfilment, issue); });
-    const bool saved = DocumentEditing::saveDocument(document, request, mainDatabase(), error);
+    const bool saved = DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes);
     DocumentEditing::setBookingYearChooser(nullptr);
     if (!saved)
         return false;
@@ -765,6 +800,7 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
     if (forContinue)
         return true;
     fromDeliveryNotes = false;
+    deliveryNotes.clear();
     QString notWritten;
     if (!DocumentEditing::exportAfterSave(document, notWritten))
         warning(tr("Warning"), notWritten);
@@ -825,6 +861,11 @@ void DocumentEditorDlg::onClickBtnSave()
         return;
     }
     information(tr("Success"), document.numberText());
+    // Only now, after the commit: a mail that cannot go out leaves the invoice saved.
+    InvoiceMailTemplate mail(&document, partnerList.get(), QStringLiteral("new_invoice"));
+    if (!mail.sendMail(this, InvoiceMailTemplate::NewInvoice, true, error))
+        critical(tr("Critical error"),
+                 tr("The invoice %1 is saved, but its notification mail was not sent:\n%2").arg(document.numberText(), error));
 }
 
 void DocumentEditorDlg::enterReadOnlyState()

@@ -12,6 +12,7 @@
 class AddressFixDialog;
 class QAction;
 class QCalendarWidget;
+class QDateEdit;
 class QMdiArea;
 
 namespace TB {
@@ -41,8 +42,9 @@ public:
     // Opens the stored document, or a new copy of it of the type; false with the reason in
     // errorText (Save then stays disabled).
     bool loadDocument(int id, bool asCopy, int type);
-    // Takes an invoice prepared from delivery notes: customer, lines and period are fixed.
-    void setDocument(const Document& prepared);
+    // Takes an invoice prepared from delivery notes: customer, lines and period are fixed; its
+    // final save marks the notes invoiced.
+    void setDocument(const Document& prepared, const DocumentList& notes = DocumentList());
     void fillFormFromDocument();
     void fillDocumentFromForm();
 
@@ -90,6 +92,7 @@ public slots:
     void addNewItem();
     void reloadDocumentType();
     void columnVisibleToggled(bool checked);
+    void onCalendarClicked(const QDate& date);
 
 signals:
     void invoiceSaved();
@@ -111,6 +114,7 @@ private:
 
     QLocale locale{QLocale::Hungarian, QLocale::Hungary};
     bool fromDeliveryNotes = false;
+    DocumentList deliveryNotes;
     std::unique_ptr<PartnerList> partnerList;
     std::unique_ptr<PaymentMethodList> paymentMethodList;
     std::unique_ptr<CurrencyList> currencyList;
@@ -124,6 +128,11 @@ private:
     bool loadFailed = false;
     QString cleanState;
     QList<QAction*> columnActions;
+    // The calendar of the three date fields; calendarTarget is the field it was opened for
+    // (1 fulfilment, 2 issue, 3 due date, 0 none).
+    QCalendarWidget* calendar = nullptr;
+    int calendarTarget = 0;
+    void showCalendar(QWidget* button, QDateEdit* field, int target, const QString& title);
 };
 
 } // namespace TB

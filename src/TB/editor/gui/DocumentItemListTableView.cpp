@@ -1,6 +1,7 @@
 #include "TB/editor/gui/DocumentItemListTableView.h"
 
 #include "TB/editor/DocumentItemListTableModel.h"
+#include "TB/editor/gui/DocumentItemNumericDelegates.h"
 
 #include <QKeyEvent>
 
@@ -8,6 +9,11 @@ namespace TB {
 
 DocumentItemListTableView::DocumentItemListTableView(QWidget* parent) : QTableView(parent)
 {
+    using Model = DocumentItemListTableModel;
+    setItemDelegateForColumn(Model::Amount, new DocumentItemListAmountDelegate(this));
+    setItemDelegateForColumn(Model::UnitPrice, new DocumentItemListPriceDelegate(this));
+    setItemDelegateForColumn(Model::Preference, new DocumentItemListPercentageDelegate(this));
+    setItemDelegateForColumn(Model::NetItemPrice, new DocumentItemListPriceDelegate(this));
 }
 
 bool DocumentItemListTableView::isColumnEditable(int column) const

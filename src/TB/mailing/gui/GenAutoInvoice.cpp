@@ -22,6 +22,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+Q_DECLARE_LOGGING_CATEGORY(lcMailing)
+
 namespace TB {
 
 namespace {
@@ -39,18 +41,31 @@ GenAutoInvoice::FolderChooser& folderChooser()
     return chooser;
 }
 
+// One copy of a generated invoice: its PDF and invoice-data file (and the hash file of an
+// electronic invoice once the tax authority has given one) in the chosen folder, and the printout.
+// A file not written is logged; the invoice is saved and the run goes on.
 void writeCopy(QWidget* parent, const Document& invoice, int copy, const GenerationOptions& options)
 {
-    Document::DocumentFormat format;
-    format.setId(invoice.formatId());
-    if (!documentFormats.findById(format) || !format.painter)
-        return;
-    format.painter->setParameter(invoice.getId());
-    KM::PrintPreview preview(format.painter, parent);
-    if (options.toFile)
-        preview.printToPdf(documentFileName(invoice, options.outputFolder, copy, QStringLiteral("pdf")), 0);
-    if (options.toPrinter)
+    if (options.toFile) {
+        QString error;
+        QString pdf = invoice.pdfFileName(options.outputFolder, copy);
+        if (!invoice.exportPdf(parent, pdf, copy, error))
+            qCWarning(lcMailing) << "file not written:" << pdf << error;
+        QString xml = invoice.xmlFileName(options.outputFolder, copy);
+        if (!invoice.writeXmlFile(mainDatabase(), xml, copy, error))
+            qCWarning(lcMailing) << "file not written:" << xml << error;
+        if (invoice.electronicInvoice() && !invoice.writeHashFile(mainDatabase(), invoice.hashFileName(options.outputFolder), error))
+            qCInfo(lcMailing) << "hash file not written:" << error;
+    }
+    if (options.toPrinter) {
+        Document::DocumentFormat format;
+        format.setId(invoice.formatId());
+        if (!documentFormats.findById(format) || !format.painter)
+            return;
+        format.painter->setParameter(invoice.getId());
+        KM::PrintPreview preview(format.painter, parent);
         preview.printToDevice(true);
+    }
 }
 
 AutoInvoiceGenerator::CopyWriter& copyWriter()

@@ -75,9 +75,9 @@ public:
     // The folder the files of a run go to; empty when the user cancels. Tests replace it.
     using FolderChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
     static void setFolderChooser(FolderChooser chooser);
-    // Writes and prints one copy of a generated invoice; the default renders the PDF with the
-    // format's layout and prints through the print dialog. Installed by the output-file work
-    // for the invoice-data and hash files as well.
+    // Writes and prints one copy of a generated invoice; the default writes the document's
+    // output files (PDF, invoice data, the hash of an electronic invoice) and prints through the
+    // print dialog. Tests replace it.
     static void setCopyWriter(AutoInvoiceGenerator::CopyWriter writer);
 
 public Q_SLOTS:

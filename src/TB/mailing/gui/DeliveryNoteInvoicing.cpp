@@ -1,0 +1,35 @@
+#include "TB/mailing/gui/DeliveryNoteInvoicing.h"
+
+#include "TB/editor/DocumentEditing.h"
+#include "TB/editor/gui/DocumentEditorDlg.h"
+#include "TB/mailing/DeliveryNotes.h"
+#include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+
+namespace TB {
+
+void installDeliveryNoteInvoicing()
+{
+    // The notes travel with the editor that holds their invoice: building another invoice
+    // meanwhile does not change which notes this one marks.
+    DocumentEditing::setDeliveryNoteMarker(
+        [](const Document&, const DocumentList& notes, const QSqlDatabase& db, QString& error) {
+            return DeliveryNotes::markInvoiced(db, notes, error);
+        });
+    InvoiceFromDeliveryNotesDialog::setEditorOpener([](InvoiceFromDeliveryNotesDialog* source, const Document& invoice) {
+        auto* mainWindow = qobject_cast<QMainWindow*>(source->parentWidget());
+        auto* workspace = mainWindow ? qobject_cast<QMdiArea*>(mainWindow->centralWidget()) : nullptr;
+        auto* editor = new DocumentEditorDlg(Document::Invoice, Document::Normal, nullptr, mainWindow, Qt::SubWindow);
+        editor->workspace = workspace;
+        editor->setDocument(invoice, source->deliveryNotes());
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        // Added as it is: another new invoice open under the same title must not take its place.
+        if (workspace)
+            workspace->addSubWindow(editor);
+        editor->show();
+    });
+}
+
+} // namespace TB

@@ -1,0 +1,145 @@
+#include "EditorFixture.h"
+#include "SharedDatabases.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include "TB/editor/DocumentEditing.h"
+#include "TB/editor/DocumentItemListTableModel.h"
+#include "TB/editor/gui/DocumentEditorDlg.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/mailing/gui/DeliveryNoteInvoicing.h"
+#include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
+#include "TB/shell/User.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using TB::Document;
+using TB::DocumentEditorDlg;
+
+namespace {
+// A finally numbered delivery note of the customer.
+int deliveryNote(int customer, const QDate& issued)
+{
+    Document note = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
+    note.setFormatId(2002);
+    note.customer().id = customer;
+    note.setIssueDate(issued);
+    note.setFulfilmentDate(issued);
+    return Docs::save(note) ? note.getId() : -1;
+}
+
+QList<int> states(const QList<int>& ids)
+{
+    QList<int> result;
+    for (int id : ids)
+        result << Docs::value(QStringLiteral("SELECT FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {id}).toInt();
+    return result;
+}
+} // namespace
+
+// An invoice made of delivery notes from the main window's dialog through the editor: its
+// save marks the notes, and a note another workstation invoiced meanwhile takes it all back.
+class DeliveryNoteInvoicingTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir home;
+    std::unique_ptr<QSettings> ini;
+
+private slots:
+    void init()
+    {
+        EditorFixture::setUpWindowCompany();
+        ini = std::make_unique<QSettings>(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
+        TB::settings.iniSettings = ini.get();
+        TB::installDeliveryNoteInvoicing();
+    }
+    void cleanup()
+    {
+        TB::DocumentEditing::setDeliveryNoteMarker(nullptr);
+        TB::InvoiceFromDeliveryNotesDialog::setEditorOpener(nullptr);
+        TB::settings.iniSettings = nullptr;
+        ini.reset();
+        Docs::tearDown();
+    }
+
+    void invoiceOfTwoNotes_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("invoicedMeanwhile");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" both marked"))) << driver << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" one invoiced meanwhile"))) << driver << true;
+        }
+    }
+    void invoiceOfTwoNotes()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, invoicedMeanwhile);
+        if (!EditorFixture::useDatabase(driver) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."), 8);
+        EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 1005);
+        const QList<int> notes{deliveryNote(customer, QDate(2024, 3, 2)), deliveryNote(customer, QDate(2024, 3, 9))};
+        QVERIFY(notes.at(0) > 0 && notes.at(1) > 0);
+        Docs::setToday(QDate(2024, 3, 20));
+        MessageRecorder messages;
+
+        QMainWindow mainWindow;
+        auto* workspace = new QMdiArea(&mainWindow);
+        mainWindow.setCentralWidget(workspace);
+        // Another new invoice is open under the title the built one gets: both stay.
+        auto* other = new DocumentEditorDlg(Document::Invoice, Document::Normal, nullptr, &mainWindow, Qt::SubWindow);
+        workspace->addSubWindow(other);
+        auto* dialog = TB::InvoiceFromDeliveryNotesDialog::instance(&mainWindow);
+        dialog->start();
+        QCOMPARE(dialog->comboBoxPartner->count(), 1);
+        dialog->on_toolButtonNext_clicked();
+        const QList<QMdiSubWindow*> windows = workspace->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(windows.size(), 2);
+        auto* editor = qobject_cast<DocumentEditorDlg*>(windows.last());
+        QVERIFY(editor);
+        QVERIFY(editor != other);
+        QCOMPARE(editor->gridModel()->rowCount(), 4);
+        QCOMPARE(editor->cboCustomer->currentData().toInt(), customer);
+        editor->cboPaymentMethod->setCurrentIndex(0);
+
+        if (invoicedMeanwhile) {
+            Docs::OtherWorkstation otherWorkstation;
+            QVERIFY(otherWorkstation.isOpen());
+            QSqlQuery mark(otherWorkstation.db());
+            QVERIFY(mark.prepare(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 4 WHERE FAZONOSITO = ? AND FSTATUS <> 4")));
+            mark.addBindValue(notes.at(1));
+            QVERIFY(mark.exec());
+            QCOMPARE(mark.numRowsAffected(), 1);
+        }
+        const int invoicesBefore = Docs::count(QStringLiteral("WHERE FBIZTIP = 1"));
+        QString error;
+        const bool saved = editor->saveDocument(false, error);
+        QCOMPARE(saved, !invoicedMeanwhile);
+        if (invoicedMeanwhile) {
+            QCOMPARE(error, QStringLiteral("Delivery note %1 has already been invoiced")
+                                .arg(dialog->deliveryNotes().at(1).numberText()));
+            QCOMPARE(states(notes), (QList<int>{0, 4}));
+            QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), invoicesBefore);
+            QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), 0);
+            QVERIFY(!editor->isReadOnly());
+            return;
+        }
+        QVERIFY2(saved, qPrintable(error));
+        QCOMPARE(states(notes), (QList<int>{4, 4}));
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), invoicesBefore + 1);
+        QVERIFY(editor->currentDocument().serialNumber() > 0);
+        QVERIFY(editor->isReadOnly());
+    }
+};
+
+TB_REGISTER_TEST(DeliveryNoteInvoicingTest)
+#include "tst_DeliveryNoteInvoicing.moc"

@@ -1,0 +1,161 @@
+#include "EditorFixture.h"
+#include "SharedDatabases.h"
+#include "TestRegistry.h"
+#include "TestServers.h"
+#include "TestSupport.h"
+
+#include "TB/editor/DocumentItemListTableModel.h"
+#include "TB/editor/gui/DocumentEditorDlg.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/mailing/MailTemplate.h"
+#include "TB/shell/User.h"
+#include "smtp/SmtpClient.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+using TB::Document;
+using TB::DocumentEditorDlg;
+
+namespace {
+bool writeFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+}
+
+QJsonObject receivedMessage(const QString& marker)
+{
+    const QDir dir(TestServers::env("TB_SMTP_MAILDIR"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+        if (record.value(QStringLiteral("subject")).toString().contains(marker))
+            return record;
+    }
+    return QJsonObject();
+}
+
+int closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+} // namespace
+
+// The editor's final save of an invoice tells a customer who asked for it by mail, after the
+// save is committed; a mail that cannot go out is said, and the invoice stays saved.
+class NewInvoiceMailTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir home;
+    std::unique_ptr<QSettings> ini;
+
+private slots:
+    void init()
+    {
+        EditorFixture::setUpWindowCompany();
+        TB::settings.email = QStringLiteral("szamla@faggyu.hu");
+        ini = std::make_unique<QSettings>(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
+        TB::settings.iniSettings = ini.get();
+        TB::settings.setDocumentEditorTableViewEditable(true);
+        TB::InvoiceMailTemplate::setWaitTimeout(10000);
+    }
+    void cleanup()
+    {
+        TB::InvoiceMailTemplate::setWaitTimeout(0);
+        TB::settings.setSmtpEnableAutoSending(false);
+        TB::settings.iniSettings = nullptr;
+        ini.reset();
+        Docs::tearDown();
+    }
+
+    void mailAfterTheSave_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("sent") << "local" << int(TB::Button::Yes) << true;
+        QTest::newRow("user says no") << "local" << int(TB::Button::No) << false;
+        QTest::newRow("server unreachable") << "closed" << int(TB::Button::Yes) << false;
+    }
+    void mailAfterTheSave()
+    {
+        QFETCH(QString, server);
+        QFETCH(int, answer);
+        QFETCH(bool, sent);
+        const QString skip = TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_PLAIN_PORT", "TB_SMTP_MAILDIR"});
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TPARTNEREK SET FEMAIL = ?, FERTESITESEK = ? WHERE FAZONOSITO = ?"),
+                           {QStringLiteral("alfa@example.hu"), 1, customer}));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        TB::settings.setSmtpEnableAutoSending(true);
+        TB::settings.setSmtpConnectionType(SmtpClient::TcpConnection);
+        TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
+        TB::settings.setSmtpPort(server == QLatin1String("local") ? TestServers::env("TB_SMTP_PLAIN_PORT").toInt() : closedPort());
+        TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
+        TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
+        if (server != QLatin1String("local"))
+            TB::InvoiceMailTemplate::setWaitTimeout(300);
+        const QString marker = QUuid::createUuid().toString(QUuid::Id128).left(10);
+        QTemporaryDir templates;
+        QVERIFY(writeFile(templates.filePath(QStringLiteral("new_invoice.subject.txt")),
+                          QStringLiteral("Új számla %sorszam% ") + marker));
+        QVERIFY(writeFile(templates.filePath(QStringLiteral("new_invoice.body.html")), QStringLiteral("<p>%ugyfelnev%</p>")));
+        TB::settings.setMailTemplateDir(templates.path());
+
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes << answer;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.cboPaymentMethod->setCurrentIndex(0);
+        editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+        TB::DocumentItemListTableModel* grid = editor.gridModel();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("AB01")));
+        editor.onClickBtnSave();
+
+        // Saved and issued whatever became of the mail.
+        QVERIFY2(editor.isReadOnly(), qPrintable(messages.all()));
+        const int id = editor.currentDocument().getId();
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {id}).toInt(), 1);
+        QVERIFY(messages.contains(QStringLiteral("Do you want to send the notification to the partner?")));
+        const QString failure = QStringLiteral("The invoice SZ 2024/00001 is saved, but its notification mail was not sent:");
+        QCOMPARE(messages.contains(failure), server != QLatin1String("local"));
+        if (server != QLatin1String("local")) {
+            QCOMPARE(messages.messages.last().title, QStringLiteral("Critical error"));
+            QVERIFY(messages.messages.last().text.size() > failure.size() + 2);
+        }
+        QJsonObject record;
+        for (int i = 0; sent && i < 50 && record.isEmpty(); ++i) {
+            record = receivedMessage(marker);
+            if (record.isEmpty())
+                QTest::qWait(100);
+        }
+        if (!sent) {
+            QTest::qWait(200);
+            QVERIFY(receivedMessage(marker).isEmpty());
+            return;
+        }
+        QCOMPARE(record.value(QStringLiteral("subject")).toString(), QStringLiteral("Új számla SZ 2024/00001 ") + marker);
+        QCOMPARE(record.value(QStringLiteral("rcptTos")).toArray().at(0).toString(), QStringLiteral("alfa@example.hu"));
+    }
+};
+
+TB_REGISTER_TEST(NewInvoiceMailTest)
+#include "tst_NewInvoiceMail.moc"
