@@ -81,4 +81,6 @@ TEXTS = {
     ("TB::UnpaidDeliveryNotesModel", "Net sum"): "Nettó összeg",
     ("TB::UnpaidDeliveryNotesModel", "Tax"): "ÁFA",
     ("TB::UnpaidDeliveryNotesModel", "Brutto sum"): "Bruttó összeg",
+    ("Basic", "Question"): "Kérdés",
+    ("Basic", "Do you want to send the notification to the partner? "): "Elküldi az értesítést a partnernek? ",
 }

@@ -151,9 +151,9 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
                     .arg(partner.getName());
         return false;
     }
-    if (ask && !askYesNo(QStringLiteral("Question"),
-                         QStringLiteral("Do you want to send the notification to the partner? ") + QStringLiteral("\n") +
-                             partner.getName(),
+    if (ask && !askYesNo(QCoreApplication::translate("Basic", "Question"),
+                         QCoreApplication::translate("Basic", "Do you want to send the notification to the partner? ")
+                             + QStringLiteral("\n") + partner.getName(),
                          Button::No))
         return true;
 
