@@ -2767,6 +2767,18 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Do you really want to send technical annulment of this invoice to Hungarian Tax Authority?</source>
         <translation>Valóban beküldi a számla technikai érvénytelenítését a NAV-hoz?</translation>
     </message>
+    <message>
+        <source>Export invoice as XML (regenerate)</source>
+        <translation>Számla exportálása XML-be (újragenerálva)</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportálás...</translation>
+    </message>
+    <message>
+        <source>XML file (*.xml)</source>
+        <translation>XML fájl (*.xml)</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentSearchDlg</name>

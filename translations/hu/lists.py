@@ -200,4 +200,7 @@ TEXTS.update({
         "Technikai érvénytelenítés csak DONE állapotú számlára küldhető.",
     ("TB::DocumentListsDlg", "Do you really want to send technical annulment of this invoice to Hungarian Tax Authority?"):
         "Valóban beküldi a számla technikai érvénytelenítését a NAV-hoz?",
+    ("TB::DocumentListsDlg", "Export invoice as XML (regenerate)"): "Számla exportálása XML-be (újragenerálva)",
+    ("TB::DocumentListsDlg", "Export..."): "Exportálás...",
+    ("TB::DocumentListsDlg", "XML file (*.xml)"): "XML fájl (*.xml)",
 })

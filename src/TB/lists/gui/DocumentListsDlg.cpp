@@ -114,6 +114,8 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     reportingMenu->addAction(tr("Query data of invoice from NAV"), this, &DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus);
     reportingMenu->addSeparator();
     reportingMenu->addAction(tr("Send Technical Annulment"), this, &DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment);
+    reportingMenu->addSeparator();
+    reportingMenu->addAction(tr("Export invoice as XML (regenerate)"), this, &DocumentListsDlg::clickOnBtnNAVOnlineInvoiceXMLExport);
     toolBtnOnlineInvoice->setMenu(reportingMenu);
 
     connect(btnDelete, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnDelete);

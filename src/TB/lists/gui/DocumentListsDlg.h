@@ -57,6 +57,10 @@ public:
     // After a copy was printed from a preview: asks whether it came out right and, when it did,
     // counts it for the document the painter printed.
     static void countPrintedCopy(KM::DocumentPainter* painter);
+    // Asks where to write an invoice's regenerated invoice data (the proposed file name given);
+    // empty when the user cancelled. Tests replace it; an empty one restores the file dialog.
+    using XmlFileChooser = std::function<QString(QWidget* parent, const QString& proposedName)>;
+    static void setXmlFileChooser(XmlFileChooser chooser);
 
     QMdiArea* workspace = nullptr;
     QString selectedDocumentKind;
@@ -99,6 +103,7 @@ public Q_SLOTS:
     void clickOnBtnNAVOnlineResendInvoice();
     void clickOnBtnNAVOnlineQueryInvoiceStatus();
     void clickOnBtnNAVOnlineSendTechnicalAnnulment();
+    void clickOnBtnNAVOnlineInvoiceXMLExport();
 
 protected:
     // Refused while a request to the tax authority is waiting for its answer.
