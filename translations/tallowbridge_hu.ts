@@ -2779,6 +2779,30 @@ Az eredeti bizonylatot másolja!</translation>
         <source>XML file (*.xml)</source>
         <translation>XML fájl (*.xml)</translation>
     </message>
+    <message>
+        <source>Export e-invoice documents (PDF, stored XML, digital HASH)</source>
+        <translation>E-számla dokumentumainak exportálása (PDF, tárolt XML, digitális HASH)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>These files were not written:</source>
+        <translation>Ezek a fájlok nem készültek el:</translation>
+    </message>
+    <message>
+        <source>Search for export location...</source>
+        <translation>Az exportálás helyének kiválasztása...</translation>
+    </message>
+    <message>
+        <source>Export into current directory</source>
+        <translation>Exportálás az aktuális mappába</translation>
+    </message>
+    <message>
+        <source>It is not an e-invoice!</source>
+        <translation>Ez nem e-számla!</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentSearchDlg</name>

@@ -7,7 +7,11 @@
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/ExportWriter.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/app/Wiring.h"
+#include "TB/foundation/Settings.h"
 
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,9 +22,10 @@ namespace {
 
 // A reportable invoice of 2024-03-05 (both parties with a street address), saved; or, without
 // the seller's street, one the tax authority would refuse.
-Document reportableInvoice(bool sellerStreet)
+Document reportableInvoice(bool sellerStreet, bool electronic = false)
 {
     Document document = Docs::invoice(0);
+    document.setElectronicInvoice(electronic);
     document.setFormatId(1005);
     for (TB::DocumentParty* party : {&document.seller(), &document.customer()}) {
         party->publicPlaceName = QStringLiteral("Fő");
@@ -52,6 +57,7 @@ private Q_SLOTS:
     void cleanup()
     {
         TB::DocumentListsDlg::setXmlFileChooser(nullptr);
+        TB::DocumentListsDlg::setFolderChooser(nullptr);
         Docs::tearDown();
     }
 
@@ -127,6 +133,83 @@ private Q_SLOTS:
         window.clickOnBtnNAVOnlineInvoiceXMLExport();
         QVERIFY(!QFile::exists(fileName));
         QCOMPARE(messages.all(), QString());
+    }
+    // After a cancel with automatic saving on, the cancelled invoice's PDF and XML as copy 99
+    // and the storno's as copy 1; with it off, none.
+    void cancelWritesFiles_data()
+    {
+        QTest::addColumn<bool>("autoSave");
+        QTest::newRow("automatic saving on") << true;
+        QTest::newRow("automatic saving off") << false;
+    }
+    void cancelWritesFiles()
+    {
+        QFETCH(bool, autoSave);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TB::wireLayers();
+        Document::initTypesAndFormats();
+        QTemporaryDir folder;
+        QTemporaryDir home;
+        QSettings ini(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
+        TB::settings.iniSettings = &ini;
+        const auto noIni = qScopeGuard([] { TB::settings.iniSettings = nullptr; });
+        TB::settings.setDocumentAutoSaveDir(folder.path());
+        QCOMPARE(TB::settings.getDocumentAutoSaveDir(), folder.path());
+        TB::settings.setDocumentAutoSaveEnabled(autoSave);
+        const Document invoice = reportableInvoice(true);
+        QVERIFY(invoice.getId() > 0);
+        TB::DocumentListsDlg window;
+        window.edFilterDocCreated1->setDate(QDate(2024, 1, 1));
+        window.clickOnBtnRefresh();
+        window.clickOnTableView(window.tvClosedInvoices->model()->index(0, 3));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        window.clickOnBtnCancelInv();
+        QCOMPARE(messages.messages.size(), 2);
+        QVERIFY2(messages.messages.last().text.startsWith(QStringLiteral("Invoice To refit: ")), qPrintable(messages.all()));
+        QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        for (QString& file : files)
+            file = file.section(QLatin1Char('_'), -1);
+        files.sort();
+        QCOMPARE(files, autoSave ? QStringList({"01.pdf", "01.xml", "99.pdf", "99.xml"}) : QStringList());
+    }
+
+    // The e-invoice files of an electronic invoice go into the chosen folder; a hash the tax
+    // authority has not given yet is named as not written. Other invoices are refused.
+    void eInvoiceExport_data()
+    {
+        QTest::addColumn<bool>("electronic");
+        QTest::newRow("electronic invoice") << true;
+        QTest::newRow("paper invoice") << false;
+    }
+    void eInvoiceExport()
+    {
+        QFETCH(bool, electronic);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TB::wireLayers();
+        Document::initTypesAndFormats();
+        QTemporaryDir folder;
+        const Document invoice = reportableInvoice(true, electronic);
+        QVERIFY(invoice.getId() > 0);
+        TB::DocumentListsDlg::setFolderChooser([&](QWidget*, const QString&) { return folder.path(); });
+        TB::DocumentListsDlg window;
+        window.edFilterDocCreated1->setDate(QDate(2024, 1, 1));
+        window.clickOnBtnRefresh();
+        window.clickOnTableView(window.tvClosedInvoices->model()->index(0, 3));
+        MessageRecorder messages;
+        window.clickOnBtnNAVOnlineInvoiceEInvoiceExport();
+        QCOMPARE(messages.messages.size(), 1);
+        if (!electronic) {
+            QCOMPARE(messages.messages.at(0).text, QStringLiteral("It is not an e-invoice!"));
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+            return;
+        }
+        QVERIFY(QFile::exists(invoice.pdfFileName(folder.path(), 1)));
+        QVERIFY(QFile::exists(invoice.xmlFileName(folder.path(), 1)));
+        QVERIFY(!QFile::exists(invoice.hashFileName(folder.path())));
+        QVERIFY2(messages.messages.at(0).text.contains(QStringLiteral("hash")), qPrintable(messages.all()));
     }
 };
 

@@ -203,4 +203,10 @@ TEXTS.update({
     ("TB::DocumentListsDlg", "Export invoice as XML (regenerate)"): "Számla exportálása XML-be (újragenerálva)",
     ("TB::DocumentListsDlg", "Export..."): "Exportálás...",
     ("TB::DocumentListsDlg", "XML file (*.xml)"): "XML fájl (*.xml)",
+    ("TB::DocumentListsDlg", "Export e-invoice documents (PDF, stored XML, digital HASH)"):
+        "E-számla dokumentumainak exportálása (PDF, tárolt XML, digitális HASH)",
+    ("TB::DocumentListsDlg", "Search for export location..."): "Az exportálás helyének kiválasztása...",
+    ("TB::DocumentListsDlg", "Export into current directory"): "Exportálás az aktuális mappába",
+    ("TB::DocumentListsDlg", "It is not an e-invoice!"): "Ez nem e-számla!",
+    ("TB::DocumentListsDlg", "These files were not written:"): "Ezek a fájlok nem készültek el:",
 })

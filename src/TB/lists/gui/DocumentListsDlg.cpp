@@ -115,6 +115,8 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     reportingMenu->addSeparator();
     reportingMenu->addAction(tr("Send Technical Annulment"), this, &DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment);
     reportingMenu->addSeparator();
+    reportingMenu->addAction(tr("Export e-invoice documents (PDF, stored XML, digital HASH)"), this,
+                             &DocumentListsDlg::clickOnBtnNAVOnlineInvoiceEInvoiceExport);
     reportingMenu->addAction(tr("Export invoice as XML (regenerate)"), this, &DocumentListsDlg::clickOnBtnNAVOnlineInvoiceXMLExport);
     toolBtnOnlineInvoice->setMenu(reportingMenu);
 
@@ -479,8 +481,23 @@ void DocumentListsDlg::clickOnBtnCancelInv()
         clickOnBtnRefresh();
         return;
     }
-    if (document.type() == Document::Invoice)
+    if (document.type() == Document::Invoice) {
+        // The files of both invoices, after the commit: the cancelled one as copy 99, the storno as 1.
+        if (settings.isDocumentAutoSaveEnabled()) {
+            QStringList failures;
+            QString folder;
+            for (const auto& [id, copyIndex] : {std::pair<int, int>{document.getId(), 99}, std::pair<int, int>{stornoId, 1}}) {
+                Document written;
+                if (!written.loadFromDB(id, true, true, mainDatabase(), error))
+                    failures << QStringLiteral("doc.loadFromDB: ") + error;
+                else
+                    saveDocumentFiles(folder, written, copyIndex, failures);
+            }
+            if (!failures.isEmpty())
+                warning(tr("Warning"), tr("These files were not written:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
+        }
         information(tr("Information"), tr("Invoice To refit: ") + stornoNumber);
+    }
     clickOnBtnRefresh();
 }
 

@@ -19,6 +19,7 @@ class QTableView;
 
 namespace TB {
 
+class Document;
 class NAVOnlineInvoice;
 class PartnerList;
 
@@ -61,6 +62,15 @@ public:
     // empty when the user cancelled. Tests replace it; an empty one restores the file dialog.
     using XmlFileChooser = std::function<QString(QWidget* parent, const QString& proposedName)>;
     static void setXmlFileChooser(XmlFileChooser chooser);
+    // Asks for the folder of the e-invoice files, starting in the given one; empty when the
+    // user cancelled. Tests replace it; an empty one restores the folder dialog.
+    using FolderChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
+    static void setFolderChooser(FolderChooser chooser);
+
+    // Writes the document's PDF and invoice-data XML with the copy index, and the hash of an
+    // electronic invoice, into the folder (the auto-save folder when empty; the caller's string
+    // then holds it). Each file not written adds its reason to failures.
+    bool saveDocumentFiles(QString& folder, const Document& document, int copyIndex, QStringList& failures);
 
     QMdiArea* workspace = nullptr;
     QString selectedDocumentKind;
@@ -104,6 +114,7 @@ public Q_SLOTS:
     void clickOnBtnNAVOnlineQueryInvoiceStatus();
     void clickOnBtnNAVOnlineSendTechnicalAnnulment();
     void clickOnBtnNAVOnlineInvoiceXMLExport();
+    void clickOnBtnNAVOnlineInvoiceEInvoiceExport();
 
 protected:
     // Refused while a request to the tax authority is waiting for its answer.

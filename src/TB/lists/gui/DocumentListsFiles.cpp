@@ -5,6 +5,7 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
 #include "TB/lists/ExportWriter.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 
@@ -31,6 +32,24 @@ QString askXmlFileName(QWidget* parent, const QString& proposedName)
     return dialog.selectedFiles().first();
 }
 
+QString askFolder(QWidget* parent, const QString& startFolder)
+{
+    QFileDialog dialog(parent, DocumentListsDlg::tr("Search for export location..."), startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, DocumentListsDlg::tr("Export into current directory"));
+    dialog.setLabelText(QFileDialog::Reject, DocumentListsDlg::tr("Cancel"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+DocumentListsDlg::FolderChooser& folderChooser()
+{
+    static DocumentListsDlg::FolderChooser chooser = askFolder;
+    return chooser;
+}
+
 DocumentListsDlg::XmlFileChooser& xmlFileChooser()
 {
     static DocumentListsDlg::XmlFileChooser chooser = askXmlFileName;
@@ -42,6 +61,56 @@ DocumentListsDlg::XmlFileChooser& xmlFileChooser()
 void DocumentListsDlg::setXmlFileChooser(XmlFileChooser chooser)
 {
     xmlFileChooser() = chooser ? std::move(chooser) : XmlFileChooser(askXmlFileName);
+}
+
+void DocumentListsDlg::setFolderChooser(FolderChooser chooser)
+{
+    folderChooser() = chooser ? std::move(chooser) : FolderChooser(askFolder);
+}
+
+bool DocumentListsDlg::saveDocumentFiles(QString& folder, const Document& document, int copyIndex, QStringList& failures)
+{
+    if (folder.isEmpty())
+        folder = settings.getDocumentAutoSaveDir();
+    const int before = failures.size();
+    QString error;
+    QString pdf = document.pdfFileName(folder, copyIndex);
+    if (!document.exportPdf(this, pdf, copyIndex, error))
+        failures << error;
+    QString xml = document.xmlFileName(folder, copyIndex);
+    if (!document.writeXmlFile(mainDatabase(), xml, copyIndex, error))
+        failures << error;
+    // Only an electronic invoice has a hash.
+    if (document.electronicInvoice() && !document.writeHashFile(mainDatabase(), document.hashFileName(folder), error))
+        failures << error;
+    return failures.size() == before;
+}
+
+void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceEInvoiceExport()
+{
+    if (!hasSelection())
+        return;
+    Document document;
+    QString error;
+    if (!document.loadFromDB(selectedDocumentId, true, true, mainDatabase(), error)) {
+        critical(tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + error);
+        return;
+    }
+    if (!document.electronicInvoice()) {
+        information(tr("Warning"), tr("It is not an e-invoice!"));
+        return;
+    }
+    QString start = settings.getDocumentAutoSaveDir();
+    if (!QDir(start).exists()) {
+        const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+        start = folders.isEmpty() ? QString() : folders.first();
+    }
+    QString folder = folderChooser()(this, start);
+    if (folder.trimmed().isEmpty())
+        return;
+    QStringList failures;
+    if (!saveDocumentFiles(folder, document, 1, failures))
+        warning(tr("Warning"), tr("These files were not written:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
 }
 
 void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceXMLExport()
