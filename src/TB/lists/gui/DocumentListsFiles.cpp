@@ -44,6 +44,16 @@ QString askFolder(QWidget* parent, const QString& startFolder)
     return dialog.selectedFiles().first();
 }
 
+// The selected document with its lines and totals; false after the error box.
+bool loadWithLines(int id, Document& document)
+{
+    QString error;
+    if (document.loadFromDB(id, true, true, mainDatabase(), error))
+        return true;
+    critical(DocumentListsDlg::tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + error);
+    return false;
+}
+
 DocumentListsDlg::FolderChooser& folderChooser()
 {
     static DocumentListsDlg::FolderChooser chooser = askFolder;
@@ -88,14 +98,9 @@ bool DocumentListsDlg::saveDocumentFiles(QString& folder, const Document& docume
 
 void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceEInvoiceExport()
 {
-    if (!hasSelection())
-        return;
     Document document;
-    QString error;
-    if (!document.loadFromDB(selectedDocumentId, true, true, mainDatabase(), error)) {
-        critical(tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + error);
+    if (!hasSelection() || !loadWithLines(selectedDocumentId, document))
         return;
-    }
     if (!document.electronicInvoice()) {
         information(tr("Warning"), tr("It is not an e-invoice!"));
         return;
@@ -115,20 +120,16 @@ void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceEInvoiceExport()
 
 void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceXMLExport()
 {
-    if (!hasSelection())
-        return;
     Document document;
-    QString error;
-    if (!document.loadFromDB(selectedDocumentId, true, true, mainDatabase(), error)) {
-        critical(tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + error);
+    if (!hasSelection() || !loadWithLines(selectedDocumentId, document))
         return;
-    }
     if (document.type() != Document::Invoice)
         return;
     const QString fileName = xmlFileChooser()(this, invoiceDataFileName(document.year(), document.serialNumber()));
     if (fileName.trimmed().isEmpty())
         return;
     QString xml;
+    QString error;
     // The builder writes through QSaveFile: a refused invoice or a failed write keeps the old file.
     if (NAVOnlineInvoiceXML().doExport(fileName, document, xml, error) != 0)
         critical(QStringLiteral("Error"), error);
