@@ -384,6 +384,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>The invoice could not be attached to the mail: %1</source>
         <translation>A számlát nem sikerült a levélhez csatolni: %1</translation>
     </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>Do you want to send the notification to the partner? </source>
+        <translation>Elküldi az értesítést a partnernek? </translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -2620,10 +2628,6 @@ sor: %2</translation>
         <translation>A nyomtatás még nem része a programnak.</translation>
     </message>
     <message>
-        <source>Not available in this program yet.</source>
-        <translation>Még nem része a programnak.</translation>
-    </message>
-    <message>
         <source>Opened invoice</source>
         <translation>Nyitott számla</translation>
     </message>
@@ -2736,6 +2740,106 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Sending reminders...</source>
         <translation>Fizetési felszólítások küldése...</translation>
+    </message>
+    <message>
+        <source>Manual send invoice to NAV</source>
+        <translation>Számla kézi beküldése a NAV-hoz</translation>
+    </message>
+    <message>
+        <source>Resend invoice to NAV</source>
+        <translation>Számla újraküldése a NAV-hoz</translation>
+    </message>
+    <message>
+        <source>Query data of invoice from NAV</source>
+        <translation>Számla adatainak lekérdezése a NAV-tól</translation>
+    </message>
+    <message>
+        <source>Send Technical Annulment</source>
+        <translation>Technikai érvénytelenítés beküldése</translation>
+    </message>
+    <message>
+        <source>Printing of this copy was correct?</source>
+        <translation>A példány nyomtatása rendben volt?</translation>
+    </message>
+    <message>
+        <source>Dou you really want to send this invoice to NAV? Woks only if it was not send at all earlier!</source>
+        <translation>Valóban beküldi ezt a számlát a NAV-hoz? Csak akkor működik, ha korábban még egyáltalán nem küldte be!</translation>
+    </message>
+    <message>
+        <source>This invoice is already in the reporting queue with the status %1; it is not queued again.</source>
+        <translation>Ez a számla már szerepel a beküldési sorban (állapota: %1), ezért nem kerül újra a sorba.</translation>
+    </message>
+    <message>
+        <source>The current status of this invoice is DONE!</source>
+        <translation>A számla jelenlegi állapota DONE!</translation>
+    </message>
+    <message>
+        <source>You must resend only if it is technically annulmented with acceptance!</source>
+        <translation>Csak akkor küldheti újra, ha technikai érvénytelenítését elfogadták!</translation>
+    </message>
+    <message>
+        <source>You can only re-send an invoice if their status is ABORTED.</source>
+        <translation>Számlát csak ABORTED állapotban lehet újraküldeni.</translation>
+    </message>
+    <message>
+        <source>Do you really want to send again this invoice to Hungarian Tax Authority?</source>
+        <translation>Valóban újra beküldi ezt a számlát a NAV-hoz?</translation>
+    </message>
+    <message>
+        <source>You can update status of invoice if status is NOT DONE.</source>
+        <translation>A számla állapota csak akkor frissíthető, ha az állapota nem DONE.</translation>
+    </message>
+    <message>
+        <source>Do you really want to update status of this invoice from Hungarian Tax Authority?</source>
+        <translation>Valóban lekérdezi a számla állapotát a NAV-tól?</translation>
+    </message>
+    <message>
+        <source>Transaction id</source>
+        <translation>Tranzakcióazonosító</translation>
+    </message>
+    <message>
+        <source>You can send technical annulment only if status is DONE.</source>
+        <translation>Technikai érvénytelenítés csak DONE állapotú számlára küldhető.</translation>
+    </message>
+    <message>
+        <source>Do you really want to send technical annulment of this invoice to Hungarian Tax Authority?</source>
+        <translation>Valóban beküldi a számla technikai érvénytelenítését a NAV-hoz?</translation>
+    </message>
+    <message>
+        <source>Export invoice as XML (regenerate)</source>
+        <translation>Számla exportálása XML-be (újragenerálva)</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportálás...</translation>
+    </message>
+    <message>
+        <source>XML file (*.xml)</source>
+        <translation>XML fájl (*.xml)</translation>
+    </message>
+    <message>
+        <source>Export e-invoice documents (PDF, stored XML, digital HASH)</source>
+        <translation>E-számla dokumentumainak exportálása (PDF, tárolt XML, digitális HASH)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message>
+        <source>These files were not written:</source>
+        <translation>Ezek a fájlok nem készültek el:</translation>
+    </message>
+    <message>
+        <source>Search for export location...</source>
+        <translation>Az exportálás helyének kiválasztása...</translation>
+    </message>
+    <message>
+        <source>Export into current directory</source>
+        <translation>Exportálás az aktuális mappába</translation>
+    </message>
+    <message>
+        <source>It is not an e-invoice!</source>
+        <translation>Ez nem e-számla!</translation>
     </message>
 </context>
 <context>

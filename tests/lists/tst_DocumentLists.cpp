@@ -8,8 +8,13 @@
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/DocumentSqlQueryModel.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/app/Wiring.h"
+#include "TB/editor/gui/DocumentEditorDlg.h"
+#include "TB/app/ImgWorkspace.h"
+#include "KM/PrintPreview.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
@@ -188,6 +193,8 @@ private Q_SLOTS:
         QVERIFY(Docs::save(invoice));
         Document opened = Docs::invoice(1);
         QVERIFY(Docs::save(opened, true));
+        TB::DocumentListsDlg::setEditorOpener(nullptr);
+        TB::DocumentListsDlg::setPreviewOpener(nullptr);
         QMdiArea area;
         auto* lists = new TB::DocumentListsDlg;
         TB::DocumentListsDlg& window = *lists;
@@ -225,6 +232,73 @@ private Q_SLOTS:
         window.twDocumentLists->setCurrentIndex(Patterns);
         QVERIFY(!window.frameFilterDocs->isVisible());
         QCOMPARE(messages.all(), QString());
+    }
+
+    // The program's wiring gives the lists the editor and the print preview: Load opens the
+    // stored document, Copy a new one of its contents, Preview the format's layout, and a copy
+    // printed from it is counted only when the user confirms it.
+    void wiredEditorAndPreview()
+    {
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TB::wireLayers();
+        Document::initTypesAndFormats();
+        Document invoice = Docs::invoice();
+        QVERIFY(Docs::save(invoice));
+        Document opened = Docs::invoice(1);
+        QVERIFY(Docs::save(opened, true));
+        TB::ImgWorkspace area(nullptr, nullptr);
+        auto* lists = new TB::DocumentListsDlg;
+        lists->workspace = &area;
+        area.addSubWindow(lists);
+        area.show();
+        for (QWidget* control : std::initializer_list<QWidget*>{lists->btnLoad, lists->toolBtnCopy, lists->btnPreviewPrint}) {
+            QVERIFY(control->isEnabled());
+            QCOMPARE(control->toolTip(), QString());
+        }
+        MessageRecorder messages;
+        const auto editors = [&] {
+            QList<TB::DocumentEditorDlg*> found;
+            for (QMdiSubWindow* window : area.subWindowList())
+                if (auto* editor = qobject_cast<TB::DocumentEditorDlg*>(window))
+                    found << editor;
+            return found;
+        };
+
+        lists->twDocumentLists->setCurrentIndex(OpenedInvoices);
+        lists->clickOnBtnRefresh();
+        lists->clickOnTableView(lists->tvOpenedInvoices->model()->index(0, 3));
+        lists->clickOnBtnLoad();
+        QCOMPARE(editors().size(), 1);
+        QCOMPARE(editors().at(0)->currentDocument().getId(), opened.getId());
+        QVERIFY2(editors().at(0)->windowTitle().endsWith(QLatin1Char(']')), qPrintable(editors().at(0)->windowTitle()));
+
+        lists->twDocumentLists->setCurrentIndex(ClosedInvoices);
+        lists->clickOnBtnRefresh();
+        lists->clickOnTableView(lists->tvClosedInvoices->model()->index(0, 3));
+        lists->clickOnBtnCopyAsInvoice();
+        QCOMPARE(editors().size(), 2);
+        TB::DocumentEditorDlg* copy = editors().at(0)->currentDocument().getId() < 1 ? editors().at(0) : editors().at(1);
+        QVERIFY(copy->currentDocument().getId() < 1);
+        QCOMPARE(copy->currentDocument().items().size(), invoice.items().size());
+
+        lists->clickOnBtnPreviewPrint();
+        const QList<KM::PrintPreview*> previews = lists->findChildren<KM::PrintPreview*>();
+        QCOMPARE(previews.size(), 1);
+        QVERIFY(previews.at(0)->isVisible());
+        QCOMPARE(previews.at(0)->documentPainter()->parameter().toInt(), invoice.getId());
+        const auto printed = [&] {
+            return Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt();
+        };
+        const int before = printed();
+        messages.answers << TB::Button::No;
+        TB::DocumentListsDlg::countPrintedCopy(previews.at(0)->documentPainter());
+        QCOMPARE(printed(), before);
+        messages.answers << TB::Button::Yes;
+        TB::DocumentListsDlg::countPrintedCopy(previews.at(0)->documentPainter());
+        QCOMPARE(printed(), before + 1);
+        QCOMPARE(messages.messages.last().text, QStringLiteral("Printing of this copy was correct?"));
+        delete previews.at(0);
     }
 
     // Each action re-checks the row: a change another workstation made meanwhile is refused

@@ -7,7 +7,16 @@
 #include "TB/foundation/Settings.h"
 #include "TB/lists/PaymentReminders.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/mailing/MailTemplate.h"
+#include "TestServers.h"
+#include "smtp/SmtpClient.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 using TB::Document;
@@ -66,6 +75,80 @@ private Q_SLOTS:
         window.clickOnBtnSendPaymenReminder();
         QVERIFY2(messages.messages.last().text == said, qPrintable(messages.all()));
         QCOMPARE(window.cb_PaymentDelays->isChecked(), sending);
+    }
+    // Every overdue, unpaid invoice of a customer who asked for reminders reaches the mail
+    // server, each with its own number in the subject.
+    void remindersReachTheMailServer()
+    {
+        const QString skip = TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_PLAIN_PORT", "TB_SMTP_MAILDIR"});
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        QVERIFY(Docs::exec(QStringLiteral("INSERT INTO TPARTNEREK (FAZONOSITO, FNEV, FTIPUS, FEMAIL, FERTESITESEK) VALUES (?, ?, ?, ?, ?)"),
+                           {7, QStringLiteral("Alfa Kft."), 0, QStringLiteral("alfa@example.hu"), 2}));
+        QStringList numbers;
+        {
+            TB::DBConnection::Transaction all(TB::mainDbConnection);
+            for (int i = 0; i < 300; ++i) {
+                Document invoice = Docs::invoice(1);
+                QVERIFY(Docs::save(invoice));
+                numbers << invoice.numberText();
+            }
+            QVERIFY(all.commit());
+        }
+        Docs::setToday(QDate(2024, 3, 20));
+        const QString marker = QUuid::createUuid().toString(QUuid::Id128).left(10);
+        QTemporaryDir templates;
+        for (const auto& [name, text] : {std::pair<QString, QString>{"payment_reminder.subject.txt", "%sorszam% " + marker + "\n"},
+                                         std::pair<QString, QString>{"payment_reminder.body.html", "<p>%sorszam%</p>"}}) {
+            QFile file(templates.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text.toUtf8());
+        }
+        QTemporaryDir home;
+        QSettings ini(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
+        TB::settings.iniSettings = &ini;
+        const auto restore = qScopeGuard([] {
+            TB::settings.iniSettings = nullptr;
+            TB::InvoiceMailTemplate::setPdfMaker(nullptr);
+        });
+        TB::settings.setMailTemplateDir(templates.path());
+        TB::settings.setSmtpEnableAutoSending(true);
+        TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
+        TB::settings.setSmtpPort(TestServers::env("TB_SMTP_PLAIN_PORT").toInt());
+        TB::settings.setSmtpConnectionType(SmtpClient::TcpConnection);
+        TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
+        TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
+        TB::settings.email = QStringLiteral("szamla@faggyu.hu");
+        // The layout is tested by printing; here a small attachment keeps the run short.
+        TB::InvoiceMailTemplate::setPdfMaker([](QWidget*, const Document&, const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0;
+        });
+
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        TB::DocumentListsDlg window;
+        window.clickOnBtnSendPaymenReminder();
+        QCOMPARE(messages.messages.last().text, QStringLiteral("300 sent, 0 skipped"));
+
+        QSet<QString> received;
+        const QDir maildir(TestServers::env("TB_SMTP_MAILDIR"));
+        for (int wait = 0; wait < 100 && received.size() < 300; ++wait) {
+            received.clear();
+            for (const QString& name : maildir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+                QFile file(maildir.filePath(name));
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                const QString subject = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("subject")).toString();
+                if (subject.endsWith(marker))
+                    received << subject.section(QLatin1Char(' '), 0, -2);
+            }
+            if (received.size() < 300)
+                QTest::qWait(100);
+        }
+        QCOMPARE(received, QSet<QString>(numbers.cbegin(), numbers.cend()));
     }
 };
 

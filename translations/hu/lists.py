@@ -175,4 +175,38 @@ TEXTS.update({
     ("TB::DocumentListsDlg", "Sending reminders..."): "Fizetési felszólítások küldése...",
     ("TB::DocumentListsDlg", "Cancel"): "Mégsem",
     ("TB::PaymentReminders", "%1 sent, %2 skipped"): "%1 elküldve, %2 kihagyva",
+    ("TB::DocumentListsDlg", "Printing of this copy was correct?"): "A példány nyomtatása rendben volt?",
+    ("TB::DocumentListsDlg", "Manual send invoice to NAV"): "Számla kézi beküldése a NAV-hoz",
+    ("TB::DocumentListsDlg", "Resend invoice to NAV"): "Számla újraküldése a NAV-hoz",
+    ("TB::DocumentListsDlg", "Query data of invoice from NAV"): "Számla adatainak lekérdezése a NAV-tól",
+    ("TB::DocumentListsDlg", "Send Technical Annulment"): "Technikai érvénytelenítés beküldése",
+    ("TB::DocumentListsDlg", "Dou you really want to send this invoice to NAV? Woks only if it was not send at all earlier!"):
+        "Valóban beküldi ezt a számlát a NAV-hoz? Csak akkor működik, ha korábban még egyáltalán nem küldte be!",
+    ("TB::DocumentListsDlg", "This invoice is already in the reporting queue with the status %1; it is not queued again."):
+        "Ez a számla már szerepel a beküldési sorban (állapota: %1), ezért nem kerül újra a sorba.",
+    ("TB::DocumentListsDlg", "The current status of this invoice is DONE!"): "A számla jelenlegi állapota DONE!",
+    ("TB::DocumentListsDlg", "You must resend only if it is technically annulmented with acceptance!"):
+        "Csak akkor küldheti újra, ha technikai érvénytelenítését elfogadták!",
+    ("TB::DocumentListsDlg", "You can only re-send an invoice if their status is ABORTED."):
+        "Számlát csak ABORTED állapotban lehet újraküldeni.",
+    ("TB::DocumentListsDlg", "Do you really want to send again this invoice to Hungarian Tax Authority?"):
+        "Valóban újra beküldi ezt a számlát a NAV-hoz?",
+    ("TB::DocumentListsDlg", "You can update status of invoice if status is NOT DONE."):
+        "A számla állapota csak akkor frissíthető, ha az állapota nem DONE.",
+    ("TB::DocumentListsDlg", "Do you really want to update status of this invoice from Hungarian Tax Authority?"):
+        "Valóban lekérdezi a számla állapotát a NAV-tól?",
+    ("TB::DocumentListsDlg", "Transaction id"): "Tranzakcióazonosító",
+    ("TB::DocumentListsDlg", "You can send technical annulment only if status is DONE."):
+        "Technikai érvénytelenítés csak DONE állapotú számlára küldhető.",
+    ("TB::DocumentListsDlg", "Do you really want to send technical annulment of this invoice to Hungarian Tax Authority?"):
+        "Valóban beküldi a számla technikai érvénytelenítését a NAV-hoz?",
+    ("TB::DocumentListsDlg", "Export invoice as XML (regenerate)"): "Számla exportálása XML-be (újragenerálva)",
+    ("TB::DocumentListsDlg", "Export..."): "Exportálás...",
+    ("TB::DocumentListsDlg", "XML file (*.xml)"): "XML fájl (*.xml)",
+    ("TB::DocumentListsDlg", "Export e-invoice documents (PDF, stored XML, digital HASH)"):
+        "E-számla dokumentumainak exportálása (PDF, tárolt XML, digitális HASH)",
+    ("TB::DocumentListsDlg", "Search for export location..."): "Az exportálás helyének kiválasztása...",
+    ("TB::DocumentListsDlg", "Export into current directory"): "Exportálás az aktuális mappába",
+    ("TB::DocumentListsDlg", "It is not an e-invoice!"): "Ez nem e-számla!",
+    ("TB::DocumentListsDlg", "These files were not written:"): "Ezek a fájlok nem készültek el:",
 })

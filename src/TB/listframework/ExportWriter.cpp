@@ -115,4 +115,10 @@ QString withDefaultSuffix(const QString& fileName, const QString& filter)
     return name + QLatin1Char('.') + suffixForFilter(filter);
 }
 
+QString invoiceDataFileName(int year, int serial)
+{
+    return QStringLiteral("navonlineszla_%1").arg(year, 4, 10, QLatin1Char('0'))
+           + QStringLiteral("_%1").arg(serial, 5, 10, QLatin1Char('0')) + QStringLiteral(".xml");
+}
+
 } // namespace TB

@@ -47,5 +47,8 @@ bool writeExportFile(const QString& fileName, const QByteArray& data, QString& e
 // when the filter contains "*.csv", otherwise "html".
 QString suffixForFilter(const QString& filter);
 QString withDefaultSuffix(const QString& fileName, const QString& filter);
+// The proposed name of an invoice's regenerated invoice data: "navonlineszla_", the year in at
+// least 4 digits, "_", the serial number in at least 5 digits (zero-filled), ".xml".
+QString invoiceDataFileName(int year, int serial);
 
 } // namespace TB

@@ -13,6 +13,7 @@
 #include "TB/lists/PaymentReminders.h"
 #include "TB/foundation/Settings.h"
 #include "TB/partners/PartnerList.h"
+#include "KM/DocumentPainter.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -106,6 +107,18 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
                           &DocumentListsDlg::clickOnBtnExportItemizedInvoices);
     toolBtnExport->setMenu(exportMenu);
     connect(toolBtnExport, &QToolButton::clicked, this, &DocumentListsDlg::clickOnBtnExportItemizedInvoices);
+    auto* reportingMenu = new QMenu(toolBtnOnlineInvoice);
+    reportingMenu->addAction(tr("Manual send invoice to NAV"), this, &DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice);
+    reportingMenu->addAction(tr("Resend invoice to NAV"), this, &DocumentListsDlg::clickOnBtnNAVOnlineResendInvoice);
+    reportingMenu->addSeparator();
+    reportingMenu->addAction(tr("Query data of invoice from NAV"), this, &DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus);
+    reportingMenu->addSeparator();
+    reportingMenu->addAction(tr("Send Technical Annulment"), this, &DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment);
+    reportingMenu->addSeparator();
+    reportingMenu->addAction(tr("Export e-invoice documents (PDF, stored XML, digital HASH)"), this,
+                             &DocumentListsDlg::clickOnBtnNAVOnlineInvoiceEInvoiceExport);
+    reportingMenu->addAction(tr("Export invoice as XML (regenerate)"), this, &DocumentListsDlg::clickOnBtnNAVOnlineInvoiceXMLExport);
+    toolBtnOnlineInvoice->setMenu(reportingMenu);
 
     connect(btnDelete, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnDelete);
     connect(btnLoad, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnLoad);
@@ -155,9 +168,6 @@ void DocumentListsDlg::updateActionAvailability()
     const bool preview = bool(previewOpener());
     btnPreviewPrint->setEnabled(preview);
     btnPreviewPrint->setToolTip(preview ? QString() : tr("Printing is not available in this program yet."));
-    const QString notYet = tr("Not available in this program yet.");
-    toolBtnOnlineInvoice->setEnabled(false);
-    toolBtnOnlineInvoice->setToolTip(notYet);
 }
 
 DocumentSqlQueryModel& DocumentListsDlg::modelOf(int page)
@@ -471,8 +481,23 @@ void DocumentListsDlg::clickOnBtnCancelInv()
         clickOnBtnRefresh();
         return;
     }
-    if (document.type() == Document::Invoice)
+    if (document.type() == Document::Invoice) {
+        // The files of both invoices, after the commit: the cancelled one as copy 99, the storno as 1.
+        if (settings.isDocumentAutoSaveEnabled()) {
+            QStringList failures;
+            QString folder;
+            for (const auto& [id, copyIndex] : {std::pair<int, int>{document.getId(), 99}, std::pair<int, int>{stornoId, 1}}) {
+                Document written;
+                if (!written.loadFromDB(id, true, true, mainDatabase(), error))
+                    failures << QStringLiteral("doc.loadFromDB: ") + error;
+                else
+                    saveDocumentFiles(folder, written, copyIndex, failures);
+            }
+            if (!failures.isEmpty())
+                warning(tr("Warning"), tr("These files were not written:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
+        }
         information(tr("Information"), tr("Invoice To refit: ") + stornoNumber);
+    }
     clickOnBtnRefresh();
 }
 
@@ -526,6 +551,20 @@ void DocumentListsDlg::clickOnBtnPaid()
         return;
     finishAction(DocumentListActions::setPaid(mainDatabase(), selectedDocumentId, stampingUserId(), error),
                  QStringLiteral("doc.clickOnBtnPaid"), error);
+}
+
+void DocumentListsDlg::countPrintedCopy(KM::DocumentPainter* painter)
+{
+    if (!painter || !askYesNo(tr("Question"), tr("Printing of this copy was correct?"), Button::Yes))
+        return;
+    Document document;
+    QString error;
+    if (!document.loadFromDB(painter->parameter().toInt(), false, false, mainDatabase(), error)) {
+        critical(tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + error);
+        return;
+    }
+    // Only a numbered document counts its copies (the model's rule).
+    document.registerPrinting(painter);
 }
 
 void DocumentListsDlg::clickOnBtnPreviewPrint()

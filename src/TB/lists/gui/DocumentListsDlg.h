@@ -11,12 +11,16 @@
 #include <QVariant>
 #include <functional>
 
+namespace KM { class DocumentPainter; }
 class QMdiArea;
+class QCloseEvent;
 class QSqlQuery;
 class QTableView;
 
 namespace TB {
 
+class Document;
+class NAVOnlineInvoice;
 class PartnerList;
 
 // The tabbed lists of the stored documents (closed and opened invoices, closed and opened
@@ -51,6 +55,22 @@ public:
     static void setPreviewOpener(PreviewOpener opener);
     // Opens the preview through the installed opener; false when there is none.
     static bool openPreview(QWidget* parent, int documentId, int documentType);
+    // After a copy was printed from a preview: asks whether it came out right and, when it did,
+    // counts it for the document the painter printed.
+    static void countPrintedCopy(KM::DocumentPainter* painter);
+    // Asks where to write an invoice's regenerated invoice data (the proposed file name given);
+    // empty when the user cancelled. Tests replace it; an empty one restores the file dialog.
+    using XmlFileChooser = std::function<QString(QWidget* parent, const QString& proposedName)>;
+    static void setXmlFileChooser(XmlFileChooser chooser);
+    // Asks for the folder of the e-invoice files, starting in the given one; empty when the
+    // user cancelled. Tests replace it; an empty one restores the folder dialog.
+    using FolderChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
+    static void setFolderChooser(FolderChooser chooser);
+
+    // Writes the document's PDF and invoice-data XML with the copy index, and the hash of an
+    // electronic invoice, into the folder (the auto-save folder when empty; the caller's string
+    // then holds it). Each file not written adds its reason to failures.
+    bool saveDocumentFiles(QString& folder, const Document& document, int copyIndex, QStringList& failures);
 
     QMdiArea* workspace = nullptr;
     QString selectedDocumentKind;
@@ -89,8 +109,32 @@ public Q_SLOTS:
     void doubleClickOnTableView(const QModelIndex& index);
     void clickOnBtnExportItemizedInvoices();
     void clickOnBtnSendPaymenReminder();
+    void clickOnBtnNAVOnlineManualSendInvoice();
+    void clickOnBtnNAVOnlineResendInvoice();
+    void clickOnBtnNAVOnlineQueryInvoiceStatus();
+    void clickOnBtnNAVOnlineSendTechnicalAnnulment();
+    void clickOnBtnNAVOnlineInvoiceXMLExport();
+    void clickOnBtnNAVOnlineInvoiceEInvoiceExport();
+
+protected:
+    // Refused while a request to the tax authority is waiting for its answer.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The selected invoice as the reporting actions take it before anything can change it.
+    struct ReportingTarget
+    {
+        int documentId = -1;
+        QString suffix; // "\n" + kind + ": " + number, the end of the questions
+    };
+    bool reportingTarget(ReportingTarget& target) const;
+    // Loads the reporting row of the invoice; false after the error box.
+    bool loadReportingRow(int documentId, NAVOnlineInvoice& row);
+    // Blocks the window's input while the tax authority is asked.
+    class RequestInFlight;
+    friend class RequestInFlight;
+    bool requestInFlight = false;
+
     bool refreshPage(int page, QString& error);
     void scheduleRefresh();
     void copyAs(int documentType);

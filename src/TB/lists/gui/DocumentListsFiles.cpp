@@ -1,0 +1,138 @@
+// The file exports of the document lists that write one document's files: the invoice data built
+// anew, and the output files of a document (PDF, invoice-data XML, hash).
+#include "TB/lists/gui/DocumentListsDlg.h"
+
+#include "TB/document/Document.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/listframework/ExportWriter.h"
+#include "TB/reporting/NAVOnlineInvoiceXML.h"
+
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace TB {
+
+namespace {
+
+QString askXmlFileName(QWidget* parent, const QString& proposedName)
+{
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+    const QString folder = folders.isEmpty() ? QString() : folders.first();
+    QFileDialog dialog(parent, DocumentListsDlg::tr("Export..."), folder, DocumentListsDlg::tr("XML file (*.xml)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setFilter(QDir::AllEntries | QDir::Writable | QDir::NoDotAndDotDot);
+    // The suffix is added before the dialog asks about replacing a file.
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+QString askFolder(QWidget* parent, const QString& startFolder)
+{
+    QFileDialog dialog(parent, DocumentListsDlg::tr("Search for export location..."), startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, DocumentListsDlg::tr("Export into current directory"));
+    dialog.setLabelText(QFileDialog::Reject, DocumentListsDlg::tr("Cancel"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+// The selected document with its lines and totals; false after the error box.
+bool loadWithLines(int id, Document& document)
+{
+    QString error;
+    if (document.loadFromDB(id, true, true, mainDatabase(), error))
+        return true;
+    critical(DocumentListsDlg::tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + error);
+    return false;
+}
+
+DocumentListsDlg::FolderChooser& folderChooser()
+{
+    static DocumentListsDlg::FolderChooser chooser = askFolder;
+    return chooser;
+}
+
+DocumentListsDlg::XmlFileChooser& xmlFileChooser()
+{
+    static DocumentListsDlg::XmlFileChooser chooser = askXmlFileName;
+    return chooser;
+}
+
+}
+
+void DocumentListsDlg::setXmlFileChooser(XmlFileChooser chooser)
+{
+    xmlFileChooser() = chooser ? std::move(chooser) : XmlFileChooser(askXmlFileName);
+}
+
+void DocumentListsDlg::setFolderChooser(FolderChooser chooser)
+{
+    folderChooser() = chooser ? std::move(chooser) : FolderChooser(askFolder);
+}
+
+bool DocumentListsDlg::saveDocumentFiles(QString& folder, const Document& document, int copyIndex, QStringList& failures)
+{
+    if (folder.isEmpty())
+        folder = settings.getDocumentAutoSaveDir();
+    const int before = failures.size();
+    QString error;
+    QString pdf = document.pdfFileName(folder, copyIndex);
+    if (!document.exportPdf(this, pdf, copyIndex, error))
+        failures << error;
+    QString xml = document.xmlFileName(folder, copyIndex);
+    if (!document.writeXmlFile(mainDatabase(), xml, copyIndex, error))
+        failures << error;
+    // Only an electronic invoice has a hash.
+    if (document.electronicInvoice() && !document.writeHashFile(mainDatabase(), document.hashFileName(folder), error))
+        failures << error;
+    return failures.size() == before;
+}
+
+void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceEInvoiceExport()
+{
+    Document document;
+    if (!hasSelection() || !loadWithLines(selectedDocumentId, document))
+        return;
+    if (!document.electronicInvoice()) {
+        information(tr("Warning"), tr("It is not an e-invoice!"));
+        return;
+    }
+    QString start = settings.getDocumentAutoSaveDir();
+    if (!QDir(start).exists()) {
+        const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+        start = folders.isEmpty() ? QString() : folders.first();
+    }
+    QString folder = folderChooser()(this, start);
+    if (folder.trimmed().isEmpty())
+        return;
+    QStringList failures;
+    if (!saveDocumentFiles(folder, document, 1, failures))
+        warning(tr("Warning"), tr("These files were not written:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
+}
+
+void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceXMLExport()
+{
+    Document document;
+    if (!hasSelection() || !loadWithLines(selectedDocumentId, document))
+        return;
+    if (document.type() != Document::Invoice)
+        return;
+    const QString fileName = xmlFileChooser()(this, invoiceDataFileName(document.year(), document.serialNumber()));
+    if (fileName.trimmed().isEmpty())
+        return;
+    QString xml;
+    QString error;
+    // The builder writes through QSaveFile: a refused invoice or a failed write keeps the old file.
+    if (NAVOnlineInvoiceXML().doExport(fileName, document, xml, error) != 0)
+        critical(QStringLiteral("Error"), error);
+}
+
+} // namespace TB

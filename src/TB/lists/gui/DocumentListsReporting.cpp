@@ -1,0 +1,248 @@
+// The reporting actions of the document lists: manual send, re-send, status query and technical
+// annulment of the selected invoice. Every change of the reporting row goes through the
+// reporting engine's guarded changes; no request to the tax authority runs inside a transaction.
+#include "TB/lists/gui/DocumentListsDlg.h"
+
+#include "TB/document/Document.h"
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/lists/DocumentListActions.h"
+#include "TB/reporting/ReportingQueue.h"
+#include "TB/reporting/ReportingSender.h"
+#include "nav/api/GeneralErrorResponseType.h"
+
+#include <QCloseEvent>
+
+namespace TB {
+
+// While the tax authority is asked, the client waits in a nested event loop: the window takes
+// no input meanwhile and cannot be closed.
+class DocumentListsDlg::RequestInFlight
+{
+public:
+    explicit RequestInFlight(DocumentListsDlg* window) : window(window)
+    {
+        window->requestInFlight = true;
+        window->widget()->setEnabled(false);
+    }
+    ~RequestInFlight()
+    {
+        window->requestInFlight = false;
+        window->widget()->setEnabled(true);
+    }
+    RequestInFlight(const RequestInFlight&) = delete;
+    RequestInFlight& operator=(const RequestInFlight&) = delete;
+
+private:
+    DocumentListsDlg* window;
+};
+
+namespace {
+
+void errorBox(const QString& step, const QString& error)
+{
+    critical(DocumentListsDlg::tr("Critical error"), step + QStringLiteral(":\n") + error);
+}
+
+void refusal(const QString& text)
+{
+    critical(DocumentListsDlg::tr("Information"), text);
+}
+
+}
+
+void DocumentListsDlg::closeEvent(QCloseEvent* event)
+{
+    if (requestInFlight) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+bool DocumentListsDlg::reportingTarget(ReportingTarget& target) const
+{
+    if (!hasSelection() || requestInFlight)
+        return false;
+    target.documentId = selectedDocumentId;
+    target.suffix = QStringLiteral("\n") + numberOfSelection();
+    return true;
+}
+
+bool DocumentListsDlg::loadReportingRow(int documentId, NAVOnlineInvoice& row)
+{
+    QString error;
+    if (row.loadFromDB(documentId, mainDatabase(), error))
+        return true;
+    errorBox(QStringLiteral("navOnlineInvoice.loadFromDB"), error);
+    return false;
+}
+
+void DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice()
+{
+    ReportingTarget target;
+    if (!reportingTarget(target))
+        return;
+    if (!askYesNo(tr("Question"),
+                  tr("Dou you really want to send this invoice to NAV? Woks only if it was not send at all earlier!"),
+                  Button::No))
+        return;
+    Document document;
+    QString error;
+    if (!document.loadFromDB(target.documentId, true, true, mainDatabase(), error)) {
+        errorBox(QStringLiteral("doc.loadFromDB"), error);
+        return;
+    }
+    // Queueing only ever inserts: an invoice that has a row keeps its transaction id and data.
+    NAVOnlineInvoice existing;
+    QString missing;
+    if (existing.loadFromDB(target.documentId, mainDatabase(), missing)) {
+        refusal(tr("This invoice is already in the reporting queue with the status %1; it is not queued again.")
+                    .arg(existing.status()));
+        return;
+    }
+    if (!document.queueNAVOnlineInvoice(mainDatabase(), error))
+        errorBox(QStringLiteral("doc.saveNAVInvoice"), error);
+}
+
+void DocumentListsDlg::clickOnBtnNAVOnlineResendInvoice()
+{
+    ReportingTarget target;
+    if (!reportingTarget(target))
+        return;
+    NAVOnlineInvoice row;
+    if (!loadReportingRow(target.documentId, row))
+        return;
+    if (row.status() == NAVOnlineInvoice::statusDone) {
+        // A processed invoice sent again would be refused as a duplicate: annul it first.
+        refusal(tr("The current status of this invoice is DONE!") + QLatin1Char('\n')
+                + tr("You must resend only if it is technically annulmented with acceptance!"));
+        return;
+    }
+    if (!ReportingQueue::mayResend(row.status())) {
+        refusal(tr("You can only re-send an invoice if their status is ABORTED."));
+        return;
+    }
+    if (!askYesNo(tr("Question"), tr("Do you really want to send again this invoice to Hungarian Tax Authority?") + target.suffix,
+                  Button::No))
+        return;
+    QDateTime now;
+    QString error;
+    if (!databaseNow(mainDatabase(), now, error)) {
+        errorBox(QStringLiteral("navOnlineInvoice.saveToDB"), error);
+        return;
+    }
+    ReportingQueue queue(mainDatabase(), programInstanceId, now);
+    switch (queue.resend(row, error)) {
+    case ReportingQueue::Change::Done:
+        break;
+    case ReportingQueue::Change::Lost:
+        reportConflict();
+        break;
+    case ReportingQueue::Change::Failed:
+        errorBox(QStringLiteral("navOnlineInvoice.saveToDB"), error);
+        break;
+    }
+}
+
+void DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus()
+{
+    ReportingTarget target;
+    if (!reportingTarget(target))
+        return;
+    NAVOnlineInvoice row;
+    if (!loadReportingRow(target.documentId, row))
+        return;
+    if (row.status() == NAVOnlineInvoice::statusDone || row.status() == NAVOnlineInvoice::statusAnnulDone) {
+        refusal(tr("You can update status of invoice if status is NOT DONE."));
+        return;
+    }
+    Document document;
+    QString error;
+    if (!document.loadFromDB(target.documentId, true, true, mainDatabase(), error)) {
+        errorBox(QStringLiteral("doc.loadFromDB"), error);
+        return;
+    }
+    ReportingSender sender(mainDatabase().connectionName(), false);
+    QString transactionId = row.annulmentId();
+    // An annulment follows its own transaction; otherwise the authority is asked which
+    // transaction holds the invoice, and the row takes it over.
+    if (!NAVOnlineInvoice::isAnnulmentState(row.status())) {
+        NAVAPI::GeneralErrorResponseType answer;
+        bool found = false;
+        {
+            RequestInFlight busy(this);
+            found = sender.queryInvoiceData(row, document.numberText(), answer);
+        }
+        if (!found) {
+            const auto& result = answer.result();
+            critical(tr("Critical error"), QStringLiteral("Status: functionCode=") + result.funcCode().value()
+                                                    + QStringLiteral(", errorCode=") + result.errorCode().value()
+                                                    + QStringLiteral(", Message=") + result.message().value());
+            return;
+        }
+        transactionId = row.transactionId();
+    }
+    if (!askYesNo(tr("Question"),
+                  tr("Do you really want to update status of this invoice from Hungarian Tax Authority?") + target.suffix
+                      + QStringLiteral("\n\n") + tr("Transaction id") + QStringLiteral(": ") + transactionId,
+                  Button::No))
+        return;
+    bool stored = false;
+    {
+        RequestInFlight busy(this);
+        stored = sender.queryTransactionStatus(row, error);
+    }
+    clickOnBtnRefresh();
+    if (!stored)
+        errorBox(QStringLiteral("navOnlineInvoice.queryTransactionStatus"), error);
+}
+
+void DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment()
+{
+    ReportingTarget target;
+    if (!reportingTarget(target))
+        return;
+    NAVOnlineInvoice row;
+    if (!loadReportingRow(target.documentId, row))
+        return;
+    if (!ReportingQueue::mayAnnul(row.status())) {
+        refusal(tr("You can send technical annulment only if status is DONE."));
+        return;
+    }
+    Document document;
+    QString error;
+    if (!document.loadFromDB(target.documentId, false, false, mainDatabase(), error)) {
+        errorBox(QStringLiteral("doc.loadFromDB"), error);
+        return;
+    }
+    if (!askYesNo(tr("Question"),
+                  tr("Do you really want to send technical annulment of this invoice to Hungarian Tax Authority?")
+                      + target.suffix,
+                  Button::No))
+        return;
+    ReportingSender sender(mainDatabase().connectionName(), false);
+    QString message;
+    ReportingSender::AnnulmentOutcome outcome;
+    {
+        RequestInFlight busy(this);
+        outcome = sender.annul(row, message);
+    }
+    switch (outcome) {
+    case ReportingSender::AnnulmentOutcome::Accepted:
+        break;
+    case ReportingSender::AnnulmentOutcome::Refused:
+        refusal(message);
+        clickOnBtnRefresh();
+        break;
+    case ReportingSender::AnnulmentOutcome::Failed:
+        errorBox(QStringLiteral("navOnlineThread.sendTechnicalAnnulment"), message);
+        break;
+    case ReportingSender::AnnulmentOutcome::Unknown:
+        warning(tr("Information"), message);
+        break;
+    }
+}
+
+} // namespace TB

@@ -1,0 +1,241 @@
+#include "DocumentFixture.h"
+#include "SampleInvoiceBuilder.h"
+#include "StandInTest.h"
+#include "TestRegistry.h"
+
+#include "TB/document/Document.h"
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/lists/DocumentListQuery.h"
+#include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/reporting/ReportingSender.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+using Row = TB::NAVOnlineInvoice;
+
+Row stored(int id)
+{
+    Row row;
+    QString error;
+    row.loadFromDB(id, TB::mainDatabase(), error);
+    return row;
+}
+
+// The reporting row as stored, every column.
+QStringList snapshot(int id)
+{
+    return Docs::rows(QStringLiteral("SELECT * FROM TNAVONLINESZAMLA WHERE FSZAMLA = ?"), {id});
+}
+
+const QString kNone = QStringLiteral("(none)");
+const QString kUnchanged = QStringLiteral("(unchanged)");
+
+}
+
+// The reporting actions of the lists against the stand-in, on a SQLite file: which status allows
+// which action, the exact texts, the row untouched on every refusal, and requests only where
+// the action is allowed.
+class ListReportingTest : public StandInTest
+{
+    Q_OBJECT
+
+public:
+    ListReportingTest() : StandInTest(false, 1000, 2500) {}
+
+private:
+    // A saved invoice of 2024-03-05; reported: queued and sent until the stand-in has it DONE.
+    int invoice(bool reported)
+    {
+        TB::Document document = Docs::invoice(2);
+        Docs::setToday(QDate(2024, 3, 5));
+        const bool saved = Docs::save(document);
+        TB::setClock(nullptr);
+        if (!saved)
+            return -1;
+        Row row;
+        row.setId(document.getId());
+        row.setProgramInstance(TB::programInstanceId);
+        row.setStatus(Row::statusCreated);
+        row.setValidUntil(TB::currentDateTime().addSecs(300));
+        QString error;
+        if (!row.insertToDB(TB::mainDatabase(), error))
+            return -1;
+        if (reported) {
+            TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+            QElapsedTimer clock;
+            clock.start();
+            while (!Row::isFinished(stored(document.getId()).status()) && clock.elapsed() < 8000) {
+                sender.step();
+                QTest::qWait(50);
+            }
+            if (stored(document.getId()).status() != Row::statusDone)
+                return -1;
+        }
+        return document.getId();
+    }
+
+private slots:
+    void actions_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("status");     // set before the action; (none): no row
+        QTest::addColumn<bool>("reported");      // the stand-in holds the invoice
+        QTest::addColumn<QString>("said");       // the last message; empty: only the question(s)
+        QTest::addColumn<QString>("after");      // the status after; (unchanged): the row byte-identical
+        QTest::addColumn<QString>("operation");  // the request that must have reached the stand-in
+
+        const QString emptyResult = QStringLiteral("navOnlineInvoice.loadFromDB:\nEmpty result!");
+        const QString queued = QStringLiteral("This invoice is already in the reporting queue with the status %1; it is not queued again.");
+        QTest::newRow("send, no row") << "send" << kNone << false << QString() << Row::statusCreated << QString();
+        QTest::newRow("send, DONE") << "send" << "DONE" << false << queued.arg("DONE") << kUnchanged << QString();
+        QTest::newRow("send, ABORTED") << "send" << "ABORTED" << false << queued.arg("ABORTED") << kUnchanged << QString();
+
+        const QString onlyAborted = QStringLiteral("You can only re-send an invoice if their status is ABORTED.");
+        QTest::newRow("resend, ABORTED") << "resend" << "ABORTED" << false << QString() << Row::statusCreated << QString();
+        QTest::newRow("resend, ANNUL_DONE") << "resend" << "ANNUL_DONE" << false << QString() << Row::statusCreated << QString();
+        QTest::newRow("resend, DONE") << "resend" << "DONE" << false
+                                      << "The current status of this invoice is DONE!\nYou must resend only if it is technically annulmented with acceptance!"
+                                      << kUnchanged << QString();
+        QTest::newRow("resend, _SENT") << "resend" << "_SENT" << false << onlyAborted << kUnchanged << QString();
+        QTest::newRow("resend, _CREATED") << "resend" << "_CREATED" << false << onlyAborted << kUnchanged << QString();
+        QTest::newRow("resend, ANNUL_ABORTED") << "resend" << "ANNUL_ABORTED" << false << onlyAborted << kUnchanged << QString();
+        QTest::newRow("resend, no row") << "resend" << kNone << false << emptyResult << kNone << QString();
+
+        const QString notDone = QStringLiteral("You can update status of invoice if status is NOT DONE.");
+        QTest::newRow("query, DONE") << "query" << "DONE" << true << notDone << kUnchanged << QString();
+        QTest::newRow("query, _CREATED") << "query" << "_CREATED" << true << QString() << "DONE" << "queryInvoiceData";
+        QTest::newRow("query, ABORTED") << "query" << "ABORTED" << true << QString() << "DONE" << "queryInvoiceData";
+        QTest::newRow("query, not held") << "query" << "ABORTED" << false
+                                         << "Status: functionCode=" << kUnchanged
+                                         << "queryInvoiceData";
+        QTest::newRow("query, no row") << "query" << kNone << false << emptyResult << kNone << QString();
+
+        const QString onlyDone = QStringLiteral("You can send technical annulment only if status is DONE.");
+        QTest::newRow("annul, DONE") << "annul" << "DONE" << true << QString() << "ANNUL_" << "manageAnnulment";
+        QTest::newRow("annul, ABORTED") << "annul" << "ABORTED" << true << onlyDone << kUnchanged << QString();
+        QTest::newRow("annul, _SENT") << "annul" << "_SENT" << true << onlyDone << kUnchanged << QString();
+        QTest::newRow("annul, ANNUL_DONE") << "annul" << "ANNUL_DONE" << true << onlyDone << kUnchanged << QString();
+        QTest::newRow("annul, no row") << "annul" << kNone << false << emptyResult << kNone << QString();
+    }
+    void actions()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, status);
+        QFETCH(bool, reported);
+        QFETCH(QString, said);
+        QFETCH(QString, after);
+        QFETCH(QString, operation);
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        Docs::setUpCompany();
+        TB::setClock(nullptr);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        NavStandIn::useAccount(account, 1000, 2500);
+        TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
+        TB::ReportingTimings timings;
+        timings.pollMs = 0;
+        timings.stepPauseMs = 50;
+        TB::ReportingTimings::set(timings);
+        const auto done = qScopeGuard([] {
+            TB::setInvoiceDataBuilder(nullptr);
+            TB::setProductionModeRule(nullptr);
+            TB::ReportingTimings::set(TB::ReportingTimings());
+            Docs::tearDown();
+        });
+
+        const int id = invoice(reported);
+        QVERIFY(id > 0);
+        // Reporting on: a manual send queues the invoice.
+        TB::setProductionModeRule([] { return true; });
+        const QString reportedTransaction = stored(id).transactionId();
+        if (status == kNone)
+            QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA WHERE FSZAMLA = ?"), {id}));
+        else
+            QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"), {status, id}));
+        const QStringList before = snapshot(id);
+        const int requestsBefore = standIn.ledger().size();
+
+        TB::DocumentListsDlg window;
+        window.edFilterDocCreated1->setDate(QDate(2024, 1, 1));
+        window.twDocumentLists->setCurrentIndex(TB::DocumentListQuery::ClosedInvoices);
+        window.clickOnBtnRefresh();
+        QCOMPARE(window.tvClosedInvoices->model()->rowCount(), 1);
+        window.clickOnTableView(window.tvClosedInvoices->model()->index(0, 3));
+        QVERIFY(window.toolBtnOnlineInvoice->isEnabled());
+
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes << TB::Button::Yes;
+        if (action == QLatin1String("send"))
+            window.clickOnBtnNAVOnlineManualSendInvoice();
+        else if (action == QLatin1String("resend"))
+            window.clickOnBtnNAVOnlineResendInvoice();
+        else if (action == QLatin1String("query"))
+            window.clickOnBtnNAVOnlineQueryInvoiceStatus();
+        else
+            window.clickOnBtnNAVOnlineSendTechnicalAnnulment();
+
+        QStringList texts;
+        for (const MessageRecorder::Message& message : std::as_const(messages.messages))
+            if (message.kind != TB::MessageKind::Question)
+                texts << message.text;
+        if (said.isEmpty())
+            QCOMPARE(texts, QStringList());
+        else
+            QVERIFY2(texts.size() == 1 && texts.at(0).startsWith(said), qPrintable(texts.join(QLatin1String(" / "))));
+        if (after == kUnchanged || after == kNone)
+            QCOMPARE(snapshot(id), before);
+        else
+            QVERIFY2(stored(id).status().contains(after), qPrintable(stored(id).status()));
+
+        const QList<QJsonObject> requests = standIn.ledger().mid(requestsBefore);
+        if (operation.isEmpty()) {
+            QCOMPARE(requests.size(), 0);
+        } else {
+            QVERIFY(!entriesOf(requests, operation).isEmpty());
+            QCOMPARE(entriesOf(requests, QStringLiteral("manageInvoice")).size(), 0);
+        }
+        // Whatever was asked, a known transaction id stays the one the authority gave.
+        if (reported && action == QLatin1String("query"))
+            QCOMPARE(stored(id).transactionId(), reportedTransaction);
+        if (action == QLatin1String("resend") && after == Row::statusCreated)
+            QCOMPARE(stored(id).message(), QStringLiteral("-"));
+        QVERIFY(window.widget()->isEnabled());
+    }
+
+    // The confirmation of a re-send names the invoice; a No changes nothing.
+    void resendDeclined()
+    {
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        Docs::setUpCompany();
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const auto done = qScopeGuard([] { Docs::tearDown(); });
+        const int id = invoice(false);
+        QVERIFY(id > 0);
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"), {Row::statusAborted, id}));
+        const QStringList before = snapshot(id);
+        TB::DocumentListsDlg window;
+        window.edFilterDocCreated1->setDate(QDate(2024, 1, 1));
+        window.clickOnBtnRefresh();
+        window.clickOnTableView(window.tvClosedInvoices->model()->index(0, 3));
+        MessageRecorder messages;
+        messages.answers << TB::Button::No;
+        window.clickOnBtnNAVOnlineResendInvoice();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.at(0).text,
+                 QStringLiteral("Do you really want to send again this invoice to Hungarian Tax Authority?\nInvoice: ")
+                     + window.selectedNumber.toString());
+        QCOMPARE(snapshot(id), before);
+    }
+};
+
+TB_REGISTER_TEST(ListReportingTest)
+#include "tst_ListReporting.moc"
