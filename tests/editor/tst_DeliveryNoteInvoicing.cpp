@@ -8,7 +8,7 @@
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
-#include "TB/mailing/gui/DeliveryNoteInvoicing.h"
+#include "TB/app/DeliveryNoteInvoicing.h"
 #include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
 #include "TB/shell/User.h"
 

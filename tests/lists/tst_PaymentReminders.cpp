@@ -122,7 +122,7 @@ private Q_SLOTS:
         TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
         TB::settings.email = QStringLiteral("szamla@faggyu.hu");
         // The layout is tested by printing; here a small attachment keeps the run short.
-        TB::InvoiceMailTemplate::setPdfMaker([](QWidget*, const Document&, const QString& path) {
+        TB::InvoiceMailTemplate::setPdfMaker([](QWidget*, const Document&, const QString& path, QString&) {
             QFile file(path);
             return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0;
         });

@@ -1,6 +1,7 @@
 #include "TB/app/Wiring.h"
 
 #include "KM/PrintPreview.h"
+#include "TB/app/DeliveryNoteInvoicing.h"
 #include "TB/app/ImgWorkspace.h"
 #include "TB/app/MainWindows.h"
 #include "TB/document/Document.h"
@@ -11,7 +12,6 @@
 #include "TB/foundation/Version.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
-#include "TB/mailing/gui/DeliveryNoteInvoicing.h"
 #include "TB/mailing/gui/MailAttachment.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/partners/TaxNumberCheck.h"

@@ -1,4 +1,4 @@
-#include "TB/mailing/gui/DeliveryNoteInvoicing.h"
+#include "TB/app/DeliveryNoteInvoicing.h"
 
 #include "TB/editor/DocumentEditing.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
