@@ -10,9 +10,9 @@ class EarlierThrowingTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void passes() { QVERIFY(true); }
+    void passes() { QVERIFY(QCoreApplication::instance()); }
     void throws() { throw std::runtime_error("thrown on purpose"); }
-    void neverReached() { QVERIFY(true); }
+    void neverReached() { QFAIL("ran after an exception left its class"); }
 };
 TB_REGISTER_TEST(EarlierThrowingTest)
 
@@ -21,7 +21,7 @@ class LaterTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void stillRuns() { QVERIFY(true); }
+    void stillRuns() { QVERIFY(QCoreApplication::instance()); }
 };
 TB_REGISTER_TEST(LaterTest)
 
