@@ -6,6 +6,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/mailing/InvoiceParties.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/partners/PartnerList.h"
 #include "TB/shell/User.h"
@@ -272,26 +273,7 @@ bool Order::toDocument(TB::Document& document, const TB::PartnerList& partners, 
         return false;
     }
     TB::DocumentParty& customer = document.customer();
-    customer = TB::DocumentParty();
-    customer.id = partner->getId();
-    customer.name = partner->getName();
-    customer.country = partner->getCountry();
-    customer.countryCode = partner->getCountryCode();
-    customer.postalCode = partner->getPostalCode();
-    customer.town = partner->getCity();
-    customer.publicPlaceName = partner->getPublicPlaceName();
-    customer.publicPlaceType = partner->getPublicPlaceType();
-    customer.houseNumber = partner->getHouseNumber();
-    customer.district = partner->getDistrict();
-    customer.building = partner->getBuilding();
-    customer.staircase = partner->getStaircase();
-    customer.floor = partner->getFloor();
-    customer.door = partner->getDoor();
-    customer.phone = partner->getPhone();
-    customer.fax = partner->getFax();
-    customer.email = partner->getEmail();
-    customer.bankAccount = partner->getBankAccount();
-    customer.taxNumber = partner->getTaxNumber();
+    customer = TB::customerFromPartner(*partner);
     customer.organisationalUnit = h.customerOrgUnit;
     document.setElectronicInvoice(partner->isElectronicDataService());
 

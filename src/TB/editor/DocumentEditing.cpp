@@ -3,6 +3,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/mailing/InvoiceParties.h"
 #include "TB/partners/Partner.h"
 
 #include <QCoreApplication>
@@ -61,29 +62,8 @@ OutputFileWriter& outputFileWriter()
 DocumentParty sellerFromCompany(const QString& bankAccount)
 {
     const Settings company(settings);
-    DocumentParty seller;
-    seller.id = 0;
-    seller.name = company.companyName;
-    seller.country = company.getCountry();
-    seller.countryCode = company.getCountryCode();
-    seller.postalCode = company.getPostalCode();
-    seller.town = company.getCity();
-    seller.publicPlaceName = company.getPublicPlaceName();
-    seller.publicPlaceType = company.getPublicPlaceType();
-    seller.houseNumber = company.getHouseNumber();
-    seller.district = company.getDistrict();
-    seller.building = company.getBuilding();
-    seller.staircase = company.getStaircase();
-    seller.floor = company.getFloor();
-    seller.door = company.getDoor();
-    seller.phone = company.phone;
-    seller.fax = company.fax;
-    seller.email = company.email;
-    seller.bankName = company.getVendorBankName();
+    DocumentParty seller = sellerFromSettings(company);
     seller.bankAccount = bankAccount;
-    seller.taxNumber = company.taxNumber;
-    seller.euTaxNumber = company.taxNumberEU;
-    seller.registrationNumber = company.registrationId;
     return seller;
 }
 
@@ -96,25 +76,7 @@ void takeCustomer(Document& document, const Partner* partner)
         document.setElectronicInvoice(false);
         return;
     }
-    customer.id = partner->getId();
-    customer.name = partner->getName();
-    customer.country = partner->getCountry();
-    customer.countryCode = partner->getCountryCode();
-    customer.postalCode = partner->getPostalCode();
-    customer.town = partner->getCity();
-    customer.publicPlaceName = partner->getPublicPlaceName();
-    customer.publicPlaceType = partner->getPublicPlaceType();
-    customer.houseNumber = partner->getHouseNumber();
-    customer.district = partner->getDistrict();
-    customer.building = partner->getBuilding();
-    customer.staircase = partner->getStaircase();
-    customer.floor = partner->getFloor();
-    customer.door = partner->getDoor();
-    customer.phone = partner->getPhone();
-    customer.fax = partner->getFax();
-    customer.email = partner->getEmail();
-    customer.bankAccount = partner->getBankAccount();
-    customer.taxNumber = partner->getTaxNumber();
+    customer = customerFromPartner(*partner);
     document.setCustomer(customer);
     document.setElectronicInvoice(partner->isElectronicDataService());
 }
