@@ -301,6 +301,180 @@ private Q_SLOTS:
         delete previews.at(0);
     }
 
+    // The two create actions open a new document of the source's contents, read again from the
+    // database, in an editor of the type it is saved as; a storno invoice and a document deleted
+    // meanwhile open nothing, and nothing happens without a selection.
+    void createActions_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("savedAs");       // 1: Create invoice, 2: Create business document
+        QTest::addColumn<int>("editorSubtype");
+        QTest::addColumn<QString>("said");      // the one message; empty: an editor opens
+        const QString storno = QStringLiteral("The storno documents cannot copied!\n\nPlease copy the original document!");
+        const QString gone = QStringLiteral("Unable to retrive document:\n");
+        const QString sqlite = QStringLiteral("QSQLITE");
+        for (const auto& [type, subtype] : {std::pair<int, int>{1, 0}, std::pair<int, int>{2, -1}}) {
+            const QString slot = type == 1 ? QStringLiteral("invoice from ") : QStringLiteral("business document from ");
+            for (const char* source : {"invoice", "business document", "pattern", "cancelled invoice", "opened invoice"})
+                QTest::newRow(qPrintable(slot + QLatin1String(source))) << sqlite << QString::fromLatin1(source) << type << subtype << QString();
+            QTest::newRow(qPrintable(slot + QStringLiteral("storno invoice"))) << sqlite << "storno invoice" << type << subtype << storno;
+            QTest::newRow(qPrintable(slot + QStringLiteral("nothing selected"))) << sqlite << "nothing selected" << type << subtype << QString();
+            for (const QString& driver : TestDatabase::drivers())
+                QTest::newRow(qPrintable(slot + QStringLiteral("deleted meanwhile, ") + driver))
+                    << driver << "deleted meanwhile" << type << subtype << gone;
+        }
+    }
+    void createActions()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, source);
+        QFETCH(int, savedAs);
+        QFETCH(int, editorSubtype);
+        QFETCH(QString, said);
+        if (!Docs::useDatabase(driver))
+            return;
+        Document invoice = Docs::invoice();
+        QVERIFY(Docs::save(invoice));
+        Document business = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
+        business.setFormatId(2002);
+        QVERIFY(Docs::save(business));
+        Document pattern = Docs::ofKind(Document::Pattern, 0);
+        QVERIFY(Docs::save(pattern));
+        Document opened = Docs::invoice(1);
+        QVERIFY(Docs::save(opened, true));
+        int id = invoice.getId();
+        Page page = ClosedInvoices;
+        if (source == QLatin1String("business document")) {
+            id = business.getId();
+            page = ClosedBusinessDocs;
+        } else if (source == QLatin1String("pattern")) {
+            id = pattern.getId();
+            page = Patterns;
+        } else if (source == QLatin1String("opened invoice") || source == QLatin1String("deleted meanwhile")) {
+            // Only a document not yet issued can be deleted.
+            id = opened.getId();
+            page = OpenedInvoices;
+        } else if (source == QLatin1String("cancelled invoice") || source == QLatin1String("storno invoice")) {
+            Document stored;
+            QString number;
+            int stornoId = 0;
+            QString error;
+            QVERIFY(stored.loadFromDB(invoice.getId(), true, true, TB::mainDatabase(), error));
+            QVERIFY2(stored.cancel(TB::mainDatabase(), number, stornoId, error), qPrintable(error));
+            if (source == QLatin1String("storno invoice"))
+                id = stornoId;
+        }
+
+        QList<TB::DocumentListsDlg::EditorRequest> requests;
+        TB::DocumentListsDlg::setEditorOpener(
+            [&](QMdiArea*, QWidget*, const TB::DocumentListsDlg::EditorRequest& request) { requests << request; });
+        TB::DocumentListsDlg window;
+        window.twDocumentLists->setCurrentIndex(page);
+        window.clickOnBtnRefresh();
+        QString number;
+        if (source != QLatin1String("nothing selected")) {
+            const TB::DocumentSqlQueryModel& model = window.modelOf(page);
+            int row = 0;
+            while (row < model.rowCount() && model.stored(row, Id).toInt() != id)
+                ++row;
+            QVERIFY(row < model.rowCount());
+            window.clickOnTableView(model.index(row, 3));
+            QCOMPARE(window.selectedDocumentId, id);
+            number = window.selectedNumber.toString();
+        }
+        if (source == QLatin1String("deleted meanwhile")) {
+            Docs::OtherWorkstation other;
+            QVERIFY(other.isOpen());
+            Document there;
+            QString error;
+            QVERIFY(there.loadFromDB(id, false, false, other.db(), error));
+            QVERIFY2(there.deleteFromDB(false, other.db(), error), qPrintable(error));
+        }
+        const int documents = Docs::count();
+
+        MessageRecorder messages;
+        if (savedAs == Document::Invoice)
+            window.clickOnBtnCreateInvoice();
+        else
+            window.clickOnBtnCreateBusinessDocument();
+
+        QCOMPARE(Docs::count(), documents);
+        if (!said.isEmpty() || source == QLatin1String("nothing selected")) {
+            QCOMPARE(requests.size(), 0);
+            QCOMPARE(messages.messages.size(), said.isEmpty() ? 0 : 1);
+            if (!said.isEmpty())
+                QVERIFY2(messages.messages.at(0).text.startsWith(said), qPrintable(messages.all()));
+            return;
+        }
+        QCOMPARE(messages.all(), QString());
+        QCOMPARE(requests.size(), 1);
+        const TB::DocumentListsDlg::EditorRequest& request = requests.at(0);
+        QCOMPARE(request.documentId, id);
+        QCOMPARE(request.asCopy, true);
+        QCOMPARE(request.editorType, savedAs);
+        QCOMPARE(request.loadType, savedAs);
+        QCOMPARE(request.editorSubtype, editorSubtype);
+        QCOMPARE(request.titleSuffix, QStringLiteral(" [") + window.windowTitle() + QStringLiteral(": ") + number + QLatin1Char(']'));
+        // Opening an editor leaves the list and its selection as they are.
+        QCOMPARE(window.selectedDocumentId, id);
+    }
+
+    // Through the program's wiring the new document is an editor of the type it is saved as: its
+    // title and formats are that type's, and the source's layout is not kept.
+    void createActionsWired_data()
+    {
+        QTest::addColumn<bool>("fromBusinessDocument");
+        QTest::newRow("invoice from a delivery note") << true;
+        QTest::newRow("business document from an invoice") << false;
+    }
+    void createActionsWired()
+    {
+        QFETCH(bool, fromBusinessDocument);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TB::wireLayers();
+        Document::initTypesAndFormats();
+        Document source = fromBusinessDocument ? Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote) : Docs::invoice();
+        source.setFormatId(fromBusinessDocument ? 2002 : 1005);
+        QVERIFY(Docs::save(source));
+        const int savedAs = fromBusinessDocument ? Document::Invoice : Document::BusinessDocument;
+        TB::ImgWorkspace area(nullptr, nullptr);
+        auto* lists = new TB::DocumentListsDlg;
+        lists->workspace = &area;
+        area.addSubWindow(lists);
+        area.show();
+        const Page page = fromBusinessDocument ? ClosedBusinessDocs : ClosedInvoices;
+        lists->twDocumentLists->setCurrentIndex(page);
+        lists->clickOnBtnRefresh();
+        QCOMPARE(lists->viewOf(page)->model()->rowCount(), 1);
+        lists->clickOnTableView(lists->viewOf(page)->model()->index(0, 3));
+        MessageRecorder messages;
+        if (savedAs == Document::Invoice)
+            lists->clickOnBtnCreateInvoice();
+        else
+            lists->clickOnBtnCreateBusinessDocument();
+
+        QList<TB::DocumentEditorDlg*> editors;
+        for (QMdiSubWindow* window : area.subWindowList())
+            if (auto* editor = qobject_cast<TB::DocumentEditorDlg*>(window))
+                editors << editor;
+        QCOMPARE(editors.size(), 1);
+        const TB::DocumentEditorDlg* editor = editors.at(0);
+        QVERIFY(editor->currentDocument().getId() < 1);
+        QCOMPARE(editor->currentDocument().type(), savedAs);
+        QCOMPARE(editor->currentDocument().items().size(), source.items().size());
+        const QString title = savedAs == Document::Invoice ? QStringLiteral("Document Editor - Invoice")
+                                                           : QStringLiteral("Document Editor - Business document");
+        QVERIFY2(editor->windowTitle().startsWith(title), qPrintable(editor->windowTitle()));
+        QVERIFY2(editor->windowTitle().endsWith(lists->selectedNumber.toString() + QLatin1Char(']')), qPrintable(editor->windowTitle()));
+        QCOMPARE(editor->cboDocFormat->findData(source.formatId()), -1);
+        QVERIFY(editor->cboDocFormat->count() > 0);
+        for (int i = 0; i < editor->cboDocFormat->count(); ++i)
+            QCOMPARE(editor->cboDocFormat->itemData(i).toInt() / 1000 == 2, savedAs == Document::BusinessDocument);
+        QCOMPARE(Docs::count(), 1);
+    }
+
     // Each action re-checks the row: a change another workstation made meanwhile is refused
     // with one sentence, and the list is read again.
     void staleRows_data()

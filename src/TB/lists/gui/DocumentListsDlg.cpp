@@ -413,13 +413,17 @@ void DocumentListsDlg::clickOnBtnLoad()
     request.editorSubtype = selectedSubtype;
     request.asCopy = false;
     request.loadType = selectedDocumentType;
-    // The source's number in the title: a second document opens a second editor.
-    request.titleSuffix = QStringLiteral(" [") + windowTitle() + QStringLiteral(": ") + selectedNumber.toString()
-        + QLatin1Char(']');
+    request.titleSuffix = sourceTitleSuffix();
     openEditor(request);
 }
 
-void DocumentListsDlg::copyAs(int documentType)
+QString DocumentListsDlg::sourceTitleSuffix() const
+{
+    // The source's number in the title: a second document opens a second editor.
+    return QStringLiteral(" [") + windowTitle() + QStringLiteral(": ") + selectedNumber.toString() + QLatin1Char(']');
+}
+
+void DocumentListsDlg::openCopy(int documentType, int editorSubtype)
 {
     if (!hasSelection() || !editorOpener())
         return;
@@ -435,13 +439,19 @@ void DocumentListsDlg::copyAs(int documentType)
     }
     EditorRequest request;
     request.documentId = selectedDocumentId;
+    // Built and loaded as the type it is saved as: its title, date captions and offered formats
+    // are that type's, so a new invoice never keeps a business document's layout.
     request.editorType = documentType;
-    request.editorSubtype = -1;
+    request.editorSubtype = editorSubtype;
     request.asCopy = true;
     request.loadType = documentType;
-    request.titleSuffix = QStringLiteral(" [") + windowTitle() + QStringLiteral(": ") + selectedNumber.toString()
-        + QLatin1Char(']');
+    request.titleSuffix = sourceTitleSuffix();
     openEditor(request);
+}
+
+void DocumentListsDlg::copyAs(int documentType)
+{
+    openCopy(documentType, -1);
 }
 
 void DocumentListsDlg::clickOnBtnCopyAsInvoice()
@@ -457,6 +467,17 @@ void DocumentListsDlg::clickOnBtnCopyAsBusinessDocument()
 void DocumentListsDlg::clickOnBtnCopyAsPattern()
 {
     copyAs(Document::Pattern);
+}
+
+// A new invoice, or business document, from the selected document's contents.
+void DocumentListsDlg::clickOnBtnCreateInvoice()
+{
+    openCopy(Document::Invoice, 0);
+}
+
+void DocumentListsDlg::clickOnBtnCreateBusinessDocument()
+{
+    openCopy(Document::BusinessDocument, -1);
 }
 
 void DocumentListsDlg::clickOnBtnCancelInv()

@@ -100,6 +100,8 @@ public Q_SLOTS:
     void clickOnBtnCopyAsInvoice();
     void clickOnBtnCopyAsBusinessDocument();
     void clickOnBtnCopyAsPattern();
+    void clickOnBtnCreateBusinessDocument();
+    void clickOnBtnCreateInvoice();
     void clickOnBtnDelete();
     void clickOnBtnLoad();
     void clickOnBtnPaid();
@@ -138,6 +140,11 @@ private:
     bool refreshPage(int page, QString& error);
     void scheduleRefresh();
     void copyAs(int documentType);
+    // Opens a copy of the selected document, read again from the database, in an editor of the
+    // type it will be saved as; a storno invoice is not copied.
+    void openCopy(int documentType, int editorSubtype);
+    // " [lists title: source number]": the editor of another document opens beside this one.
+    QString sourceTitleSuffix() const;
     void openEditor(const EditorRequest& request);
     void showPageControls(int page);
     void updateActionAvailability();
