@@ -80,6 +80,41 @@ private:
         return document.getId();
     }
 
+    // The reporting tests' company on a SQLite file, the stand-in's first account, the sample
+    // invoice data and no waiting between the sender's steps; end() undoes it.
+    bool begin()
+    {
+        Docs::setUpCompany();
+        TB::setClock(nullptr);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return false;
+        NavStandIn::useAccount(account, 1000, 2500);
+        TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
+        TB::ReportingTimings timings;
+        timings.pollMs = 0;
+        timings.stepPauseMs = 50;
+        TB::ReportingTimings::set(timings);
+        return true;
+    }
+    static void end()
+    {
+        TB::setInvoiceDataBuilder(nullptr);
+        TB::setProductionModeRule(nullptr);
+        TB::ReportingTimings::set(TB::ReportingTimings());
+        Docs::tearDown();
+    }
+
+    // The closed invoices page with its one invoice selected.
+    static void selectTheInvoice(TB::DocumentListsDlg& window)
+    {
+        window.edFilterDocCreated1->setDate(QDate(2024, 1, 1));
+        window.twDocumentLists->setCurrentIndex(TB::DocumentListQuery::ClosedInvoices);
+        window.clickOnBtnRefresh();
+        QCOMPARE(window.tvClosedInvoices->model()->rowCount(), 1);
+        window.clickOnTableView(window.tvClosedInvoices->model()->index(0, 3));
+        QVERIFY(window.toolBtnOnlineInvoice->isEnabled());
+    }
+
 private slots:
     void actions_data()
     {
@@ -133,22 +168,9 @@ private slots:
         QFETCH(QString, operation);
         if (!skipReason.isEmpty())
             QSKIP(qPrintable(skipReason));
-        Docs::setUpCompany();
-        TB::setClock(nullptr);
-        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+        if (!begin())
             return;
-        NavStandIn::useAccount(account, 1000, 2500);
-        TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
-        TB::ReportingTimings timings;
-        timings.pollMs = 0;
-        timings.stepPauseMs = 50;
-        TB::ReportingTimings::set(timings);
-        const auto done = qScopeGuard([] {
-            TB::setInvoiceDataBuilder(nullptr);
-            TB::setProductionModeRule(nullptr);
-            TB::ReportingTimings::set(TB::ReportingTimings());
-            Docs::tearDown();
-        });
+        const auto done = qScopeGuard([] { end(); });
 
         const int id = invoice(reported);
         QVERIFY(id > 0);
@@ -163,12 +185,9 @@ private slots:
         const int requestsBefore = standIn.ledger().size();
 
         TB::DocumentListsDlg window;
-        window.edFilterDocCreated1->setDate(QDate(2024, 1, 1));
-        window.twDocumentLists->setCurrentIndex(TB::DocumentListQuery::ClosedInvoices);
-        window.clickOnBtnRefresh();
-        QCOMPARE(window.tvClosedInvoices->model()->rowCount(), 1);
-        window.clickOnTableView(window.tvClosedInvoices->model()->index(0, 3));
-        QVERIFY(window.toolBtnOnlineInvoice->isEnabled());
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
 
         MessageRecorder messages;
         messages.answers << TB::Button::Yes << TB::Button::Yes;
@@ -207,6 +226,82 @@ private slots:
         if (action == QLatin1String("resend") && after == Row::statusCreated)
             QCOMPARE(stored(id).message(), QStringLiteral("-"));
         QVERIFY(window.widget()->isEnabled());
+    }
+
+    // The authority knows an invoice by the number in the invoice data it received. When the
+    // numbering settings write numbers differently now, the status query and the annulment
+    // still name that number; before anything was sent the document's number is all there is.
+    void reportedNumber_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("zerosNow");  // leading zeros when the action runs (5 when reported)
+        QTest::addColumn<bool>("reported");
+        QTest::addColumn<QString>("after"); // part of the status afterwards
+        QTest::newRow("query, fewer zeros") << "query" << 3 << true << "DONE";
+        QTest::newRow("query, more zeros") << "query" << 8 << true << "DONE";
+        QTest::newRow("query, not sent yet") << "query" << 3 << false << "_CREATED";
+        QTest::newRow("annul, fewer zeros") << "annul" << 3 << true << "ANNUL_";
+        QTest::newRow("annul, no zeros") << "annul" << 0 << true << "ANNUL_";
+    }
+    void reportedNumber()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, zerosNow);
+        QFETCH(bool, reported);
+        QFETCH(QString, after);
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        QCOMPARE(TB::settings.getDocumentNumberLeadingZeros(), 5);
+        const int id = invoice(reported);
+        QVERIFY(id > 0);
+        const QStringList sent = elementValues(stored(id).xmlInvoice(), QStringLiteral("invoiceNumber"));
+        QCOMPARE(sent.isEmpty(), !reported);
+        if (action == QLatin1String("query"))
+            QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"),
+                               {reported ? Row::statusAborted : Row::statusCreated, id}));
+
+        TB::settings.setDocumentNumberLeadingZeros(zerosNow);
+        TB::Document document;
+        QString error;
+        QVERIFY(document.loadFromDB(id, false, false, TB::mainDatabase(), error));
+        const QString numberedNow = document.numberText();
+        const QString expected = reported ? sent.first() : numberedNow;
+        if (reported)
+            QVERIFY2(expected != numberedNow, qPrintable(numberedNow));
+        const int requestsBefore = standIn.ledger().size();
+
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes << TB::Button::Yes;
+        if (action == QLatin1String("query"))
+            window.clickOnBtnNAVOnlineQueryInvoiceStatus();
+        else
+            window.clickOnBtnNAVOnlineSendTechnicalAnnulment();
+        QVERIFY2(stored(id).status().contains(after), qPrintable(stored(id).status() + QLatin1Char(' ') + messages.all()));
+
+        const QList<QJsonObject> requests = standIn.ledger().mid(requestsBefore);
+        const QList<QJsonObject> named =
+            entriesOf(requests, action == QLatin1String("query") ? QStringLiteral("queryInvoiceData") : QStringLiteral("manageAnnulment"));
+        QCOMPARE(named.size(), 1);
+        const QString request = field(named.at(0), "request");
+        const auto [valid, problems] = XmlTestUtil::validateWithXmllint(request);
+        QVERIFY2(valid, qPrintable(problems));
+        if (action == QLatin1String("query")) {
+            QCOMPARE(elementValues(request, QStringLiteral("invoiceNumber")), QStringList{expected});
+        } else {
+            const QStringList encoded = elementValues(request, QStringLiteral("invoiceAnnulment"));
+            QCOMPARE(encoded.size(), 1);
+            const QString annulment = QString::fromUtf8(QByteArray::fromBase64(encoded.first().toLatin1()));
+            const auto [annulmentValid, annulmentProblems] = XmlTestUtil::validateWithXmllint(annulment);
+            QVERIFY2(annulmentValid, qPrintable(annulmentProblems));
+            QCOMPARE(elementValues(annulment, QStringLiteral("annulmentReference")), QStringList{expected});
+        }
     }
 
     // The confirmation of a re-send names the invoice; a No changes nothing.

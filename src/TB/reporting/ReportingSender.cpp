@@ -415,11 +415,12 @@ bool ReportingSender::poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
     return evaluated;
 }
 
-QString ReportingSender::invoiceNumber(const NAVOnlineInvoice& row)
+QString ReportingSender::reportedInvoiceNumber(const NAVOnlineInvoice& row)
 {
     const QString number = numberOfInvoiceData(row.xmlInvoice());
     if (!number.isEmpty())
         return number;
+    // Nothing was sent yet: the number as the document is numbered.
     QString error;
     QSqlDatabase db = database(error);
     Document document;
@@ -461,7 +462,7 @@ void ReportingSender::recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& ro
         return;
     report.action = SenderStep::Action::Recovered;
     Change change = Change::Done;
-    const QString number = invoiceNumber(row);
+    const QString number = reportedInvoiceNumber(row);
     if (row.xmlInvoice().isEmpty()) {
         // Its invoice data were never stored, so nothing of it was ever sent.
         change = queue.release(row, Row::statusCreated, row.message(), QString(), error);
@@ -505,7 +506,7 @@ void ReportingSender::recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& 
     QString transactionId;
     QString answerXml;
     QString message;
-    const bool answered = reportedTransaction(invoiceNumber(row), transactionId, answerXml, message);
+    const bool answered = reportedTransaction(reportedInvoiceNumber(row), transactionId, answerXml, message);
     refreshClock(queue);
     Change change = Change::Done;
     if (!answered)
@@ -620,7 +621,7 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
         return AnnulmentOutcome::Failed;
     }
     // The number as it was reported: the frozen invoice data's.
-    const QByteArray annulment = TechnicalAnnulment::document(invoiceNumber(row), currentDateTime());
+    const QByteArray annulment = TechnicalAnnulment::document(reportedInvoiceNumber(row), currentDateTime());
     qDebug().noquote() << QString::fromUtf8(annulment);
     SubmissionResult result;
     {

@@ -74,6 +74,12 @@ public:
     bool queryInvoiceData(NAVOnlineInvoice& row, const QString& invoiceNumber,
                           NAVAPI::GeneralErrorResponseType& errorAnswer);
 
+    // The number under which the authority knows the row's invoice: the one in the invoice data
+    // stored when it was sent. Today's numbering settings (leading zeros) may write the document's
+    // number differently, so its number text is taken only while no invoice data is stored, that
+    // is before anything was sent. Empty when neither can be read.
+    QString reportedInvoiceNumber(const NAVOnlineInvoice& row);
+
     enum class AnnulmentOutcome {
         Accepted, // sent and accepted: "_ANNUL_SENT", then followed by its status
         Refused,  // not allowed in the row's state (or another workstation annuls it): nothing sent
@@ -110,8 +116,6 @@ private:
     void recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
     void storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& transactionId,
                          const QString& answerXml);
-    // The invoice number of the row: of the invoice data it sent, or else of its document.
-    QString invoiceNumber(const NAVOnlineInvoice& row);
     // Asks the authority for the transaction id under which it holds the invoice: true when the
     // question was answered (transactionId empty when it holds none).
     bool reportedTransaction(const QString& invoiceNumber, QString& transactionId, QString& answerXml,

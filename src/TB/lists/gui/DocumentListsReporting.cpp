@@ -173,7 +173,8 @@ void DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus()
         bool found = false;
         {
             RequestInFlight busy(this);
-            found = sender.queryInvoiceData(row, document.numberText(), answer);
+            // Asked by the number it was reported under, not as this workstation writes it today.
+            found = sender.queryInvoiceData(row, sender.reportedInvoiceNumber(row), answer);
         }
         if (!found) {
             const auto& result = answer.result();
