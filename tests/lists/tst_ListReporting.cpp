@@ -115,6 +115,19 @@ private:
         QVERIFY(window.toolBtnOnlineInvoice->isEnabled());
     }
 
+    // The reporting action of the menu: "send", "resend", "query" or "annul".
+    static void act(TB::DocumentListsDlg& window, const QString& action)
+    {
+        if (action == QLatin1String("send"))
+            window.clickOnBtnNAVOnlineManualSendInvoice();
+        else if (action == QLatin1String("resend"))
+            window.clickOnBtnNAVOnlineResendInvoice();
+        else if (action == QLatin1String("query"))
+            window.clickOnBtnNAVOnlineQueryInvoiceStatus();
+        else
+            window.clickOnBtnNAVOnlineSendTechnicalAnnulment();
+    }
+
 private slots:
     void actions_data()
     {
@@ -191,14 +204,7 @@ private slots:
 
         MessageRecorder messages;
         messages.answers << TB::Button::Yes << TB::Button::Yes;
-        if (action == QLatin1String("send"))
-            window.clickOnBtnNAVOnlineManualSendInvoice();
-        else if (action == QLatin1String("resend"))
-            window.clickOnBtnNAVOnlineResendInvoice();
-        else if (action == QLatin1String("query"))
-            window.clickOnBtnNAVOnlineQueryInvoiceStatus();
-        else
-            window.clickOnBtnNAVOnlineSendTechnicalAnnulment();
+        act(window, action);
 
         QStringList texts;
         for (const MessageRecorder::Message& message : std::as_const(messages.messages))
@@ -279,10 +285,7 @@ private slots:
             return;
         MessageRecorder messages;
         messages.answers << TB::Button::Yes << TB::Button::Yes;
-        if (action == QLatin1String("query"))
-            window.clickOnBtnNAVOnlineQueryInvoiceStatus();
-        else
-            window.clickOnBtnNAVOnlineSendTechnicalAnnulment();
+        act(window, action);
         QVERIFY2(stored(id).status().contains(after), qPrintable(stored(id).status() + QLatin1Char(' ') + messages.all()));
 
         const QList<QJsonObject> requests = standIn.ledger().mid(requestsBefore);
