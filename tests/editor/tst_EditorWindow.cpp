@@ -464,9 +464,10 @@ private slots:
         QTest::addColumn<double>("price");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("toColumn");
-        QTest::newRow("known code") << 0 << "ab02" << "AB02" << "Kanoc" << 1200.0 << "" << 3;
-        QTest::newRow("unknown code") << 0 << "ab0" << "" << "" << 0.0 << "Item not found!" << 1;
-        QTest::newRow("name of an article") << 2 << "Kanoc" << "" << "Kanoc" << 0.0 << "" << 3;
+        QTest::addColumn<QString>("net");
+        QTest::newRow("known code") << 0 << "ab02" << "AB02" << "Kanoc" << 1200.0 << "" << 3 << "1\u00A0200,00";
+        QTest::newRow("unknown code") << 0 << "ab0" << "" << "" << 0.0 << "Item not found!" << 1 << "0,00";
+        QTest::newRow("name of an article") << 2 << "Kanoc" << "" << "Kanoc" << 0.0 << "" << 3 << "0,00";
     }
     void typedWithoutChoosing()
     {
@@ -502,6 +503,8 @@ private slots:
         QCOMPARE(messages.messages.isEmpty() ? QString() : messages.messages.first().title, message);
         QFETCH(int, toColumn);
         QCOMPARE(editor.tableItems->currentIndex().column(), toColumn);
+        QFETCH(QString, net);
+        QCOMPARE(editor.edNetPrise->text(), net);
     }
 
     // An empty comment box without a period is only as high as its caption; text or a ticked

@@ -135,17 +135,14 @@ void DocumentItemCompletingDelegate::setModelData(QWidget* editor, QAbstractItem
     if (!code.isEmpty() && completes(column)) {
         selectedStorageCode.clear();
         selectedText.clear();
-        // The chosen article fills the line and the totals follow.
-        model->setData(model->index(row, Model::ItemCode), code, Model::StorageCodeLoadRole);
         if (column == Model::ItemCode) {
+            // Written as if typed: the article fills the line, the totals follow, and the grid
+            // counts an article as entered and moves past customs code and name.
             qCDebug(itemEditorTableLog) << "storagecode set selected" << code;
-            // Written as typed as well: the grid then counts an article as entered and moves
-            // past customs code and name. Not again when the article could not be read (the
-            // user has been told once).
-            if (model->index(row, Model::ItemCode).data(Qt::EditRole).toString().compare(code, Qt::CaseInsensitive) == 0)
-                model->setData(model->index(row, Model::ItemCode), code, Qt::EditRole);
+            model->setData(index, code, Qt::EditRole);
         } else {
             qCDebug(itemEditorTableLog) << "name set storagecode" << code;
+            model->setData(model->index(row, Model::ItemCode), code, Model::StorageCodeLoadRole);
             // The name of the entry chosen, also when it was only highlighted and the editor
             // still holds the typed part.
             model->setData(model->index(row, Model::Name), name, Qt::EditRole);
