@@ -16,8 +16,8 @@
 #include <QDateEdit>
 #include <QToolButton>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
-#include <QStringListModel>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -348,27 +348,238 @@ private slots:
         QVERIFY(!next.tableItems->isColumnHidden(1));
     }
 
-    // Typing into the item code cell lists "CODE - Name"; choosing one fills the line.
-    void itemCodeCompletion()
+    // Typing into the item code or name cell lists the matching articles; the one chosen, or
+    // highlighted when the cell is left, fills the line in the document's currency and keeps
+    // its quantity and discount; the grid moves on to the amount.
+    void pickFromCompletion_data()
     {
-        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<int>("pickedRow");
+        QTest::addColumn<bool>("activate");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("net");
+        const QStringList codes{"AB01 - Gyertya", "AB02 - Kanóc"};
+        const QStringList names{"Gyertya", "Gyertya"};
+        for (const QString& driver : TestDatabase::drivers()) {
+            const QByteArray d = driver.toUtf8();
+            QTest::newRow(d + " code chosen") << driver << 0 << "ab" << codes << 0 << true << "AB01" << "Gyertya"
+                                              << "doboz" << 2.0 << "3,00";
+            QTest::newRow(d + " second of two alike names chosen") << driver << 2 << "gyer" << names << 1 << true
+                                                                    << "ZZ09" << "Gyertya" << "db" << 1.5 << "2,25";
+            // Leaving the cell with an entry highlighted is the grid's own logic: one database.
+            if (driver != QLatin1String("QSQLITE"))
+                continue;
+            QTest::newRow(d + " code highlighted, cell left") << driver << 0 << "ab" << codes << 1 << false << "AB02"
+                                                              << "Kanóc" << "m" << 3.0 << "4,50";
+            QTest::newRow(d + " name highlighted, cell left") << driver << 2 << "GYER" << names << 0 << false << "AB01"
+                                                              << "Gyertya" << "doboz" << 2.0 << "3,00";
+        }
+    }
+    void pickFromCompletion()
+    {
+        QFETCH(QString, driver);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, offered);
+        QFETCH(int, pickedRow);
+        QFETCH(bool, activate);
+        if (!EditorFixture::useDatabase(driver) || !EditorFixture::useMasterData())
             return;
-        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 800, QStringLiteral("doboz"),
+                                       QStringLiteral("3406"), true));
+        QVERIFY(EditorFixture::article(QStringLiteral("AB02"), QStringLiteral("Kanóc"), 1200, QStringLiteral("m")));
+        QVERIFY(EditorFixture::article(QStringLiteral("ZZ09"), QStringLiteral("Gyertya"), 600));
+        MessageRecorder messages;
         DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
         editor.show();
+        // A euro invoice at 400 forints: the starting line follows the document's rate.
+        editor.cboCurrency->setCurrentIndex(editor.cboCurrency->findText(QStringLiteral("€ (EUR)")));
+        QVERIFY(editor.cboCurrency->currentIndex() >= 0);
+        editor.edRatioDefCur->setValue(400);
         Model* grid = editor.gridModel();
-        const QModelIndex code = grid->index(0, 0);
-        editor.tableItems->setCurrentIndex(code);
-        editor.tableItems->edit(code);
-        auto* edit = editor.tableItems->findChild<QLineEdit*>();
+        QVERIFY(grid->setData(grid->index(0, 3), 3.0));
+        QVERIFY(grid->setData(grid->index(0, 5), 50.0));
+
+        const QModelIndex cell = grid->index(0, column);
+        editor.tableItems->setCurrentIndex(cell);
+        editor.tableItems->edit(cell);
+        auto* edit = qobject_cast<QLineEdit*>(editor.tableItems->indexWidget(cell));
         QVERIFY(edit);
-        QTest::keyClicks(edit, QStringLiteral("ab"));
-        auto* entries = qobject_cast<QStringListModel*>(edit->completer()->model());
-        QVERIFY(entries);
-        QCOMPARE(entries->stringList(), QStringList{QStringLiteral("AB01 - Gyertya")});
-        emit edit->completer()->activated(QStringLiteral("AB01 - Gyertya"));
-        QCOMPARE(editor.currentDocument().items().first().getName(), QStringLiteral("Gyertya"));
+        QTest::keyClicks(edit, typed);
+        QCompleter* completer = edit->completer();
+        QVERIFY(completer);
+        QStringList shown;
+        for (int row = 0; row < completer->completionModel()->rowCount(); ++row)
+            shown << completer->completionModel()->index(row, 0).data().toString();
+        QCOMPARE(shown, offered);
+        QAbstractItemView* popup = completer->popup();
+        QTRY_VERIFY(popup->isVisible());
+        for (int i = 0; i <= pickedRow; ++i)
+            QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(popup->currentIndex().row(), pickedRow);
+        if (activate) {
+            QTest::keyClick(popup, Qt::Key_Return);
+        } else {
+            popup->hide();
+            QTest::keyClick(edit, Qt::Key_Tab);
+        }
+
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, unit);
+        QFETCH(double, price);
+        QFETCH(QString, net);
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.all()));
+        const TB::DocumentItem& line = editor.currentDocument().items().first();
+        QCOMPARE(line.itemCode(), code);
+        QCOMPARE(line.getName(), name);
+        QCOMPARE(line.unit(), unit);
+        QCOMPARE(line.statisticalCode(), code == QStringLiteral("AB01") ? QStringLiteral("3406") : QString());
+        QCOMPARE(line.intermediatedService(), code == QStringLiteral("AB01"));
+        QCOMPARE(line.vat().getId(), Docs::standardRateId());
+        QCOMPARE(line.price(), price);
+        QCOMPARE(line.currency(), QStringLiteral("€ (EUR)"));
+        QCOMPARE(line.exchangeRateDivisor(), 400.0);
+        QCOMPARE(line.quantity(), 3.0);
+        QCOMPARE(line.discountPercent(), 50.0);
+        QCOMPARE(editor.edNetPrise->text(), net);
         QCOMPARE(editor.tableItems->currentIndex().column(), 3);
+        QVERIFY(editor.tableItems->indexWidget(grid->index(0, 3)));
+    }
+
+    // Text typed without choosing from the list: a code is looked up as typed, a name is only
+    // the line's text.
+    void typedWithoutChoosing_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("toColumn");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("known code") << 0 << "ab02" << "AB02" << "Kanoc" << 1200.0 << "" << 3 << "1\u00A0200,00";
+        QTest::newRow("unknown code") << 0 << "ab0" << "" << "" << 0.0 << "Item not found!" << 1 << "0,00";
+        QTest::newRow("name of an article") << 2 << "Kanoc" << "" << "Kanoc" << 0.0 << "" << 3 << "0,00";
+    }
+    void typedWithoutChoosing()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        QVERIFY(EditorFixture::article(QStringLiteral("AB02"), QStringLiteral("Kanoc"), 1200, QStringLiteral("m")));
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.show();
+        const QModelIndex cell = editor.gridModel()->index(0, column);
+        editor.tableItems->setCurrentIndex(cell);
+        editor.tableItems->edit(cell);
+        auto* edit = qobject_cast<QLineEdit*>(editor.tableItems->indexWidget(cell));
+        QVERIFY(edit);
+        QTest::keyClicks(edit, typed);
+        // The list is open, nothing in it chosen: Tab closes it and writes the typed text.
+        QAbstractItemView* popup = edit->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Tab);
+        QVERIFY(!popup->isVisible());
+        QVERIFY(!edit->isVisible());
+
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(double, price);
+        QFETCH(QString, message);
+        const TB::DocumentItem& line = editor.currentDocument().items().first();
+        QCOMPARE(line.itemCode(), code);
+        QCOMPARE(line.getName(), name);
+        QCOMPARE(line.price(), price);
+        QCOMPARE(messages.messages.isEmpty() ? QString() : messages.messages.first().title, message);
+        QFETCH(int, toColumn);
+        QCOMPARE(editor.tableItems->currentIndex().column(), toColumn);
+        QFETCH(QString, net);
+        QCOMPARE(editor.edNetPrise->text(), net);
+    }
+
+    // An empty comment box without a period is only as high as its caption; text or a ticked
+    // "Continous delivery" (which shows the period) lets it grow to 90 pixels.
+    void commentBoxHeight_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("emptied");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("grown");
+        QTest::newRow("invoice with the default remark") << 1 << false << "" << 0 << true;
+        QTest::newRow("new pattern") << 99 << false << "" << 0 << false;
+        QTest::newRow("remark emptied") << 1 << true << "" << 0 << false;
+        QTest::newRow("one character typed") << 99 << false << "x" << 0 << true;
+        QTest::newRow("continuous delivery ticked") << 99 << false << "" << 1 << true;
+        QTest::newRow("ticked and unticked") << 99 << false << "" << 2 << false;
+        QTest::newRow("ticked and unticked with text") << 99 << false << "x" << 2 << true;
+    }
+    void commentBoxHeight()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, emptied);
+        QFETCH(QString, typed);
+        QFETCH(int, clicks);
+        QFETCH(bool, grown);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        DocumentEditorDlg editor(type, 0, nullptr);
+        editor.show();
+        if (emptied)
+            editor.edComment->clear();
+        QTest::keyClicks(editor.edComment, typed);
+        for (int i = 0; i < clicks; ++i)
+            editor.cbContinousDelivery->click();
+        QCOMPARE(editor.edPeriodStart->isVisible(), clicks % 2 == 1);
+        QCOMPARE(editor.edPeriodEnd->isVisible(), clicks % 2 == 1);
+        const int caption = editor.lbComment->height();
+        QVERIFY(caption < 90);
+        QCOMPARE(editor.edComment->maximumHeight(), grown ? 90 : caption);
+        editor.widget()->layout()->activate();
+        QVERIFY(editor.edComment->height() <= editor.edComment->maximumHeight());
+    }
+
+    // A stored document: the box follows its remark and its period.
+    void commentBoxHeightOfALoadedDocument_data()
+    {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<bool>("period");
+        QTest::addColumn<bool>("grown");
+        QTest::newRow("empty, no period") << "" << false << false;
+        QTest::newRow("empty, with a period") << "" << true << true;
+        QTest::newRow("remark, no period") << "Köszönjük!" << false << true;
+    }
+    void commentBoxHeightOfALoadedDocument()
+    {
+        QFETCH(QString, remark);
+        QFETCH(bool, period);
+        QFETCH(bool, grown);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        Document stored = Docs::invoice(1);
+        stored.setRemark(remark);
+        if (period) {
+            stored.setPeriodStart(QDate(2024, 2, 1));
+            stored.setPeriodEnd(QDate(2024, 2, 29));
+            stored.setAccountingFulfilmentDate(QDate(2024, 2, 29));
+        }
+        QVERIFY(Docs::save(stored, true));
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.show();
+        QVERIFY2(editor.loadDocument(stored.getId(), false, Document::Invoice), qPrintable(editor.lastError()));
+        QCOMPARE(editor.cbContinousDelivery->isChecked(), period);
+        QCOMPARE(editor.edPeriodStart->isVisible(), period);
+        QCOMPARE(editor.edComment->maximumHeight(), grown ? 90 : editor.lbComment->height());
     }
 
     void failedLoadKeepsSaveDisabled()

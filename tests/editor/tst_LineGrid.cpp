@@ -234,7 +234,8 @@ private slots:
         QVERIFY(filled.intermediatedService());
         QCOMPARE(filled.quantity(), 3.0);
         QCOMPARE(filled.discountPercent(), 10.0);
-        QCOMPARE(totals.count(), 0);
+        // The line now has a price: the totals are told.
+        QCOMPARE(totals.count(), 1);
         QVERIFY(messages.messages.isEmpty());
 
         QVERIFY(model.setData(model.index(1, 0), QStringLiteral("NINCS")));
@@ -244,6 +245,11 @@ private slots:
         QCOMPARE(items.at(1).itemCode(), QString());
         QCOMPARE(items.at(1).quantity(), 1.0);
         QCOMPARE(items.at(1).price(), 0.0);
+        QCOMPARE(totals.count(), 2);
+        // An emptied code cell changes nothing.
+        QVERIFY(model.setData(model.index(0, 0), QStringLiteral("  ")));
+        QCOMPARE(items.at(0).itemCode(), QStringLiteral("AB01"));
+        QCOMPARE(totals.count(), 2);
         Docs::tearDown();
     }
 };

@@ -176,6 +176,8 @@ bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVarian
                     item.clear();
                     item.setQuantity(1);
                 }
+                // The line's price came (or went) with the article: the totals follow at once.
+                totals = true;
             }
             edited = true;
             break;

@@ -11,56 +11,45 @@ namespace ItemCompletion {
 namespace {
 const QString separator = QStringLiteral(" - ");
 
-bool run(const QSqlDatabase& db, const QString& select, const QString& pattern, int columns, QStringList& entries,
-         QString& error)
+// The articles whose column matches the pattern, in the order of that column (articles of one
+// name in code order). The code and the name are joined here: || means OR on MariaDB.
+bool matching(const QSqlDatabase& db, const QString& column, const QString& pattern, int rows, Entries& entries,
+              QString& error)
 {
     entries.clear();
-    Statement query(db, select);
+    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+    if (!kind) {
+        error = QCoreApplication::translate("TB::DocumentItemListTableModel", "Unknown database driver: %1").arg(db.driverName());
+        return false;
+    }
+    const bool byCode = column == QLatin1String("FRAKTKOD");
+    Statement query(db, kind->limitRows(QStringLiteral("SELECT FRAKTKOD, FNEV FROM TTORZS WHERE ")
+                                            + kind->caseInsensitiveLike(column, QStringLiteral(":PATTERN"))
+                                            + QStringLiteral(" ORDER BY ") + column
+                                            + (byCode ? QString() : QStringLiteral(", FRAKTKOD")),
+                                        rows));
     query.bind(QStringLiteral(":PATTERN"), pattern);
     if (!query.exec(error))
         return false;
-    while (query.next())
-        entries << (columns == 2 ? query.value(0).toString() + separator + query.value(1).toString()
-                                 : query.value(0).toString());
+    while (query.next()) {
+        const QString code = query.value(0).toString();
+        const QString name = query.value(1).toString();
+        entries.append({byCode ? code + separator + name : name, code});
+    }
     return true;
 }
 }
 
-// The articles whose column matches the pattern, in the order of that column; with the name
-// joined to the code when withName. The parts are joined here: || means OR on MariaDB.
-bool matching(const QSqlDatabase& db, const QString& column, bool withName, const QString& pattern, int rows,
-              QStringList& entries, QString& error)
+bool codes(const QSqlDatabase& db, const QString& typed, Entries& entries, QString& error)
 {
-    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
-    if (!kind) {
-        entries.clear();
-        error = QCoreApplication::translate("TB::DocumentItemListTableModel", "Unknown database driver: %1").arg(db.driverName());
-        return false;
-    }
-    const QString select = kind->limitRows(QStringLiteral("SELECT ") + column + (withName ? QStringLiteral(", FNEV") : QString())
-                                               + QStringLiteral(" FROM TTORZS WHERE ")
-                                               + kind->caseInsensitiveLike(column, QStringLiteral(":PATTERN"))
-                                               + QStringLiteral(" ORDER BY ") + column,
-                                           rows);
-    return run(db, select, pattern, withName ? 2 : 1, entries, error);
-}
-
-bool codes(const QSqlDatabase& db, const QString& typed, QStringList& entries, QString& error)
-{
-    return matching(db, QStringLiteral("FRAKTKOD"), true, DatabaseKind::likePattern(typed, DatabaseKind::Match::Prefix),
+    return matching(db, QStringLiteral("FRAKTKOD"), DatabaseKind::likePattern(typed, DatabaseKind::Match::Prefix),
                     maxCodes, entries, error);
 }
 
-bool names(const QSqlDatabase& db, const QString& typed, QStringList& entries, QString& error)
+bool names(const QSqlDatabase& db, const QString& typed, Entries& entries, QString& error)
 {
-    return matching(db, QStringLiteral("FNEV"), false, DatabaseKind::likePattern(typed, DatabaseKind::Match::Contains),
+    return matching(db, QStringLiteral("FNEV"), DatabaseKind::likePattern(typed, DatabaseKind::Match::Contains),
                     maxNames, entries, error);
-}
-
-QString codeOf(const QString& entry)
-{
-    const int at = entry.indexOf(separator);
-    return at < 0 ? entry : entry.left(at);
 }
 
 } // namespace ItemCompletion

@@ -209,10 +209,9 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
             &DocumentEditorDlg::onCurrentIndexChangedCboDocFormat);
     connect(edRatioDefCur, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [this] { setRatesToGrid(); });
     connect(edRatioSelCur, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [this] { setRatesToGrid(); });
-    connect(cbContinousDelivery, &QCheckBox::toggled, this, [this](bool checked) {
-        edPeriodStart->setVisible(checked);
-        edPeriodEnd->setVisible(checked);
-    });
+    // Also when code ticks the box (a loaded period): fields and comment height follow the state.
+    connect(cbContinousDelivery, &QCheckBox::toggled, this, &DocumentEditorDlg::on_cbContinousDelivery_clicked);
+    connect(edComment, &QTextEdit::textChanged, this, &DocumentEditorDlg::on_edComment_textChanged);
 
     initForm();
     const bool mayWrite = currentUser.hasRight(User::RIGHT_DOCUMENTS);
@@ -322,7 +321,26 @@ void DocumentEditorDlg::initForm()
     const QDate previousMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
     edPeriodStart->setDate(previousMonth);
     edPeriodEnd->setDate(previousMonth.addMonths(1).addDays(-1));
+    on_edComment_textChanged();
     refreshCalcValues();
+}
+
+void DocumentEditorDlg::on_edComment_textChanged()
+{
+    if (!edComment->toPlainText().isEmpty() || cbContinousDelivery->isChecked()) {
+        edComment->setMaximumHeight(90);
+        return;
+    }
+    // Only as high as its caption; before the window is laid out the caption's own height is
+    // its size hint.
+    edComment->setMaximumHeight(lbComment->isVisible() ? lbComment->height() : lbComment->sizeHint().height());
+}
+
+void DocumentEditorDlg::on_cbContinousDelivery_clicked(bool checked)
+{
+    edPeriodStart->setVisible(checked);
+    edPeriodEnd->setVisible(checked);
+    on_edComment_textChanged();
 }
 
 void DocumentEditorDlg::initColumnMenu()

@@ -93,6 +93,9 @@ public slots:
     void reloadDocumentType();
     void columnVisibleToggled(bool checked);
     void onCalendarClicked(const QDate& date);
+    // The comment box grows with its text, or while the period fields beside it are shown.
+    void on_edComment_textChanged();
+    void on_cbContinousDelivery_clicked(bool checked = false);
 
 signals:
     void invoiceSaved();
