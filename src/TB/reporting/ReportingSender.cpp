@@ -21,11 +21,6 @@ namespace {
 using Row = NAVOnlineInvoice;
 using Change = ReportingQueue::Change;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("TB::ReportingSender", text);
-}
-
 QMutex builderMutex;
 InvoiceDataBuilder customBuilder;
 

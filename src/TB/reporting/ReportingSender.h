@@ -5,6 +5,7 @@
 
 #include "nav/api/GeneralErrorResponseType.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QSqlDatabase>
@@ -50,6 +51,8 @@ struct SenderStep
 // to the authority is made while the database waits for this side.
 class ReportingSender
 {
+    Q_DECLARE_TR_FUNCTIONS(TB::ReportingSender)
+
 public:
     // ownsConnection: the sender opens the connection when a step finds it closed, and closes it
     // when the database failed (the background sender's own connection).
