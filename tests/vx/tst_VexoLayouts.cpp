@@ -77,22 +77,33 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("előrásainak")));
     }
 
-    // Many lines: every page numbered, the signatures on the last page only.
+    // Many lines: every page numbered, the signatures on the last page only; the parties and the
+    // data row on page 1, the number at the top of every later page, the column captions on all.
     void signsTheLastPage_data()
     {
         QTest::addColumn<int>("formatId");
         QTest::addColumn<QString>("issuer");
         QTest::addColumn<QString>("page");
-        QTest::newRow("Hungarian") << 10001 << "Kiállító" << "Oldal: %1/%2.";
-        QTest::newRow("bilingual") << 10002 << "Kiállító/Supplier" << "Oldal/Page: %1/%2.";
-        QTest::newRow("reverse charge") << 10201 << "Kiállító" << "Oldal: %1/%2.";
-        QTest::newRow("bilingual reverse charge") << 10202 << "Kiállító/Supplier" << "Oldal/Page: %1/%2.";
+        QTest::addColumn<QString>("numberLabel");
+        QTest::addColumn<QString>("firstPageOnly");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Hungarian") << 10001 << "Kiállító" << "Oldal: %1/%2." << "Számlaszám:" << "Fizetési mód"
+                                   << "Tételkód - Név";
+        QTest::newRow("bilingual") << 10002 << "Kiállító/Supplier" << "Oldal/Page: %1/%2." << "Sorszám/Number:"
+                                   << "Szállító / Supplier:" << "Unit price";
+        QTest::newRow("reverse charge") << 10201 << "Kiállító" << "Oldal: %1/%2." << "Számlaszám:" << "Vevő:"
+                                        << "Nettó tételár";
+        QTest::newRow("bilingual reverse charge") << 10202 << "Kiállító/Supplier" << "Oldal/Page: %1/%2."
+                                                  << "Sorszám/Number:" << "Fizetési mód/Payment" << "Netto price";
     }
     void signsTheLastPage()
     {
         QFETCH(int, formatId);
         QFETCH(QString, issuer);
         QFETCH(QString, page);
+        QFETCH(QString, numberLabel);
+        QFETCH(QString, firstPageOnly);
+        QFETCH(QString, caption);
         const TB::Document document = invoiceOf(formatId, 80, QDate(2024, 3, 13));
         QTemporaryDir dir;
         const QString path = Print::exportPdf(document, dir);
@@ -104,6 +115,9 @@ private Q_SLOTS:
             QVERIFY2(text.contains(page.arg(p).arg(pages)), qPrintable(text));
             QVERIFY(text.contains(legalText));
             QCOMPARE(text.contains(issuer), p == pages);
+            QCOMPARE(text.contains(firstPageOnly), p == 1);
+            QCOMPARE(text.contains(numberLabel + QLatin1Char(' ') + document.numberText()), p > 1);
+            QVERIFY2(text.contains(caption), qPrintable(text));
         }
     }
 
