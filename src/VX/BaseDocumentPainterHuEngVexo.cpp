@@ -31,21 +31,7 @@ void BaseDocumentPainterHuEngVexo::drawDetailsHeader(QPainter* painter, int page
 
 void BaseDocumentPainterHuEngVexo::drawDetail(QPainter* painter, int index, const QSizeF& size)
 {
-    if (index < 0 || index >= details().size())
-        return;
-    const TB::DocumentDetail& row = details().at(index);
-    switch (row.kind) {
-    case TB::DocumentDetail::SubtotalRow:
-        prepareRow(painter);
-        drawSubtotal(painter, row.subtotal, size, true);
-        break;
-    case TB::DocumentDetail::TotalRow:
-        prepareRow(painter);
-        drawGrandTotal(painter, row.subtotal, size, true);
-        break;
-    default:
-        BaseDocumentPainterVexo::drawDetail(painter, index, size);
-    }
+    drawRow(painter, index, size, Rows::Bilingual);
 }
 
 } // namespace VX

@@ -244,6 +244,7 @@ void BaseDocumentPainterVexo::drawColumnCaptions(QPainter* painter, double width
     const double g = mm(painter, 2.0);
     painter->setPen(blackPen(painter));
     const double h = lineHeight(painter, SmallFont, 1.3);
+    // The eight-column grid leaves ten gaps, the reverse-charge one eight.
     const double c = (width - (grid.size() == 8 ? 10 : 8) * g) / 100;
     for (int i = 0; i < grid.size(); ++i) {
         const GridColumn& column = grid.at(i);
@@ -286,12 +287,6 @@ double BaseDocumentPainterVexo::rowHeight(QPainter* painter, int index, bool vat
     }
 }
 
-void BaseDocumentPainterVexo::prepareRow(QPainter* painter)
-{
-    forgetFont();
-    painter->setPen(blackPen(painter));
-}
-
 double BaseDocumentPainterVexo::getDetailHeight(QPainter* painter, int index)
 {
     return rowHeight(painter, index, !isReverseChargeLayout());
@@ -299,22 +294,36 @@ double BaseDocumentPainterVexo::getDetailHeight(QPainter* painter, int index)
 
 void BaseDocumentPainterVexo::drawDetail(QPainter* painter, int index, const QSizeF& size)
 {
+    drawRow(painter, index, size, Rows::Hungarian);
+}
+
+void BaseDocumentPainterVexo::drawRow(QPainter* painter, int index, const QSizeF& size, Rows rows)
+{
     if (index < 0 || index >= details().size())
         return;
     const TB::DocumentDetail& row = details().at(index);
-    prepareRow(painter);
+    forgetFont();
+    painter->setPen(blackPen(painter));
+    const bool reverseCharge = rows == Rows::ReverseCharge;
     switch (row.kind) {
     case TB::DocumentDetail::ItemRow:
-        drawItemLine(painter, row.item, size);
+        if (reverseCharge)
+            drawReverseChargeItemLine(painter, row.item, size);
+        else
+            drawItemLine(painter, row.item, size);
         break;
     case TB::DocumentDetail::RemarkRow:
         drawRemarkLine(painter, row.text, size);
         break;
     case TB::DocumentDetail::SubtotalRow:
-        drawSubtotal(painter, row.subtotal, size, false);
+        if (!reverseCharge)
+            drawSubtotal(painter, row.subtotal, size, rows == Rows::Bilingual);
         break;
     case TB::DocumentDetail::TotalRow:
-        drawGrandTotal(painter, row.subtotal, size, false);
+        if (reverseCharge)
+            drawReverseChargeTotal(painter, row.subtotal, size);
+        else
+            drawGrandTotal(painter, row.subtotal, size, rows == Rows::Bilingual);
         break;
     default:
         break;
@@ -425,27 +434,6 @@ void BaseDocumentPainterVexo::drawGrandTotal(QPainter* painter, const TB::VatSub
     }
     const QString notes = hasIntermediatedItems() ? t.intermediatedNote + d.remark() : d.remark();
     drawText(painter, QRectF(g, line(4), 100 * c, 4 * h), topWrapped, notes);
-}
-
-void BaseDocumentPainterVexo::drawReverseChargeDetail(QPainter* painter, int index, const QSizeF& size)
-{
-    if (index < 0 || index >= details().size())
-        return;
-    const TB::DocumentDetail& row = details().at(index);
-    prepareRow(painter);
-    switch (row.kind) {
-    case TB::DocumentDetail::ItemRow:
-        drawReverseChargeItemLine(painter, row.item, size);
-        break;
-    case TB::DocumentDetail::RemarkRow:
-        drawRemarkLine(painter, row.text, size);
-        break;
-    case TB::DocumentDetail::TotalRow:
-        drawReverseChargeTotal(painter, row.subtotal, size);
-        break;
-    default:
-        break;
-    }
 }
 
 // The unit price as listed (before the line's discount); the net after it.

@@ -56,21 +56,21 @@ protected:
     bool deliveryCaptions() const;
 
     double rowHeight(QPainter* painter, int index, bool vatSubtotals);
-    // Every row starts in the black pen, its font chosen afresh.
-    void prepareRow(QPainter* painter);
-    void drawItemLine(QPainter* painter, const TB::DocumentItem& item, const QSizeF& size);
-    void drawRemarkLine(QPainter* painter, const QString& text, const QSizeF& size);
-    void drawSubtotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size, bool bilingual);
-    void drawGrandTotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size, bool bilingual);
-    // The rows of both reverse-charge layouts (Hungarian in both): five columns, no
-    // subtotals, the net total with the reverse-charge note.
-    void drawReverseChargeDetail(QPainter* painter, int index, const QSizeF& size);
+    // The rows: Hungarian, bilingual (the subtotal and total labels in both languages, the home
+    // currency's totals), or under the reverse charge, Hungarian in both reverse-charge layouts:
+    // five columns, no subtotals, the net total with the reverse-charge note.
+    enum class Rows { Hungarian, Bilingual, ReverseCharge };
+    void drawRow(QPainter* painter, int index, const QSizeF& size, Rows rows);
 
     QString itemName(const TB::DocumentItem& item) const;
     QString withCurrency(const QString& amount) const;
     QString exchangeRateText(const QString& label) const;
 
 private:
+    void drawItemLine(QPainter* painter, const TB::DocumentItem& item, const QSizeF& size);
+    void drawRemarkLine(QPainter* painter, const QString& text, const QSizeF& size);
+    void drawSubtotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size, bool bilingual);
+    void drawGrandTotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size, bool bilingual);
     void drawParty(const TB::DocumentParty& party, QPainter* painter, double& y, double x, double width);
     void drawReverseChargeItemLine(QPainter* painter, const TB::DocumentItem& item, const QSizeF& size);
     void drawReverseChargeTotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size);

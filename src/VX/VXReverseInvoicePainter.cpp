@@ -23,7 +23,7 @@ void VXReverseInvoicePainter::drawDetailsHeader(QPainter* painter, int page, con
 
 void VXReverseInvoicePainter::drawDetail(QPainter* painter, int index, const QSizeF& size)
 {
-    drawReverseChargeDetail(painter, index, size);
+    drawRow(painter, index, size, Rows::ReverseCharge);
 }
 
 } // namespace VX

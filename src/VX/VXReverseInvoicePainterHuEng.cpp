@@ -23,7 +23,7 @@ void VXReverseInvoicePainterHuEng::drawDetailsHeader(QPainter* painter, int page
 
 void VXReverseInvoicePainterHuEng::drawDetail(QPainter* painter, int index, const QSizeF& size)
 {
-    drawReverseChargeDetail(painter, index, size);
+    drawRow(painter, index, size, Rows::ReverseCharge);
 }
 
 } // namespace VX
