@@ -269,6 +269,46 @@ private Q_SLOTS:
         QVERIFY2(qAbs(distance - expected) < 1.0, qPrintable(QStringLiteral("%1, expected %2").arg(distance).arg(expected)));
     }
 
+    // An order number of one character takes a remark line but is not printed: the data row
+    // moves down by the line (and the block's gap) as for a printed one.
+    void reservesRemarkLines_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<QString>("orderNumber");
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<int>("lines");
+        for (int id : {10001, 10202}) {
+            QTest::addRow("%d none", id) << id << "" << false << 0;
+            QTest::addRow("%d one character", id) << id << "X" << false << 1;
+            QTest::addRow("%d two characters", id) << id << "R-1" << true << 1;
+        }
+    }
+    void reservesRemarkLines()
+    {
+        QFETCH(int, formatId);
+        QFETCH(QString, orderNumber);
+        QFETCH(bool, printed);
+        QFETCH(int, lines);
+        const QString firstCaption = formatId == 10001 ? QStringLiteral("Fizetési mód") : QStringLiteral("Fizetési mód/Payment");
+        const QList<TB::DocumentItem> items{Print::line(QStringLiteral("Gyertya"), 100, 1, Docs::standardRateId())};
+        const Drawn plain = drawFormat(formatId, invoiceOf(formatId, items).getId());
+        TB::Document document = Docs::invoice(0);
+        document.setFormatId(formatId);
+        document.setOrderNumber(orderNumber);
+        document.items().append(items.first());
+        const Drawn drawn = drawFormat(formatId, Print::saved(document).getId());
+        const Recording::Text* before = find(plain, firstCaption);
+        const Recording::Text* after = find(drawn, firstCaption);
+        QVERIFY(before && after);
+        const double line = lineOf(QFont(QStringLiteral("Helvetica"), 8), 1.3);
+        const double expected = lines == 0 ? 0.0 : lines * line + mm(2);
+        QVERIFY2(qAbs(after->origin.y() - before->origin.y() - expected) < 1.0,
+                 qPrintable(QStringLiteral("%1, expected %2").arg(after->origin.y() - before->origin.y()).arg(expected)));
+        QCOMPARE(find(drawn, formatId == 10001 ? QStringLiteral("Rendelési szám: ") : QStringLiteral("Rendelési szám/Order nr.: "))
+                     != nullptr,
+                 printed);
+    }
+
     // The electronic-invoice note is red, in the rows' font, on the last page only.
     void notesTheElectronicInvoiceOnTheLastPage_data()
     {
