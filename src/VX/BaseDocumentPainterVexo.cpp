@@ -360,15 +360,21 @@ void BaseDocumentPainterVexo::drawRemarkLine(QPainter* painter, const QString& t
     drawText(painter, QRectF(indent, 0, size.width() - indent - g, size.height()), leftCentred, text);
 }
 
+// Along the top of a subtotal or total row: across the whole width, or (bilingual) inside the frame.
+void BaseDocumentPainterVexo::summaryRule(QPainter* painter, double width, bool inset)
+{
+    if (inset)
+        ruleAcross(painter, width, 0);
+    else
+        painter->drawLine(0, 0, int(width), 0);
+}
+
 void BaseDocumentPainterVexo::drawSubtotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size, bool bilingual)
 {
     const TB::LayoutTexts& t = style().texts;
     const double g = mm(painter, 2.0);
     const double c = (size.width() - 10 * g) / 100;
-    if (bilingual)
-        painter->drawLine(1, 0, int(size.width() - 1), 0);
-    else
-        painter->drawLine(0, 0, int(size.width()), 0);
+    summaryRule(painter, size.width(), bilingual);
     useFont(painter, BodyFont);
     const double h = (size.height() - 2 * g) / 3;
 
@@ -399,10 +405,7 @@ void BaseDocumentPainterVexo::drawGrandTotal(QPainter* painter, const TB::VatSub
     const TB::PrintedTotal total = TB::printedTotal(rounding(), sums);
     const double g = mm(painter, 2.0);
     const double c = (size.width() - 10 * g) / 100;
-    if (bilingual)
-        painter->drawLine(1, 0, int(size.width() - 1), 0);
-    else
-        painter->drawLine(0, 0, int(size.width()), 0);
+    summaryRule(painter, size.width(), bilingual);
     useFont(painter, BodyFont);
     const double h = (size.height() - 2 * g) / 7;
     const auto line = [&](int i) { return g + i * h; };

@@ -69,6 +69,7 @@ protected:
 private:
     void drawItemLine(QPainter* painter, const TB::DocumentItem& item, const QSizeF& size);
     void drawRemarkLine(QPainter* painter, const QString& text, const QSizeF& size);
+    static void summaryRule(QPainter* painter, double width, bool inset);
     void drawSubtotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size, bool bilingual);
     void drawGrandTotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size, bool bilingual);
     void drawParty(const TB::DocumentParty& party, QPainter* painter, double& y, double x, double width);
