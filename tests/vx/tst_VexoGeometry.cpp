@@ -449,6 +449,30 @@ private Q_SLOTS:
         }
     }
 
+    // A document saved to be continued has no number yet: its title says it is not valid.
+    void titlesAnUnnumberedDocument_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Hungarian") << 10001 << "Számla - érvénytelen";
+        QTest::newRow("bilingual") << 10002 << "Számla / Invoice (érvénytelen/invalid)";
+        QTest::newRow("reverse charge") << 10201 << "Számla - érvénytelen";
+        QTest::newRow("bilingual reverse charge") << 10202 << "Számla / Invoice (érvénytelen/invalid)";
+    }
+    void titlesAnUnnumberedDocument()
+    {
+        QFETCH(int, formatId);
+        QFETCH(QString, title);
+        TB::Document document = Docs::invoice(0);
+        document.setFormatId(formatId);
+        document.items().append(Print::line(QStringLiteral("Gyertya"), 100, 1, Docs::standardRateId()));
+        QVERIFY(Docs::save(document, true));
+        QVERIFY(document.serialNumber() < 1);
+        const Drawn drawn = drawFormat(formatId, document.getId());
+        QVERIFY(!drawn.texts.isEmpty());
+        QCOMPARE(drawn.texts.first().text, title);
+    }
+
     // A cancelled invoice and its storno name each other in red under the title, on every page.
     void stornoLines_data()
     {
