@@ -309,6 +309,36 @@ private Q_SLOTS:
                  printed);
     }
 
+    // Rules that start at the left edge: the header frame's top and bottom always; the data-row
+    // rules under the reverse charge; the subtotal and total rules of the Hungarian rows (the
+    // bilingual ones stand inside the frame); the reverse-charge total's.
+    void rulesFromTheEdge_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<int>("rules");
+        QTest::newRow("Hungarian") << 10001 << 4;
+        QTest::newRow("bilingual") << 10002 << 2;
+        QTest::newRow("reverse charge") << 10201 << 5;
+        QTest::newRow("bilingual reverse charge") << 10202 << 5;
+    }
+    void rulesFromTheEdge()
+    {
+        QFETCH(int, formatId);
+        QFETCH(int, rules);
+        const TB::Document document =
+            invoiceOf(formatId, {Print::line(QStringLiteral("Gyertya"), 1000, 2, Docs::standardRateId())});
+        const Drawn drawn = drawFormat(formatId, document.getId());
+        int fromTheEdge = 0;
+        for (const Recording::Line& rule : drawn.lines) {
+            const QLineF& line = rule.line;
+            if (line.y1() == line.y2() && qMin(line.x1(), line.x2()) == 0.0) {
+                ++fromTheEdge;
+                QVERIFY(qAbs(qMax(line.x1(), line.x2()) - drawn.width) <= 1.0);
+            }
+        }
+        QCOMPARE(fromTheEdge, rules);
+    }
+
     // The electronic-invoice note is red, in the rows' font, on the last page only.
     void notesTheElectronicInvoiceOnTheLastPage_data()
     {
