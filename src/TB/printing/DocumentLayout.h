@@ -109,11 +109,9 @@ protected:
     // QPainter::drawText into a box in the font last used, a text of one line placed directly:
     // the same place and the same clipping to the box, without a paragraph layout per text.
     void drawText(QPainter* painter, const QRectF& box, int flags, const QString& text);
-    // What loading the document found: any line an intermediated service, the home currency's
-    // code, the company logo (null when there is none).
+    // What loading the document found: any line an intermediated service; the home currency's code.
     bool hasIntermediatedItems() const { return intermediated; }
     const QString& homeCurrency() const { return homeCurrencyCode; }
-    const QPixmap& logoPixmap() const { return logo; }
 
 private:
     void measureFonts(QPainter* painter);
