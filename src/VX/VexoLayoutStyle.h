@@ -4,9 +4,10 @@
 
 namespace VX {
 
-// The partner-system layouts draw as the 2019 family does, with their own title of a document
-// of no known kind, the legal note spelt as the decree has it, and (bilingual) the pro forma
-// title in both languages.
-TB::LayoutStyle vexoStyle(TB::LayoutStyle base, bool bilingual, const char* family);
+// The texts of the partner-system layouts, Hungarian or Hungarian and English, with the title
+// of a document of no known kind spelt whole, the legal note spelt as the decree has it and
+// (bilingual) the pro forma title in both languages. The reverse-charge layouts are marked as
+// such, so the printing code and the invoice data recognise them.
+TB::LayoutStyle vexoStyle(bool bilingual, bool reverseCharge);
 
 } // namespace VX

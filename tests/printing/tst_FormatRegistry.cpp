@@ -195,7 +195,9 @@ private Q_SLOTS:
         QVERIFY2(PdfTools::pageSize(path).contains(QLatin1String("(A4)")), qPrintable(PdfTools::pageSize(path)));
         const QString text = PdfTools::text(path);
         QStringList expected{QStringLiteral("Faggyú Kft."), QStringLiteral("Alfa Kft."), document.numberText(),
-                             QStringLiteral("1. Gyertya"), QStringLiteral("2 000,00"),
+                             // The partner-system layouts print an item's code, not its running number.
+                             id >= 10000 ? QStringLiteral("K-Gye - Gyertya") : QStringLiteral("1. Gyertya"),
+                             QStringLiteral("2 000,00"),
                              bilingual ? QStringLiteral("Oldal/Page: 1/1.") : QStringLiteral("Oldal: 1/1.")};
         if (reverseCharge)
             expected << QStringLiteral("Fordított adózás!");

@@ -4,6 +4,7 @@
 #include "PrintFixture.h"
 
 #include "TB/document/Document.h"
+#include "VX/BaseDocumentPainterVexo.h"
 
 #include <QtTest>
 
@@ -76,20 +77,33 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("előrásainak")));
     }
 
-    // Many lines: every page numbered, the signatures on the last page only.
+    // Many lines: every page numbered, the signatures on the last page only; the parties and the
+    // data row on page 1, the number at the top of every later page, the column captions on all.
     void signsTheLastPage_data()
     {
         QTest::addColumn<int>("formatId");
         QTest::addColumn<QString>("issuer");
         QTest::addColumn<QString>("page");
-        QTest::newRow("Hungarian") << 10001 << "Kiállító" << "Oldal: %1/%2.";
-        QTest::newRow("bilingual") << 10002 << "Kiállító/Supplier" << "Oldal/Page: %1/%2.";
+        QTest::addColumn<QString>("numberLabel");
+        QTest::addColumn<QString>("firstPageOnly");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Hungarian") << 10001 << "Kiállító" << "Oldal: %1/%2." << "Számlaszám:" << "Fizetési mód"
+                                   << "Tételkód - Név";
+        QTest::newRow("bilingual") << 10002 << "Kiállító/Supplier" << "Oldal/Page: %1/%2." << "Sorszám/Number:"
+                                   << "Szállító / Supplier:" << "Unit price";
+        QTest::newRow("reverse charge") << 10201 << "Kiállító" << "Oldal: %1/%2." << "Számlaszám:" << "Vevő:"
+                                        << "Nettó tételár";
+        QTest::newRow("bilingual reverse charge") << 10202 << "Kiállító/Supplier" << "Oldal/Page: %1/%2."
+                                                  << "Sorszám/Number:" << "Fizetési mód/Payment" << "Netto price";
     }
     void signsTheLastPage()
     {
         QFETCH(int, formatId);
         QFETCH(QString, issuer);
         QFETCH(QString, page);
+        QFETCH(QString, numberLabel);
+        QFETCH(QString, firstPageOnly);
+        QFETCH(QString, caption);
         const TB::Document document = invoiceOf(formatId, 80, QDate(2024, 3, 13));
         QTemporaryDir dir;
         const QString path = Print::exportPdf(document, dir);
@@ -101,6 +115,9 @@ private Q_SLOTS:
             QVERIFY2(text.contains(page.arg(p).arg(pages)), qPrintable(text));
             QVERIFY(text.contains(legalText));
             QCOMPARE(text.contains(issuer), p == pages);
+            QCOMPARE(text.contains(firstPageOnly), p == 1);
+            QCOMPARE(text.contains(numberLabel + QLatin1Char(' ') + document.numberText()), p > 1);
+            QVERIFY2(text.contains(caption), qPrintable(text));
         }
     }
 
@@ -139,6 +156,13 @@ private Q_SLOTS:
                                       << QStringList{"Nettó / Net: 1 001,40 Ft", "ÁFA / VAT: 270,38 Ft",
                                                      "Bruttó / Total: 1 271,78 Ft"};
         QTest::newRow("reverse charge to 5") << 10203 << QStringList{"Nettó: 1 000 Ft", "Fordított adózás!"};
+        QTest::newRow("bilingual, whole forints")
+            << 10002 << QStringList{"Nettó / Net: 1 001 Ft", "ÁFA / VAT: 270 Ft", "Bruttó / Total: 1 271 Ft"};
+        QTest::newRow("bilingual, to 5")
+            << 10004 << QStringList{"Nettó / Net: 1 001 Ft", "Bruttó (1 271 Ft) kerekítve (rounded) 5-re: 1 270 Ft"};
+        QTest::newRow("reverse charge, whole forints") << 10201 << QStringList{"Nettó: 1 001 Ft", "Fordított adózás!"};
+        QTest::newRow("reverse charge, two decimals") << 10205 << QStringList{"Nettó: 1 001,40 Ft"};
+        QTest::newRow("bilingual reverse charge to 5") << 10204 << QStringList{"Nettó: 1 000 Ft", "Fordított adózás!"};
     }
     void roundsTheGrandTotal()
     {
@@ -177,6 +201,153 @@ private Q_SLOTS:
         QVERIFY(!text.isEmpty());
         QCOMPARE(text.contains(QStringLiteral("Árfolyam/Ex.rate = 391,50")), printed);
         QCOMPARE(text.contains(QStringLiteral("Árfolyam")), printed);
+    }
+
+    // Reverse charge: the exchange rate beside the caption; bilingual: on the second line with the
+    // totals in the home currency, net and VAT converted and rounded one by one. Only on an
+    // invoice in a foreign currency whose rate was given.
+    void statesTheExchangeRate_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("reverse charge") << 10201 << "EUR" << 385.5 << QStringList{"Számlaösszesítő: Árfolyam = 385,50 (EUR/HUF)"}
+                                        << QStringList{"Ex.rate"};
+        QTest::newRow("bilingual reverse charge, Hungarian rows")
+            << 10202 << "EUR" << 385.5 << QStringList{"Árfolyam = 385,50 (EUR/HUF)"} << QStringList{"Ex.rate", "(4 "};
+        QTest::newRow("reverse charge in forints") << 10201 << "HUF" << 1.0 << QStringList{} << QStringList{"Árfolyam"};
+        QTest::newRow("reverse charge without a rate") << 10205 << "EUR" << 0.0 << QStringList{} << QStringList{"Árfolyam"};
+        QTest::newRow("bilingual, home amounts")
+            << 10101 << "EUR" << 2.5
+            << QStringList{"Árfolyam/Ex.rate = 2,50 (EUR/HUF)", "(26 HUF) 10,25 EUR", "(7 HUF) 2,77 EUR", "(33 HUF) 13,02 EUR"}
+            << QStringList{};
+        QTest::newRow("bilingual, foreign at a rate of 1")
+            << 10002 << "EUR" << 1.0 << QStringList{"Árfolyam/Ex.rate = 1,00 (EUR/HUF)", "(10 HUF)"} << QStringList{};
+        QTest::newRow("bilingual without a rate") << 10101 << "EUR" << 0.0 << QStringList{"13,02 EUR"}
+                                                  << QStringList{"Árfolyam", "HUF)"};
+    }
+    void statesTheExchangeRate()
+    {
+        QFETCH(int, formatId);
+        QFETCH(QString, currency);
+        QFETCH(double, rate);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
+        TB::Document document = Docs::invoice(0);
+        document.setFormatId(formatId);
+        document.setCurrency(currency);
+        document.setCurrencyCode(currency);
+        document.setExchangeRate(rate > 0 ? rate : 1.0);
+        document.items().append(Print::line(QStringLiteral("Kanóc"), 10.25, 1, Docs::standardRateId()));
+        document = Print::saved(document);
+        // Saving refuses a foreign invoice without a rate; one may still be stored from before.
+        if (rate <= 0)
+            QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FKEDVEZMENY = ? WHERE FAZONOSITO = ?"), {rate, document.getId()}));
+        const QString text = printedText(document);
+        QVERIFY(!text.isEmpty());
+        for (const QString& fragment : std::as_const(expected))
+            QVERIFY2(text.contains(fragment), qPrintable(fragment + QStringLiteral(" missing in: ") + text));
+        for (const QString& fragment : std::as_const(absent))
+            QVERIFY2(!text.contains(fragment), qPrintable(fragment + QStringLiteral(" in: ") + text));
+    }
+
+    // The parties, references and notes of the partner system's form, line by line.
+    void printsThePartnerForm_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<QStringList>("lines");    // each on a line of its own (with the other column beside it)
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("Hungarian")
+            << 10001 << QStringList{"Bankszámla: 11111111-22222222-33333333", "SWIFT: GIBAHUHB"}
+            << QStringList{"Alfa Kft. (Beszerzés)", "4025 Debrecen", "Adószám: 87654321-1-09",
+                           "Közösségi adószám: HU12345678", "Rendelési szám: R-1", "A számla kiállítója \"Kisadózó\".",
+                           "Fizetési mód Teljesítés Kiállítva Fizetési határidő Számlaszám",
+                           "Tételkód - Név", "[*] K-Köz - Közvetített", " összesítő:", "Bruttó tételár",
+                           "[*] A számla közvetített szolgáltatást tartalmaz!", "Köszönjük!"}
+            << QStringList{"Cégjegyzékszám", "Invoice", "Hivatkozási szám", "Kedv.", "Sorsz."};
+        QTest::newRow("bilingual")
+            << 10002 << QStringList{"Bankszla./Account: 11111111-22222222-33333333", "SWIFT: GIBAHUHB"}
+            << QStringList{"Szállító / Supplier:", "Vevő / Customer:", "Alfa Kft. (Beszerzés)",
+                           "Adószám/TAX num.: 87654321-1-09", "Közös. adósz./Comm. TAX num. (EU): HU12345678",
+                           "Rendelési szám/Order nr.: R-1", "The issuer of the invoice \"Small Taxpayer/Kisadózó\".",
+                           "Fizetési mód/Payment Teljesítés/Fulfilment Kiállítva/Created Fiz.hat./Due date Sz.szám/Invoice num.",
+                           "Tételkód/Item code - Név/Name", "Quantity", "Item total", "összesítő / VAT summary:",
+                           "Számlaösszesítő / Invoice summary:",
+                           "[*] A számla közvetített szolgáltatást tartalmaz (mediated service)!"}
+            << QStringList{"Cégj.szám", "Kedvez.", "Sorsz"};
+        QTest::newRow("reverse charge")
+            << 10201 << QStringList{"Bankszámla: 11111111-22222222-33333333", "SWIFT: GIBAHUHB"}
+            << QStringList{"Rendelési szám: R-1", "Tételkód - Név Menny. Egység Egységár Nettó tételár",
+                           "Fizetési mód Teljesítés Kiállítva Fizetési határidő Számlaszám",
+                           "[*] A számla közvetített szolgáltatást tartalmaz!", "Fordított adózás!"}
+            << QStringList{" összesítő", "ÁFA (", "ÁFA érték", "Bruttó"};
+        QTest::newRow("bilingual reverse charge")
+            << 10202 << QStringList{"Bankszla./Account: 11111111-22222222-33333333", "SWIFT: GIBAHUHB"}
+            << QStringList{"Szállító / Supplier:", "Rendelési szám/Order nr.: R-1", "Quantity", "Netto price",
+                           "Fizetési mód/Payment Teljesítés/Fulfilment Kiállítva/Created Fizet.hat/Due date Sz.szám/Invoice num.",
+                           "Számlaösszesítő:", "[*] A számla közvetített szolgáltatást tartalmaz!", "Fordított adózás!"}
+            << QStringList{" összesítő", "Invoice summary", "mediated", "VAT (%)", "Item total"};
+    }
+    void printsThePartnerForm()
+    {
+        QFETCH(int, formatId);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
+        TB::Document document = Docs::invoice(0);
+        document.setFormatId(formatId);
+        document.customer().organisationalUnit = QStringLiteral("Beszerzés");
+        document.seller().euTaxNumber = QStringLiteral("HU12345678");
+        document.seller().registrationNumber = QStringLiteral("X");
+        document.setOrderNumber(QStringLiteral("R-1"));
+        document.setRemark(QStringLiteral("Köszönjük!"));
+        document.items().append(Print::line(QStringLiteral("Gyertya"), 100, 1, Docs::standardRateId()));
+        TB::DocumentItem service = Print::line(QStringLiteral("Közvetített"), 50, 1, Docs::standardRateId());
+        service.setIntermediatedService(true);
+        document.items().append(service);
+        document = Print::saved(document);
+        // An account followed by its SWIFT code, as the partner system hands it over; the saving
+        // takes the tax policy from the settings.
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FCEGBANKSZLA = ?, FADOSZABALY = ? WHERE FAZONOSITO = ?"),
+                           {QStringLiteral("11111111-22222222-33333333 SWIFT: GIBAHUHB"), QStringLiteral("KATA"),
+                            document.getId()}));
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        QVERIFY(!path.isEmpty());
+        const QString layout = PdfTools::text(path);
+        const QString text = layout.simplified();
+        for (const QString& line : std::as_const(lines)) {
+            bool alone = false;
+            for (const QString& printed : layout.split(QLatin1Char('\n')))
+                alone = alone || printed.simplified() == line || printed.simplified().startsWith(line + QLatin1Char(' '))
+                        || printed.simplified().endsWith(QLatin1Char(' ') + line);
+            QVERIFY2(alone, qPrintable(line + QStringLiteral(" not on a line of its own in:\n") + layout));
+        }
+        for (const QString& fragment : std::as_const(expected))
+            QVERIFY2(text.contains(fragment), qPrintable(fragment + QStringLiteral(" missing in: ") + text));
+        for (const QString& fragment : std::as_const(absent))
+            QVERIFY2(!text.contains(fragment), qPrintable(fragment + QStringLiteral(" in: ") + text));
+    }
+
+    // An account followed by its SWIFT code prints the code on a line of its own.
+    void formatsTheBankAccount_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("account alone") << "11111111-22222222" << "11111111-22222222";
+        QTest::newRow("with its code") << "11111111-22222222 SWIFT: GIBAHUHB" << "11111111-22222222\nSWIFT: GIBAHUHB";
+        QTest::newRow("separated by a comma") << "11111111-22222222,SWIFT GIBAHUHB" << "11111111-22222222\nSWIFT GIBAHUHB";
+        QTest::newRow("the code alone") << "SWIFT: GIBAHUHB" << "\nSWIFT: GIBAHUHB";
+        QTest::newRow("the marker in lower case") << "11111111 swift: GIBAHUHB" << "11111111 swift: GIBAHUHB";
+    }
+    void formatsTheBankAccount()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, printed);
+        QCOMPARE(VX::BaseDocumentPainterVexo::formatBankAccount(account), printed);
     }
 
     // A document of no known kind has its title spelt whole.

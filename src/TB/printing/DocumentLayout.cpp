@@ -11,21 +11,18 @@
 
 namespace TB {
 
+namespace Layout {
 namespace {
 const QLocale& numberLocale()
 {
     static const QLocale locale = KM::DocumentPainter::moneyLocale();
     return locale;
 }
-
-QString fixed2(double value)
-{
-    return numberLocale().toString(value, 'f', 2);
 }
 
-QString wholeNumber(qint64 value)
+QString fixed(double value, int decimals)
 {
-    return numberLocale().toString(value);
+    return numberLocale().toString(value, 'f', decimals);
 }
 
 QString dateText(const QDate& date)
@@ -52,6 +49,24 @@ double mm(const QPainter* painter, double millimetres)
 {
     return KM::DocumentPainter::mmToPixel(painter->device(), millimetres);
 }
+} // namespace Layout
+
+namespace {
+using Layout::blackPen;
+using Layout::dateText;
+using Layout::mm;
+using Layout::redPen;
+
+QString fixed2(double value)
+{
+    return Layout::fixed(value, 2);
+}
+
+QString wholeNumber(qint64 value)
+{
+    static const QLocale locale = KM::DocumentPainter::moneyLocale();
+    return locale.toString(value);
+}
 
 constexpr int wrapped = Qt::AlignLeft | Qt::TextWordWrap;
 constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
@@ -63,6 +78,28 @@ const QString electronicInvoiceNote =
 const QString reverseChargeNote = QStringLiteral("Fordított adózás! ") + QStringLiteral("A termék értékesítése,")
                                   + QStringLiteral(" a szolgáltatás nyújtása után a termék beszerzője,")
                                   + QStringLiteral(" szolgáltatás igénybe vevője ÁFA befizetésére kötelezett!");
+}
+
+PrintedTotal printedTotal(int rounding, const VatSubtotal& sums)
+{
+    PrintedTotal total;
+    if (rounding == 1 || rounding == 5) {
+        const qint64 wholeNet = roundToMultiple(1, sums.netSum());
+        const qint64 wholeVat = roundToMultiple(1, sums.vatSum());
+        total.net = double(wholeNet);
+        total.vat = double(wholeVat);
+        total.gross = double(rounding == 5 ? roundToMultiple(5, double(wholeNet + wholeVat)) : wholeNet + wholeVat);
+    } else {
+        total.net = roundTo(2, sums.netSum());
+        total.vat = roundTo(2, sums.vatSum());
+        total.gross = sums.grossSum();
+    }
+    return total;
+}
+
+double printedReverseChargeNet(int rounding, const VatSubtotal& sums)
+{
+    return rounding == 1 || rounding == 5 ? double(roundToMultiple(rounding, sums.netSum())) : roundTo(2, sums.netSum());
 }
 
 DocumentLayout::DocumentLayout(int documentType, const LayoutStyle& style) : layoutStyle(style), documentType(documentType)
@@ -730,20 +767,10 @@ void DocumentLayout::drawTotalRow(QPainter* painter, const DocumentDetail& row, 
     const QString currency = QLatin1Char(' ') + d.currency();
     const bool bilingual = layoutStyle.total == LayoutStyle::Total::Bilingual;
     const int step = rounding();
-    double net = 0;
-    double vat = 0;
-    double gross = 0;
-    if (step == 1 || step == 5) {
-        const qint64 wholeNet = roundToMultiple(1, row.subtotal.netSum());
-        const qint64 wholeVat = roundToMultiple(1, row.subtotal.vatSum());
-        net = double(wholeNet);
-        vat = double(wholeVat);
-        gross = double(step == 5 ? roundToMultiple(5, double(wholeNet + wholeVat)) : wholeNet + wholeVat);
-    } else {
-        net = roundTo(2, row.subtotal.netSum());
-        vat = roundTo(2, row.subtotal.vatSum());
-        gross = row.subtotal.grossSum();
-    }
+    const PrintedTotal printed = printedTotal(step, row.subtotal);
+    const double net = printed.net;
+    const double vat = printed.vat;
+    const double gross = printed.gross;
 
     const double padding = mm(painter, 2.0);
     const double unit = columnUnit(size.width(), padding);
@@ -800,8 +827,7 @@ void DocumentLayout::drawReverseChargeTotalRow(QPainter* painter, const Document
     const LayoutTexts& t = layoutStyle.texts;
     const Document& d = loadedDocument;
     const int step = rounding();
-    const double net = step == 1 || step == 5 ? double(roundToMultiple(step, row.subtotal.netSum()))
-                                              : roundTo(2, row.subtotal.netSum());
+    const double net = printedReverseChargeNet(step, row.subtotal);
     const double padding = mm(painter, 2.0);
     const double unit = columnUnit(size.width(), padding);
     painter->drawLine(0, 0, int(size.width()), 0);

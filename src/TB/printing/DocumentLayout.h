@@ -8,11 +8,37 @@
 #include <QFont>
 #include <QHash>
 #include <QFontMetricsF>
+#include <QPen>
 #include <QPixmap>
 #include <QVector>
 #include <array>
 
 namespace TB {
+
+// The small pieces every layout draws with.
+namespace Layout {
+// A number in the printed numbers' locale (Hungarian), fixed notation.
+QString fixed(double value, int decimals = 2);
+// "yyyy.MM.dd.", nothing for no date.
+QString dateText(const QDate& date);
+// The painter's pen in black of width 1, or in red.
+QPen blackPen(const QPainter* painter);
+QPen redPen(const QPainter* painter);
+// Millimetres in pixels of the painter's device.
+double mm(const QPainter* painter, double millimetres);
+} // namespace Layout
+
+// The grand total as a format prints it: with the rounding step 1 or 5 the net and VAT sums in
+// whole units and the gross their sum (step 5: then to a multiple of 5), otherwise to cents.
+struct PrintedTotal
+{
+    double net = 0;
+    double vat = 0;
+    double gross = 0;
+};
+PrintedTotal printedTotal(int rounding, const VatSubtotal& sums);
+// Under the reverse charge only the net is printed, rounded to the step itself (1 or 5) or to cents.
+double printedReverseChargeNet(int rounding, const VatSubtotal& sums);
 
 // The drawing of every built-in page layout, both families and their variants: a title
 // block, on page 1 the parties and the remarks, a details header with the document data and
@@ -75,13 +101,19 @@ protected:
     DocumentLayout(const DocumentLayout& other);
     LayoutStyle& mutableStyle() { return layoutStyle; }
 
-private:
     // Sets the font on the painter; the line height is its pixel size on the device times factor.
     double lineHeight(QPainter* painter, FontIndex index, double factor);
     void useFont(QPainter* painter, FontIndex index);
+    // Forgets which font the painter holds (after the painter's font was set directly).
+    void forgetFont() { currentFont = -1; }
     // QPainter::drawText into a box in the font last used, a text of one line placed directly:
     // the same place and the same clipping to the box, without a paragraph layout per text.
     void drawText(QPainter* painter, const QRectF& box, int flags, const QString& text);
+    // What loading the document found: any line an intermediated service; the home currency's code.
+    bool hasIntermediatedItems() const { return intermediated; }
+    const QString& homeCurrency() const { return homeCurrencyCode; }
+
+private:
     void measureFonts(QPainter* painter);
     double columnUnit(double width, double padding) const;
     int businessKind() const;
