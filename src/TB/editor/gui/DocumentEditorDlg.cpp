@@ -159,10 +159,7 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     tableItems->addAction(deleteTableItem);
     tableItems->setSelectionMode(QAbstractItemView::NoSelection);
 
-    const QSqlDatabase db = mainDatabase();
-    partnerList->loadFromDB(db);
-    paymentMethodList->loadFromDB(db);
-    currencyList->loadFromDB(db);
+    loadMasterData();
 
     document.setType(type);
     document.setSubtype(subtype);
@@ -254,8 +251,30 @@ void DocumentEditorDlg::onCalendarClicked(const QDate& date)
 
 DocumentEditorDlg::~DocumentEditorDlg()
 {
-    tableItems->setModel(nullptr);
+    // The grid goes before its model: pointing it at an empty model first would rebuild its
+    // headers only to throw them away.
+    delete tableItems;
+    tableItems = nullptr;
     delete itemModel;
+}
+
+void DocumentEditorDlg::loadMasterData()
+{
+    const QSqlDatabase db = mainDatabase();
+    // One read of the currencies serves the currency box and the partners' default currencies.
+    if (currencyList->loadFromDB(db)) {
+        QString error;
+        if (partnerList->load(db, error)) {
+            for (Partner& partner : *partnerList)
+                partner.completeCurrency(*currencyList);
+        } else {
+            partnerList->clear();
+            critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("PartnerList.loadFromDB:\n") + error);
+        }
+    } else {
+        partnerList->loadFromDB(db);
+    }
+    paymentMethodList->loadFromDB(db);
 }
 
 void DocumentEditorDlg::initForm()
@@ -313,7 +332,9 @@ void DocumentEditorDlg::initForm()
 
     reloadDocumentType();
     onCurrentIndexChangedCboPaymentMethod(cboPaymentMethod->currentIndex());
-    initColumnMenu();
+    // The remembered columns are read once per window; a toggle writes them as it goes.
+    if (columnActions.isEmpty())
+        initColumnMenu();
     tableItems->horizontalHeader()->setSectionResizeMode(DocumentItemListTableModel::Name, QHeaderView::Stretch);
 
     cbContinousDelivery->setChecked(false);
@@ -588,7 +609,8 @@ bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
     fromDeliveryNotes = false;
     deliveryNotes.clear();
     initForm();
-    const bool ok = document.loadFromDB(id, true, true, mainDatabase(), errorText, false);
+    // The totals are worked out once, by the form's refresh below.
+    const bool ok = document.loadFromDB(id, true, false, mainDatabase(), errorText, false);
     loadFailed = !ok;
     if (ok && asCopy)
         DocumentEditing::prepareCopy(document, type);
@@ -926,7 +948,13 @@ QString DocumentEditorDlg::formState()
                       QString::number(edCopy->value()), cboCurrency->currentText(), QString::number(edRatioDefCur->value()),
                       QString::number(edRatioSelCur->value()), cboBankAccount->currentText(), cboDocFormat->currentText(),
                       edComment->toPlainText(), QString::number(cbContinousDelivery->isChecked())};
-    for (const DocumentItem& item : std::as_const(document.items()))
+    return parts.join(QChar(0x1f));
+}
+
+QString DocumentEditorDlg::linesState(const DocumentItemList& lines)
+{
+    QStringList parts;
+    for (const DocumentItem& item : lines)
         parts << item.itemCode() << item.getName() << item.statisticalCode() << QString::number(item.quantity(), 'g', 17)
               << QString::number(item.price(), 'g', 17) << QString::number(item.discountPercent(), 'g', 17)
               << QString::number(item.intermediatedService());
@@ -936,11 +964,13 @@ QString DocumentEditorDlg::formState()
 void DocumentEditorDlg::markClean()
 {
     cleanState = formState();
+    // The lines are kept as they are (a shared copy) and compared only when the window closes.
+    cleanLines = document.items();
 }
 
 bool DocumentEditorDlg::hasUnsavedChanges()
 {
-    return !readOnly && formState() != cleanState;
+    return !readOnly && (formState() != cleanState || linesState(document.items()) != linesState(cleanLines));
 }
 
 void DocumentEditorDlg::closeEvent(QCloseEvent* event)
