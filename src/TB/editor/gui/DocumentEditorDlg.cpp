@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardItemModel>
 
 namespace TB {
 
@@ -102,6 +103,30 @@ DocumentEditorDlg::LineEditor& lineEditor()
         return dialog.exec() == QDialog::Accepted;
     };
     return editor;
+}
+
+// Fills the customer box with the accepted partners in one insertion: a row at a time would
+// send the box a model signal per partner. The rows are those addItem makes: the name, with
+// the id as the Qt::UserRole data.
+void fillCustomerBox(QComboBox* box, PartnerList& partners)
+{
+    box->clear();
+    auto* model = qobject_cast<QStandardItemModel*>(box->model());
+    if (!model || box->rootModelIndex().isValid()) {
+        partners.fillComboBox(box, false);
+        return;
+    }
+    QList<QStandardItem*> rows;
+    for (const Partner& partner : std::as_const(partners)) {
+        if (rows.size() >= box->maxCount())
+            break;
+        if (!partners.acceptsItem(partner))
+            continue;
+        auto* row = new QStandardItem(partner.getName());
+        row->setData(partner.getId(), Qt::UserRole);
+        rows.append(row);
+    }
+    model->invisibleRootItem()->appendRows(rows);
 }
 
 // The year question has its own buttons; the answer is the year chosen, -1 for "Abort".
@@ -283,7 +308,7 @@ void DocumentEditorDlg::initForm()
     partnerList->clearFilter();
     partnerList->addFilter(0);
     partnerList->addFilter(2);
-    partnerList->fillComboBox(cboCustomer, true);
+    fillCustomerBox(cboCustomer, *partnerList);
     // A new document names no customer until the user chooses one.
     cboCustomer->setCurrentIndex(-1);
     edPreference->setValue(settings.defaultRabat);
@@ -569,7 +594,7 @@ void DocumentEditorDlg::onClickCustomers()
         partnerList->loadFromDB(mainDatabase());
         {
             const QSignalBlocker block(cboCustomer);
-            partnerList->fillComboBox(cboCustomer, true);
+            fillCustomerBox(cboCustomer, *partnerList);
             cboCustomer->setCurrentIndex(-1);
         }
         selectCustomerById(partner->getId());
