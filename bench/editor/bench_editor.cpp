@@ -1,6 +1,7 @@
 // Opening a stored 100-line invoice in the editor against loading it through the model alone,
 // and typing a quantity into that grid (line and totals recomputed, no database read). Beside
-// them: what Qt's building of the bare form costs, and the window over 1000 partners.
+// them: what Qt's building of the bare form costs, and the window over 1000 partners, empty and
+// opening the invoice.
 // Run with QT_QPA_PLATFORM=offscreen; SQLite, and PostgreSQL when scripts/dbservers.sh runs.
 
 #include "DocumentFixture.h"
@@ -101,6 +102,10 @@ bool benchmark(const QString& driver)
         TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
         return editor.cboCustomer->count() > 0;
     });
+    const double openedWithPartners = medianMs([&] {
+        TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
+        return editor.loadDocument(id, false, TB::Document::Invoice);
+    });
     std::printf("%s (median of %d runs, %d lines)\n", qPrintable(driver), rounds, lineCount);
     std::printf("  model load                 %8.3f ms\n", model);
     std::printf("  empty editor window        %8.3f ms   of it Qt's form alone %8.3f ms\n", window, form);
@@ -108,6 +113,7 @@ bool benchmark(const QString& driver)
                 opened, opened / model, opened - window, (opened - window) / model);
     std::printf("  typing a quantity          %8.3f ms (line and totals, no database read)\n", typing);
     std::printf("  empty editor window        %8.3f ms with %d partners\n", withPartners, partnerCount);
+    std::printf("  editor opening the invoice %8.3f ms with %d partners\n", openedWithPartners, partnerCount);
     return true;
 }
 

@@ -308,7 +308,12 @@ void DocumentEditorDlg::initForm()
     partnerList->clearFilter();
     partnerList->addFilter(0);
     partnerList->addFilter(2);
-    fillCustomerBox(cboCustomer, *partnerList);
+    // A load resets the form of a window whose box already holds the list as it was read: the
+    // box is filled again only after a read.
+    if (!customerBoxFilled) {
+        fillCustomerBox(cboCustomer, *partnerList);
+        customerBoxFilled = true;
+    }
     // A new document names no customer until the user chooses one.
     cboCustomer->setCurrentIndex(-1);
     edPreference->setValue(settings.defaultRabat);

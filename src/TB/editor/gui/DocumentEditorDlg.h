@@ -129,6 +129,8 @@ private:
     AddressFixDialog* addressDialog = nullptr;
     bool readOnly = false;
     bool loadFailed = false;
+    // The customer box shows the partner list as last read (see initForm).
+    bool customerBoxFilled = false;
     QString cleanState;
     DocumentItemList cleanLines;
     QList<QAction*> columnActions;
