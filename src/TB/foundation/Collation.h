@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QString>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace TB {
 
@@ -20,11 +22,22 @@ inline QCollator hungarianCollator()
 template <typename List>
 void sortByName(List& list)
 {
+    // A key per name, made once: comparing keys orders as comparing the names does, without
+    // running the collation again for every comparison (lists run to thousands of partners).
     const QCollator collator = hungarianCollator();
-    std::stable_sort(list.begin(), list.end(), [&collator](const auto& a, const auto& b) {
-        const int order = collator.compare(a.getName(), b.getName());
-        return order != 0 ? order < 0 : a.getId() < b.getId();
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        keys.emplace_back(collator.sortKey(list.at(i).getName()), i);
+    std::stable_sort(keys.begin(), keys.end(), [&list](const auto& a, const auto& b) {
+        const int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : list.at(a.second).getId() < list.at(b.second).getId();
     });
+    QList<typename List::value_type> sorted;
+    sorted.reserve(list.size());
+    for (const auto& key : keys)
+        sorted.append(std::move(list[key.second]));
+    std::move(sorted.begin(), sorted.end(), list.begin());
 }
 
 } // namespace TB

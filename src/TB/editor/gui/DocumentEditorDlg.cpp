@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardItemModel>
 
 namespace TB {
 
@@ -104,6 +105,30 @@ DocumentEditorDlg::LineEditor& lineEditor()
     return editor;
 }
 
+// Fills the customer box with the accepted partners in one insertion: a row at a time would
+// send the box a model signal per partner. The rows are those addItem makes: the name, with
+// the id as the Qt::UserRole data.
+void fillCustomerBox(QComboBox* box, PartnerList& partners)
+{
+    box->clear();
+    auto* model = qobject_cast<QStandardItemModel*>(box->model());
+    if (!model || box->rootModelIndex().isValid()) {
+        partners.fillComboBox(box, false);
+        return;
+    }
+    QList<QStandardItem*> rows;
+    for (const Partner& partner : std::as_const(partners)) {
+        if (rows.size() >= box->maxCount())
+            break;
+        if (!partners.acceptsItem(partner))
+            continue;
+        auto* row = new QStandardItem(partner.getName());
+        row->setData(partner.getId(), Qt::UserRole);
+        rows.append(row);
+    }
+    model->invisibleRootItem()->appendRows(rows);
+}
+
 // The year question has its own buttons; the answer is the year chosen, -1 for "Abort".
 int askBookingYear(QWidget* parent, int fulfilmentYear, int issueYear)
 {
@@ -159,10 +184,7 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     tableItems->addAction(deleteTableItem);
     tableItems->setSelectionMode(QAbstractItemView::NoSelection);
 
-    const QSqlDatabase db = mainDatabase();
-    partnerList->loadFromDB(db);
-    paymentMethodList->loadFromDB(db);
-    currencyList->loadFromDB(db);
+    loadMasterData();
 
     document.setType(type);
     document.setSubtype(subtype);
@@ -253,8 +275,30 @@ void DocumentEditorDlg::onCalendarClicked(const QDate& date)
 
 DocumentEditorDlg::~DocumentEditorDlg()
 {
-    tableItems->setModel(nullptr);
+    // The grid goes before its model: pointing it at an empty model first would rebuild its
+    // headers only to throw them away.
+    delete tableItems;
+    tableItems = nullptr;
     delete itemModel;
+}
+
+void DocumentEditorDlg::loadMasterData()
+{
+    const QSqlDatabase db = mainDatabase();
+    // One read of the currencies serves the currency box and the partners' default currencies.
+    if (currencyList->loadFromDB(db)) {
+        QString error;
+        if (partnerList->load(db, error)) {
+            for (Partner& partner : *partnerList)
+                partner.completeCurrency(*currencyList);
+        } else {
+            partnerList->clear();
+            critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("PartnerList.loadFromDB:\n") + error);
+        }
+    } else {
+        partnerList->loadFromDB(db);
+    }
+    paymentMethodList->loadFromDB(db);
 }
 
 void DocumentEditorDlg::initForm()
@@ -263,7 +307,12 @@ void DocumentEditorDlg::initForm()
     partnerList->clearFilter();
     partnerList->addFilter(0);
     partnerList->addFilter(2);
-    partnerList->fillComboBox(cboCustomer, true);
+    // A load resets the form of a window whose box already holds the list as it was read: the
+    // box is filled again only after a read.
+    if (!customerBoxFilled) {
+        fillCustomerBox(cboCustomer, *partnerList);
+        customerBoxFilled = true;
+    }
     // A new document names no customer until the user chooses one.
     cboCustomer->setCurrentIndex(-1);
     edPreference->setValue(settings.defaultRabat);
@@ -312,7 +361,9 @@ void DocumentEditorDlg::initForm()
 
     reloadDocumentType();
     onCurrentIndexChangedCboPaymentMethod(cboPaymentMethod->currentIndex());
-    initColumnMenu();
+    // The remembered columns are read once per window; a toggle writes them as it goes.
+    if (columnActions.isEmpty())
+        initColumnMenu();
     tableItems->horizontalHeader()->setSectionResizeMode(DocumentItemListTableModel::Name, QHeaderView::Stretch);
 
     cbContinousDelivery->setChecked(false);
@@ -566,7 +617,7 @@ void DocumentEditorDlg::onClickCustomers()
         partnerList->loadFromDB(mainDatabase());
         {
             const QSignalBlocker block(cboCustomer);
-            partnerList->fillComboBox(cboCustomer, true);
+            fillCustomerBox(cboCustomer, *partnerList);
             cboCustomer->setCurrentIndex(-1);
         }
         selectCustomerById(partner->getId());
@@ -606,7 +657,8 @@ bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
     fromDeliveryNotes = false;
     deliveryNotes.clear();
     initForm();
-    const bool ok = document.loadFromDB(id, true, true, mainDatabase(), errorText, false);
+    // The totals are worked out once, by the form's refresh below.
+    const bool ok = document.loadFromDB(id, true, false, mainDatabase(), errorText, false);
     loadFailed = !ok;
     if (ok && asCopy)
         DocumentEditing::prepareCopy(document, type);
@@ -944,7 +996,13 @@ QString DocumentEditorDlg::formState()
                       QString::number(edCopy->value()), cboCurrency->currentText(), QString::number(edRatioDefCur->value()),
                       QString::number(edRatioSelCur->value()), cboBankAccount->currentText(), cboDocFormat->currentText(),
                       edComment->toPlainText(), QString::number(cbContinousDelivery->isChecked())};
-    for (const DocumentItem& item : std::as_const(document.items()))
+    return parts.join(QChar(0x1f));
+}
+
+QString DocumentEditorDlg::linesState(const DocumentItemList& lines)
+{
+    QStringList parts;
+    for (const DocumentItem& item : lines)
         parts << item.itemCode() << item.getName() << item.statisticalCode() << QString::number(item.quantity(), 'g', 17)
               << QString::number(item.price(), 'g', 17) << QString::number(item.discountPercent(), 'g', 17)
               << QString::number(item.intermediatedService());
@@ -954,11 +1012,13 @@ QString DocumentEditorDlg::formState()
 void DocumentEditorDlg::markClean()
 {
     cleanState = formState();
+    // The lines are kept as they are (a shared copy) and compared only when the window closes.
+    cleanLines = document.items();
 }
 
 bool DocumentEditorDlg::hasUnsavedChanges()
 {
-    return !readOnly && formState() != cleanState;
+    return !readOnly && (formState() != cleanState || linesState(document.items()) != linesState(cleanLines));
 }
 
 void DocumentEditorDlg::closeEvent(QCloseEvent* event)

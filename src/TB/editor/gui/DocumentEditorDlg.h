@@ -105,13 +105,16 @@ protected:
 
 private:
     void initForm();
+    void loadMasterData();
     // One checkable action per grid column on the header; the choices are remembered per user.
     void initColumnMenu();
     void setRatesToGrid();
     void enterReadOnlyState();
     void markClean();
     bool hasUnsavedChanges();
+    // The header fields as text; the lines apart, from a kept copy (see markClean).
     QString formState();
+    static QString linesState(const DocumentItemList& lines);
     void selectCustomerById(int id);
     double exchangeRateFromForm() const;
 
@@ -129,7 +132,10 @@ private:
     AddressFixDialog* addressDialog = nullptr;
     bool readOnly = false;
     bool loadFailed = false;
+    // The customer box shows the partner list as last read (see initForm).
+    bool customerBoxFilled = false;
     QString cleanState;
+    DocumentItemList cleanLines;
     QList<QAction*> columnActions;
     // The calendar of the three date fields; calendarTarget is the field it was opened for
     // (1 fulfilment, 2 issue, 3 due date, 0 none).
