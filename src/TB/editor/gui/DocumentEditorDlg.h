@@ -93,12 +93,15 @@ public slots:
     void reloadDocumentType();
     void columnVisibleToggled(bool checked);
     void onCalendarClicked(const QDate& date);
-    // The comment box grows with its text, or while the period fields beside it are shown.
-    void on_edComment_textChanged();
-    void on_cbContinousDelivery_clicked(bool checked = false);
 
 signals:
     void invoiceSaved();
+
+public:
+    // The comment box grows with its text, or while the period fields beside it are shown. Not
+    // slots: the form would connect them by name a second time beside the explicit connections.
+    void on_edComment_textChanged();
+    void on_cbContinousDelivery_clicked(bool checked = false);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
