@@ -103,7 +103,9 @@ public:
 
     Document();
     Document(const Document& other);
+    Document(Document&& other) noexcept;
     Document& operator=(const Document& other);
+    Document& operator=(Document&& other) noexcept;
     ~Document() override;
 
     int serialNumber() const { return d.serialNumber; }
@@ -331,6 +333,10 @@ private:
     void normaliseExchangeRate();
     void rememberStored();
     void readHeader(const QSqlQuery& query);
+    // The header columns lists and their exports show (numbers, dates, customer name, payment,
+    // currency, format, kind, state, storno, copies).
+    static const SqlTable<Document>& listedTable();
+    static SqlTable<Document> describeTable(bool listedOnly);
     // Takes the stored print count, which other workstations may have changed too.
     void readPrintedCount(const QSqlDatabase& db);
 
@@ -391,9 +397,14 @@ public:
     // Every header of the type, without lines and with zero totals, in one statement.
     bool loadByType(const QSqlDatabase& db, int type, QString& error);
     // The documents of the ids in the order given (ids without a row are left out), read in
-    // chunks of at most DocumentItemList::maxIdsPerStatement ids: three statements per chunk,
+    // chunks of at most DocumentItemList::maxIdsPerStatement ids: two statements per chunk,
     // with the same lines, order and totals as loading each one by itself.
-    bool loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool withItems, bool withTotals, QString& error);
+    // Fields::Listed reads only the columns lists, their exports and the totals need (see
+    // Document::listedTable and DocumentItem::listedTable); every other field keeps the value
+    // of a new document or line.
+    enum class Fields { All, Listed };
+    bool loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool withItems, bool withTotals, QString& error,
+                   Fields fields = Fields::All);
 
     void addFilter(int subtype) override { filter.append(subtype); }
     void clearFilter() override { filter.clear(); }

@@ -115,8 +115,12 @@ public:
     static QString remarkInsertStatement();
 
     static const SqlTable<DocumentItem>& table();
+    // The columns lists, exports and totals use: key, header, item code, name, quantity, unit,
+    // price, VAT rate and discount.
+    static const SqlTable<DocumentItem>& listedTable();
 
 private:
+    static SqlTable<DocumentItem> describeTable(bool listedOnly);
     struct Data
     {
         int headerId = 0;

@@ -126,7 +126,7 @@ void DocumentSearchDlg::fillResultTable()
             ids << heads.at(i).values[Id].toInt();
         DocumentList documents;
         QString error;
-        if (!documents.loadByIds(mainDatabase(), ids, true, true, error)) {
+        if (!documents.loadByIds(mainDatabase(), ids, true, true, error, DocumentList::Fields::Listed)) {
             critical(tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + error);
             break;
         }
