@@ -32,7 +32,11 @@ struct Head
 
 QString dateText(const QVariant& value)
 {
-    return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate date = value.toDate();
+    // The ISO form is the same text for these years and needs no format to be parsed per cell.
+    if (date.year() >= 1 && date.year() <= 9999)
+        return date.toString(Qt::ISODate);
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 }
 
