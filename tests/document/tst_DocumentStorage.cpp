@@ -440,14 +440,26 @@ private Q_SLOTS:
         QCOMPARE(list.at(2).grossTotal(), list.at(0).grossTotal());
     }
 
-    // The listed load reads what lists and their exports show, the same as a whole load, with
-    // the same lines in the same order and the same totals; the rest keeps a new record's values.
-    void listedLoad_data() { addDriverRows(); }
+    // A lighter load reads what lists and their exports show, or what the shown amounts need,
+    // the same as a whole load, with the same lines in the same order and the same totals; the
+    // rest keeps a new record's values.
+    void listedLoad_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("fields");
+        const QStringList drivers = TestDatabase::drivers();
+        for (const QString& driver : drivers) {
+            QTest::addRow("%s listed", qPrintable(driver)) << driver << int(TB::DocumentFields::Listed);
+            QTest::addRow("%s amounts", qPrintable(driver)) << driver << int(TB::DocumentFields::Amounts);
+        }
+    }
     void listedLoad()
     {
         QFETCH(QString, driver);
+        QFETCH(int, fields);
         if (!Docs::useDatabase(driver))
             return;
+        const bool texts = fields == int(TB::DocumentFields::Listed);
         QList<int> ids;
         for (int i = 0; i < 4; ++i) {
             Document document = Docs::invoice(1 + i);
@@ -466,7 +478,7 @@ private Q_SLOTS:
 
         TB::DocumentList list;
         QString error;
-        QVERIFY2(list.loadByIds(Docs::db(), ids, true, true, error, TB::DocumentList::Fields::Listed), qPrintable(error));
+        QVERIFY2(list.loadByIds(Docs::db(), ids, true, true, error, TB::DocumentFields(fields)), qPrintable(error));
         QCOMPARE(list.size(), ids.size());
         const Document fresh;
         const DocumentItem freshLine;
@@ -475,7 +487,11 @@ private Q_SLOTS:
             QVERIFY(single.loadFromDB(ids.at(i), true, true, Docs::db(), error));
             const Document& listed = list.at(i);
             QCOMPARE(listed.getId(), ids.at(i));
-            QCOMPARE(listedFields(listed), listedFields(single));
+            QCOMPARE(listed.formatId(), single.formatId());
+            if (texts)
+                QCOMPARE(listedFields(listed), listedFields(single));
+            else
+                QCOMPARE(listed.orderNumber(), fresh.orderNumber());
             QCOMPARE(listed.remark(), fresh.remark());
             QCOMPARE(listed.seller().name, fresh.seller().name);
             QCOMPARE(listed.items().size(), single.items().size());
@@ -484,7 +500,14 @@ private Q_SLOTS:
                 const DocumentItem& whole = single.items().at(l);
                 QCOMPARE(line.getId(), whole.getId());
                 QCOMPARE(line.headerId(), whole.headerId());
-                QCOMPARE(listedLineFields(line), listedLineFields(whole));
+                QCOMPARE(line.quantity(), whole.quantity());
+                QCOMPARE(line.price(), whole.price());
+                QCOMPARE(line.vat().percentage(), whole.vat().percentage());
+                QCOMPARE(line.discountPercent(), whole.discountPercent());
+                if (texts)
+                    QCOMPARE(listedLineFields(line), listedLineFields(whole));
+                else
+                    QVERIFY(line.getName().isEmpty() && line.remarkLines().isEmpty());
                 QCOMPARE(line.netAmount(), whole.netAmount());
                 QCOMPARE(line.vatAmount(), whole.vatAmount());
                 QCOMPARE(line.grossAmount(), whole.grossAmount());
@@ -493,7 +516,8 @@ private Q_SLOTS:
             QCOMPARE(listed.netTotal(), single.netTotal());
             QCOMPARE(listed.vatTotal(), single.vatTotal());
             QCOMPARE(listed.grossTotal(), single.grossTotal());
-            QCOMPARE(listed.numberText(), single.numberText());
+            if (texts)
+                QCOMPARE(listed.numberText(), single.numberText());
         }
         QVERIFY(list.at(0).grossTotal() != 0.0);
     }

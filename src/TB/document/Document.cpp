@@ -171,28 +171,34 @@ QString Document::numberPrefixFor(int type, int subtype)
 
 const SqlTable<Document>& Document::table()
 {
-    static const SqlTable<Document> table = describeTable(false);
-    return table;
+    return tableOf(DocumentFields::All);
 }
 
-const SqlTable<Document>& Document::listedTable()
+const SqlTable<Document>& Document::tableOf(DocumentFields fields)
 {
-    static const SqlTable<Document> table = describeTable(true);
-    return table;
+    static const SqlTable<Document> all = describeTable(DocumentFields::All);
+    static const SqlTable<Document> listed = describeTable(DocumentFields::Listed);
+    static const SqlTable<Document> amounts = describeTable(DocumentFields::Amounts);
+    return fields == DocumentFields::Listed ? listed : fields == DocumentFields::Amounts ? amounts : all;
 }
 
-SqlTable<Document> Document::describeTable(bool listedOnly)
+SqlTable<Document> Document::describeTable(DocumentFields fields)
 {
     using R = Document;
-    // What lists, their exports and the totals show of a header.
+    // What the shown amounts depend on besides the lines.
+    static const char* const forAmounts[] = {"FFORMATUM"};
+    // What lists and their exports show of a header.
     static const char* const listed[] = {"FBIZTIP", "FSTATUS", "FVEVONEV", "FVEVOAZONOSITO", "FKEDVEZMENY", "FFORMATUM",
                                          "FSZEV", "FSZSZAM", "FKIALLDATUM", "FFIZDATUM", "FTELJDATUM", "FFIZMOD", "FTIPUS",
                                          "FMEGRENDELES", "FNYOMTATVA", "FPELDANY", "FVALUTA", "FVALUTAKOD", "FSTORNOSZLA",
                                          "FSTORNOKIALLDATUM", "FSZSZAMELOTAG"};
     SqlTable<R> t(QStringLiteral("TBIZONYLATFEJ"));
-    const auto add = [&t, listedOnly](const QString& name, SqlTable<R>::Read read, SqlTable<R>::Write write) {
-        if (listedOnly && std::none_of(std::begin(listed), std::end(listed),
-                                       [&name](const char* l) { return name == QLatin1String(l); }))
+    const auto among = [](const QString& name, const auto& names) {
+        return std::any_of(std::begin(names), std::end(names), [&name](const char* n) { return name == QLatin1String(n); });
+    };
+    const auto add = [&t, &among, fields](const QString& name, SqlTable<R>::Read read, SqlTable<R>::Write write) {
+        if ((fields == DocumentFields::Listed && !among(name, listed))
+            || (fields == DocumentFields::Amounts && !among(name, forAmounts)))
             return;
         t.column(name, std::move(read), std::move(write));
     };
@@ -371,8 +377,7 @@ bool DocumentList::loadByType(const QSqlDatabase& db, int type, QString& error)
 bool DocumentList::loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool withItems, bool withTotals,
                              QString& error, Fields fields)
 {
-    const bool listed = fields == Fields::Listed;
-    const SqlTable<Document>& table = listed ? Document::listedTable() : Document::table();
+    const SqlTable<Document>& table = Document::tableOf(fields);
     clear();
     error.clear();
     reserve(ids.size());
@@ -414,7 +419,7 @@ bool DocumentList::loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool
         }
         select.finish();
         QHash<int, DocumentItemList> lines;
-        if (withItems && !DocumentItemList::loadForHeaders(db, chunk, lines, error, false, listed))
+        if (withItems && !DocumentItemList::loadForHeaders(db, chunk, lines, error, false, fields))
             return false;
         lastUse.clear();
         for (qsizetype i = 0; i < chunk.size(); ++i)

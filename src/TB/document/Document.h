@@ -333,10 +333,9 @@ private:
     void normaliseExchangeRate();
     void rememberStored();
     void readHeader(const QSqlQuery& query);
-    // The header columns lists and their exports show (numbers, dates, customer name, payment,
-    // currency, format, kind, state, storno, copies).
-    static const SqlTable<Document>& listedTable();
-    static SqlTable<Document> describeTable(bool listedOnly);
+    // The header columns a bulk load of the given extent reads (table() for All).
+    static const SqlTable<Document>& tableOf(DocumentFields fields);
+    static SqlTable<Document> describeTable(DocumentFields fields);
     // Takes the stored print count, which other workstations may have changed too.
     void readPrintedCount(const QSqlDatabase& db);
 
@@ -399,10 +398,9 @@ public:
     // The documents of the ids in the order given (ids without a row are left out), read in
     // chunks of at most DocumentItemList::maxIdsPerStatement ids: two statements per chunk,
     // with the same lines, order and totals as loading each one by itself.
-    // Fields::Listed reads only the columns lists, their exports and the totals need (see
-    // Document::listedTable and DocumentItem::listedTable); every other field keeps the value
-    // of a new document or line.
-    enum class Fields { All, Listed };
+    // Less than Fields::All reads only what lists and their exports show, or what the shown
+    // amounts need (see DocumentFields); the totals are the same.
+    using Fields = DocumentFields;
     bool loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool withItems, bool withTotals, QString& error,
                    Fields fields = Fields::All);
 

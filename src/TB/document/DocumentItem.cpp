@@ -131,29 +131,35 @@ double DocumentItem::effectiveExchangeRateDivisor() const
 
 const SqlTable<DocumentItem>& DocumentItem::table()
 {
-    static const SqlTable<DocumentItem> table = describeTable(false);
-    return table;
+    return tableOf(DocumentFields::All);
 }
 
-const SqlTable<DocumentItem>& DocumentItem::listedTable()
+const SqlTable<DocumentItem>& DocumentItem::tableOf(DocumentFields fields)
 {
-    static const SqlTable<DocumentItem> table = describeTable(true);
-    return table;
+    static const SqlTable<DocumentItem> all = describeTable(DocumentFields::All);
+    static const SqlTable<DocumentItem> listed = describeTable(DocumentFields::Listed);
+    static const SqlTable<DocumentItem> amounts = describeTable(DocumentFields::Amounts);
+    return fields == DocumentFields::Listed ? listed : fields == DocumentFields::Amounts ? amounts : all;
 }
 
-SqlTable<DocumentItem> DocumentItem::describeTable(bool listedOnly)
+SqlTable<DocumentItem> DocumentItem::describeTable(DocumentFields fields)
 {
     using R = DocumentItem;
+    const bool listedOnly = fields != DocumentFields::All;
+    const bool texts = fields != DocumentFields::Amounts;
     SqlTable<R> t(QStringLiteral("TBIZONYLATTETEL"));
     t.generatedKey(QStringLiteral("FAZONOSITO"), &R::getId, &R::setId)
-        .column(QStringLiteral("FBIZONYLATFEJ"), &R::headerId, &R::setHeaderId)
-        .column(QStringLiteral("FTETELKOD"), &R::itemCode, &R::setItemCode);
+        .column(QStringLiteral("FBIZONYLATFEJ"), &R::headerId, &R::setHeaderId);
+    if (texts)
+        t.column(QStringLiteral("FTETELKOD"), &R::itemCode, &R::setItemCode);
     if (!listedOnly)
         t.column(QStringLiteral("FITJSZ"), &R::statisticalCode, &R::setStatisticalCode);
-    t.column(QStringLiteral("FNEV"), &R::getName, &R::setName)
-        .column(QStringLiteral("FMENNY"), &R::quantity, &R::setQuantity)
-        .column(QStringLiteral("FEGYSEG"), &R::unit, &R::setUnit)
-        .column(QStringLiteral("FEGYSEGAR"), &R::price, &R::setPrice)
+    if (texts)
+        t.column(QStringLiteral("FNEV"), &R::getName, &R::setName);
+    t.column(QStringLiteral("FMENNY"), &R::quantity, &R::setQuantity);
+    if (texts)
+        t.column(QStringLiteral("FEGYSEG"), &R::unit, &R::setUnit);
+    t.column(QStringLiteral("FEGYSEGAR"), &R::price, &R::setPrice)
         .column(
             QStringLiteral("FAFA"), [](const R& r) { return QVariant(r.d.vat.percentage()); },
             [](R& r, const QVariant& v) { r.d.vat.setPercentage(v.toDouble()); });

@@ -42,12 +42,16 @@ QString qualifiedColumns(const SqlTable<DocumentItem>& table)
 // One statement per chunk: the lines with their remark rows joined (a line without remarks
 // comes once, with a null remark key), the ids bound one by one.
 bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vats,
-               QHash<int, DocumentItemList>& lines, QString& error, bool asNew, bool listedOnly)
+               QHash<int, DocumentItemList>& lines, QString& error, bool asNew, DocumentFields fields)
 {
-    static const QString allColumns = qualifiedColumns(DocumentItem::table());
-    static const QString listedColumns = qualifiedColumns(DocumentItem::listedTable());
-    const SqlTable<DocumentItem>& table = listedOnly ? DocumentItem::listedTable() : DocumentItem::table();
-    const QString& columns = listedOnly ? listedColumns : allColumns;
+    static const QString allColumns = qualifiedColumns(DocumentItem::tableOf(DocumentFields::All));
+    static const QString listedColumns = qualifiedColumns(DocumentItem::tableOf(DocumentFields::Listed));
+    static const QString amountColumns = qualifiedColumns(DocumentItem::tableOf(DocumentFields::Amounts));
+    const SqlTable<DocumentItem>& table = DocumentItem::tableOf(fields);
+    const QString& columns = fields == DocumentFields::Listed  ? listedColumns
+                             : fields == DocumentFields::Amounts ? amountColumns
+                                                                 : allColumns;
+    const bool remarks = fields != DocumentFields::Amounts;
     QString marks;
     marks.reserve(2 * ids.size());
     for (qsizetype i = 0; i < ids.size(); ++i)
@@ -56,9 +60,12 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
     select.setForwardOnly(true);
     select.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     const QString text = QStringLiteral("SELECT ") + columns
-                         + QStringLiteral(",M.FAZONOSITO,M.FSOR FROM TBIZONYLATTETEL L LEFT JOIN TBIZTETELMEGJEGYZ M"
-                                          " ON M.FBIZONYLATTETEL = L.FAZONOSITO WHERE L.FBIZONYLATFEJ IN (")
-                         + marks + QStringLiteral(") ORDER BY L.FAFA DESC, L.FAZONOSITO ASC, M.FAZONOSITO ASC");
+                         + (remarks ? QStringLiteral(",M.FAZONOSITO,M.FSOR FROM TBIZONYLATTETEL L LEFT JOIN TBIZTETELMEGJEGYZ M"
+                                                     " ON M.FBIZONYLATTETEL = L.FAZONOSITO")
+                                    : QStringLiteral(" FROM TBIZONYLATTETEL L"))
+                         + QStringLiteral(" WHERE L.FBIZONYLATFEJ IN (") + marks
+                         + (remarks ? QStringLiteral(") ORDER BY L.FAFA DESC, L.FAZONOSITO ASC, M.FAZONOSITO ASC")
+                                    : QStringLiteral(") ORDER BY L.FAFA DESC, L.FAZONOSITO ASC"));
     bool executed = select.prepare(text);
     if (executed) {
         for (int id : ids)
@@ -88,11 +95,11 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
             }
             line = &list->emplaceBack();
             table.readRow(select, *line);
-            if (!listedOnly)
+            if (fields == DocumentFields::All)
                 takeExemption(*line, vats);
             lineId = id;
         }
-        if (!select.isNull(remarkKey))
+        if (remarks && !select.isNull(remarkKey))
             line->remarkLines().append(select.value(remarkKey + 1).toString());
     }
     if (asNew)
@@ -119,12 +126,12 @@ bool DocumentItemList::loadFromDB(const QSqlDatabase& db, QString& error, bool a
 }
 
 bool DocumentItemList::loadForHeaders(const QSqlDatabase& db, const QList<int>& headerIds,
-                                      QHash<int, DocumentItemList>& lines, QString& error, bool asNew, bool listedOnly)
+                                      QHash<int, DocumentItemList>& lines, QString& error, bool asNew, DocumentFields fields)
 {
     error.clear();
     const std::shared_ptr<const VatList> vats = vatListSnapshot();
     for (int start = 0; start < headerIds.size(); start += maxIdsPerStatement)
-        if (!loadChunk(db, headerIds.mid(start, maxIdsPerStatement), *vats, lines, error, asNew, listedOnly))
+        if (!loadChunk(db, headerIds.mid(start, maxIdsPerStatement), *vats, lines, error, asNew, fields))
             return false;
     for (DocumentItemList& list : lines)
         list.vats = vats;

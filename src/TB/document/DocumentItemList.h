@@ -33,10 +33,11 @@ public:
     // The stored lines of many documents at once, grouped by header id: one statement (lines
     // with their remark rows) per chunk of at most maxIdsPerStatement headers, with the order
     // and values of loadFromDB.
-    // listedOnly reads the columns of DocumentItem::listedTable (no VAT id, so no exemption).
+    // Less than All reads the columns of DocumentItem::tableOf (no VAT id, so no exemption);
+    // Amounts reads no remark lines either.
     static bool loadForHeaders(const QSqlDatabase& db, const QList<int>& headerIds,
                                QHash<int, DocumentItemList>& lines, QString& error, bool asNew = false,
-                               bool listedOnly = false);
+                               DocumentFields fields = DocumentFields::All);
 
     // Writes every line as a new row of headerId with its remark rows (the document's save
     // has deleted the old ones). Each line takes the id of its new row.
