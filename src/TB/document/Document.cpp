@@ -1,4 +1,5 @@
 #include "TB/document/Document.h"
+#include "TB/document/IdListQuery.h"
 
 #include "TB/foundation/Money.h"
 #include "TB/foundation/DBConnection.h"
@@ -389,21 +390,8 @@ bool DocumentList::loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool
     QHash<int, qsizetype> lastUse; // id -> its last position in the chunk, where it is moved
     for (qsizetype start = 0; start < ids.size(); start += DocumentItemList::maxIdsPerStatement) {
         const QList<int> chunk = ids.mid(start, DocumentItemList::maxIdsPerStatement);
-        QString marks;
-        marks.reserve(2 * chunk.size());
-        for (qsizetype i = 0; i < chunk.size(); ++i)
-            marks += i ? QLatin1String(",?") : QLatin1String("?");
         QSqlQuery select(db);
-        select.setForwardOnly(true);
-        select.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        bool executed =
-            select.prepare(table.selectStatement(QStringLiteral("WHERE FAZONOSITO IN (") + marks + QLatin1Char(')')));
-        if (executed) {
-            for (int id : chunk)
-                select.addBindValue(id);
-            executed = select.exec();
-        }
-        if (!executed) {
+        if (!execForIds(select, table.selectStatement(QStringLiteral("WHERE FAZONOSITO IN")), chunk, QString())) {
             error = Statement::describe(select.lastError());
             return false;
         }

@@ -1,4 +1,5 @@
 #include "TB/document/DocumentItemList.h"
+#include "TB/document/IdListQuery.h"
 
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
@@ -52,27 +53,15 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
                              : fields == DocumentFields::Amounts ? amountColumns
                                                                  : allColumns;
     const bool remarks = fields != DocumentFields::Amounts;
-    QString marks;
-    marks.reserve(2 * ids.size());
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        marks += i ? QLatin1String(",?") : QLatin1String("?");
     QSqlQuery select(db);
-    select.setForwardOnly(true);
-    select.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    const QString text = QStringLiteral("SELECT ") + columns
+    const QString head = QStringLiteral("SELECT ") + columns
                          + (remarks ? QStringLiteral(",M.FAZONOSITO,M.FSOR FROM TBIZONYLATTETEL L LEFT JOIN TBIZTETELMEGJEGYZ M"
                                                      " ON M.FBIZONYLATTETEL = L.FAZONOSITO")
                                     : QStringLiteral(" FROM TBIZONYLATTETEL L"))
-                         + QStringLiteral(" WHERE L.FBIZONYLATFEJ IN (") + marks
-                         + (remarks ? QStringLiteral(") ORDER BY L.FAFA DESC, L.FAZONOSITO ASC, M.FAZONOSITO ASC")
-                                    : QStringLiteral(") ORDER BY L.FAFA DESC, L.FAZONOSITO ASC"));
-    bool executed = select.prepare(text);
-    if (executed) {
-        for (int id : ids)
-            select.addBindValue(id);
-        executed = select.exec();
-    }
-    if (!executed) {
+                         + QStringLiteral(" WHERE L.FBIZONYLATFEJ IN");
+    const QString tail = remarks ? QStringLiteral(" ORDER BY L.FAFA DESC, L.FAZONOSITO ASC, M.FAZONOSITO ASC")
+                                 : QStringLiteral(" ORDER BY L.FAFA DESC, L.FAZONOSITO ASC");
+    if (!execForIds(select, head, ids, tail)) {
         error = QCoreApplication::translate("DocumentItemList", "There are no document item with for the specified header")
                 + QLatin1Char('\n') + Statement::describe(select.lastError());
         return false;
