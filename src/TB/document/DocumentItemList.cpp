@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 
 namespace TB {
 
@@ -58,10 +59,13 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
                          + (remarks ? QStringLiteral(",M.FAZONOSITO,M.FSOR FROM TBIZONYLATTETEL L LEFT JOIN TBIZTETELMEGJEGYZ M"
                                                      " ON M.FBIZONYLATTETEL = L.FAZONOSITO")
                                     : QStringLiteral(" FROM TBIZONYLATTETEL L"))
-                         + QStringLiteral(" WHERE L.FBIZONYLATFEJ IN");
+                         + QStringLiteral(" WHERE L.FBIZONYLATFEJ >= ? AND L.FBIZONYLATFEJ <= ? AND L.FBIZONYLATFEJ IN");
     const QString tail = remarks ? QStringLiteral(" ORDER BY L.FAFA DESC, L.FAZONOSITO ASC, M.FAZONOSITO ASC")
                                  : QStringLiteral(" ORDER BY L.FAFA DESC, L.FAZONOSITO ASC");
-    if (!execForIds(select, head, ids, tail)) {
+    // The bounds select nothing the list does not; they keep PostgreSQL on the index where a
+    // freshly filled table has no statistics yet and a long list alone is planned as a full scan.
+    const auto [lowest, highest] = std::minmax_element(ids.cbegin(), ids.cend());
+    if (!execForIds(select, head, ids, tail, {*lowest, *highest})) {
         error = QCoreApplication::translate("DocumentItemList", "There are no document item with for the specified header")
                 + QLatin1Char('\n') + Statement::describe(select.lastError());
         return false;
