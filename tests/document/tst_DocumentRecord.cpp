@@ -8,13 +8,39 @@
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 using TB::Document;
 using TB::DocumentItem;
+
+namespace {
+// Rounding by the text round trip alone: every value cut to 15 significant digits, then rounded.
+double roundedThroughText(int decimals, double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double factor = std::pow(10.0, qMax(decimals, 0));
+    double scaled = value * factor;
+    if (scaled != 0.0 && std::fabs(scaled) < 1e15) {
+        char text[32];
+        const auto printed = std::to_chars(text, text + sizeof text, scaled, std::chars_format::general, 15);
+        std::from_chars(text, printed.ptr, scaled);
+    }
+    const double rounded = std::round(scaled) / factor;
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
+// Both the same double, the sign of a zero included.
+bool sameDouble(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+}
+}
 
 // Money arithmetic, lines, numbers and the record itself, without a database.
 class DocumentRecordTest : public QObject
@@ -55,6 +81,77 @@ private Q_SLOTS:
         QVERIFY(!std::signbit(result) || rounded < 0);
         if (decimals == 2)
             QCOMPARE(TB::round2(value), rounded);
+    }
+
+    // Around each value (a few steps of the last binary digit either way) and across a sweep,
+    // rounding gives what the text round trip gives.
+    void roundToEqualsTextRoundTrip_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("sweep"); // 0: none; n: n values of the sweep's kind after the value
+        QTest::newRow("1.005") << 2 << 1.005 << 0;
+        QTest::newRow("2.675") << 2 << 2.675 << 0;
+        QTest::newRow("0.285") << 2 << 0.285 << 0;
+        QTest::newRow("negative 1.005") << 2 << -1.005 << 0;
+        QTest::newRow("1.0049999999999999") << 2 << 1.0049999999999999 << 0;
+        QTest::newRow("exact half cent") << 2 << 0.125 << 0;
+        QTest::newRow("whole half") << 0 << 2.5 << 0;
+        QTest::newRow("product of a price") << 2 << 10.005 * 3 << 0;
+        QTest::newRow("VAT of a net") << 2 << 0.27 * 3.33 << 0;
+        QTest::newRow("large half cent") << 2 << 123456789.125 << 0;
+        QTest::newRow("below 1e13 scaled") << 2 << 99999999999.995 << 0;
+        QTest::newRow("1e13 scaled") << 2 << 100000000000.005 << 0;
+        QTest::newRow("1e14 scaled half") << 0 << 100000000000000.5 << 0;
+        QTest::newRow("below 1e15 scaled") << 0 << 999999999999999.5 << 0;
+        QTest::newRow("1e15 scaled") << 0 << 1e15 + 0.5 << 0;
+        QTest::newRow("beyond 15 digits") << 2 << 1e20 << 0;
+        QTest::newRow("tiny") << 2 << 1e-300 << 0;
+        QTest::newRow("smallest") << 2 << std::numeric_limits<double>::denorm_min() << 0;
+        QTest::newRow("negative to zero") << 2 << -0.004999999999 << 0;
+        QTest::newRow("negative zero") << 2 << -0.0 << 0;
+        QTest::newRow("three decimals") << 3 << 1.0005 << 0;
+        QTest::newRow("six decimals") << 6 << 0.0000125 << 0;
+        QTest::newRow("negative decimals") << -2 << 12.5 << 0;
+        QTest::newRow("23 decimals") << 23 << 1.5e-23 << 0;
+        QTest::newRow("thousandths to 1000") << 2 << 0.0 << 1000000;
+        QTest::newRow("thousandths of large amounts") << 2 << 987654321.0 << 200000;
+        QTest::newRow("random products of price and quantity") << 2 << 1.0 << 300000;
+    }
+    void roundToEqualsTextRoundTrip()
+    {
+        QFETCH(int, decimals);
+        QFETCH(double, value);
+        QFETCH(int, sweep);
+        const auto check = [decimals](double x) {
+            const double fast = TB::roundTo(decimals, x);
+            const double reference = roundedThroughText(decimals, x);
+            if (sameDouble(fast, reference) && sameDouble(TB::roundTo(decimals, -x), roundedThroughText(decimals, -x)))
+                return true;
+            qWarning("roundTo(%d, %.17g) is %.17g, the text round trip gives %.17g", decimals, x, fast, reference);
+            return false;
+        };
+        int mismatches = 0;
+        double below = value;
+        double above = value;
+        for (int step = 0; step < 64; ++step) {
+            mismatches += !check(below);
+            mismatches += !check(above);
+            below = std::nextafter(below, -std::numeric_limits<double>::infinity());
+            above = std::nextafter(above, std::numeric_limits<double>::infinity());
+        }
+        if (QByteArray(QTest::currentDataTag()).startsWith("random")) {
+            QRandomGenerator random(20240305);
+            for (int i = 0; i < sweep; ++i) {
+                const double price = double(random.bounded(1, 10000000)) / 1000.0;
+                const double quantity = double(random.bounded(-100000, 100000)) / 100.0;
+                mismatches += !check(price * quantity * (1.0 - double(random.bounded(0, 100)) / 100.0));
+            }
+        } else {
+            for (int i = 1; i <= sweep && mismatches < 10; ++i)
+                mismatches += !check(value + double(i) / 1000.0);
+        }
+        QCOMPARE(mismatches, 0);
     }
 
     void notFinite()

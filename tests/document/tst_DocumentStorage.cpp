@@ -53,6 +53,30 @@ QStringList lineFields(const DocumentItem& item)
             item.remarkLines().join(QLatin1Char('/'))};
 }
 
+// What lists and their exports show of a header and of a line.
+QStringList listedFields(const Document& d)
+{
+    const auto date = [](const QDate& value) { return value.isValid() ? value.toString(Qt::ISODate) : QStringLiteral("null"); };
+    return {QString::number(d.getId()), QString::number(d.type()), QString::number(d.subtype()), QString::number(d.state()),
+            QString::number(d.serialNumber()), QString::number(d.year()), d.numberPrefix(), QString::number(d.formatId()),
+            QString::number(d.exchangeRate(), 'g', 17), date(d.issueDate()), date(d.paymentDueDate()),
+            date(d.fulfilmentDate()), date(d.stornoDate()), d.paymentMethod(), d.orderNumber(), d.currency(),
+            d.currencyCode(), QString::number(d.stornoReference()), QString::number(d.printedCount()),
+            QString::number(d.copies()), d.customer().name, QString::number(d.customer().id)};
+}
+
+QStringList listedLineFields(const DocumentItem& item)
+{
+    return {item.getName(),
+            item.itemCode(),
+            QString::number(item.quantity(), 'g', 17),
+            item.unit(),
+            QString::number(item.price(), 'g', 17),
+            QString::number(item.vat().percentage(), 'g', 17),
+            QString::number(item.discountPercent(), 'g', 17),
+            item.remarkLines().join(QLatin1Char('/'))};
+}
+
 // What a line reads of an article of the item master.
 struct Article
 {
@@ -389,13 +413,113 @@ private Q_SLOTS:
             QVERIFY(single.loadFromDB(order.at(i), true, true, Docs::db(), error));
             QCOMPARE(list.at(i).getId(), order.at(i));
             QCOMPARE(storedFields(list.at(i)), storedFields(single));
+            QCOMPARE(list.at(i).savedAt(), single.savedAt());
+            QCOMPARE(list.at(i).getValue(), single.getValue());
+            QCOMPARE(list.at(i).getText(), single.getText());
+            QCOMPARE(list.at(i).userId(), single.userId());
+            QCOMPARE(list.at(i).items().headerId(), single.items().headerId());
             QCOMPARE(list.at(i).items().size(), single.items().size());
             for (int l = 0; l < single.items().size(); ++l) {
                 QCOMPARE(list.at(i).items().at(l).getId(), single.items().at(l).getId());
+                QCOMPARE(list.at(i).items().at(l).headerId(), single.items().at(l).headerId());
                 QCOMPARE(lineFields(list.at(i).items().at(l)), lineFields(single.items().at(l)));
+                QCOMPARE(list.at(i).items().at(l).getValue(), single.items().at(l).getValue());
+                QCOMPARE(list.at(i).items().at(l).getText(), single.items().at(l).getText());
             }
+            QCOMPARE(list.at(i).netTotal(), single.netTotal());
+            QCOMPARE(list.at(i).vatTotal(), single.vatTotal());
             QCOMPARE(list.at(i).grossTotal(), single.grossTotal());
         }
+        // An id given twice comes twice, whole both times.
+        QVERIFY2(list.loadByIds(Docs::db(), {saved.at(0).getId(), saved.at(1).getId(), saved.at(0).getId()}, true, true,
+                                error),
+                 qPrintable(error));
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(storedFields(list.at(2)), storedFields(list.at(0)));
+        QCOMPARE(lineFields(list.at(2).items().at(0)), lineFields(list.at(0).items().at(0)));
+        QCOMPARE(list.at(2).grossTotal(), list.at(0).grossTotal());
+    }
+
+    // A lighter load reads what lists and their exports show, or what the shown amounts need,
+    // the same as a whole load, with the same lines in the same order and the same totals; the
+    // rest keeps a new record's values.
+    void listedLoad_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("fields");
+        const QStringList drivers = TestDatabase::drivers();
+        for (const QString& driver : drivers) {
+            QTest::addRow("%s listed", qPrintable(driver)) << driver << int(TB::DocumentFields::Listed);
+            QTest::addRow("%s amounts", qPrintable(driver)) << driver << int(TB::DocumentFields::Amounts);
+        }
+    }
+    void listedLoad()
+    {
+        QFETCH(QString, driver);
+        QFETCH(int, fields);
+        if (!Docs::useDatabase(driver))
+            return;
+        const bool texts = fields == int(TB::DocumentFields::Listed);
+        QList<int> ids;
+        for (int i = 0; i < 4; ++i) {
+            Document document = Docs::invoice(1 + i);
+            document.setOrderNumber(QStringLiteral("R-%1").arg(i));
+            document.setRemark(QStringLiteral("not listed"));
+            document.items()[0].setPrice(10.005 * (i + 1));
+            document.items()[0].setDiscountPercent(12.5);
+            document.items()[0].setRemarkLines({QStringLiteral("első %1").arg(i), QString(), QStringLiteral("harmadik")});
+            document.items().append(Docs::line(QStringLiteral("Mentes"), 99.99, -2, 0, Docs::exemptRateId()));
+            QVERIFY(Docs::save(document, i == 3));
+            ids.prepend(document.getId());
+        }
+        Document note = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
+        QVERIFY(Docs::save(note));
+        ids.insert(2, note.getId());
+
+        TB::DocumentList list;
+        QString error;
+        QVERIFY2(list.loadByIds(Docs::db(), ids, true, true, error, TB::DocumentFields(fields)), qPrintable(error));
+        QCOMPARE(list.size(), ids.size());
+        const Document fresh;
+        const DocumentItem freshLine;
+        for (int i = 0; i < ids.size(); ++i) {
+            Document single;
+            QVERIFY(single.loadFromDB(ids.at(i), true, true, Docs::db(), error));
+            const Document& listed = list.at(i);
+            QCOMPARE(listed.getId(), ids.at(i));
+            QCOMPARE(listed.formatId(), single.formatId());
+            if (texts)
+                QCOMPARE(listedFields(listed), listedFields(single));
+            else
+                QCOMPARE(listed.orderNumber(), fresh.orderNumber());
+            QCOMPARE(listed.remark(), fresh.remark());
+            QCOMPARE(listed.seller().name, fresh.seller().name);
+            QCOMPARE(listed.items().size(), single.items().size());
+            for (int l = 0; l < single.items().size(); ++l) {
+                const DocumentItem& line = listed.items().at(l);
+                const DocumentItem& whole = single.items().at(l);
+                QCOMPARE(line.getId(), whole.getId());
+                QCOMPARE(line.headerId(), whole.headerId());
+                QCOMPARE(line.quantity(), whole.quantity());
+                QCOMPARE(line.price(), whole.price());
+                QCOMPARE(line.vat().percentage(), whole.vat().percentage());
+                QCOMPARE(line.discountPercent(), whole.discountPercent());
+                if (texts)
+                    QCOMPARE(listedLineFields(line), listedLineFields(whole));
+                else
+                    QVERIFY(line.getName().isEmpty() && line.remarkLines().isEmpty());
+                QCOMPARE(line.netAmount(), whole.netAmount());
+                QCOMPARE(line.vatAmount(), whole.vatAmount());
+                QCOMPARE(line.grossAmount(), whole.grossAmount());
+                QCOMPARE(line.vat().getName(), freshLine.vat().getName());
+            }
+            QCOMPARE(listed.netTotal(), single.netTotal());
+            QCOMPARE(listed.vatTotal(), single.vatTotal());
+            QCOMPARE(listed.grossTotal(), single.grossTotal());
+            if (texts)
+                QCOMPARE(listed.numberText(), single.numberText());
+        }
+        QVERIFY(list.at(0).grossTotal() != 0.0);
     }
 
     // Days compared as bound dates, half-open: the first and the last day both count, also

@@ -49,6 +49,10 @@ private Q_SLOTS:
         QTest::newRow("below a cent") << -0.004 << "0.00";
         QTest::newRow("zero") << 0.0 << "0.00";
         QTest::newRow("large") << 123456789.125 << "123456789.13";
+        QTest::newRow("cents below ten") << 0.05 << "0.05";
+        QTest::newRow("negative cents below ten") << -0.07 << "-0.07";
+        QTest::newRow("tenths") << 10.1 << "10.10";
+        QTest::newRow("beyond 32 bits of cents") << 98765432109876.5 << "98765432109876.50";
     }
     void money()
     {

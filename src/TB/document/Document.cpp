@@ -1,4 +1,5 @@
 #include "TB/document/Document.h"
+#include "TB/document/IdListQuery.h"
 
 #include "TB/foundation/Money.h"
 #include "TB/foundation/DBConnection.h"
@@ -9,6 +10,10 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <algorithm>
+#include <iterator>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace TB {
 
@@ -70,6 +75,23 @@ Document::Document(const Document& other) : KM::TAbstractID<int, QString>(other)
 {
     value = other.value;
     text = other.text;
+}
+
+Document::Document(Document&& other) noexcept : KM::TAbstractID<int, QString>(other), d(std::move(other.d))
+{
+    value = other.value;
+    text = std::move(other.text);
+}
+
+Document& Document::operator=(Document&& other) noexcept
+{
+    if (this != &other) {
+        KM::TAbstractID<int, QString>::operator=(other);
+        value = other.value;
+        text = std::move(other.text);
+        d = std::move(other.d);
+    }
+    return *this;
 }
 
 Document& Document::operator=(const Document& other)
@@ -150,99 +172,125 @@ QString Document::numberPrefixFor(int type, int subtype)
 
 const SqlTable<Document>& Document::table()
 {
-    using R = Document;
-    static const SqlTable<R> table = [] {
-        SqlTable<R> t(QStringLiteral("TBIZONYLATFEJ"));
-        const auto integer = [&t](const char* column, int Data::*field) {
-            t.column(
-                QLatin1String(column), [field](const R& r) { return QVariant(r.d.*field); },
-                [field](R& r, const QVariant& v) { r.d.*field = v.toInt(); });
-        };
-        const auto text = [&t](const char* column, QString Data::*field) {
-            t.column(
-                QLatin1String(column), [field](const R& r) { return QVariant(r.d.*field); },
-                [field](R& r, const QVariant& v) { r.d.*field = v.toString(); });
-        };
-        const auto date = [&t](const char* column, QDate Data::*field) {
-            t.column(
-                QLatin1String(column), [field](const R& r) { return dateValue(r.d.*field); },
-                [field](R& r, const QVariant& v) { r.d.*field = v.toDate(); });
-        };
-        const auto flag = [&t](const char* column, bool Data::*field) {
-            t.column(
-                QLatin1String(column), [field](const R& r) { return QVariant(r.d.*field ? 1 : 0); },
-                [field](R& r, const QVariant& v) { r.d.*field = v.toInt() != 0; });
-        };
-        const auto party = [&t](bool seller) {
-            for (const PartyColumn& c : partyColumns) {
-                const char* column = seller ? c.seller : c.customer;
-                if (!column)
-                    continue;
-                const auto field = c.field;
-                t.column(
-                    QLatin1String(column),
-                    [seller, field](const R& r) { return QVariant((seller ? r.d.seller : r.d.customer).*field); },
-                    [seller, field](R& r, const QVariant& v) { (seller ? r.d.seller : r.d.customer).*field = v.toString(); });
-            }
-        };
+    return tableOf(DocumentFields::All);
+}
 
-        t.generatedKey(QStringLiteral("FAZONOSITO"), &R::getId, &R::setId);
-        integer("FBIZTIP", &Data::type);
-        integer("FSTATUS", &Data::state);
-        party(true);
-        t.column(
-            QStringLiteral("FVEVOAZONOSITO"), [](const R& r) { return QVariant(r.d.customer.id); },
-            [](R& r, const QVariant& v) { r.d.customer.id = idOrNone(v); });
-        party(false);
-        // A rate the row does not hold is the home currency's.
-        t.column(
-            QStringLiteral("FKEDVEZMENY"), [](const R& r) { return QVariant(r.d.exchangeRate); },
-            [](R& r, const QVariant& v) { r.d.exchangeRate = v.isNull() ? 1.0 : v.toDouble(); });
-        t.column(
-            QStringLiteral("FFORMATUM"), [](const R& r) { return QVariant(r.d.formatId); },
-            [](R& r, const QVariant& v) { r.d.formatId = idOrNone(v); });
-        integer("FSZEV", &Data::year);
-        integer("FSZSZAM", &Data::serialNumber);
-        date("FKIALLDATUM", &Data::issueDate);
-        date("FFIZDATUM", &Data::paymentDueDate);
-        date("FTELJDATUM", &Data::fulfilmentDate);
-        text("FFIZMOD", &Data::paymentMethod);
-        integer("FTIPUS", &Data::subtype);
-        // Written with the time of the save, loaded as the time of the last save.
-        t.column(
-            QStringLiteral("FIDO"), [](const R&) { return QVariant(currentDateTime()); },
-            [](R& r, const QVariant& v) {
-                r.d.savedAt = v.toDateTime();
-                r.setValue(r.d.savedAt.isValid() ? r.d.savedAt.toSecsSinceEpoch() : 0);
-            });
-        // Written from userId by bindValues; loaded into the change stamp, not into userId.
-        t.column(QStringLiteral("FUSER"), SqlTable<R>::Read(),
-                 [](R& r, const QVariant& v) { r.setText(v.toString().toStdString()); });
-        text("FMEGJEGYZES", &Data::remark);
-        text("FRENDSZAM", &Data::registrationCode);
-        text("FMEGRENDELES", &Data::orderNumber);
-        text("FHIVATKOZAS", &Data::referenceNumber);
-        integer("FNYOMTATVA", &Data::printedCount);
-        integer("FPELDANY", &Data::copies);
-        text("FVALUTA", &Data::currency);
-        text("FVALUTAKOD", &Data::currencyCode);
-        integer("FSTORNOSZLA", &Data::stornoReference);
-        date("FSTORNOKIALLDATUM", &Data::stornoDate);
-        for (int i = 0; i < spareTextCount; ++i)
-            t.column(
-                QStringLiteral("FSTR%1").arg(i + 1, 2, 10, QLatin1Char('0')),
-                [i](const R& r) { return QVariant(r.d.spareTexts.value(i)); },
-                [i](R& r, const QVariant& v) { r.d.spareTexts[i] = v.toString(); });
-        text("FADOSZABALY", &Data::taxPolicy);
-        flag("FPENZFORGALMIELSZ", &Data::cashAccounting);
-        flag("FELEKTRONIKUSADATSZOLG", &Data::electronicInvoice);
-        text("FSZSZAMELOTAG", &Data::numberPrefix);
-        date("FIDOSZAKKEZDETE", &Data::periodStart);
-        date("FIDOSZAKVEGE", &Data::periodEnd);
-        date("FSZAMVITELITELJESITES", &Data::accountingFulfilmentDate);
-        return t;
-    }();
-    return table;
+const SqlTable<Document>& Document::tableOf(DocumentFields fields)
+{
+    static const SqlTable<Document> all = describeTable(DocumentFields::All);
+    static const SqlTable<Document> listed = describeTable(DocumentFields::Listed);
+    static const SqlTable<Document> amounts = describeTable(DocumentFields::Amounts);
+    return fields == DocumentFields::Listed ? listed : fields == DocumentFields::Amounts ? amounts : all;
+}
+
+SqlTable<Document> Document::describeTable(DocumentFields fields)
+{
+    using R = Document;
+    // What the shown amounts depend on besides the lines.
+    static const char* const forAmounts[] = {"FFORMATUM"};
+    // What lists and their exports show of a header.
+    static const char* const listed[] = {"FBIZTIP", "FSTATUS", "FVEVONEV", "FVEVOAZONOSITO", "FKEDVEZMENY", "FFORMATUM",
+                                         "FSZEV", "FSZSZAM", "FKIALLDATUM", "FFIZDATUM", "FTELJDATUM", "FFIZMOD", "FTIPUS",
+                                         "FMEGRENDELES", "FNYOMTATVA", "FPELDANY", "FVALUTA", "FVALUTAKOD", "FSTORNOSZLA",
+                                         "FSTORNOKIALLDATUM", "FSZSZAMELOTAG"};
+    SqlTable<R> t(QStringLiteral("TBIZONYLATFEJ"));
+    const auto among = [](const QString& name, const auto& names) {
+        return std::any_of(std::begin(names), std::end(names), [&name](const char* n) { return name == QLatin1String(n); });
+    };
+    const auto add = [&t, &among, fields](const QString& name, SqlTable<R>::Read read, SqlTable<R>::Write write) {
+        if ((fields == DocumentFields::Listed && !among(name, listed))
+            || (fields == DocumentFields::Amounts && !among(name, forAmounts)))
+            return;
+        t.column(name, std::move(read), std::move(write));
+    };
+    const auto integer = [&add](const char* column, int Data::*field) {
+        add(
+            QLatin1String(column), [field](const R& r) { return QVariant(r.d.*field); },
+            [field](R& r, const QVariant& v) { r.d.*field = v.toInt(); });
+    };
+    const auto text = [&add](const char* column, QString Data::*field) {
+        add(
+            QLatin1String(column), [field](const R& r) { return QVariant(r.d.*field); },
+            [field](R& r, const QVariant& v) { r.d.*field = v.toString(); });
+    };
+    const auto date = [&add](const char* column, QDate Data::*field) {
+        add(
+            QLatin1String(column), [field](const R& r) { return dateValue(r.d.*field); },
+            [field](R& r, const QVariant& v) { r.d.*field = v.toDate(); });
+    };
+    const auto flag = [&add](const char* column, bool Data::*field) {
+        add(
+            QLatin1String(column), [field](const R& r) { return QVariant(r.d.*field ? 1 : 0); },
+            [field](R& r, const QVariant& v) { r.d.*field = v.toInt() != 0; });
+    };
+    const auto party = [&add](bool seller) {
+        for (const PartyColumn& c : partyColumns) {
+            const char* column = seller ? c.seller : c.customer;
+            if (!column)
+                continue;
+            const auto field = c.field;
+            add(
+                QLatin1String(column),
+                [seller, field](const R& r) { return QVariant((seller ? r.d.seller : r.d.customer).*field); },
+                [seller, field](R& r, const QVariant& v) { (seller ? r.d.seller : r.d.customer).*field = v.toString(); });
+        }
+    };
+
+    t.generatedKey(QStringLiteral("FAZONOSITO"), &R::getId, &R::setId);
+    integer("FBIZTIP", &Data::type);
+    integer("FSTATUS", &Data::state);
+    party(true);
+    add(
+        QStringLiteral("FVEVOAZONOSITO"), [](const R& r) { return QVariant(r.d.customer.id); },
+        [](R& r, const QVariant& v) { r.d.customer.id = idOrNone(v); });
+    party(false);
+    // A rate the row does not hold is the home currency's.
+    add(
+        QStringLiteral("FKEDVEZMENY"), [](const R& r) { return QVariant(r.d.exchangeRate); },
+        [](R& r, const QVariant& v) { r.d.exchangeRate = v.isNull() ? 1.0 : v.toDouble(); });
+    add(
+        QStringLiteral("FFORMATUM"), [](const R& r) { return QVariant(r.d.formatId); },
+        [](R& r, const QVariant& v) { r.d.formatId = idOrNone(v); });
+    integer("FSZEV", &Data::year);
+    integer("FSZSZAM", &Data::serialNumber);
+    date("FKIALLDATUM", &Data::issueDate);
+    date("FFIZDATUM", &Data::paymentDueDate);
+    date("FTELJDATUM", &Data::fulfilmentDate);
+    text("FFIZMOD", &Data::paymentMethod);
+    integer("FTIPUS", &Data::subtype);
+    // Written with the time of the save, loaded as the time of the last save.
+    add(
+        QStringLiteral("FIDO"), [](const R&) { return QVariant(currentDateTime()); },
+        [](R& r, const QVariant& v) {
+            r.d.savedAt = v.toDateTime();
+            r.setValue(r.d.savedAt.isValid() ? r.d.savedAt.toSecsSinceEpoch() : 0);
+        });
+    // Written from userId by bindValues; loaded into the change stamp, not into userId.
+    add(QStringLiteral("FUSER"), SqlTable<R>::Read(),
+        [](R& r, const QVariant& v) { r.setText(v.toString().toStdString()); });
+    text("FMEGJEGYZES", &Data::remark);
+    text("FRENDSZAM", &Data::registrationCode);
+    text("FMEGRENDELES", &Data::orderNumber);
+    text("FHIVATKOZAS", &Data::referenceNumber);
+    integer("FNYOMTATVA", &Data::printedCount);
+    integer("FPELDANY", &Data::copies);
+    text("FVALUTA", &Data::currency);
+    text("FVALUTAKOD", &Data::currencyCode);
+    integer("FSTORNOSZLA", &Data::stornoReference);
+    date("FSTORNOKIALLDATUM", &Data::stornoDate);
+    for (int i = 0; i < spareTextCount; ++i)
+        add(
+            QStringLiteral("FSTR%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+            [i](const R& r) { return QVariant(r.d.spareTexts.value(i)); },
+            [i](R& r, const QVariant& v) { r.d.spareTexts[i] = v.toString(); });
+    text("FADOSZABALY", &Data::taxPolicy);
+    flag("FPENZFORGALMIELSZ", &Data::cashAccounting);
+    flag("FELEKTRONIKUSADATSZOLG", &Data::electronicInvoice);
+    text("FSZSZAMELOTAG", &Data::numberPrefix);
+    date("FIDOSZAKKEZDETE", &Data::periodStart);
+    date("FIDOSZAKVEGE", &Data::periodEnd);
+    date("FSZAMVITELITELJESITES", &Data::accountingFulfilmentDate);
+    return t;
 }
 
 void Document::bindValues(Statement& statement, bool withId) const
@@ -328,42 +376,57 @@ bool DocumentList::loadByType(const QSqlDatabase& db, int type, QString& error)
 }
 
 bool DocumentList::loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool withItems, bool withTotals,
-                             QString& error)
+                             QString& error, Fields fields)
 {
+    const SqlTable<Document>& table = Document::tableOf(fields);
     clear();
     error.clear();
-    for (int start = 0; start < ids.size(); start += DocumentItemList::maxIdsPerStatement) {
+    reserve(ids.size());
+    // Every header starts as a new document does: the user and the line list's VAT snapshot
+    // are taken once, not per row.
+    const Document blank;
+    QList<Document> headers;
+    QHash<int, qsizetype> found; // id -> index in headers
+    QHash<int, qsizetype> lastUse; // id -> its last position in the chunk, where it is moved
+    for (qsizetype start = 0; start < ids.size(); start += DocumentItemList::maxIdsPerStatement) {
         const QList<int> chunk = ids.mid(start, DocumentItemList::maxIdsPerStatement);
-        QStringList names;
-        for (int i = 0; i < chunk.size(); ++i)
-            names << QStringLiteral(":H%1").arg(i);
-        Statement select(db, Document::table().selectStatement(QStringLiteral("WHERE FAZONOSITO IN (")
-                                                               + names.join(QLatin1Char(',')) + QLatin1Char(')')));
-        select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        for (int i = 0; i < chunk.size(); ++i)
-            select.bind(names.at(i), chunk.at(i));
-        if (!select.exec(error))
+        QSqlQuery select(db);
+        if (!execForIds(select, table.selectStatement(QStringLiteral("WHERE FAZONOSITO IN")), chunk, QString())) {
+            error = Statement::describe(select.lastError());
             return false;
-        QHash<int, Document> headers;
+        }
+        headers.clear();
+        headers.reserve(chunk.size());
+        found.clear();
         while (select.next()) {
-            Document document;
-            document.readHeader(select.sqlQuery());
-            headers.insert(document.getId(), document);
+            Document& document = headers.emplaceBack(blank);
+            table.readRow(select, document);
+            document.d.items.setHeaderId(document.getId());
+            document.rememberStored();
+            found.insert(document.getId(), headers.size() - 1);
         }
         select.finish();
         QHash<int, DocumentItemList> lines;
-        if (withItems && !DocumentItemList::loadForHeaders(db, chunk, lines, error))
+        if (withItems && !DocumentItemList::loadForHeaders(db, chunk, lines, error, false, fields))
             return false;
-        for (int id : chunk) {
-            const auto found = headers.constFind(id);
-            if (found == headers.constEnd())
+        lastUse.clear();
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            lastUse.insert(chunk.at(i), i);
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            const int id = chunk.at(i);
+            const auto header = found.constFind(id);
+            if (header == found.constEnd())
                 continue;
-            Document document = *found;
-            if (withItems)
-                document.d.items = lines.value(id, DocumentItemList(id));
+            Document& read = headers[*header];
+            // An id given twice gets a copy until its last place.
+            Document& document = lastUse.value(id) == i ? emplaceBack(std::move(read)) : emplaceBack(read);
+            if (withItems) {
+                const auto list = lines.find(id);
+                if (list != lines.end())
+                    document.d.items = lastUse.value(id) == i ? std::move(*list) : *list;
+            }
             if (withTotals)
                 document.calculateTotals();
-            append(document);
         }
     }
     return true;

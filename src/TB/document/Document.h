@@ -103,7 +103,9 @@ public:
 
     Document();
     Document(const Document& other);
+    Document(Document&& other) noexcept;
     Document& operator=(const Document& other);
+    Document& operator=(Document&& other) noexcept;
     ~Document() override;
 
     int serialNumber() const { return d.serialNumber; }
@@ -331,6 +333,9 @@ private:
     void normaliseExchangeRate();
     void rememberStored();
     void readHeader(const QSqlQuery& query);
+    // The header columns a bulk load of the given extent reads (table() for All).
+    static const SqlTable<Document>& tableOf(DocumentFields fields);
+    static SqlTable<Document> describeTable(DocumentFields fields);
     // Takes the stored print count, which other workstations may have changed too.
     void readPrintedCount(const QSqlDatabase& db);
 
@@ -391,9 +396,13 @@ public:
     // Every header of the type, without lines and with zero totals, in one statement.
     bool loadByType(const QSqlDatabase& db, int type, QString& error);
     // The documents of the ids in the order given (ids without a row are left out), read in
-    // chunks of at most DocumentItemList::maxIdsPerStatement ids: three statements per chunk,
+    // chunks of at most DocumentItemList::maxIdsPerStatement ids: two statements per chunk,
     // with the same lines, order and totals as loading each one by itself.
-    bool loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool withItems, bool withTotals, QString& error);
+    // Less than Fields::All reads only what lists and their exports show, or what the shown
+    // amounts need (see DocumentFields); the totals are the same.
+    using Fields = DocumentFields;
+    bool loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool withItems, bool withTotals, QString& error,
+                   Fields fields = Fields::All);
 
     void addFilter(int subtype) override { filter.append(subtype); }
     void clearFilter() override { filter.clear(); }

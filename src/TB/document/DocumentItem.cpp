@@ -131,37 +131,57 @@ double DocumentItem::effectiveExchangeRateDivisor() const
 
 const SqlTable<DocumentItem>& DocumentItem::table()
 {
+    return tableOf(DocumentFields::All);
+}
+
+const SqlTable<DocumentItem>& DocumentItem::tableOf(DocumentFields fields)
+{
+    static const SqlTable<DocumentItem> all = describeTable(DocumentFields::All);
+    static const SqlTable<DocumentItem> listed = describeTable(DocumentFields::Listed);
+    static const SqlTable<DocumentItem> amounts = describeTable(DocumentFields::Amounts);
+    return fields == DocumentFields::Listed ? listed : fields == DocumentFields::Amounts ? amounts : all;
+}
+
+SqlTable<DocumentItem> DocumentItem::describeTable(DocumentFields fields)
+{
     using R = DocumentItem;
-    static const auto table =
-        SqlTable<R>(QStringLiteral("TBIZONYLATTETEL"))
-            .generatedKey(QStringLiteral("FAZONOSITO"), &R::getId, &R::setId)
-            .column(QStringLiteral("FBIZONYLATFEJ"), &R::headerId, &R::setHeaderId)
-            .column(QStringLiteral("FTETELKOD"), &R::itemCode, &R::setItemCode)
-            .column(QStringLiteral("FITJSZ"), &R::statisticalCode, &R::setStatisticalCode)
-            .column(QStringLiteral("FNEV"), &R::getName, &R::setName)
-            .column(QStringLiteral("FMENNY"), &R::quantity, &R::setQuantity)
-            .column(QStringLiteral("FEGYSEG"), &R::unit, &R::setUnit)
-            .column(QStringLiteral("FEGYSEGAR"), &R::price, &R::setPrice)
-            .column(
-                QStringLiteral("FAFA"), [](const R& r) { return QVariant(r.d.vat.percentage()); },
-                [](R& r, const QVariant& v) { r.d.vat.setPercentage(v.toDouble()); })
-            .column(
-                QStringLiteral("FAFANEV"), [](const R& r) { return QVariant(r.d.vat.getName()); },
-                [](R& r, const QVariant& v) { r.d.vat.setName(v.toString()); })
+    const bool listedOnly = fields != DocumentFields::All;
+    const bool texts = fields != DocumentFields::Amounts;
+    SqlTable<R> t(QStringLiteral("TBIZONYLATTETEL"));
+    t.generatedKey(QStringLiteral("FAZONOSITO"), &R::getId, &R::setId)
+        .column(QStringLiteral("FBIZONYLATFEJ"), &R::headerId, &R::setHeaderId);
+    if (texts)
+        t.column(QStringLiteral("FTETELKOD"), &R::itemCode, &R::setItemCode);
+    if (!listedOnly)
+        t.column(QStringLiteral("FITJSZ"), &R::statisticalCode, &R::setStatisticalCode);
+    if (texts)
+        t.column(QStringLiteral("FNEV"), &R::getName, &R::setName);
+    t.column(QStringLiteral("FMENNY"), &R::quantity, &R::setQuantity);
+    if (texts)
+        t.column(QStringLiteral("FEGYSEG"), &R::unit, &R::setUnit);
+    t.column(QStringLiteral("FEGYSEGAR"), &R::price, &R::setPrice)
+        .column(
+            QStringLiteral("FAFA"), [](const R& r) { return QVariant(r.d.vat.percentage()); },
+            [](R& r, const QVariant& v) { r.d.vat.setPercentage(v.toDouble()); });
+    if (!listedOnly)
+        t.column(
+             QStringLiteral("FAFANEV"), [](const R& r) { return QVariant(r.d.vat.getName()); },
+             [](R& r, const QVariant& v) { r.d.vat.setName(v.toString()); })
             .column(
                 QStringLiteral("FAFAAZON"), [](const R& r) { return QVariant(r.d.vat.getId()); },
                 [](R& r, const QVariant& v) { r.d.vat.setId(v.toInt()); })
             .column(QStringLiteral("FANYAGMOZGAS"), &R::materialMovement, &R::setMaterialMovement)
-            .column(QStringLiteral("FVISSZAVET"), &R::takeBack, &R::setTakeBack)
-            .column(QStringLiteral("FKEDVEZMENY"), &R::discountPercent, &R::setDiscountPercent)
-            // The stamps are written with every save and loaded into the change stamp of the base.
-            .column(
-                QStringLiteral("FIDO"), [](const R&) { return QVariant(currentDateTime()); },
-                [](R& r, const QVariant& v) { r.setValue(stampSeconds(v)); })
+            .column(QStringLiteral("FVISSZAVET"), &R::takeBack, &R::setTakeBack);
+    t.column(QStringLiteral("FKEDVEZMENY"), &R::discountPercent, &R::setDiscountPercent);
+    if (!listedOnly)
+        // The stamps are written with every save and loaded into the change stamp of the base.
+        t.column(
+             QStringLiteral("FIDO"), [](const R&) { return QVariant(currentDateTime()); },
+             [](R& r, const QVariant& v) { r.setValue(stampSeconds(v)); })
             .column(QStringLiteral("FUSER"), SqlTable<R>::Read(),
                     [](R& r, const QVariant& v) { r.setText(v.toString().toStdString()); })
             .flag(QStringLiteral("FKOZVSZOLGALTATAS"), &R::intermediatedService, &R::setIntermediatedService);
-    return table;
+    return t;
 }
 
 void DocumentItem::bindValues(Statement& statement, bool withId, const QString& user) const

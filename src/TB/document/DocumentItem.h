@@ -13,6 +13,12 @@ namespace TB {
 class Statement;
 struct DatabaseKind;
 
+// How much of stored documents a bulk load reads: everything; what lists and their exports show
+// (numbers, dates, customer name, payment, currency, format, kind, state, storno, copies; lines
+// with item code, name, unit, amounts and remarks); or what the shown amounts need (the format;
+// lines with quantity, price, VAT rate and discount). Fields not read keep a new record's values.
+enum class DocumentFields { All, Listed, Amounts };
+
 // One line of a document: what was sold, how much, at what price and VAT rate, with its remark
 // lines. Every money amount of a document starts here (netAmount, vatAmount); totals, grid,
 // printing and the invoice data add up these rounded line amounts. The id is the row's key
@@ -115,8 +121,11 @@ public:
     static QString remarkInsertStatement();
 
     static const SqlTable<DocumentItem>& table();
+    // The columns a bulk load of the given extent reads (table() for All).
+    static const SqlTable<DocumentItem>& tableOf(DocumentFields fields);
 
 private:
+    static SqlTable<DocumentItem> describeTable(DocumentFields fields);
     struct Data
     {
         int headerId = 0;

@@ -1,4 +1,5 @@
 #include "TB/document/DocumentItemList.h"
+#include "TB/document/IdListQuery.h"
 
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
@@ -6,27 +7,14 @@
 #include "TB/masterdata/Vat.h"
 
 #include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 
 namespace TB {
 
 namespace {
-// ":H0,:H1,..." for a chunk of ids, bound one by one: the values never become SQL text.
-QString placeholders(int count)
-{
-    QStringList names;
-    names.reserve(count);
-    for (int i = 0; i < count; ++i)
-        names << QStringLiteral(":H%1").arg(i);
-    return names.join(QLatin1Char(','));
-}
-
-void bindIds(Statement& statement, const QList<int>& ids)
-{
-    for (int i = 0; i < ids.size(); ++i)
-        statement.bind(QStringLiteral(":H%1").arg(i), ids.at(i));
-}
-
 // The exemption code is not stored with a line: it comes from the rate of the VAT list. A rate
 // the list no longer holds keeps the line's stored name and percentage, with a negative id
 // made from the percentage and no exemption.
@@ -42,48 +30,75 @@ void takeExemption(DocumentItem& line, const VatList& vats)
     line.vat().setExemption(0);
 }
 
-bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vats,
-               QHash<int, DocumentItemList>& lines, QString& error, bool asNew)
+// The columns of a line table in the order its readRow expects, each qualified by the alias L:
+// the remark rows joined to the lines have columns of the same names.
+QString qualifiedColumns(const SqlTable<DocumentItem>& table)
 {
-    const QString in = placeholders(ids.size());
-    Statement select(db, DocumentItem::table().selectStatement(QStringLiteral("WHERE FBIZONYLATFEJ IN (") + in
-                                                               + QStringLiteral(") ORDER BY FAFA DESC, FAZONOSITO ASC")));
-    select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    bindIds(select, ids);
-    if (!select.exec(error)) {
+    const QString select = table.selectStatement();
+    const QLatin1String keyword("SELECT ");
+    const qsizetype from = select.indexOf(QLatin1String(" FROM "));
+    const QStringList names = select.mid(keyword.size(), from - keyword.size()).split(QLatin1Char(','));
+    return QStringLiteral("L.") + names.join(QStringLiteral(",L."));
+}
+
+// One statement per chunk: the lines with their remark rows joined (a line without remarks
+// comes once, with a null remark key), the ids bound one by one.
+bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vats,
+               QHash<int, DocumentItemList>& lines, QString& error, bool asNew, DocumentFields fields)
+{
+    static const QString allColumns = qualifiedColumns(DocumentItem::tableOf(DocumentFields::All));
+    static const QString listedColumns = qualifiedColumns(DocumentItem::tableOf(DocumentFields::Listed));
+    static const QString amountColumns = qualifiedColumns(DocumentItem::tableOf(DocumentFields::Amounts));
+    const SqlTable<DocumentItem>& table = DocumentItem::tableOf(fields);
+    const QString& columns = fields == DocumentFields::Listed  ? listedColumns
+                             : fields == DocumentFields::Amounts ? amountColumns
+                                                                 : allColumns;
+    const bool remarks = fields != DocumentFields::Amounts;
+    QSqlQuery select(db);
+    const QString head = QStringLiteral("SELECT ") + columns
+                         + (remarks ? QStringLiteral(",M.FAZONOSITO,M.FSOR FROM TBIZONYLATTETEL L LEFT JOIN TBIZTETELMEGJEGYZ M"
+                                                     " ON M.FBIZONYLATTETEL = L.FAZONOSITO")
+                                    : QStringLiteral(" FROM TBIZONYLATTETEL L"))
+                         + QStringLiteral(" WHERE L.FBIZONYLATFEJ >= ? AND L.FBIZONYLATFEJ <= ? AND L.FBIZONYLATFEJ IN");
+    const QString tail = remarks ? QStringLiteral(" ORDER BY L.FAFA DESC, L.FAZONOSITO ASC, M.FAZONOSITO ASC")
+                                 : QStringLiteral(" ORDER BY L.FAFA DESC, L.FAZONOSITO ASC");
+    // The bounds select nothing the list does not; they keep PostgreSQL on the index where a
+    // freshly filled table has no statistics yet and a long list alone is planned as a full scan.
+    const auto [lowest, highest] = std::minmax_element(ids.cbegin(), ids.cend());
+    if (!execForIds(select, head, ids, tail, {*lowest, *highest})) {
         error = QCoreApplication::translate("DocumentItemList", "There are no document item with for the specified header")
-                + QLatin1Char('\n') + error;
+                + QLatin1Char('\n') + Statement::describe(select.lastError());
         return false;
     }
     for (int id : ids)
         lines.insert(id, DocumentItemList(id));
-    QHash<int, QPair<DocumentItemList*, int>> positions; // line id -> its list and index
+    const int remarkKey = int(columns.count(QLatin1Char(','))) + 1;
+    DocumentItem* line = nullptr;
+    int lineId = 0;
+    int header = 0;
+    DocumentItemList* list = nullptr;
+    // The rows of one line come together: the order puts the line key before the remark key.
     while (select.next()) {
-        const int header = select.value(1).toInt();
-        DocumentItemList& list = lines[header];
-        list.append(DocumentItem());
-        DocumentItem& line = list.last();
-        DocumentItem::table().readRow(select.sqlQuery(), line);
-        takeExemption(line, vats);
-        positions.insert(line.getId(), qMakePair(&list, int(list.size()) - 1));
-    }
-    select.finish();
-
-    Statement remarks(db, QStringLiteral("SELECT FBIZONYLATTETEL, FSOR FROM TBIZTETELMEGJEGYZ WHERE FBIZONYLATTETEL IN"
-                                         " (SELECT FAZONOSITO FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ IN (")
-                                  + in + QStringLiteral(")) ORDER BY FAZONOSITO"));
-    bindIds(remarks, ids);
-    if (!remarks.exec(error))
-        return false;
-    while (remarks.next()) {
-        const auto position = positions.constFind(remarks.value(0).toInt());
-        if (position != positions.constEnd())
-            (*position->first)[position->second].remarkLines().append(remarks.value(1).toString());
+        const int id = select.value(0).toInt();
+        if (!line || id != lineId) {
+            const int headerId = select.value(1).toInt();
+            if (!list || headerId != header) {
+                list = &lines[headerId];
+                header = headerId;
+            }
+            line = &list->emplaceBack();
+            table.readRow(select, *line);
+            if (fields == DocumentFields::All)
+                takeExemption(*line, vats);
+            lineId = id;
+        }
+        if (remarks && !select.isNull(remarkKey))
+            line->remarkLines().append(select.value(remarkKey + 1).toString());
     }
     if (asNew)
         for (int id : ids)
-            for (DocumentItem& line : lines[id])
-                line.setId(0);
+            for (DocumentItem& item : lines[id])
+                item.setId(0);
     return true;
 }
 }
@@ -104,12 +119,12 @@ bool DocumentItemList::loadFromDB(const QSqlDatabase& db, QString& error, bool a
 }
 
 bool DocumentItemList::loadForHeaders(const QSqlDatabase& db, const QList<int>& headerIds,
-                                      QHash<int, DocumentItemList>& lines, QString& error, bool asNew)
+                                      QHash<int, DocumentItemList>& lines, QString& error, bool asNew, DocumentFields fields)
 {
     error.clear();
     const std::shared_ptr<const VatList> vats = vatListSnapshot();
     for (int start = 0; start < headerIds.size(); start += maxIdsPerStatement)
-        if (!loadChunk(db, headerIds.mid(start, maxIdsPerStatement), *vats, lines, error, asNew))
+        if (!loadChunk(db, headerIds.mid(start, maxIdsPerStatement), *vats, lines, error, asNew, fields))
             return false;
     for (DocumentItemList& list : lines)
         list.vats = vats;

@@ -30,10 +30,14 @@ public:
     // every line id 0, so that the next save inserts them.
     bool loadFromDB(const QSqlDatabase& db, QString& error, bool asNew = false);
 
-    // The stored lines of many documents at once, grouped by header id: two statements per
-    // chunk of at most maxIdsPerStatement headers, with the order and values of loadFromDB.
+    // The stored lines of many documents at once, grouped by header id: one statement (lines
+    // with their remark rows) per chunk of at most maxIdsPerStatement headers, with the order
+    // and values of loadFromDB.
+    // Less than All reads the columns of DocumentItem::tableOf (no VAT id, so no exemption);
+    // Amounts reads no remark lines either.
     static bool loadForHeaders(const QSqlDatabase& db, const QList<int>& headerIds,
-                               QHash<int, DocumentItemList>& lines, QString& error, bool asNew = false);
+                               QHash<int, DocumentItemList>& lines, QString& error, bool asNew = false,
+                               DocumentFields fields = DocumentFields::All);
 
     // Writes every line as a new row of headerId with its remark rows (the document's save
     // has deleted the old ones). Each line takes the id of its new row.

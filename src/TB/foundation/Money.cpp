@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace TB {
@@ -25,10 +26,19 @@ double roundTo(int decimals, double value)
 {
     if (!std::isfinite(value))
         return value;
-    const double factor = std::pow(10.0, qMax(decimals, 0));
+    // Powers of ten up to 1e22 are exact doubles, the same that pow gives.
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int places = qMax(decimals, 0);
+    const double factor = places < int(std::size(powersOfTen)) ? powersOfTen[places] : std::pow(10.0, places);
     const double scaled = value * factor;
+    const double magnitude = std::fabs(scaled);
+    // The cut to 15 digits moves a value below 1e13 by less than magnitude * 1e-14 (under 0.1),
+    // so it can only change the rounding of a value that close to a half: every other value
+    // (nearly all amounts) skips the text round trip.
+    const bool farFromHalf = magnitude < 1e13 && std::fabs(magnitude - std::floor(magnitude) - 0.5) > magnitude * 1e-14;
     // From 1e15 on a double holds no decimals that 15 digits could show.
-    const double normalised = std::fabs(scaled) < 1e15 ? toSignificantDigits(scaled) : scaled;
+    const double normalised = farFromHalf || magnitude >= 1e15 ? scaled : toSignificantDigits(scaled);
     const double rounded = std::round(normalised) / factor;
     return rounded == 0.0 ? 0.0 : rounded;
 }

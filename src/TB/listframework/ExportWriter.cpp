@@ -42,10 +42,23 @@ QString CsvWriter::field(const QString& text) const
 QString CsvWriter::money(double amount)
 {
     const qint64 cents = toCents(amount);
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    QString text = QString::number(magnitude / 100) + QLatin1Char('.')
-        + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    return cents < 0 ? QLatin1Char('-') + text : text;
+    // Written from the end of a buffer: an export writes millions of these.
+    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* first = end;
+    quint64 whole = magnitude / 100;
+    const int fraction = int(magnitude % 100);
+    *--first = char('0' + fraction % 10);
+    *--first = char('0' + fraction / 10);
+    *--first = '.';
+    do {
+        *--first = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    if (cents < 0)
+        *--first = '-';
+    return QString::fromLatin1(first, end - first);
 }
 
 void CsvWriter::append(const QString& field)

@@ -20,6 +20,8 @@ public:
     // An amount with exactly 2 decimals and "." as decimal point, rounded to the cent.
     void addMoney(double amount);
     void addRow(const QStringList& texts);
+    // A field made by field() or money() before, as it stands (for a value repeated on many rows).
+    void addEscaped(const QString& escaped) { append(escaped); }
     void endRow();
 
     QByteArray data() const { return text.toUtf8(); }

@@ -44,24 +44,29 @@ QStringList header()
 
 void appendInvoice(CsvWriter& csv, const Document& invoice)
 {
+    if (invoice.items().isEmpty())
+        return;
     const DocumentSearchQuery::Amounts totals = DocumentSearchQuery::shownAmounts(invoice);
     const QString linked = invoice.stornoReference() >= 1
         ? Document::formatSerialNumber(invoice.numberPrefix(), invoice.year(), invoice.stornoReference())
         : QString();
+    // The invoice's own columns repeat on each of its lines: made once.
+    const QString head[] = {csv.field(invoice.numberText()),
+                            csv.field(invoice.orderNumber()),
+                            csv.field(invoice.customer().name),
+                            csv.field(dateText(invoice.issueDate())),
+                            csv.field(dateText(invoice.fulfilmentDate())),
+                            csv.field(dateText(invoice.paymentDueDate())),
+                            csv.field(invoice.paymentMethod()),
+                            CsvWriter::money(totals.net),
+                            CsvWriter::money(totals.vat),
+                            CsvWriter::money(totals.gross),
+                            csv.field(invoice.currencyCode()),
+                            csv.field(DocumentSearchQuery::invoiceTypeText(invoice.type(), invoice.subtype())),
+                            csv.field(linked)};
     for (const DocumentItem& line : invoice.items()) {
-        csv.addText(invoice.numberText());
-        csv.addText(invoice.orderNumber());
-        csv.addText(invoice.customer().name);
-        csv.addText(dateText(invoice.issueDate()));
-        csv.addText(dateText(invoice.fulfilmentDate()));
-        csv.addText(dateText(invoice.paymentDueDate()));
-        csv.addText(invoice.paymentMethod());
-        csv.addMoney(totals.net);
-        csv.addMoney(totals.vat);
-        csv.addMoney(totals.gross);
-        csv.addText(invoice.currencyCode());
-        csv.addText(DocumentSearchQuery::invoiceTypeText(invoice.type(), invoice.subtype()));
-        csv.addText(linked);
+        for (const QString& field : head)
+            csv.addEscaped(field);
         csv.addText(line.itemCode());
         csv.addText(line.getName());
         csv.addText(line.unit());
@@ -104,7 +109,7 @@ bool write(const QSqlDatabase& db, QSqlQuery& query, const QString& fileName, QC
     // Chunks keep the memory flat however many invoices the list holds.
     for (int start = 0; start < ids.size(); start += chunkSize) {
         DocumentList invoices;
-        if (!invoices.loadByIds(db, ids.mid(start, chunkSize), true, true, error)) {
+        if (!invoices.loadByIds(db, ids.mid(start, chunkSize), true, true, error, DocumentList::Fields::Listed)) {
             file.cancelWriting();
             return false;
         }

@@ -30,9 +30,12 @@ struct Head
     QVariant values[ColumnCount];
 };
 
-QString dateText(const QVariant& value)
+QString dateText(const QDate& date)
 {
-    return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    // The ISO form is the same text for these years and needs no format to be parsed per cell.
+    if (date.year() >= 1 && date.year() <= 9999)
+        return date.toString(Qt::ISODate);
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 }
 
@@ -113,6 +116,9 @@ void DocumentSearchDlg::fillResultTable()
     searchWidget->initResultRows(int(heads.size()) + 1);
 
     const QLocale locale(QLocale::Hungarian, QLocale::Hungary);
+    const auto setDateItem = [this](int row, int column, const QDate& date) {
+        searchWidget->setResultItem(row, column, dateText(date), date);
+    };
     qint64 sums[3] = {0, 0, 0};
     QElapsedTimer progress;
     progress.start();
@@ -126,7 +132,7 @@ void DocumentSearchDlg::fillResultTable()
             ids << heads.at(i).values[Id].toInt();
         DocumentList documents;
         QString error;
-        if (!documents.loadByIds(mainDatabase(), ids, true, true, error)) {
+        if (!documents.loadByIds(mainDatabase(), ids, true, true, error, DocumentList::Fields::Amounts)) {
             critical(tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + error);
             break;
         }
@@ -149,9 +155,9 @@ void DocumentSearchDlg::fillResultTable()
                                                                                             head.values[Year], serial)
                                                             : QString());
             searchWidget->setResultItem(row, 3, head.values[Customer].toString());
-            searchWidget->setResultItem(row, 4, dateText(head.values[Fulfilment]), head.values[Fulfilment].toDate());
-            searchWidget->setResultItem(row, 5, dateText(head.values[Created]), head.values[Created].toDate());
-            searchWidget->setResultItem(row, 6, dateText(head.values[Due]), head.values[Due].toDate());
+            setDateItem(row, 4, head.values[Fulfilment].toDate());
+            setDateItem(row, 5, head.values[Created].toDate());
+            setDateItem(row, 6, head.values[Due].toDate());
             searchWidget->setResultItem(row, 7, head.values[PaymentMethod].toString());
             const Amounts amounts = shownAmounts(*document);
             const double shown[3] = {amounts.net, amounts.vat, amounts.gross};
@@ -162,7 +168,7 @@ void DocumentSearchDlg::fillResultTable()
             searchWidget->setResultItem(row, 11, head.values[CurrencyColumn].toString());
             searchWidget->setResultItem(row, 12, invoiceTypeText(type, head.values[Subtype].toInt()));
             searchWidget->setResultItem(row, 13, head.values[LinkedNumber].toString());
-            searchWidget->setResultItem(row, 14, dateText(head.values[LinkedDate]), head.values[LinkedDate].toDate());
+            setDateItem(row, 14, head.values[LinkedDate].toDate());
             const int state = head.values[StateColumn].toInt();
             searchWidget->setResultItem(row, 15, documentStateNames.value(state, tr("Invalid document status!")), state);
             searchWidget->setResultItem(row, 16, head.values[Copies].toString());
