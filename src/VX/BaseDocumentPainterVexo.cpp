@@ -9,9 +9,11 @@ namespace VX {
 namespace {
 using TB::Layout::blackPen;
 using TB::Layout::dateText;
+using TB::Layout::electronicInvoiceNote;
 using TB::Layout::fixed;
 using TB::Layout::mm;
 using TB::Layout::redPen;
+using TB::Layout::reverseChargeNote;
 
 // A rule across the block at y, inside the frame.
 void ruleAcross(QPainter* painter, double width, double y)
@@ -28,12 +30,6 @@ constexpr int wrapped = Qt::AlignLeft | Qt::TextWordWrap;
 constexpr int topWrapped = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
-
-const QString electronicInvoiceNote =
-    QStringLiteral("Ez a számla csak elektronikus formában alkalmas adóigazgatási azonosításra!");
-const QString reverseChargeNote = QStringLiteral("Fordított adózás! ") + QStringLiteral("A termék értékesítése,")
-                                  + QStringLiteral(" a szolgáltatás nyújtása után a termék beszerzője,")
-                                  + QStringLiteral(" szolgáltatás igénybe vevője ÁFA befizetésére kötelezett!");
 }
 
 BaseDocumentPainterVexo::BaseDocumentPainterVexo(int documentKind)
@@ -470,7 +466,7 @@ void BaseDocumentPainterVexo::drawReverseChargeTotal(QPainter* painter, const TB
         drawText(painter, QRectF(g + 50 * c, g, 25 * c, h), leftCentred, exchangeRateText(QStringLiteral("Árfolyam = ")));
     drawText(painter, QRectF(5 * g + 60 * c, g, 30 * c, h), rightCentred, QStringLiteral("Nettó:"));
     drawText(painter, QRectF(7 * g + 84 * c, g, 16 * c, h), rightCentred, withCurrency(formatMoney(net)));
-    drawText(painter, QRectF(g, g + 2 * h, 100 * c, 2 * h), topWrapped, reverseChargeNote);
+    drawText(painter, QRectF(g, g + 2 * h, 100 * c, 2 * h), topWrapped, reverseChargeNote());
     const QString notes = hasIntermediatedItems()
                               ? QStringLiteral("[*] A számla közvetített szolgáltatást tartalmaz!\n") + d.remark()
                               : d.remark();
@@ -504,7 +500,7 @@ void BaseDocumentPainterVexo::drawFooter(QPainter* painter, int page, const QSiz
             const double noteLine = lineHeight(painter, BodyFont, 1.5);
             painter->setPen(redPen(painter));
             drawText(painter, QRectF(g, h + g, width - 2 * g, noteLine), Qt::AlignCenter | Qt::TextWordWrap,
-                     electronicInvoiceNote);
+                     electronicInvoiceNote());
             useFont(painter, TinyFont);
             painter->setPen(blackPen(painter));
         }

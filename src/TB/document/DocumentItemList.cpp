@@ -30,29 +30,15 @@ void takeExemption(DocumentItem& line, const VatList& vats)
     line.vat().setExemption(0);
 }
 
-// The columns of a line table in the order its readRow expects, each qualified by the alias L:
-// the remark rows joined to the lines have columns of the same names.
-QString qualifiedColumns(const SqlTable<DocumentItem>& table)
-{
-    const QString select = table.selectStatement();
-    const QLatin1String keyword("SELECT ");
-    const qsizetype from = select.indexOf(QLatin1String(" FROM "));
-    const QStringList names = select.mid(keyword.size(), from - keyword.size()).split(QLatin1Char(','));
-    return QStringLiteral("L.") + names.join(QStringLiteral(",L."));
-}
-
 // One statement per chunk: the lines with their remark rows joined (a line without remarks
 // comes once, with a null remark key), the ids bound one by one.
 bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vats,
                QHash<int, DocumentItemList>& lines, QString& error, bool asNew, DocumentFields fields)
 {
-    static const QString allColumns = qualifiedColumns(DocumentItem::tableOf(DocumentFields::All));
-    static const QString listedColumns = qualifiedColumns(DocumentItem::tableOf(DocumentFields::Listed));
-    static const QString amountColumns = qualifiedColumns(DocumentItem::tableOf(DocumentFields::Amounts));
     const SqlTable<DocumentItem>& table = DocumentItem::tableOf(fields);
-    const QString& columns = fields == DocumentFields::Listed  ? listedColumns
-                             : fields == DocumentFields::Amounts ? amountColumns
-                                                                 : allColumns;
+    // Qualified by the alias L: the joined remark rows have columns of the same names.
+    const QStringList names = table.columnNames();
+    const QString columns = QStringLiteral("L.") + names.join(QStringLiteral(",L."));
     const bool remarks = fields != DocumentFields::Amounts;
     QSqlQuery select(db);
     const QString head = QStringLiteral("SELECT ") + columns
@@ -72,7 +58,7 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
     }
     for (int id : ids)
         lines.insert(id, DocumentItemList(id));
-    const int remarkKey = int(columns.count(QLatin1Char(','))) + 1;
+    const int remarkKey = int(names.size());
     DocumentItem* line = nullptr;
     int lineId = 0;
     int header = 0;

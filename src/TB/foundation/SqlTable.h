@@ -123,13 +123,19 @@ public:
 
     QString name() const { return tableName; }
 
-    // "SELECT key, columns FROM table", followed by the condition given.
-    QString selectStatement(const QString& condition = QString()) const
+    // The key and the columns, in the order selectStatement reads them and readRow expects.
+    QStringList columnNames() const
     {
         QStringList names;
         for (const Column& c : allColumns())
             names << c.name;
-        QString sql = QStringLiteral("SELECT ") + names.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + tableName;
+        return names;
+    }
+
+    // "SELECT key, columns FROM table", followed by the condition given.
+    QString selectStatement(const QString& condition = QString()) const
+    {
+        QString sql = QStringLiteral("SELECT ") + columnNames().join(QLatin1Char(',')) + QStringLiteral(" FROM ") + tableName;
         if (!condition.isEmpty())
             sql += QLatin1Char(' ') + condition;
         return sql;

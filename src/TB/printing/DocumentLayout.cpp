@@ -49,6 +49,20 @@ double mm(const QPainter* painter, double millimetres)
 {
     return KM::DocumentPainter::mmToPixel(painter->device(), millimetres);
 }
+
+const QString& electronicInvoiceNote()
+{
+    static const QString note = QStringLiteral("Ez a számla csak elektronikus formában alkalmas adóigazgatási azonosításra!");
+    return note;
+}
+
+const QString& reverseChargeNote()
+{
+    static const QString note = QStringLiteral("Fordított adózás! ") + QStringLiteral("A termék értékesítése,")
+                                + QStringLiteral(" a szolgáltatás nyújtása után a termék beszerzője,")
+                                + QStringLiteral(" szolgáltatás igénybe vevője ÁFA befizetésére kötelezett!");
+    return note;
+}
 } // namespace Layout
 
 namespace {
@@ -64,8 +78,7 @@ QString fixed2(double value)
 
 QString wholeNumber(qint64 value)
 {
-    static const QLocale locale = KM::DocumentPainter::moneyLocale();
-    return locale.toString(value);
+    return Layout::numberLocale().toString(value);
 }
 
 constexpr int wrapped = Qt::AlignLeft | Qt::TextWordWrap;
@@ -73,11 +86,8 @@ constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
 
 const QString programCredit = QStringLiteral("Készült a Qt Tallowbridge programmal");
-const QString electronicInvoiceNote =
-    QStringLiteral("Ez a számla csak elektronikus formában alkalmas adóigazgatási azonosításra!");
-const QString reverseChargeNote = QStringLiteral("Fordított adózás! ") + QStringLiteral("A termék értékesítése,")
-                                  + QStringLiteral(" a szolgáltatás nyújtása után a termék beszerzője,")
-                                  + QStringLiteral(" szolgáltatás igénybe vevője ÁFA befizetésére kötelezett!");
+using Layout::electronicInvoiceNote;
+using Layout::reverseChargeNote;
 }
 
 PrintedTotal printedTotal(int rounding, const VatSubtotal& sums)
@@ -843,7 +853,7 @@ void DocumentLayout::drawReverseChargeTotalRow(QPainter* painter, const Document
     drawText(painter, QRectF(5 * padding + 60 * unit, padding, 30 * unit, h), rightCentred, t.totalNet);
     drawText(painter, QRectF(7 * padding + 84 * unit, padding, 16 * unit, h), rightCentred,
                       formatMoney(net) + QLatin1Char(' ') + d.currency());
-    drawText(painter, QRectF(padding, padding + 2 * h, 100 * unit, 2 * h), wrapped, reverseChargeNote);
+    drawText(painter, QRectF(padding, padding + 2 * h, 100 * unit, 2 * h), wrapped, reverseChargeNote());
     drawText(painter, QRectF(padding, padding + 4 * h, 100 * unit, 3 * h), wrapped, notes());
 }
 
@@ -873,7 +883,7 @@ void DocumentLayout::drawFooter(QPainter* painter, int page, const QSizeF& size)
             useFont(painter, BodyFont);
             painter->setPen(redPen(painter));
             drawText(painter, QRect(int(x0), int(x0 + h), int(width - 2 * padding), int(h)), Qt::AlignCenter | Qt::TextWordWrap,
-                              electronicInvoiceNote);
+                              electronicInvoiceNote());
             useFont(painter, TinyFont);
             painter->setPen(blackPen(painter));
         }

@@ -26,6 +26,9 @@ QPen blackPen(const QPainter* painter);
 QPen redPen(const QPainter* painter);
 // Millimetres in pixels of the painter's device.
 double mm(const QPainter* painter, double millimetres);
+// The notes printed on electronic invoices and under the reverse charge.
+const QString& electronicInvoiceNote();
+const QString& reverseChargeNote();
 } // namespace Layout
 
 // The grand total as a format prints it: with the rounding step 1 or 5 the net and VAT sums in

@@ -29,7 +29,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardItemModel>
 
 namespace TB {
 
@@ -103,30 +102,6 @@ DocumentEditorDlg::LineEditor& lineEditor()
         return dialog.exec() == QDialog::Accepted;
     };
     return editor;
-}
-
-// Fills the customer box with the accepted partners in one insertion: a row at a time would
-// send the box a model signal per partner. The rows are those addItem makes: the name, with
-// the id as the Qt::UserRole data.
-void fillCustomerBox(QComboBox* box, PartnerList& partners)
-{
-    box->clear();
-    auto* model = qobject_cast<QStandardItemModel*>(box->model());
-    if (!model || box->rootModelIndex().isValid()) {
-        partners.fillComboBox(box, false);
-        return;
-    }
-    QList<QStandardItem*> rows;
-    for (const Partner& partner : std::as_const(partners)) {
-        if (rows.size() >= box->maxCount())
-            break;
-        if (!partners.acceptsItem(partner))
-            continue;
-        auto* row = new QStandardItem(partner.getName());
-        row->setData(partner.getId(), Qt::UserRole);
-        rows.append(row);
-    }
-    model->invisibleRootItem()->appendRows(rows);
 }
 
 // The year question has its own buttons; the answer is the year chosen, -1 for "Abort".
@@ -286,18 +261,10 @@ void DocumentEditorDlg::loadMasterData()
 {
     const QSqlDatabase db = mainDatabase();
     // One read of the currencies serves the currency box and the partners' default currencies.
-    if (currencyList->loadFromDB(db)) {
-        QString error;
-        if (partnerList->load(db, error)) {
-            for (Partner& partner : *partnerList)
-                partner.completeCurrency(*currencyList);
-        } else {
-            partnerList->clear();
-            critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("PartnerList.loadFromDB:\n") + error);
-        }
-    } else {
+    if (currencyList->loadFromDB(db))
+        partnerList->loadFromDB(db, *currencyList);
+    else
         partnerList->loadFromDB(db);
-    }
     paymentMethodList->loadFromDB(db);
 }
 
@@ -310,7 +277,7 @@ void DocumentEditorDlg::initForm()
     // A load resets the form of a window whose box already holds the list as it was read: the
     // box is filled again only after a read.
     if (!customerBoxFilled) {
-        fillCustomerBox(cboCustomer, *partnerList);
+        partnerList->fillComboBox(cboCustomer, true);
         customerBoxFilled = true;
     }
     // A new document names no customer until the user chooses one.
@@ -617,7 +584,7 @@ void DocumentEditorDlg::onClickCustomers()
         partnerList->loadFromDB(mainDatabase());
         {
             const QSignalBlocker block(cboCustomer);
-            fillCustomerBox(cboCustomer, *partnerList);
+            partnerList->fillComboBox(cboCustomer, true);
             cboCustomer->setCurrentIndex(-1);
         }
         selectCustomerById(partner->getId());
