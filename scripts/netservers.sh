@@ -76,6 +76,8 @@ _tbnet_stop_all() {
 _tbnet_child_start() {
   set -uo pipefail
   local schema="$_TBNET_ROOT/../shared/nav/schemas/all.xsd"
+  # A checkout without that folder uses the copy kept with the tests (the same published files).
+  [ -f "$schema" ] || schema="$_TBNET_ROOT/tests/data/nav/schemas/all.xsd"
   [ -f "$schema" ] || { _tbnet_err "the official schemas are missing ($schema)"; return 1; }
   "$_TBNET_PY" -c 'import aiosmtpd, lxml, cryptography' 2>/dev/null \
     || { _tbnet_err "$_TBNET_PY lacks aiosmtpd, lxml or cryptography (scripts/install-deps.sh test)"; return 1; }
