@@ -1,6 +1,6 @@
+#include "TB/app/MainWindows.h"
 #include "TB/app/Startup.h"
 #include "TB/foundation/gui/WidgetMessages.h"
-#include "TB/app/MainWindows.h"
 
 #include <QApplication>
 #include <QImageReader>

@@ -3,9 +3,9 @@
 // same INSERTs, prepared and run in one transaction with QSqlQuery alone, and a load with lines
 // and remarks against the same three SELECTs. Runs on a SQLite file and, when the test servers
 // are named in the environment (source scripts/dbservers.sh start), on PostgreSQL.
-#include "DocumentFixture.h"
 #include "TestSupport.h"
 
+#include "DocumentFixture.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
@@ -80,10 +80,7 @@ struct Bare
     int serial = 100000;
 };
 
-QVariant newKey(QSqlQuery& query)
-{
-    return TB::mainDbConnection.kind()->newId(query);
-}
+QVariant newKey(QSqlQuery& query) { return TB::mainDbConnection.kind()->newId(query); }
 
 // What a save writes, with nothing else: header, lines with their new ids, remark rows.
 bool bareSave(Bare& bare)
@@ -92,8 +89,8 @@ bool bareSave(Bare& bare)
     if (!db.transaction())
         return false;
     QSqlQuery header(db), line(db), remark(db);
-    bool good = ok(header.prepare(bare.headerInsert), header) && ok(line.prepare(bare.lineInsert), line)
-                && ok(remark.prepare(bare.remarkInsert), remark);
+    bool good = ok(header.prepare(bare.headerInsert), header) && ok(line.prepare(bare.lineInsert), line) &&
+                ok(remark.prepare(bare.remarkInsert), remark);
     if (good) {
         // Numbers of a year of their own, apart from the model's.
         ++bare.serial;
@@ -131,7 +128,8 @@ bool bareLoad(int id)
     QSqlDatabase& db = TB::mainDatabase();
     const QStringList statements{
         TB::Document::table().selectStatement(TB::Document::table().keyCondition()),
-        TB::DocumentItem::table().selectStatement(QStringLiteral("WHERE FBIZONYLATFEJ IN (:H0) ORDER BY FAFA DESC, FAZONOSITO ASC")),
+        TB::DocumentItem::table().selectStatement(
+            QStringLiteral("WHERE FBIZONYLATFEJ IN (:H0) ORDER BY FAFA DESC, FAZONOSITO ASC")),
         QStringLiteral("SELECT FBIZONYLATTETEL, FSOR FROM TBIZTETELMEGJEGYZ WHERE FBIZONYLATTETEL IN"
                        " (SELECT FAZONOSITO FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ IN (:H0)) ORDER BY FAZONOSITO")};
     int touched = 0;
@@ -140,7 +138,8 @@ bool bareLoad(int id)
         query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!ok(query.prepare(statement), query))
             return false;
-        query.bindValue(statement.contains(QLatin1String(":AZONOSITO")) ? QStringLiteral(":AZONOSITO") : QStringLiteral(":H0"), id);
+        query.bindValue(statement.contains(QLatin1String(":AZONOSITO")) ? QStringLiteral(":AZONOSITO") : QStringLiteral(":H0"),
+                        id);
         if (!ok(query.exec(), query))
             return false;
         const int columns = query.record().count();

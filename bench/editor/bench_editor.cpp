@@ -4,10 +4,10 @@
 // opening the invoice.
 // Run with QT_QPA_PLATFORM=offscreen; SQLite, and PostgreSQL when scripts/dbservers.sh runs.
 
-#include "DocumentFixture.h"
-#include "SharedDatabases.h"
 #include "TestSupport.h"
 
+#include "DocumentFixture.h"
+#include "SharedDatabases.h"
 #include "TB/document/Document.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
@@ -95,8 +95,7 @@ bool benchmark(const QString& driver)
                                      QStringLiteral("FIRSZ"), QStringLiteral("FTELEPULES"), QStringLiteral("FADOSZAM")},
                                     {QStringLiteral("Partner %1 Kft.").arg(partnerCount - i, 4, 10, QLatin1Char('0')), i % 3,
                                      QStringLiteral("HU"), QStringLiteral("4025"), QStringLiteral("Debrecen"),
-                                     QStringLiteral("87654321-1-09")})
-            < 1)
+                                     QStringLiteral("87654321-1-09")}) < 1)
             return false;
     const double withPartners = medianMs([&] {
         TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
@@ -109,8 +108,8 @@ bool benchmark(const QString& driver)
     std::printf("%s (median of %d runs, %d lines)\n", qPrintable(driver), rounds, lineCount);
     std::printf("  model load                 %8.3f ms\n", model);
     std::printf("  empty editor window        %8.3f ms   of it Qt's form alone %8.3f ms\n", window, form);
-    std::printf("  editor opening the invoice %8.3f ms   ratio to model %5.2f (limit 2.0)   load part %8.3f ms (%4.2f)\n",
-                opened, opened / model, opened - window, (opened - window) / model);
+    std::printf("  editor opening the invoice %8.3f ms   ratio to model %5.2f (limit 2.0)   load part %8.3f ms (%4.2f)\n", opened,
+                opened / model, opened - window, (opened - window) / model);
     std::printf("  typing a quantity          %8.3f ms (line and totals, no database read)\n", typing);
     std::printf("  empty editor window        %8.3f ms with %d partners\n", withPartners, partnerCount);
     std::printf("  editor opening the invoice %8.3f ms with %d partners\n", openedWithPartners, partnerCount);

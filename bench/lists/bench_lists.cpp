@@ -2,31 +2,31 @@
 // page, against a bare QTableView with a QSqlQueryModel of the same SQL and bound values, and how
 // often the window ran its query; the itemized export of all of them against one forward-only
 // query writing the same raw fields (and its growth from a tenth of the invoices, and its peak
-// memory); the document search of all of them against a bare loop filling the same table. Runs on a SQLite file and, when the test servers are named in
-// the environment (source scripts/dbservers.sh start), on PostgreSQL. Usage: bench_lists [count]
-#include "DocumentFixture.h"
+// memory); the document search of all of them against a bare loop filling the same table. Runs on a SQLite file and, when the
+// test servers are named in the environment (source scripts/dbservers.sh start), on PostgreSQL. Usage: bench_lists [count]
 #include "TestSupport.h"
 
+#include "DocumentFixture.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/listframework/gui/SearchWidget.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/DocumentSqlQueryModel.h"
 #include "TB/lists/ItemizedExport.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchDlg.h"
-#include "TB/listframework/gui/SearchWidget.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QSaveFile>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMdiArea>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
@@ -64,19 +64,20 @@ bool seed(int count)
     TB::Document model = Docs::invoice(3);
     if (!Docs::save(model))
         return false;
-    const QStringList heads = columnsBut(QStringLiteral("TBIZONYLATFEJ"), {QStringLiteral("FSZSZAM"), QStringLiteral("FKIALLDATUM")});
+    const QStringList heads =
+        columnsBut(QStringLiteral("TBIZONYLATFEJ"), {QStringLiteral("FSZSZAM"), QStringLiteral("FKIALLDATUM")});
     const QStringList lines = columnsBut(QStringLiteral("TBIZONYLATTETEL"), {QStringLiteral("FBIZONYLATFEJ")});
     TB::DBConnection::Transaction transaction(TB::mainDbConnection);
     QSqlQuery head(TB::mainDatabase());
     QSqlQuery line(TB::mainDatabase());
     const bool returning = TB::mainDbConnection.kind() && TB::mainDbConnection.kind()->driver == QLatin1String("QIBASE");
-    if (!head.prepare(QStringLiteral("INSERT INTO TBIZONYLATFEJ (") + heads.join(QLatin1Char(','))
-                      + QStringLiteral(", FSZSZAM, FKIALLDATUM) SELECT ") + heads.join(QLatin1Char(','))
-                      + QStringLiteral(", ?, ? FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?")
-                      + (returning ? QStringLiteral(" RETURNING FAZONOSITO") : QString()))
-        || !line.prepare(QStringLiteral("INSERT INTO TBIZONYLATTETEL (") + lines.join(QLatin1Char(','))
-                         + QStringLiteral(", FBIZONYLATFEJ) SELECT ") + lines.join(QLatin1Char(','))
-                         + QStringLiteral(", ? FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ = ?"))) {
+    if (!head.prepare(QStringLiteral("INSERT INTO TBIZONYLATFEJ (") + heads.join(QLatin1Char(',')) +
+                      QStringLiteral(", FSZSZAM, FKIALLDATUM) SELECT ") + heads.join(QLatin1Char(',')) +
+                      QStringLiteral(", ?, ? FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?") +
+                      (returning ? QStringLiteral(" RETURNING FAZONOSITO") : QString())) ||
+        !line.prepare(QStringLiteral("INSERT INTO TBIZONYLATTETEL (") + lines.join(QLatin1Char(',')) +
+                      QStringLiteral(", FBIZONYLATFEJ) SELECT ") + lines.join(QLatin1Char(',')) +
+                      QStringLiteral(", ? FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ = ?"))) {
         std::fprintf(stderr, "seed: %s %s\n", qPrintable(head.lastError().text()), qPrintable(line.lastError().text()));
         return false;
     }
@@ -188,8 +189,8 @@ double exportItemized(const QString& name, int days, double* peakGrowth = nullpt
     QSqlQuery query(TB::mainDatabase());
     query.setForwardOnly(true);
     QString error;
-    if (!TB::DocumentListQuery::buildWhere(query, closedInvoices(days), error) || !query.exec()
-        || !TB::ItemizedExport::write(TB::mainDatabase(), query, name, QLatin1Char(';'), error)) {
+    if (!TB::DocumentListQuery::buildWhere(query, closedInvoices(days), error) || !query.exec() ||
+        !TB::ItemizedExport::write(TB::mainDatabase(), query, name, QLatin1Char(';'), error)) {
         std::fprintf(stderr, "export: %s\n", qPrintable(error));
         return -1;
     }

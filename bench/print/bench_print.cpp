@@ -4,12 +4,12 @@
 // repaint at zoom 1 against drawing the texts the viewport shows alone.
 // Usage: bench_print [iterations]
 
-#include "PrintFixture.h"
 #include "TestSupport.h"
 
 #include "KM/PreviewView.h"
 #include "KM/PrintJob.h"
 #include "KM/PrintPreview.h"
+#include "PrintFixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,7 +22,6 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWindow>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -35,7 +34,7 @@ constexpr int formatId = 1005;
 struct Text
 {
     int page;
-    QPointF position;   // device coordinates of the baseline start
+    QPointF position; // device coordinates of the baseline start
     QFont font;
     QString text;
 };
@@ -206,8 +205,7 @@ int main(int argc, char** argv)
     TB::Document document = Docs::invoice(0);
     document.setFormatId(formatId);
     for (int i = 1; i <= lineCount; ++i)
-        document.items().append(Print::line(QStringLiteral("Tétel %1").arg(i), 10.0 * i, 1 + i % 3,
-                                            Docs::standardRateId()));
+        document.items().append(Print::line(QStringLiteral("Tétel %1").arg(i), 10.0 * i, 1 + i % 3, Docs::standardRateId()));
     document = Print::saved(document);
     KM::DocumentPainter* prototype = nullptr;
     for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats))
@@ -256,7 +254,7 @@ int main(int argc, char** argv)
     while (!(shown.windowHandle() && shown.windowHandle()->isExposed()) && exposing.elapsed() < 5000)
         app.processEvents();
     QWidget* viewport = shown.view()->viewport();
-    viewport->repaint();   // the first paint lays the pages out
+    viewport->repaint(); // the first paint lays the pages out
     // The same texts where the preview shows them: page 1 at its gap, inside the viewport.
     const double offset = KM::PreviewView::pageGap;
     const QRectF visible(-offset, -offset, viewport->width(), viewport->height());
@@ -266,21 +264,21 @@ int main(int argc, char** argv)
     job.painter()->setParameter(document.getId());
     job.loadDocument(0);
     job.painter()->setSizeClientArea(shown.view()->pageSize() - QSizeF(2 * shown.view()->margin(), 2 * shown.view()->margin()));
-    const QList<double> paintMs = medianMsInTurn(iterations, {[&] { viewport->repaint(); },
-                                                              [&] {
-                                                                  image.fill(Qt::white);
-                                                                  QPainter painter(&image);
-                                                                  painter.translate(offset, offset);
-                                                                  drawTexts(painter, texts, 1, visible);
-                                                              },
-                                                              [&] {
-                                                                  image.fill(Qt::white);
-                                                                  QPainter painter(&image);
-                                                                  painter.setClipRect(QRectF(0, 0, image.width(), image.height()));
-                                                                  painter.translate(offset + shown.view()->margin(),
-                                                                                    offset + shown.view()->margin());
-                                                                  job.painter()->drawPage(&painter, 1);
-                                                              }});
+    const QList<double> paintMs =
+        medianMsInTurn(iterations, {[&] { viewport->repaint(); },
+                                    [&] {
+                                        image.fill(Qt::white);
+                                        QPainter painter(&image);
+                                        painter.translate(offset, offset);
+                                        drawTexts(painter, texts, 1, visible);
+                                    },
+                                    [&] {
+                                        image.fill(Qt::white);
+                                        QPainter painter(&image);
+                                        painter.setClipRect(QRectF(0, 0, image.width(), image.height()));
+                                        painter.translate(offset + shown.view()->margin(), offset + shown.view()->margin());
+                                        job.painter()->drawPage(&painter, 1);
+                                    }});
     const double repaintMs = paintMs.at(0);
     const double visibleMs = paintMs.at(1);
     const double layoutMs = paintMs.at(2);

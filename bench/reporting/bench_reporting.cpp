@@ -4,11 +4,11 @@
 // for the service (token exchange, manageInvoice, first status query) and the rest, the local
 // work (load, build, claim, write). Needs the test servers:
 //   source scripts/dbservers.sh start; source scripts/netservers.sh start; build/bin/bench_reporting
-#include "DocumentFixture.h"
 #include "NavStandIn.h"
-#include "SampleInvoiceBuilder.h"
 #include "TestSupport.h"
 
+#include "DocumentFixture.h"
+#include "SampleInvoiceBuilder.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/reporting/ReportingSender.h"
@@ -79,8 +79,8 @@ void print(const char* title, const Timings& t, double wallMs, int invoices)
 {
     std::printf("%-22s %4d invoices %8.0f ms  %6.1f invoices/s | step median %6.1f ms, service %6.1f ms, local %5.1f ms "
                 "(local max %5.1f ms)\n",
-                title, invoices, wallMs, invoices * 1000.0 / wallMs, median(t.stepMs), median(t.networkMs),
-                median(t.localMs), t.localMs.isEmpty() ? 0.0 : *std::max_element(t.localMs.cbegin(), t.localMs.cend()));
+                title, invoices, wallMs, invoices * 1000.0 / wallMs, median(t.stepMs), median(t.networkMs), median(t.localMs),
+                t.localMs.isEmpty() ? 0.0 : *std::max_element(t.localMs.cbegin(), t.localMs.cend()));
 }
 
 } // namespace
@@ -167,8 +167,8 @@ int main(int argc, char** argv)
     // Every invoice reported once, and finished.
     int processed = 0;
     for (const QJsonObject& entry : standIn.ledger()) {
-        if (entry.value(QStringLiteral("operation")).toString() == QLatin1String("manageInvoice")
-            && entry.value(QStringLiteral("processed")).toBool())
+        if (entry.value(QStringLiteral("operation")).toString() == QLatin1String("manageInvoice") &&
+            entry.value(QStringLiteral("processed")).toBool())
             ++processed;
     }
     const int done = Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA WHERE FSTATUSZ = ?"),

@@ -1,10 +1,10 @@
 // Times start-up from process start to the point where the main window would be built, on an
 // empty SQLite database and, when a test server is named in the environment (TB_PSQL_*), on
 // PostgreSQL. Each run is a new process; the parent measures from spawning it to its "ready" line.
+#include "TB/app/Startup.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Version.h"
-#include "TB/app/Startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,7 +98,8 @@ int main(int argc, char** argv)
 
     QTemporaryDir sqliteHome;
     writeIni(sqliteHome.path(), {{QStringLiteral("Database/Type"), QStringLiteral("QSQLITE")},
-                                 {QStringLiteral("Database/Name"), sqliteHome.path() + QStringLiteral("/.tallowbridge/") + TB::sqliteTemplateName()}});
+                                 {QStringLiteral("Database/Name"),
+                                  sqliteHome.path() + QStringLiteral("/.tallowbridge/") + TB::sqliteTemplateName()}});
     report("SQLite (empty database)", sqliteHome.path(), runs);
 
     const QByteArray host = qgetenv("TB_PSQL_HOST");

@@ -3,7 +3,6 @@
 // Usage: bench_xml [iterations]
 
 #include "XmlTestUtil.h"
-
 #include "nav/api/GeneralErrorResponseType.h"
 #include "nav/api/ManageInvoiceRequest.h"
 #include "nav/api/QueryTransactionStatusResponse.h"
@@ -17,7 +16,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -27,8 +25,8 @@ namespace {
 
 struct Case
 {
-    QString sample;    // below samples/, or an absolute path (the test fixtures)
-    QString element;   // local name of the subtree; empty for the whole document
+    QString sample;  // below samples/, or an absolute path (the test fixtures)
+    QString element; // local name of the subtree; empty for the whole document
     std::function<std::unique_ptr<XML::BaseXMLType>()> make;
 };
 
@@ -51,15 +49,14 @@ QList<Case> cases()
                                        .entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Size);
     for (const QFileInfo& invoice : invoices.mid(0, 3))
         list.append({QStringLiteral("data/") + invoice.fileName(), QString(), make((NAVDATA::InvoiceDataType*)nullptr)});
-    list.append({fixture(QStringLiteral("invoices/everything_normal.xml")), QString(),
-                 make((NAVDATA::InvoiceDataType*)nullptr)});
-    return list + QList<Case>{
-        {QStringLiteral("api/manageInvoice.xml"), QString(), make((NAVAPI::ManageInvoiceRequest*)nullptr)},
-        {fixture(QStringLiteral("GeneralErrorResponse.xml")), QString(),
-         make((NAVAPI::GeneralErrorResponseType*)nullptr)},
-        {fixture(QStringLiteral("queryTransactionStatusResponse_full.xml")), QString(),
-         make((NAVAPI::QueryTransactionStatusResponse*)nullptr)},
-    };
+    list.append({fixture(QStringLiteral("invoices/everything_normal.xml")), QString(), make((NAVDATA::InvoiceDataType*)nullptr)});
+    return list +
+           QList<Case>{
+               {QStringLiteral("api/manageInvoice.xml"), QString(), make((NAVAPI::ManageInvoiceRequest*)nullptr)},
+               {fixture(QStringLiteral("GeneralErrorResponse.xml")), QString(), make((NAVAPI::GeneralErrorResponseType*)nullptr)},
+               {fixture(QStringLiteral("queryTransactionStatusResponse_full.xml")), QString(),
+                make((NAVAPI::QueryTransactionStatusResponse*)nullptr)},
+           };
 }
 
 // Microseconds per parse of text as xmllint reports it. xmllint times in whole milliseconds, so a
@@ -94,8 +91,7 @@ double xmllintMicroseconds(const QString& text)
     double best = -1;
     for (int run = 0; run < 3; ++run) {
         QProcess process;
-        process.start(xmllint, {QStringLiteral("--timing"), QStringLiteral("--repeat"),
-                                QStringLiteral("--noout"), path});
+        process.start(xmllint, {QStringLiteral("--timing"), QStringLiteral("--repeat"), QStringLiteral("--noout"), path});
         process.waitForFinished(60000);
         const QString output = QString::fromUtf8(process.readAllStandardError());
         static const QRegularExpression line(QStringLiteral("(\\d+) iterations took (\\d+) ms"));
@@ -109,7 +105,7 @@ double xmllintMicroseconds(const QString& text)
     return best;
 }
 
-template<class F>
+template <class F>
 double microsecondsPer(int iterations, F&& f)
 {
     QElapsedTimer timer;
@@ -130,8 +126,8 @@ int main(int argc, char** argv)
     // into text (writing is mostly QXmlStreamWriter); total: fromXml (with its markup check) and
     // saveToString as the program calls them; xmllint: libxml2's parse of the same text; read %:
     // the binding's reading against the total.
-    std::printf("%-52s %8s %9s %9s %9s %9s %9s %7s %7s\n", "document", "bytes", "parse us", "read us",
-                "write us", "total us", "xmllint", "ratio", "read %");
+    std::printf("%-52s %8s %9s %9s %9s %9s %9s %7s %7s\n", "document", "bytes", "parse us", "read us", "write us", "total us",
+                "xmllint", "ratio", "read %");
     for (const Case& c : cases()) {
         const QString file = XmlTestUtil::readText(
             QFileInfo(c.sample).isAbsolute() ? c.sample : XmlTestUtil::navPath(QStringLiteral("samples/") + c.sample));

@@ -5,9 +5,7 @@
 
 namespace KM {
 
-AbstractThread::AbstractThread(QObject* parent, bool stopped) : QThread(parent), stopped(stopped)
-{
-}
+AbstractThread::AbstractThread(QObject* parent, bool stopped) : QThread(parent), stopped(stopped) {}
 
 void AbstractThread::stop()
 {

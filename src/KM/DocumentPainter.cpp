@@ -15,23 +15,15 @@ void DocumentPainterDeleter::operator()(DocumentPainter* painter) const
 
 DocumentPainter::DocumentPainter() = default;
 
-DocumentPainter::DocumentPainter(const DocumentPainter& other) : roundingUnit(other.roundingUnit)
-{
-}
+DocumentPainter::DocumentPainter(const DocumentPainter& other) : roundingUnit(other.roundingUnit) {}
 
 DocumentPainter::~DocumentPainter() = default;
 
-void DocumentPainter::drawHeader(QPainter*, int, const QSizeF&)
-{
-}
+void DocumentPainter::drawHeader(QPainter*, int, const QSizeF&) {}
 
-void DocumentPainter::drawDetail(QPainter*, int, const QSizeF&)
-{
-}
+void DocumentPainter::drawDetail(QPainter*, int, const QSizeF&) {}
 
-void DocumentPainter::drawFooter(QPainter*, int, const QSizeF&)
-{
-}
+void DocumentPainter::drawFooter(QPainter*, int, const QSizeF&) {}
 
 DocumentPainterPtr DocumentPainter::cloneForJob() const
 {
@@ -217,29 +209,14 @@ void DocumentPainter::drawDetails(QPainter* painter, int page, const QSizeF& siz
     }
 }
 
-double DocumentPainter::mmToInch(double mm)
-{
-    return mm * (1.0 / 25.4);
-}
+double DocumentPainter::mmToInch(double mm) { return mm * (1.0 / 25.4); }
 
-double DocumentPainter::inchToPixel(QPaintDevice* device, double inch)
-{
-    return device->logicalDpiY() * inch;
-}
+double DocumentPainter::inchToPixel(QPaintDevice* device, double inch) { return device->logicalDpiY() * inch; }
 
-double DocumentPainter::mmToPixel(QPaintDevice* device, double mm)
-{
-    return inchToPixel(device, mmToInch(mm));
-}
+double DocumentPainter::mmToPixel(QPaintDevice* device, double mm) { return inchToPixel(device, mmToInch(mm)); }
 
-QLocale DocumentPainter::moneyLocale()
-{
-    return QLocale(QLocale::Hungarian, QLocale::Hungary);
-}
+QLocale DocumentPainter::moneyLocale() { return QLocale(QLocale::Hungarian, QLocale::Hungary); }
 
-QString DocumentPainter::formatMoney(double value) const
-{
-    return moneyLocale().toString(value, 'f', roundingUnit != 0 ? 0 : 2);
-}
+QString DocumentPainter::formatMoney(double value) const { return moneyLocale().toString(value, 'f', roundingUnit != 0 ? 0 : 2); }
 
 } // namespace KM

@@ -120,9 +120,9 @@ private:
     // The job's measurements: valid for `device` and `clientArea` until either changes.
     bool laidOut = false;
     QVector<double> detailHeights;
-    QVector<double> headerHeights;   // per page
-    QVector<double> footerHeights;   // per page
-    QVector<int> firstDetail;        // per page, plus the row count at the end
+    QVector<double> headerHeights; // per page
+    QVector<double> footerHeights; // per page
+    QVector<int> firstDetail;      // per page, plus the row count at the end
 };
 
 } // namespace KM

@@ -38,10 +38,7 @@ void PreviewView::setPaintDevice(QPaintDevice* aPaintDevice)
     needsLayout = true;
 }
 
-int PreviewView::pageCount() const
-{
-    return painter ? painter->getPageCount() : 0;
-}
+int PreviewView::pageCount() const { return painter ? painter->getPageCount() : 0; }
 
 void PreviewView::updateLayout()
 {

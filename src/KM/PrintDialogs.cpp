@@ -50,9 +50,6 @@ void setPrintDialogs(const PrintDialogs& dialogs)
     target.error = dialogs.error ? dialogs.error : fallback.error;
 }
 
-const PrintDialogs& printDialogs()
-{
-    return installed();
-}
+const PrintDialogs& printDialogs() { return installed(); }
 
 } // namespace KM

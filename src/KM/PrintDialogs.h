@@ -19,8 +19,7 @@ struct PrintDialogs
     // Asks for the name of a file to save; empty when cancelled.
     std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> saveFileName;
     // The same, opening in the given folder.
-    std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>
-        saveFileNameIn;
+    std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)> saveFileNameIn;
     // Tells the user that something failed.
     std::function<void(QWidget* parent, const QString& title, const QString& text)> error;
 };

@@ -2,18 +2,16 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QtDebug>
 
 namespace KM {
 
-PrintJob::PrintJob(const DocumentPainter& prototype) : jobPainter(prototype.cloneForJob())
-{
-}
+PrintJob::PrintJob(const DocumentPainter& prototype) : jobPainter(prototype.cloneForJob()) {}
 
 PrintJob::~PrintJob() = default;
 
@@ -30,10 +28,7 @@ bool PrintJob::loadDocument(int mode)
     return loaded;
 }
 
-QPageLayout PrintJob::defaultPageLayout()
-{
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-}
+QPageLayout PrintJob::defaultPageLayout() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()); }
 
 int PrintJob::screenResolution()
 {
@@ -98,7 +93,8 @@ bool PrintJob::writePdf(const QString& fileName, const QPageLayout& pageLayout, 
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        error = QCoreApplication::translate("KM::PrintJob", "The file %1 cannot be written: %2").arg(fileName, file.errorString());
+        error =
+            QCoreApplication::translate("KM::PrintJob", "The file %1 cannot be written: %2").arg(fileName, file.errorString());
         return false;
     }
     {
@@ -109,14 +105,16 @@ bool PrintJob::writePdf(const QString& fileName, const QPageLayout& pageLayout, 
         writer.setCreator(QStringLiteral("Qt Tallowbridge"));
         QPainter painter;
         if (!painter.begin(&writer)) {
-            error = QCoreApplication::translate("KM::PrintJob", "The file %1 cannot be written: the PDF output could not be started.")
-                        .arg(fileName);
+            error =
+                QCoreApplication::translate("KM::PrintJob", "The file %1 cannot be written: the PDF output could not be started.")
+                    .arg(fileName);
             file.cancelWriting();
             return false;
         }
         const bool drawn = drawPages(painter, writer);
         if (!painter.end() && drawn)
-            error = QCoreApplication::translate("KM::PrintJob", "The file %1 cannot be written: the PDF output could not be finished.")
+            error = QCoreApplication::translate("KM::PrintJob",
+                                                "The file %1 cannot be written: the PDF output could not be finished.")
                         .arg(fileName);
         if (!error.isEmpty()) {
             file.cancelWriting();
@@ -124,7 +122,8 @@ bool PrintJob::writePdf(const QString& fileName, const QPageLayout& pageLayout, 
         }
     }
     if (!file.commit()) {
-        error = QCoreApplication::translate("KM::PrintJob", "The file %1 cannot be written: %2").arg(fileName, file.errorString());
+        error =
+            QCoreApplication::translate("KM::PrintJob", "The file %1 cannot be written: %2").arg(fileName, file.errorString());
         return false;
     }
     return true;

@@ -5,8 +5,8 @@
 #include "KM/PrintJob.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
@@ -24,8 +24,7 @@ QIcon actionIcon(const QString& resource, const QString& themeName)
 }
 }
 
-PrintPreview::PrintPreview(const DocumentPainter* painter, QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags)
+PrintPreview::PrintPreview(const DocumentPainter* painter, QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     if (painter)
         previewPainter = painter->cloneForJob();
@@ -107,8 +106,7 @@ bool PrintPreview::printToDevice(bool showDialog)
         return fail(QCoreApplication::translate("KM::PrintPreview", "Printing could not be started."));
     const bool drawn = job.drawPages(painter, documentPrinter);
     if (!painter.end() || !drawn)
-        return fail(drawn ? QCoreApplication::translate("KM::PrintPreview", "Printing could not be finished.")
-                          : job.errorText());
+        return fail(drawn ? QCoreApplication::translate("KM::PrintPreview", "Printing could not be finished.") : job.errorText());
     emit AfterPrint(job.painter());
     return true;
 }
@@ -177,9 +175,6 @@ bool PrintPreview::waitForPaintDevice(int stepMs, int maxSteps)
     return !device->paintingActive();
 }
 
-void PrintPreview::setDocName(const QString& name)
-{
-    documentPrinter.setDocName(name);
-}
+void PrintPreview::setDocName(const QString& name) { documentPrinter.setDocName(name); }
 
 } // namespace KM

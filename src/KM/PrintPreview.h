@@ -1,7 +1,8 @@
 #pragma once
 
-#include "KM/DocumentPainter.h"
 #include "ui_PrintPreview.h"
+
+#include "KM/DocumentPainter.h"
 
 #include <QMainWindow>
 #include <QPrinter>

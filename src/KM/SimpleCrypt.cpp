@@ -13,10 +13,7 @@ enum Flag : char { CryptoFlagNone = 0, CryptoFlagCompression = 0x01, CryptoFlagC
 
 SimpleCrypt::SimpleCrypt() = default;
 
-SimpleCrypt::SimpleCrypt(quint64 key) : key(key)
-{
-    splitKey();
-}
+SimpleCrypt::SimpleCrypt(quint64 key) : key(key) { splitKey(); }
 
 void SimpleCrypt::setKey(quint64 newKey)
 {
@@ -32,10 +29,7 @@ void SimpleCrypt::splitKey()
         keyParts[i] = char((key >> (8 * i)) & 0xff);
 }
 
-QByteArray SimpleCrypt::encryptToBytes(const QString& plain)
-{
-    return encryptToBytes(plain.toUtf8());
-}
+QByteArray SimpleCrypt::encryptToBytes(const QString& plain) { return encryptToBytes(plain.toUtf8()); }
 
 QByteArray SimpleCrypt::encryptToBytes(const QByteArray& plain)
 {
@@ -88,30 +82,18 @@ QByteArray SimpleCrypt::encryptToBytes(const QByteArray& plain)
     return result;
 }
 
-QString SimpleCrypt::encryptToBase64(const QString& plain)
-{
-    return encryptToBase64(plain.toUtf8());
-}
+QString SimpleCrypt::encryptToBase64(const QString& plain) { return encryptToBase64(plain.toUtf8()); }
 
-QString SimpleCrypt::encryptToBase64(const QByteArray& plain)
-{
-    return QString::fromLatin1(encryptToBytes(plain).toBase64());
-}
+QString SimpleCrypt::encryptToBase64(const QByteArray& plain) { return QString::fromLatin1(encryptToBytes(plain).toBase64()); }
 
 QByteArray SimpleCrypt::decryptFromBytes(const QString& cipherBase64)
 {
     return decryptFromBytes(QByteArray::fromBase64(cipherBase64.toLatin1()));
 }
 
-QString SimpleCrypt::decryptToText(const QString& cipherBase64)
-{
-    return QString::fromUtf8(decryptFromBytes(cipherBase64));
-}
+QString SimpleCrypt::decryptToText(const QString& cipherBase64) { return QString::fromUtf8(decryptFromBytes(cipherBase64)); }
 
-QString SimpleCrypt::decryptToText(const QByteArray& cipher)
-{
-    return QString::fromUtf8(decryptFromBytes(cipher));
-}
+QString SimpleCrypt::decryptToText(const QByteArray& cipher) { return QString::fromUtf8(decryptFromBytes(cipher)); }
 
 QByteArray SimpleCrypt::decryptFromBytes(const QByteArray& cipher)
 {

@@ -17,14 +17,9 @@ QValidator::State StringValidator::validate(QString& input, int&) const
     return Acceptable;
 }
 
-void StringValidator::fixup(QString& input) const
-{
-    input = input.trimmed();
-}
+void StringValidator::fixup(QString& input) const { input = input.trimmed(); }
 
-UpperCaseValidator::UpperCaseValidator(QObject* parent) : QValidator(parent)
-{
-}
+UpperCaseValidator::UpperCaseValidator(QObject* parent) : QValidator(parent) {}
 
 QValidator::State UpperCaseValidator::validate(QString& input, int&) const
 {
@@ -34,10 +29,7 @@ QValidator::State UpperCaseValidator::validate(QString& input, int&) const
     return Acceptable;
 }
 
-void UpperCaseValidator::fixup(QString& input) const
-{
-    input = input.toUpper();
-}
+void UpperCaseValidator::fixup(QString& input) const { input = input.toUpper(); }
 
 UpperCaseValidator sharedUpperCaseValidator;
 

@@ -13,11 +13,9 @@ template <typename K, typename V>
 class TAbstractID
 {
 public:
-    explicit TAbstractID(const K& id = K(), const V& name = V(), void* owner = nullptr)
-        : id(id), name(name), owner(owner) {}
+    explicit TAbstractID(const K& id = K(), const V& name = V(), void* owner = nullptr) : id(id), name(name), owner(owner) {}
 
-    TAbstractID(const TAbstractID& other)
-        : id(other.id), name(other.name), owner(other.owner) {}
+    TAbstractID(const TAbstractID& other) : id(other.id), name(other.name), owner(other.owner) {}
 
     // The change stamp stays with the target; records that want it copied copy it themselves.
     TAbstractID& operator=(const TAbstractID& other)
@@ -64,8 +62,7 @@ class AbstractStrID : public TAbstractID<std::string, std::string>
 {
 public:
     AbstractStrID() = default;
-    AbstractStrID(const std::string& id, const std::string& name)
-        : TAbstractID<std::string, std::string>(id, name) {}
+    AbstractStrID(const std::string& id, const std::string& name) : TAbstractID<std::string, std::string>(id, name) {}
 };
 
 } // namespace KM

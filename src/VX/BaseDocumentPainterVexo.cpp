@@ -16,15 +16,9 @@ using TB::Layout::redPen;
 using TB::Layout::reverseChargeNote;
 
 // A rule across the block at y, inside the frame.
-void ruleAcross(QPainter* painter, double width, double y)
-{
-    painter->drawLine(1, int(y), int(width - 1), int(y));
-}
+void ruleAcross(QPainter* painter, double width, double y) { painter->drawLine(1, int(y), int(width - 1), int(y)); }
 
-bool given(const QString& value, int least = 1)
-{
-    return value.trimmed().size() >= least;
-}
+bool given(const QString& value, int least = 1) { return value.trimmed().size() >= least; }
 
 constexpr int wrapped = Qt::AlignLeft | Qt::TextWordWrap;
 constexpr int topWrapped = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
@@ -32,10 +26,7 @@ constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
 }
 
-BaseDocumentPainterVexo::BaseDocumentPainterVexo(int documentKind)
-    : TB::DocumentLayout(documentKind, vexoStyle(false, false))
-{
-}
+BaseDocumentPainterVexo::BaseDocumentPainterVexo(int documentKind) : TB::DocumentLayout(documentKind, vexoStyle(false, false)) {}
 
 BaseDocumentPainterVexo::BaseDocumentPainterVexo(int documentKind, const TB::LayoutStyle& style)
     : TB::DocumentLayout(documentKind, style)
@@ -44,9 +35,8 @@ BaseDocumentPainterVexo::BaseDocumentPainterVexo(int documentKind, const TB::Lay
 
 const QVector<BaseDocumentPainterVexo::GridColumn>& BaseDocumentPainterVexo::eightColumns()
 {
-    static const QVector<GridColumn> grid{{0, 1, 28, Qt::AlignLeft},  {28, 3, 10, Qt::AlignRight},
-                                          {38, 4, 5, Qt::AlignLeft},  {43, 5, 12, Qt::AlignRight},
-                                          {55, 7, 12, Qt::AlignRight}, {67, 8, 6, Qt::AlignRight},
+    static const QVector<GridColumn> grid{{0, 1, 28, Qt::AlignLeft},   {28, 3, 10, Qt::AlignRight}, {38, 4, 5, Qt::AlignLeft},
+                                          {43, 5, 12, Qt::AlignRight}, {55, 7, 12, Qt::AlignRight}, {67, 8, 6, Qt::AlignRight},
                                           {73, 9, 12, Qt::AlignRight}, {85, 10, 14, Qt::AlignRight}};
     return grid;
 }
@@ -76,14 +66,14 @@ bool BaseDocumentPainterVexo::printsExchangeRate() const
 {
     const TB::Document& d = document();
     const QString code = d.currencyCode().trimmed();
-    return d.type() == TB::Document::Invoice && d.exchangeRate() > 0.0 && !code.isEmpty()
-           && code.compare(homeCurrency(), Qt::CaseInsensitive) != 0;
+    return d.type() == TB::Document::Invoice && d.exchangeRate() > 0.0 && !code.isEmpty() &&
+           code.compare(homeCurrency(), Qt::CaseInsensitive) != 0;
 }
 
 QString BaseDocumentPainterVexo::itemName(const TB::DocumentItem& item) const
 {
-    return (item.intermediatedService() ? QStringLiteral("[*] ") : QString()) + item.itemCode() + QStringLiteral(" - ")
-           + item.getName();
+    return (item.intermediatedService() ? QStringLiteral("[*] ") : QString()) + item.itemCode() + QStringLiteral(" - ") +
+           item.getName();
 }
 
 QString BaseDocumentPainterVexo::withCurrency(const QString& amount) const
@@ -94,8 +84,8 @@ QString BaseDocumentPainterVexo::withCurrency(const QString& amount) const
 QString BaseDocumentPainterVexo::exchangeRateText(const QString& label) const
 {
     const TB::Document& d = document();
-    return label + fixed(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() + QLatin1Char('/') + homeCurrency()
-           + QLatin1Char(')');
+    return label + fixed(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() + QLatin1Char('/') + homeCurrency() +
+           QLatin1Char(')');
 }
 
 bool BaseDocumentPainterVexo::deliveryCaptions() const
@@ -148,7 +138,7 @@ void BaseDocumentPainterVexo::drawParty(const TB::DocumentParty& party, QPainter
     {
         QString text;
         bool shown;
-        int height;   // in lines
+        int height; // in lines
     } lines[] = {
         {party.country, given(party.country), 1},
         {town, given(party.postalCode) || given(party.town), 1},
@@ -224,8 +214,7 @@ double BaseDocumentPainterVexo::drawDataTable(QPainter* painter, double width, d
     else
         ruleAcross(painter, width, y + h);
     y += h;
-    row({d.paymentMethod(), dateText(d.fulfilmentDate()), dateText(d.issueDate()), dateText(d.paymentDueDate()),
-         d.numberText()});
+    row({d.paymentMethod(), dateText(d.fulfilmentDate()), dateText(d.issueDate()), dateText(d.paymentDueDate()), d.numberText()});
     if (rules == DataRules::FullWidth)
         painter->drawLine(0, int(y + h), int(width), int(y + h));
     else
@@ -233,9 +222,8 @@ double BaseDocumentPainterVexo::drawDataTable(QPainter* painter, double width, d
     return y + h;
 }
 
-void BaseDocumentPainterVexo::drawColumnCaptions(QPainter* painter, double width, double top,
-                                                 const QVector<GridColumn>& grid, const QStringList& upper,
-                                                 const QStringList& lower)
+void BaseDocumentPainterVexo::drawColumnCaptions(QPainter* painter, double width, double top, const QVector<GridColumn>& grid,
+                                                 const QStringList& upper, const QStringList& lower)
 {
     const double g = mm(painter, 2.0);
     painter->setPen(blackPen(painter));
@@ -414,9 +402,9 @@ void BaseDocumentPainterVexo::drawGrandTotal(QPainter* painter, const TB::VatSub
     const bool home = bilingual && printsExchangeRate();
     if (home)
         drawText(painter, QRectF(g + 25 * c, line(1), 35 * c, h), leftCentred, exchangeRateText(t.exchangeRate));
-    const QString gross = rounding() == 5 ? QStringLiteral("Bruttó (") + withCurrency(formatMoney(total.net + total.vat))
-                                                + t.roundedGrossEnding
-                                          : t.totalGross;
+    const QString gross =
+        rounding() == 5 ? QStringLiteral("Bruttó (") + withCurrency(formatMoney(total.net + total.vat)) + t.roundedGrossEnding
+                        : t.totalGross;
     const QString labels[] = {t.totalNet, t.totalVat, gross};
     const double amounts[] = {total.net, total.vat, total.gross};
     const qint64 homeNet = TB::roundToMultiple(1, d.exchangeRate() * total.net);
@@ -427,8 +415,8 @@ void BaseDocumentPainterVexo::drawGrandTotal(QPainter* painter, const TB::VatSub
         drawText(painter, labelBox.translated(0, line(i)), rightCentred, labels[i]);
         if (home)
             drawText(painter, QRectF(9 * g + 65 * c, line(i), 18 * c, h), rightCentred,
-                     QLatin1Char('(') + KM::DocumentPainter::moneyLocale().toString(homeAmounts[i]) + QLatin1Char(' ') + homeCurrency()
-                         + QLatin1Char(')'));
+                     QLatin1Char('(') + KM::DocumentPainter::moneyLocale().toString(homeAmounts[i]) + QLatin1Char(' ') +
+                         homeCurrency() + QLatin1Char(')'));
         drawText(painter, QRectF(9 * g + 84 * c, line(i), 16 * c, h), rightCentred, withCurrency(formatMoney(amounts[i])));
     }
     const QString notes = hasIntermediatedItems() ? t.intermediatedNote + d.remark() : d.remark();
@@ -467,9 +455,8 @@ void BaseDocumentPainterVexo::drawReverseChargeTotal(QPainter* painter, const TB
     drawText(painter, QRectF(5 * g + 60 * c, g, 30 * c, h), rightCentred, QStringLiteral("Nettó:"));
     drawText(painter, QRectF(7 * g + 84 * c, g, 16 * c, h), rightCentred, withCurrency(formatMoney(net)));
     drawText(painter, QRectF(g, g + 2 * h, 100 * c, 2 * h), topWrapped, reverseChargeNote());
-    const QString notes = hasIntermediatedItems()
-                              ? QStringLiteral("[*] A számla közvetített szolgáltatást tartalmaz!\n") + d.remark()
-                              : d.remark();
+    const QString notes =
+        hasIntermediatedItems() ? QStringLiteral("[*] A számla közvetített szolgáltatást tartalmaz!\n") + d.remark() : d.remark();
     drawText(painter, QRectF(g, g + 4 * h, 100 * c, 3 * h), topWrapped, notes);
 }
 

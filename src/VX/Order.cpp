@@ -26,20 +26,14 @@ const QString flowCreateInvoice = QStringLiteral("CREATE_INVOICE");
 
 namespace {
 
-const QString headerColumns = QStringLiteral(
-    "SELECT fid, fcustomer_QTfaz, fcustorgname, fsuppbankaccnum, fpaymentcond, fcurrency, frate, finvoicenum, "
-    "fperformancedate, finvoicedate, fduedate, fordernum, fiflowstate, fiflowstate_user, fiflowstate_time, "
-    "finvoicestate, finvoicestate_user, finvoicestate_time FROM tpreinvhead ");
+const QString headerColumns =
+    QStringLiteral("SELECT fid, fcustomer_QTfaz, fcustorgname, fsuppbankaccnum, fpaymentcond, fcurrency, frate, finvoicenum, "
+                   "fperformancedate, finvoicedate, fduedate, fordernum, fiflowstate, fiflowstate_user, fiflowstate_time, "
+                   "finvoicestate, finvoicestate_user, finvoicestate_time FROM tpreinvhead ");
 
-QString trOrder(const char* text)
-{
-    return QCoreApplication::translate("Order", text);
-}
+QString trOrder(const char* text) { return QCoreApplication::translate("Order", text); }
 
-QString unknownState(int stateCode)
-{
-    return trOrder(QT_TRANSLATE_NOOP("Order", "Unknown import state: %1")).arg(stateCode);
-}
+QString unknownState(int stateCode) { return trOrder(QT_TRANSLATE_NOOP("Order", "Unknown import state: %1")).arg(stateCode); }
 
 // The partner's columns may be DATE or TIMESTAMP, and SQLite gives text: the day either way.
 QDate dayOf(const QVariant& value)
@@ -106,9 +100,7 @@ bool OrderItemList::load(const QSqlDatabase& db, QString& error)
     return true;
 }
 
-Order::Order(const Order& other) : KM::TAbstractID<int, QString>(other), checked(other.checked), h(other.h)
-{
-}
+Order::Order(const Order& other) : KM::TAbstractID<int, QString>(other), checked(other.checked), h(other.h) {}
 
 Order& Order::operator=(const Order& other)
 {
@@ -165,8 +157,8 @@ bool Order::loadItems(const QSqlDatabase& db, QString& error)
     return lines.load(db, error);
 }
 
-bool Order::writeState(const QSqlDatabase& db, const QString& sql, const QString& expected, int stateCode,
-                       const QString& number, QString& error) const
+bool Order::writeState(const QSqlDatabase& db, const QString& sql, const QString& expected, int stateCode, const QString& number,
+                       QString& error) const
 {
     error.clear();
     TB::Statement update(db, sql);
@@ -334,8 +326,7 @@ bool Order::itemsToDocument(TB::Document& document, const TB::VatList& vats, QSt
 }
 
 bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, const TB::PartnerList& partners,
-                   const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error,
-                   QStringList& warnings) const
+                   const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, QStringList& warnings) const
 {
     if (!claim(partnerDb, error))
         return false;
@@ -413,8 +404,8 @@ bool OrderList::acceptsItem(const Order& order)
 {
     if (filter.isEmpty())
         return true;
-    return filter.contains(WaitForInvoice) && order.flowState() == flowCreateInvoice
-           && order.invoiceState() == stateWaitForInvoice;
+    return filter.contains(WaitForInvoice) && order.flowState() == flowCreateInvoice &&
+           order.invoiceState() == stateWaitForInvoice;
 }
 
 bool OrderList::load(const QSqlDatabase& db, int stateCode, const QDate& first, const QDate& last, QString& error)

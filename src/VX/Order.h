@@ -185,8 +185,8 @@ public:
     static bool autoSaveHash(const QSqlDatabase& mainDb, const TB::Document& document, QString& error);
 
 private:
-    bool writeState(const QSqlDatabase& db, const QString& sql, const QString& expected, int stateCode,
-                    const QString& number, QString& error) const;
+    bool writeState(const QSqlDatabase& db, const QString& sql, const QString& expected, int stateCode, const QString& number,
+                    QString& error) const;
 
     struct Header
     {

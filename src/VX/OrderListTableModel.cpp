@@ -20,15 +20,9 @@ OrderListTableModel::OrderListTableModel(OrderList* orders, TB::DBConnection* pa
     refresh();
 }
 
-int OrderListTableModel::rowCount(const QModelIndex&) const
-{
-    return orders ? orders->size() : 0;
-}
+int OrderListTableModel::rowCount(const QModelIndex&) const { return orders ? orders->size() : 0; }
 
-int OrderListTableModel::columnCount(const QModelIndex&) const
-{
-    return columns;
-}
+int OrderListTableModel::columnCount(const QModelIndex&) const { return columns; }
 
 QVariant OrderListTableModel::data(const QModelIndex& index, int role) const
 {

@@ -4,9 +4,7 @@
 
 namespace VX {
 
-VXReverseInvoicePainter::VXReverseInvoicePainter() : BaseDocumentPainterVexo(0, vexoStyle(false, true))
-{
-}
+VXReverseInvoicePainter::VXReverseInvoicePainter() : BaseDocumentPainterVexo(0, vexoStyle(false, true)) {}
 
 // The invoice captions whatever the document kind; all item captions on one line.
 void VXReverseInvoicePainter::drawDetailsHeader(QPainter* painter, int page, const QSizeF& size, double top)
@@ -16,8 +14,8 @@ void VXReverseInvoicePainter::drawDetailsHeader(QPainter* painter, int page, con
     if (page == 1)
         y = drawDataTable(painter, width, y, false, style().texts.dueDate, DataRules::FullWidth);
     drawColumnCaptions(painter, width, y, fiveColumns(),
-                       {QStringLiteral("Tételkód - ") + QStringLiteral("Név"), QStringLiteral("Menny."),
-                        QStringLiteral("Egység"), QStringLiteral("Egységár"), QStringLiteral("Nettó tételár")},
+                       {QStringLiteral("Tételkód - ") + QStringLiteral("Név"), QStringLiteral("Menny."), QStringLiteral("Egység"),
+                        QStringLiteral("Egységár"), QStringLiteral("Nettó tételár")},
                        {});
 }
 

@@ -4,9 +4,7 @@
 
 namespace VX {
 
-VXReverseInvoicePainterHuEng::VXReverseInvoicePainterHuEng() : BaseDocumentPainterHuEngVexo(0, vexoStyle(true, true))
-{
-}
+VXReverseInvoicePainterHuEng::VXReverseInvoicePainterHuEng() : BaseDocumentPainterHuEngVexo(0, vexoStyle(true, true)) {}
 
 void VXReverseInvoicePainterHuEng::drawDetailsHeader(QPainter* painter, int page, const QSizeF& size, double top)
 {

@@ -12,26 +12,18 @@ namespace TB::AuditExport2013 {
 void logUnserializable(const char* enumerationName, int value)
 {
     qCritical().noquote()
-        << QStringLiteral("Unable to serialize a(n) %1 enum because it has invalid value")
-               .arg(QLatin1String(enumerationName))
+        << QStringLiteral("Unable to serialize a(n) %1 enum because it has invalid value").arg(QLatin1String(enumerationName))
         << value;
 }
 
-QString decimalContent(double value)
-{
-    return roundedDecimalText(value, 2);
-}
+QString decimalContent(double value) { return roundedDecimalText(value, 2); }
 
-QString dateContent(const QDate& date)
-{
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
+QString dateContent(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
 bool saveToFile(const Szamlak& root, const QString& fileName, QString& error)
 {
     const auto failed = [&] {
-        error = QCoreApplication::translate("TB::AuditExport2013", "Unable to write %1")
-                    .arg(QDir::toNativeSeparators(fileName));
+        error = QCoreApplication::translate("TB::AuditExport2013", "Unable to write %1").arg(QDir::toNativeSeparators(fileName));
         return false;
     };
 

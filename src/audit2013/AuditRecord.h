@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 #include <QXmlStreamWriter>
-
 #include <type_traits>
 #include <utility>
 
@@ -20,7 +19,8 @@ inline constexpr char SchemaNamespace[] = "http://schemas.nav.gov.hu/2013/szamla
 
 // Code texts of an enumeration (TB_AUDIT_CODES); the enumerators are numbered from 0 in this
 // order, and the number of codes is the value without a code text.
-template<class E> struct EnumCodes;
+template <class E>
+struct EnumCodes;
 
 // The value kinds of simple records: the value type and the value of a fresh record.
 struct TextKind
@@ -48,7 +48,7 @@ struct IntegerKind
     using Value = qint32;
     static Value initial() { return 0; }
 };
-template<class E>
+template <class E>
 struct EnumerationKind
 {
     using Value = E;
@@ -57,7 +57,7 @@ struct EnumerationKind
 
 // A record of one element with a value. optional says that the element may be left out of the
 // file while no value was given; storing a record into its parent copies both flags.
-template<class Kind>
+template <class Kind>
 class SimpleRecord
 {
 public:
@@ -83,7 +83,7 @@ private:
     bool m_optional = false;
 };
 
-template<class E>
+template <class E>
 class EnumerationRecord : public SimpleRecord<EnumerationKind<E>>
 {
 public:
@@ -110,7 +110,7 @@ enum class Presence { Required, Optional };
 inline constexpr Presence Required = Presence::Required;
 inline constexpr Presence Optional = Presence::Optional;
 
-template<class R>
+template <class R>
 R memberDefault(Presence presence)
 {
     R record;
@@ -121,7 +121,7 @@ R memberDefault(Presence presence)
 // Writes the critical log entry of an enumeration value without code text.
 void logUnserializable(const char* enumerationName, int value);
 
-template<class E>
+template <class E>
 QString codeText(const E& value)
 {
     const int number = int(value);
@@ -136,15 +136,21 @@ QString decimalContent(double value);
 QString dateContent(const QDate& date);
 inline QString flagContent(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
-template<class R> void writeRecord(const R& record, QXmlStreamWriter& writer);
+template <class R>
+void writeRecord(const R& record, QXmlStreamWriter& writer);
 
 // Visits the members of a container for writing; a list member gives one element per entry.
 struct MemberWriter
 {
     QXmlStreamWriter& writer;
 
-    template<class R> void operator()(const R& member) const { writeRecord(member, writer); }
-    template<class R> void operator()(const QList<R>& list) const
+    template <class R>
+    void operator()(const R& member) const
+    {
+        writeRecord(member, writer);
+    }
+    template <class R>
+    void operator()(const QList<R>& list) const
     {
         for (const R& element : list)
             writeRecord(element, writer);
@@ -154,7 +160,7 @@ struct MemberWriter
 // An optional record that was never given a value is left out; so are empty texts and invalid
 // dates, whatever the flags say. A container is never set, so it is written exactly when it is
 // not optional.
-template<class R>
+template <class R>
 void writeRecord(const R& record, QXmlStreamWriter& writer)
 {
     if constexpr (R::isContainer) {
@@ -193,26 +199,26 @@ void writeRecord(const R& record, QXmlStreamWriter& writer)
 } // namespace TB::AuditExport2013
 
 // Code texts of an enumeration, and its serialize overload.
-#define TB_AUDIT_CODES(Enum, ...) \
-    template<> \
-    struct EnumCodes<Enum> \
-    { \
-        static constexpr const char* name = #Enum; \
-        static constexpr const char* codes[] = {__VA_ARGS__}; \
-        static constexpr int count = int(sizeof codes / sizeof *codes); \
-    }; \
+#define TB_AUDIT_CODES(Enum, ...)                                                                                                \
+    template <>                                                                                                                  \
+    struct EnumCodes<Enum>                                                                                                       \
+    {                                                                                                                            \
+        static constexpr const char* name = #Enum;                                                                               \
+        static constexpr const char* codes[] = {__VA_ARGS__};                                                                    \
+        static constexpr int count = int(sizeof codes / sizeof *codes);                                                          \
+    };                                                                                                                           \
     inline QString serialize(const Enum& value) { return codeText(value); }
 
 // A simple record of one kind; Base is SimpleRecord<Kind> or EnumerationRecord<Enum>.
-#define TB_AUDIT_SIMPLE_(Type, Base, Name) \
-    class Type : public Base \
-    { \
-        using Inherited = Base; \
-\
-    public: \
-        using Inherited::Inherited; \
-        static QString elementName() { return QStringLiteral(Name); } \
-    }; \
+#define TB_AUDIT_SIMPLE_(Type, Base, Name)                                                                                       \
+    class Type : public Base                                                                                                     \
+    {                                                                                                                            \
+        using Inherited = Base;                                                                                                  \
+                                                                                                                                 \
+    public:                                                                                                                      \
+        using Inherited::Inherited;                                                                                              \
+        static QString elementName() { return QStringLiteral(Name); }                                                            \
+    };                                                                                                                           \
     inline void write##Type(const Type& record, QXmlStreamWriter& writer) { writeRecord(record, writer); }
 
 #define TB_AUDIT_TEXT(Type, Name) TB_AUDIT_SIMPLE_(Type, SimpleRecord<TextKind>, Name)
@@ -226,25 +232,25 @@ void writeRecord(const R& record, QXmlStreamWriter& writer)
 // the order of the elements in the file, then TB_AUDIT_CONTAINER_END. Each member line declares
 // the field, its getter (the given name), its setter (set + type name), for a list also the
 // append operation (add + type name), and its place in forEachMember.
-#define TB_AUDIT_CONTAINER_(Type, Name, Root) \
-    class Type \
-    { \
-    public: \
-        static constexpr bool isContainer = true; \
-        static constexpr bool isRoot = Root; \
-        static QString elementName() { return QStringLiteral(Name); } \
-        bool isSet() const { return false; } \
-        void setOptional(const bool& optional) { m_optional = optional; } \
-        bool isOptional() const { return m_optional; } \
-\
-    private: \
-        bool m_optional = false; \
-        enum : int { tbFirstLine_ = __LINE__ }; \
-        template<int Line, class S, class V> \
-        static void tbVisit_(std::integral_constant<int, Line>, S&, V&) \
-        { \
-        } \
-\
+#define TB_AUDIT_CONTAINER_(Type, Name, Root)                                                                                    \
+    class Type                                                                                                                   \
+    {                                                                                                                            \
+    public:                                                                                                                      \
+        static constexpr bool isContainer = true;                                                                                \
+        static constexpr bool isRoot = Root;                                                                                     \
+        static QString elementName() { return QStringLiteral(Name); }                                                            \
+        bool isSet() const { return false; }                                                                                     \
+        void setOptional(const bool& optional) { m_optional = optional; }                                                        \
+        bool isOptional() const { return m_optional; }                                                                           \
+                                                                                                                                 \
+    private:                                                                                                                     \
+        bool m_optional = false;                                                                                                 \
+        enum : int { tbFirstLine_ = __LINE__ };                                                                                  \
+        template <int Line, class S, class V>                                                                                    \
+        static void tbVisit_(std::integral_constant<int, Line>, S&, V&)                                                          \
+        {                                                                                                                        \
+        }                                                                                                                        \
+                                                                                                                                 \
     public:
 
 #define TB_AUDIT_CONTAINER(Type, Name) TB_AUDIT_CONTAINER_(Type, Name, false)
@@ -253,56 +259,57 @@ void writeRecord(const R& record, QXmlStreamWriter& writer)
 
 // The field of a member (initialised by the further arguments), its getter and its place in
 // forEachMember, which is the line of the member's declaration.
-#define TB_AUDIT_FIELD_(FieldType, getter, ...) \
-private: \
-    FieldType m_##getter __VA_ARGS__; \
-    template<class S, class V> \
-    static void tbVisit_(std::integral_constant<int, __LINE__>, S& self, V& visitor) \
-    { \
-        visitor(self.m_##getter); \
-    } \
-\
-public: \
+#define TB_AUDIT_FIELD_(FieldType, getter, ...)                                                                                  \
+private:                                                                                                                         \
+    FieldType m_##getter __VA_ARGS__;                                                                                            \
+    template <class S, class V>                                                                                                  \
+    static void tbVisit_(std::integral_constant<int, __LINE__>, S& self, V& visitor)                                             \
+    {                                                                                                                            \
+        visitor(self.m_##getter);                                                                                                \
+    }                                                                                                                            \
+                                                                                                                                 \
+public:                                                                                                                          \
     FieldType getter() const { return m_##getter; }
 
-#define TB_AUDIT_MEMBER(Type, getter, presence) \
-    TB_AUDIT_FIELD_(Type, getter, = memberDefault<Type>(presence)) \
+#define TB_AUDIT_MEMBER(Type, getter, presence)                                                                                  \
+    TB_AUDIT_FIELD_(Type, getter, = memberDefault<Type>(presence))                                                               \
     void set##Type(const Type& value) { m_##getter = value; }
 
-#define TB_AUDIT_LIST(Type, getter) \
-    TB_AUDIT_FIELD_(QList<Type>, getter) \
-    void set##Type(const QList<Type>& list) { m_##getter = list; } \
+#define TB_AUDIT_LIST(Type, getter)                                                                                              \
+    TB_AUDIT_FIELD_(QList<Type>, getter)                                                                                         \
+    void set##Type(const QList<Type>& list) { m_##getter = list; }                                                               \
     void add##Type(const Type& element) { m_##getter.append(element); }
 
 // Closes the class; forEachMember calls the visitor with each member (a record, or the QList of
 // a list member) in member order.
-#define TB_AUDIT_CONTAINER_END(Type) \
-public: \
-    template<class V> \
-    void forEachMember(V&& visitor) const \
-    { \
-        tbVisitAll_(*this, visitor, std::make_integer_sequence<int, __LINE__ - tbFirstLine_>{}); \
-    } \
-    template<class V> \
-    void forEachMember(V&& visitor) \
-    { \
-        tbVisitAll_(*this, visitor, std::make_integer_sequence<int, __LINE__ - tbFirstLine_>{}); \
-    } \
-\
-private: \
-    template<class S, class V, int... Offset> \
-    static void tbVisitAll_(S& self, V& visitor, std::integer_sequence<int, Offset...>) \
-    { \
-        (tbVisit_(std::integral_constant<int, tbFirstLine_ + Offset>{}, self, visitor), ...); \
-    } \
-    }; \
+#define TB_AUDIT_CONTAINER_END(Type)                                                                                             \
+public:                                                                                                                          \
+    template <class V>                                                                                                           \
+    void forEachMember(V&& visitor) const                                                                                        \
+    {                                                                                                                            \
+        tbVisitAll_(*this, visitor, std::make_integer_sequence<int, __LINE__ - tbFirstLine_>{});                                 \
+    }                                                                                                                            \
+    template <class V>                                                                                                           \
+    void forEachMember(V&& visitor)                                                                                              \
+    {                                                                                                                            \
+        tbVisitAll_(*this, visitor, std::make_integer_sequence<int, __LINE__ - tbFirstLine_>{});                                 \
+    }                                                                                                                            \
+                                                                                                                                 \
+private:                                                                                                                         \
+    template <class S, class V, int... Offset>                                                                                   \
+    static void tbVisitAll_(S& self, V& visitor, std::integer_sequence<int, Offset...>)                                          \
+    {                                                                                                                            \
+        (tbVisit_(std::integral_constant<int, tbFirstLine_ + Offset>{}, self, visitor), ...);                                    \
+    }                                                                                                                            \
+    }                                                                                                                            \
+    ;                                                                                                                            \
     inline void write##Type(const Type& record, QXmlStreamWriter& writer) { writeRecord(record, writer); }
 
 // A container with the members of another under its own element name.
-#define TB_AUDIT_CONTAINER_LIKE(Type, Other, Name) \
-    class Type : public Other \
-    { \
-    public: \
-        static QString elementName() { return QStringLiteral(Name); } \
-    }; \
+#define TB_AUDIT_CONTAINER_LIKE(Type, Other, Name)                                                                               \
+    class Type : public Other                                                                                                    \
+    {                                                                                                                            \
+    public:                                                                                                                      \
+        static QString elementName() { return QStringLiteral(Name); }                                                            \
+    };                                                                                                                           \
     inline void write##Type(const Type& record, QXmlStreamWriter& writer) { writeRecord(record, writer); }

@@ -1,8 +1,6 @@
 #include "smtp/EmailAddress.h"
 
-EmailAddress::EmailAddress(const QString& address, const QString& name) : address(address), name(name)
-{
-}
+EmailAddress::EmailAddress(const QString& address, const QString& name) : address(address), name(name) {}
 
 bool EmailAddress::isValid() const
 {

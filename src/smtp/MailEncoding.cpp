@@ -23,8 +23,8 @@ bool isPrintableAscii(const QString& text)
 // Characters that may stand unencoded in a Q-encoded word inside a phrase (RFC 2047 5(3)).
 bool isQSafe(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!' || c == '*'
-           || c == '+' || c == '-' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '!' || c == '*' || c == '+' ||
+           c == '-' || c == '/';
 }
 
 QByteArray qEncoded(const QByteArray& bytes)
@@ -99,10 +99,7 @@ bool isAtomText(const QString& text)
 
 } // namespace
 
-bool needsEncoding(const QString& text)
-{
-    return !isPrintableAscii(text);
-}
+bool needsEncoding(const QString& text) { return !isPrintableAscii(text); }
 
 QByteArray encodeHeaderText(const QString& text, HeaderStyle style, int lineUsed)
 {

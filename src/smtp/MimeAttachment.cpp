@@ -5,10 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-MimeAttachment::MimeAttachment(QFile* file, const QString& name) : file(file), name(name)
-{
-    setEncoding(Base64);
-}
+MimeAttachment::MimeAttachment(QFile* file, const QString& name) : file(file), name(name) { setEncoding(Base64); }
 
 MimeAttachment::~MimeAttachment() = default;
 
@@ -33,8 +30,7 @@ bool MimeAttachment::readContent(QByteArray& out, QString& error) const
 
 QByteArray MimeAttachment::extraHeaders() const
 {
-    return "Content-Disposition: attachment; " + MailEncoding::fileNameParameter(QStringLiteral("filename"), fileName())
-           + "\r\n";
+    return "Content-Disposition: attachment; " + MailEncoding::fileNameParameter(QStringLiteral("filename"), fileName()) + "\r\n";
 }
 
 QByteArray MimeAttachment::contentTypeParameters() const

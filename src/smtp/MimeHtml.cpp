@@ -1,5 +1,3 @@
 #include "smtp/MimeHtml.h"
 
-MimeHtml::MimeHtml(const QString& html) : MimeText(html, QStringLiteral("text/html"))
-{
-}
+MimeHtml::MimeHtml(const QString& html) : MimeText(html, QStringLiteral("text/html")) {}

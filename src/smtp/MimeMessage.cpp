@@ -51,9 +51,7 @@ QByteArray rfc5322Date(const QDateTime& time)
 }
 }
 
-MimeMessage::MimeMessage(bool createAutoMimeContent) : autoMimeContent(createAutoMimeContent)
-{
-}
+MimeMessage::MimeMessage(bool createAutoMimeContent) : autoMimeContent(createAutoMimeContent) {}
 
 void MimeMessage::setSender(const EmailAddress& value) { sender = value; }
 void MimeMessage::addRecipient(const EmailAddress& recipient, RecipientType type) { recipients.append({recipient, type}); }
@@ -64,10 +62,7 @@ void MimeMessage::addPart(MimePart* part)
         parts.append(part);
 }
 
-void MimeMessage::setHeaderEncoding(MimePart::Encoding encoding)
-{
-    headerEncoding = encoding;
-}
+void MimeMessage::setHeaderEncoding(MimePart::Encoding encoding) { headerEncoding = encoding; }
 
 QList<EmailAddress> MimeMessage::getRecipients(RecipientType type) const
 {
@@ -120,8 +115,8 @@ bool MimeMessage::toBytes(QByteArray& out, QString& error, const QDateTime& date
     head += addressHeader("Cc", Cc);
     // Blind copies get no header: that is what makes them blind.
     head += "Subject: " + MailEncoding::encodeHeaderText(subject, style, 9) + "\r\n";
-    head += "Message-ID: <" + QUuid::createUuid().toString(QUuid::Id128).toLatin1() + '@'
-            + messageIdDomain(sender.getAddress()) + ">\r\n";
+    head += "Message-ID: <" + QUuid::createUuid().toString(QUuid::Id128).toLatin1() + '@' + messageIdDomain(sender.getAddress()) +
+            ">\r\n";
     head += "MIME-Version: 1.0\r\n";
 
     QList<QByteArray> bodies;

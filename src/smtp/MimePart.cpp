@@ -9,8 +9,8 @@ bool isToken(const QString& text)
         return false;
     for (QChar c : text) {
         const ushort u = c.unicode();
-        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
-                             || QStringLiteral("/+-.!#$&^_").contains(c);
+        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                             QStringLiteral("/+-.!#$&^_").contains(c);
         if (!allowed)
             return false;
     }
@@ -18,9 +18,7 @@ bool isToken(const QString& text)
 }
 }
 
-MimePart::MimePart() : contentType(QStringLiteral("application/octet-stream"))
-{
-}
+MimePart::MimePart() : contentType(QStringLiteral("application/octet-stream")) {}
 
 MimePart::~MimePart() = default;
 
@@ -35,15 +33,9 @@ bool MimePart::readContent(QByteArray& out, QString&) const
     return true;
 }
 
-QByteArray MimePart::extraHeaders() const
-{
-    return QByteArray();
-}
+QByteArray MimePart::extraHeaders() const { return QByteArray(); }
 
-QByteArray MimePart::contentTypeParameters() const
-{
-    return QByteArray();
-}
+QByteArray MimePart::contentTypeParameters() const { return QByteArray(); }
 
 bool MimePart::toBytes(QByteArray& out, QString& error) const
 {
@@ -61,16 +53,14 @@ bool MimePart::toBytes(QByteArray& out, QString& error) const
         out += "Content-Transfer-Encoding: base64\r\n" + extraHeaders() + "\r\n" + MailEncoding::base64Lines(raw);
         break;
     case QuotedPrintable:
-        out += "Content-Transfer-Encoding: quoted-printable\r\n" + extraHeaders() + "\r\n"
-               + MailEncoding::quotedPrintable(raw) + "\r\n";
+        out += "Content-Transfer-Encoding: quoted-printable\r\n" + extraHeaders() + "\r\n" + MailEncoding::quotedPrintable(raw) +
+               "\r\n";
         break;
     case _8Bit:
-        out += "Content-Transfer-Encoding: 8bit\r\n" + extraHeaders() + "\r\n" + MailEncoding::normalizeLineEnds(raw)
-               + "\r\n";
+        out += "Content-Transfer-Encoding: 8bit\r\n" + extraHeaders() + "\r\n" + MailEncoding::normalizeLineEnds(raw) + "\r\n";
         break;
     case _7Bit:
-        out += "Content-Transfer-Encoding: 7bit\r\n" + extraHeaders() + "\r\n" + MailEncoding::normalizeLineEnds(raw)
-               + "\r\n";
+        out += "Content-Transfer-Encoding: 7bit\r\n" + extraHeaders() + "\r\n" + MailEncoding::normalizeLineEnds(raw) + "\r\n";
         break;
     }
     return true;

@@ -1,8 +1,6 @@
 #include "smtp/MimeText.h"
 
-MimeText::MimeText(const QString& text) : MimeText(text, QStringLiteral("text/plain"))
-{
-}
+MimeText::MimeText(const QString& text) : MimeText(text, QStringLiteral("text/plain")) {}
 
 MimeText::MimeText(const QString& text, const QString& contentType)
 {

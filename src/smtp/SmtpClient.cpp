@@ -34,10 +34,7 @@ bool SmtpClient::fail(const QString& text)
     return false;
 }
 
-QString SmtpClient::socketError() const
-{
-    return socket ? socket->errorString() : QStringLiteral("Not connected.");
-}
+QString SmtpClient::socketError() const { return socket ? socket->errorString() : QStringLiteral("Not connected."); }
 
 void SmtpClient::connectToHost()
 {
@@ -85,9 +82,8 @@ bool SmtpClient::ehlo(const QDeadlineTimer& deadline)
     // The address literal of our end of the connection is what a client without a resolvable
     // name is to send.
     const QHostAddress local = socket->localAddress();
-    const QByteArray name = local.protocol() == QAbstractSocket::IPv6Protocol
-                                ? "[IPv6:" + local.toString().toLatin1() + ']'
-                                : '[' + local.toString().toLatin1() + ']';
+    const QByteArray name = local.protocol() == QAbstractSocket::IPv6Protocol ? "[IPv6:" + local.toString().toLatin1() + ']'
+                                                                              : '[' + local.toString().toLatin1() + ']';
     Reply reply;
     if (!command("EHLO " + name, 250, reply, deadline))
         return false;
@@ -140,8 +136,8 @@ bool SmtpClient::waitForAuthenticated(int msecs)
         if (!command("AUTH PLAIN " + credentials, 235, reply, deadline, "AUTH PLAIN " + kMasked))
             return false;
     } else {
-        if (!command("AUTH LOGIN", 334, reply, deadline) || !command(name.toUtf8().toBase64(), 334, reply, deadline, kMasked)
-            || !command(secret.toUtf8().toBase64(), 235, reply, deadline, kMasked))
+        if (!command("AUTH LOGIN", 334, reply, deadline) || !command(name.toUtf8().toBase64(), 334, reply, deadline, kMasked) ||
+            !command(secret.toUtf8().toBase64(), 235, reply, deadline, kMasked))
             return false;
     }
     step = Step::Connected;
@@ -243,9 +239,8 @@ bool SmtpClient::writeAll(const QByteArray& data, const QDeadlineTimer& deadline
         return fail(QStringLiteral("Writing to %1 failed: %2").arg(host, socketError()));
     while (socket->bytesToWrite() > 0) {
         if (deadline.hasExpired() || !socket->waitForBytesWritten(int(deadline.remainingTime())))
-            return fail(QStringLiteral("Writing to %1 failed: %2").arg(host, deadline.hasExpired()
-                                                                               ? QStringLiteral("time-out")
-                                                                               : socketError()));
+            return fail(QStringLiteral("Writing to %1 failed: %2")
+                            .arg(host, deadline.hasExpired() ? QStringLiteral("time-out") : socketError()));
     }
     return true;
 }

@@ -4,7 +4,6 @@
 #include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 class MimeMessage;
@@ -24,8 +23,7 @@ public:
 
     static constexpr int defaultTimeout = 30000;
 
-    SmtpClient(const QString& host = QStringLiteral("localhost"), int port = 25,
-               ConnectionType connectionType = TcpConnection);
+    SmtpClient(const QString& host = QStringLiteral("localhost"), int port = 25, ConnectionType connectionType = TcpConnection);
     ~SmtpClient();
     SmtpClient(const SmtpClient&) = delete;
     SmtpClient& operator=(const SmtpClient&) = delete;

@@ -6,14 +6,13 @@
 #include <QDomElement>
 #include <QList>
 #include <QXmlStreamWriter>
-
 #include <initializer_list>
 
 namespace XML {
 
 // A repeated element written straight into its parent's content (no wrapper element).
 // T is a binding class: default constructor, copy, writeElement, fromDomElement, elementName.
-template<class T>
+template <class T>
 class BaseNodeList
 {
 public:
@@ -63,8 +62,7 @@ public:
     void fromDomElement(const QDomElement& parent)
     {
         const T pattern;
-        for (QDomElement child = parent.firstChildElement(); !child.isNull();
-             child = child.nextSiblingElement()) {
+        for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
             if (pattern.matchesElement(child)) {
                 T item;
                 item.fromDomElement(child);

@@ -6,17 +6,14 @@ namespace XML {
 
 // A wrapper element around a list of T ("notifications" around "notification" items). Concrete
 // containers derive from it and pass the wrapper name and their schema to the constructor.
-template<class T>
+template <class T>
 class BaseNodeListContainer
 {
 public:
     using value_type = T;
 
-    BaseNodeListContainer(const QString& listElementName, const QString& namespaceUri,
-                          const QString& namespacePrefix)
-        : m_namespaceUri(namespaceUri)
-        , m_namespacePrefix(namespacePrefix)
-        , m_listElementName(listElementName)
+    BaseNodeListContainer(const QString& listElementName, const QString& namespaceUri, const QString& namespacePrefix)
+        : m_namespaceUri(namespaceUri), m_namespacePrefix(namespacePrefix), m_listElementName(listElementName)
     {
     }
     BaseNodeListContainer(const QString& listElementName, Schema schema)
@@ -40,10 +37,7 @@ public:
 
     virtual void writeItems(QXmlStreamWriter& writer) { m_list.write(writer, m_namespaceUri); }
 
-    bool matchesElementName(const QString& nodeName) const
-    {
-        return localName(nodeName) == m_listElementName;
-    }
+    bool matchesElementName(const QString& nodeName) const { return localName(nodeName) == m_listElementName; }
 
     // Replaces the items with those below the wrapper; a wrong wrapper throws and keeps them.
     void fromDomElement(const QDomElement& element)

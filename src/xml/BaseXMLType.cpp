@@ -75,9 +75,7 @@ void BaseXMLType::saveToString(QString* out, bool standalone)
     writer.writeEndDocument();
 }
 
-void BaseXMLType::updateChildNamespaces()
-{
-}
+void BaseXMLType::updateChildNamespaces() {}
 
 void BaseXMLType::writeElement(QXmlStreamWriter& writer)
 {
@@ -104,15 +102,9 @@ void BaseXMLType::setValue(const QString& text)
     m_set = !m_value.isEmpty();
 }
 
-QString BaseXMLType::value() const
-{
-    return m_value;
-}
+QString BaseXMLType::value() const { return m_value; }
 
-bool BaseXMLType::isSet() const
-{
-    return m_set;
-}
+bool BaseXMLType::isSet() const { return m_set; }
 
 void BaseXMLType::clear()
 {
@@ -120,10 +112,7 @@ void BaseXMLType::clear()
     m_set = false;
 }
 
-bool BaseXMLType::matchesElementName(const QString& nodeName) const
-{
-    return localName(nodeName) == elementName();
-}
+bool BaseXMLType::matchesElementName(const QString& nodeName) const { return localName(nodeName) == elementName(); }
 
 bool BaseXMLType::matchesElement(const QDomElement& element) const
 {
@@ -135,15 +124,9 @@ void BaseXMLType::writeStartElement(QXmlStreamWriter& writer, const QString& nam
     writer.writeStartElement(m_namespaceUri, name);
 }
 
-void BaseXMLType::fromXml(const QString& text)
-{
-    fromDomElement(parseDocument(text).documentElement());
-}
+void BaseXMLType::fromXml(const QString& text) { fromDomElement(parseDocument(text).documentElement()); }
 
-void BaseXMLType::fromXml(QIODevice* device)
-{
-    fromDomElement(parseDocument(device).documentElement());
-}
+void BaseXMLType::fromXml(QIODevice* device) { fromDomElement(parseDocument(device).documentElement()); }
 
 void BaseXMLType::setSchema(Schema schema)
 {
@@ -173,9 +156,8 @@ namespace {
 {
     QString message = QStringLiteral("Expected %1, got '%2'").arg(expected, got.nodeName());
     if (!got.isNull() && !isAuthorityElement(got)) {
-        message += got.namespaceURI().isEmpty()
-                       ? QStringLiteral(" without a namespace")
-                       : QStringLiteral(" of the namespace '%1'").arg(got.namespaceURI());
+        message += got.namespaceURI().isEmpty() ? QStringLiteral(" without a namespace")
+                                                : QStringLiteral(" of the namespace '%1'").arg(got.namespaceURI());
     }
     message += QLatin1Char('.');
     throwReadError(message, got.lineNumber(), got.columnNumber());
@@ -228,8 +210,7 @@ QString removeForbiddenCharacters(const QString& text)
     return result;
 }
 
-void writeNamespaceDeclarations(QXmlStreamWriter& writer, Schema defaultSchema,
-                                std::initializer_list<Schema> prefixedSchemas)
+void writeNamespaceDeclarations(QXmlStreamWriter& writer, Schema defaultSchema, std::initializer_list<Schema> prefixedSchemas)
 {
     writer.writeDefaultNamespace(schemaUri(defaultSchema));
     for (Schema schema : prefixedSchemas)

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <initializer_list>
 
 class QDomElement;
@@ -93,7 +92,6 @@ QString removeForbiddenCharacters(const QString& text);
 
 // Declares namespaces for the next start element: one schema as the default namespace, the others
 // under their conventional prefixes. Document roots call it before their start tag.
-void writeNamespaceDeclarations(QXmlStreamWriter& writer, Schema defaultSchema,
-                                std::initializer_list<Schema> prefixedSchemas);
+void writeNamespaceDeclarations(QXmlStreamWriter& writer, Schema defaultSchema, std::initializer_list<Schema> prefixedSchemas);
 
 } // namespace XML

@@ -43,9 +43,6 @@ bool Boolean::isFalse(const QString& text)
     return trimmed == u"false" || trimmed == u"0";
 }
 
-QString Boolean::toString(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
+QString Boolean::toString(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 } // namespace XML

@@ -4,10 +4,9 @@
 
 #include <QDomElement>
 #include <QIODevice>
-#include <QXmlParseException>
 #include <QStringDecoder>
+#include <QXmlParseException>
 #include <QtDebug>
-
 #include <atomic>
 #include <optional>
 
@@ -23,17 +22,11 @@ QString located(const QString& message, qint64 line, qint64 column)
     return QStringLiteral("XML error at line %1, column %2: %3").arg(line).arg(column).arg(message);
 }
 
-char16_t at(const QString& text, qsizetype i)
-{
-    return text.at(i).unicode();
-}
+char16_t at(const QString& text, qsizetype i) { return text.at(i).unicode(); }
 
-char16_t at(const QByteArray& text, qsizetype i)
-{
-    return char16_t(uchar(text.at(i)));
-}
+char16_t at(const QByteArray& text, qsizetype i) { return char16_t(uchar(text.at(i))); }
 
-template<class Text>
+template <class Text>
 bool startsWithAt(const Text& text, qsizetype i, const char* ascii)
 {
     for (; *ascii; ++ascii, ++i) {
@@ -48,22 +41,19 @@ qsizetype indexOfAscii(const QString& text, const char* ascii, qsizetype from)
     return text.indexOf(QLatin1String(ascii), from);
 }
 
-qsizetype indexOfAscii(const QByteArray& text, const char* ascii, qsizetype from)
-{
-    return text.indexOf(ascii, from);
-}
+qsizetype indexOfAscii(const QByteArray& text, const char* ascii, qsizetype from) { return text.indexOf(ascii, from); }
 
 // Where the markup that starts at from ends ("-->", "?>", "]]>"): at the terminator's last
 // character, or the end of the text when there is none (the parser then reports the document
 // as cut short).
-template<class Text>
+template <class Text>
 qsizetype endOf(const Text& text, qsizetype from, const char* terminator)
 {
     const qsizetype found = indexOfAscii(text, terminator, from);
     return found < 0 ? text.size() : found + qsizetype(qstrlen(terminator)) - 1;
 }
 
-template<class Text>
+template <class Text>
 [[noreturn]] void throwAt(const Text& text, qsizetype offset, const QString& message)
 {
     int line = 1;
@@ -83,7 +73,7 @@ template<class Text>
 // type declaration and nesting beyond the limit are refused here, in linear time; everything
 // else about well-formedness is left to the parser. '<' stands unescaped only where markup
 // starts (comments, processing instructions and CDATA sections are stepped over whole).
-template<class Text>
+template <class Text>
 void checkMarkup(const Text& text)
 {
     const int maxDepth = g_maxDepth.load();
@@ -130,7 +120,7 @@ void checkSize(qint64 characters)
         throwReadError(QStringLiteral("XML error: the document is larger than %1 characters.").arg(limit));
 }
 
-template<class Text>
+template <class Text>
 bool isBlank(const Text& text)
 {
     for (const auto c : text) {
@@ -141,7 +131,7 @@ bool isBlank(const Text& text)
 }
 
 // Text is a QString or the bytes of a document (whose declaration names its encoding).
-template<class Text>
+template <class Text>
 QDomDocument parse(const Text& text)
 {
     if (isBlank(text))
@@ -173,10 +163,7 @@ void setReaderLimits(const ReaderLimits& limits)
     g_maxDepth.store(limits.maxDepth);
 }
 
-QDomDocument parseDocument(const QString& text)
-{
-    return parse(text);
-}
+QDomDocument parseDocument(const QString& text) { return parse(text); }
 
 QDomDocument parseDocument(QIODevice* device)
 {
@@ -202,10 +189,7 @@ bool isAuthorityNamespace(const QString& uri)
     return false;
 }
 
-bool isAuthorityElement(const QDomElement& element)
-{
-    return isAuthorityNamespace(element.namespaceURI());
-}
+bool isAuthorityElement(const QDomElement& element) { return isAuthorityNamespace(element.namespaceURI()); }
 
 void throwReadError(const QString& message, int line, int column)
 {

@@ -13,8 +13,8 @@ namespace XML {
 // before a DOM is built.
 struct ReaderLimits
 {
-    qint64 maxCharacters = 32 * 1024 * 1024;   // a status answer may carry 100 invoices in Base64
-    int maxDepth = 64;                          // the deepest schema path is about 12 levels
+    qint64 maxCharacters = 32 * 1024 * 1024; // a status answer may carry 100 invoices in Base64
+    int maxDepth = 64;                       // the deepest schema path is about 12 levels
 };
 
 ReaderLimits readerLimits();

@@ -3,14 +3,12 @@
 #include "xml/DocumentReader.h"
 
 #include <QVarLengthArray>
-
-#include <algorithm>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 namespace XML {
 
-MemberTable::MemberTable(const MemberTable* inherited, Schema declaringSchema)
-    : m_schema(declaringSchema)
+MemberTable::MemberTable(const MemberTable* inherited, Schema declaringSchema) : m_schema(declaringSchema)
 {
     if (inherited)
         m_entries = inherited->m_entries;
@@ -51,8 +49,7 @@ void MemberTable::read(BaseXMLType& self, const QDomElement& element) const
     clear(self);
     QVarLengthArray<bool, 32> seen(m_entries.size());
     std::fill(seen.begin(), seen.end(), false);
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (!isAuthorityElement(child))
             continue;
         const int i = indexOf(child.localName());
@@ -61,8 +58,7 @@ void MemberTable::read(BaseXMLType& self, const QDomElement& element) const
         const Entry& e = m_entries.at(i);
         if (e.ops->kind != MemberOps::Kind::List) {
             if (seen[i]) {
-                throwReadError(QStringLiteral("The element '%1' occurs more than once in '%2'.")
-                                   .arg(e.name, element.localName()),
+                throwReadError(QStringLiteral("The element '%1' occurs more than once in '%2'.").arg(e.name, element.localName()),
                                child.lineNumber(), child.columnNumber());
             }
             seen[i] = true;

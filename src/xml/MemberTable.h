@@ -4,7 +4,6 @@
 #include "xml/BaseXMLType.h"
 
 #include <QList>
-
 #include <type_traits>
 
 namespace XML {
@@ -42,30 +41,41 @@ struct MemberOps
 {
     enum class Kind : quint8 { Element, Container, List };
     Kind kind;
-    QString (*elementName)();   // the local name a child must have to be read into the member
+    QString (*elementName)(); // the local name a child must have to be read into the member
     BaseXMLType* (*asElement)(void* member);
     void (*write)(void* member, QXmlStreamWriter& writer, const QString& uri, bool optional);
     void (*prepare)(void* member, const QString& uri, bool optional);
     void (*read)(void* member, const QDomElement& child);
-    void (*clear)(void* member);   // back to no content: no items, unset
+    void (*clear)(void* member); // back to no content: no items, unset
     bool (*isSet)(const void* member);
 };
 
 namespace detail {
 
-template<class P> struct MemberPointer;
-template<class C, class M> struct MemberPointer<M C::*>
+template <class P>
+struct MemberPointer;
+template <class C, class M>
+struct MemberPointer<M C::*>
 {
     using Class = C;
     using Type = M;
 };
 
-template<class M, class = void> struct ValueType { using type = void; };
-template<class M> struct ValueType<M, std::void_t<typename M::value_type>> { using type = typename M::value_type; };
+template <class M, class = void>
+struct ValueType
+{
+    using type = void;
+};
+template <class M>
+struct ValueType<M, std::void_t<typename M::value_type>>
+{
+    using type = typename M::value_type;
+};
 
-template<class M> using ItemOf = typename ValueType<M>::type;
+template <class M>
+using ItemOf = typename ValueType<M>::type;
 
-template<class M>
+template <class M>
 constexpr MemberOps::Kind kindOf()
 {
     if constexpr (std::is_base_of_v<BaseXMLType, M>)
@@ -79,7 +89,7 @@ constexpr MemberOps::Kind kindOf()
     }
 }
 
-template<class M>
+template <class M>
 struct Ops
 {
     static constexpr MemberOps::Kind kind = kindOf<M>();
@@ -130,10 +140,7 @@ struct Ops
             m->fromDomElement(child);
         }
     }
-    static void clear(void* member)
-    {
-        static_cast<M*>(member)->clear();
-    }
+    static void clear(void* member) { static_cast<M*>(member)->clear(); }
     static bool isSet(const void* member)
     {
         const M* m = static_cast<const M*>(member);
@@ -161,7 +168,9 @@ public:
         void* (*access)(BaseXMLType& self);
         const MemberOps* ops;
     };
-    struct NoEntry {};
+    struct NoEntry
+    {
+    };
 
     MemberTable(const MemberTable* inherited, Schema declaringSchema);
 
@@ -181,15 +190,13 @@ public:
     int indexOf(QStringView localName) const;
     const QList<Entry>& entries() const { return m_entries; }
 
-    template<auto MemberPointer>
+    template <auto MemberPointer>
     static Entry entry(MemberOptions options)
     {
         using Traits = detail::MemberPointer<decltype(MemberPointer)>;
         using Class = typename Traits::Class;
         using Type = typename Traits::Type;
-        auto access = [](BaseXMLType& self) -> void* {
-            return &(static_cast<Class&>(self).*MemberPointer);
-        };
+        auto access = [](BaseXMLType& self) -> void* { return &(static_cast<Class&>(self).*MemberPointer); };
         return Entry{detail::Ops<Type>::elementName(), options, access, &detail::Ops<Type>::ops};
     }
 
@@ -199,12 +206,17 @@ private:
 };
 
 namespace detail {
-template<class B, class = void> struct HasMemberTable : std::false_type {};
-template<class B>
-struct HasMemberTable<B, std::void_t<decltype(B::memberTable())>> : std::true_type {};
+template <class B, class = void>
+struct HasMemberTable : std::false_type
+{
+};
+template <class B>
+struct HasMemberTable<B, std::void_t<decltype(B::memberTable())>> : std::true_type
+{
+};
 }
 
-template<class B>
+template <class B>
 const MemberTable* inheritedMemberTable()
 {
     if constexpr (detail::HasMemberTable<B>::value)

@@ -21,12 +21,7 @@ const QString& schemaUri(Schema schema)
 const QString& schemaPrefix(Schema schema)
 {
     static const QString prefixes[] = {
-        QString(),
-        QStringLiteral("common"),
-        QStringLiteral("base"),
-        QStringLiteral("data"),
-        QString(),
-        QStringLiteral("annul"),
+        QString(), QStringLiteral("common"), QStringLiteral("base"), QStringLiteral("data"), QString(), QStringLiteral("annul"),
     };
     return prefixes[static_cast<int>(schema)];
 }

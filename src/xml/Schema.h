@@ -14,7 +14,7 @@ const QString& schemaUri(Schema schema);
 const QString& schemaPrefix(Schema schema);
 
 // Interface version texts that this program speaks.
-const QString& requestVersion();   // "3.0"
-const QString& headerVersion();    // "1.0"
+const QString& requestVersion(); // "3.0"
+const QString& headerVersion();  // "1.0"
 
 } // namespace XML

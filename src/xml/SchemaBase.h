@@ -6,7 +6,7 @@ namespace XML {
 
 // Puts every object of a class into one schema's namespace. A copy is put back into that
 // namespace, whatever namespace the source had been given later; assignment takes the source's.
-template<Schema S>
+template <Schema S>
 class SchemaBase : public BaseXMLType
 {
 public:

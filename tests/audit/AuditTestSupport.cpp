@@ -9,15 +9,9 @@
 
 namespace AuditFiles {
 
-QString dataPath(const QString& name)
-{
-    return QDir(QStringLiteral(TB_AUDIT_DATA_DIR)).filePath(name);
-}
+QString dataPath(const QString& name) { return QDir(QStringLiteral(TB_AUDIT_DATA_DIR)).filePath(name); }
 
-QString structurePath()
-{
-    return dataPath(QStringLiteral("audit2013.xsd"));
-}
+QString structurePath() { return dataPath(QStringLiteral("audit2013.xsd")); }
 
 QByteArray readFile(const QString& path)
 {
@@ -32,10 +26,7 @@ void writeFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-bool haveXmllint()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty();
-}
+bool haveXmllint() { return !QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty(); }
 
 std::pair<bool, QString> validate(const QString& path, const QString& schema)
 {

@@ -1,8 +1,8 @@
-#include "AuditTestSupport.h"
-#include "DocumentFixture.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "AuditTestSupport.h"
+#include "DocumentFixture.h"
 #include "TB/audit/TaxOfficeExport.h"
 #include "TB/foundation/Settings.h"
 
@@ -130,8 +130,15 @@ private Q_SLOTS:
         };
         const QString wholeNumbers = QStringLiteral("The invoice numbers must be whole numbers.");
         const QList<Case> cases{
-            {"month, first and last day in", true, {2024, 3, 1}, {2024, 3, 31}, 0, {}, {},
-             {"SZ 2024/00002", "SZ 2024/00003", "SZ 2024/00004", "SZ 2024/00006"}, {}},
+            {"month, first and last day in",
+             true,
+             {2024, 3, 1},
+             {2024, 3, 31},
+             0,
+             {},
+             {},
+             {"SZ 2024/00002", "SZ 2024/00003", "SZ 2024/00004", "SZ 2024/00006"},
+             {}},
             {"one day", true, {2024, 3, 1}, {2024, 3, 1}, 0, {}, {}, {"SZ 2024/00002"}, {}},
             {"across a month end", true, {2024, 3, 31}, {2024, 4, 1}, 0, {}, {}, {"SZ 2024/00004", "SZ 2024/00005"}, {}},
             {"days without invoices", true, {2024, 4, 2}, {2024, 4, 30}, 0, {}, {}, {}, {}},
@@ -141,7 +148,14 @@ private Q_SLOTS:
             {"letters", false, {}, {}, 2024, "abc", "4", {}, wholeNumbers},
             {"empty number", false, {}, {}, 2024, "1", "", {}, wholeNumbers},
             {"decimal number", false, {}, {}, 2024, "1.5", "4", {}, wholeNumbers},
-            {"first above last", false, {}, {}, 2024, "4", "2", {},
+            {"first above last",
+             false,
+             {},
+             {},
+             2024,
+             "4",
+             "2",
+             {},
              QStringLiteral("The first invoice number is greater than the last one.")},
         };
         for (const Case& c : cases) {
@@ -165,13 +179,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("byDate");
         QTest::addColumn<Texts>("expected");
         QTest::newRow("dates: the period asked for")
-            << true
-            << Texts{{"export_datuma", "2024-04-02"}, {"export_szla_db", "2"}, {"kezdo_ido", "2024-03-01"},
-                     {"zaro_ido", "2024-03-31"}, {"kezdo_szla_szam", "SZ 2024/00002"}, {"zaro_szla_szam", "SZ 2024/00003"}};
+            << true << Texts{{"export_datuma", "2024-04-02"},      {"export_szla_db", "2"},
+                             {"kezdo_ido", "2024-03-01"},          {"zaro_ido", "2024-03-31"},
+                             {"kezdo_szla_szam", "SZ 2024/00002"}, {"zaro_szla_szam", "SZ 2024/00003"}};
         QTest::newRow("numbers: the first and last invoice")
-            << false
-            << Texts{{"export_datuma", "2024-04-02"}, {"export_szla_db", "2"}, {"kezdo_ido", "2024-03-04"},
-                     {"zaro_ido", "2024-03-30"}, {"kezdo_szla_szam", "SZ 2024/00002"}, {"zaro_szla_szam", "SZ 2024/00003"}};
+            << false << Texts{{"export_datuma", "2024-04-02"},      {"export_szla_db", "2"},
+                              {"kezdo_ido", "2024-03-04"},          {"zaro_ido", "2024-03-30"},
+                              {"kezdo_szla_szam", "SZ 2024/00002"}, {"zaro_szla_szam", "SZ 2024/00003"}};
     }
     // The period and numbers of the file's header; the file passes the structural check.
     void exportedPeriod()
@@ -259,8 +273,7 @@ private Q_SLOTS:
             {"szamla/osszesites/afarovat/bruttoar", "3747.77"},
         };
         const QStringList neverWritten{"szamla/kepviselo/nev", "szamla/modosito_szla/eredeti_sorszam",
-                                       "szamla/gyujto_szla/gyujtocsopo_ossz",
-                                       "szamla/termek_szolgaltatas_tetelek/vellenertek",
+                                       "szamla/gyujto_szla/gyujtocsopo_ossz", "szamla/termek_szolgaltatas_tetelek/vellenertek",
                                        "szamla/osszesites/vegosszeg/afa_tartalom"};
         const auto with = [&common](std::initializer_list<Texts> parts) {
             Texts texts = common;
@@ -287,22 +300,20 @@ private Q_SLOTS:
                                       {"szamla/osszesites/vegosszeg/afaertekossz", "796.77"},
                                       {"szamla/osszesites/vegosszeg/bruttoarossz", "3747.77"}}})
             << neverWritten + singleData + clauses;
-        QTest::newRow("single entrepreneur")
-            << 1005 << "DEFAULT" << false << true
-            << with({Texts{{"szamla/szamlakibocsato/kisadozo", "0"},
-                          {"szamla/szamlakibocsato/egyeni_vallalkozo", "1"},
-                          {"szamla/szamlakibocsato/ev_neve", "Faggyú Gyula"},
-                          {"szamla/szamlakibocsato/ev_nyilv_tart_szam", "EV-123456"},
-                          {"szamla/osszesites/vegosszeg/bruttoarossz", "3748.00"}}})
-            << neverWritten + clauses;
+        QTest::newRow("single entrepreneur") << 1005 << "DEFAULT" << false << true
+                                             << with({Texts{{"szamla/szamlakibocsato/kisadozo", "0"},
+                                                            {"szamla/szamlakibocsato/egyeni_vallalkozo", "1"},
+                                                            {"szamla/szamlakibocsato/ev_neve", "Faggyú Gyula"},
+                                                            {"szamla/szamlakibocsato/ev_nyilv_tart_szam", "EV-123456"},
+                                                            {"szamla/osszesites/vegosszeg/bruttoarossz", "3748.00"}}})
+                                             << neverWritten + clauses;
         Texts reverseCharge = notSingle;
         reverseCharge.insert(Texts{{"szamla/zaradekok/ford_ado", "1"},
                                    {"szamla/osszesites/vegosszeg/nettoarossz", "2951.00"},
                                    {"szamla/osszesites/vegosszeg/afaertekossz", "0.00"},
                                    {"szamla/osszesites/vegosszeg/bruttoarossz", "0.00"}});
-        QTest::newRow("reverse charge, 2019 layouts")
-            << 1207 << "DEFAULT" << false << false << with({reverseCharge})
-            << neverWritten + singleData + QStringList{"szamla/zaradekok/penzforgelsz"};
+        QTest::newRow("reverse charge, 2019 layouts") << 1207 << "DEFAULT" << false << false << with({reverseCharge})
+                                                      << neverWritten + singleData + QStringList{"szamla/zaradekok/penzforgelsz"};
         QTest::newRow("reverse charge, older layouts, cash accounting")
             << 1203 << "DEFAULT" << true << false << with({reverseCharge, Texts{{"szamla/zaradekok/penzforgelsz", "1"}}})
             << neverWritten + singleData;
@@ -369,7 +380,8 @@ private Q_SLOTS:
         QCOMPARE(texts.value(QStringLiteral("szamla/fejlec/szlasorszam")),
                  (QStringList{QStringLiteral("SZ 2024/00001"), QStringLiteral("SZ 2024/00002")}));
         QCOMPARE(texts.value(QStringLiteral("szamla/fejlec/szlatipus")), (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
-        QCOMPARE(texts.value(QStringLiteral("szamla/modosito_szla/eredeti_sorszam")), QStringList{QStringLiteral("SZ 2024/00001")});
+        QCOMPARE(texts.value(QStringLiteral("szamla/modosito_szla/eredeti_sorszam")),
+                 QStringList{QStringLiteral("SZ 2024/00001")});
         QCOMPARE(texts.value(QStringLiteral("szamla/termek_szolgaltatas_tetelek/menny")),
                  (QStringList{QStringLiteral("3.00"), QStringLiteral("2.00"), QStringLiteral("-3.00"), QStringLiteral("-2.00")}));
         QCOMPARE(texts.value(QStringLiteral("szamla/osszesites/vegosszeg/bruttoarossz")),
@@ -387,11 +399,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown format") << "format" << "Invalid invoice format: SZ 2024/00002";
-        QTest::newRow("invoice cannot be loaded") << "load" << "Unable to load invoice SZ 2024/00001: ";
-        QTest::newRow("selection fails") << "select" << "Error during SQL query: ";
-        QTest::newRow("no invoice in the range") << "empty" << "No invoice was found in the chosen range, nothing was written.";
-        QTest::newRow("file cannot be written") << "write" << "Unable to write ";
+        QTest::newRow("unknown format") << "format"
+                                        << "Invalid invoice format: SZ 2024/00002";
+        QTest::newRow("invoice cannot be loaded") << "load"
+                                                  << "Unable to load invoice SZ 2024/00001: ";
+        QTest::newRow("selection fails") << "select"
+                                         << "Error during SQL query: ";
+        QTest::newRow("no invoice in the range") << "empty"
+                                                 << "No invoice was found in the chosen range, nothing was written.";
+        QTest::newRow("file cannot be written") << "write"
+                                                << "Unable to write ";
     }
     // The first failure ends the run with its reason; the previous export stays as it was.
     void failedRunWritesNothing()

@@ -1,8 +1,8 @@
-#include "AuditTestSupport.h"
 #include "TestRegistry.h"
 
-#include "audit2013/AuditExport2013.h"
+#include "AuditTestSupport.h"
 #include "TB/foundation/Money.h"
+#include "audit2013/AuditExport2013.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
-
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -156,7 +155,7 @@ struct Filler
     bool optionalContainers = true;
     int listLength = 1;
 
-    template<class R>
+    template <class R>
     void operator()(R& member) const
     {
         if constexpr (R::isContainer) {
@@ -169,7 +168,7 @@ struct Filler
             member.setValue(sample<typename R::Value>());
         }
     }
-    template<class R>
+    template <class R>
     void operator()(QList<R>& list) const
     {
         for (int i = 0; i < listLength; ++i) {
@@ -179,7 +178,7 @@ struct Filler
         }
     }
 
-    template<class V>
+    template <class V>
     static V sample()
     {
         if constexpr (std::is_same_v<V, QString>)
@@ -206,21 +205,22 @@ Szamlak filledTree(bool optionalValues, bool optionalContainers, int listLength)
 
 // The member table of each container reachable from R, by element name, as "name" for a
 // required member, "name?" for an optional one and "name*" for a list, in member order.
-template<class R> void describeTables(QMap<QString, QString>& tables);
+template <class R>
+void describeTables(QMap<QString, QString>& tables);
 
 struct MemberLister
 {
     QMap<QString, QString>& tables;
     QStringList& members;
 
-    template<class R>
+    template <class R>
     void operator()(const R& member) const
     {
         members.append(R::elementName() + (member.isOptional() ? QStringLiteral("?") : QString()));
         if constexpr (R::isContainer)
             describeTables<R>(tables);
     }
-    template<class R>
+    template <class R>
     void operator()(const QList<R>&) const
     {
         members.append(R::elementName() + QLatin1Char('*'));
@@ -228,7 +228,7 @@ struct MemberLister
     }
 };
 
-template<class R>
+template <class R>
 void describeTables(QMap<QString, QString>& tables)
 {
     if (tables.contains(R::elementName()))
@@ -308,13 +308,20 @@ void AuditFileTest::enumerationCodes_data()
     QTest::newRow("invoice type out of range") << szlatipus << "7" << 6 << false;
     QTest::newRow("empty text") << szlatipus << "" << 6 << false;
     QTest::newRow("leading blank") << szlatipus << " 1" << 6 << false;
-    QTest::newRow("difference rule") << "KulonbSzerSzab" << "4" << 3 << true;
-    QTest::newRow("difference rule out of range") << "KulonbSzerSzab" << "5" << 4 << false;
-    QTest::newRow("advance") << "Eloleg" << "2" << 1 << true;
-    QTest::newRow("advance out of range") << "Eloleg" << "0" << 2 << false;
-    QTest::newRow("percentage") << "Szazalekertek" << "4.76" << 1 << true;
-    QTest::newRow("last percentage") << "Szazalekertek" << "15.25" << 2 << true;
-    QTest::newRow("percentage with decimal comma") << "Szazalekertek" << "4,76" << 3 << false;
+    QTest::newRow("difference rule") << "KulonbSzerSzab"
+                                     << "4" << 3 << true;
+    QTest::newRow("difference rule out of range") << "KulonbSzerSzab"
+                                                  << "5" << 4 << false;
+    QTest::newRow("advance") << "Eloleg"
+                             << "2" << 1 << true;
+    QTest::newRow("advance out of range") << "Eloleg"
+                                          << "0" << 2 << false;
+    QTest::newRow("percentage") << "Szazalekertek"
+                                << "4.76" << 1 << true;
+    QTest::newRow("last percentage") << "Szazalekertek"
+                                     << "15.25" << 2 << true;
+    QTest::newRow("percentage with decimal comma") << "Szazalekertek"
+                                                   << "4,76" << 3 << false;
 }
 
 // Parsing a code text and writing the value back give the same text.
@@ -392,29 +399,24 @@ void AuditFileTest::elementContent_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("log");
 
-    QTest::newRow("optional member set to zero is written, unset ones are absent")
-        << WriteRecord([](QXmlStreamWriter& w) {
-               Vegosszeg totals;
-               totals.setAfaTartalom(AfaTartalom(0));
-               writeVegosszeg(totals, w);
-           })
-        << "<vegosszeg>\n  <afa_tartalom>0.00</afa_tartalom>\n</vegosszeg>" << QString();
+    QTest::newRow("optional member set to zero is written, unset ones are absent") << WriteRecord([](QXmlStreamWriter& w) {
+        Vegosszeg totals;
+        totals.setAfaTartalom(AfaTartalom(0));
+        writeVegosszeg(totals, w);
+    }) << "<vegosszeg>\n  <afa_tartalom>0.00</afa_tartalom>\n</vegosszeg>" << QString();
 
     QTest::newRow("required members without value are written with their defaults")
         << WriteRecord([](QXmlStreamWriter& w) { writeGazolajBeszerz(GazolajBeszerz(), w); })
-        << "<gazolaj_beszerz>\n  <km_ora_allas>0.00</km_ora_allas>\n</gazolaj_beszerz>"
-        << QString();
+        << "<gazolaj_beszerz>\n  <km_ora_allas>0.00</km_ora_allas>\n</gazolaj_beszerz>" << QString();
 
-    QTest::newRow("empty text and invalid date are absent even when required")
-        << WriteRecord([](QXmlStreamWriter& w) {
-               Fejlec header;
-               header.setSzlasorszam(Szlasorszam(QString()));
-               header.setSzlatipus(Szlatipus(Szlatipus_4));
-               header.setSzladatum(Szladatum(QDate()));
-               header.setTeljdatum(Teljdatum(QDate(2013, 2, 30)));
-               writeFejlec(header, w);
-           })
-        << "<fejlec>\n  <szlatipus>4</szlatipus>\n</fejlec>" << QString();
+    QTest::newRow("empty text and invalid date are absent even when required") << WriteRecord([](QXmlStreamWriter& w) {
+        Fejlec header;
+        header.setSzlasorszam(Szlasorszam(QString()));
+        header.setSzlatipus(Szlatipus(Szlatipus_4));
+        header.setSzladatum(Szladatum(QDate()));
+        header.setTeljdatum(Teljdatum(QDate(2013, 2, 30)));
+        writeFejlec(header, w);
+    }) << "<fejlec>\n  <szlatipus>4</szlatipus>\n</fejlec>" << QString();
 
     QTest::newRow("enumeration without code is written empty and logged")
         << WriteRecord([](QXmlStreamWriter& w) {
@@ -564,8 +566,7 @@ void AuditFileTest::everyRecordType()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("export.xml"));
     QString error;
-    QVERIFY2(saveToFile(filledTree(optionalValues, optionalContainers, listLength), path, error),
-             qPrintable(error));
+    QVERIFY2(saveToFile(filledTree(optionalValues, optionalContainers, listLength), path, error), qPrintable(error));
     const auto [valid, messages] = validate(path);
     QVERIFY2(valid, qPrintable(messages));
 

@@ -1,6 +1,6 @@
-#include "DocumentFixture.h"
 #include "TestRegistry.h"
 
+#include "DocumentFixture.h"
 #include "TB/audit/TaxOfficeExport.h"
 #include "TB/foundation/Money.h"
 
@@ -29,16 +29,13 @@ TB::Document documentWith(const QList<LineSpec>& lines)
 {
     TB::Document document;
     for (int i = 0; i < lines.size(); ++i)
-        document.items().append(Docs::line(QStringLiteral("Tétel %1").arg(i + 1), lines[i].price, lines[i].quantity,
-                                           lines[i].vatPercent));
+        document.items().append(
+            Docs::line(QStringLiteral("Tétel %1").arg(i + 1), lines[i].price, lines[i].quantity, lines[i].vatPercent));
     document.calculateTotals();
     return document;
 }
 
-QString text(double value)
-{
-    return TB::roundedDecimalText(value, 2);
-}
+QString text(double value) { return TB::roundedDecimalText(value, 2); }
 
 // "27.00: 300.00 + 81.00 = 381.00" per row: rate, net, VAT and gross.
 QStringList rowTexts(const QList<Afarovat>& rows)
@@ -72,22 +69,22 @@ private Q_SLOTS:
         QTest::newRow("whole units") << small << 1 << false << smallRow << QStringList{"100.00", "27.00", "127.00"};
         QTest::newRow("cash rounding, down") << small << 5 << false << smallRow << QStringList{"100.00", "27.00", "125.00"};
         QTest::newRow("not rounded") << small << 0 << false << smallRow << QStringList{"100.40", "27.11", "127.51"};
-        QTest::newRow("another step is no rounding") << small << 2 << false << smallRow
-                                                     << QStringList{"100.40", "27.11", "127.51"};
+        QTest::newRow("another step is no rounding")
+            << small << 2 << false << smallRow << QStringList{"100.40", "27.11", "127.51"};
         // Net 100.60 and VAT 27.03: 101 + 27 = 128, which cash rounding takes to 130.
         QTest::newRow("cash rounding, up") << QList<LineSpec>{{100, 1, 27}, {0.60, 1, 5}} << 5 << false
                                            << QStringList{"27.00: 100.00 + 27.00 = 127.00", "5.00: 0.60 + 0.03 = 0.63"}
                                            << QStringList{"101.00", "27.00", "130.00"};
         // Net -100.50 and VAT -27.135, -27.14 on the line: halves go away from zero, the sign stays.
-        QTest::newRow("storno, whole units") << QList<LineSpec>{{100.50, -1, 27}} << 1 << false
-                                             << QStringList{"27.00: -100.50 + -27.14 = -127.64"}
-                                             << QStringList{"-101.00", "-27.00", "-128.00"};
-        QTest::newRow("storno, cash rounding") << QList<LineSpec>{{100.50, -1, 27}} << 5 << false
-                                               << QStringList{"27.00: -100.50 + -27.14 = -127.64"}
-                                               << QStringList{"-101.00", "-27.00", "-130.00"};
-        QTest::newRow("storno, not rounded") << QList<LineSpec>{{100.50, -1, 27}} << 0 << false
-                                             << QStringList{"27.00: -100.50 + -27.14 = -127.64"}
-                                             << QStringList{"-100.50", "-27.14", "-127.64"};
+        QTest::newRow("storno, whole units")
+            << QList<LineSpec>{{100.50, -1, 27}} << 1 << false << QStringList{"27.00: -100.50 + -27.14 = -127.64"}
+            << QStringList{"-101.00", "-27.00", "-128.00"};
+        QTest::newRow("storno, cash rounding")
+            << QList<LineSpec>{{100.50, -1, 27}} << 5 << false << QStringList{"27.00: -100.50 + -27.14 = -127.64"}
+            << QStringList{"-101.00", "-27.00", "-130.00"};
+        QTest::newRow("storno, not rounded")
+            << QList<LineSpec>{{100.50, -1, 27}} << 0 << false << QStringList{"27.00: -100.50 + -27.14 = -127.64"}
+            << QStringList{"-100.50", "-27.14", "-127.64"};
         // The buyer accounts for the VAT: the rows keep the lines' VAT, the totals show none.
         QTest::newRow("reverse charge, whole units") << small << 1 << true << smallRow << QStringList{"100.00", "0.00", "0.00"};
         QTest::newRow("reverse charge, cash rounding") << small << 5 << true << smallRow << QStringList{"100.00", "0.00", "0.00"};
@@ -98,7 +95,8 @@ private Q_SLOTS:
             << QStringList{"500.00", "91.00", "591.00"};
         // Many cents add up exactly: 1000 lines of 0.10.
         QTest::newRow("many small lines") << QList<LineSpec>(1000, LineSpec{0.10, 1, 0}) << 0 << false
-                                          << QStringList{"0.00: 100.00 + 0.00 = 100.00"} << QStringList{"100.00", "0.00", "100.00"};
+                                          << QStringList{"0.00: 100.00 + 0.00 = 100.00"}
+                                          << QStringList{"100.00", "0.00", "100.00"};
         QTest::newRow("no lines") << QList<LineSpec>{} << 1 << false << QStringList{} << QStringList{"0.00", "0.00", "0.00"};
     }
     // The rows per VAT rate and the grand totals of the summary, by the format's rounding.

@@ -1,8 +1,8 @@
-#include "AuditTestSupport.h"
-#include "DocumentFixture.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "AuditTestSupport.h"
+#include "DocumentFixture.h"
 #include "KM/PrintDialogs.h"
 #include "TB/audit/gui/TaxOfficeExportDialog.h"
 #include "TB/foundation/DBConnection.h"
@@ -45,10 +45,7 @@ QCalendarWidget* calendarWindow()
     return nullptr;
 }
 
-QString status(QWidget* dialog)
-{
-    return child<QLabel>(dialog, "labelExportStatus")->text();
-}
+QString status(QWidget* dialog) { return child<QLabel>(dialog, "labelExportStatus")->text(); }
 
 // Which fields of the two modes can be used: start date, end date, year, first and last number.
 QList<bool> enabledFields(QWidget* dialog)
@@ -191,12 +188,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("written");
-        QTest::newRow("by date") << true << QString() << "audit.xml" << "2 invoices exported to %1 successfully!" << true;
-        QTest::newRow("by number") << false << "2" << "audit.xml" << "1 invoices exported to %1 successfully!" << true;
-        QTest::newRow("number in letters") << false << "abc" << "audit.xml" << "The invoice numbers must be whole numbers."
-                                           << false;
-        QTest::newRow("no file name") << true << QString() << "" << "Please choose the file to export to." << false;
-        QTest::newRow("file cannot be written") << true << QString() << "." << "Unable to write %1" << false;
+        QTest::newRow("by date") << true << QString() << "audit.xml"
+                                 << "2 invoices exported to %1 successfully!" << true;
+        QTest::newRow("by number") << false << "2"
+                                   << "audit.xml"
+                                   << "1 invoices exported to %1 successfully!" << true;
+        QTest::newRow("number in letters") << false << "abc"
+                                           << "audit.xml"
+                                           << "The invoice numbers must be whole numbers." << false;
+        QTest::newRow("no file name") << true << QString() << ""
+                                      << "Please choose the file to export to." << false;
+        QTest::newRow("file cannot be written") << true << QString() << "."
+                                                << "Unable to write %1" << false;
     }
     // Every run ends with a sentence in the status line; a failed run leaves the previous file.
     // A name typed into the field is used but not remembered.

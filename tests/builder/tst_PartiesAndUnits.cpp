@@ -1,11 +1,11 @@
-#include "BuilderFixture.h"
 #include "TestRegistry.h"
 #include "XmlTestUtil.h"
+#include "nav/data/DataSimpleTypes.h"
 
+#include "BuilderFixture.h"
 #include "TB/document/Document.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/reporting/UnitOfMeasure.h"
-#include "nav/data/DataSimpleTypes.h"
 
 #include <QtTest>
 
@@ -55,33 +55,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("taxNumber");
         QTest::addColumn<QString>("euTaxNumber");
         QTest::addColumn<QStringList>("checks");
-        QTest::newRow("private person") << "  " << "" << QStringList{"customerVatStatus=PRIVATE_PERSON", "#customerVatData=0",
-                                                                     "#customerName=0", "#customerAddress=0",
-                                                                     "#customerBankAccountNumber=0"};
-        QTest::newRow("Hungarian tax number") << " 87654321-1-09 " << ""
-                                              << QStringList{"customerVatStatus=DOMESTIC", "customerTaxNumber/taxpayerId=87654321",
-                                                             "customerTaxNumber/vatCode=1", "#customerTaxNumber/countyCode=0",
-                                                             "#communityVatNumber=0", "customerName=Alfa Kft.",
+        QTest::newRow("private person") << "  "
+                                        << ""
+                                        << QStringList{"customerVatStatus=PRIVATE_PERSON", "#customerVatData=0",
+                                                       "#customerName=0", "#customerAddress=0", "#customerBankAccountNumber=0"};
+        QTest::newRow("Hungarian tax number") << " 87654321-1-09 "
+                                              << ""
+                                              << QStringList{"customerVatStatus=DOMESTIC",
+                                                             "customerTaxNumber/taxpayerId=87654321",
+                                                             "customerTaxNumber/vatCode=1",
+                                                             "#customerTaxNumber/countyCode=0",
+                                                             "#communityVatNumber=0",
+                                                             "customerName=Alfa Kft.",
                                                              "customerBankAccountNumber=12345678-12345678"};
-        QTest::newRow("HU community number") << "HU87654321" << ""
+        QTest::newRow("HU community number") << "HU87654321"
+                                             << ""
                                              << QStringList{"customerVatStatus=DOMESTIC", "customerTaxNumber/taxpayerId=87654321",
                                                             "#customerTaxNumber/vatCode=0", "#communityVatNumber=0"};
-        QTest::newRow("hu community number") << "hu87654321" << ""
-                                             << QStringList{"customerVatStatus=DOMESTIC", "customerTaxNumber/taxpayerId=87654321",
-                                                            "#communityVatNumber=0"};
-        QTest::newRow("German community number") << "de123456789" << ""
-                                                 << QStringList{"customerVatStatus=OTHER",
-                                                                "customerVatData/communityVatNumber=DE123456789",
-                                                                "#customerTaxNumber=0", "customerName=Alfa Kft."};
-        QTest::newRow("third-country id") << "US 12-3456789" << ""
+        QTest::newRow("hu community number")
+            << "hu87654321"
+            << "" << QStringList{"customerVatStatus=DOMESTIC", "customerTaxNumber/taxpayerId=87654321", "#communityVatNumber=0"};
+        QTest::newRow("German community number")
+            << "de123456789"
+            << ""
+            << QStringList{"customerVatStatus=OTHER", "customerVatData/communityVatNumber=DE123456789", "#customerTaxNumber=0",
+                           "customerName=Alfa Kft."};
+        QTest::newRow("third-country id") << "US 12-3456789"
+                                          << ""
                                           << QStringList{"customerVatStatus=OTHER", "thirdStateTaxId=US 12-3456789",
                                                          "#communityVatNumber=0", "#customerTaxNumber=0"};
-        QTest::newRow("Hungarian number without dashes") << "87654321109" << ""
-                                                         << QStringList{"customerVatStatus=OTHER",
-                                                                        "thirdStateTaxId=87654321109"};
-        QTest::newRow("only a community number beside") << "" << "DE123456789"
-                                                       << QStringList{"customerVatStatus=OTHER", "#customerVatData=0",
-                                                                      "customerName=Alfa Kft."};
+        QTest::newRow("Hungarian number without dashes")
+            << "87654321109"
+            << "" << QStringList{"customerVatStatus=OTHER", "thirdStateTaxId=87654321109"};
+        QTest::newRow("only a community number beside")
+            << ""
+            << "DE123456789" << QStringList{"customerVatStatus=OTHER", "#customerVatData=0", "customerName=Alfa Kft."};
     }
     void customers()
     {
@@ -109,22 +117,22 @@ private Q_SLOTS:
                 d.setExchangeRate(rate);
             });
         };
-        QTest::newRow("forint with blanks") << currency(" HUF ", 7) << QStringList{"currencyCode=HUF", "exchangeRate=1.000000",
-                                                                                  "lineNetAmountHUF=3000.00"};
-        QTest::newRow("forint in small letters") << currency("huf", 7) << QStringList{"currencyCode=HUF",
-                                                                                      "exchangeRate=1.000000"};
-        QTest::newRow("euro in small letters") << currency(" eur", 390.5)
-                                               << QStringList{"currencyCode=EUR", "exchangeRate=390.500000",
-                                                              "lineNetAmountHUF=1171500.00"};
-        QTest::newRow("exchange rate with 6 decimals") << currency("USD", 355.1234567)
-                                                       << QStringList{"exchangeRate=355.123457"};
+        QTest::newRow("forint with blanks") << currency(" HUF ", 7)
+                                            << QStringList{"currencyCode=HUF", "exchangeRate=1.000000",
+                                                           "lineNetAmountHUF=3000.00"};
+        QTest::newRow("forint in small letters")
+            << currency("huf", 7) << QStringList{"currencyCode=HUF", "exchangeRate=1.000000"};
+        QTest::newRow("euro in small letters")
+            << currency(" eur", 390.5)
+            << QStringList{"currencyCode=EUR", "exchangeRate=390.500000", "lineNetAmountHUF=1171500.00"};
+        QTest::newRow("exchange rate with 6 decimals") << currency("USD", 355.1234567) << QStringList{"exchangeRate=355.123457"};
         QTest::newRow("blank remark") << Change([](Document& d) { d.setRemark(QStringLiteral(" \n\t\r ")); })
                                       << QStringList{"#additionalInvoiceData=0"};
         QTest::newRow("no payment date") << Change([](Document& d) { d.setPaymentDueDate(QDate()); })
                                          << QStringList{"#paymentDate=0", "paymentMethod=CASH"};
-        QTest::newRow("seller street as one line") << Change([](Document& d) { d.seller().publicPlaceType.clear(); })
-                                                   << QStringList{"supplierAddress/simpleAddress/additionalAddressDetail=Fő 1",
-                                                                  "#supplierAddress/detailedAddress=0"};
+        QTest::newRow("seller street as one line")
+            << Change([](Document& d) { d.seller().publicPlaceType.clear(); })
+            << QStringList{"supplierAddress/simpleAddress/additionalAddressDetail=Fő 1", "#supplierAddress/detailedAddress=0"};
         QTest::newRow("seller on a lot") << Change([](Document& d) {
             d.seller().publicPlaceType = QStringLiteral("hrsz");
             d.seller().publicPlaceName = QStringLiteral("1234/5");
@@ -154,31 +162,52 @@ private Q_SLOTS:
         QTest::addColumn<QString>("houseNumber");
         QTest::addColumn<QStringList>("checks");
         const QString detailed = QStringLiteral("customerAddress/detailedAddress/");
-        QTest::newRow("street") << "4025" << "Piac" << " Utca " << "12/B"
-                                << QStringList{detailed + "streetName=Piac", detailed + "publicPlaceCategory=utca",
-                                               detailed + "number=12/B", "#customerAddress/lotNumber=0",
-                                               detailed + "countryCode=HU", detailed + "postalCode=4025",
-                                               detailed + "city=Debrecen", detailed + "floor=2", detailed + "door=4"};
-        QTest::newRow("no house number") << "4025" << "Piac" << "utca" << " "
-                                         << QStringList{detailed + "streetName=Piac", "#customerAddress/number=0"};
+        QTest::newRow("street") << "4025"
+                                << "Piac"
+                                << " Utca "
+                                << "12/B" << QStringList{detailed + "streetName=Piac", detailed + "publicPlaceCategory=utca",
+                                                         detailed + "number=12/B",     "#customerAddress/lotNumber=0",
+                                                         detailed + "countryCode=HU",  detailed + "postalCode=4025",
+                                                         detailed + "city=Debrecen",   detailed + "floor=2",
+                                                         detailed + "door=4"};
+        QTest::newRow("no house number") << "4025"
+                                         << "Piac"
+                                         << "utca"
+                                         << " " << QStringList{detailed + "streetName=Piac", "#customerAddress/number=0"};
         for (const char* lot : {"Helyrajzi szám", "hrsz.", "HRSZ", "külterület helyrajzi"})
             QTest::newRow(qPrintable(QStringLiteral("lot number: %1").arg(QString::fromUtf8(lot))))
-                << "4025" << "0123/4" << QString::fromUtf8(lot) << "7"
+                << "4025"
+                << "0123/4" << QString::fromUtf8(lot) << "7"
                 << QStringList{detailed + "lotNumber=0123/4", detailed + "streetName=-", "#customerAddress/number=0"};
-        QTest::newRow("no place type: one line") << "4025" << "Piac" << "" << "12"
-                                                 << QStringList{"#customerAddress/detailedAddress=0",
-                                                                "customerAddress/simpleAddress/postalCode=4025",
-                                                                "customerAddress/simpleAddress/city=Debrecen",
-                                                                "customerAddress/simpleAddress/additionalAddressDetail=Piac 12 "
-                                                                "2 floor 4 door"};
-        QTest::newRow("no postal code") << "" << "Piac" << "utca" << "12" << QStringList{"#customerAddress=0",
-                                                                                        "customerName=Alfa Kft."};
-        QTest::newRow("postal code with a leading blank") << " 4025" << "Piac" << "utca" << "12"
-                                                          << QStringList{"#customerAddress=0"};
-        QTest::newRow("postal code too short") << "40" << "Piac" << "utca" << "12" << QStringList{"#customerAddress=0"};
-        QTest::newRow("postal code in small letters") << "sw1a 1aa" << "Piac" << "utca" << "12"
-                                                      << QStringList{"#customerAddress=0"};
-        QTest::newRow("nothing of the street") << "4025" << "" << "" << "" << QStringList{"#customerAddress=0"};
+        QTest::newRow("no place type: one line")
+            << "4025"
+            << "Piac"
+            << ""
+            << "12"
+            << QStringList{"#customerAddress/detailedAddress=0", "customerAddress/simpleAddress/postalCode=4025",
+                           "customerAddress/simpleAddress/city=Debrecen",
+                           "customerAddress/simpleAddress/additionalAddressDetail=Piac 12 "
+                           "2 floor 4 door"};
+        QTest::newRow("no postal code") << ""
+                                        << "Piac"
+                                        << "utca"
+                                        << "12" << QStringList{"#customerAddress=0", "customerName=Alfa Kft."};
+        QTest::newRow("postal code with a leading blank") << " 4025"
+                                                          << "Piac"
+                                                          << "utca"
+                                                          << "12" << QStringList{"#customerAddress=0"};
+        QTest::newRow("postal code too short") << "40"
+                                               << "Piac"
+                                               << "utca"
+                                               << "12" << QStringList{"#customerAddress=0"};
+        QTest::newRow("postal code in small letters") << "sw1a 1aa"
+                                                      << "Piac"
+                                                      << "utca"
+                                                      << "12" << QStringList{"#customerAddress=0"};
+        QTest::newRow("nothing of the street") << "4025"
+                                               << ""
+                                               << ""
+                                               << "" << QStringList{"#customerAddress=0"};
     }
     void addresses()
     {
@@ -207,23 +236,55 @@ private Q_SLOTS:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("code");
         const char* const known[][2] = {
-            {"db", "PIECE"},        {"DB", "PIECE"},          {"Db", "PIECE"},           {"darab", "PIECE"},
-            {"pc", "PIECE"},        {"piece", "PIECE"},       {"pieces", "PIECE"},       {"kg", "KILOGRAM"},
-            {"t", "TON"},           {"ton", "TON"},           {"kWh", "KWH"},            {"nap", "DAY"},
-            {"day", "DAY"},         {"óra", "HOUR"},          {"ÓRA", "HOUR"},           {"h", "HOUR"},
-            {"hour", "HOUR"},       {"perc", "MINUTE"},       {"min", "MINUTE"},         {"min.", "MINUTE"},
-            {"liter", "LITER"},     {"l", "LITER"},           {"km", "KILOMETER"},       {"kilometer", "KILOMETER"},
-            {"kilom", "KILOMETER"}, {"kilom.", "KILOMETER"},  {"m3", "CUBIC_METER"},     {"köbméter", "CUBIC_METER"},
-            {"KÖBMÉTER", "CUBIC_METER"}, {"köb-méter", "CUBIC_METER"}, {"köb-meter", "CUBIC_METER"},
-            {"köbm.", "CUBIC_METER"}, {"köbm", "CUBIC_METER"}, {"cubicm", "CUBIC_METER"}, {"cubic-m", "CUBIC_METER"},
-            {"cubicm.", "CUBIC_METER"}, {"m", "METER"},       {"fm", "LINEAR_METER"},    {"lm", "LINEAR_METER"},
-            {"karton", "CARTON"},   {"carton", "CARTON"},     {"csomag", "PACK"},        {"pack", "PACK"},
+            {"db", "PIECE"},
+            {"DB", "PIECE"},
+            {"Db", "PIECE"},
+            {"darab", "PIECE"},
+            {"pc", "PIECE"},
+            {"piece", "PIECE"},
+            {"pieces", "PIECE"},
+            {"kg", "KILOGRAM"},
+            {"t", "TON"},
+            {"ton", "TON"},
+            {"kWh", "KWH"},
+            {"nap", "DAY"},
+            {"day", "DAY"},
+            {"óra", "HOUR"},
+            {"ÓRA", "HOUR"},
+            {"h", "HOUR"},
+            {"hour", "HOUR"},
+            {"perc", "MINUTE"},
+            {"min", "MINUTE"},
+            {"min.", "MINUTE"},
+            {"liter", "LITER"},
+            {"l", "LITER"},
+            {"km", "KILOMETER"},
+            {"kilometer", "KILOMETER"},
+            {"kilom", "KILOMETER"},
+            {"kilom.", "KILOMETER"},
+            {"m3", "CUBIC_METER"},
+            {"köbméter", "CUBIC_METER"},
+            {"KÖBMÉTER", "CUBIC_METER"},
+            {"köb-méter", "CUBIC_METER"},
+            {"köb-meter", "CUBIC_METER"},
+            {"köbm.", "CUBIC_METER"},
+            {"köbm", "CUBIC_METER"},
+            {"cubicm", "CUBIC_METER"},
+            {"cubic-m", "CUBIC_METER"},
+            {"cubicm.", "CUBIC_METER"},
+            {"m", "METER"},
+            {"fm", "LINEAR_METER"},
+            {"lm", "LINEAR_METER"},
+            {"karton", "CARTON"},
+            {"carton", "CARTON"},
+            {"csomag", "PACK"},
+            {"pack", "PACK"},
         };
         for (const auto& row : known)
             QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << QString::fromLatin1(row[1]);
         for (const char* own : {"perc.", "db.", " db", "db ", "hónap", "month", "m2", "óra.", "liter.", "ml", ""})
-            QTest::newRow(qPrintable(QStringLiteral("own: '%1'").arg(QString::fromUtf8(own)))) << QString::fromUtf8(own)
-                                                                                               << QString();
+            QTest::newRow(qPrintable(QStringLiteral("own: '%1'").arg(QString::fromUtf8(own))))
+                << QString::fromUtf8(own) << QString();
     }
     void units()
     {
@@ -246,8 +307,7 @@ private Q_SLOTS:
                                                            "unitOfMeasureOwn=Doboz"};
         QTest::newRow("empty") << "" << true
                                << QStringList{"lineExpressionIndicator=false", "#unitOfMeasure=0", "#unitOfMeasureOwn=0"};
-        QTest::newRow("map not filled") << "db" << false
-                                        << QStringList{"lineExpressionIndicator=false", "unitOfMeasureOwn=db"};
+        QTest::newRow("map not filled") << "db" << false << QStringList{"lineExpressionIndicator=false", "unitOfMeasureOwn=db"};
     }
     void unitsOnTheLine()
     {
@@ -278,11 +338,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("code");
         const char* const rows[][2] = {
-            {"Átutalás", "TRANSFER"}, {"Banki átutalás", "TRANSFER"}, {"Bankkártya", "CARD"}, {"BANKKÁRTYA", "CARD"},
-            {"Hitelkártya", "CARD"},  {"Kartya", "CARD"},             {"Credit card", "CARD"}, {"Készpénz", "CASH"},
-            {" KP ", "CASH"},         {"Cash", "CASH"},               {"Csekk", "TRANSFER"},   {"Cheque", "TRANSFER"},
-            {"Utalvány", "VOUCHER"},  {"Voucher", "VOUCHER"},         {"Bank transfer", "TRANSFER"},
-            {"Barter", "OTHER"},      {"", "OTHER"},
+            {"Átutalás", "TRANSFER"},
+            {"Banki átutalás", "TRANSFER"},
+            {"Bankkártya", "CARD"},
+            {"BANKKÁRTYA", "CARD"},
+            {"Hitelkártya", "CARD"},
+            {"Kartya", "CARD"},
+            {"Credit card", "CARD"},
+            {"Készpénz", "CASH"},
+            {" KP ", "CASH"},
+            {"Cash", "CASH"},
+            {"Csekk", "TRANSFER"},
+            {"Cheque", "TRANSFER"},
+            {"Utalvány", "VOUCHER"},
+            {"Voucher", "VOUCHER"},
+            {"Bank transfer", "TRANSFER"},
+            {"Barter", "OTHER"},
+            {"", "OTHER"},
         };
         for (const auto& row : rows)
             QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << QString::fromLatin1(row[1]);

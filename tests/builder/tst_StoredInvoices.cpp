@@ -1,7 +1,7 @@
-#include "BuilderFixture.h"
 #include "TestRegistry.h"
 #include "XmlTestUtil.h"
 
+#include "BuilderFixture.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <functional>
 #include <thread>
 
@@ -75,84 +74,150 @@ private Q_SLOTS:
                    Document document = Builder::invoice(2);
                    return Builder::store(document);
                })
-            << QStringList{"invoiceNumber=SZ 2024/00001", "invoiceIssueDate=2024-03-05", "completenessIndicator=false",
-                           "supplierTaxNumber/taxpayerId=12345678", "supplierTaxNumber/vatCode=2",
-                           "#supplierTaxNumber/countyCode=0", "supplierName=Faggyú Kft.",
-                           "supplierAddress/detailedAddress/countryCode=HU", "supplierAddress/detailedAddress/postalCode=1111",
-                           "supplierAddress/detailedAddress/city=Budapest", "supplierAddress/detailedAddress/streetName=Fő",
+            << QStringList{"invoiceNumber=SZ 2024/00001",
+                           "invoiceIssueDate=2024-03-05",
+                           "completenessIndicator=false",
+                           "supplierTaxNumber/taxpayerId=12345678",
+                           "supplierTaxNumber/vatCode=2",
+                           "#supplierTaxNumber/countyCode=0",
+                           "supplierName=Faggyú Kft.",
+                           "supplierAddress/detailedAddress/countryCode=HU",
+                           "supplierAddress/detailedAddress/postalCode=1111",
+                           "supplierAddress/detailedAddress/city=Budapest",
+                           "supplierAddress/detailedAddress/streetName=Fő",
                            "supplierAddress/detailedAddress/publicPlaceCategory=utca",
                            "supplierAddress/detailedAddress/number=1",
-                           "supplierBankAccountNumber=11111111-22222222-33333333", "#individualExemption=0",
-                           "customerVatStatus=DOMESTIC", "customerTaxNumber/taxpayerId=87654321",
-                           "customerTaxNumber/vatCode=1", "customerName=Alfa Kft.",
-                           "customerAddress/detailedAddress/number=12/B", "#fiscalRepresentativeInfo=0",
-                           "invoiceCategory=NORMAL", "invoiceDeliveryDate=2024-03-05", "#periodicalSettlement=0",
-                           "#smallBusinessIndicator=0", "currencyCode=HUF", "exchangeRate=1.000000",
-                           "selfBillingIndicator=false", "paymentMethod=CASH", "paymentDate=2024-03-13",
-                           "cashAccountingIndicator=false", "invoiceAppearance=PAPER", "#additionalInvoiceData=0",
-                           "#invoiceReference=0", "mergedItemIndicator=false", "#line=2", "line[1]/lineNumber=1",
-                           "line[1]/lineExpressionIndicator=true", "line[1]/lineDescription=Gyertya", "line[1]/quantity=3",
-                           "line[1]/unitOfMeasure=PIECE", "line[1]/unitPrice=1000", "line[1]/lineNetAmount=3000.00",
-                           "line[1]/lineNetAmountHUF=3000.00", "line[1]/lineVatRate/vatPercentage=0.2700",
-                           "line[1]/lineVatAmount=810.00", "line[1]/netaDeclaration=false", "#lineDiscountData=0",
-                           "#intermediatedService=0", "line[2]/lineNumber=2", "line[2]/unitPrice=125.5",
-                           "line[2]/lineVatAmount=67.77", "line[2]/lineGrossAmountNormal=318.77", "#summaryByVatRate=1",
-                           "summaryByVatRate/vatRate/vatPercentage=0.2700", "vatRateNetAmount=3251.00",
-                           "vatRateVatAmount=877.77", "vatRateGrossAmount=4128.77", "invoiceNetAmount=3251.00",
-                           "invoiceNetAmountHUF=3251.00", "invoiceVatAmount=878.00", "invoiceVatAmountHUF=878.00",
-                           "invoiceGrossAmount=4129.00", "invoiceGrossAmountHUF=4129.00", "#noVatCharge=0"};
+                           "supplierBankAccountNumber=11111111-22222222-33333333",
+                           "#individualExemption=0",
+                           "customerVatStatus=DOMESTIC",
+                           "customerTaxNumber/taxpayerId=87654321",
+                           "customerTaxNumber/vatCode=1",
+                           "customerName=Alfa Kft.",
+                           "customerAddress/detailedAddress/number=12/B",
+                           "#fiscalRepresentativeInfo=0",
+                           "invoiceCategory=NORMAL",
+                           "invoiceDeliveryDate=2024-03-05",
+                           "#periodicalSettlement=0",
+                           "#smallBusinessIndicator=0",
+                           "currencyCode=HUF",
+                           "exchangeRate=1.000000",
+                           "selfBillingIndicator=false",
+                           "paymentMethod=CASH",
+                           "paymentDate=2024-03-13",
+                           "cashAccountingIndicator=false",
+                           "invoiceAppearance=PAPER",
+                           "#additionalInvoiceData=0",
+                           "#invoiceReference=0",
+                           "mergedItemIndicator=false",
+                           "#line=2",
+                           "line[1]/lineNumber=1",
+                           "line[1]/lineExpressionIndicator=true",
+                           "line[1]/lineDescription=Gyertya",
+                           "line[1]/quantity=3",
+                           "line[1]/unitOfMeasure=PIECE",
+                           "line[1]/unitPrice=1000",
+                           "line[1]/lineNetAmount=3000.00",
+                           "line[1]/lineNetAmountHUF=3000.00",
+                           "line[1]/lineVatRate/vatPercentage=0.2700",
+                           "line[1]/lineVatAmount=810.00",
+                           "line[1]/netaDeclaration=false",
+                           "#lineDiscountData=0",
+                           "#intermediatedService=0",
+                           "line[2]/lineNumber=2",
+                           "line[2]/unitPrice=125.5",
+                           "line[2]/lineVatAmount=67.77",
+                           "line[2]/lineGrossAmountNormal=318.77",
+                           "#summaryByVatRate=1",
+                           "summaryByVatRate/vatRate/vatPercentage=0.2700",
+                           "vatRateNetAmount=3251.00",
+                           "vatRateVatAmount=877.77",
+                           "vatRateGrossAmount=4128.77",
+                           "invoiceNetAmount=3251.00",
+                           "invoiceNetAmountHUF=3251.00",
+                           "invoiceVatAmount=878.00",
+                           "invoiceVatAmountHUF=878.00",
+                           "invoiceGrossAmount=4129.00",
+                           "invoiceGrossAmountHUF=4129.00",
+                           "#noVatCharge=0"};
 
-        QTest::newRow("euro at 390.5")
-            << Invoices([] {
-                   Document document = Builder::invoice(0);
-                   document.setFormatId(1105);
-                   document.setCurrency(QStringLiteral("EUR"));
-                   document.setCurrencyCode(QStringLiteral("EUR"));
-                   document.setExchangeRate(390.5);
-                   document.items().append(Builder::line(QStringLiteral("Gyertya"), 10, 1));
-                   return Builder::store(document);
-               })
-            << QStringList{"currencyCode=EUR", "exchangeRate=390.500000", "lineNetAmount=10.00", "lineNetAmountHUF=3905.00",
-                           "lineVatAmount=2.70", "lineVatAmountHUF=1054.35", "lineGrossAmountNormal=12.70",
-                           "lineGrossAmountNormalHUF=4959.35", "vatRateNetAmountHUF=3905.00", "vatRateVatAmountHUF=1054.00",
-                           "vatRateGrossAmountHUF=4959.00", "invoiceNetAmount=10.00", "invoiceVatAmount=2.70",
-                           "invoiceGrossAmount=12.70", "invoiceNetAmountHUF=3905.00", "invoiceVatAmountHUF=1054.00",
-                           "invoiceGrossAmountHUF=4959.00"};
+        QTest::newRow("euro at 390.5") << Invoices([] {
+            Document document = Builder::invoice(0);
+            document.setFormatId(1105);
+            document.setCurrency(QStringLiteral("EUR"));
+            document.setCurrencyCode(QStringLiteral("EUR"));
+            document.setExchangeRate(390.5);
+            document.items().append(Builder::line(QStringLiteral("Gyertya"), 10, 1));
+            return Builder::store(document);
+        })
+                                       << QStringList{"currencyCode=EUR",
+                                                      "exchangeRate=390.500000",
+                                                      "lineNetAmount=10.00",
+                                                      "lineNetAmountHUF=3905.00",
+                                                      "lineVatAmount=2.70",
+                                                      "lineVatAmountHUF=1054.35",
+                                                      "lineGrossAmountNormal=12.70",
+                                                      "lineGrossAmountNormalHUF=4959.35",
+                                                      "vatRateNetAmountHUF=3905.00",
+                                                      "vatRateVatAmountHUF=1054.00",
+                                                      "vatRateGrossAmountHUF=4959.00",
+                                                      "invoiceNetAmount=10.00",
+                                                      "invoiceVatAmount=2.70",
+                                                      "invoiceGrossAmount=12.70",
+                                                      "invoiceNetAmountHUF=3905.00",
+                                                      "invoiceVatAmountHUF=1054.00",
+                                                      "invoiceGrossAmountHUF=4959.00"};
 
         QTest::newRow("storno of three lines, prefix setting changed since")
             << Invoices([] { return cancelled(true); })
-            << QStringList{"invoiceNumber=SZ 2024/00002", "invoiceReference/originalInvoiceNumber=SZ 2024/00001",
-                           "modifyWithoutMaster=false", "modificationIndex=1", "#line=3",
-                           "line[1]/lineModificationReference/lineNumberReference=4", "line[1]/lineOperation=CREATE",
-                           "line[2]/lineNumberReference=5", "line[3]/lineNumberReference=6", "line[3]/lineNumber=3",
-                           "line[1]/quantity=-3", "line[1]/lineNetAmount=-3000.00", "line[1]/lineVatAmount=-810.00",
-                           "summaryByVatRate/vatRate/vatPercentage=0.2700", "#noVatCharge=0",
-                           "vatRateNetAmount=-3287.00", "vatRateVatAmount=-887.49", "invoiceNetAmount=-3287.00",
-                           "invoiceVatAmount=-887.00", "invoiceGrossAmount=-4174.00"};
+            << QStringList{"invoiceNumber=SZ 2024/00002",
+                           "invoiceReference/originalInvoiceNumber=SZ 2024/00001",
+                           "modifyWithoutMaster=false",
+                           "modificationIndex=1",
+                           "#line=3",
+                           "line[1]/lineModificationReference/lineNumberReference=4",
+                           "line[1]/lineOperation=CREATE",
+                           "line[2]/lineNumberReference=5",
+                           "line[3]/lineNumberReference=6",
+                           "line[3]/lineNumber=3",
+                           "line[1]/quantity=-3",
+                           "line[1]/lineNetAmount=-3000.00",
+                           "line[1]/lineVatAmount=-810.00",
+                           "summaryByVatRate/vatRate/vatPercentage=0.2700",
+                           "#noVatCharge=0",
+                           "vatRateNetAmount=-3287.00",
+                           "vatRateVatAmount=-887.49",
+                           "invoiceNetAmount=-3287.00",
+                           "invoiceVatAmount=-887.00",
+                           "invoiceGrossAmount=-4174.00"};
 
         QTest::newRow("the invoice a storno cancelled")
             << Invoices([] { return cancelled(false); })
             << QStringList{"invoiceNumber=SZ 2024/00001", "#invoiceReference=0", "#lineModificationReference=0",
                            "line[1]/quantity=3", "invoiceNetAmount=3287.00"};
 
-        QTest::newRow("reverse charge layout")
-            << Invoices([] { return oneLine(1206, 1000); })
-            << QStringList{"line/lineVatRate/vatDomesticReverseCharge=true", "#vatPercentage=0", "lineVatAmount=0.00",
-                           "lineVatAmountHUF=0.00", "lineGrossAmountNormal=1000.00",
-                           "summaryByVatRate/vatRate/vatDomesticReverseCharge=true", "vatRateVatAmount=0.00",
-                           "vatRateGrossAmount=1000.00", "invoiceVatAmount=0.00", "invoiceVatAmountHUF=0.00",
-                           "invoiceGrossAmount=1000.00", "#noVatCharge=0"};
+        QTest::newRow("reverse charge layout") << Invoices([] { return oneLine(1206, 1000); })
+                                               << QStringList{"line/lineVatRate/vatDomesticReverseCharge=true",
+                                                              "#vatPercentage=0",
+                                                              "lineVatAmount=0.00",
+                                                              "lineVatAmountHUF=0.00",
+                                                              "lineGrossAmountNormal=1000.00",
+                                                              "summaryByVatRate/vatRate/vatDomesticReverseCharge=true",
+                                                              "vatRateVatAmount=0.00",
+                                                              "vatRateGrossAmount=1000.00",
+                                                              "invoiceVatAmount=0.00",
+                                                              "invoiceVatAmountHUF=0.00",
+                                                              "invoiceGrossAmount=1000.00",
+                                                              "#noVatCharge=0"};
 
-        QTest::newRow("cash rounding to 5")
-            << Invoices([] { return oneLine(1006, 1001.40); })
-            << QStringList{"vatRateNetAmount=1001.40", "vatRateVatAmount=270.38", "invoiceNetAmount=1001.00",
-                           "invoiceVatAmount=270.00", "invoiceGrossAmount=1270.00", "invoiceNetAmountHUF=1001.00",
-                           "invoiceVatAmountHUF=270.00", "invoiceGrossAmountHUF=1270.00"};
+        QTest::newRow("cash rounding to 5") << Invoices([] {
+            return oneLine(1006, 1001.40);
+        }) << QStringList{"vatRateNetAmount=1001.40",   "vatRateVatAmount=270.38",      "invoiceNetAmount=1001.00",
+                          "invoiceVatAmount=270.00",    "invoiceGrossAmount=1270.00",   "invoiceNetAmountHUF=1001.00",
+                          "invoiceVatAmountHUF=270.00", "invoiceGrossAmountHUF=1270.00"};
 
-        QTest::newRow("two decimals")
-            << Invoices([] { return oneLine(1105, 1001.40); })
-            << QStringList{"invoiceNetAmount=1001.40", "invoiceVatAmount=270.38", "invoiceGrossAmount=1271.78",
-                           "invoiceGrossAmountHUF=1271.78"};
+        QTest::newRow("two decimals") << Invoices([] { return oneLine(1105, 1001.40); })
+                                      << QStringList{"invoiceNetAmount=1001.40", "invoiceVatAmount=270.38",
+                                                     "invoiceGrossAmount=1271.78", "invoiceGrossAmountHUF=1271.78"};
 
         QTest::newRow("subject-exempt line beside a 27 % line")
             << Invoices([] {
@@ -161,11 +226,17 @@ private Q_SLOTS:
                    document.items().append(Builder::line(QStringLiteral("Gyertya"), 1000, 1));
                    return Builder::store(document);
                })
-            << QStringList{"line[1]/lineDescription=Gyertya", "line[2]/lineVatRate/vatExemption/case=AAM",
-                           "line[2]/vatExemption/reason=AAM - Alanyi adómentes", "line[2]/lineVatAmount=0.00",
-                           "#summaryByVatRate=2", "summaryByVatRate[1]/vatRate/vatPercentage=0.2700",
-                           "summaryByVatRate[2]/vatRate/vatExemption/case=AAM", "summaryByVatRate[2]/vatRateNetAmount=5000.00",
-                           "#noVatCharge=0", "invoiceNetAmount=6000.00", "invoiceVatAmount=270.00"};
+            << QStringList{"line[1]/lineDescription=Gyertya",
+                           "line[2]/lineVatRate/vatExemption/case=AAM",
+                           "line[2]/vatExemption/reason=AAM - Alanyi adómentes",
+                           "line[2]/lineVatAmount=0.00",
+                           "#summaryByVatRate=2",
+                           "summaryByVatRate[1]/vatRate/vatPercentage=0.2700",
+                           "summaryByVatRate[2]/vatRate/vatExemption/case=AAM",
+                           "summaryByVatRate[2]/vatRateNetAmount=5000.00",
+                           "#noVatCharge=0",
+                           "invoiceNetAmount=6000.00",
+                           "invoiceVatAmount=270.00"};
 
         QTest::newRow("community customer: exempt supply and out of scope")
             << Invoices([] {
@@ -179,14 +250,19 @@ private Q_SLOTS:
                    document.items().append(Builder::line(QStringLiteral("Szerelés"), 300, 1, QStringLiteral("EUFADE")));
                    return Builder::store(document);
                })
-            << QStringList{"customerVatStatus=OTHER", "customerVatData/communityVatNumber=DE123456789",
-                           "#customerTaxNumber=0", "customerAddress/detailedAddress/countryCode=DE",
-                           "line[1]/vatExemption/case=KBAET", "line[2]/vatOutOfScope/case=EUFADE",
+            << QStringList{"customerVatStatus=OTHER",
+                           "customerVatData/communityVatNumber=DE123456789",
+                           "#customerTaxNumber=0",
+                           "customerAddress/detailedAddress/countryCode=DE",
+                           "line[1]/vatExemption/case=KBAET",
+                           "line[2]/vatOutOfScope/case=EUFADE",
                            "line[2]/vatOutOfScope/reason=EUFADE - Másik tagállamban teljesített, nem az Áfa tv. 37. §-a "
                            "alá tartozó, fordítottan adózó ügylet",
                            "summaryByVatRate[1]/vatRate/vatExemption/case=KBAET",
-                           "summaryByVatRate[2]/vatRate/vatOutOfScope/case=EUFADE", "#noVatCharge=0",
-                           "invoiceNetAmount=2300.00", "invoiceVatAmount=0.00"};
+                           "summaryByVatRate[2]/vatRate/vatOutOfScope/case=EUFADE",
+                           "#noVatCharge=0",
+                           "invoiceNetAmount=2300.00",
+                           "invoiceVatAmount=0.00"};
 
         QTest::newRow("three rates: one group each, in the order of their ids")
             << Invoices([] {
@@ -197,42 +273,43 @@ private Q_SLOTS:
                    document.items().append(Builder::line(QStringLiteral("Kanóc"), 100, 1));
                    return Builder::store(document);
                })
-            << QStringList{"line[1]/lineDescription=Gyertya", "line[2]/lineDescription=Kanóc", "line[3]/lineDescription=Könyv",
-                           "line[4]/lineDescription=Tanfolyam", "#summaryByVatRate=3",
-                           "summaryByVatRate[1]/vatPercentage=0.2700", "summaryByVatRate[1]/vatRateNetAmount=2100.00",
-                           "summaryByVatRate[1]/vatRateVatAmount=567.00", "summaryByVatRate[2]/vatExemption/case=AAM",
-                           "summaryByVatRate[3]/vatPercentage=0.0500", "summaryByVatRate[3]/vatRateVatAmount=100.00",
-                           "invoiceNetAmount=9100.00", "invoiceVatAmount=667.00"};
+            << QStringList{"line[1]/lineDescription=Gyertya",
+                           "line[2]/lineDescription=Kanóc",
+                           "line[3]/lineDescription=Könyv",
+                           "line[4]/lineDescription=Tanfolyam",
+                           "#summaryByVatRate=3",
+                           "summaryByVatRate[1]/vatPercentage=0.2700",
+                           "summaryByVatRate[1]/vatRateNetAmount=2100.00",
+                           "summaryByVatRate[1]/vatRateVatAmount=567.00",
+                           "summaryByVatRate[2]/vatExemption/case=AAM",
+                           "summaryByVatRate[3]/vatPercentage=0.0500",
+                           "summaryByVatRate[3]/vatRateVatAmount=100.00",
+                           "invoiceNetAmount=9100.00",
+                           "invoiceVatAmount=667.00"};
 
         QTest::newRow("a format the program does not know: whole forints, no reverse charge")
             << Invoices([] { return oneLine(4711, 1001.40); })
             << QStringList{"lineVatRate/vatPercentage=0.2700", "#vatDomesticReverseCharge=0", "invoiceNetAmount=1001.00",
                            "invoiceVatAmount=270.00", "invoiceGrossAmount=1271.00"};
 
-        QTest::newRow("small business (KATA) on cash accounting")
-            << Invoices([] {
-                   TB::settings.setTaxPolicy(QStringLiteral("KATA"));
-                   TB::settings.setCashAccounting(true);
-                   Document document = Builder::invoice(1);
-                   return Builder::store(document);
-               })
-            << QStringList{"smallBusinessIndicator=true", "cashAccountingIndicator=true"};
+        QTest::newRow("small business (KATA) on cash accounting") << Invoices([] {
+            TB::settings.setTaxPolicy(QStringLiteral("KATA"));
+            TB::settings.setCashAccounting(true);
+            Document document = Builder::invoice(1);
+            return Builder::store(document);
+        }) << QStringList{"smallBusinessIndicator=true", "cashAccountingIndicator=true"};
 
-        QTest::newRow("small business (KIVA)")
-            << Invoices([] {
-                   TB::settings.setTaxPolicy(QStringLiteral("KIVA"));
-                   Document document = Builder::invoice(1);
-                   return Builder::store(document);
-               })
-            << QStringList{"smallBusinessIndicator=true", "cashAccountingIndicator=false"};
+        QTest::newRow("small business (KIVA)") << Invoices([] {
+            TB::settings.setTaxPolicy(QStringLiteral("KIVA"));
+            Document document = Builder::invoice(1);
+            return Builder::store(document);
+        }) << QStringList{"smallBusinessIndicator=true", "cashAccountingIndicator=false"};
 
-        QTest::newRow("tax policy in small letters")
-            << Invoices([] {
-                   TB::settings.setTaxPolicy(QStringLiteral("kata"));
-                   Document document = Builder::invoice(1);
-                   return Builder::store(document);
-               })
-            << QStringList{"#smallBusinessIndicator=0"};
+        QTest::newRow("tax policy in small letters") << Invoices([] {
+            TB::settings.setTaxPolicy(QStringLiteral("kata"));
+            Document document = Builder::invoice(1);
+            return Builder::store(document);
+        }) << QStringList{"#smallBusinessIndicator=0"};
 
         QTest::newRow("periodic settlement")
             << Invoices([] {
@@ -273,21 +350,31 @@ private Q_SLOTS:
                    document.items() << service << box;
                    return Builder::store(document);
                })
-            << QStringList{"completenessIndicator=true", "invoiceAppearance=ELECTRONIC", "paymentMethod=CARD",
-                           "individualExemption=true", "#additionalInvoiceData=1",
+            << QStringList{"completenessIndicator=true",
+                           "invoiceAppearance=ELECTRONIC",
+                           "paymentMethod=CARD",
+                           "individualExemption=true",
+                           "#additionalInvoiceData=1",
                            "additionalInvoiceData/dataName=I00001_NOTICE",
                            "additionalInvoiceData/dataDescription=Invoice notice at the end of the document",
-                           "additionalInvoiceData/dataValue=Köszönjük a vásárlást!", "line[1]/lineExpressionIndicator=true",
-                           "line[1]/unitOfMeasure=HOUR", "line[1]/lineDiscountData/discountRate=0.1000",
-                           "line[1]/lineDiscountData/discountValue=30.00", "line[1]/lineNetAmount=270.00",
-                           "line[1]/intermediatedService=true", "#line[1]/additionalLineData=2",
+                           "additionalInvoiceData/dataValue=Köszönjük a vásárlást!",
+                           "line[1]/lineExpressionIndicator=true",
+                           "line[1]/unitOfMeasure=HOUR",
+                           "line[1]/lineDiscountData/discountRate=0.1000",
+                           "line[1]/lineDiscountData/discountValue=30.00",
+                           "line[1]/lineNetAmount=270.00",
+                           "line[1]/intermediatedService=true",
+                           "#line[1]/additionalLineData=2",
                            "line[1]/additionalLineData[1]/dataName=X00001_REMARK",
                            "line[1]/additionalLineData[1]/dataDescription=description",
                            "line[1]/additionalLineData[1]/dataValue=első",
                            "line[1]/additionalLineData[2]/dataName=X00002_REMARK",
-                           "line[1]/additionalLineData[2]/dataValue=harmadik sor", "line[2]/lineExpressionIndicator=false",
-                           "#line[2]/unitOfMeasure=0", "line[2]/unitOfMeasureOwn=karton.",
-                           "line[2]/additionalLineData/dataName=X00001_REMARK", "#line[2]/intermediatedService=0"};
+                           "line[1]/additionalLineData[2]/dataValue=harmadik sor",
+                           "line[2]/lineExpressionIndicator=false",
+                           "#line[2]/unitOfMeasure=0",
+                           "line[2]/unitOfMeasureOwn=karton.",
+                           "line[2]/additionalLineData/dataName=X00001_REMARK",
+                           "#line[2]/intermediatedService=0"};
     }
     void storedInvoices()
     {
@@ -373,8 +460,8 @@ private Q_SLOTS:
                                        << "This is not an invoice!";
         QTest::newRow("pattern") << Change([](Document& d) { d.setType(Document::Pattern); }) << QString()
                                  << "This is not an invoice!";
-        QTest::newRow("saved to continue") << Change([](Document& d) { d.setSerialNumber(-5); })
-                                           << "The unnumbered invoice #" << "the invoice has no final number";
+        QTest::newRow("saved to continue") << Change([](Document& d) { d.setSerialNumber(-5); }) << "The unnumbered invoice #"
+                                           << "the invoice has no final number";
         QTest::newRow("no issue date") << Change([](Document& d) { d.setIssueDate(QDate()); }) << first
                                        << "the issue date is missing or invalid";
         QTest::newRow("issue date before 2010") << Change([](Document& d) { d.setIssueDate(QDate(2009, 12, 31)); }) << first
@@ -388,17 +475,17 @@ private Q_SLOTS:
         QTest::newRow("seller tax number with VAT code 0")
             << Change([](Document& d) { d.seller().taxNumber = QStringLiteral("12345678-0-41"); }) << first
             << "Seller tax number is invalid";
-        QTest::newRow("seller without name") << Change([](Document& d) { d.seller().name = QStringLiteral("  "); }) << first
-                                             << "Seller name is empty";
-        QTest::newRow("seller without postal code") << Change([](Document& d) { d.seller().postalCode.clear(); }) << first
-                                                    << "Seller postal code is invalid";
+        QTest::newRow("seller without name")
+            << Change([](Document& d) { d.seller().name = QStringLiteral("  "); }) << first << "Seller name is empty";
+        QTest::newRow("seller without postal code")
+            << Change([](Document& d) { d.seller().postalCode.clear(); }) << first << "Seller postal code is invalid";
         QTest::newRow("seller postal code with a blank")
             << Change([](Document& d) { d.seller().postalCode = QStringLiteral(" 1111"); }) << first
             << "Seller postal code is invalid: \" 1111\"";
-        QTest::newRow("seller without country code") << Change([](Document& d) { d.seller().countryCode.clear(); })
-                                                     << first << "Seller country code is invalid";
-        QTest::newRow("seller without town") << Change([](Document& d) { d.seller().town.clear(); }) << first
-                                             << "Seller town is empty";
+        QTest::newRow("seller without country code")
+            << Change([](Document& d) { d.seller().countryCode.clear(); }) << first << "Seller country code is invalid";
+        QTest::newRow("seller without town")
+            << Change([](Document& d) { d.seller().town.clear(); }) << first << "Seller town is empty";
         QTest::newRow("seller without street") << Change([](Document& d) {
             d.seller().publicPlaceName.clear();
             d.seller().publicPlaceType.clear();
@@ -420,9 +507,8 @@ private Q_SLOTS:
             d.setExchangeRate(-350);
         }) << first << "the exchange rate of USD must be above 0";
         const auto rate = [](const char* name) {
-            return Change([name](Document& d) {
-                d.items()[1] = Builder::line(QStringLiteral("Kanóc"), 10, 1, QString::fromUtf8(name));
-            });
+            return Change(
+                [name](Document& d) { d.items()[1] = Builder::line(QStringLiteral("Kanóc"), 10, 1, QString::fromUtf8(name)); });
         };
         QTest::newRow("0 % with an exemption code without case")
             << rate("Mentes 5") << first
@@ -467,8 +553,9 @@ private Q_SLOTS:
         const QString fileName = dir.filePath(QStringLiteral("no-such-folder/invoice.xml"));
         const Builder::Result built = Builder::build(Builder::load(invoiceId), fileName);
         QCOMPARE(built.code, -1);
-        QVERIFY2(built.error.startsWith(QStringLiteral("The invoice data file ") + fileName + QStringLiteral(" cannot be written")),
-                 qPrintable(built.error));
+        QVERIFY2(
+            built.error.startsWith(QStringLiteral("The invoice data file ") + fileName + QStringLiteral(" cannot be written")),
+            qPrintable(built.error));
         QVERIFY(built.xml.isEmpty());
     }
 

@@ -1,7 +1,6 @@
 #include "DocumentFixture.h"
 
 #include "SharedDatabases.h"
-
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
@@ -24,8 +23,7 @@ std::unique_ptr<ScratchHome> home;
 int standardRate = -1;
 int exemptRate = -1;
 
-const char* const emptiedTables[] = {"TNAVONLINESZAMLA", "TBIZTETELMEGJEGYZ", "TBIZONYLATTETEL", "TBIZONYLATFEJ",
-                                     "TAFATIPUSOK"};
+const char* const emptiedTables[] = {"TNAVONLINESZAMLA", "TBIZTETELMEGJEGYZ", "TBIZONYLATTETEL", "TBIZONYLATFEJ", "TAFATIPUSOK"};
 
 bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 {
@@ -52,9 +50,9 @@ bool useDatabase(const QString& driver)
             return false;
     // Rates 1 (27 %, within the act) and 2 (0 %, exempt as AAM) for the lines.
     if (!exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES (?, ?, ?)"),
-              {QStringLiteral("27%"), 27.0, 0})
-        || !exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES (?, ?, ?)"),
-                 {QStringLiteral("AAM"), 0.0, 1000}))
+              {QStringLiteral("27%"), 27.0, 0}) ||
+        !exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES (?, ?, ?)"),
+              {QStringLiteral("AAM"), 0.0, 1000}))
         return false;
     standardRate = value(QStringLiteral("SELECT FAZONOSITO FROM TAFATIPUSOK WHERE FNEV = ?"), {QStringLiteral("27%")}).toInt();
     exemptRate = value(QStringLiteral("SELECT FAZONOSITO FROM TAFATIPUSOK WHERE FNEV = ?"), {QStringLiteral("AAM")}).toInt();
@@ -66,20 +64,11 @@ bool useDatabase(const QString& driver)
     return true;
 }
 
-int standardRateId()
-{
-    return standardRate;
-}
+int standardRateId() { return standardRate; }
 
-int exemptRateId()
-{
-    return exemptRate;
-}
+int exemptRateId() { return exemptRate; }
 
-QSqlDatabase& db()
-{
-    return TB::mainDatabase();
-}
+QSqlDatabase& db() { return TB::mainDatabase(); }
 
 void setToday(const QDate& date, const QTime& time)
 {
@@ -206,15 +195,9 @@ OtherWorkstation::~OtherWorkstation()
     QSqlDatabase::removeDatabase(name);
 }
 
-bool OtherWorkstation::isOpen() const
-{
-    return QSqlDatabase::database(name, false).isOpen();
-}
+bool OtherWorkstation::isOpen() const { return QSqlDatabase::database(name, false).isOpen(); }
 
-QSqlDatabase OtherWorkstation::db() const
-{
-    return QSqlDatabase::database(name, false);
-}
+QSqlDatabase OtherWorkstation::db() const { return QSqlDatabase::database(name, false); }
 
 bool exec(const QString& sql, const QVariantList& values)
 {

@@ -1,6 +1,6 @@
-#include "DocumentFixture.h"
 #include "TestRegistry.h"
 
+#include "DocumentFixture.h"
 #include "TB/document/Document.h"
 #include "TB/document/DocumentDetail.h"
 #include "TB/document/NAVOnlineInvoice.h"
@@ -36,10 +36,7 @@ double roundedThroughText(int decimals, double value)
 }
 
 // Both the same double, the sign of a zero included.
-bool sameDouble(double a, double b)
-{
-    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
-}
+bool sameDouble(double a, double b) { return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b)); }
 }
 
 // Money arithmetic, lines, numbers and the record itself, without a database.

@@ -1,6 +1,6 @@
-#include "DocumentFixture.h"
 #include "TestRegistry.h"
 
+#include "DocumentFixture.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
@@ -26,7 +26,6 @@ QString savedError(Document& document, bool forContinue = false, bool headerOnly
         return QStringLiteral("<saved>");
     return error;
 }
-
 
 struct ValidationCase
 {
@@ -88,8 +87,8 @@ const QList<ValidationCase>& validationCases()
          "The currency of the document is not set!"},
         {"no currency", [](Document& d) { d.setCurrency(QString()); }, false, "The currency of the document is not set!"},
         {"zero exchange rate", [](Document& d) { d.setExchangeRate(0); }, false, "The exchange rate of the document is invalid!"},
-        {"exchange rate not a number", [](Document& d) { d.setExchangeRate(std::numeric_limits<double>::quiet_NaN()); },
-         false, "The exchange rate of the document is invalid!"},
+        {"exchange rate not a number", [](Document& d) { d.setExchangeRate(std::numeric_limits<double>::quiet_NaN()); }, false,
+         "The exchange rate of the document is invalid!"},
     };
     return cases;
 }
@@ -357,7 +356,9 @@ private Q_SLOTS:
         const QStringList before = refused.items().at(0).remarkLines();
         QCOMPARE(savedError(refused), QStringLiteral("The registration of NAV Online Invoice is missing!"));
         QCOMPARE(Docs::count(), 1);
-        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ <> ?"), {tested.getId()}).toInt(), 0);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ <> ?"), {tested.getId()})
+                     .toInt(),
+                 0);
         QCOMPARE(refused.getId(), 0);
         QCOMPARE(refused.serialNumber(), 0);
         QVERIFY(refused.numberPrefix().isEmpty());
@@ -546,8 +547,9 @@ private Q_SLOTS:
             QVERIFY2(error.contains(QStringLiteral("line refused")), qPrintable(error));
             QCOMPARE(lineTexts(draft.getId()), stored);
             QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZTETELMEGJEGYZ")).toInt(), 1);
-            QCOMPARE(Docs::value(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {draft.getId()}).toInt(),
-                     before.serialNumber());
+            QCOMPARE(
+                Docs::value(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {draft.getId()}).toInt(),
+                before.serialNumber());
             QCOMPARE(draft.serialNumber(), before.serialNumber());
             QCOMPARE(draft.numberPrefix(), before.numberPrefix());
             for (int i = 0; i < draft.items().size(); ++i) {
@@ -647,7 +649,9 @@ private Q_SLOTS:
         forint.setExchangeRate(392.5);
         QVERIFY(Docs::save(forint));
         QCOMPARE(forint.exchangeRate(), 1.0);
-        QCOMPARE(Docs::value(QStringLiteral("SELECT FKEDVEZMENY FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {forint.getId()}).toDouble(), 1.0);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FKEDVEZMENY FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {forint.getId()})
+                     .toDouble(),
+                 1.0);
     }
 };
 TB_REGISTER_TEST(DocumentSavingTest)

@@ -1,6 +1,6 @@
-#include "DocumentFixture.h"
 #include "TestRegistry.h"
 
+#include "DocumentFixture.h"
 #include "TB/document/DateRange.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/Statement.h"
@@ -17,20 +17,60 @@ namespace {
 QStringList storedFields(const Document& d)
 {
     const auto party = [](const TB::DocumentParty& p) {
-        return QStringList{p.name, p.country, p.countryCode, p.postalCode, p.town, p.publicPlaceName, p.publicPlaceType,
-                           p.houseNumber, p.district, p.building, p.staircase, p.floor, p.door, p.phone, p.fax, p.email,
-                           p.bankName, p.bankAccount, p.taxNumber, p.euTaxNumber, p.registrationNumber,
-                           p.organisationalUnit, QString::number(p.id)};
+        return QStringList{p.name,
+                           p.country,
+                           p.countryCode,
+                           p.postalCode,
+                           p.town,
+                           p.publicPlaceName,
+                           p.publicPlaceType,
+                           p.houseNumber,
+                           p.district,
+                           p.building,
+                           p.staircase,
+                           p.floor,
+                           p.door,
+                           p.phone,
+                           p.fax,
+                           p.email,
+                           p.bankName,
+                           p.bankAccount,
+                           p.taxNumber,
+                           p.euTaxNumber,
+                           p.registrationNumber,
+                           p.organisationalUnit,
+                           QString::number(p.id)};
     };
     const auto date = [](const QDate& value) { return value.isValid() ? value.toString(Qt::ISODate) : QStringLiteral("null"); };
-    QStringList fields{QString::number(d.getId()), QString::number(d.serialNumber()), QString::number(d.stornoReference()),
-                       QString::number(d.type()), QString::number(d.subtype()), QString::number(d.state()),
-                       QString::number(d.formatId()), QString::number(d.exchangeRate(), 'g', 17), date(d.issueDate()),
-                       date(d.paymentDueDate()), date(d.fulfilmentDate()), date(d.stornoDate()), QString::number(d.year()),
-                       d.paymentMethod(), d.remark(), d.registrationCode(), d.referenceNumber(), d.orderNumber(),
-                       QString::number(d.printedCount()), QString::number(d.copies()), d.currency(), d.currencyCode(),
-                       d.taxPolicy(), QString::number(d.cashAccounting()), d.numberPrefix(), date(d.periodStart()),
-                       date(d.periodEnd()), date(d.accountingFulfilmentDate()), QString::number(d.electronicInvoice())};
+    QStringList fields{QString::number(d.getId()),
+                       QString::number(d.serialNumber()),
+                       QString::number(d.stornoReference()),
+                       QString::number(d.type()),
+                       QString::number(d.subtype()),
+                       QString::number(d.state()),
+                       QString::number(d.formatId()),
+                       QString::number(d.exchangeRate(), 'g', 17),
+                       date(d.issueDate()),
+                       date(d.paymentDueDate()),
+                       date(d.fulfilmentDate()),
+                       date(d.stornoDate()),
+                       QString::number(d.year()),
+                       d.paymentMethod(),
+                       d.remark(),
+                       d.registrationCode(),
+                       d.referenceNumber(),
+                       d.orderNumber(),
+                       QString::number(d.printedCount()),
+                       QString::number(d.copies()),
+                       d.currency(),
+                       d.currencyCode(),
+                       d.taxPolicy(),
+                       QString::number(d.cashAccounting()),
+                       d.numberPrefix(),
+                       date(d.periodStart()),
+                       date(d.periodEnd()),
+                       date(d.accountingFulfilmentDate()),
+                       QString::number(d.electronicInvoice())};
     return fields + d.spareTexts() + party(d.seller()) + party(d.customer());
 }
 
@@ -57,12 +97,28 @@ QStringList lineFields(const DocumentItem& item)
 QStringList listedFields(const Document& d)
 {
     const auto date = [](const QDate& value) { return value.isValid() ? value.toString(Qt::ISODate) : QStringLiteral("null"); };
-    return {QString::number(d.getId()), QString::number(d.type()), QString::number(d.subtype()), QString::number(d.state()),
-            QString::number(d.serialNumber()), QString::number(d.year()), d.numberPrefix(), QString::number(d.formatId()),
-            QString::number(d.exchangeRate(), 'g', 17), date(d.issueDate()), date(d.paymentDueDate()),
-            date(d.fulfilmentDate()), date(d.stornoDate()), d.paymentMethod(), d.orderNumber(), d.currency(),
-            d.currencyCode(), QString::number(d.stornoReference()), QString::number(d.printedCount()),
-            QString::number(d.copies()), d.customer().name, QString::number(d.customer().id)};
+    return {QString::number(d.getId()),
+            QString::number(d.type()),
+            QString::number(d.subtype()),
+            QString::number(d.state()),
+            QString::number(d.serialNumber()),
+            QString::number(d.year()),
+            d.numberPrefix(),
+            QString::number(d.formatId()),
+            QString::number(d.exchangeRate(), 'g', 17),
+            date(d.issueDate()),
+            date(d.paymentDueDate()),
+            date(d.fulfilmentDate()),
+            date(d.stornoDate()),
+            d.paymentMethod(),
+            d.orderNumber(),
+            d.currency(),
+            d.currencyCode(),
+            QString::number(d.stornoReference()),
+            QString::number(d.printedCount()),
+            QString::number(d.copies()),
+            d.customer().name,
+            QString::number(d.customer().id)};
 }
 
 QStringList listedLineFields(const DocumentItem& item)
@@ -138,15 +194,48 @@ private Q_SLOTS:
         for (int i = 0; i < Document::spareTextCount; ++i)
             document.setSpareText(i, QStringLiteral("tartalék %1 ő").arg(i + 1));
         TB::DocumentParty& seller = document.seller();
-        const QStringList sellerTexts{"Faggyú Kft.", "Magyarország", "HU", "1111", "Budapest", "Fő", "utca", "12", "XI.",
-                                      "A", "2", "3", "4", "+36 1 234 5678", "+36 1 234 5679", "info@faggyu.hu",
-                                      "Első Bank", "11111111-22222222-33333333", "12345678-2-41", "HU12345678",
+        const QStringList sellerTexts{"Faggyú Kft.",
+                                      "Magyarország",
+                                      "HU",
+                                      "1111",
+                                      "Budapest",
+                                      "Fő",
+                                      "utca",
+                                      "12",
+                                      "XI.",
+                                      "A",
+                                      "2",
+                                      "3",
+                                      "4",
+                                      "+36 1 234 5678",
+                                      "+36 1 234 5679",
+                                      "info@faggyu.hu",
+                                      "Első Bank",
+                                      "11111111-22222222-33333333",
+                                      "12345678-2-41",
+                                      "HU12345678",
                                       "01-09-123456"};
-        QString* sellerFields[] = {&seller.name, &seller.country, &seller.countryCode, &seller.postalCode, &seller.town,
-                                   &seller.publicPlaceName, &seller.publicPlaceType, &seller.houseNumber, &seller.district,
-                                   &seller.building, &seller.staircase, &seller.floor, &seller.door, &seller.phone,
-                                   &seller.fax, &seller.email, &seller.bankName, &seller.bankAccount, &seller.taxNumber,
-                                   &seller.euTaxNumber, &seller.registrationNumber};
+        QString* sellerFields[] = {&seller.name,
+                                   &seller.country,
+                                   &seller.countryCode,
+                                   &seller.postalCode,
+                                   &seller.town,
+                                   &seller.publicPlaceName,
+                                   &seller.publicPlaceType,
+                                   &seller.houseNumber,
+                                   &seller.district,
+                                   &seller.building,
+                                   &seller.staircase,
+                                   &seller.floor,
+                                   &seller.door,
+                                   &seller.phone,
+                                   &seller.fax,
+                                   &seller.email,
+                                   &seller.bankName,
+                                   &seller.bankAccount,
+                                   &seller.taxNumber,
+                                   &seller.euTaxNumber,
+                                   &seller.registrationNumber};
         for (int i = 0; i < sellerTexts.size(); ++i)
             *sellerFields[i] = sellerTexts.at(i);
         TB::DocumentParty& customer = document.customer();
@@ -313,8 +402,13 @@ private Q_SLOTS:
         DocumentItem item = Docs::line(QStringLiteral("old"), 1, 3, 27);
         item.setDiscountPercent(5);
         item.setExchangeRateDivisor(400);
-        const Article article{QStringLiteral("GY-01"), QStringLiteral("Gyertya"), QStringLiteral("3406"), QStringLiteral("db"),
-                              10000, Docs::exemptRateId(), true};
+        const Article article{QStringLiteral("GY-01"),
+                              QStringLiteral("Gyertya"),
+                              QStringLiteral("3406"),
+                              QStringLiteral("db"),
+                              10000,
+                              Docs::exemptRateId(),
+                              true};
         QString error;
         QVERIFY2(item.setFromTrunk(article, error), qPrintable(error));
         QCOMPARE(item.itemCode(), QStringLiteral("GY-01"));
@@ -431,8 +525,7 @@ private Q_SLOTS:
             QCOMPARE(list.at(i).grossTotal(), single.grossTotal());
         }
         // An id given twice comes twice, whole both times.
-        QVERIFY2(list.loadByIds(Docs::db(), {saved.at(0).getId(), saved.at(1).getId(), saved.at(0).getId()}, true, true,
-                                error),
+        QVERIFY2(list.loadByIds(Docs::db(), {saved.at(0).getId(), saved.at(1).getId(), saved.at(0).getId()}, true, true, error),
                  qPrintable(error));
         QCOMPARE(list.size(), 3);
         QCOMPARE(storedFields(list.at(2)), storedFields(list.at(0)));
@@ -531,8 +624,7 @@ private Q_SLOTS:
         if (!Docs::useDatabase(driver))
             return;
         const QList<QDateTime> moments{QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)),
-                                       QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
-                                       QDateTime(QDate(2024, 3, 15), QTime(12, 0)),
+                                       QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(12, 0)),
                                        QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)),
                                        QDateTime(QDate(2024, 4, 1), QTime(0, 0))};
         for (const QDateTime& moment : moments) {
@@ -543,16 +635,17 @@ private Q_SLOTS:
         }
         const TB::DateRange march(QDate(2024, 3, 1), QDate(2024, 3, 31));
         for (const QString& column : {QStringLiteral("FKIALLDATUM"), QStringLiteral("FIDO")}) {
-            TB::Statement select(Docs::db(), QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATFEJ WHERE ")
-                                                 + march.condition(column, QStringLiteral("NAP")));
+            TB::Statement select(Docs::db(), QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATFEJ WHERE ") +
+                                                 march.condition(column, QStringLiteral("NAP")));
             march.bind(select, QStringLiteral("NAP"));
             QString error;
             QVERIFY2(select.exec(error) && select.next(), qPrintable(error));
             QCOMPARE(select.value(0).toInt(), 3);
         }
-        TB::Statement open(Docs::db(), QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATFEJ WHERE ")
-                                           + TB::DateRange(QDate(2024, 3, 31), QDate()).condition(QStringLiteral("FKIALLDATUM"),
-                                                                                                 QStringLiteral("NAP")));
+        TB::Statement open(
+            Docs::db(),
+            QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATFEJ WHERE ") +
+                TB::DateRange(QDate(2024, 3, 31), QDate()).condition(QStringLiteral("FKIALLDATUM"), QStringLiteral("NAP")));
         TB::DateRange(QDate(2024, 3, 31), QDate()).bind(open, QStringLiteral("NAP"));
         QString error;
         QVERIFY2(open.exec(error) && open.next(), qPrintable(error));

@@ -1,6 +1,6 @@
-#include "DocumentFixture.h"
 #include "TestRegistry.h"
 
+#include "DocumentFixture.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"

@@ -1,7 +1,6 @@
 #include "EditorFixture.h"
 
 #include "SharedDatabases.h"
-
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
 
@@ -9,8 +8,8 @@ namespace EditorFixture {
 
 bool useDatabase(const QString& driver)
 {
-    return Docs::useDatabase(driver) && Docs::exec(QStringLiteral("DELETE FROM TTULAJERTEK"))
-        && Docs::exec(QStringLiteral("DELETE FROM TTORZS"));
+    return Docs::useDatabase(driver) && Docs::exec(QStringLiteral("DELETE FROM TTULAJERTEK")) &&
+           Docs::exec(QStringLiteral("DELETE FROM TTORZS"));
 }
 
 bool article(const QString& code, const QString& name, double price, const QString& unit, const QString& customsCode,
@@ -23,14 +22,14 @@ bool article(const QString& code, const QString& name, double price, const QStri
 
 int partner(const QString& name, int deadlineDays, int copies)
 {
-    return SharedDatabases::insert(
-        QStringLiteral("TPARTNEREK"),
-        {QStringLiteral("FNEV"), QStringLiteral("FTIPUS"), QStringLiteral("FORSZAGKOD"), QStringLiteral("FIRSZ"),
-         QStringLiteral("FTELEPULES"), QStringLiteral("FKOZTER_NEV"), QStringLiteral("FKOZTER_JELLEG"), QStringLiteral("FHAZSZAM"),
-         QStringLiteral("FADOSZAM"), QStringLiteral("FDEFFIZHAT"), QStringLiteral("FDEFSZLAPELD"), QStringLiteral("FDEFVALUTA")},
-        {name, 0, QStringLiteral("HU"), QStringLiteral("4025"), QStringLiteral("Debrecen"), QStringLiteral("Piac"),
-         QStringLiteral("utca"), QStringLiteral("1"), QStringLiteral("87654321-1-09"), deadlineDays, copies,
-         TB::settings.defaultCurrency.getId()});
+    return SharedDatabases::insert(QStringLiteral("TPARTNEREK"),
+                                   {QStringLiteral("FNEV"), QStringLiteral("FTIPUS"), QStringLiteral("FORSZAGKOD"),
+                                    QStringLiteral("FIRSZ"), QStringLiteral("FTELEPULES"), QStringLiteral("FKOZTER_NEV"),
+                                    QStringLiteral("FKOZTER_JELLEG"), QStringLiteral("FHAZSZAM"), QStringLiteral("FADOSZAM"),
+                                    QStringLiteral("FDEFFIZHAT"), QStringLiteral("FDEFSZLAPELD"), QStringLiteral("FDEFVALUTA")},
+                                   {name, 0, QStringLiteral("HU"), QStringLiteral("4025"), QStringLiteral("Debrecen"),
+                                    QStringLiteral("Piac"), QStringLiteral("utca"), QStringLiteral("1"),
+                                    QStringLiteral("87654321-1-09"), deadlineDays, copies, TB::settings.defaultCurrency.getId()});
 }
 
 int paymentMethod(const QString& name, int days, int formatId)

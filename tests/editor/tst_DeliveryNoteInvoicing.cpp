@@ -1,14 +1,14 @@
-#include "EditorFixture.h"
-#include "SharedDatabases.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "EditorFixture.h"
+#include "SharedDatabases.h"
+#include "TB/app/DeliveryNoteInvoicing.h"
 #include "TB/editor/DocumentEditing.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
-#include "TB/app/DeliveryNoteInvoicing.h"
 #include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
 #include "TB/shell/User.h"
 
@@ -125,8 +125,9 @@ private slots:
         const bool saved = editor->saveDocument(false, error);
         QCOMPARE(saved, !invoicedMeanwhile);
         if (invoicedMeanwhile) {
-            QCOMPARE(error, QStringLiteral("Delivery note %1 has already been invoiced")
-                                .arg(dialog->deliveryNotes().at(1).numberText()));
+            QCOMPARE(
+                error,
+                QStringLiteral("Delivery note %1 has already been invoiced").arg(dialog->deliveryNotes().at(1).numberText()));
             QCOMPARE(states(notes), (QList<int>{0, 4}));
             QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), invoicesBefore);
             QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), 0);

@@ -1,8 +1,8 @@
-#include "EditorFixture.h"
-#include "SharedDatabases.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "EditorFixture.h"
+#include "SharedDatabases.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/MessageService.h"
@@ -86,9 +86,8 @@ private slots:
 
         DocumentEditorDlg opened(Document::Invoice, Document::Normal, nullptr);
         QVERIFY2(opened.loadDocument(id, false, Document::Invoice), qPrintable(opened.lastError()));
-        QCOMPARE(texts(opened.cboCustomer),
-                 QStringList({QStringLiteral("Ábel Kft"), QStringLiteral("Ábel Kft"), QStringLiteral("Csaba Zrt"),
-                              QStringLiteral("Zsolt Bt")}));
+        QCOMPARE(texts(opened.cboCustomer), QStringList({QStringLiteral("Ábel Kft"), QStringLiteral("Ábel Kft"),
+                                                         QStringLiteral("Csaba Zrt"), QStringLiteral("Zsolt Bt")}));
         QCOMPARE(opened.cboCustomer->itemData(0).toInt(), firstAbel);
         QCOMPARE(opened.cboCustomer->itemData(1).toInt(), secondAbel);
         QCOMPARE(opened.cboCustomer->findData(supplier), -1);

@@ -1,7 +1,7 @@
-#include "EditorFixture.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "EditorFixture.h"
 #include "TB/editor/DocumentEditing.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -178,8 +178,8 @@ private slots:
         document.setFormatId(format);
         QString error;
         QVERIFY2(Editing::saveDocument(document, {forContinue, paid, false}, Docs::db(), error), qPrintable(error));
-        const QStringList row = Docs::rows(QStringLiteral("SELECT FTIPUS, FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"),
-                                           {document.getId()});
+        const QStringList row =
+            Docs::rows(QStringLiteral("SELECT FTIPUS, FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {document.getId()});
         QCOMPARE(row, QStringList{QStringLiteral("%1|%2").arg(subtype).arg(state)});
     }
 
@@ -211,23 +211,24 @@ private slots:
             Docs::setToday(QDate(2024, 3, 5));
         }
         int calls = 0;
-        Editing::setDeliveryNoteMarker([&](const Document& invoice, const TB::DocumentList&, const QSqlDatabase& db, QString& error) {
-            ++calls;
-            if (invoice.getId() < 1)
-                return false;
-            for (int id : notes) {
-                QSqlQuery update(db);
-                update.prepare(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 4 WHERE FAZONOSITO = ?"));
-                update.addBindValue(id);
-                if (!update.exec())
+        Editing::setDeliveryNoteMarker(
+            [&](const Document& invoice, const TB::DocumentList&, const QSqlDatabase& db, QString& error) {
+                ++calls;
+                if (invoice.getId() < 1)
                     return false;
-            }
-            if (failure == QLatin1String("marker")) {
-                error = QStringLiteral("forced");
-                return false;
-            }
-            return true;
-        });
+                for (int id : notes) {
+                    QSqlQuery update(db);
+                    update.prepare(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 4 WHERE FAZONOSITO = ?"));
+                    update.addBindValue(id);
+                    if (!update.exec())
+                        return false;
+                }
+                if (failure == QLatin1String("marker")) {
+                    error = QStringLiteral("forced");
+                    return false;
+                }
+                return true;
+            });
         Document invoice = Docs::invoice();
         if (failure == QLatin1String("issue date"))
             invoice.setIssueDate(QDate(2024, 3, 1));
@@ -397,11 +398,14 @@ private slots:
         messages.answers = answers;
         QStringList names;
         QList<bool> dialogs;
-        const bool ok = Editing::printRun(invoice, checking, Docs::db(), [&](const QString& name, bool dialog) {
-            names << name;
-            dialogs << dialog;
-            return names.size() != printerStopsAt;
-        }, error);
+        const bool ok = Editing::printRun(
+            invoice, checking, Docs::db(),
+            [&](const QString& name, bool dialog) {
+                names << name;
+                dialogs << dialog;
+                return names.size() != printerStopsAt;
+            },
+            error);
         QVERIFY2(ok, qPrintable(error));
         QCOMPARE(names.size(), printerStopsAt ? printerStopsAt : printed);
         if (numbered && !names.isEmpty()) {
@@ -409,8 +413,9 @@ private slots:
             QCOMPARE(dialogs.first(), true);
             QVERIFY(!dialogs.mid(1).contains(true));
         }
-        QCOMPARE(Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt(),
-                 count);
+        QCOMPARE(
+            Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt(),
+            count);
     }
 
     void removeEmptyItems()

@@ -1,8 +1,8 @@
-#include "EditorFixture.h"
-#include "SharedDatabases.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "EditorFixture.h"
+#include "SharedDatabases.h"
 #include "TB/editor/DocumentEditing.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
@@ -14,12 +14,12 @@
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QDateEdit>
-#include <QToolButton>
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using TB::Document;
@@ -158,9 +158,15 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("title");
-        QTest::newRow("fulfilment") << "toolButtonExecDate" << "edDateExec" << "Execution date!";
-        QTest::newRow("issue") << "toolButtonCreatedDate" << "edCreated" << "Created date";
-        QTest::newRow("due") << "toolButtonPromptDate" << "edPrompt" << "Prompt date";
+        QTest::newRow("fulfilment") << "toolButtonExecDate"
+                                    << "edDateExec"
+                                    << "Execution date!";
+        QTest::newRow("issue") << "toolButtonCreatedDate"
+                               << "edCreated"
+                               << "Created date";
+        QTest::newRow("due") << "toolButtonPromptDate"
+                             << "edPrompt"
+                             << "Prompt date";
     }
     void calendar()
     {
@@ -296,7 +302,8 @@ private slots:
         QTest::newRow("name skipped after an item code") << 0 << 0 << QVariant("AB01") << next << -1 << 0 << 3 << 2;
         QTest::newRow("back within the line") << 1 << 3 << QVariant(2.0) << previous << -1 << 1 << 2 << 2;
         QTest::newRow("back from the first cell to the line above") << 1 << 0 << QVariant("") << previous << -1 << 0 << 0 << 2;
-        QTest::newRow("escape does not move") << 1 << 3 << QVariant(2.0) << int(QAbstractItemDelegate::NoHint) << -1 << 1 << 3 << 2;
+        QTest::newRow("escape does not move")
+            << 1 << 3 << QVariant(2.0) << int(QAbstractItemDelegate::NoHint) << -1 << 1 << 3 << 2;
     }
     void keyboardNavigation()
     {
@@ -368,17 +375,21 @@ private slots:
         const QStringList names{"Gyertya", "Gyertya"};
         for (const QString& driver : TestDatabase::drivers()) {
             const QByteArray d = driver.toUtf8();
-            QTest::newRow(d + " code chosen") << driver << 0 << "ab" << codes << 0 << true << "AB01" << "Gyertya"
+            QTest::newRow(d + " code chosen") << driver << 0 << "ab" << codes << 0 << true << "AB01"
+                                              << "Gyertya"
                                               << "doboz" << 2.0 << "3,00";
-            QTest::newRow(d + " second of two alike names chosen") << driver << 2 << "gyer" << names << 1 << true
-                                                                    << "ZZ09" << "Gyertya" << "db" << 1.5 << "2,25";
+            QTest::newRow(d + " second of two alike names chosen") << driver << 2 << "gyer" << names << 1 << true << "ZZ09"
+                                                                   << "Gyertya"
+                                                                   << "db" << 1.5 << "2,25";
             // Leaving the cell with an entry highlighted is the grid's own logic: one database.
             if (driver != QLatin1String("QSQLITE"))
                 continue;
             QTest::newRow(d + " code highlighted, cell left") << driver << 0 << "ab" << codes << 1 << false << "AB02"
-                                                              << "Kanóc" << "m" << 3.0 << "4,50";
+                                                              << "Kanóc"
+                                                              << "m" << 3.0 << "4,50";
             QTest::newRow(d + " name highlighted, cell left") << driver << 2 << "GYER" << names << 0 << false << "AB01"
-                                                              << "Gyertya" << "doboz" << 2.0 << "3,00";
+                                                              << "Gyertya"
+                                                              << "doboz" << 2.0 << "3,00";
         }
     }
     void pickFromCompletion()
@@ -465,9 +476,15 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("toColumn");
         QTest::addColumn<QString>("net");
-        QTest::newRow("known code") << 0 << "ab02" << "AB02" << "Kanoc" << 1200.0 << "" << 3 << "1\u00A0200,00";
-        QTest::newRow("unknown code") << 0 << "ab0" << "" << "" << 0.0 << "Item not found!" << 1 << "0,00";
-        QTest::newRow("name of an article") << 2 << "Kanoc" << "" << "Kanoc" << 0.0 << "" << 3 << "0,00";
+        QTest::newRow("known code") << 0 << "ab02"
+                                    << "AB02"
+                                    << "Kanoc" << 1200.0 << "" << 3 << "1\u00A0200,00";
+        QTest::newRow("unknown code") << 0 << "ab0"
+                                      << ""
+                                      << "" << 0.0 << "Item not found!" << 1 << "0,00";
+        QTest::newRow("name of an article") << 2 << "Kanoc"
+                                            << ""
+                                            << "Kanoc" << 0.0 << "" << 3 << "0,00";
     }
     void typedWithoutChoosing()
     {

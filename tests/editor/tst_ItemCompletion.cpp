@@ -1,7 +1,7 @@
-#include "EditorFixture.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "EditorFixture.h"
 #include "TB/editor/ItemCompletion.h"
 
 #include <QtTest>
@@ -55,8 +55,8 @@ private slots:
         QVERIFY(EditorFixture::article(QStringLiteral("P20"), QStringLiteral("Húsz %-os"), 10));
         Completion::Entries found;
         QString error;
-        const bool ok = byCode ? Completion::codes(Docs::db(), typed, found, error)
-                               : Completion::names(Docs::db(), typed, found, error);
+        const bool ok =
+            byCode ? Completion::codes(Docs::db(), typed, found, error) : Completion::names(Docs::db(), typed, found, error);
         QVERIFY2(ok, qPrintable(error));
         QStringList texts;
         QStringList foundCodes;

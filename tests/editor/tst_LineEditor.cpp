@@ -1,8 +1,8 @@
-#include "EditorFixture.h"
-#include "SharedDatabases.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "EditorFixture.h"
+#include "SharedDatabases.h"
 #include "TB/document/DocumentItem.h"
 #include "TB/editor/DocumentItemTableModel.h"
 #include "TB/editor/gui/DocumentItemEditorDlg.h"
@@ -70,16 +70,39 @@ private slots:
         QFETCH(QString, message);
         DocumentItem line = complete();
         switch (step) {
-        case 0: line = DocumentItem(); break;
-        case 1: line.setName(QString()); line.setUnit(QString()); break;
-        case 2: line.setUnit(QString()); line.setQuantity(0); break;
-        case 3: line.setQuantity(0); line.setPrice(0); break;
-        case 4: line.setPrice(0); break;
-        case 5: line.setDiscountPercent(100); break;
-        case 6: line.setDiscountPercent(-1); break;
-        case 7: line.setVat(TB::Vat()); break;
-        case 8: line.setRemarkLines({QStringLiteral("első"), QStringLiteral("  ")}); break;
-        case 9: line.setRemarkLines({QStringLiteral("rövid"), QString(111, QLatin1Char('x'))}); break;
+        case 0:
+            line = DocumentItem();
+            break;
+        case 1:
+            line.setName(QString());
+            line.setUnit(QString());
+            break;
+        case 2:
+            line.setUnit(QString());
+            line.setQuantity(0);
+            break;
+        case 3:
+            line.setQuantity(0);
+            line.setPrice(0);
+            break;
+        case 4:
+            line.setPrice(0);
+            break;
+        case 5:
+            line.setDiscountPercent(100);
+            break;
+        case 6:
+            line.setDiscountPercent(-1);
+            break;
+        case 7:
+            line.setVat(TB::Vat());
+            break;
+        case 8:
+            line.setRemarkLines({QStringLiteral("első"), QStringLiteral("  ")});
+            break;
+        case 9:
+            line.setRemarkLines({QStringLiteral("rövid"), QString(111, QLatin1Char('x'))});
+            break;
         case 10:
             line.setRemarkLines({QStringLiteral("  ") + QString(110, QLatin1Char('x')) + QStringLiteral("  ")});
             line.setDiscountPercent(99.99);
@@ -112,7 +135,9 @@ private slots:
         DocumentItem line = complete();
         Model model(&line, rates());
         QCOMPARE(model.setData(model.index(row, 0), typed), taken);
-        const double value = row == Model::Amount ? line.quantity() : row == Model::NetPrice ? line.price() : line.discountPercent();
+        const double value = row == Model::Amount     ? line.quantity()
+                             : row == Model::NetPrice ? line.price()
+                                                      : line.discountPercent();
         QCOMPARE(value, stored);
         if (taken)
             QCOMPARE(model.data(model.index(row, 0)).toString(), QLocale().toString(stored, 'f', 2));

@@ -1,8 +1,8 @@
-#include "EditorFixture.h"
 #include "TestRegistry.h"
-#include "SharedDatabases.h"
 #include "TestSupport.h"
 
+#include "EditorFixture.h"
+#include "SharedDatabases.h"
 #include "TB/document/DocumentItemList.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/foundation/DBConnection.h"
@@ -34,14 +34,8 @@ class LineGridTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights());
-    }
-    void cleanup()
-    {
-        TB::currentUser = TB::User();
-    }
+    void init() { SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights()); }
+    void cleanup() { TB::currentUser = TB::User(); }
 
     // Each edit starts from a line of the given price, quantity and discount.
     void setDataTable_data()
@@ -58,24 +52,37 @@ private slots:
         QTest::addColumn<bool>("totalsSent");
 
         QTest::newRow("amount 0 refused") << 100.0 << 2.0 << 0.0 << 3 << QVariant(0) << false << 100.0 << 2.0 << 0.0 << false;
-        QTest::newRow("amount not a number") << 100.0 << 2.0 << 0.0 << 3 << QVariant("két") << false << 100.0 << 2.0 << 0.0 << false;
+        QTest::newRow("amount not a number")
+            << 100.0 << 2.0 << 0.0 << 3 << QVariant("két") << false << 100.0 << 2.0 << 0.0 << false;
         QTest::newRow("amount inf") << 100.0 << 2.0 << 0.0 << 3 << QVariant("inf") << false << 100.0 << 2.0 << 0.0 << false;
-        QTest::newRow("amount nan") << 100.0 << 2.0 << 0.0 << 3 << QVariant(std::nan("")) << false << 100.0 << 2.0 << 0.0 << false;
+        QTest::newRow("amount nan") << 100.0 << 2.0 << 0.0 << 3 << QVariant(std::nan("")) << false << 100.0 << 2.0 << 0.0
+                                    << false;
         QTest::newRow("amount 3") << 100.0 << 2.0 << 0.0 << 3 << QVariant(3.0) << true << 100.0 << 3.0 << 0.0 << true;
-        QTest::newRow("amount above the largest total") << 100.0 << 2.0 << 0.0 << 3 << QVariant(1e11) << false << 100.0 << 2.0 << 0.0 << false;
-        QTest::newRow("unit price 80 of 100 is 20 %") << 100.0 << 1.0 << 0.0 << 4 << QVariant(80.0) << true << 100.0 << 1.0 << 20.0 << true;
-        QTest::newRow("unit price above the price") << 100.0 << 1.0 << 0.0 << 4 << QVariant(120.0) << true << 100.0 << 1.0 << 0.0 << false;
-        QTest::newRow("unit price 0 of 0 gives no NaN") << 0.0 << 1.0 << 0.0 << 4 << QVariant(0.0) << true << 0.0 << 1.0 << 0.0 << false;
-        QTest::newRow("discount 150 refused") << 100.0 << 1.0 << 0.0 << 5 << QVariant(150.0) << false << 100.0 << 1.0 << 0.0 << false;
-        QTest::newRow("discount -1 refused") << 100.0 << 1.0 << 0.0 << 5 << QVariant(-1.0) << false << 100.0 << 1.0 << 0.0 << false;
+        QTest::newRow("amount above the largest total")
+            << 100.0 << 2.0 << 0.0 << 3 << QVariant(1e11) << false << 100.0 << 2.0 << 0.0 << false;
+        QTest::newRow("unit price 80 of 100 is 20 %")
+            << 100.0 << 1.0 << 0.0 << 4 << QVariant(80.0) << true << 100.0 << 1.0 << 20.0 << true;
+        QTest::newRow("unit price above the price")
+            << 100.0 << 1.0 << 0.0 << 4 << QVariant(120.0) << true << 100.0 << 1.0 << 0.0 << false;
+        QTest::newRow("unit price 0 of 0 gives no NaN")
+            << 0.0 << 1.0 << 0.0 << 4 << QVariant(0.0) << true << 0.0 << 1.0 << 0.0 << false;
+        QTest::newRow("discount 150 refused")
+            << 100.0 << 1.0 << 0.0 << 5 << QVariant(150.0) << false << 100.0 << 1.0 << 0.0 << false;
+        QTest::newRow("discount -1 refused")
+            << 100.0 << 1.0 << 0.0 << 5 << QVariant(-1.0) << false << 100.0 << 1.0 << 0.0 << false;
         QTest::newRow("discount 100") << 100.0 << 1.0 << 0.0 << 5 << QVariant(100.0) << true << 100.0 << 1.0 << 100.0 << true;
         QTest::newRow("net price") << 100.0 << 1.0 << 10.0 << 6 << QVariant(250.5) << true << 250.5 << 1.0 << 10.0 << true;
-        QTest::newRow("net price above the largest amount") << 100.0 << 1.0 << 0.0 << 6 << QVariant(1e13) << false << 100.0 << 1.0 << 0.0 << false;
-        QTest::newRow("total 200 at 4 pieces and 50 %") << 10.0 << 4.0 << 50.0 << 8 << QVariant(200.0) << true << 100.0 << 4.0 << 50.0 << true;
-        QTest::newRow("total at 100 % discount refused") << 10.0 << 4.0 << 100.0 << 8 << QVariant(200.0) << false << 10.0 << 4.0 << 100.0 << false;
-        QTest::newRow("total 0 of 0 pieces refused") << 10.0 << 0.0 << 0.0 << 8 << QVariant(0.0) << false << 10.0 << 0.0 << 0.0 << false;
+        QTest::newRow("net price above the largest amount")
+            << 100.0 << 1.0 << 0.0 << 6 << QVariant(1e13) << false << 100.0 << 1.0 << 0.0 << false;
+        QTest::newRow("total 200 at 4 pieces and 50 %")
+            << 10.0 << 4.0 << 50.0 << 8 << QVariant(200.0) << true << 100.0 << 4.0 << 50.0 << true;
+        QTest::newRow("total at 100 % discount refused")
+            << 10.0 << 4.0 << 100.0 << 8 << QVariant(200.0) << false << 10.0 << 4.0 << 100.0 << false;
+        QTest::newRow("total 0 of 0 pieces refused")
+            << 10.0 << 0.0 << 0.0 << 8 << QVariant(0.0) << false << 10.0 << 0.0 << 0.0 << false;
         QTest::newRow("VAT never edited") << 100.0 << 1.0 << 0.0 << 7 << QVariant(5.0) << false << 100.0 << 1.0 << 0.0 << false;
-        QTest::newRow("mediated service not by text") << 100.0 << 1.0 << 0.0 << 9 << QVariant(true) << false << 100.0 << 1.0 << 0.0 << false;
+        QTest::newRow("mediated service not by text")
+            << 100.0 << 1.0 << 0.0 << 9 << QVariant(true) << false << 100.0 << 1.0 << 0.0 << false;
     }
     void setDataTable()
     {

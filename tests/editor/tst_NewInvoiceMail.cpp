@@ -1,9 +1,9 @@
-#include "EditorFixture.h"
-#include "SharedDatabases.h"
 #include "TestRegistry.h"
 #include "TestServers.h"
 #include "TestSupport.h"
 
+#include "EditorFixture.h"
+#include "SharedDatabases.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/MessageService.h"
@@ -109,7 +109,8 @@ private slots:
         TB::settings.setSmtpEnableAutoSending(true);
         TB::settings.setSmtpConnectionType(SmtpClient::TcpConnection);
         TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
-        TB::settings.setSmtpPort(server == QLatin1String("local") ? TestServers::env("TB_SMTP_PLAIN_PORT").toInt() : closedPort());
+        TB::settings.setSmtpPort(server == QLatin1String("local") ? TestServers::env("TB_SMTP_PLAIN_PORT").toInt()
+                                                                  : closedPort());
         TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
         TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
         if (server != QLatin1String("local"))

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
-#include "SharedDatabases.h"
 
+#include "SharedDatabases.h"
 #include "TB/document/DocumentItemList.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentItemNumericDelegates.h"

@@ -164,7 +164,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("output");
         QTest::addColumn<int>("state");
         QTest::newRow("empty") << QString() << QString() << int(QValidator::Intermediate);
-        QTest::newRow("letters and digits") << QStringLiteral("abc123") << QStringLiteral("ABC123") << int(QValidator::Acceptable);
+        QTest::newRow("letters and digits") << QStringLiteral("abc123") << QStringLiteral("ABC123")
+                                            << int(QValidator::Acceptable);
         QTest::newRow("accents") << QStringLiteral("köbméter") << QStringLiteral("KÖBMÉTER") << int(QValidator::Acceptable);
     }
     void upperCaseValidator()

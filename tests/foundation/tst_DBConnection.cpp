@@ -47,8 +47,8 @@ private Q_SLOTS:
     void failedOpenLeavesNoStaleConnection()
     {
         QString error;
-        QVERIFY(!mainDbConnection.open(QStringLiteral("QNOSUCHDRIVER"), QString(), 0, QStringLiteral("x"), QString(),
-                                       QString(), QStringLiteral("QtTallowbridge"), error));
+        QVERIFY(!mainDbConnection.open(QStringLiteral("QNOSUCHDRIVER"), QString(), 0, QStringLiteral("x"), QString(), QString(),
+                                       QStringLiteral("QtTallowbridge"), error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!mainDbConnection.close());
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Created);
@@ -99,14 +99,15 @@ private Q_SLOTS:
         TB_TEST_DATABASE(db, driver, Opened);
         QString error;
         QSqlQuery query(*mainDbConnection.database());
-        QVERIFY2(query.exec(QStringLiteral("CREATE TABLE TPROBA (FNAME VARCHAR(10), FMASIK INT)")), qPrintable(query.lastError().text()));
+        QVERIFY2(query.exec(QStringLiteral("CREATE TABLE TPROBA (FNAME VARCHAR(10), FMASIK INT)")),
+                 qPrintable(query.lastError().text()));
         if (driver == QLatin1String("QIBASE")) {
             // These checks are not offered on Firebird.
             QVERIFY(!DBConnection::tableExists(QStringLiteral("TPROBA")));
             return;
         }
         QVERIFY(DBConnection::tableExists(QStringLiteral("TPROBA")));
-        QVERIFY(!DBConnection::tableExists(QStringLiteral("TPROB_")));   // no wildcard match
+        QVERIFY(!DBConnection::tableExists(QStringLiteral("TPROB_"))); // no wildcard match
         QVERIFY(!DBConnection::tableExists(QStringLiteral("TPRO%")));
         QVERIFY(!DBConnection::tableExists(QStringLiteral("TPROBA'); DROP TABLE TPROBA; --")));
         QVERIFY(DBConnection::columnExists(QStringLiteral("TPROBA"), QStringLiteral(" Fname ")));
@@ -153,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(mainDbConnection.transaction());
         QVERIFY(mainDbConnection.inTransaction());
         QVERIFY(query.exec(QStringLiteral("INSERT INTO T VALUES (1)")));
-        QVERIFY(mainDbConnection.rollback());     // inner failure dooms the outer one
+        QVERIFY(mainDbConnection.rollback()); // inner failure dooms the outer one
         QVERIFY(!mainDbConnection.commit());
         QVERIFY(!mainDbConnection.inTransaction());
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM T")) && query.next());

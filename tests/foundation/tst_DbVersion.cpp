@@ -15,13 +15,16 @@
 using TB::DbVersion;
 
 namespace {
-const QStringList allTables = {
-    QStringLiteral("TVERSION"), QStringLiteral("TRENDSZERTULAJDONSAGOK"), QStringLiteral("TBEALLIT"), QStringLiteral("TUSERS"),
-    QStringLiteral("TAFATIPUSOK"), QStringLiteral("TCSOPORTOK"), QStringLiteral("TTIPUSOK"), QStringLiteral("TKOLTSEGHELYEK"),
-    QStringLiteral("TFIZMOD"), QStringLiteral("TORSZAGOK"), QStringLiteral("TVALUTAK"), QStringLiteral("TPARTNEREK"),
-    QStringLiteral("TTORZS"), QStringLiteral("TTULAJDONSAGOK"), QStringLiteral("TTULAJERTEK"), QStringLiteral("TBIZONYLATFEJ"),
-    QStringLiteral("TBIZONYLATTETEL"), QStringLiteral("TBIZTETELMEGJEGYZ"), QStringLiteral("TNAVONLINESZAMLA"),
-    QStringLiteral("TAUTOBIZONYLAT")};
+const QStringList allTables = {QStringLiteral("TVERSION"),         QStringLiteral("TRENDSZERTULAJDONSAGOK"),
+                               QStringLiteral("TBEALLIT"),         QStringLiteral("TUSERS"),
+                               QStringLiteral("TAFATIPUSOK"),      QStringLiteral("TCSOPORTOK"),
+                               QStringLiteral("TTIPUSOK"),         QStringLiteral("TKOLTSEGHELYEK"),
+                               QStringLiteral("TFIZMOD"),          QStringLiteral("TORSZAGOK"),
+                               QStringLiteral("TVALUTAK"),         QStringLiteral("TPARTNEREK"),
+                               QStringLiteral("TTORZS"),           QStringLiteral("TTULAJDONSAGOK"),
+                               QStringLiteral("TTULAJERTEK"),      QStringLiteral("TBIZONYLATFEJ"),
+                               QStringLiteral("TBIZONYLATTETEL"),  QStringLiteral("TBIZTETELMEGJEGYZ"),
+                               QStringLiteral("TNAVONLINESZAMLA"), QStringLiteral("TAUTOBIZONYLAT")};
 
 QPair<int, int> storedVersion()
 {
@@ -115,7 +118,11 @@ private Q_SLOTS:
         const int rows[][4] = {{1, 1, 2, 1005}, {2, 99, 0, 1005}, {3, 2, 0, 2101}, {4, 2, -1, 4711}, {5, 3, 0, 3001}};
         for (const auto& r : rows)
             QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FFORMATUM) "
-                                        "VALUES (%1, %2, %3, 1, %4)").arg(r[0]).arg(r[1]).arg(r[2]).arg(r[3])));
+                                        "VALUES (%1, %2, %3, 1, %4)")
+                             .arg(r[0])
+                             .arg(r[1])
+                             .arg(r[2])
+                             .arg(r[3])));
         QVERIFY(exec(QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM) "
                                     "VALUES ('DOCUMENT_INVOICE_PREFIX', 'Invoice number prefix', 1, 'SZ', 0)")));
 
@@ -129,8 +136,11 @@ private Q_SLOTS:
                                           "FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")));
         QStringList result;
         while (query.next())
-            result << QStringLiteral("%1:%2/%3/%4/%5/%6").arg(query.value(0).toInt()).arg(query.value(1).toInt())
-                          .arg(query.value(2).toInt()).arg(query.value(3).toInt())
+            result << QStringLiteral("%1:%2/%3/%4/%5/%6")
+                          .arg(query.value(0).toInt())
+                          .arg(query.value(1).toInt())
+                          .arg(query.value(2).toInt())
+                          .arg(query.value(3).toInt())
                           .arg(query.value(4).isNull() ? QStringLiteral("null") : query.value(4).toString().trimmed())
                           .arg(query.value(5).isNull() ? QStringLiteral("null") : query.value(5).toString().trimmed());
         QCOMPARE(result, (QStringList{QStringLiteral("1:1/2/1/null/SZ"), QStringLiteral("2:99/0/1/null/MT"),
@@ -147,7 +157,8 @@ private Q_SLOTS:
         QTest::newRow("next minor") << 1 << next
                                     << QStringLiteral("is too old for the current version of the database (1.%1)!").arg(next);
         QTest::newRow("2.0") << 2 << 0
-                             << QStringLiteral("binary: 1.7.0 - database: 1.%1) is too old for the current version of the database (2.0)!")
+                             << QStringLiteral(
+                                    "binary: 1.7.0 - database: 1.%1) is too old for the current version of the database (2.0)!")
                                     .arg(TB::schemaMinor);
         QTest::newRow("1.5") << 1 << 5 << QStringLiteral("The version of the database (1.5) is unknown");
         QTest::newRow("0.9") << 0 << 9 << QStringLiteral("The version of the database (0.9) is unknown");
@@ -177,7 +188,7 @@ private Q_SLOTS:
         DbVersion version;
         QVERIFY(!version.checkDbVersion());
         QVERIFY(messages.contains(QStringLiteral("Database version is too old: 1.6!")));
-        QCOMPARE(storedVersion(), qMakePair(1, 6));   // the version table stays for the next start
+        QCOMPARE(storedVersion(), qMakePair(1, 6)); // the version table stays for the next start
         QCOMPARE(missingTables().size(), allTables.size() - 1);
 
         QVERIFY(exec(QStringLiteral("DELETE FROM TVERSION")));
@@ -200,7 +211,8 @@ private Q_SLOTS:
         messages.answers << TB::Button::Yes;
         DbVersion version;
         QVERIFY(!version.checkDbVersion());
-        QVERIFY2(messages.contains(QStringLiteral("Could not execute SQL script:\n\nTHIS IS NOT SQL")), qPrintable(messages.all()));
+        QVERIFY2(messages.contains(QStringLiteral("Could not execute SQL script:\n\nTHIS IS NOT SQL")),
+                 qPrintable(messages.all()));
         // The question came first; the error only after the rollback.
         QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
         QVERIFY(!TB::mainDbConnection.inTransaction());
@@ -223,8 +235,9 @@ private Q_SLOTS:
         TB_TEST_DATABASE(db, driver, Opened);
         QTemporaryDir scripts;
         // The step to 1.11 fails after it has added its columns.
-        TB::applicationDir = scriptCopy(scripts, QStringLiteral("db_110_111_") + DbVersion::driverSuffix(driver) + QStringLiteral(".sql"),
-                                        QStringLiteral(";\nTHIS IS NOT SQL;\n"));
+        TB::applicationDir =
+            scriptCopy(scripts, QStringLiteral("db_110_111_") + DbVersion::driverSuffix(driver) + QStringLiteral(".sql"),
+                       QStringLiteral(";\nTHIS IS NOT SQL;\n"));
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
         DbVersion first;
@@ -251,8 +264,10 @@ private Q_SLOTS:
         TB_TEST_DATABASE(db, driver, Opened);
         QString error;
         QVERIFY2(runChainTo(1, 7, error), qPrintable(error));
-        QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FFORMATUM) VALUES (1, 1, 2, 1, 1005)")));
-        QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FFORMATUM) VALUES (3, 2, 0, 1, 2101)")));
+        QVERIFY(exec(QStringLiteral(
+            "INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FFORMATUM) VALUES (1, 1, 2, 1, 1005)")));
+        QVERIFY(exec(QStringLiteral(
+            "INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FFORMATUM) VALUES (3, 2, 0, 1, 2101)")));
         QVERIFY(exec(QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM) "
                                     "VALUES ('DOCUMENT_INVOICE_PREFIX', 'Invoice number prefix', 1, 'SZ', 0)")));
         // A trigger that refuses the move of business documents stands for any failure there.
@@ -262,14 +277,16 @@ private Q_SLOTS:
                                      "BEGIN SELECT RAISE(ABORT, 'migration refused'); END");
             allow << QStringLiteral("DROP TRIGGER TR_PROBA");
         } else if (driver == QLatin1String("QPSQL")) {
-            refuse << QStringLiteral("CREATE FUNCTION tr_proba() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'migration refused'; END $$ "
-                                     "LANGUAGE plpgsql")
+            refuse << QStringLiteral(
+                          "CREATE FUNCTION tr_proba() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'migration refused'; END $$ "
+                          "LANGUAGE plpgsql")
                    << QStringLiteral("CREATE TRIGGER tr_proba BEFORE UPDATE ON TBIZONYLATFEJ FOR EACH ROW WHEN (NEW.FBIZTIP = 2) "
                                      "EXECUTE FUNCTION tr_proba()");
             allow << QStringLiteral("DROP TRIGGER tr_proba ON TBIZONYLATFEJ");
         } else if (driver == QLatin1String("QMYSQL")) {
-            refuse << QStringLiteral("CREATE TRIGGER TR_PROBA BEFORE UPDATE ON TBIZONYLATFEJ FOR EACH ROW BEGIN IF NEW.FBIZTIP = 2 THEN "
-                                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'migration refused'; END IF; END");
+            refuse << QStringLiteral(
+                "CREATE TRIGGER TR_PROBA BEFORE UPDATE ON TBIZONYLATFEJ FOR EACH ROW BEGIN IF NEW.FBIZTIP = 2 THEN "
+                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'migration refused'; END IF; END");
             allow << QStringLiteral("DROP TRIGGER TR_PROBA");
         } else {
             refuse << QStringLiteral("CREATE EXCEPTION E_PROBA 'migration refused'")
@@ -294,11 +311,16 @@ private Q_SLOTS:
         QVERIFY2(second.checkDbVersion(), qPrintable(messages.all()));
         QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
         QSqlQuery query(TB::mainDatabase());
-        QVERIFY(query.exec(QStringLiteral("SELECT FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FSZSZAMELOTAG FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")));
+        QVERIFY(query.exec(
+            QStringLiteral("SELECT FAZONOSITO, FBIZTIP, FTIPUS, FSTATUS, FSZSZAMELOTAG FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")));
         QStringList rows;
         while (query.next())
-            rows << QStringLiteral("%1:%2/%3/%4/%5").arg(query.value(0).toInt()).arg(query.value(1).toInt()).arg(query.value(2).toInt())
-                        .arg(query.value(3).toInt()).arg(query.value(4).toString().trimmed());
+            rows << QStringLiteral("%1:%2/%3/%4/%5")
+                        .arg(query.value(0).toInt())
+                        .arg(query.value(1).toInt())
+                        .arg(query.value(2).toInt())
+                        .arg(query.value(3).toInt())
+                        .arg(query.value(4).toString().trimmed());
         QCOMPARE(rows, (QStringList{QStringLiteral("1:1/2/1/SZ"), QStringLiteral("3:2/22/0/PF")}));
     }
 
@@ -311,15 +333,25 @@ private Q_SLOTS:
         TB_TEST_DATABASE(db, driver, Opened);
         QString error;
         QVERIFY2(runChainTo(1, 14, error), qPrintable(error));
-        const int rows[][4] = {{10, 1, 2024, 7}, {11, 1, 2024, 7}, {12, 1, 2024, 8}, {13, 1, 2024, 0}, {14, 1, 2024, 0}, {15, 2, 2024, 7}};
+        const int rows[][4] = {{10, 1, 2024, 7}, {11, 1, 2024, 7}, {12, 1, 2024, 8},
+                               {13, 1, 2024, 0}, {14, 1, 2024, 0}, {15, 2, 2024, 7}};
         for (const auto& r : rows)
-            QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FSZEV, FSZSZAM, FSTATUS) VALUES (%1, %2, %3, %4, 0)")
-                             .arg(r[0]).arg(r[1]).arg(r[2]).arg(r[3])));
+            QVERIFY(
+                exec(QStringLiteral(
+                         "INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FSZEV, FSZSZAM, FSTATUS) VALUES (%1, %2, %3, %4, 0)")
+                         .arg(r[0])
+                         .arg(r[1])
+                         .arg(r[2])
+                         .arg(r[3])));
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
         DbVersion first;
         QVERIFY(!first.checkDbVersion());
-        QVERIFY2(messages.contains(QCoreApplication::translate("Main", "type %1, year %2, number %3: documents %4").arg(1).arg(2024).arg(7).arg(QStringLiteral("10, 11"))),
+        QVERIFY2(messages.contains(QCoreApplication::translate("Main", "type %1, year %2, number %3: documents %4")
+                                       .arg(1)
+                                       .arg(2024)
+                                       .arg(7)
+                                       .arg(QStringLiteral("10, 11"))),
                  qPrintable(messages.all()));
         QCOMPARE(storedVersion(), qMakePair(1, 14));
         QVERIFY(!TB::hasIndex(TB::mainDatabase(), QStringLiteral("UX_BIZFEJ_SZAM")));
@@ -360,14 +392,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("statements");
-        QTest::newRow("last without separator") << QStringLiteral("A;\nB") << QStringList{QStringLiteral("A"), QStringLiteral("\nB")};
+        QTest::newRow("last without separator")
+            << QStringLiteral("A;\nB") << QStringList{QStringLiteral("A"), QStringLiteral("\nB")};
         QTest::newRow("trailing separator") << QStringLiteral("A;\n") << QStringList{QStringLiteral("A")};
-        QTest::newRow("comment only piece") << QStringLiteral("-- note\n  -- more\n;A;")
-                                            << QStringList{QStringLiteral("A")};
-        QTest::newRow("comment with statement") << QStringLiteral("-- why\nCREATE X;")
-                                                << QStringList{QStringLiteral("-- why\nCREATE X")};
-        QTest::newRow("separator in quotes splits") << QStringLiteral("INSERT 'a;b';")
-                                                    << QStringList{QStringLiteral("INSERT 'a"), QStringLiteral("b'")};
+        QTest::newRow("comment only piece") << QStringLiteral("-- note\n  -- more\n;A;") << QStringList{QStringLiteral("A")};
+        QTest::newRow("comment with statement")
+            << QStringLiteral("-- why\nCREATE X;") << QStringList{QStringLiteral("-- why\nCREATE X")};
+        QTest::newRow("separator in quotes splits")
+            << QStringLiteral("INSERT 'a;b';") << QStringList{QStringLiteral("INSERT 'a"), QStringLiteral("b'")};
         QTest::newRow("blank lines") << QStringLiteral("\n\n;\n  \n;X") << QStringList{QStringLiteral("X")};
     }
     void readStatements()

@@ -33,7 +33,8 @@ private Q_SLOTS:
     {
         QProcess probe;
         probe.setProcessChannelMode(QProcess::MergedChannels);
-        probe.start(QStringLiteral(TB_RUNTIME_DIR "/tst_registry_probe"), {QStringLiteral("LaterTest"), QStringLiteral("stillRuns")});
+        probe.start(QStringLiteral(TB_RUNTIME_DIR "/tst_registry_probe"),
+                    {QStringLiteral("LaterTest"), QStringLiteral("stillRuns")});
         QVERIFY(probe.waitForFinished(30000));
         const QString output = QString::fromUtf8(probe.readAll());
         QCOMPARE(probe.exitCode(), 0);

@@ -8,8 +8,8 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QPixmap>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -114,7 +114,8 @@ private Q_SLOTS:
         fresh.encodeNewPassword(QStringLiteral("titok"), salt);
         QCOMPARE(salt.size(), 32);
 
-        QVERIFY(wipe.exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZAM = 0, FSZOVEG = '0' WHERE FKOD = 'PASSWORD_USE_SALT'")));
+        QVERIFY(wipe.exec(
+            QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZAM = 0, FSZOVEG = '0' WHERE FKOD = 'PASSWORD_USE_SALT'")));
         Settings existing;
         QVERIFY(existing.loadFromDB(*TB::mainDbConnection.database()));
         QCOMPARE(existing.getPasswordUseSalt(), 0u);
@@ -141,11 +142,14 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(settings.saveToDB(sql, QStringLiteral("anna"), error), qPrintable(error + messages.all()));
 
-        QCOMPARE(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'DOCUMENT_AUTO_SAVE_ENABLED'")), QStringLiteral("true"));
+        QCOMPARE(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'DOCUMENT_AUTO_SAVE_ENABLED'")),
+                 QStringLiteral("true"));
         QCOMPARE(count(QStringLiteral("SELECT FSZAM FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'DOCUMENT_AUTO_SAVE_ENABLED'")), 0);
-        QCOMPARE(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'PASSWORD_USE_SALT'")), QStringLiteral("true"));
+        QCOMPARE(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'PASSWORD_USE_SALT'")),
+                 QStringLiteral("true"));
         QCOMPARE(count(QStringLiteral("SELECT FSZAM FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'PASSWORD_USE_SALT'")), 1);
-        QCOMPARE(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'TRACK_PRICES'")), QStringLiteral("false"));
+        QCOMPARE(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'TRACK_PRICES'")),
+                 QStringLiteral("false"));
 
         Settings reloaded;
         QVERIFY(reloaded.loadFromDB(sql));
@@ -195,7 +199,8 @@ private Q_SLOTS:
         QVERIFY(!settings.getProperty(TB::SMTP_SERVER).isValid());
         QCOMPARE(settings.initPropertyCatalogue(), 34);
         QCOMPARE(settings.initPropertyCatalogue(), 0);
-        QCOMPARE(settings.addProperty(TB::SystemProperty(TB::SMTP_SERVER, QStringLiteral("d"), 1, QStringLiteral("new")), false), 0);
+        QCOMPARE(settings.addProperty(TB::SystemProperty(TB::SMTP_SERVER, QStringLiteral("d"), 1, QStringLiteral("new")), false),
+                 0);
         QCOMPARE(settings.getSmtpServer(), QStringLiteral("localhost"));
         QCOMPARE(settings.setProperty(TB::SMTP_SERVER, QStringLiteral("mail.example.hu")), 1);
         QCOMPARE(settings.getSmtpServer(), QStringLiteral("mail.example.hu"));
@@ -240,12 +245,14 @@ private Q_SLOTS:
 
         // Values kept in clear by older data are still read, and enciphered by the next save.
         QSqlQuery plain(sql);
-        QVERIFY(plain.exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = 'old-plain' WHERE FKOD = 'SMTP_PASWORD'")));
+        QVERIFY(
+            plain.exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = 'old-plain' WHERE FKOD = 'SMTP_PASWORD'")));
         QVERIFY(reloaded.loadFromDB(sql));
         QCOMPARE(reloaded.getSmtpPassword(), QStringLiteral("old-plain"));
         reloaded.setSmtpPassword(reloaded.getSmtpPassword());
         QVERIFY(reloaded.saveToDB(sql, QStringLiteral("anna"), error));
-        QVERIFY(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'SMTP_PASWORD'")) != QStringLiteral("old-plain"));
+        QVERIFY(text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'SMTP_PASWORD'")) !=
+                QStringLiteral("old-plain"));
         QCOMPARE(reloaded.getSmtpPassword(), QStringLiteral("old-plain"));
 
         reloaded.setSmtpPassword(QStringLiteral("   "));

@@ -2,14 +2,14 @@
 #include "TestSupport.h"
 
 #include "KM/SimpleCrypt.h"
+#include "TB/app/Startup.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/CipherKeys.h"
-#include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
-#include "TB/app/Startup.h"
+#include "TB/foundation/gui/ConnSettingsDlg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -68,8 +68,8 @@ int startWith(const QStringList& arguments, QSettings*& ini)
 
 QFile::Permissions groupOrOther(const QString& path)
 {
-    return QFileInfo(path).permissions()
-           & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    return QFileInfo(path).permissions() &
+           (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
 }
 }
 
@@ -110,9 +110,10 @@ private Q_SLOTS:
         QCOMPARE(startWith({}, ini), 0);
         QCOMPARE(answerer.shown, 1);
         // Start-up has installed the Hungarian texts by now.
-        QVERIFY(messages.contains(QCoreApplication::translate("Main", "The configurtion file does not exist:\n%1.\n\nPlease, set "
-                                                                      "the database connection parameters!\nThe config file will be created!")
-                                      .arg(settingsDir() + QStringLiteral("qttallow.ini"))));
+        QVERIFY(messages.contains(
+            QCoreApplication::translate("Main", "The configurtion file does not exist:\n%1.\n\nPlease, set "
+                                                "the database connection parameters!\nThe config file will be created!")
+                .arg(settingsDir() + QStringLiteral("qttallow.ini"))));
         QCOMPARE(groupOrOther(settingsDir()), QFile::Permissions());
         const QString iniPath = settingsDir() + QStringLiteral("qttallow.ini");
         const QString dbPath = settingsDir() + TB::sqliteTemplateName();
@@ -151,7 +152,8 @@ private Q_SLOTS:
         DialogAnswerer answerer(false);
         QCOMPARE(startWith({}, ini), TB::startStopped);
         QCOMPARE(answerer.shown, iniBefore ? 0 : 1);
-        QVERIFY2(messages.contains(QStringLiteral("Nem választott adatbázist, ezért a program leáll.")), qPrintable(messages.all()));
+        QVERIFY2(messages.contains(QStringLiteral("Nem választott adatbázist, ezért a program leáll.")),
+                 qPrintable(messages.all()));
         QVERIFY2(!messages.contains(QStringLiteral("Driver")), qPrintable(messages.all()));
         for (const auto& m : messages.messages)
             QVERIFY2(m.kind == TB::MessageKind::Information, qPrintable(m.text));
@@ -190,9 +192,12 @@ private Q_SLOTS:
     void plainPasswordIsReadAndEncipheredOnSave()
     {
         TB_TEST_DATABASE(db, QStringLiteral("QPSQL"), Created);
-        writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")}, {QStringLiteral("Database/Host"), db->host},
-                  {QStringLiteral("Database/Port"), db->port}, {QStringLiteral("Database/Name"), db->name},
-                  {QStringLiteral("Database/Username"), db->user}, {QStringLiteral("Database/Password"), db->password}});
+        writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")},
+                  {QStringLiteral("Database/Host"), db->host},
+                  {QStringLiteral("Database/Port"), db->port},
+                  {QStringLiteral("Database/Name"), db->name},
+                  {QStringLiteral("Database/Username"), db->user},
+                  {QStringLiteral("Database/Password"), db->password}});
         MessageRecorder messages;
         messages.answers << TB::Button::Yes; // the upgrade of the empty database
         QCOMPARE(startWith({}, ini), 0);
@@ -374,8 +379,8 @@ private Q_SLOTS:
         TB::applicationDir = environment->home() + QStringLiteral("/not-installed/");
         QVERIFY(!QFileInfo::exists(TB::sharedDataDir + QStringLiteral("data/") + TB::sqliteTemplateName()));
         QCOMPARE(TB::copySQLiteDb2UserHome(settingsDir()), QString());
-        QVERIFY(messages.contains(QCoreApplication::translate("Main", "The template of SQLite database does not exist!")
-                                  + QStringLiteral("\ndata/") + TB::sqliteTemplateName()));
+        QVERIFY(messages.contains(QCoreApplication::translate("Main", "The template of SQLite database does not exist!") +
+                                  QStringLiteral("\ndata/") + TB::sqliteTemplateName()));
         QVERIFY(!QFileInfo::exists(settingsDir() + TB::sqliteTemplateName()));
     }
 
@@ -408,7 +413,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("newer database") << QStringLiteral("newer") << QString();
         QTest::newRow("corrupt database file") << QStringLiteral("corrupt") << QStringLiteral("file is not a database");
-        QTest::newRow("missing database file") << QStringLiteral("missing") << QStringLiteral("SQLite: database file does not exist!");
+        QTest::newRow("missing database file")
+            << QStringLiteral("missing") << QStringLiteral("SQLite: database file does not exist!");
         QTest::newRow("corrupt ini") << QStringLiteral("ini") << QString();
         QTest::newRow("unreachable server") << QStringLiteral("server") << QString();
     }
@@ -427,8 +433,10 @@ private Q_SLOTS:
             file.write(QByteArray("[Database\nType=\"QSQLITE\x01\xff\xfe"));
         } else if (kind == QLatin1String("server")) {
             watched = settingsDir() + QStringLiteral("qttallow.ini");
-            writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")}, {QStringLiteral("Database/Host"), QStringLiteral("127.0.0.1")},
-                      {QStringLiteral("Database/Port"), 1}, {QStringLiteral("Database/Name"), QStringLiteral("x")}});
+            writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")},
+                      {QStringLiteral("Database/Host"), QStringLiteral("127.0.0.1")},
+                      {QStringLiteral("Database/Port"), 1},
+                      {QStringLiteral("Database/Name"), QStringLiteral("x")}});
         } else if (kind == QLatin1String("missing")) {
             // A configured file that is gone is reported, not replaced by a new database.
             watched = settingsDir() + QStringLiteral("gone.sqlite");
@@ -462,12 +470,20 @@ private Q_SLOTS:
         QCOMPARE(startWith({}, ini), -1);
         // The messages are in the language start-up has installed.
         if (kind == QLatin1String("newer"))
-            message = QCoreApplication::translate("Main", "The version of the program (binary: %1.%2.%3 - database: %4.%5) is too old "
-                                                          "for the current version of the database (%6.%7)!")
-                          .arg(1).arg(7).arg(0).arg(1).arg(int(TB::schemaMinor)).arg(1).arg(TB::schemaMinor + 1);
+            message =
+                QCoreApplication::translate("Main", "The version of the program (binary: %1.%2.%3 - database: %4.%5) is too old "
+                                                    "for the current version of the database (%6.%7)!")
+                    .arg(1)
+                    .arg(7)
+                    .arg(0)
+                    .arg(1)
+                    .arg(int(TB::schemaMinor))
+                    .arg(1)
+                    .arg(TB::schemaMinor + 1);
         else if (kind == QLatin1String("ini"))
             message = QCoreApplication::translate("Main", "The configuration file could not be read:\n%1.\n\nPlease, check the "
-                                                          "database connection parameters!").arg(watched);
+                                                          "database connection parameters!")
+                          .arg(watched);
         else if (kind == QLatin1String("server"))
             message = QCoreApplication::translate("Main", "Do your want to modify your database connection settings?");
         QVERIFY2(messages.contains(message), qPrintable(messages.all()));

@@ -2,12 +2,12 @@
 #include "TestSupport.h"
 
 #include "TB/foundation/ConnectionParameters.h"
+#include "TB/foundation/Currency.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/SystemProperty.h"
-#include "TB/foundation/Currency.h"
 
 #include <QSettings>
 #include <QSqlError>
@@ -171,8 +171,8 @@ private Q_SLOTS:
         QVERIFY2(query.exec(QStringLiteral("CREATE TABLE TPROBA (FKOD VARCHAR(20), FNEV VARCHAR(50))")),
                  qPrintable(query.lastError().text()));
         QVERIFY(query.exec(QStringLiteral("CREATE INDEX IX_PROBA_KOD ON TPROBA (FKOD)")));
-        const QList<QPair<QString, QString>> rows{{"A1", "Plain text"}, {"A2", "PLAIN"}, {"B%", "x_y"},
-                                                  {"B5", "xzy"},       {"C1", "Árvíztűrő"}, {"C2", "árvíz"}};
+        const QList<QPair<QString, QString>> rows{{"A1", "Plain text"}, {"A2", "PLAIN"},     {"B%", "x_y"},
+                                                  {"B5", "xzy"},        {"C1", "Árvíztűrő"}, {"C2", "árvíz"}};
         for (const auto& [code, name] : rows) {
             TB::Statement insert(TB::mainDatabase(), QStringLiteral("INSERT INTO TPROBA (FKOD, FNEV) VALUES (:KOD, :NEV)"));
             insert.bind(QStringLiteral(":KOD"), code).bind(QStringLiteral(":NEV"), name);
@@ -180,12 +180,15 @@ private Q_SLOTS:
         }
 
         QCOMPARE(column(kind->limitRows(QStringLiteral("SELECT FKOD FROM TPROBA ORDER BY FKOD"), 2)), (QStringList{"A1", "A2"}));
-        const QString byName = QStringLiteral("SELECT FKOD FROM TPROBA WHERE ") + kind->caseInsensitiveLike(QStringLiteral("FNEV"), QStringLiteral(":P"))
-                               + QStringLiteral(" ORDER BY FKOD");
-        const QString byCode = QStringLiteral("SELECT FKOD FROM TPROBA WHERE ") + kind->caseInsensitiveLike(QStringLiteral("FKOD"), QStringLiteral(":P"))
-                               + QStringLiteral(" ORDER BY FKOD");
+        const QString byName = QStringLiteral("SELECT FKOD FROM TPROBA WHERE ") +
+                               kind->caseInsensitiveLike(QStringLiteral("FNEV"), QStringLiteral(":P")) +
+                               QStringLiteral(" ORDER BY FKOD");
+        const QString byCode = QStringLiteral("SELECT FKOD FROM TPROBA WHERE ") +
+                               kind->caseInsensitiveLike(QStringLiteral("FKOD"), QStringLiteral(":P")) +
+                               QStringLiteral(" ORDER BY FKOD");
         using Match = TB::DatabaseKind::Match;
-        QCOMPARE(matching(byName, TB::DatabaseKind::likePattern(QStringLiteral("pLaIn"), Match::Prefix)), (QStringList{"A1", "A2"}));
+        QCOMPARE(matching(byName, TB::DatabaseKind::likePattern(QStringLiteral("pLaIn"), Match::Prefix)),
+                 (QStringList{"A1", "A2"}));
         QCOMPARE(matching(byName, TB::DatabaseKind::likePattern(QStringLiteral("text"), Match::Contains)), QStringList{"A1"});
         // Wildcards typed by the user are plain characters.
         QCOMPARE(matching(byName, TB::DatabaseKind::likePattern(QStringLiteral("x_y"), Match::Contains)), QStringList{"B%"});
@@ -210,12 +213,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("found");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("upper case") << "QPSQL" << "QPSQL" << "psql";
-        QTest::newRow("lower case, blanks") << " qmysql " << "QMYSQL" << "mysql";
-        QTest::newRow("Firebird") << "QIBASE" << "QIBASE" << "fb";
-        QTest::newRow("SQLite") << "QSQLITE" << "QSQLITE" << "sqlite";
-        QTest::newRow("unknown") << "QODBC" << "" << "";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("upper case") << "QPSQL"
+                                    << "QPSQL"
+                                    << "psql";
+        QTest::newRow("lower case, blanks") << " qmysql "
+                                            << "QMYSQL"
+                                            << "mysql";
+        QTest::newRow("Firebird") << "QIBASE"
+                                  << "QIBASE"
+                                  << "fb";
+        QTest::newRow("SQLite") << "QSQLITE"
+                                << "QSQLITE"
+                                << "sqlite";
+        QTest::newRow("unknown") << "QODBC"
+                                 << ""
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void kindsByDriverName()
     {
@@ -233,11 +248,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("group");
         QTest::addColumn<QStringList>("keys");
         QTest::newRow("main") << int(TB::ConnectionParameters::Group::Main)
-                              << QStringList{"Database/Type", "Database/Host", "Database/Port", "Database/Name",
-                                             "Database/Username", "Database/Password"};
+                              << QStringList{"Database/Type", "Database/Host",     "Database/Port",
+                                             "Database/Name", "Database/Username", "Database/Password"};
         QTest::newRow("partner system") << int(TB::ConnectionParameters::Group::PartnerSystem)
-                                        << QStringList{"VEXO/DBType", "VEXO/DBHost", "VEXO/DBPort", "VEXO/DBName",
-                                                       "VEXO/DBUsername", "VEXO/DBPassword"};
+                                        << QStringList{"VEXO/DBType", "VEXO/DBHost",     "VEXO/DBPort",
+                                                       "VEXO/DBName", "VEXO/DBUsername", "VEXO/DBPassword"};
     }
     void connectionParameters()
     {

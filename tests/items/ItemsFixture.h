@@ -1,7 +1,8 @@
 #pragma once
 
-#include "SharedDatabases.h"
 #include "TestSupport.h"
+
+#include "SharedDatabases.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "ItemsFixture.h"
 #include "ModalDriver.h"
 #include "TestRegistry.h"
 
+#include "ItemsFixture.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/items/Trunk.h"
@@ -79,10 +79,7 @@ private Q_SLOTS:
         Items::actAs(QString(), QString());
     }
 
-    void definitionsRoundTrip_data()
-    {
-        addDriverRows();
-    }
+    void definitionsRoundTrip_data() { addDriverRows(); }
     void definitionsRoundTrip()
     {
         QFETCH(QString, driver);
@@ -101,13 +98,15 @@ private Q_SLOTS:
 
         TrunkPropertyList list;
         QVERIFY(list.load(Items::db(), error));
-        QCOMPARE(names(list), (QStringList{QStringLiteral("Alma"), QStringLiteral("Ár"), QStringLiteral("Ár"), QStringLiteral("Zöld")}));
+        QCOMPARE(names(list),
+                 (QStringList{QStringLiteral("Alma"), QStringLiteral("Ár"), QStringLiteral("Ár"), QStringLiteral("Zöld")}));
         TrunkProperty found(made.at(3).getId(), QString(), 0, QString());
         QVERIFY(list.findById(found));
         QCOMPARE(found.type(), 2);
         QCOMPARE(found.description(), QStringLiteral("second of the name"));
-        QCOMPARE(Items::value(QStringLiteral("SELECT FUSER FROM TTULAJDONSAGOK WHERE FAZONOSITO = ?"), {found.getId()}).toString(),
-                 QStringLiteral("anna"));
+        QCOMPARE(
+            Items::value(QStringLiteral("SELECT FUSER FROM TTULAJDONSAGOK WHERE FAZONOSITO = ?"), {found.getId()}).toString(),
+            QStringLiteral("anna"));
 
         found.setName(QStringLiteral("Méret"));
         QVERIFY(found.saveToDB(Items::db(), QStringLiteral("bela"), error));
@@ -141,7 +140,8 @@ private Q_SLOTS:
         };
         for (const QString& driver : TestDatabase::drivers())
             for (const auto& [name, type, value, text, number] : cases)
-                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver << type << value << text << number;
+                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name)))
+                    << driver << type << value << text << number;
     }
     void typesRoundTripAcrossTimeZones()
     {
@@ -153,11 +153,13 @@ private Q_SLOTS:
         if (!Items::useDatabase(driver))
             return;
         const int propertyId = Items::property(QStringLiteral("Tulajdonság"), type);
-        const QList<QPair<QByteArray, QByteArray>> zones{{"America/Los_Angeles", "Asia/Tokyo"}, {"Asia/Tokyo", "America/Los_Angeles"}};
+        const QList<QPair<QByteArray, QByteArray>> zones{{"America/Los_Angeles", "Asia/Tokyo"},
+                                                         {"Asia/Tokyo", "America/Los_Angeles"}};
         for (const auto& [writer, reader] : zones) {
             QVERIFY(Items::exec(QStringLiteral("DELETE FROM TTULAJERTEK")));
             useTimeZone(writer);
-            TrunkPropertyValue entry(0, QStringLiteral("TZ"), TrunkProperty(propertyId, QStringLiteral("Tulajdonság"), type, QString()), value);
+            TrunkPropertyValue entry(0, QStringLiteral("TZ"),
+                                     TrunkProperty(propertyId, QStringLiteral("Tulajdonság"), type, QString()), value);
             QString error;
             QVERIFY2(entry.saveToDB(Items::db(), QStringLiteral("anna"), error), qPrintable(error));
             const QStringList stored = Items::rows(QStringLiteral("SELECT FSTRING, FDOUBLE FROM TTULAJERTEK"));
@@ -195,10 +197,7 @@ private Q_SLOTS:
         QCOMPARE(TrunkPropertyValue::fromStored(TrunkProperty::Date, text, number), QVariant(date));
     }
 
-    void valuesOfAnArticle_data()
-    {
-        addDriverRows();
-    }
+    void valuesOfAnArticle_data() { addDriverRows(); }
     void valuesOfAnArticle()
     {
         QFETCH(QString, driver);
@@ -292,8 +291,9 @@ private Q_SLOTS:
         }
         QVERIFY(messages.contains(QStringLiteral("Name can not be empty!")));
         QVERIFY(messages.contains(QStringLiteral("You should select a type!")));
-        QCOMPARE(Items::rows(QStringLiteral("SELECT FNEV, FTIPUS, FLEIRAS, FUSER FROM TTULAJDONSAGOK WHERE FAZONOSITO <> ?"), {kept}),
-                 QStringList{QStringLiteral("Szín|1|A termék színe|anna")});
+        QCOMPARE(
+            Items::rows(QStringLiteral("SELECT FNEV, FTIPUS, FLEIRAS, FUSER FROM TTULAJDONSAGOK WHERE FAZONOSITO <> ?"), {kept}),
+            QStringList{QStringLiteral("Szín|1|A termék színe|anna")});
         QCOMPARE(window.listModel()->rowCount(), 2);
 
         // A type this program does not know stays as it is when the definition is saved unchanged.
@@ -301,7 +301,8 @@ private Q_SLOTS:
         window.onSelectTableItem(window.listModel()->index(0, 0));
         {
             ModalDriver user([](TB::AbstractItemEditorDlg* dialog) {
-                QCOMPARE(dialog->tviewItemEditor->model()->data(dialog->tviewItemEditor->model()->index(1, 0)).toString(), QStringLiteral("7"));
+                QCOMPARE(dialog->tviewItemEditor->model()->data(dialog->tviewItemEditor->model()->index(1, 0)).toString(),
+                         QStringLiteral("7"));
                 pressOk(dialog);
             });
             window.onEditItem();

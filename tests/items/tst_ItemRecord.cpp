@@ -1,6 +1,6 @@
-#include "ItemsFixture.h"
 #include "TestRegistry.h"
 
+#include "ItemsFixture.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/items/Trunk.h"
 
@@ -81,10 +81,7 @@ private Q_SLOTS:
         Items::actAs(QString(), QString());
     }
 
-    void pricesSurviveSaveAndLoad_data()
-    {
-        addDriverRows();
-    }
+    void pricesSurviveSaveAndLoad_data() { addDriverRows(); }
     void pricesSurviveSaveAndLoad()
     {
         QFETCH(QString, driver);
@@ -105,15 +102,13 @@ private Q_SLOTS:
             QCOMPARE(loaded.minimumStock(), prices.at(i));
             // Loaded and saved again, the stored numbers stay what they were.
             QVERIFY(save(loaded));
-            QCOMPARE(Items::value(QStringLiteral("SELECT FDEFELADAR FROM TTORZS WHERE FRAKTKOD = ?"), {loaded.getId()}).toDouble(),
-                     prices.at(i));
+            QCOMPARE(
+                Items::value(QStringLiteral("SELECT FDEFELADAR FROM TTORZS WHERE FRAKTKOD = ?"), {loaded.getId()}).toDouble(),
+                prices.at(i));
         }
     }
 
-    void everyFieldRoundTrips_data()
-    {
-        addDriverRows();
-    }
+    void everyFieldRoundTrips_data() { addDriverRows(); }
     void everyFieldRoundTrips()
     {
         QFETCH(QString, driver);
@@ -141,7 +136,8 @@ private Q_SLOTS:
         QCOMPARE(loaded.statisticalCode(), trunk.statisticalCode());
         QCOMPARE(loaded.description(), trunk.description());
         QVERIFY(loaded.isIntermediatedService());
-        QCOMPARE(Items::rows(QStringLiteral("SELECT FKOZVSZOLGALTATAS, FUSER FROM TTORZS")), QStringList{QStringLiteral("1|anna")});
+        QCOMPARE(Items::rows(QStringLiteral("SELECT FKOZVSZOLGALTATAS, FUSER FROM TTORZS")),
+                 QStringList{QStringLiteral("1|anna")});
 
         // The storage code is the row's identity: saved under another code it is a second article.
         Trunk second(loaded);
@@ -150,10 +146,7 @@ private Q_SLOTS:
         QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTORZS")).toInt(), 2);
     }
 
-    void missingArticle_data()
-    {
-        addDriverRows();
-    }
+    void missingArticle_data() { addDriverRows(); }
     void missingArticle()
     {
         QFETCH(QString, driver);
@@ -169,10 +162,7 @@ private Q_SLOTS:
         QVERIFY(error.isEmpty());
     }
 
-    void pictureKeepsItsBytes_data()
-    {
-        addDriverRows();
-    }
+    void pictureKeepsItsBytes_data() { addDriverRows(); }
     void pictureKeepsItsBytes()
     {
         QFETCH(QString, driver);
@@ -203,10 +193,7 @@ private Q_SLOTS:
         QCOMPARE(trunk.image(), picture);
     }
 
-    void articleLoadedWithoutPictureKeepsIt_data()
-    {
-        addDriverRows();
-    }
+    void articleLoadedWithoutPictureKeepsIt_data() { addDriverRows(); }
     void articleLoadedWithoutPictureKeepsIt()
     {
         QFETCH(QString, driver);
@@ -231,10 +218,7 @@ private Q_SLOTS:
         QVERIFY(storedImage(QStringLiteral("IMG")).isEmpty());
     }
 
-    void deletingRemovesEveryValueRow_data()
-    {
-        addDriverRows();
-    }
+    void deletingRemovesEveryValueRow_data() { addDriverRows(); }
     void deletingRemovesEveryValueRow()
     {
         QFETCH(QString, driver);
@@ -254,14 +238,12 @@ private Q_SLOTS:
         Trunk loaded = load(QStringLiteral("DEL"));
         QString error;
         QVERIFY(loaded.deleteFromDB(Items::db(), error));
-        QCOMPARE(Items::rows(QStringLiteral("SELECT FRAKTKOD, FSTRING FROM TTULAJERTEK")), QStringList{QStringLiteral("OTHER|kék")});
+        QCOMPARE(Items::rows(QStringLiteral("SELECT FRAKTKOD, FSTRING FROM TTULAJERTEK")),
+                 QStringList{QStringLiteral("OTHER|kék")});
         QCOMPARE(Items::rows(QStringLiteral("SELECT FRAKTKOD FROM TTORZS")), QStringList{QStringLiteral("OTHER")});
     }
 
-    void savingWithoutEditsChangesNoValue_data()
-    {
-        addDriverRows();
-    }
+    void savingWithoutEditsChangesNoValue_data() { addDriverRows(); }
     void savingWithoutEditsChangesNoValue()
     {
         QFETCH(QString, driver);
@@ -274,11 +256,15 @@ private Q_SLOTS:
         QVERIFY(save(trunk));
         const QString insertValue =
             QStringLiteral("INSERT INTO TTULAJERTEK (FRAKTKOD, FTULAJDONSAG, FSTRING, FDOUBLE, FUSER) VALUES (?, ?, ?, ?, ?)");
-        QVERIFY(Items::exec(insertValue, {QStringLiteral("SAME"), colour, QStringLiteral("zöld"), QVariant(), QStringLiteral("old")}));
+        QVERIFY(Items::exec(insertValue,
+                            {QStringLiteral("SAME"), colour, QStringLiteral("zöld"), QVariant(), QStringLiteral("old")}));
         // A property now of no type, and a double written with more digits than the grid shows.
-        QVERIFY(Items::exec(insertValue, {QStringLiteral("SAME"), retired, QStringLiteral("kept"), QVariant(), QStringLiteral("old")}));
-        QVERIFY(Items::exec(insertValue, {QStringLiteral("SAME"), weight, QStringLiteral("1.23456"), 1.23456, QStringLiteral("old")}));
-        const QString allValues = QStringLiteral("SELECT FTULAJDONSAG, FSTRING, FDOUBLE, FUSER FROM TTULAJERTEK ORDER BY FTULAJDONSAG");
+        QVERIFY(Items::exec(insertValue,
+                            {QStringLiteral("SAME"), retired, QStringLiteral("kept"), QVariant(), QStringLiteral("old")}));
+        QVERIFY(Items::exec(insertValue,
+                            {QStringLiteral("SAME"), weight, QStringLiteral("1.23456"), 1.23456, QStringLiteral("old")}));
+        const QString allValues =
+            QStringLiteral("SELECT FTULAJDONSAG, FSTRING, FDOUBLE, FUSER FROM TTULAJERTEK ORDER BY FTULAJDONSAG");
         const QStringList before = Items::rows(allValues);
 
         Trunk loaded = load(QStringLiteral("SAME"));
@@ -294,8 +280,8 @@ private Q_SLOTS:
                 entry.setValue(QVariant());
         }
         QVERIFY(save(loaded));
-        QCOMPARE(Items::rows(allValues), (QStringList{QStringLiteral("%1|fekete||anna").arg(colour),
-                                                      QStringLiteral("%1|kept||old").arg(retired)}));
+        QCOMPARE(Items::rows(allValues),
+                 (QStringList{QStringLiteral("%1|fekete||anna").arg(colour), QStringLiteral("%1|kept||old").arg(retired)}));
     }
 
     // An article saved unchanged keeps the flag as stored; a changed answer is written as 0 or 1.
@@ -334,7 +320,8 @@ private Q_SLOTS:
     {
         Trunk trunk = article(QStringLiteral("A"), QStringLiteral("Alma"));
         trunk.setImage(QByteArray("\x89PNG", 4));
-        trunk.propertyValues().entries().append(TrunkPropertyValue(1, QStringLiteral("A"), TB::TrunkProperty(3, QStringLiteral("x"), 1, QString()), QStringLiteral("v")));
+        trunk.propertyValues().entries().append(TrunkPropertyValue(
+            1, QStringLiteral("A"), TB::TrunkProperty(3, QStringLiteral("x"), 1, QString()), QStringLiteral("v")));
         Trunk copy;
         copy = trunk;
         copy.setName(QStringLiteral("Körte"));

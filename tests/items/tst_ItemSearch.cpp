@@ -1,6 +1,6 @@
-#include "ItemsFixture.h"
 #include "TestRegistry.h"
 
+#include "ItemsFixture.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/items/Trunk.h"
 #include "TB/items/TrunkSearchQuery.h"
@@ -39,19 +39,31 @@ bool build(Scene& scene)
                       {QStringLiteral("Törölt Bt"), Items::partner(QStringLiteral("Törölt Bt"))}};
     scene.groups = {{QStringLiteral("Gépek"), Items::group(QStringLiteral("Gépek"))},
                     {QStringLiteral("Anyagok"), Items::group(QStringLiteral("Anyagok"))}};
-    scene.groupTypes = {{QStringLiteral("Fúrók"), Items::groupType(QStringLiteral("Fúrók"), scene.groups.value(QStringLiteral("Gépek")))},
-                        {QStringLiteral("Csavarok"), Items::groupType(QStringLiteral("Csavarok"), scene.groups.value(QStringLiteral("Anyagok")))}};
+    scene.groupTypes = {
+        {QStringLiteral("Fúrók"), Items::groupType(QStringLiteral("Fúrók"), scene.groups.value(QStringLiteral("Gépek")))},
+        {QStringLiteral("Csavarok"),
+         Items::groupType(QStringLiteral("Csavarok"), scene.groups.value(QStringLiteral("Anyagok")))}};
     const int vat = Items::vat(QStringLiteral("27%"), 27.0);
-    const QList<QPair<QString, int>> definitions{{QStringLiteral("Szín"), 1}, {QStringLiteral("Súly"), 3}, {QStringLiteral("Darab"), 2},
-                                                  {QStringLiteral("Gyártva"), 4}, {QStringLiteral("Nyitás"), 5}};
+    const QList<QPair<QString, int>> definitions{{QStringLiteral("Szín"), 1},
+                                                 {QStringLiteral("Súly"), 3},
+                                                 {QStringLiteral("Darab"), 2},
+                                                 {QStringLiteral("Gyártva"), 4},
+                                                 {QStringLiteral("Nyitás"), 5}};
     for (const auto& [name, type] : definitions)
         scene.properties.insert(name, TrunkProperty(Items::property(name, type), name, type, QString()));
 
     const QList<Article> articles{
-        {"AF-1", "Alma fúró", "Szállító Kft", "Fúrók",
+        {"AF-1",
+         "Alma fúró",
+         "Szállító Kft",
+         "Fúrók",
          {{"Szín", QStringLiteral("piros")}, {"Súly", 2.0}, {"Gyártva", QDate(2024, 3, 31)}, {"Nyitás", QTime(8, 0)}}},
         {"AC-2", "alma csavar", "Szállító Kft", "Csavarok", {{"Szín", QStringLiteral("kék")}, {"Súly", 5.0}, {"Darab", 10}}},
-        {"B_3", "Bor", "Gyártó Zrt", "Fúrók", {{"Szín", QStringLiteral("Piros szőlő")}, {"Súly", 1.99}, {"Gyártva", QDate(2024, 4, 1)}}},
+        {"B_3",
+         "Bor",
+         "Gyártó Zrt",
+         "Fúrók",
+         {{"Szín", QStringLiteral("Piros szőlő")}, {"Súly", 1.99}, {"Gyártva", QDate(2024, 4, 1)}}},
         {"BX9", "Banán", "Gyártó Zrt", "Csavarok", {{"Súly", 5.01}, {"Nyitás", QTime(8, 0, 1)}, {"Darab", 9}}},
         {"C%4", "Citrom", "Törölt Bt", "Csavarok", {}},
         {"E5", "%-os akció", "Gyártó Zrt", "Fúrók", {}},
@@ -77,7 +89,8 @@ bool build(Scene& scene)
         }
     }
     // The supplier of one article is deleted: the schema keeps no foreign keys.
-    return Items::exec(QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {scene.partners.value(QStringLiteral("Törölt Bt"))});
+    return Items::exec(QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"),
+                       {scene.partners.value(QStringLiteral("Törölt Bt"))});
 }
 
 QVariant typed(const TrunkProperty& property, const QString& text)
@@ -104,7 +117,9 @@ void addCondition(TrunkSearchQuery& query, const Scene& scene, const QString& co
     const QString field = condition.left(at);
     const QString op = condition.mid(at, condition.at(at) == QLatin1Char('^') || condition.at(at) == QLatin1Char('=') ? 1 : 2);
     const QString text = condition.mid(at + op.size());
-    const auto id = [&text](const QMap<QString, int>& ids) { return text.isEmpty() ? QVariant(QString()) : QVariant(ids.value(text)); };
+    const auto id = [&text](const QMap<QString, int>& ids) {
+        return text.isEmpty() ? QVariant(QString()) : QVariant(ids.value(text));
+    };
     if (field == QLatin1String("code"))
         query.addStorageCodePrefix(text);
     else if (field == QLatin1String("order"))
@@ -137,7 +152,10 @@ private:
     QMap<QString, Scene> scenes;
 
 private Q_SLOTS:
-    void init() { TB::setClock([] { return Items::stampTime(); }); }
+    void init()
+    {
+        TB::setClock([] { return Items::stampTime(); });
+    }
     void cleanup() { TB::setClock(nullptr); }
 
     void search_data()
@@ -206,10 +224,7 @@ private Q_SLOTS:
         QCOMPARE(codes, found);
     }
 
-    void resultColumns_data()
-    {
-        addDriverRows();
-    }
+    void resultColumns_data() { addDriverRows(); }
     void resultColumns()
     {
         QFETCH(QString, driver);

@@ -1,26 +1,26 @@
-#include "ItemsFixture.h"
 #include "TestRegistry.h"
 
+#include "ItemsFixture.h"
+#include "TB/app/ImgWorkspace.h"
+#include "TB/app/MainWindows.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
 #include "TB/items/TrunkPropertyValueListTableModel.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
-#include "TB/items/gui/TrunkSearchWidget.h"
-#include "TB/foundation/Settings.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
+#include "TB/items/gui/TrunkSearchWidget.h"
 #include "TB/masterdata/gui/VatWindows.h"
-#include "TB/app/ImgWorkspace.h"
-#include "TB/app/MainWindows.h"
 
 #include <QBuffer>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -28,7 +28,6 @@
 
 using TB::Trunk;
 using TB::TrunkItemEditorDlg;
-
 
 namespace {
 // The references of the articles: partners, a group of each function, their types, VAT rates.
@@ -127,10 +126,7 @@ private Q_SLOTS:
 
     // An article opened and saved without edits keeps every stored value, also those the form
     // cannot show as they are stored.
-    void savingWithoutEditsChangesNothing_data()
-    {
-        addDriverRows();
-    }
+    void savingWithoutEditsChangesNothing_data() { addDriverRows(); }
     void savingWithoutEditsChangesNothing()
     {
         QFETCH(QString, driver);
@@ -141,20 +137,22 @@ private Q_SLOTS:
         const int weight = Items::property(QStringLiteral("Súly"), 3);
         const int retired = Items::property(QStringLiteral("Régi"), 0);
         const QString longDescription = QString(300, QLatin1Char('x')) + QStringLiteral(" vége");
-        QVERIFY(Items::exec(QStringLiteral("INSERT INTO TTORZS (FRAKTKOD, FRENDKOD, FNEV, FBESZALLITO, FGYARTO, FCSOPTIP, FAFATIPUS, "
-                                           "FDEFBESZAR, FDEFELADAR, FMINKESZLET, FBESZIDO, FEGYSEG, FITJ, FLEIRAS, FIMAGE, FIDO, FUSER, "
-                                           "FKOZVSZOLGALTATAS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {QStringLiteral("OLD-1"), QStringLiteral("old-order "), QStringLiteral("Régi név "), deletedPartner,
-                             r.producer, r.repairs, r.vat5, 0.125, 1234567.891, 2.5, 500, QStringLiteral(" db"),
-                             QStringLiteral("9999"), longDescription, picture("PNG"), Items::stampTime().addDays(-9),
-                             QStringLiteral("old"), 7}));
-        const QString insertValue = QStringLiteral("INSERT INTO TTULAJERTEK (FRAKTKOD, FTULAJDONSAG, FSTRING, FDOUBLE) VALUES (?, ?, ?, ?)");
+        QVERIFY(Items::exec(
+            QStringLiteral("INSERT INTO TTORZS (FRAKTKOD, FRENDKOD, FNEV, FBESZALLITO, FGYARTO, FCSOPTIP, FAFATIPUS, "
+                           "FDEFBESZAR, FDEFELADAR, FMINKESZLET, FBESZIDO, FEGYSEG, FITJ, FLEIRAS, FIMAGE, FIDO, FUSER, "
+                           "FKOZVSZOLGALTATAS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("OLD-1"), QStringLiteral("old-order "), QStringLiteral("Régi név "), deletedPartner, r.producer,
+             r.repairs, r.vat5, 0.125, 1234567.891, 2.5, 500, QStringLiteral(" db"), QStringLiteral("9999"), longDescription,
+             picture("PNG"), Items::stampTime().addDays(-9), QStringLiteral("old"), 7}));
+        const QString insertValue =
+            QStringLiteral("INSERT INTO TTULAJERTEK (FRAKTKOD, FTULAJDONSAG, FSTRING, FDOUBLE) VALUES (?, ?, ?, ?)");
         QVERIFY(Items::exec(insertValue, {QStringLiteral("OLD-1"), weight, QStringLiteral("1.23456"), 1.23456}));
         QVERIFY(Items::exec(insertValue, {QStringLiteral("OLD-1"), retired, QStringLiteral("kept"), QVariant()}));
         // The supplier was deleted later: the article stays editable.
         QVERIFY(Items::exec(QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {deletedPartner}));
         const QString before = columnsOf(QStringLiteral("OLD-1"));
-        const QStringList valuesBefore = Items::rows(QStringLiteral("SELECT FTULAJDONSAG, FSTRING, FDOUBLE FROM TTULAJERTEK ORDER BY FTULAJDONSAG"));
+        const QStringList valuesBefore =
+            Items::rows(QStringLiteral("SELECT FTULAJDONSAG, FSTRING, FDOUBLE FROM TTULAJERTEK ORDER BY FTULAJDONSAG"));
         const QByteArray pictureBefore = Items::value(QStringLiteral("SELECT FIMAGE FROM TTORZS")).toByteArray();
 
         MessageRecorder messages;
@@ -166,7 +164,8 @@ private Q_SLOTS:
         // Opening a value's editor and leaving it writes nothing.
         QAbstractItemModel* values = window.tvProperties->model();
         QCOMPARE(values->rowCount(), 2);
-        QWidget* editor = window.tvProperties->itemDelegate()->createEditor(window.tvProperties, QStyleOptionViewItem(), values->index(1, 0));
+        QWidget* editor =
+            window.tvProperties->itemDelegate()->createEditor(window.tvProperties, QStyleOptionViewItem(), values->index(1, 0));
         window.tvProperties->itemDelegate()->setEditorData(editor, values->index(1, 0));
         window.tvProperties->itemDelegate()->setModelData(editor, values, values->index(1, 0));
         delete editor;
@@ -174,7 +173,8 @@ private Q_SLOTS:
         QVERIFY2(messages.contains(QStringLiteral("Saved successfully")), qPrintable(messages.all()));
 
         QCOMPARE(columnsOf(QStringLiteral("OLD-1")), before);
-        QCOMPARE(Items::rows(QStringLiteral("SELECT FTULAJDONSAG, FSTRING, FDOUBLE FROM TTULAJERTEK ORDER BY FTULAJDONSAG")), valuesBefore);
+        QCOMPARE(Items::rows(QStringLiteral("SELECT FTULAJDONSAG, FSTRING, FDOUBLE FROM TTULAJERTEK ORDER BY FTULAJDONSAG")),
+                 valuesBefore);
         QCOMPARE(Items::value(QStringLiteral("SELECT FIMAGE FROM TTORZS")).toByteArray(), pictureBefore);
         QCOMPARE(Items::value(QStringLiteral("SELECT FUSER FROM TTORZS")).toString(), QStringLiteral("anna"));
     }
@@ -225,11 +225,12 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("message");
         QTest::newRow("1 storage code") << "edStorageCode" << QVariant(QStringLiteral("  ")) << "Storage code can not be empty!";
-        QTest::newRow("1 storage code length") << "edStorageCode" << QVariant(QString(51, QLatin1Char('K')))
-                                                << "Storage code can be at most 50 characters long!";
+        QTest::newRow("1 storage code length")
+            << "edStorageCode" << QVariant(QString(51, QLatin1Char('K'))) << "Storage code can be at most 50 characters long!";
         QTest::newRow("2 order code") << "edOrderCode" << QVariant(QString()) << "Order code can not be empty!";
         QTest::newRow("3 name") << "edName" << QVariant(QStringLiteral(" ")) << "Name can not be empty!";
-        QTest::newRow("3 name length") << "edName" << QVariant(QString(201, QLatin1Char('n'))) << "Name can be at most 200 characters long!";
+        QTest::newRow("3 name length") << "edName" << QVariant(QString(201, QLatin1Char('n')))
+                                       << "Name can be at most 200 characters long!";
         QTest::newRow("4 supplier") << "cboSupplier" << QVariant(-1) << "Please, select from Supplier list!";
         QTest::newRow("5 producer") << "cboProducer" << QVariant(-1) << "Please, select from Producer list!";
         QTest::newRow("6 group") << "cboGroup" << QVariant(-1) << "Please, select from Group list!";
@@ -237,12 +238,14 @@ private Q_SLOTS:
         QTest::newRow("8 VAT") << "cboVAT" << QVariant(-1) << "Please, select from VAT list!";
         QTest::newRow("9 net price") << "edNetPrice" << QVariant(QStringLiteral("12.5.3")) << "Invalid value in Net price field!";
         QTest::newRow("10 total") << "edTotal" << QVariant(QStringLiteral("abc")) << "Invalid value in Total field!";
-        QTest::newRow("11 acquisition") << "edAcquisitionTime" << QVariant(QString()) << "Invalid value in Acquisition Time field!";
+        QTest::newRow("11 acquisition") << "edAcquisitionTime" << QVariant(QString())
+                                        << "Invalid value in Acquisition Time field!";
         QTest::newRow("12 unit") << "edUnit" << QVariant(QString()) << "Unit can not be empty!";
-        QTest::newRow("13 minimum stock") << "edMinimumStock" << QVariant(QStringLiteral("2,5")) << "Invalid value in Minimum stock field!";
+        QTest::newRow("13 minimum stock") << "edMinimumStock" << QVariant(QStringLiteral("2,5"))
+                                          << "Invalid value in Minimum stock field!";
         QTest::newRow("14 customs code") << "edCustomsCode" << QVariant(QString()) << "Customs Code can not be empty!";
         QTest::newRow("15 description") << "edDescription" << QVariant(QString(256, QLatin1Char('d')))
-                                         << "The description is too long (max. 255)!";
+                                        << "The description is too long (max. 255)!";
         QTest::newRow("all valid") << "" << QVariant() << "";
     }
     void checks()
@@ -304,8 +307,9 @@ private Q_SLOTS:
         window.editingFinishedStorageCode();
         QCOMPARE(window.edOrderCode->text(), QStringLiteral("NEW-1"));
         window.onBtnSave();
-        QCOMPARE(Items::rows(QStringLiteral("SELECT FRAKTKOD, FRENDKOD, FNEV, FBESZALLITO, FCSOPTIP, FDEFELADAR, FUSER FROM TTORZS")),
-                 QStringList{QStringLiteral("NEW-1|NEW-1|Fúrógép|%1|%2|150.5|anna").arg(r.supplier).arg(r.drills)});
+        QCOMPARE(
+            Items::rows(QStringLiteral("SELECT FRAKTKOD, FRENDKOD, FNEV, FBESZALLITO, FCSOPTIP, FDEFELADAR, FUSER FROM TTORZS")),
+            QStringList{QStringLiteral("NEW-1|NEW-1|Fúrógép|%1|%2|150.5|anna").arg(r.supplier).arg(r.drills)});
 
         messages.messages.clear();
         messages.answers << TB::Button::No;
@@ -547,8 +551,9 @@ private Q_SLOTS:
         QCOMPARE(message, QStringLiteral("A raktári kód nem lehet üres!"));
         QCOMPARE(searchCaption, QStringLiteral("Raktári kód (így kezdődik)"));
         QCOMPARE(propertiesTitle, QStringLiteral("Különleges tulajdonságok"));
-        QCOMPARE(types.values(), (QStringList{QStringLiteral("Nincs megadva"), QStringLiteral("Szöveg"), QStringLiteral("Egész szám"),
-                                             QStringLiteral("Tört szám"), QStringLiteral("Dátum"), QStringLiteral("Időpont")}));
+        QCOMPARE(types.values(),
+                 (QStringList{QStringLiteral("Nincs megadva"), QStringLiteral("Szöveg"), QStringLiteral("Egész szám"),
+                              QStringLiteral("Tört szám"), QStringLiteral("Dátum"), QStringLiteral("Időpont")}));
     }
 
     // The main window's actions open the item window, with the workspace for its pickers, and

@@ -1,17 +1,17 @@
-#include "DocumentFixture.h"
-#include "SharedDatabases.h"
 #include "TestRegistry.h"
 
+#include "DocumentFixture.h"
+#include "KM/PrintPreview.h"
+#include "SharedDatabases.h"
+#include "TB/app/ImgWorkspace.h"
+#include "TB/app/Wiring.h"
+#include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/DocumentSqlQueryModel.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
-#include "TB/app/Wiring.h"
-#include "TB/editor/gui/DocumentEditorDlg.h"
-#include "TB/app/ImgWorkspace.h"
-#include "KM/PrintPreview.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,16 +28,15 @@ namespace {
 
 // A document head stored by hand; its label goes to the description column.
 int head(const QString& label, int type, int serial, const QDate& issued, const QDate& due = QDate(2024, 12, 31),
-         const QVariant& state = 0, int customerId = 7, const QString& customer = QStringLiteral("Alfa Kft."),
-         int subtype = 0)
+         const QVariant& state = 0, int customerId = 7, const QString& customer = QStringLiteral("Alfa Kft."), int subtype = 0)
 {
-    return SharedDatabases::insert(
-        QStringLiteral("TBIZONYLATFEJ"),
-        {QStringLiteral("FBIZTIP"), QStringLiteral("FTIPUS"), QStringLiteral("FSZEV"), QStringLiteral("FSZSZAM"),
-         QStringLiteral("FKIALLDATUM"), QStringLiteral("FFIZDATUM"), QStringLiteral("FSTATUS"), QStringLiteral("FVEVOAZONOSITO"),
-         QStringLiteral("FVEVONEV"), QStringLiteral("FMEGJEGYZES"), QStringLiteral("FSZSZAMELOTAG"), QStringLiteral("FIDO")},
-        {type, subtype, issued.year(), serial, issued, due, state, customerId, customer, label, QStringLiteral("SZ"),
-         QDateTime(issued, QTime(9, 0))});
+    return SharedDatabases::insert(QStringLiteral("TBIZONYLATFEJ"),
+                                   {QStringLiteral("FBIZTIP"), QStringLiteral("FTIPUS"), QStringLiteral("FSZEV"),
+                                    QStringLiteral("FSZSZAM"), QStringLiteral("FKIALLDATUM"), QStringLiteral("FFIZDATUM"),
+                                    QStringLiteral("FSTATUS"), QStringLiteral("FVEVOAZONOSITO"), QStringLiteral("FVEVONEV"),
+                                    QStringLiteral("FMEGJEGYZES"), QStringLiteral("FSZSZAMELOTAG"), QStringLiteral("FIDO")},
+                                   {type, subtype, issued.year(), serial, issued, due, state, customerId, customer, label,
+                                    QStringLiteral("SZ"), QDateTime(issued, QTime(9, 0))});
 }
 
 QStringList labels(const Filter& filter, QString* order = nullptr)
@@ -102,8 +101,8 @@ private Q_SLOTS:
         QVERIFY(head("business", 2, 1, mid) > 0);
         QVERIFY(head("pattern", 99, 0, QDate(2020, 1, 1), QDate(2020, 1, 1), QVariant(), 42) > 0);
         int serial = 10;
-        const QList<QPair<QString, QDate>> dues{{"yesterday", QDate(2024, 3, 19)}, {"today", QDate(2024, 3, 20)},
-                                                {"tomorrow", QDate(2024, 3, 21)}};
+        const QList<QPair<QString, QDate>> dues{
+            {"yesterday", QDate(2024, 3, 19)}, {"today", QDate(2024, 3, 20)}, {"tomorrow", QDate(2024, 3, 21)}};
         for (const auto& [name, due] : dues)
             for (const QVariant& state : {QVariant(QMetaType(QMetaType::Int)), QVariant(0), QVariant(1)})
                 QVERIFY(head(name + QLatin1Char('/') + (state.isNull() ? QStringLiteral("null") : state.toString()), 1, serial++,
@@ -111,12 +110,12 @@ private Q_SLOTS:
         QVERIFY(head("by id", 1, serial++, mid, QDate(2024, 12, 31), 0, 42, QStringLiteral("Other name")) > 0);
         QVERIFY(head("by name", 1, serial++, mid, QDate(2024, 12, 31), 0, 8, QStringLiteral("Béta Kft.")) > 0);
 
-        const QStringList dueRows{"today/0",     "today/1",     "today/null",     "tomorrow/0", "tomorrow/1",
+        const QStringList dueRows{"today/0",       "today/1",     "today/null",  "tomorrow/0",    "tomorrow/1",
                                   "tomorrow/null", "yesterday/0", "yesterday/1", "yesterday/null"};
         QString order;
-        QCOMPARE(labels(march(ClosedInvoices), &order),
-                 QStringList({"by id", "by name", "first", "last"}) + dueRows);
-        QVERIFY2(order.startsWith(QStringLiteral("by name,by id,")) && order.endsWith(QStringLiteral(",first")), qPrintable(order));
+        QCOMPARE(labels(march(ClosedInvoices), &order), QStringList({"by id", "by name", "first", "last"}) + dueRows);
+        QVERIFY2(order.startsWith(QStringLiteral("by name,by id,")) && order.endsWith(QStringLiteral(",first")),
+                 qPrintable(order));
 
         Filter filter = march(ClosedInvoices);
         filter.overdueOnly = true;
@@ -145,12 +144,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("subtype");
         QTest::addColumn<QVariant>("state");
         QTest::addColumn<QStringList>("shown"); // number, kind, linked number, paid state
-        QTest::newRow("normal invoice") << 1 << 0 << QVariant(0) << QStringList{"SZ 2024/00003", "Normal document", "-", "Not Paid"};
+        QTest::newRow("normal invoice") << 1 << 0 << QVariant(0)
+                                        << QStringList{"SZ 2024/00003", "Normal document", "-", "Not Paid"};
         QTest::newRow("no state") << 1 << 0 << QVariant(QMetaType(QMetaType::Int))
                                   << QStringList{"SZ 2024/00003", "Normal document", "-", "Not Paid"};
-        QTest::newRow("cancelled") << 1 << 1 << QVariant(1) << QStringList{"SZ 2024/00003", "Cancelled document", "SZ 2024/00009", "Paid"};
-        QTest::newRow("storno") << 1 << 2 << QVariant(0) << QStringList{"SZ 2024/00003", "Document to refir", "SZ 2024/00009", "Not Paid"};
-        QTest::newRow("cancelled business document") << 2 << 0 << QVariant(5) << QStringList{"SZ 2024/00003", "Cancelled document", "-", ""};
+        QTest::newRow("cancelled") << 1 << 1 << QVariant(1)
+                                   << QStringList{"SZ 2024/00003", "Cancelled document", "SZ 2024/00009", "Paid"};
+        QTest::newRow("storno") << 1 << 2 << QVariant(0)
+                                << QStringList{"SZ 2024/00003", "Document to refir", "SZ 2024/00009", "Not Paid"};
+        QTest::newRow("cancelled business document")
+            << 2 << 0 << QVariant(5) << QStringList{"SZ 2024/00003", "Cancelled document", "-", ""};
         QTest::newRow("opened") << 1 << 0 << QVariant(0) << QStringList{"????", "Normal document", "-", "Not Paid"};
     }
     void displayRules()
@@ -162,8 +165,10 @@ private Q_SLOTS:
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
         const int serial = shown.first() == QLatin1String("????") ? -3 : 3;
-        const int id = head("row", type, serial, QDate(2024, 3, 5), QDate(2024, 3, 13), state, 7, QStringLiteral("Alfa"), subtype);
-        QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTORNOSZLA = 9, FELEKTRONIKUSADATSZOLG = 1 WHERE FAZONOSITO = ?"), {id}));
+        const int id =
+            head("row", type, serial, QDate(2024, 3, 5), QDate(2024, 3, 13), state, 7, QStringLiteral("Alfa"), subtype);
+        QVERIFY(Docs::exec(
+            QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTORNOSZLA = 9, FELEKTRONIKUSADATSZOLG = 1 WHERE FAZONOSITO = ?"), {id}));
         Filter filter;
         filter.page = type == 1 ? (serial > 0 ? ClosedInvoices : OpenedInvoices) : ClosedBusinessDocs;
         QSqlQuery query(TB::mainDatabase());
@@ -179,8 +184,10 @@ private Q_SLOTS:
         QCOMPARE(cell(EInvoice), QStringLiteral("\u2713"));
         QCOMPARE(model.data(model.index(0, Created)).toDate(), QDate(2024, 3, 5));
         QCOMPARE(model.data(model.index(0, Id), Qt::EditRole).toInt(), id);
-        QCOMPARE(model.headerData(Number, Qt::Horizontal).toString(), type == 1 ? QStringLiteral("Invoice number") : QStringLiteral("Document Id"));
-        QCOMPARE(model.headerData(Subtype, Qt::Horizontal).toString(), type == 1 ? QStringLiteral("Document type") : QStringLiteral("Status"));
+        QCOMPARE(model.headerData(Number, Qt::Horizontal).toString(),
+                 type == 1 ? QStringLiteral("Invoice number") : QStringLiteral("Document Id"));
+        QCOMPARE(model.headerData(Subtype, Qt::Horizontal).toString(),
+                 type == 1 ? QStringLiteral("Document type") : QStringLiteral("Status"));
     }
 
     // The window reads its list once when it opens, shows each page's controls and the clicked
@@ -288,7 +295,8 @@ private Q_SLOTS:
         QVERIFY(previews.at(0)->isVisible());
         QCOMPARE(previews.at(0)->documentPainter()->parameter().toInt(), invoice.getId());
         const auto printed = [&] {
-            return Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt();
+            return Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()})
+                .toInt();
         };
         const int before = printed();
         messages.answers << TB::Button::No;
@@ -308,18 +316,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("source");
-        QTest::addColumn<int>("savedAs");       // 1: Create invoice, 2: Create business document
+        QTest::addColumn<int>("savedAs"); // 1: Create invoice, 2: Create business document
         QTest::addColumn<int>("editorSubtype");
-        QTest::addColumn<QString>("said");      // the one message; empty: an editor opens
+        QTest::addColumn<QString>("said"); // the one message; empty: an editor opens
         const QString storno = QStringLiteral("The storno documents cannot copied!\n\nPlease copy the original document!");
         const QString gone = QStringLiteral("Unable to retrive document:\n");
         const QString sqlite = QStringLiteral("QSQLITE");
         for (const auto& [type, subtype] : {std::pair<int, int>{1, 0}, std::pair<int, int>{2, -1}}) {
             const QString slot = type == 1 ? QStringLiteral("invoice from ") : QStringLiteral("business document from ");
             for (const char* source : {"invoice", "business document", "pattern", "cancelled invoice", "opened invoice"})
-                QTest::newRow(qPrintable(slot + QLatin1String(source))) << sqlite << QString::fromLatin1(source) << type << subtype << QString();
-            QTest::newRow(qPrintable(slot + QStringLiteral("storno invoice"))) << sqlite << "storno invoice" << type << subtype << storno;
-            QTest::newRow(qPrintable(slot + QStringLiteral("nothing selected"))) << sqlite << "nothing selected" << type << subtype << QString();
+                QTest::newRow(qPrintable(slot + QLatin1String(source)))
+                    << sqlite << QString::fromLatin1(source) << type << subtype << QString();
+            QTest::newRow(qPrintable(slot + QStringLiteral("storno invoice")))
+                << sqlite << "storno invoice" << type << subtype << storno;
+            QTest::newRow(qPrintable(slot + QStringLiteral("nothing selected")))
+                << sqlite << "nothing selected" << type << subtype << QString();
             for (const QString& driver : TestDatabase::drivers())
                 QTest::newRow(qPrintable(slot + QStringLiteral("deleted meanwhile, ") + driver))
                     << driver << "deleted meanwhile" << type << subtype << gone;
@@ -415,7 +426,8 @@ private Q_SLOTS:
         QCOMPARE(request.editorType, savedAs);
         QCOMPARE(request.loadType, savedAs);
         QCOMPARE(request.editorSubtype, editorSubtype);
-        QCOMPARE(request.titleSuffix, QStringLiteral(" [") + window.windowTitle() + QStringLiteral(": ") + number + QLatin1Char(']'));
+        QCOMPARE(request.titleSuffix,
+                 QStringLiteral(" [") + window.windowTitle() + QStringLiteral(": ") + number + QLatin1Char(']'));
         // Opening an editor leaves the list and its selection as they are.
         QCOMPARE(window.selectedDocumentId, id);
     }
@@ -435,7 +447,8 @@ private Q_SLOTS:
             return;
         TB::wireLayers();
         Document::initTypesAndFormats();
-        Document source = fromBusinessDocument ? Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote) : Docs::invoice();
+        Document source =
+            fromBusinessDocument ? Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote) : Docs::invoice();
         source.setFormatId(fromBusinessDocument ? 2002 : 1005);
         QVERIFY(Docs::save(source));
         const int savedAs = fromBusinessDocument ? Document::Invoice : Document::BusinessDocument;
@@ -467,7 +480,8 @@ private Q_SLOTS:
         const QString title = savedAs == Document::Invoice ? QStringLiteral("Document Editor - Invoice")
                                                            : QStringLiteral("Document Editor - Business document");
         QVERIFY2(editor->windowTitle().startsWith(title), qPrintable(editor->windowTitle()));
-        QVERIFY2(editor->windowTitle().endsWith(lists->selectedNumber.toString() + QLatin1Char(']')), qPrintable(editor->windowTitle()));
+        QVERIFY2(editor->windowTitle().endsWith(lists->selectedNumber.toString() + QLatin1Char(']')),
+                 qPrintable(editor->windowTitle()));
         QCOMPARE(editor->cboDocFormat->findData(source.formatId()), -1);
         QVERIFY(editor->cboDocFormat->count() > 0);
         for (int i = 0; i < editor->cboDocFormat->count(); ++i)
@@ -483,7 +497,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         for (const QString& driver : TestDatabase::drivers())
             for (const char* action : {"delete finalised", "paid after storno", "cancel twice", "load finalised"})
-                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(action))) << driver << QString::fromLatin1(action);
+                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(action)))
+                    << driver << QString::fromLatin1(action);
     }
     void staleRows()
     {
@@ -495,7 +510,8 @@ private Q_SLOTS:
         Document document = Docs::invoice();
         QVERIFY(Docs::save(document, opened));
         int editorsOpened = 0;
-        TB::DocumentListsDlg::setEditorOpener([&](QMdiArea*, QWidget*, const TB::DocumentListsDlg::EditorRequest&) { ++editorsOpened; });
+        TB::DocumentListsDlg::setEditorOpener(
+            [&](QMdiArea*, QWidget*, const TB::DocumentListsDlg::EditorRequest&) { ++editorsOpened; });
         TB::DocumentListsDlg window;
         window.twDocumentLists->setCurrentIndex(opened ? OpenedInvoices : ClosedInvoices);
         window.clickOnBtnRefresh();
@@ -520,7 +536,8 @@ private Q_SLOTS:
             QVERIFY2(there.cancel(other.db(), number, stornoId, error), qPrintable(error));
         }
         const int before = Docs::count();
-        const QStringList rowsBefore = Docs::rows(QStringLiteral("SELECT FSZSZAM, FTIPUS, FSTATUS FROM TBIZONYLATFEJ ORDER BY FAZONOSITO"));
+        const QStringList rowsBefore =
+            Docs::rows(QStringLiteral("SELECT FSZSZAM, FTIPUS, FSTATUS FROM TBIZONYLATFEJ ORDER BY FAZONOSITO"));
 
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
@@ -534,7 +551,8 @@ private Q_SLOTS:
             window.clickOnBtnLoad();
 
         QCOMPARE(Docs::count(), before);
-        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZSZAM, FTIPUS, FSTATUS FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")), rowsBefore);
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZSZAM, FTIPUS, FSTATUS FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")),
+                 rowsBefore);
         QCOMPARE(editorsOpened, 0);
         QCOMPARE(messages.messages.size() >= 1, true);
         const QString said = messages.messages.last().text;
@@ -564,10 +582,14 @@ private Q_SLOTS:
         Document pattern = Docs::ofKind(Document::Pattern, 0);
         QVERIFY(Docs::save(pattern));
         QString error;
-        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), opened.getId(), QStringLiteral("anna"), error), Outcome::Conflict);
-        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error), Outcome::Done);
-        QCOMPARE(Docs::value(QStringLiteral("SELECT FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt(), 1);
-        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error), Outcome::Conflict);
+        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), opened.getId(), QStringLiteral("anna"), error),
+                 Outcome::Conflict);
+        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error),
+                 Outcome::Done);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt(),
+                 1);
+        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error),
+                 Outcome::Conflict);
 
         QCOMPARE(TB::DocumentListActions::deleteUnfinished(TB::mainDatabase(), invoice.getId(), error), Outcome::Conflict);
         QCOMPARE(TB::DocumentListActions::deleteUnfinished(TB::mainDatabase(), opened.getId(), error), Outcome::Done);

@@ -1,6 +1,6 @@
-#include "DocumentFixture.h"
 #include "TestRegistry.h"
 
+#include "DocumentFixture.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Money.h"
@@ -31,10 +31,7 @@ void tick(TB::SearchWidget* panel, int row, const QVariant& value, const QString
     panel->twProperties->item(row, 1)->setText(text);
 }
 
-QString money(double amount)
-{
-    return QLocale(QLocale::Hungarian, QLocale::Hungary).toString(amount, 'f', 2);
-}
+QString money(double amount) { return QLocale(QLocale::Hungarian, QLocale::Hungary).toString(amount, 'f', 2); }
 
 }
 

@@ -17,19 +17,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "Alfa Kft." << "Alfa Kft.";
-        QTest::newRow("separator") << "a;b" << "\"a;b\"";
-        QTest::newRow("quotes doubled") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
-        QTest::newRow("line feed") << "two\nlines" << "\"two\nlines\"";
-        QTest::newRow("formula") << "=cmd|' /C calc'!A0" << "'=cmd|' /C calc'!A0";
-        QTest::newRow("plus formula") << "+1+2" << "'+1+2";
-        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
-        QTest::newRow("tab") << "\tx" << "'\tx";
-        QTest::newRow("carriage return quoted too") << "\rx" << "\"'\rx\"";
-        QTest::newRow("negative number stays") << "-12" << "-12";
-        QTest::newRow("negative decimal stays") << "-12.50" << "-12.50";
-        QTest::newRow("dash text") << "- note" << "'- note";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "Alfa Kft."
+                               << "Alfa Kft.";
+        QTest::newRow("separator") << "a;b"
+                                   << "\"a;b\"";
+        QTest::newRow("quotes doubled") << "say \"hi\""
+                                        << "\"say \"\"hi\"\"\"";
+        QTest::newRow("line feed") << "two\nlines"
+                                   << "\"two\nlines\"";
+        QTest::newRow("formula") << "=cmd|' /C calc'!A0"
+                                 << "'=cmd|' /C calc'!A0";
+        QTest::newRow("plus formula") << "+1+2"
+                                      << "'+1+2";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("tab") << "\tx"
+                             << "'\tx";
+        QTest::newRow("carriage return quoted too") << "\rx"
+                                                    << "\"'\rx\"";
+        QTest::newRow("negative number stays") << "-12"
+                                               << "-12";
+        QTest::newRow("negative decimal stays") << "-12.50"
+                                                << "-12.50";
+        QTest::newRow("dash text") << "- note"
+                                   << "'- note";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void csvField()
     {
@@ -90,11 +103,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("completed");
-        QTest::newRow("csv filter") << "/tmp/list" << "CSV Files (*.csv)" << "/tmp/list.csv";
-        QTest::newRow("html filter") << "/tmp/list" << "HTML Files (*.html *.htm)" << "/tmp/list.html";
-        QTest::newRow("capitals are not csv") << "/tmp/list" << "CSV Files (*.CSV)" << "/tmp/list.html";
-        QTest::newRow("own suffix kept") << "/tmp/list.HTML" << "CSV Files (*.csv)" << "/tmp/list.HTML";
-        QTest::newRow("trimmed") << "  /tmp/list  " << "CSV Files (*.csv)" << "/tmp/list.csv";
+        QTest::newRow("csv filter") << "/tmp/list"
+                                    << "CSV Files (*.csv)"
+                                    << "/tmp/list.csv";
+        QTest::newRow("html filter") << "/tmp/list"
+                                     << "HTML Files (*.html *.htm)"
+                                     << "/tmp/list.html";
+        QTest::newRow("capitals are not csv") << "/tmp/list"
+                                              << "CSV Files (*.CSV)"
+                                              << "/tmp/list.html";
+        QTest::newRow("own suffix kept") << "/tmp/list.HTML"
+                                         << "CSV Files (*.csv)"
+                                         << "/tmp/list.HTML";
+        QTest::newRow("trimmed") << "  /tmp/list  "
+                                 << "CSV Files (*.csv)"
+                                 << "/tmp/list.csv";
     }
     void suffix()
     {

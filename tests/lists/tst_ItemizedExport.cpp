@@ -1,12 +1,12 @@
-#include "DocumentFixture.h"
 #include "TestRegistry.h"
 
+#include "DocumentFixture.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/listframework/ExportWriter.h"
 #include "TB/listframework/gui/FileExportDialog.h"
 #include "TB/lists/DocumentListQuery.h"
-#include "TB/listframework/ExportWriter.h"
 #include "TB/lists/ItemizedExport.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 
@@ -84,7 +84,10 @@ private Q_SLOTS:
         QVERIFY(closedInvoices(query));
         QList<int> reported;
         QVERIFY2(TB::ItemizedExport::write(TB::mainDatabase(), query, name, QLatin1Char(';'), error,
-                                           [&](int done, int) { reported << done; return true; }),
+                                           [&](int done, int) {
+                                               reported << done;
+                                               return true;
+                                           }),
                  qPrintable(error));
 
         TB::CsvWriter reference;

@@ -1,14 +1,14 @@
-#include "DocumentFixture.h"
 #include "TestRegistry.h"
 #include "XmlTestUtil.h"
 
+#include "DocumentFixture.h"
+#include "TB/app/Wiring.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnection.h"
-#include "TB/lists/DocumentListQuery.h"
-#include "TB/listframework/ExportWriter.h"
-#include "TB/lists/gui/DocumentListsDlg.h"
-#include "TB/app/Wiring.h"
 #include "TB/foundation/Settings.h"
+#include "TB/listframework/ExportWriter.h"
+#include "TB/lists/DocumentListQuery.h"
+#include "TB/lists/gui/DocumentListsDlg.h"
 
 #include <QScopeGuard>
 #include <QSettings>

@@ -1,8 +1,8 @@
+#include "TestRegistry.h"
+
 #include "DocumentFixture.h"
 #include "SampleInvoiceBuilder.h"
 #include "StandInTest.h"
-#include "TestRegistry.h"
-
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
@@ -28,10 +28,7 @@ Row stored(int id)
 }
 
 // The reporting row as stored, every column.
-QStringList snapshot(int id)
-{
-    return Docs::rows(QStringLiteral("SELECT * FROM TNAVONLINESZAMLA WHERE FSZAMLA = ?"), {id});
-}
+QStringList snapshot(int id) { return Docs::rows(QStringLiteral("SELECT * FROM TNAVONLINESZAMLA WHERE FSZAMLA = ?"), {id}); }
 
 const QString kNone = QStringLiteral("(none)");
 const QString kUnchanged = QStringLiteral("(unchanged)");
@@ -132,43 +129,62 @@ private slots:
     void actions_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("status");     // set before the action; (none): no row
-        QTest::addColumn<bool>("reported");      // the stand-in holds the invoice
-        QTest::addColumn<QString>("said");       // the last message; empty: only the question(s)
-        QTest::addColumn<QString>("after");      // the status after; (unchanged): the row byte-identical
-        QTest::addColumn<QString>("operation");  // the request that must have reached the stand-in
+        QTest::addColumn<QString>("status");    // set before the action; (none): no row
+        QTest::addColumn<bool>("reported");     // the stand-in holds the invoice
+        QTest::addColumn<QString>("said");      // the last message; empty: only the question(s)
+        QTest::addColumn<QString>("after");     // the status after; (unchanged): the row byte-identical
+        QTest::addColumn<QString>("operation"); // the request that must have reached the stand-in
 
         const QString emptyResult = QStringLiteral("navOnlineInvoice.loadFromDB:\nEmpty result!");
-        const QString queued = QStringLiteral("This invoice is already in the reporting queue with the status %1; it is not queued again.");
+        const QString queued =
+            QStringLiteral("This invoice is already in the reporting queue with the status %1; it is not queued again.");
         QTest::newRow("send, no row") << "send" << kNone << false << QString() << Row::statusCreated << QString();
-        QTest::newRow("send, DONE") << "send" << "DONE" << false << queued.arg("DONE") << kUnchanged << QString();
-        QTest::newRow("send, ABORTED") << "send" << "ABORTED" << false << queued.arg("ABORTED") << kUnchanged << QString();
+        QTest::newRow("send, DONE") << "send"
+                                    << "DONE" << false << queued.arg("DONE") << kUnchanged << QString();
+        QTest::newRow("send, ABORTED") << "send"
+                                       << "ABORTED" << false << queued.arg("ABORTED") << kUnchanged << QString();
 
         const QString onlyAborted = QStringLiteral("You can only re-send an invoice if their status is ABORTED.");
-        QTest::newRow("resend, ABORTED") << "resend" << "ABORTED" << false << QString() << Row::statusCreated << QString();
-        QTest::newRow("resend, ANNUL_DONE") << "resend" << "ANNUL_DONE" << false << QString() << Row::statusCreated << QString();
-        QTest::newRow("resend, DONE") << "resend" << "DONE" << false
-                                      << "The current status of this invoice is DONE!\nYou must resend only if it is technically annulmented with acceptance!"
+        QTest::newRow("resend, ABORTED") << "resend"
+                                         << "ABORTED" << false << QString() << Row::statusCreated << QString();
+        QTest::newRow("resend, ANNUL_DONE") << "resend"
+                                            << "ANNUL_DONE" << false << QString() << Row::statusCreated << QString();
+        QTest::newRow("resend, DONE") << "resend"
+                                      << "DONE" << false
+                                      << "The current status of this invoice is DONE!\nYou must resend only if it is technically "
+                                         "annulmented with acceptance!"
                                       << kUnchanged << QString();
-        QTest::newRow("resend, _SENT") << "resend" << "_SENT" << false << onlyAborted << kUnchanged << QString();
-        QTest::newRow("resend, _CREATED") << "resend" << "_CREATED" << false << onlyAborted << kUnchanged << QString();
-        QTest::newRow("resend, ANNUL_ABORTED") << "resend" << "ANNUL_ABORTED" << false << onlyAborted << kUnchanged << QString();
+        QTest::newRow("resend, _SENT") << "resend"
+                                       << "_SENT" << false << onlyAborted << kUnchanged << QString();
+        QTest::newRow("resend, _CREATED") << "resend"
+                                          << "_CREATED" << false << onlyAborted << kUnchanged << QString();
+        QTest::newRow("resend, ANNUL_ABORTED") << "resend"
+                                               << "ANNUL_ABORTED" << false << onlyAborted << kUnchanged << QString();
         QTest::newRow("resend, no row") << "resend" << kNone << false << emptyResult << kNone << QString();
 
         const QString notDone = QStringLiteral("You can update status of invoice if status is NOT DONE.");
-        QTest::newRow("query, DONE") << "query" << "DONE" << true << notDone << kUnchanged << QString();
-        QTest::newRow("query, _CREATED") << "query" << "_CREATED" << true << QString() << "DONE" << "queryInvoiceData";
-        QTest::newRow("query, ABORTED") << "query" << "ABORTED" << true << QString() << "DONE" << "queryInvoiceData";
-        QTest::newRow("query, not held") << "query" << "ABORTED" << false
-                                         << "Status: functionCode=" << kUnchanged
+        QTest::newRow("query, DONE") << "query"
+                                     << "DONE" << true << notDone << kUnchanged << QString();
+        QTest::newRow("query, _CREATED") << "query"
+                                         << "_CREATED" << true << QString() << "DONE"
                                          << "queryInvoiceData";
+        QTest::newRow("query, ABORTED") << "query"
+                                        << "ABORTED" << true << QString() << "DONE"
+                                        << "queryInvoiceData";
+        QTest::newRow("query, not held") << "query"
+                                         << "ABORTED" << false << "Status: functionCode=" << kUnchanged << "queryInvoiceData";
         QTest::newRow("query, no row") << "query" << kNone << false << emptyResult << kNone << QString();
 
         const QString onlyDone = QStringLiteral("You can send technical annulment only if status is DONE.");
-        QTest::newRow("annul, DONE") << "annul" << "DONE" << true << QString() << "ANNUL_" << "manageAnnulment";
-        QTest::newRow("annul, ABORTED") << "annul" << "ABORTED" << true << onlyDone << kUnchanged << QString();
-        QTest::newRow("annul, _SENT") << "annul" << "_SENT" << true << onlyDone << kUnchanged << QString();
-        QTest::newRow("annul, ANNUL_DONE") << "annul" << "ANNUL_DONE" << true << onlyDone << kUnchanged << QString();
+        QTest::newRow("annul, DONE") << "annul"
+                                     << "DONE" << true << QString() << "ANNUL_"
+                                     << "manageAnnulment";
+        QTest::newRow("annul, ABORTED") << "annul"
+                                        << "ABORTED" << true << onlyDone << kUnchanged << QString();
+        QTest::newRow("annul, _SENT") << "annul"
+                                      << "_SENT" << true << onlyDone << kUnchanged << QString();
+        QTest::newRow("annul, ANNUL_DONE") << "annul"
+                                           << "ANNUL_DONE" << true << onlyDone << kUnchanged << QString();
         QTest::newRow("annul, no row") << "annul" << kNone << false << emptyResult << kNone << QString();
     }
     void actions()
@@ -240,7 +256,7 @@ private slots:
     void reportedNumber_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("zerosNow");  // leading zeros when the action runs (5 when reported)
+        QTest::addColumn<int>("zerosNow"); // leading zeros when the action runs (5 when reported)
         QTest::addColumn<bool>("reported");
         QTest::addColumn<QString>("after"); // part of the status afterwards
         QTest::newRow("query, fewer zeros") << "query" << 3 << true << "DONE";
@@ -289,8 +305,8 @@ private slots:
         QVERIFY2(stored(id).status().contains(after), qPrintable(stored(id).status() + QLatin1Char(' ') + messages.all()));
 
         const QList<QJsonObject> requests = standIn.ledger().mid(requestsBefore);
-        const QList<QJsonObject> named =
-            entriesOf(requests, action == QLatin1String("query") ? QStringLiteral("queryInvoiceData") : QStringLiteral("manageAnnulment"));
+        const QList<QJsonObject> named = entriesOf(
+            requests, action == QLatin1String("query") ? QStringLiteral("queryInvoiceData") : QStringLiteral("manageAnnulment"));
         QCOMPARE(named.size(), 1);
         const QString request = field(named.at(0), "request");
         const auto [valid, problems] = XmlTestUtil::validateWithXmllint(request);
@@ -318,7 +334,8 @@ private slots:
         const auto done = qScopeGuard([] { Docs::tearDown(); });
         const int id = invoice(false);
         QVERIFY(id > 0);
-        QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"), {Row::statusAborted, id}));
+        QVERIFY(
+            Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"), {Row::statusAborted, id}));
         const QStringList before = snapshot(id);
         TB::DocumentListsDlg window;
         window.edFilterDocCreated1->setDate(QDate(2024, 1, 1));
@@ -329,8 +346,8 @@ private slots:
         window.clickOnBtnNAVOnlineResendInvoice();
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.at(0).text,
-                 QStringLiteral("Do you really want to send again this invoice to Hungarian Tax Authority?\nInvoice: ")
-                     + window.selectedNumber.toString());
+                 QStringLiteral("Do you really want to send again this invoice to Hungarian Tax Authority?\nInvoice: ") +
+                     window.selectedNumber.toString());
         QCOMPARE(snapshot(id), before);
     }
 };

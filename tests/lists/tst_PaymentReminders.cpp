@@ -1,14 +1,14 @@
+#include "TestRegistry.h"
+#include "TestServers.h"
+
 #include "DocumentFixture.h"
 #include "SharedDatabases.h"
-#include "TestRegistry.h"
-
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/lists/PaymentReminders.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/mailing/MailTemplate.h"
-#include "TestServers.h"
 #include "smtp/SmtpClient.h"
 
 #include <QJsonDocument>
@@ -85,8 +85,9 @@ private Q_SLOTS:
             QSKIP(qPrintable(skip));
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
-        QVERIFY(Docs::exec(QStringLiteral("INSERT INTO TPARTNEREK (FAZONOSITO, FNEV, FTIPUS, FEMAIL, FERTESITESEK) VALUES (?, ?, ?, ?, ?)"),
-                           {7, QStringLiteral("Alfa Kft."), 0, QStringLiteral("alfa@example.hu"), 2}));
+        QVERIFY(Docs::exec(
+            QStringLiteral("INSERT INTO TPARTNEREK (FAZONOSITO, FNEV, FTIPUS, FEMAIL, FERTESITESEK) VALUES (?, ?, ?, ?, ?)"),
+            {7, QStringLiteral("Alfa Kft."), 0, QStringLiteral("alfa@example.hu"), 2}));
         QStringList numbers;
         {
             TB::DBConnection::Transaction all(TB::mainDbConnection);
@@ -100,8 +101,9 @@ private Q_SLOTS:
         Docs::setToday(QDate(2024, 3, 20));
         const QString marker = QUuid::createUuid().toString(QUuid::Id128).left(10);
         QTemporaryDir templates;
-        for (const auto& [name, text] : {std::pair<QString, QString>{"payment_reminder.subject.txt", "%sorszam% " + marker + "\n"},
-                                         std::pair<QString, QString>{"payment_reminder.body.html", "<p>%sorszam%</p>"}}) {
+        for (const auto& [name, text] :
+             {std::pair<QString, QString>{"payment_reminder.subject.txt", "%sorszam% " + marker + "\n"},
+              std::pair<QString, QString>{"payment_reminder.body.html", "<p>%sorszam%</p>"}}) {
             QFile file(templates.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(text.toUtf8());
@@ -141,7 +143,8 @@ private Q_SLOTS:
                 QFile file(maildir.filePath(name));
                 if (!file.open(QIODevice::ReadOnly))
                     continue;
-                const QString subject = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("subject")).toString();
+                const QString subject =
+                    QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("subject")).toString();
                 if (subject.endsWith(marker))
                     received << subject.section(QLatin1Char(' '), 0, -2);
             }

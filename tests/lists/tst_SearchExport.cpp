@@ -26,8 +26,10 @@ protected:
     void initProperties() override
     {
         properties.clear();
-        properties << new TB::SearchWidgetProperty(0, QVariant(), QStringLiteral("Name"), QString(), QStringLiteral("Part of the name"), nullptr);
-        properties << new TB::SearchWidgetProperty(0, QVariant(), QStringLiteral("Year"), QString(), QStringLiteral("<year>"), nullptr);
+        properties << new TB::SearchWidgetProperty(0, QVariant(), QStringLiteral("Name"), QString(),
+                                                   QStringLiteral("Part of the name"), nullptr);
+        properties << new TB::SearchWidgetProperty(0, QVariant(), QStringLiteral("Year"), QString(), QStringLiteral("<year>"),
+                                                   nullptr);
     }
 };
 
@@ -99,9 +101,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("csv") << "CSV Files (*.csv)" << "csv";
-        QTest::newRow("html") << "HTML Files (*.html *.htm)" << "html";
-        QTest::newRow("capitals") << "CSV Files (*.CSV)" << "html";
+        QTest::newRow("csv") << "CSV Files (*.csv)"
+                             << "csv";
+        QTest::newRow("html") << "HTML Files (*.html *.htm)"
+                              << "html";
+        QTest::newRow("capitals") << "CSV Files (*.CSV)"
+                                  << "html";
     }
     void exportDialogSuffix()
     {
@@ -122,13 +127,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString csv = QStringLiteral("CSV Files (*.csv)");
         const QString html = QStringLiteral("HTML Files (*.html *.htm)");
-        QTest::newRow("no row") << 0 << "out.csv" << csv << "" << "Empty content";
-        QTest::newRow("one row") << 1 << "out.csv" << csv << "" << "Empty content";
-        QTest::newRow("two rows") << 2 << "out.csv" << csv << "out.csv" << "";
-        QTest::newRow("csv filter completes") << 2 << "out" << csv << "out.csv" << "";
-        QTest::newRow("capital HTML") << 2 << "out.HTML" << csv << "out.HTML" << "";
-        QTest::newRow("htm refused") << 2 << "out.htm" << html << "" << "Invalid file extension";
-        QTest::newRow("cancelled") << 2 << "" << csv << "" << "";
+        QTest::newRow("no row") << 0 << "out.csv" << csv << ""
+                                << "Empty content";
+        QTest::newRow("one row") << 1 << "out.csv" << csv << ""
+                                 << "Empty content";
+        QTest::newRow("two rows") << 2 << "out.csv" << csv << "out.csv"
+                                  << "";
+        QTest::newRow("csv filter completes") << 2 << "out" << csv << "out.csv"
+                                              << "";
+        QTest::newRow("capital HTML") << 2 << "out.HTML" << csv << "out.HTML"
+                                      << "";
+        QTest::newRow("htm refused") << 2 << "out.htm" << html << ""
+                                     << "Invalid file extension";
+        QTest::newRow("cancelled") << 2 << "" << csv << ""
+                                   << "";
     }
     void exportByName()
     {
@@ -239,7 +251,8 @@ private Q_SLOTS:
         QCOMPARE(html.contains(QStringLiteral("&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;")), ticked);
         // Every condition is listed once one is ticked, the unticked one too.
         QCOMPARE(html.contains(QStringLiteral("&lt;year&gt;")), ticked);
-        QVERIFY(html.contains(QStringLiteral("<td style=\"border: 1px solid #C3C3C3; border-collapse: collapse;\">&lt;i&gt;Kft&lt;/i&gt;</td>")));
+        QVERIFY(html.contains(
+            QStringLiteral("<td style=\"border: 1px solid #C3C3C3; border-collapse: collapse;\">&lt;i&gt;Kft&lt;/i&gt;</td>")));
         QVERIFY(!html.contains(QStringLiteral("<i>")));
         QVERIFY(html.endsWith(QStringLiteral("</tbody></table></body></html>")));
     }

@@ -27,7 +27,8 @@ namespace {
 const QString kSenderName = QStringLiteral("Kovács és Társa Kft.");
 const QString kSenderAddress = QStringLiteral("szamla@tallowbridge.test");
 const QString kRecipient = QStringLiteral("vevo@tallowbridge.test");
-const QString kBody = QStringLiteral("Hi,\nThis is a simple e-mail message.\n.\n.dot starts this line\nÁrvíztűrő\n\n\nThanks,\nQtTallowbridge Team");
+const QString kBody = QStringLiteral(
+    "Hi,\nThis is a simple e-mail message.\n.\n.dot starts this line\nÁrvíztűrő\n\n\nThanks,\nQtTallowbridge Team");
 constexpr int kTimeout = 10000;
 const QString kQuietLog = QStringLiteral("default.debug=false\ntb.smtp.debug=false");
 
@@ -65,10 +66,7 @@ QString sendLikeTheTestMail(SmtpClient& client, const QString& user, const QStri
 QString mailDir() { return TestServers::env("TB_SMTP_MAILDIR"); }
 
 // The server's view of what happened since the marker: one object per command it saw.
-qint64 eventsMarker()
-{
-    return QFileInfo(mailDir() + QStringLiteral("/events.jsonl")).size();
-}
+qint64 eventsMarker() { return QFileInfo(mailDir() + QStringLiteral("/events.jsonl")).size(); }
 
 QList<QJsonObject> eventsSince(qint64 marker)
 {
@@ -133,8 +131,8 @@ private slots:
     // that run after this one in the same executable.
     void initTestCase()
     {
-        skipReason = TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_PLAIN_PORT", "TB_SMTP_SSL_PORT",
-                                           "TB_SMTP_STARTTLS_PORT", "TB_SMTP_MAILDIR", "TB_TEST_CA"});
+        skipReason = TestServers::missing(
+            {"TB_SMTP_HOST", "TB_SMTP_PLAIN_PORT", "TB_SMTP_SSL_PORT", "TB_SMTP_STARTTLS_PORT", "TB_SMTP_MAILDIR", "TB_TEST_CA"});
         if (!skipReason.isEmpty())
             return;
         QVERIFY2(QSslSocket::supportsSsl(), "the TLS backend of Qt Network is missing");
@@ -151,10 +149,7 @@ private slots:
             QSKIP(qPrintable(skipReason));
     }
 
-    void cleanup()
-    {
-        TestServers::trustTestCa(true);
-    }
+    void cleanup() { TestServers::trustTestCa(true); }
 
     void testMail_data()
     {
@@ -166,8 +161,8 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("authSeen");
         const QString connectFailed = QStringLiteral("Failed to connect to host : ") + TestServers::env("TB_SMTP_HOST");
-        const QString loginFailed = QStringLiteral("Failed to login : ") + TestServers::env("TB_SMTP_USER")
-                                    + QStringLiteral(" to ") + TestServers::env("TB_SMTP_HOST");
+        const QString loginFailed = QStringLiteral("Failed to login : ") + TestServers::env("TB_SMTP_USER") +
+                                    QStringLiteral(" to ") + TestServers::env("TB_SMTP_HOST");
         const int tcp = SmtpClient::TcpConnection;
         const int ssl = SmtpClient::SslConnection;
         const int tls = SmtpClient::TlsConnection;
@@ -182,8 +177,8 @@ private slots:
         // The plain server offers no STARTTLS: the client must stop before its credentials go out.
         QTest::newRow("STARTTLS not offered") << "plain" << tls << true << good << kRecipient << connectFailed << false;
         QTest::newRow("untrusted certificate, TLS") << "smtps" << ssl << false << good << kRecipient << connectFailed << false;
-        QTest::newRow("untrusted certificate, STARTTLS") << "starttls" << tls << false << good << kRecipient
-                                                         << connectFailed << false;
+        QTest::newRow("untrusted certificate, STARTTLS")
+            << "starttls" << tls << false << good << kRecipient << connectFailed << false;
         QTest::newRow("injected recipient") << "plain" << tcp << true << good << "a@b\r\nRCPT TO:<x@y>"
                                             << "Failed to send mail" << true;
     }
@@ -208,8 +203,7 @@ private slots:
 
         const qint64 marker = eventsMarker();
         SmtpClient client(host, portOf(mode), SmtpClient::ConnectionType(connectionType));
-        QCOMPARE(sendLikeTheTestMail(client, user, password == QLatin1String("*") ? this->password : password, message),
-                 status);
+        QCOMPARE(sendLikeTheTestMail(client, user, password == QLatin1String("*") ? this->password : password, message), status);
 
         const QList<QJsonObject> events = eventsSince(marker);
         const QStringList names = eventNames(events);
@@ -260,8 +254,9 @@ private slots:
         }
         const QString customer = QStringLiteral("Szabó, Éva \"Vevő\" Bt.");
         const QString subject = uniqueSubject(QStringLiteral("számla ")).repeated(3);
-        const QString html = QStringLiteral("<!DOCTYPE html><html><head></head><body><p>Tisztelt %1!</p>\n.\n<p>Ő</p></body></html>")
-                                 .arg(customer);
+        const QString html =
+            QStringLiteral("<!DOCTYPE html><html><head></head><body><p>Tisztelt %1!</p>\n.\n<p>Ő</p></body></html>")
+                .arg(customer);
         MimeMessage message(true);
         message.setSender(EmailAddress(kSenderAddress, kSenderName));
         message.addRecipient(EmailAddress(kRecipient, customer), MimeMessage::To);
@@ -339,9 +334,8 @@ private slots:
         static QStringList lines;
         lines.clear();
         QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ntb.smtp.debug=true"));
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            lines << text;
-        });
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { lines << text; });
         SmtpClient client(host, portOf(QStringLiteral("starttls")), SmtpClient::TlsConnection);
         client.connectToHost();
         const bool connected = client.waitForReadyConnected(kTimeout);
@@ -354,9 +348,9 @@ private slots:
         const QString log = lines.join(QLatin1Char('\n'));
         QVERIFY(log.contains(QLatin1String("C: AUTH")));
         QVERIFY(log.contains(QLatin1String("********")));
-        for (const QString& secret : {password, QString::fromLatin1(password.toUtf8().toBase64()),
-                                      QString::fromLatin1(user.toUtf8().toBase64()),
-                                      QString::fromLatin1(('\0' + user.toUtf8() + '\0' + password.toUtf8()).toBase64())})
+        for (const QString& secret :
+             {password, QString::fromLatin1(password.toUtf8().toBase64()), QString::fromLatin1(user.toUtf8().toBase64()),
+              QString::fromLatin1(('\0' + user.toUtf8() + '\0' + password.toUtf8()).toBase64())})
             QVERIFY2(!log.contains(secret), qPrintable(log));
     }
 

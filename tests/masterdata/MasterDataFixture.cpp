@@ -6,9 +6,9 @@ namespace MasterData {
 
 bool useDatabase(const QString& driver)
 {
-    static const QStringList masterTables{QStringLiteral("TAFATIPUSOK"), QStringLiteral("TCSOPORTOK"), QStringLiteral("TTIPUSOK"),
-                                          QStringLiteral("TKOLTSEGHELYEK"), QStringLiteral("TFIZMOD"), QStringLiteral("TORSZAGOK"),
-                                          QStringLiteral("TVALUTAK")};
+    static const QStringList masterTables{
+        QStringLiteral("TAFATIPUSOK"), QStringLiteral("TCSOPORTOK"), QStringLiteral("TTIPUSOK"), QStringLiteral("TKOLTSEGHELYEK"),
+        QStringLiteral("TFIZMOD"),     QStringLiteral("TORSZAGOK"),  QStringLiteral("TVALUTAK")};
     return SharedDatabases::use(driver, masterTables);
 }
 

@@ -2,6 +2,8 @@
 #include "TestRegistry.h"
 
 #include "MasterDataFixture.h"
+#include "TB/app/ImgWorkspace.h"
+#include "TB/app/MainWindows.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
@@ -12,8 +14,6 @@
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
 #include "TB/masterdata/gui/StorageWindows.h"
 #include "TB/masterdata/gui/VatWindows.h"
-#include "TB/app/ImgWorkspace.h"
-#include "TB/app/MainWindows.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>

@@ -154,7 +154,7 @@ private Q_SLOTS:
         VatList list;
         QVERIFY(list.loadFromDB(MasterData::db()));
         QCOMPARE(MasterData::namesOf(list), (QStringList{QStringLiteral("Ábel"), QStringLiteral("alma"), QStringLiteral("Ár"),
-                                           QStringLiteral("Arany"), QStringLiteral("Zéró")}));
+                                                         QStringLiteral("Arany"), QStringLiteral("Zéró")}));
     }
 
     void loadMissingRate()

@@ -20,22 +20,22 @@ public:
     {
         QString number;
         QList<double> rowHeights;
-        int columns = 1;   // texts per row
+        int columns = 1; // texts per row
     };
 
     struct Call
     {
-        QString kind;      // "header", "detail" or "footer"
+        QString kind; // "header", "detail" or "footer"
         int pageOrIndex;
-        QPointF origin;    // where the layout's origin lies on the device
+        QPointF origin; // where the layout's origin lies on the device
         QSizeF size;
-        QRectF clip;       // the clip in the layout's coordinates
+        QRectF clip; // the clip in the layout's coordinates
     };
 
     struct Text
     {
         int page;
-        QPointF position;  // device coordinates
+        QPointF position; // device coordinates
         QString text;
     };
 
@@ -71,7 +71,7 @@ public:
     double getHeaderHeight(QPainter* painter, int page) override
     {
         ++headerCalls;
-        painter->setFont(font);   // measuring changes the painter; the kernel must restore it
+        painter->setFont(font); // measuring changes the painter; the kernel must restore it
         return length(page == 1 ? firstHeaderHeight : headerHeight);
     }
 

@@ -17,10 +17,7 @@ inline QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-inline QString info(const QString& path)
-{
-    return run(QStringLiteral("pdfinfo"), {path});
-}
+inline QString info(const QString& path) { return run(QStringLiteral("pdfinfo"), {path}); }
 
 inline int pageCount(const QString& path)
 {
@@ -47,7 +44,7 @@ inline QString pageText(const QString& path, int page)
 {
     const QString number = QString::number(page);
     QString result = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number,
-                                                        QStringLiteral("-layout"), path, QStringLiteral("-")});
+                                                       QStringLiteral("-layout"), path, QStringLiteral("-")});
     result.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
     return result;
 }
@@ -75,11 +72,17 @@ inline QList<Word> words(const QString& path)
             continue;
         }
         QString text = match.captured(5);
-        text.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<"))
-            .replace(QLatin1String("&gt;"), QLatin1String(">")).replace(QLatin1String("&quot;"), QLatin1String("\""));
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"))
+            .replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""));
         text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
-        result << Word{page, match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3).toDouble(),
-                       match.captured(4).toDouble(), text};
+        result << Word{page,
+                       match.captured(1).toDouble(),
+                       match.captured(2).toDouble(),
+                       match.captured(3).toDouble(),
+                       match.captured(4).toDouble(),
+                       text};
     }
     return result;
 }

@@ -67,15 +67,9 @@ void setAutoSaveFolder(const QString& folder)
     TB::settings.setDocumentAutoSaveDir(folder);
 }
 
-int fivePercentRateId()
-{
-    return fivePercentRate;
-}
+int fivePercentRateId() { return fivePercentRate; }
 
-int secondExemptRateId()
-{
-    return secondExemptRate;
-}
+int secondExemptRateId() { return secondExemptRate; }
 
 TB::DocumentItem line(const QString& name, double price, double quantity, int rateId)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DocumentFixture.h"
-
 #include "TB/document/Document.h"
 
 #include <QString>

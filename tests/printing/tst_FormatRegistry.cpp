@@ -2,7 +2,6 @@
 
 #include "PdfTools.h"
 #include "PrintFixture.h"
-
 #include "TB/foundation/MessageService.h"
 #include "TB/printing/BaseDocumentPainterHuEng.h"
 #include "TB/printing/BaseDocumentPainterHuEng2019.h"
@@ -39,9 +38,9 @@ QList<int> acceptedIds(TB::Document::DocumentFormatList& list)
 // The layouts the invoice data, the audit export and the printing treat as reverse charge.
 bool isReverseChargePainter(const KM::DocumentPainter* painter)
 {
-    return dynamic_cast<const TB::ReverseInvoicePainter*>(painter) || dynamic_cast<const TB::ReverseInvoicePainter02*>(painter)
-           || dynamic_cast<const VX::VXReverseInvoicePainter*>(painter)
-           || dynamic_cast<const VX::VXReverseInvoicePainterHuEng*>(painter);
+    return dynamic_cast<const TB::ReverseInvoicePainter*>(painter) || dynamic_cast<const TB::ReverseInvoicePainter02*>(painter) ||
+           dynamic_cast<const VX::VXReverseInvoicePainter*>(painter) ||
+           dynamic_cast<const VX::VXReverseInvoicePainterHuEng*>(painter);
 }
 }
 
@@ -97,7 +96,7 @@ private Q_SLOTS:
         row(1202, typeid(TB::ReverseInvoicePainter), 5);
         row(1203, typeid(TB::ReverseInvoicePainter01), 1);
         row(1204, typeid(TB::ReverseInvoicePainter01), 5);
-        row(1205, typeid(TB::ReverseInvoicePainter01), 5);   // "Not rounded" in its name only
+        row(1205, typeid(TB::ReverseInvoicePainter01), 5); // "Not rounded" in its name only
         row(1206, typeid(TB::ReverseInvoicePainter02), 1);
         row(1207, typeid(TB::ReverseInvoicePainter02), 5);
         row(1208, typeid(TB::ReverseInvoicePainter02), 0);
@@ -111,7 +110,7 @@ private Q_SLOTS:
         row(10203, typeid(VX::VXReverseInvoicePainter), 5);
         row(10204, typeid(VX::VXReverseInvoicePainterHuEng), 5);
         row(10205, typeid(VX::VXReverseInvoicePainter), 0);
-        row(10206, typeid(VX::VXReverseInvoicePainter), 0);   // the Hungarian layout despite its name
+        row(10206, typeid(VX::VXReverseInvoicePainter), 0); // the Hungarian layout despite its name
     }
 
     // Each format has a painter of its own, of its layout's class, prepared with its rounding.
@@ -214,14 +213,12 @@ private Q_SLOTS:
         QTest::addColumn<TypePairs>("filter");
         QTest::addColumn<bool>("hideObsolete");
         QTest::addColumn<QList<int>>("accepted");
-        QTest::newRow("invoices offered") << TypePairs{{1, 0}} << true
-                                          << QList<int>{1005, 1006, 1105, 1206, 1207, 1208};
-        QTest::newRow("business documents offered")
-            << TypePairs{{2, 21}, {2, 22}, {2, 23}} << true
-            << QList<int>{2002, 2003, 2012, 2013, 2101, 2102, 2111, 2112, 2211, 2212};
+        QTest::newRow("invoices offered") << TypePairs{{1, 0}} << true << QList<int>{1005, 1006, 1105, 1206, 1207, 1208};
+        QTest::newRow("business documents offered") << TypePairs{{2, 21}, {2, 22}, {2, 23}} << true
+                                                    << QList<int>{2002, 2003, 2012, 2013, 2101, 2102, 2111, 2112, 2211, 2212};
         QTest::newRow("every invoice format")
-            << TypePairs{{1, 0}} << false
-            << QList<int>{1001, 1002, 1003, 1004, 1005, 1006, 1101, 1102, 1103, 1104, 1105, 1201, 1202, 1203, 1204, 1205, 1206, 1207, 1208};
+            << TypePairs{{1, 0}} << false << QList<int>{1001, 1002, 1003, 1004, 1005, 1006, 1101, 1102, 1103, 1104,
+                                                        1105, 1201, 1202, 1203, 1204, 1205, 1206, 1207, 1208};
     }
 
     void filters()

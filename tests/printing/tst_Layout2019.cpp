@@ -1,9 +1,8 @@
 #include "TestRegistry.h"
 
+#include "KM/PrintJob.h"
 #include "PdfTools.h"
 #include "PrintFixture.h"
-
-#include "KM/PrintJob.h"
 #include "TB/foundation/Settings.h"
 
 #include <QBuffer>
@@ -34,14 +33,16 @@ QList<QList<double>> rightEdgeColumns(const QList<PdfTools::Word>& words, const 
 
 int wordsOnPage(const QList<PdfTools::Word>& words, int page, const QString& text)
 {
-    return int(std::count_if(words.begin(), words.end(), [&](const PdfTools::Word& w) { return w.page == page && w.text == text; }));
+    return int(
+        std::count_if(words.begin(), words.end(), [&](const PdfTools::Word& w) { return w.page == page && w.text == text; }));
 }
 
 // The pages of the images in a PDF (pdfimages -list), one entry per image.
 QList<int> imagePages(const QString& path)
 {
     QList<int> pages;
-    const QStringList lines = PdfTools::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'));
+    const QStringList lines =
+        PdfTools::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'));
     for (const QString& line : lines.mid(2)) {
         bool ok = false;
         const int page = line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toInt(&ok);
@@ -99,26 +100,25 @@ private Q_SLOTS:
         const QString page1 = PdfTools::pageText(path, 1);
         const QString page2 = PdfTools::pageText(path, 2);
         const QString number = document.numberText();
-        for (const QString& expected : {QStringLiteral("Számla"), QStringLiteral("Szállító:"), QStringLiteral("Vevő:"),
-                                        QStringLiteral("Faggyú Kft."), QStringLiteral("Alfa Kft."), QStringLiteral("Debrecen"),
-                                        QStringLiteral("Adószám: 87654321-1-09"), QStringLiteral("Fizetési mód"),
-                                        QStringLiteral("Fizetési határidő"), QStringLiteral("2024.03.13."), number,
-                                        QStringLiteral("Sorsz. Név"), QStringLiteral("Bruttó tételár"),
-                                        QStringLiteral("1. Gyertya 1"), QStringLiteral("Illatos, kézzel öntött"),
-                                        QStringLiteral("[*] 5. Gyertya 5"), QStringLiteral("Oldal: 1/2.")})
+        for (const QString& expected :
+             {QStringLiteral("Számla"), QStringLiteral("Szállító:"), QStringLiteral("Vevő:"), QStringLiteral("Faggyú Kft."),
+              QStringLiteral("Alfa Kft."), QStringLiteral("Debrecen"), QStringLiteral("Adószám: 87654321-1-09"),
+              QStringLiteral("Fizetési mód"), QStringLiteral("Fizetési határidő"), QStringLiteral("2024.03.13."), number,
+              QStringLiteral("Sorsz. Név"), QStringLiteral("Bruttó tételár"), QStringLiteral("1. Gyertya 1"),
+              QStringLiteral("Illatos, kézzel öntött"), QStringLiteral("[*] 5. Gyertya 5"), QStringLiteral("Oldal: 1/2.")})
             QVERIFY2(page1.contains(expected), qPrintable(expected + QStringLiteral("\n") + page1));
         // A discounted line: 2 x 1000.50 less 10 %.
-        for (const QString& expected : {QStringLiteral("2,00"), QStringLiteral("1 000,50"), QStringLiteral("10,00"),
-                                        QStringLiteral("1 800,90"), QStringLiteral("27,00"), QStringLiteral("486,24"),
-                                        QStringLiteral("2 287,14 Ft")})
+        for (const QString& expected :
+             {QStringLiteral("2,00"), QStringLiteral("1 000,50"), QStringLiteral("10,00"), QStringLiteral("1 800,90"),
+              QStringLiteral("27,00"), QStringLiteral("486,24"), QStringLiteral("2 287,14 Ft")})
             QVERIFY2(page1.contains(expected), qPrintable(expected));
         for (const QString& expected : {QStringLiteral("27% összesítő:"), QStringLiteral("ÁFA (27,00 %):")})
             QVERIFY2(page1.contains(expected), qPrintable(expected + QStringLiteral("\n") + page1));
-        for (const QString& expected : {QStringLiteral("Számlaszám:"), QStringLiteral("5,00 %-os ÁFA összesítő:"),
-                                        QStringLiteral("ÁFA (5,00 %):"), QStringLiteral("Számlaösszesítő:"),
-                                        QStringLiteral("[*] A számla közvetített szolgáltatást tartalmaz!"),
-                                        QStringLiteral("Köszönjük a vásárlást."), QStringLiteral("Oldal: 2/2."),
-                                        QStringLiteral("Készült a Qt Tallowbridge programmal")})
+        for (const QString& expected :
+             {QStringLiteral("Számlaszám:"), QStringLiteral("5,00 %-os ÁFA összesítő:"), QStringLiteral("ÁFA (5,00 %):"),
+              QStringLiteral("Számlaösszesítő:"), QStringLiteral("[*] A számla közvetített szolgáltatást tartalmaz!"),
+              QStringLiteral("Köszönjük a vásárlást."), QStringLiteral("Oldal: 2/2."),
+              QStringLiteral("Készült a Qt Tallowbridge programmal")})
             QVERIFY2(page2.contains(expected), qPrintable(expected + QStringLiteral("\n") + page2));
         // 11 lines of 2 287,14 and one of 2 058,43 (net 1 800,90 + VAT 486,24 = 2 287,14 less
         // the discount): net 11 x 2001 + 1800.90 = 23 811,90, VAT 11 x 540,27 + 486,24 = 6 429,21;
@@ -138,8 +138,8 @@ private Q_SLOTS:
         // Item rows and summary rows each have an amount column whose right edges line up.
         const QList<QList<double>> columns = rightEdgeColumns(words, QStringLiteral("Ft"));
         QCOMPARE(columns.size(), 2);
-        QCOMPARE(columns.first().size(), 3 * 2 + 3);   // two subtotals and the grand total
-        QCOMPARE(columns.last().size(), 16);           // one gross amount per item row
+        QCOMPARE(columns.first().size(), 3 * 2 + 3); // two subtotals and the grand total
+        QCOMPARE(columns.last().size(), 16);         // one gross amount per item row
     }
 
     void pageBoundary_data()
@@ -207,20 +207,19 @@ private Q_SLOTS:
     void totals_data()
     {
         QTest::addColumn<int>("formatId");
-        QTest::addColumn<double>("vatPrice");     // a 27 % line of 1000 plus one of this price
+        QTest::addColumn<double>("vatPrice"); // a 27 % line of 1000 plus one of this price
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("absent");
         // Lines of 1000 and 0.40 net give 1000,40 net and 270,11 VAT.
-        QTest::newRow("rounded to 5, gross down") << 1006 << 0.40
-                                                  << QStringList{QStringLiteral("Bruttó (1 270 Ft) kerekítve 5-re:"),
-                                                                 QStringLiteral("1 000 Ft"), QStringLiteral("270 Ft"),
-                                                                 QStringLiteral("1 270 Ft")}
-                                                  << QStringList{};
+        QTest::newRow("rounded to 5, gross down")
+            << 1006 << 0.40
+            << QStringList{QStringLiteral("Bruttó (1 270 Ft) kerekítve 5-re:"), QStringLiteral("1 000 Ft"),
+                           QStringLiteral("270 Ft"), QStringLiteral("1 270 Ft")}
+            << QStringList{};
         // 1000 + 10.35 net = 1010,35, VAT 270 + 2,79 = 272,79: whole forints 1010 and 273.
-        QTest::newRow("rounded to 5, gross up") << 1006 << 10.35
-                                                << QStringList{QStringLiteral("Bruttó (1 283 Ft) kerekítve 5-re:"),
-                                                               QStringLiteral("1 285 Ft")}
-                                                << QStringList{};
+        QTest::newRow("rounded to 5, gross up")
+            << 1006 << 10.35 << QStringList{QStringLiteral("Bruttó (1 283 Ft) kerekítve 5-re:"), QStringLiteral("1 285 Ft")}
+            << QStringList{};
         QTest::newRow("whole forints") << 1005 << 0.40
                                        << QStringList{QStringLiteral("Bruttó:"), QStringLiteral("1 000 Ft"),
                                                       QStringLiteral("270 Ft"), QStringLiteral("1 270 Ft")}
@@ -254,18 +253,17 @@ private Q_SLOTS:
     {
         const int aam = Docs::exemptRateId();
         const int tam = Print::secondExemptRateId();
-        const TB::Document document =
-            Print::savedInvoice(1005, {Print::line(QStringLiteral("Első"), 10, 1, aam), Print::line(QStringLiteral("Második"), 20, 1, tam),
-                                       Print::line(QStringLiteral("Harmadik"), 30, 1, aam),
-                                       Print::line(QStringLiteral("Negyedik"), 40, 1, tam),
-                                       Print::line(QStringLiteral("Ötödik"), 50, 1, Docs::standardRateId())});
+        const TB::Document document = Print::savedInvoice(
+            1005, {Print::line(QStringLiteral("Első"), 10, 1, aam), Print::line(QStringLiteral("Második"), 20, 1, tam),
+                   Print::line(QStringLiteral("Harmadik"), 30, 1, aam), Print::line(QStringLiteral("Negyedik"), 40, 1, tam),
+                   Print::line(QStringLiteral("Ötödik"), 50, 1, Docs::standardRateId())});
         QTemporaryDir dir;
         const QString text = PdfTools::text(Print::exportPdf(document, dir));
-        QCOMPARE(text.count(QStringLiteral("összesítő:")), 4);   // three rates and the grand total
+        QCOMPARE(text.count(QStringLiteral("összesítő:")), 4); // three rates and the grand total
         QCOMPARE(text.count(QStringLiteral("AAM összesítő:")), 1);
         QCOMPARE(text.count(QStringLiteral("TAM összesítő:")), 1);
         // Highest percentage first, then rate by rate in the order of the rates.
-        const QStringList order{QStringLiteral("1. Ötödik"), QStringLiteral("2. Első"), QStringLiteral("3. Harmadik"),
+        const QStringList order{QStringLiteral("1. Ötödik"),      QStringLiteral("2. Első"),    QStringLiteral("3. Harmadik"),
                                 QStringLiteral("AAM összesítő:"), QStringLiteral("4. Második"), QStringLiteral("5. Negyedik"),
                                 QStringLiteral("TAM összesítő:")};
         int position = 0;
@@ -274,8 +272,8 @@ private Q_SLOTS:
             QVERIFY2(found >= 0, qPrintable(part + QStringLiteral("\n") + text));
             position = found;
         }
-        QVERIFY(text.contains(QStringLiteral("40,00 Ft")));   // AAM: 10 + 30
-        QVERIFY(text.contains(QStringLiteral("60,00 Ft")));   // TAM: 20 + 40
+        QVERIFY(text.contains(QStringLiteral("40,00 Ft"))); // AAM: 10 + 30
+        QVERIFY(text.contains(QStringLiteral("60,00 Ft"))); // TAM: 20 + 40
     }
 
     void titles_data()
@@ -291,7 +289,8 @@ private Q_SLOTS:
         const QStringList noteCaptions{QStringLiteral("Teljesítés"), QStringLiteral("Azonosító")};
         const QStringList deliveryCaptions{QStringLiteral("Megrendelve"), QStringLiteral("Szállítási határidő")};
         QTest::newRow("invoice") << 1005 << 1 << 0 << 0 << true << QStringLiteral("Számla") << invoiceCaptions;
-        QTest::newRow("saved to continue") << 1005 << 1 << 0 << 0 << false << QStringLiteral("Számla - érvénytelen") << invoiceCaptions;
+        QTest::newRow("saved to continue") << 1005 << 1 << 0 << 0 << false << QStringLiteral("Számla - érvénytelen")
+                                           << invoiceCaptions;
         QTest::newRow("2019 business documents print as delivery notes")
             << 1005 << 2 << 22 << 0 << true << QStringLiteral("Szállítólevél") << noteCaptions;
         QTest::newRow("deleted") << 1005 << 2 << 21 << 5 << true << QStringLiteral("Törölt szállítólevél") << noteCaptions;
@@ -299,11 +298,10 @@ private Q_SLOTS:
         QTest::newRow("worksheet") << 3001 << 3 << 23 << 0 << true << QStringLiteral("Bizonylat") << noteCaptions;
         QTest::newRow("01 delivery note") << 2002 << 2 << 21 << 0 << true << QStringLiteral("Szállítólevél") << deliveryCaptions;
         QTest::newRow("01 pro forma") << 2101 << 2 << 22 << 0 << true << QStringLiteral("Proforma Számla") << noteCaptions;
-        QTest::newRow("01 deleted pro forma") << 2101 << 2 << 22 << 5 << true << QStringLiteral("Törölt Proforma számla")
-                                              << noteCaptions;
+        QTest::newRow("01 deleted pro forma")
+            << 2101 << 2 << 22 << 5 << true << QStringLiteral("Törölt Proforma számla") << noteCaptions;
         QTest::newRow("01 prepayment request") << 2211 << 2 << 23 << 0 << true << QStringLiteral("Díjbekérő") << noteCaptions;
-        QTest::newRow("bilingual") << 1105 << 1 << 0 << 0 << false
-                                   << QStringLiteral("Számla / Invoice (érvénytelen/invalid)")
+        QTest::newRow("bilingual") << 1105 << 1 << 0 << 0 << false << QStringLiteral("Számla / Invoice (érvénytelen/invalid)")
                                    << QStringList{QStringLiteral("Fiz.hat./Due date"), QStringLiteral("Sz.szám/Invoice num.")};
         QTest::newRow("bilingual 01 delivery note")
             << 2003 << 2 << 21 << 0 << true << QStringLiteral("Szállítólevél / Delivery note")
@@ -430,12 +428,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("issuer");
         QTest::addColumn<QString>("receiver");
         QTest::newRow("2019, due later") << 1005 << QDate(2024, 3, 13) << QStringLiteral("Kiállító") << QString();
-        QTest::newRow("2019, due on the day") << 1005 << QDate(2024, 3, 5) << QStringLiteral("Kiállító")
-                                              << QStringLiteral("Átvevő");
+        QTest::newRow("2019, due on the day")
+            << 1005 << QDate(2024, 3, 5) << QStringLiteral("Kiállító") << QStringLiteral("Átvevő");
         QTest::newRow("01, due on the day") << 1003 << QDate(2024, 3, 5) << QStringLiteral("Kiállító")
                                             << QStringLiteral("Átvevő");
-        QTest::newRow("bilingual, due on the day") << 1105 << QDate(2024, 3, 5) << QStringLiteral("Kiállító/Supplier")
-                                                   << QStringLiteral("Átvevő/Recipient");
+        QTest::newRow("bilingual, due on the day")
+            << 1105 << QDate(2024, 3, 5) << QStringLiteral("Kiállító/Supplier") << QStringLiteral("Átvevő/Recipient");
     }
 
     // The signature lines stand on the last page only; the receiver signs when the invoice is

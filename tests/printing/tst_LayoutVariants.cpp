@@ -1,9 +1,8 @@
 #include "TestRegistry.h"
 
+#include "KM/PrintPreview.h"
 #include "PdfTools.h"
 #include "PrintFixture.h"
-
-#include "KM/PrintPreview.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -52,26 +51,28 @@ private Q_SLOTS:
         // Net 10 000 000 EUR and 27 % VAT at 385.5: the home amounts in 64 bits, each rounded
         // by itself and the gross their sum.
         const QStringList homeAmounts{QStringLiteral("Árfolyam/Ex.rate = 385,50 (EUR/HUF)"),
-                                      QStringLiteral("(3 855 000 000 HUF)"), QStringLiteral("(1 040 850 000 HUF)"),
-                                      QStringLiteral("(4 895 850 000 HUF)"), QStringLiteral("10 000 000,00 EUR"),
-                                      QStringLiteral("2 700 000,00 EUR"), QStringLiteral("12 700 000,00 EUR")};
-        QTest::newRow("2019") << 1105 << 10000000.0 << 385.5 << homeAmounts + QStringList{QStringLiteral("Számlaösszesítő / Invoice summary:"),
-                                                                             QStringLiteral("Nettó / Net:"),
-                                                                             QStringLiteral("Fiz.hat./Due date"),
-                                                                             QStringLiteral("Oldal/Page: 1/1.")}
+                                      QStringLiteral("(3 855 000 000 HUF)"),
+                                      QStringLiteral("(1 040 850 000 HUF)"),
+                                      QStringLiteral("(4 895 850 000 HUF)"),
+                                      QStringLiteral("10 000 000,00 EUR"),
+                                      QStringLiteral("2 700 000,00 EUR"),
+                                      QStringLiteral("12 700 000,00 EUR")};
+        QTest::newRow("2019") << 1105 << 10000000.0 << 385.5
+                              << homeAmounts + QStringList{QStringLiteral("Számlaösszesítő / Invoice summary:"),
+                                                           QStringLiteral("Nettó / Net:"), QStringLiteral("Fiz.hat./Due date"),
+                                                           QStringLiteral("Oldal/Page: 1/1.")}
                               << QStringList{QStringLiteral("Sorszám/Number")};
-        QTest::newRow("01") << 1103 << 10000000.0 << 385.5 << homeAmounts + QStringList{QStringLiteral("Sorszám/Number"),
-                                                                           QStringLiteral("Fiz.hat./Prompt"),
-                                                                           QStringLiteral("Másolat / Copy")}
+        QTest::newRow("01") << 1103 << 10000000.0 << 385.5
+                            << homeAmounts + QStringList{QStringLiteral("Sorszám/Number"), QStringLiteral("Fiz.hat./Prompt"),
+                                                         QStringLiteral("Másolat / Copy")}
                             << QStringList{QStringLiteral("Szorszám")};
         QTest::newRow("a rate of 1") << 1105 << 10000000.0 << 1.0 << QStringList{QStringLiteral("10 000 000,00 EUR")}
                                      << QStringList{QStringLiteral("Árfolyam"), QStringLiteral("HUF)")};
         // Net 100.40 and VAT 27.11 at 2.5: 251 and 67.775 rounded one by one, the gross their sum.
-        QTest::newRow("home amounts rounded one by one")
-            << 1105 << 100.40 << 2.5
-            << QStringList{QStringLiteral("(251 HUF)"), QStringLiteral("(68 HUF)"), QStringLiteral("(319 HUF)"),
-                           QStringLiteral("127,51 EUR")}
-            << QStringList{QStringLiteral("(318 HUF)")};
+        QTest::newRow("home amounts rounded one by one") << 1105 << 100.40 << 2.5
+                                                         << QStringList{QStringLiteral("(251 HUF)"), QStringLiteral("(68 HUF)"),
+                                                                        QStringLiteral("(319 HUF)"), QStringLiteral("127,51 EUR")}
+                                                         << QStringList{QStringLiteral("(318 HUF)")};
     }
 
     void bilingualForeignCurrency()
@@ -146,12 +147,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString pdfPath = Print::exportPdf(document, dir);
         const QString text = PdfTools::text(pdfPath);
-        for (const QString& part : {QStringLiteral("Fordított adózás! A termék értékesítése,"), QStringLiteral("Számlaösszesítő:"),
-                                    QStringLiteral("Nettó tételár"), QStringLiteral("12 000,00 EUR"), net})
+        for (const QString& part :
+             {QStringLiteral("Fordított adózás! A termék értékesítése,"), QStringLiteral("Számlaösszesítő:"),
+              QStringLiteral("Nettó tételár"), QStringLiteral("12 000,00 EUR"), net})
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral("\n") + text));
-        for (const QString& part : {QStringLiteral("ÁFA érték"), QStringLiteral("ÁFA (%)"), QStringLiteral("Bruttó"),
-                                    QStringLiteral("%-os"), QStringLiteral("27% összesítő"), QStringLiteral("ÁFA:"),
-                                    QStringLiteral("27,00")})
+        for (const QString& part :
+             {QStringLiteral("ÁFA érték"), QStringLiteral("ÁFA (%)"), QStringLiteral("Bruttó"), QStringLiteral("%-os"),
+              QStringLiteral("27% összesítő"), QStringLiteral("ÁFA:"), QStringLiteral("27,00")})
             QVERIFY2(!text.contains(part), qPrintable(part + QStringLiteral("\n") + text));
         QCOMPARE(text.contains(QStringLiteral("Árfolyam = 2,00 (EUR/HUF)")), exchangeRateShown);
     }
@@ -161,7 +163,8 @@ private Q_SLOTS:
     {
         QList<TB::DocumentItem> lines;
         for (int i = 1; i <= 11; ++i)
-            lines << Print::line(QStringLiteral("Cikk %1").arg(i), 10, 1, i % 2 ? Docs::standardRateId() : Print::fivePercentRateId());
+            lines << Print::line(QStringLiteral("Cikk %1").arg(i), 10, 1,
+                                 i % 2 ? Docs::standardRateId() : Print::fivePercentRateId());
         QTemporaryDir dir;
         QCOMPARE(PdfTools::pageCount(Print::exportPdf(Print::savedInvoice(1206, lines), dir, QStringLiteral("reverse"))), 1);
         QCOMPARE(PdfTools::pageCount(Print::exportPdf(Print::savedInvoice(1005, lines), dir, QStringLiteral("normal"))), 2);
@@ -178,8 +181,10 @@ private Q_SLOTS:
         QTest::newRow("the second copy") << 1003 << 2 << 1 << 0 << QStringLiteral("2. példány a(z) 2 összpéldányból");
         QTest::newRow("beyond the copies") << 1003 << 2 << 2 << 0 << QStringLiteral("Másolat");
         QTest::newRow("no copies") << 1003 << 0 << 0 << 0 << QStringLiteral("Másolat");
-        QTest::newRow("the output file is the first copy") << 1003 << 2 << 2 << 1 << QStringLiteral("1. példány a(z) 2 összpéldányból");
-        QTest::newRow("the mail attachment the third") << 1003 << 3 << 0 << 3 << QStringLiteral("3. példány a(z) 3 összpéldányból");
+        QTest::newRow("the output file is the first copy")
+            << 1003 << 2 << 2 << 1 << QStringLiteral("1. példány a(z) 2 összpéldányból");
+        QTest::newRow("the mail attachment the third")
+            << 1003 << 3 << 0 << 3 << QStringLiteral("3. példány a(z) 3 összpéldányból");
         QTest::newRow("bilingual") << 1103 << 2 << 0 << 0 << QStringLiteral("1. példány a(z) (copy of) 2 összpéldányból");
         QTest::newRow("bilingual beyond") << 2102 << 1 << 1 << 0 << QStringLiteral("Másolat / Copy");
         QTest::newRow("reverse charge") << 1201 << 1 << 0 << 0 << QStringLiteral("1. példány a(z) 1 összpéldányból");
@@ -226,13 +231,17 @@ private Q_SLOTS:
 
         QVERIFY2(document.withdrawPrinting(Docs::db(), 2, error), qPrintable(error));
         QCOMPARE(document.printedCount(), 1);
-        QCOMPARE(Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {document.getId()}).toInt(), 1);
+        QCOMPARE(
+            Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {document.getId()}).toInt(),
+            1);
         QTemporaryDir dir;
         QVERIFY(PdfTools::text(Print::previewPdf(document, dir)).contains(QStringLiteral("2. példány a(z) 3 összpéldányból")));
         // More than counted is refused and changes nothing.
         QVERIFY(!document.withdrawPrinting(other.db(), 2, error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {document.getId()}).toInt(), 1);
+        QCOMPARE(
+            Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {document.getId()}).toInt(),
+            1);
     }
 
     // A copy of a document that is gone is not counted, not even in the document at hand.
@@ -283,7 +292,8 @@ private Q_SLOTS:
         const PdfTools::Word* reference = findWord(words, QStringLiteral("H-2"));
         const PdfTools::Word* dataRow = findWord(words, QStringLiteral("Fizetési"));
         QVERIFY(taxNumber && reference && dataRow);
-        QVERIFY2(taxNumber->yMax <= reference->yMin, qPrintable(QStringLiteral("%1 > %2").arg(taxNumber->yMax).arg(reference->yMin)));
+        QVERIFY2(taxNumber->yMax <= reference->yMin,
+                 qPrintable(QStringLiteral("%1 > %2").arg(taxNumber->yMax).arg(reference->yMin)));
         QVERIFY2(reference->yMax <= dataRow->yMin, qPrintable(QStringLiteral("%1 > %2").arg(reference->yMax).arg(dataRow->yMin)));
     }
 
@@ -291,8 +301,10 @@ private Q_SLOTS:
     // is given afterwards.
     void twoPreviewsOfOneFormat()
     {
-        const TB::Document first = Print::savedInvoice(1005, {Print::line(QStringLiteral("Alma"), 10, 1, Docs::standardRateId())});
-        const TB::Document second = Print::savedInvoice(1005, {Print::line(QStringLiteral("Körte"), 20, 1, Docs::standardRateId())});
+        const TB::Document first =
+            Print::savedInvoice(1005, {Print::line(QStringLiteral("Alma"), 10, 1, Docs::standardRateId())});
+        const TB::Document second =
+            Print::savedInvoice(1005, {Print::line(QStringLiteral("Körte"), 20, 1, Docs::standardRateId())});
         KM::DocumentPainter* painter = TB::documentFormats.at(4).painter;
         QCOMPARE(TB::documentFormats.at(4).getId(), 1005);
         painter->setParameter(first.getId());
@@ -323,7 +335,8 @@ private Q_SLOTS:
     // The layouts' geometry is measured in Helvetica's metrics: the PDF embeds that font.
     void fontsEmbedded()
     {
-        const TB::Document document = Print::savedInvoice(1005, {Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId())});
+        const TB::Document document =
+            Print::savedInvoice(1005, {Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId())});
         QTemporaryDir dir;
         const auto fonts = PdfTools::fonts(Print::exportPdf(document, dir));
         QVERIFY(!fonts.isEmpty());

@@ -1,9 +1,8 @@
 #include "TestRegistry.h"
+#include "XmlTestUtil.h"
 
 #include "PdfTools.h"
 #include "PrintFixture.h"
-#include "XmlTestUtil.h"
-
 #include "TB/app/Wiring.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/Settings.h"
@@ -50,10 +49,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { Print::close(); }
     void init() { Print::reset(); }
-    void cleanup()
-    {
-        TB::Document::setInvoiceDataBuilder(nullptr);
-    }
+    void cleanup() { TB::Document::setInvoiceDataBuilder(nullptr); }
 
     void fileNames_data()
     {
@@ -64,19 +60,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("copy");
         QTest::addColumn<QString>("pdf");
         QTest::addColumn<QString>("hash");
-        QTest::newRow("invoice 15 of 2024") << QStringLiteral("SZ") << 2024 << 15 << 5 << 1 << QStringLiteral("SZ_2024_00015_01.pdf")
+        QTest::newRow("invoice 15 of 2024") << QStringLiteral("SZ") << 2024 << 15 << 5 << 1
+                                            << QStringLiteral("SZ_2024_00015_01.pdf")
                                             << QStringLiteral("SZ_2024_00015_01.hash.txt");
         QTest::newRow("blanks trimmed") << QStringLiteral(" SZ ") << 2024 << 7 << 3 << 2 << QStringLiteral("SZ_2024_007_02.pdf")
                                         << QStringLiteral("SZ_2024_007_01.hash.txt");
         QTest::newRow("no prefix") << QString() << 2024 << 15 << 5 << 1 << QStringLiteral("Inv_2024_00015_01.pdf")
                                    << QStringLiteral("Inv_2024_00015_01.hash.txt");
-        QTest::newRow("a slash makes no folder") << QStringLiteral("SZ/") << 2024 << 3 << 2 << 1
-                                                 << QStringLiteral("SZ__2024_03_01.pdf") << QStringLiteral("SZ__2024_03_01.hash.txt");
-        QTest::newRow("no way out of the folder") << QStringLiteral("../x") << 2024 << 3 << 2 << 1
-                                                  << QStringLiteral("___x_2024_03_01.pdf") << QStringLiteral("___x_2024_03_01.hash.txt");
+        QTest::newRow("a slash makes no folder")
+            << QStringLiteral("SZ/") << 2024 << 3 << 2 << 1 << QStringLiteral("SZ__2024_03_01.pdf")
+            << QStringLiteral("SZ__2024_03_01.hash.txt");
+        QTest::newRow("no way out of the folder")
+            << QStringLiteral("../x") << 2024 << 3 << 2 << 1 << QStringLiteral("___x_2024_03_01.pdf")
+            << QStringLiteral("___x_2024_03_01.hash.txt");
         QTest::newRow("characters a file system refuses")
-            << QStringLiteral("a\\b:c*d?e\"f<g>h|i\tj") << 2024 << 1 << 1 << 1 << QStringLiteral("a_b_c_d_e_f_g_h_i_j_2024_1_01.pdf")
-            << QStringLiteral("a_b_c_d_e_f_g_h_i_j_2024_1_01.hash.txt");
+            << QStringLiteral("a\\b:c*d?e\"f<g>h|i\tj") << 2024 << 1 << 1 << 1
+            << QStringLiteral("a_b_c_d_e_f_g_h_i_j_2024_1_01.pdf") << QStringLiteral("a_b_c_d_e_f_g_h_i_j_2024_1_01.hash.txt");
         QTest::newRow("a hidden file") << QStringLiteral(".SZ") << 2024 << 1 << 1 << 10 << QStringLiteral("_SZ_2024_1_10.pdf")
                                        << QStringLiteral("_SZ_2024_1_01.hash.txt");
         QTest::newRow("not numbered: no file") << QStringLiteral("SZ") << 2024 << 0 << 5 << 1 << QString() << QString();
@@ -100,7 +99,8 @@ private Q_SLOTS:
         const QString folder = QStringLiteral("/tmp/out");
         const auto inFolder = [&](const QString& name) { return name.isEmpty() ? QString() : folder + QLatin1Char('/') + name; };
         QCOMPARE(document.pdfFileName(folder, copy), inFolder(pdf));
-        QCOMPARE(document.xmlFileName(folder, copy), inFolder(pdf.isEmpty() ? QString() : pdf.chopped(3) + QStringLiteral("xml")));
+        QCOMPARE(document.xmlFileName(folder, copy),
+                 inFolder(pdf.isEmpty() ? QString() : pdf.chopped(3) + QStringLiteral("xml")));
         QCOMPARE(document.hashFileName(folder), inFolder(hash));
         QCOMPARE(document.pdfFileName(folder + QLatin1Char('/'), copy), inFolder(pdf));
     }
@@ -110,11 +110,13 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         Print::setAutoSaveFolder(folder.path());
-        const TB::Document document = Print::savedInvoice(1005, {Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId())});
+        const TB::Document document =
+            Print::savedInvoice(1005, {Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId())});
         QString fileName;
         QString error;
         QVERIFY2(document.exportPdf(nullptr, fileName, 1, error), qPrintable(error));
-        QCOMPARE(fileName, folder.filePath(QStringLiteral("SZ_2024_%1_01.pdf").arg(document.serialNumber(), 5, 10, QLatin1Char('0'))));
+        QCOMPARE(fileName,
+                 folder.filePath(QStringLiteral("SZ_2024_%1_01.pdf").arg(document.serialNumber(), 5, 10, QLatin1Char('0'))));
         QCOMPARE(PdfTools::pageCount(fileName), 1);
         QVERIFY(PdfTools::text(fileName).contains(document.numberText()));
     }
@@ -124,7 +126,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("formatId");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown format") << 4711 << QStringLiteral("out.pdf") << QStringLiteral("Format of the document is invalid!");
+        QTest::newRow("unknown format") << 4711 << QStringLiteral("out.pdf")
+                                        << QStringLiteral("Format of the document is invalid!");
         QTest::newRow("missing folder") << 1005 << QStringLiteral("missing/out.pdf") << QStringLiteral("cannot be written");
         QTest::newRow("a folder of that name") << 1005 << QStringLiteral("folder") << QStringLiteral("cannot be written");
     }
@@ -154,7 +157,8 @@ private Q_SLOTS:
     // Without an automatic output folder a default name is refused, not made in the root.
     void noAutoSaveFolder()
     {
-        const TB::Document document = Print::savedInvoice(1005, {Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId())});
+        const TB::Document document =
+            Print::savedInvoice(1005, {Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId())});
         QString fileName;
         QString error;
         if (!TB::settings.getDocumentAutoSaveDir().isEmpty())
@@ -198,7 +202,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, xml);
         QTemporaryDir folder;
         Print::setAutoSaveFolder(folder.path());
-        const TB::Document document = Print::savedInvoice(1005, {Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId())});
+        const TB::Document document =
+            Print::savedInvoice(1005, {Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId())});
         if (reported)
             storeReportingRow(document.getId(), QString::fromUtf8(xml), QString());
         QList<int> built;
@@ -279,8 +284,8 @@ private Q_SLOTS:
         QFETCH(bool, deliveryNote);
         QFETCH(QString, hash);
         QFETCH(bool, written);
-        TB::Document document = deliveryNote ? Docs::ofKind(TB::Document::BusinessDocument, TB::Document::DeliveryNote)
-                                             : Docs::invoice(1);
+        TB::Document document =
+            deliveryNote ? Docs::ofKind(TB::Document::BusinessDocument, TB::Document::DeliveryNote) : Docs::invoice(1);
         document.setFormatId(deliveryNote ? 2002 : 1005);
         document.setElectronicInvoice(electronic);
         document = Print::saved(document);

@@ -106,7 +106,7 @@ private Q_SLOTS:
         fake.calculatePageSizes(&painter);
         for (int page = 1; page <= fake.getPageCount(); ++page)
             fake.drawPage(&painter, page);
-        fake.drawPage(&painter, 3);   // a repaint
+        fake.drawPage(&painter, 3); // a repaint
         QCOMPARE(fake.getPageCount(), 25);
         QVERIFY2(fake.heightCalls() <= 3 * 200, qPrintable(QString::number(fake.heightCalls())));
         QCOMPARE(fake.detailCalls, 200);

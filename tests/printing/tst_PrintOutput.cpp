@@ -1,10 +1,9 @@
 #include "TestRegistry.h"
 
 #include "FakeDocumentPainter.h"
-#include "PdfTools.h"
-
 #include "KM/PrintDialogs.h"
 #include "KM/PrintPreview.h"
+#include "PdfTools.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -33,9 +32,7 @@ struct Jobs
 {
     explicit Jobs(KM::PrintPreview& preview)
     {
-        QObject::connect(&preview, &KM::PrintPreview::BeforePrint, [this](KM::DocumentPainter* painter) {
-            before << painter;
-        });
+        QObject::connect(&preview, &KM::PrintPreview::BeforePrint, [this](KM::DocumentPainter* painter) { before << painter; });
         QObject::connect(&preview, &KM::PrintPreview::AfterPrint, [this](KM::DocumentPainter* painter) {
             after << painter;
             auto* fake = static_cast<FakeDocumentPainter*>(painter);
@@ -266,7 +263,7 @@ private Q_SLOTS:
         KM::setPrintDialogs(seams);
         FakeDocumentPainter prototype;
         KM::PrintPreview preview(&prototypeFor(prototype, 6));
-        preview.printer()->setOutputFileName(path);   // a file output: the dialog is always shown
+        preview.printer()->setOutputFileName(path); // a file output: the dialog is always shown
         Jobs jobs(preview);
 
         QCOMPARE(preview.printToDevice(showDialog), printed);

@@ -1,7 +1,6 @@
 #include "TestRegistry.h"
 
 #include "FakeDocumentPainter.h"
-
 #include "KM/PreviewView.h"
 #include "KM/PrintDialogs.h"
 #include "KM/PrintPreview.h"
@@ -20,7 +19,8 @@ struct ShownPreview
     explicit ShownPreview(int documentId, int rows = 0)
     {
         if (rows > 0)
-            FakeDocumentPainter::documents().insert(documentId, {QStringLiteral("P-%1").arg(documentId), QList<double>(rows, 10.0), 1});
+            FakeDocumentPainter::documents().insert(documentId,
+                                                    {QStringLiteral("P-%1").arg(documentId), QList<double>(rows, 10.0), 1});
         prototype.millimetres = true;
         prototype.setParameter(documentId);
         preview = std::make_unique<KM::PrintPreview>(&prototype);

@@ -13,8 +13,9 @@
 
 inline int sampleInvoiceBuilder(const QString&, TB::Document& document, QString& xml, QString& error)
 {
-    const QString sample = document.subtype() == TB::Document::StornoInvoice ? QStringLiteral("Modositas_es_ervenytelenites_1.xml")
-                                                                             : QStringLiteral("Belfoldi_termekertekesites.xml");
+    const QString sample = document.subtype() == TB::Document::StornoInvoice
+                               ? QStringLiteral("Modositas_es_ervenytelenites_1.xml")
+                               : QStringLiteral("Belfoldi_termekertekesites.xml");
     QFile file(XmlTestUtil::navPath(QStringLiteral("samples/data/") + sample));
     xml = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     static const QRegularExpression number(QStringLiteral("<invoiceNumber>[^<]*</invoiceNumber>"));

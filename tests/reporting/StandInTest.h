@@ -10,14 +10,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QtTest>
-
 #include <memory>
 
 // A text member of a ledger entry or an account.
-inline QString field(const QJsonObject& entry, const char* name)
-{
-    return entry.value(QLatin1String(name)).toString();
-}
+inline QString field(const QJsonObject& entry, const char* name) { return entry.value(QLatin1String(name)).toString(); }
 
 // The ledger's entries of one operation, in the order received.
 inline QList<QJsonObject> entriesOf(const QList<QJsonObject>& ledger, const QString& operation)

@@ -1,7 +1,7 @@
-#include "StandInTest.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "StandInTest.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
@@ -54,14 +54,15 @@ private slots:
                                            << QStringLiteral("INVALID_REQUEST_SIGNATURE: A kérés aláírása érvénytelen.");
         QTest::newRow("GeneralErrorResponse")
             << good << good
-            << fault(QStringLiteral("generalError"), {{QStringLiteral("errorCode"), QStringLiteral("MAINTENANCE")},
-                                                     {QStringLiteral("message"), QStringLiteral("A szolgáltatás karbantartás miatt szünetel.")}})
+            << fault(QStringLiteral("generalError"),
+                     {{QStringLiteral("errorCode"), QStringLiteral("MAINTENANCE")},
+                      {QStringLiteral("message"), QStringLiteral("A szolgáltatás karbantartás miatt szünetel.")}})
             << 5000 << "MAINTENANCE" << QStringLiteral("MAINTENANCE: A szolgáltatás karbantartás miatt szünetel.");
         QTest::newRow("HTML page") << good << good << fault(QStringLiteral("html")) << 5000 << "REPONSE_PARSE_ERROR" << QString();
-        QTest::newRow("HTTP 500 without XML") << good << good << fault(QStringLiteral("http500")) << 5000
-                                              << "NETWOR_OR_PROXY_ERROR" << QString();
-        QTest::newRow("stalled answer") << good << good << fault(QStringLiteral("stall"), {{QStringLiteral("seconds"), 3}})
-                                        << 400 << "NETWOR_OR_PROXY_ERROR" << QString();
+        QTest::newRow("HTTP 500 without XML")
+            << good << good << fault(QStringLiteral("http500")) << 5000 << "NETWOR_OR_PROXY_ERROR" << QString();
+        QTest::newRow("stalled answer") << good << good << fault(QStringLiteral("stall"), {{QStringLiteral("seconds"), 3}}) << 400
+                                        << "NETWOR_OR_PROXY_ERROR" << QString();
     }
     void tokenExchange()
     {
@@ -82,10 +83,9 @@ private slots:
         NAVAPI::GeneralErrorResponseType errorAnswer;
         QElapsedTimer timer;
         timer.start();
-        const bool ok = communicator.tokenExchange(
-            answer, errorAnswer, field(account, "login"),
-            password == QLatin1String("*") ? field(account, "password") : password,
-            signingKey == QLatin1String("*") ? field(account, "signingKey") : signingKey);
+        const bool ok = communicator.tokenExchange(answer, errorAnswer, field(account, "login"),
+                                                   password == QLatin1String("*") ? field(account, "password") : password,
+                                                   signingKey == QLatin1String("*") ? field(account, "signingKey") : signingKey);
         QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
 
         const QList<QJsonObject> ledger = standIn.ledger();
@@ -97,8 +97,8 @@ private slots:
             QVERIFY(!errorAnswer.result().funcCode().isSet());
             QCOMPARE(TB::NAVOnlineCommunicator::resultErrorText(errorAnswer), QString());
             QCOMPARE(answer.result().funcCode().value(), QStringLiteral("OK"));
-            const QString token = communicator.decryptAES(answer.encodedExchangeToken().value().trimmed(),
-                                                          field(account, "exchangeKey"));
+            const QString token =
+                communicator.decryptAES(answer.encodedExchangeToken().value().trimmed(), field(account, "exchangeKey"));
             QCOMPARE(token.size(), 48);
             QCOMPARE(token, field(ledger.first(), "token"));
             return;
@@ -180,11 +180,17 @@ private slots:
         QTest::addColumn<QString>("errorCode");
         QTest::addColumn<QString>("sentTaxpayerId");
         QTest::newRow("found") << "24681357-2-13" << QString() << "24681357";
-        QTest::newRow("not found") << "11112222-2-41" << "INVALID_TAXNUMBER" << "11112222";
-        QTest::newRow("seven digits") << "2468135-2-13" << "TAXNUMBER_PARSE_ERROR" << QString();
-        QTest::newRow("no hyphens") << "24681357213" << "TAXNUMBER_PARSE_ERROR" << QString();
-        QTest::newRow("leading blank") << " 24681357-2-13" << "TAXNUMBER_PARSE_ERROR" << QString();
-        QTest::newRow("one-digit county") << "24681357-2-1" << "TAXNUMBER_PARSE_ERROR" << QString();
+        QTest::newRow("not found") << "11112222-2-41"
+                                   << "INVALID_TAXNUMBER"
+                                   << "11112222";
+        QTest::newRow("seven digits") << "2468135-2-13"
+                                      << "TAXNUMBER_PARSE_ERROR" << QString();
+        QTest::newRow("no hyphens") << "24681357213"
+                                    << "TAXNUMBER_PARSE_ERROR" << QString();
+        QTest::newRow("leading blank") << " 24681357-2-13"
+                                       << "TAXNUMBER_PARSE_ERROR" << QString();
+        QTest::newRow("one-digit county") << "24681357-2-1"
+                                          << "TAXNUMBER_PARSE_ERROR" << QString();
     }
     void queryTaxpayer()
     {
@@ -248,9 +254,8 @@ private slots:
         static QStringList debugLines;
         debugLines.clear();
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            debugLines << text;
-        });
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { debugLines << text; });
         bool exchanged = false;
         bool queried = false;
         QString logFileName;

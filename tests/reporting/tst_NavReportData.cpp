@@ -58,10 +58,9 @@ QString statusAnswer(const QStringList& results)
         }
         return xml;
     };
-    QString xml = QStringLiteral(
-        "<QueryTransactionStatusResponse xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/api\" "
-        "xmlns:common=\"http://schemas.nav.gov.hu/NTCA/1.0/common\"><common:header/>"
-        "<common:result><common:funcCode>OK</common:funcCode></common:result><software/>");
+    QString xml = QStringLiteral("<QueryTransactionStatusResponse xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/api\" "
+                                 "xmlns:common=\"http://schemas.nav.gov.hu/NTCA/1.0/common\"><common:header/>"
+                                 "<common:result><common:funcCode>OK</common:funcCode></common:result><software/>");
     if (!results.isEmpty()) {
         xml += QStringLiteral("<processingResults>");
         int index = 1;
@@ -95,7 +94,8 @@ private slots:
         QTest::addColumn<QByteArray>("invoiceData");
         QTest::addColumn<QString>("hash");
         QDomDocument sample;
-        QVERIFY(sample.setContent(XmlTestUtil::readText(XmlTestUtil::navPath(QStringLiteral("samples/api/manageInvoice.xml"))), true));
+        QVERIFY(sample.setContent(XmlTestUtil::readText(XmlTestUtil::navPath(QStringLiteral("samples/api/manageInvoice.xml"))),
+                                  true));
         const QDomNodeList data = sample.elementsByTagNameNS(kApi, QStringLiteral("invoiceData"));
         const QDomNodeList hashes = sample.elementsByTagNameNS(kApi, QStringLiteral("electronicInvoiceHash"));
         QCOMPARE(data.size(), 3);
@@ -126,9 +126,9 @@ private slots:
         QTest::newRow("plain number, UTC") << "SZLA/2024/00017" << QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 10), Qt::UTC)
                                            << "2024-05-06T07:08:09.010Z";
         // Made just after midnight two hours east of UTC: written as the previous day in UTC.
-        QTest::newRow("accented number, local time") << "ŐSZ-ÁRVÍZTŰRŐ/2024/1"
-                                                     << QDateTime(QDate(2024, 3, 5), QTime(0, 30, 15, 250), QTimeZone(2 * 3600))
-                                                     << "2024-03-04T22:30:15.250Z";
+        QTest::newRow("accented number, local time")
+            << "ŐSZ-ÁRVÍZTŰRŐ/2024/1" << QDateTime(QDate(2024, 3, 5), QTime(0, 30, 15, 250), QTimeZone(2 * 3600))
+            << "2024-03-04T22:30:15.250Z";
     }
     void annulmentDocument()
     {
@@ -159,17 +159,24 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("no processing result") << QStringList() << false << QString() << QString();
-        QTest::newRow("no messages") << QStringList{"DONE||"} << true << "DONE" << "-";
+        QTest::newRow("no messages") << QStringList{"DONE||"} << true << "DONE"
+                                     << "-";
         QTest::newRow("several results, the first counts")
-            << QStringList{"PROCESSING||", "ABORTED|ERROR:second|"} << true << "PROCESSING" << "-";
+            << QStringList{"PROCESSING||", "ABORTED|ERROR:second|"} << true << "PROCESSING"
+            << "-";
         QTest::newRow("three technical messages, the first shown")
-            << QStringList{"ABORTED|ERROR:first,WARN:second,ERROR:third|"} << true << "ABORTED" << "ERROR: first";
-        QTest::newRow("technical and business") << QStringList{"ABORTED|ERROR:Sémahiba|WARN:Adószám őű"} << true
-                                                << "ABORTED" << "ERROR: Sémahiba; WARN: Adószám őű";
-        QTest::newRow("only business") << QStringList{"DONE||WARN:first,ERROR:second"} << true << "DONE" << "WARN: first";
-        QTest::newRow("technical code without text") << QStringList{"ABORTED|ERROR|"} << true << "ABORTED" << "ERROR";
-        QTest::newRow("technical text without code") << QStringList{"ABORTED|:only text|"} << true << "ABORTED" << "only text";
-        QTest::newRow("both without code") << QStringList{"DONE|:tech|:biz"} << true << "DONE" << "tech; : biz";
+            << QStringList{"ABORTED|ERROR:first,WARN:second,ERROR:third|"} << true << "ABORTED"
+            << "ERROR: first";
+        QTest::newRow("technical and business") << QStringList{"ABORTED|ERROR:Sémahiba|WARN:Adószám őű"} << true << "ABORTED"
+                                                << "ERROR: Sémahiba; WARN: Adószám őű";
+        QTest::newRow("only business") << QStringList{"DONE||WARN:first,ERROR:second"} << true << "DONE"
+                                       << "WARN: first";
+        QTest::newRow("technical code without text") << QStringList{"ABORTED|ERROR|"} << true << "ABORTED"
+                                                     << "ERROR";
+        QTest::newRow("technical text without code") << QStringList{"ABORTED|:only text|"} << true << "ABORTED"
+                                                     << "only text";
+        QTest::newRow("both without code") << QStringList{"DONE|:tech|:biz"} << true << "DONE"
+                                           << "tech; : biz";
     }
     void processingState()
     {

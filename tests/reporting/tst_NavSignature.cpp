@@ -1,12 +1,12 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "XmlTestUtil.h"
+#include "nav/common/GenericTimestampType.h"
 
 #include "TB/foundation/MessageService.h"
 #include "TB/reporting/ExchangeTokenCipher.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/RequestSignature.h"
-#include "nav/common/GenericTimestampType.h"
 
 #include <QCryptographicHash>
 #include <QDomDocument>
@@ -48,9 +48,12 @@ private slots:
         QTest::addColumn<QString>("operationElement");
         QTest::addColumn<QString>("dataElement");
         QTest::newRow("tokenExchange, no operation") << "tokenExchange.xml" << QString() << QString();
-        QTest::newRow("manageAnnulment, one operation") << "manageAnnulment.xml" << "annulmentOperation"
-                                                         << "invoiceAnnulment";
-        QTest::newRow("manageInvoice, three operations") << "manageInvoice.xml" << "invoiceOperation" << "invoiceData";
+        QTest::newRow("manageAnnulment, one operation") << "manageAnnulment.xml"
+                                                        << "annulmentOperation"
+                                                        << "invoiceAnnulment";
+        QTest::newRow("manageInvoice, three operations") << "manageInvoice.xml"
+                                                         << "invoiceOperation"
+                                                         << "invoiceData";
     }
     void sampleSignature()
     {
@@ -78,9 +81,9 @@ private slots:
             QCOMPARE(NAVCOMMON::sha3_512Hex(operations.at(i) + data.at(i)), commentValue(xml, hashNames.at(i)));
         const QDateTime timestamp = NAVCOMMON::GenericTimestampType::parse(text(document, kCommon, QStringLiteral("timestamp")));
         QVERIFY(timestamp.isValid());
-        const QString signature = NAVCOMMON::calculateRequestSignature(
-            text(document, kCommon, QStringLiteral("requestId")), timestamp, commentValue(xml, QStringLiteral("signKey")),
-            operations, data);
+        const QString signature =
+            NAVCOMMON::calculateRequestSignature(text(document, kCommon, QStringLiteral("requestId")), timestamp,
+                                                 commentValue(xml, QStringLiteral("signKey")), operations, data);
         QCOMPARE(signature, text(document, kCommon, QStringLiteral("requestSignature")));
     }
 
@@ -114,10 +117,12 @@ private slots:
         QCOMPARE(NAVCOMMON::sha256Hex(text).size(), 64);
         if (text.isEmpty()) {
             // The standard digests of the empty message (SHA3-512 of FIPS 202, not Keccak).
-            QCOMPARE(NAVCOMMON::sha3_512Hex(text), QStringLiteral(
-                "A69F73CCA23A9AC5C8B567DC185A756E97C982164FE25859E0D1DCC1475C80A615B2123AF1F5F94C11E3E9402C3AC558F500199D95B6D3E301758586281DCD26"));
-            QCOMPARE(NAVCOMMON::sha512Hex(text), QStringLiteral(
-                "CF83E1357EEFB8BDF1542850D66D8007D620E4050B5715DC83F4A921D36CE9CE47D0D13C5D85F2B0FF8318D2877EEC2F63B931BD47417A81A538327AF927DA3E"));
+            QCOMPARE(NAVCOMMON::sha3_512Hex(text),
+                     QStringLiteral("A69F73CCA23A9AC5C8B567DC185A756E97C982164FE25859E0D1DCC1475C80A615B2123AF1F5F94C11E3E9402C3A"
+                                    "C558F500199D95B6D3E301758586281DCD26"));
+            QCOMPARE(NAVCOMMON::sha512Hex(text),
+                     QStringLiteral("CF83E1357EEFB8BDF1542850D66D8007D620E4050B5715DC83F4A921D36CE9CE47D0D13C5D85F2B0FF8318D2877E"
+                                    "EC2F63B931BD47417A81A538327AF927DA3E"));
         }
     }
 
@@ -128,9 +133,9 @@ private slots:
         TB::NAVOnlineCommunicator communicator;
         const NAVCOMMON::BasicHeaderType header = communicator.buildBasicHeader();
         QCOMPARE(header.timestamp().dateTime(), QDateTime(QDate(2024, 3, 4), QTime(22, 30, 15, 250), Qt::UTC));
-        const NAVCOMMON::UserHeaderType user = communicator.buildUserHeader(
-            header, QStringLiteral("tallowtest01"), QStringLiteral("pw"), QStringLiteral("signing-key"),
-            QStringLiteral("12345678"), {}, {});
+        const NAVCOMMON::UserHeaderType user =
+            communicator.buildUserHeader(header, QStringLiteral("tallowtest01"), QStringLiteral("pw"),
+                                         QStringLiteral("signing-key"), QStringLiteral("12345678"), {}, {});
         QCOMPARE(user.requestSignature().value(),
                  NAVCOMMON::sha3_512Hex(header.requestId().value() + QStringLiteral("20240304223015signing-key")));
         QCOMPARE(user.requestSignature().cryptoType(), QStringLiteral("SHA3-512"));
@@ -160,10 +165,10 @@ private slots:
         QTest::newRow("FIPS-197 C.1") << QByteArray::fromHex("00112233445566778899aabbccddeeff")
                                       << QByteArray::fromHex("000102030405060708090a0b0c0d0e0f")
                                       << QByteArray::fromHex("69c4e0d86a7b0430d8cdb78070b4c55a");
-        QTest::newRow("token of 48 characters") << QByteArray("b1aca173-d9e8-4561-9237-0511eed99eaa2P0ZHLXBRI2U")
-                                                << QByteArray("7K3M9P2X5R8T1W4Z") << QByteArray();
-        QTest::newRow("longer key, first 16 bytes count") << QByteArray("token") << QByteArray("7K3M9P2X5R8T1W4Zextra")
-                                                          << QByteArray();
+        QTest::newRow("token of 48 characters")
+            << QByteArray("b1aca173-d9e8-4561-9237-0511eed99eaa2P0ZHLXBRI2U") << QByteArray("7K3M9P2X5R8T1W4Z") << QByteArray();
+        QTest::newRow("longer key, first 16 bytes count")
+            << QByteArray("token") << QByteArray("7K3M9P2X5R8T1W4Zextra") << QByteArray();
     }
     void tokenCipher()
     {
@@ -206,17 +211,18 @@ private slots:
     {
         QTest::addColumn<QString>("xml");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("prefixed with attribute")
-            << "<common:passwordHash cryptoType=\"SHA-512\">ABC123</common:passwordHash>"
-            << "<common:passwordHash cryptoType=\"SHA-512\">********</common:passwordHash>";
-        QTest::newRow("other prefix") << "<ns2:requestSignature cryptoType=\"SHA3-512\">DEF</ns2:requestSignature><ns2:login>u1</ns2:login>"
-                                      << "<ns2:requestSignature cryptoType=\"SHA3-512\">********</ns2:requestSignature><ns2:login>u1</ns2:login>";
+        QTest::newRow("prefixed with attribute") << "<common:passwordHash cryptoType=\"SHA-512\">ABC123</common:passwordHash>"
+                                                 << "<common:passwordHash cryptoType=\"SHA-512\">********</common:passwordHash>";
+        QTest::newRow("other prefix")
+            << "<ns2:requestSignature cryptoType=\"SHA3-512\">DEF</ns2:requestSignature><ns2:login>u1</ns2:login>"
+            << "<ns2:requestSignature cryptoType=\"SHA3-512\">********</ns2:requestSignature><ns2:login>u1</ns2:login>";
         QTest::newRow("default namespace, two tokens")
             << "<exchangeToken>T1</exchangeToken><x>keep</x><encodedExchangeToken>\n  E2==\n</encodedExchangeToken>"
             << "<exchangeToken>********</exchangeToken><x>keep</x><encodedExchangeToken>********</encodedExchangeToken>";
         QTest::newRow("CDATA") << "<encodedExchangeToken><![CDATA[E3==]]></encodedExchangeToken>"
                                << "<encodedExchangeToken>********</encodedExchangeToken>";
-        QTest::newRow("similar name kept") << "<passwordHashType>A</passwordHashType>" << "<passwordHashType>A</passwordHashType>";
+        QTest::newRow("similar name kept") << "<passwordHashType>A</passwordHashType>"
+                                           << "<passwordHashType>A</passwordHashType>";
     }
     void maskSecrets()
     {

@@ -1,8 +1,8 @@
-#include "StandInTest.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "XmlTestUtil.h"
 
+#include "StandInTest.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
@@ -104,9 +104,12 @@ private slots:
         QTest::addColumn<QString>("sample");
         QTest::addColumn<QString>("operation");
         QTest::addColumn<bool>("electronic");
-        QTest::newRow("CREATE, paper invoice") << "Belfoldi_termekertekesites.xml" << "CREATE" << false;
-        QTest::newRow("CREATE, electronic invoice") << "Belfoldi_devizas_szamla.xml" << "CREATE" << true;
-        QTest::newRow("STORNO, electronic") << "Modositas_es_ervenytelenites_1.xml" << "STORNO" << true;
+        QTest::newRow("CREATE, paper invoice") << "Belfoldi_termekertekesites.xml"
+                                               << "CREATE" << false;
+        QTest::newRow("CREATE, electronic invoice") << "Belfoldi_devizas_szamla.xml"
+                                                    << "CREATE" << true;
+        QTest::newRow("STORNO, electronic") << "Modositas_es_ervenytelenites_1.xml"
+                                            << "STORNO" << true;
     }
     void invoiceRequest()
     {
@@ -184,38 +187,39 @@ private slots:
         };
         const QString none;
         QTest::newRow("taken") << QJsonObject() << none << Outcome::Accepted << QString() << 1 << 0 << 2500;
-        QTest::newRow("taken after 300 ms") << fault("latency", {{"ms", 300}}) << none << Outcome::Accepted << QString()
-                                            << 1 << 300 << 2500;
-        QTest::newRow("500 OPERATION_FAILED") << fault("operationFailed") << none << Outcome::Failed
-                                              << "OPERATION_FAILED" << 0 << 0 << 2500;
+        QTest::newRow("taken after 300 ms") << fault("latency", {{"ms", 300}}) << none << Outcome::Accepted << QString() << 1
+                                            << 300 << 2500;
+        QTest::newRow("500 OPERATION_FAILED")
+            << fault("operationFailed") << none << Outcome::Failed << "OPERATION_FAILED" << 0 << 0 << 2500;
         QTest::newRow("503 maintenance") << fault("maintenance") << none << Outcome::Failed << "MAINTENANCE" << 0 << 0 << 2500;
-        QTest::newRow("wrong signature") << QJsonObject() << "wrongSigningKey" << Outcome::Failed
-                                         << "INVALID_REQUEST_SIGNATURE" << 0 << 0 << 2500;
-        QTest::newRow("connection refused") << QJsonObject() << "refusedPort" << Outcome::Failed << "NETWOR_OR_PROXY_ERROR"
-                                            << 0 << 0 << 2500;
-        QTest::newRow("TLS failure") << QJsonObject() << "untrustedCa" << Outcome::Failed << "NETWOR_OR_PROXY_ERROR" << 0
-                                     << 0 << 2500;
+        QTest::newRow("wrong signature") << QJsonObject() << "wrongSigningKey" << Outcome::Failed << "INVALID_REQUEST_SIGNATURE"
+                                         << 0 << 0 << 2500;
+        QTest::newRow("connection refused") << QJsonObject() << "refusedPort" << Outcome::Failed << "NETWOR_OR_PROXY_ERROR" << 0
+                                            << 0 << 2500;
+        QTest::newRow("TLS failure") << QJsonObject() << "untrustedCa" << Outcome::Failed << "NETWOR_OR_PROXY_ERROR" << 0 << 0
+                                     << 2500;
         QTest::newRow("200 garbage") << fault("garbage") << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 0 << 0 << 2500;
-        QTest::newRow("200 garbage after processing") << fault("garbage", {{"process", true}}) << none << Outcome::Unknown
-                                                      << "REPONSE_PARSE_ERROR" << 1 << 0 << 2500;
-        QTest::newRow("502 HTML page") << fault("html", {{"status", 502}}) << none << Outcome::Unknown
-                                       << "NETWOR_OR_PROXY_ERROR" << 0 << 0 << 2500;
-        QTest::newRow("500 without XML, processed") << fault("http500", {{"process", true}}) << none << Outcome::Unknown
-                                                    << "NETWOR_OR_PROXY_ERROR" << 1 << 0 << 2500;
-        QTest::newRow("OK without transaction id") << fault("okWithoutTransactionId") << none << Outcome::Unknown
-                                                   << "REPONSE_PARSE_ERROR" << 1 << 0 << 2500;
-        QTest::newRow("no answer") << fault("stall", {{"seconds", 4}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR"
-                                   << 0 << kInactivityMs * 9 / 10 << kDeadlineMs - 200;
+        QTest::newRow("200 garbage after processing")
+            << fault("garbage", {{"process", true}}) << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 1 << 0 << 2500;
+        QTest::newRow("502 HTML page") << fault("html", {{"status", 502}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR"
+                                       << 0 << 0 << 2500;
+        QTest::newRow("500 without XML, processed")
+            << fault("http500", {{"process", true}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR" << 1 << 0 << 2500;
+        QTest::newRow("OK without transaction id")
+            << fault("okWithoutTransactionId") << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 1 << 0 << 2500;
+        QTest::newRow("no answer") << fault("stall", {{"seconds", 4}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR" << 0
+                                   << kInactivityMs * 9 / 10 << kDeadlineMs - 200;
         QTest::newRow("a byte every 0.4 s") << fault("drip", {{"interval", 0.4}}) << none << Outcome::Unknown
                                             << "NETWOR_OR_PROXY_ERROR" << 1 << kDeadlineMs - 100 << kDeadlineMs + 1500;
         // Request ids are never reused: a repeated one is a copy of this request, which may have been taken.
         QTest::newRow("repeated request id refused")
-            << fault("generalError", {{"status", 400}, {"errorCode", "REQUEST_ID_NOT_UNIQUE"}, {"message", "Ismételt kérésazonosító."}})
+            << fault("generalError",
+                     {{"status", 400}, {"errorCode", "REQUEST_ID_NOT_UNIQUE"}, {"message", "Ismételt kérésazonosító."}})
             << none << Outcome::Unknown << "REQUEST_ID_NOT_UNIQUE" << 0 << 0 << 2500;
         // The network layer sends the request again when its connection closes unanswered; the
         // service refuses that copy's request id.
-        QTest::newRow("processed, then the connection dropped") << fault("drop", {{"process", true}}) << none
-                                                                << Outcome::Unknown << QString() << 1 << 0 << 2500;
+        QTest::newRow("processed, then the connection dropped")
+            << fault("drop", {{"process", true}}) << none << Outcome::Unknown << QString() << 1 << 0 << 2500;
     }
     void submissionOutcome()
     {
@@ -267,7 +271,8 @@ private slots:
         QCOMPARE(processedCount(ledger, QStringLiteral("manageInvoice")), processed);
         QCOMPARE(standIn.transactions().size(), processed);
         if (ok) {
-            QCOMPARE(answer.transactionId().value(), standIn.transactions().at(0).value(QStringLiteral("transactionId")).toString());
+            QCOMPARE(answer.transactionId().value(),
+                     standIn.transactions().at(0).value(QStringLiteral("transactionId")).toString());
             QVERIFY(text.isEmpty());
             return;
         }
@@ -285,7 +290,9 @@ private slots:
     void randomFaults()
     {
         const QByteArray invoice = sampleInvoice(QStringLiteral("Belfoldi_termekertekesites.xml"));
-        const QJsonObject mode{{"seed", 20240615}, {"rate", 0.6}, {"operations", QJsonArray{"manageInvoice"}},
+        const QJsonObject mode{{"seed", 20240615},
+                               {"rate", 0.6},
+                               {"operations", QJsonArray{"manageInvoice"}},
                                {"kinds", QJsonArray{"operationFailed", "maintenance", "garbage", "html"}},
                                {"process", false}};
         QList<QStringList> runs;
@@ -298,7 +305,7 @@ private slots:
                 const TB::SubmissionResult result = communicator.submitInvoice(invoice, QStringLiteral("CREATE"), false);
                 const QString fault = field(entriesOf(standIn.ledger(), QStringLiteral("manageInvoice")).last(), "fault");
                 // The token exchanges are never hit, and the outcome follows the fault.
-                const Outcome expected = fault.isEmpty() ? Outcome::Accepted
+                const Outcome expected = fault.isEmpty()                                                       ? Outcome::Accepted
                                          : fault == QLatin1String("garbage") || fault == QLatin1String("html") ? Outcome::Unknown
                                                                                                                : Outcome::Failed;
                 QCOMPARE(result.outcome, expected);
@@ -319,9 +326,14 @@ private slots:
         QTest::addColumn<QString>("errorCode");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("a fresh token for each submission") << QString() << QString() << QString();
-        QTest::newRow("a token used twice") << "reuse" << "INVALID_EXCHANGE_TOKEN" << "reused";
-        QTest::newRow("an expired token") << "expire" << "INVALID_EXCHANGE_TOKEN" << "expired";
-        QTest::newRow("a wrong exchange key") << "wrongExchangeKey" << "EXCHANGE_TOKEN_ERROR" << QString();
+        QTest::newRow("a token used twice") << "reuse"
+                                            << "INVALID_EXCHANGE_TOKEN"
+                                            << "reused";
+        QTest::newRow("an expired token") << "expire"
+                                          << "INVALID_EXCHANGE_TOKEN"
+                                          << "expired";
+        QTest::newRow("a wrong exchange key") << "wrongExchangeKey"
+                                              << "EXCHANGE_TOKEN_ERROR" << QString();
     }
     void tokens()
     {
@@ -359,7 +371,8 @@ private slots:
                 QCOMPARE(field(submissions.at(i), "exchangeToken"), field(exchanges.at(i), "token"));
             QVERIFY(field(exchanges.at(0), "token") != field(exchanges.at(1), "token"));
             // Each submission follows its own exchange directly.
-            QVERIFY(submissions.at(0).value(QStringLiteral("seq")).toInt() < exchanges.at(1).value(QStringLiteral("seq")).toInt());
+            QVERIFY(submissions.at(0).value(QStringLiteral("seq")).toInt() <
+                    exchanges.at(1).value(QStringLiteral("seq")).toInt());
             return;
         }
         QCOMPARE(exchanges.size(), 1);
@@ -422,8 +435,9 @@ private slots:
         QTest::addColumn<QString>("validationCode");
         const QJsonObject none;
         const auto script = [](const char* kind, const char* resultCode, const char* code) {
-            return QJsonObject{{"messages", QJsonArray{QJsonObject{{"kind", kind}, {"resultCode", resultCode},
-                                                                   {"errorCode", code}, {"message", "Őrző üzenet"}}}}};
+            return QJsonObject{
+                {"messages", QJsonArray{QJsonObject{
+                                 {"kind", kind}, {"resultCode", resultCode}, {"errorCode", code}, {"message", "Őrző üzenet"}}}}};
         };
         QTest::newRow("clean invoice") << QString() << none << "DONE" << QString();
         QTest::newRow("business warning") << QString() << script("business", "WARN", "INCORRECT_COUNTY_CODE") << "DONE"
@@ -432,8 +446,10 @@ private slots:
                                         << "INVALID_LINE_AMOUNT";
         QTest::newRow("technical error") << QString() << script("technical", "ERROR", "SCHEMA_VIOLATION") << "ABORTED"
                                          << "SCHEMA_VIOLATION";
-        QTest::newRow("number reported before") << "done" << none << "ABORTED" << "INVOICE_NUMBER_NOT_UNIQUE";
-        QTest::newRow("number reported, still processing") << "processing" << none << "ABORTED" << "INVOICE_NUMBER_NOT_UNIQUE";
+        QTest::newRow("number reported before") << "done" << none << "ABORTED"
+                                                << "INVOICE_NUMBER_NOT_UNIQUE";
+        QTest::newRow("number reported, still processing") << "processing" << none << "ABORTED"
+                                                           << "INVOICE_NUMBER_NOT_UNIQUE";
         QTest::newRow("number reported and aborted before") << "aborted" << none << "DONE" << QString();
     }
     void processingOutcome()
@@ -507,14 +523,25 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("validationCode");
-        QTest::newRow("of a processed invoice") << "done" << "DONE" << QString();
-        QTest::newRow("a second annulment") << "annulled" << "ABORTED" << "ANNULMENT_ALREADY_EXISTS";
-        QTest::newRow("a second annulment, the first still processing") << "annulling" << "ABORTED"
+        QTest::newRow("of a processed invoice") << "done"
+                                                << "DONE" << QString();
+        QTest::newRow("a second annulment") << "annulled"
+                                            << "ABORTED"
+                                            << "ANNULMENT_ALREADY_EXISTS";
+        QTest::newRow("a second annulment, the first still processing") << "annulling"
+                                                                        << "ABORTED"
                                                                         << "ANNULMENT_ALREADY_EXISTS";
-        QTest::newRow("after an aborted annulment") << "annulmentAborted" << "DONE" << QString();
-        QTest::newRow("of an invoice still processing") << "processing" << "ABORTED" << "ANNULMENT_REFERENCE_NOT_DONE";
-        QTest::newRow("of an aborted invoice") << "aborted" << "ABORTED" << "ANNULMENT_REFERENCE_NOT_DONE";
-        QTest::newRow("of a number never reported") << "none" << "ABORTED" << "ANNULMENT_REFERENCE_NOT_DONE";
+        QTest::newRow("after an aborted annulment") << "annulmentAborted"
+                                                    << "DONE" << QString();
+        QTest::newRow("of an invoice still processing") << "processing"
+                                                        << "ABORTED"
+                                                        << "ANNULMENT_REFERENCE_NOT_DONE";
+        QTest::newRow("of an aborted invoice") << "aborted"
+                                               << "ABORTED"
+                                               << "ANNULMENT_REFERENCE_NOT_DONE";
+        QTest::newRow("of a number never reported") << "none"
+                                                    << "ABORTED"
+                                                    << "ANNULMENT_REFERENCE_NOT_DONE";
     }
     void annulment()
     {
@@ -561,7 +588,8 @@ private slots:
         QVERIFY2(valid, qPrintable(messages));
         QDomDocument document;
         QVERIFY(document.setContent(field(request, "request"), true));
-        const QDomElement item = document.elementsByTagNameNS(kApi, QStringLiteral("invoiceAnnulment")).at(0).parentNode().toElement();
+        const QDomElement item =
+            document.elementsByTagNameNS(kApi, QStringLiteral("invoiceAnnulment")).at(0).parentNode().toElement();
         QCOMPARE(item.firstChildElement(QStringLiteral("index")).text(), QStringLiteral("1"));
         QCOMPARE(item.firstChildElement(QStringLiteral("annulmentOperation")).text(), QStringLiteral("ANNUL"));
         QCOMPARE(QByteArray::fromBase64(item.firstChildElement(QStringLiteral("invoiceAnnulment")).text().toLatin1()), annulment);
@@ -583,9 +611,8 @@ private slots:
         static QStringList debugLines;
         debugLines.clear();
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            debugLines << text;
-        });
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { debugLines << text; });
         const QByteArray invoice = sampleInvoice(QStringLiteral("Belfoldi_devizas_szamla.xml"));
         QList<TB::SubmissionResult> results;
         QString logFileName;
@@ -593,8 +620,8 @@ private slots:
             TB::NAVOnlineCommunicator communicator;
             logFileName = communicator.httpLogFileName();
             results << communicator.submitInvoice(invoice, QStringLiteral("CREATE"), true);
-            results << communicator.submitAnnulment(TB::TechnicalAnnulment::document(invoiceNumberOf(invoice),
-                                                                                      QDateTime::currentDateTimeUtc()));
+            results << communicator.submitAnnulment(
+                TB::TechnicalAnnulment::document(invoiceNumberOf(invoice), QDateTime::currentDateTimeUtc()));
             QVERIFY(standIn.addFault({{"kind", "okWithoutTransactionId"}, {"operation", "manageInvoice"}}));
             results << communicator.submitInvoice(invoice, QStringLiteral("CREATE"), true);
         }

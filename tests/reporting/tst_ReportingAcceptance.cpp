@@ -1,11 +1,11 @@
-#include "../document/DocumentFixture.h"
-#include "AtOnce.h"
 #include "NavStandIn.h"
-#include "SampleInvoiceBuilder.h"
 #include "TestRegistry.h"
-#include "SharedDatabases.h"
 #include "TestSupport.h"
 
+#include "../document/DocumentFixture.h"
+#include "AtOnce.h"
+#include "SampleInvoiceBuilder.h"
+#include "SharedDatabases.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
@@ -44,10 +44,7 @@ constexpr int kTurmoilMs = 20000;
 constexpr int kDrainMs = 120000;
 constexpr int kAccount = 1;
 
-QString text(const QJsonObject& object, const char* name)
-{
-    return object.value(QLatin1String(name)).toString();
-}
+QString text(const QJsonObject& object, const char* name) { return object.value(QLatin1String(name)).toString(); }
 
 } // namespace
 
@@ -73,10 +70,10 @@ class ReportingAcceptanceTest : public QObject
         senders[i]->setProcessEnvironment(environment);
         senders[i]->setProcessChannelMode(QProcess::MergedChannels);
         senders[i]->start(QStringLiteral(TB_RUNTIME_DIR "/tst_sender_runner"),
-                          {database->driver, database->host, QString::number(database->port), database->name,
-                           database->user, QString::number(kAccount), QString::number(kLeaseMs),
-                           QString::number(kGraceMs), QString::number(kPollMs), QString::number(kPauseMs),
-                           QString::number(kBackoffMs), QString::number(kDeadlineMs)});
+                          {database->driver, database->host, QString::number(database->port), database->name, database->user,
+                           QString::number(kAccount), QString::number(kLeaseMs), QString::number(kGraceMs),
+                           QString::number(kPollMs), QString::number(kPauseMs), QString::number(kBackoffMs),
+                           QString::number(kDeadlineMs)});
         senders[i]->waitForStarted();
     }
 
@@ -183,14 +180,13 @@ private Q_SLOTS:
             for (const char* operation : {"tokenExchange", "manageInvoice", "queryTransactionStatus", "queryInvoiceData"})
                 QVERIFY(standIn.addFault({{"kind", kind}, {"operation", operation}, {"count", 3}}));
         }
-        const QJsonObject faults{{"seed", 15},
-                                 {"rate", 0.25},
-                                 {"kinds", QJsonArray{"stall", "drop", "drip", "latency", "http500", "html", "garbage",
-                                                      "okWithoutTransactionId"}},
-                                 {"operations", QJsonArray{"tokenExchange", "manageInvoice", "queryTransactionStatus",
-                                                           "queryInvoiceData"}},
-                                 {"params", QJsonObject{{"seconds", 3}, {"interval", 0.5}, {"ms", 50}}},
-                                 {"process", "random"}};
+        const QJsonObject faults{
+            {"seed", 15},
+            {"rate", 0.25},
+            {"kinds", QJsonArray{"stall", "drop", "drip", "latency", "http500", "html", "garbage", "okWithoutTransactionId"}},
+            {"operations", QJsonArray{"tokenExchange", "manageInvoice", "queryTransactionStatus", "queryInvoiceData"}},
+            {"params", QJsonObject{{"seconds", 3}, {"interval", 0.5}, {"ms", 50}}},
+            {"process", "random"}};
         QVERIFY(standIn.setRandomFaults(faults));
         startSender(0);
         startSender(1);
@@ -283,8 +279,8 @@ private Q_SLOTS:
             for (const QJsonValue& value : transaction.value(QStringLiteral("items")).toArray()) {
                 const QJsonObject item = value.toObject();
                 if (text(item, "status") == QLatin1String("ABORTED")) {
-                    duplicates << text(item, "number") + QStringLiteral(" aborted: ")
-                                      + QString::fromUtf8(QJsonDocument(item).toJson(QJsonDocument::Compact));
+                    duplicates << text(item, "number") + QStringLiteral(" aborted: ") +
+                                      QString::fromUtf8(QJsonDocument(item).toJson(QJsonDocument::Compact));
                     continue;
                 }
                 if (invoiceTransactions.contains(text(item, "number")))
@@ -319,11 +315,10 @@ private Q_SLOTS:
                 requestIds.insert(text(entry, "requestId"));
             }
         }
-        QStringList secrets{text(account, "password"), text(account, "signingKey"), text(account, "exchangeKey"),
-                            QString::fromLatin1(QCryptographicHash::hash(text(account, "password").toUtf8(),
-                                                                         QCryptographicHash::Sha512)
-                                                    .toHex()
-                                                    .toUpper())};
+        QStringList secrets{
+            text(account, "password"), text(account, "signingKey"), text(account, "exchangeKey"),
+            QString::fromLatin1(
+                QCryptographicHash::hash(text(account, "password").toUtf8(), QCryptographicHash::Sha512).toHex().toUpper())};
         for (const QJsonObject& entry : standIn.ledger()) {
             if (!text(entry, "token").isEmpty())
                 secrets << text(entry, "token");

@@ -1,8 +1,8 @@
-#include "AtOnce.h"
 #include "TestRegistry.h"
-#include "SharedDatabases.h"
 #include "TestSupport.h"
 
+#include "AtOnce.h"
+#include "SharedDatabases.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Statement.h"
@@ -59,10 +59,7 @@ Row stored(int id, const QSqlDatabase& db = TB::mainDatabase())
     return row;
 }
 
-bool clearQueue()
-{
-    return QSqlQuery(TB::mainDatabase()).exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA"));
-}
+bool clearQueue() { return QSqlQuery(TB::mainDatabase()).exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA")); }
 
 // The second workstation: a connection of its own to the same database, in this thread.
 QSqlDatabase otherWorkstation()
@@ -222,8 +219,8 @@ private Q_SLOTS:
         QDateTime lease = clock.addSecs(-60);
         if (change == QLatin1String("claimForSending"))
             status = Row::statusCreated;
-        const bool whileClaimed = change == QLatin1String("accepted") || change == QLatin1String("release")
-                                  || change == QLatin1String("keepUnknown") || change == QLatin1String("freeze");
+        const bool whileClaimed = change == QLatin1String("accepted") || change == QLatin1String("release") ||
+                                  change == QLatin1String("keepUnknown") || change == QLatin1String("freeze");
         if (change == QLatin1String("claimForRecovery") || whileClaimed)
             status = Row::statusSending;
         else if (change == QLatin1String("claimForAnnulment"))

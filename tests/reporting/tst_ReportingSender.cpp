@@ -1,11 +1,11 @@
-#include "../document/DocumentFixture.h"
-#include "AtOnce.h"
-#include "SampleInvoiceBuilder.h"
-#include "StandInTest.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "XmlTestUtil.h"
 
+#include "../document/DocumentFixture.h"
+#include "AtOnce.h"
+#include "SampleInvoiceBuilder.h"
+#include "StandInTest.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
@@ -74,9 +74,8 @@ private:
         TB::Document document = Docs::invoice(2);
         if (!saveOnIssueDay(document))
             return -1;
-        if (subtype != TB::Document::Normal
-            && !Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FTIPUS = ? WHERE FAZONOSITO = ?"),
-                           {subtype, document.getId()}))
+        if (subtype != TB::Document::Normal &&
+            !Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FTIPUS = ? WHERE FAZONOSITO = ?"), {subtype, document.getId()}))
             return -1;
         Row row;
         row.setId(document.getId());
@@ -198,12 +197,11 @@ private slots:
         QTest::newRow("error answer") << fault("generalError", {{"status", 400}, {"errorCode", "INVALID_REQUEST"}})
                                       << Row::statusCreated << 2;
         QTest::newRow("no answer") << fault("stall", {{"seconds", 3}}) << Row::statusSending << 2;
-        QTest::newRow("processed, then the connection dropped") << fault("drop", {{"process", true}})
-                                                                << Row::statusSending << 1;
+        QTest::newRow("processed, then the connection dropped") << fault("drop", {{"process", true}}) << Row::statusSending << 1;
         QTest::newRow("processed, 200 garbage") << fault("garbage", {{"process", true}}) << Row::statusSending << 1;
         QTest::newRow("processed, 500 plain text") << fault("http500", {{"process", true}}) << Row::statusSending << 1;
-        QTest::newRow("OK without transaction id") << fault("okWithoutTransactionId", {{"process", true}})
-                                                   << Row::statusSending << 1;
+        QTest::newRow("OK without transaction id")
+            << fault("okWithoutTransactionId", {{"process", true}}) << Row::statusSending << 1;
         QTest::newRow("a byte every 0.5 s") << fault("drip", {{"interval", 0.5}}) << Row::statusSending << 1;
     }
     void faults()

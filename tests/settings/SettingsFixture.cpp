@@ -1,7 +1,6 @@
 #include "SettingsFixture.h"
 
 #include "SharedDatabases.h"
-
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
@@ -47,8 +46,8 @@ Home& home()
     if (!made) {
         qAddPostRoutine(dropHome);
         made = new Home;
-        made->ini = std::make_unique<QSettings>(made->home.path() + QStringLiteral("/.tallowbridge/qttallow.ini"),
-                                                QSettings::IniFormat);
+        made->ini =
+            std::make_unique<QSettings>(made->home.path() + QStringLiteral("/.tallowbridge/qttallow.ini"), QSettings::IniFormat);
     }
     return *made;
 }
@@ -71,7 +70,8 @@ bool seed()
 {
     // One transaction: a SQLite file syncs at every commit.
     TB::DBConnection::Transaction transaction(TB::mainDatabase());
-    for (const char* table : {"TBEALLIT", "TRENDSZERTULAJDONSAGOK", "TPARTNEREK", "TFIZMOD", "TORSZAGOK", "TVALUTAK", "TKOLTSEGHELYEK"})
+    for (const char* table :
+         {"TBEALLIT", "TRENDSZERTULAJDONSAGOK", "TPARTNEREK", "TFIZMOD", "TORSZAGOK", "TVALUTAK", "TKOLTSEGHELYEK"})
         if (!exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
             return false;
     QString error;
@@ -81,14 +81,13 @@ bool seed()
         QTest::qFail(qPrintable(error), __FILE__, __LINE__);
         return false;
     };
-    if (!save(TB::Country(-1, QStringLiteral("Magyarország"), QStringLiteral("HU")))
-        || !save(TB::Country(-1, QStringLiteral("Németország"), QStringLiteral("DE")))
-        || !save(TB::Currency(-1, QStringLiteral("Ft"), QStringLiteral("HUF")))
-        || !save(TB::Currency(-1, QStringLiteral("€"), QStringLiteral("EUR")))
-        || !save(TB::PaymentMethod(-1, QStringLiteral("Készpénz"), 0, 0))
-        || !save(TB::PaymentMethod(-1, QStringLiteral("Átutalás"), 8, 0))
-        || !save(TB::Storage(-1, QStringLiteral("Főraktár"), 1))
-        || !save(TB::Storage(-1, QStringLiteral("Iroda"), 0)))
+    if (!save(TB::Country(-1, QStringLiteral("Magyarország"), QStringLiteral("HU"))) ||
+        !save(TB::Country(-1, QStringLiteral("Németország"), QStringLiteral("DE"))) ||
+        !save(TB::Currency(-1, QStringLiteral("Ft"), QStringLiteral("HUF"))) ||
+        !save(TB::Currency(-1, QStringLiteral("€"), QStringLiteral("EUR"))) ||
+        !save(TB::PaymentMethod(-1, QStringLiteral("Készpénz"), 0, 0)) ||
+        !save(TB::PaymentMethod(-1, QStringLiteral("Átutalás"), 8, 0)) || !save(TB::Storage(-1, QStringLiteral("Főraktár"), 1)) ||
+        !save(TB::Storage(-1, QStringLiteral("Iroda"), 0)))
         return false;
 
     // The company record as a first start makes it, then filled the way the dialog accepts.
@@ -219,13 +218,32 @@ QStringList propertyRows()
 QStringList liveSettings()
 {
     const TB::Settings& s = TB::settings;
-    QStringList values{s.companyName, s.phone, s.fax, s.email, s.bankAccount, s.currencyAccount1, s.currencyAccount2,
-                       s.currencyAccount3, s.taxNumber, s.taxNumberEU, s.registrationId,
-                       QString::number(s.defaultStorageId), QString::number(s.defaultCostCentreId),
-                       QString::number(s.defaultPaymentDeadline), s.defaultPaymentMethod, s.defaultInvoiceComment,
-                       QString::number(s.defaultCurrency.getId()), QString::number(s.defaultRabat),
-                       QString::fromLatin1(s.logo.toHex()), QString::number(s.copies), QString::number(s.singleEntrepreneur),
-                       s.getCountry(), s.getCountryCode(), s.getPostalCode(), s.getCity(), s.getPublicPlaceName(),
+    QStringList values{s.companyName,
+                       s.phone,
+                       s.fax,
+                       s.email,
+                       s.bankAccount,
+                       s.currencyAccount1,
+                       s.currencyAccount2,
+                       s.currencyAccount3,
+                       s.taxNumber,
+                       s.taxNumberEU,
+                       s.registrationId,
+                       QString::number(s.defaultStorageId),
+                       QString::number(s.defaultCostCentreId),
+                       QString::number(s.defaultPaymentDeadline),
+                       s.defaultPaymentMethod,
+                       s.defaultInvoiceComment,
+                       QString::number(s.defaultCurrency.getId()),
+                       QString::number(s.defaultRabat),
+                       QString::fromLatin1(s.logo.toHex()),
+                       QString::number(s.copies),
+                       QString::number(s.singleEntrepreneur),
+                       s.getCountry(),
+                       s.getCountryCode(),
+                       s.getPostalCode(),
+                       s.getCity(),
+                       s.getPublicPlaceName(),
                        s.getPublicPlaceType()};
     for (const TB::SystemProperty& p : s.propertyList())
         values << p.getId() + QLatin1Char('=') + p.value.toString();

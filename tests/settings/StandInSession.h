@@ -1,8 +1,9 @@
 #pragma once
 
 #include "NavStandIn.h"
-#include "SettingsFixture.h"
 #include "TestServers.h"
+
+#include "SettingsFixture.h"
 
 #include <QJsonObject>
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "StandInSession.h"
-#include "SettingsFixture.h"
 #include "TestRegistry.h"
 #include "TestServers.h"
 
+#include "SettingsFixture.h"
+#include "StandInSession.h"
 #include "TB/app/Wiring.h"
 #include "TB/foundation/Settings.h"
 #include "TB/partners/Partner.h"
@@ -28,14 +28,22 @@ namespace {
 // The partner the wizard hands out, as "field=value" lines.
 QStringList describe(const TB::Partner& p)
 {
-    return {QStringLiteral("name=") + p.getName(),       QStringLiteral("taxNumber=") + p.getTaxNumber(),
-            QStringLiteral("type=%1").arg(p.getType()),  QStringLiteral("id=%1").arg(p.getId()),
-            QStringLiteral("country=") + p.getCountry(), QStringLiteral("countryCode=") + p.getCountryCode(),
-            QStringLiteral("postalCode=") + p.getPostalCode(), QStringLiteral("city=") + p.getCity(),
-            QStringLiteral("district=") + p.getDistrict(), QStringLiteral("street=") + p.getPublicPlaceName(),
-            QStringLiteral("category=") + p.getPublicPlaceType(), QStringLiteral("number=") + p.getHouseNumber(),
-            QStringLiteral("building=") + p.getBuilding(), QStringLiteral("staircase=") + p.getStaircase(),
-            QStringLiteral("floor=") + p.getFloor(),     QStringLiteral("door=") + p.getDoor()};
+    return {QStringLiteral("name=") + p.getName(),
+            QStringLiteral("taxNumber=") + p.getTaxNumber(),
+            QStringLiteral("type=%1").arg(p.getType()),
+            QStringLiteral("id=%1").arg(p.getId()),
+            QStringLiteral("country=") + p.getCountry(),
+            QStringLiteral("countryCode=") + p.getCountryCode(),
+            QStringLiteral("postalCode=") + p.getPostalCode(),
+            QStringLiteral("city=") + p.getCity(),
+            QStringLiteral("district=") + p.getDistrict(),
+            QStringLiteral("street=") + p.getPublicPlaceName(),
+            QStringLiteral("category=") + p.getPublicPlaceType(),
+            QStringLiteral("number=") + p.getHouseNumber(),
+            QStringLiteral("building=") + p.getBuilding(),
+            QStringLiteral("staircase=") + p.getStaircase(),
+            QStringLiteral("floor=") + p.getFloor(),
+            QStringLiteral("door=") + p.getDoor()};
 }
 
 QString taxNumberField(NewPartnerFromTaxNumberWizard& wizard)
@@ -81,10 +89,14 @@ private slots:
     {
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("field");
-        QTest::newRow("dashed, correct check digit") << " 12345676-2-41\n" << "12345676-2-41";
-        QTest::newRow("eleven digits") << "12345676241" << "12345676-2-41";
-        QTest::newRow("wrong check digit") << "12345678-2-41" << "________-_-__";
-        QTest::newRow("other text") << "Kovács Kft." << "________-_-__";
+        QTest::newRow("dashed, correct check digit") << " 12345676-2-41\n"
+                                                     << "12345676-2-41";
+        QTest::newRow("eleven digits") << "12345676241"
+                                       << "12345676-2-41";
+        QTest::newRow("wrong check digit") << "12345678-2-41"
+                                           << "________-_-__";
+        QTest::newRow("other text") << "Kovács Kft."
+                                    << "________-_-__";
     }
     void clipboard()
     {
@@ -103,9 +115,13 @@ private slots:
         QTest::addColumn<QString>("taxNumber");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("stored partner") << "24681357-2-13" << "Taxnumber already in database"
-                                        << "There is a partner in the database with the<br>24681357-2-13 taxnumber:<br>Régi Partner Kft.";
-        QTest::newRow("own company") << "12345676-2-41" << "Cannot add yourself" << "You cannot yourself as a partner";
+        QTest::newRow("stored partner")
+            << "24681357-2-13"
+            << "Taxnumber already in database"
+            << "There is a partner in the database with the<br>24681357-2-13 taxnumber:<br>Régi Partner Kft.";
+        QTest::newRow("own company") << "12345676-2-41"
+                                     << "Cannot add yourself"
+                                     << "You cannot yourself as a partner";
     }
     void refusals()
     {
@@ -145,24 +161,21 @@ private slots:
             // The country name and the district stay as a new record has them.
             const TB::Partner fresh;
             return QStringList{QStringLiteral("type=2"), QStringLiteral("id=-1"), QStringLiteral("country=") + fresh.getCountry(),
-                               QStringLiteral("district=") + fresh.getDistrict()}
-                   + address;
+                               QStringLiteral("district=") + fresh.getDistrict()} +
+                   address;
         };
-        QTest::newRow("one address")
-            << "24681357-2-13" << 0 << -1 << -1
-            << partner({"name=Kovács és Társa Kft.", "taxNumber=24681357-2-13", "countryCode=HU", "postalCode=2030",
-                        "city=Érd", "street=Fő", "category=út", "number=12/A", "building=", "staircase=", "floor=3",
-                        "door=14"});
+        QTest::newRow("one address") << "24681357-2-13" << 0 << -1 << -1
+                                     << partner({"name=Kovács és Társa Kft.", "taxNumber=24681357-2-13", "countryCode=HU",
+                                                 "postalCode=2030", "city=Érd", "street=Fő", "category=út", "number=12/A",
+                                                 "building=", "staircase=", "floor=3", "door=14"});
         QTest::newRow("several addresses, HQ checked")
             << "13572464-2-41" << 3 << 1 << -1
-            << partner({"name=Szabó és Fiai Bt.", "taxNumber=13572464-2-41", "countryCode=HU", "postalCode=1111",
-                        "city=Budapest", "street=Kossuth", "category=út", "number=17", "building=B",
-                        "staircase=II", "floor=4", "door=2"});
+            << partner({"name=Szabó és Fiai Bt.", "taxNumber=13572464-2-41", "countryCode=HU", "postalCode=1111", "city=Budapest",
+                        "street=Kossuth", "category=út", "number=17", "building=B", "staircase=II", "floor=4", "door=2"});
         QTest::newRow("several addresses, another chosen")
             << "13572464-2-41" << 3 << 1 << 2
-            << partner({"name=Szabó és Fiai Bt.", "taxNumber=13572464-2-41", "countryCode=HU", "postalCode=7621",
-                        "city=Pécs", "street=Király", "category=utca", "number=9", "building=", "staircase=",
-                        "floor=", "door="});
+            << partner({"name=Szabó és Fiai Bt.", "taxNumber=13572464-2-41", "countryCode=HU", "postalCode=7621", "city=Pécs",
+                        "street=Király", "category=utca", "number=9", "building=", "staircase=", "floor=", "door="});
         QTest::newRow("unknown taxpayer") << "55000000-2-41" << 0 << -1 << -1 << QStringList();
     }
     void query()
@@ -260,10 +273,14 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("requests");
-        QTest::newRow("known taxpayer") << "24681357-2-13" << "" << int(Outcome::Valid) << "" << 1;
-        QTest::newRow("unknown taxpayer") << "55000000-2-41" << "" << int(Outcome::Invalid) << "INVALID_TAXNUMBER: " << 1;
-        QTest::newRow("service failing") << "24681357-2-13" << "http500" << int(Outcome::Unavailable) << "NETWOR_OR_PROXY_ERROR: " << 1;
-        QTest::newRow("no tax number") << "5500-2-41" << "" << int(Outcome::Invalid) << "TAXNUMBER_PARSE_ERROR: " << 0;
+        QTest::newRow("known taxpayer") << "24681357-2-13"
+                                        << "" << int(Outcome::Valid) << "" << 1;
+        QTest::newRow("unknown taxpayer") << "55000000-2-41"
+                                          << "" << int(Outcome::Invalid) << "INVALID_TAXNUMBER: " << 1;
+        QTest::newRow("service failing") << "24681357-2-13"
+                                         << "http500" << int(Outcome::Unavailable) << "NETWOR_OR_PROXY_ERROR: " << 1;
+        QTest::newRow("no tax number") << "5500-2-41"
+                                       << "" << int(Outcome::Invalid) << "TAXNUMBER_PARSE_ERROR: " << 0;
     }
     void onlineCheck()
     {

@@ -1,13 +1,13 @@
-#include "SettingsFixture.h"
 #include "TestRegistry.h"
 
 #include "KM/SimpleCrypt.h"
+#include "SettingsFixture.h"
+#include "TB/app/MainWindows.h"
+#include "TB/app/SettingsDlg.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/SystemProperty.h"
-#include "TB/app/MainWindows.h"
-#include "TB/app/SettingsDlg.h"
 #include "TB/shell/gui/UserListDlg.h"
 
 #include <QDoubleSpinBox>
@@ -30,10 +30,7 @@ using TB::SettingsDlg;
 
 namespace {
 
-std::unique_ptr<SettingsDlg> openDialog()
-{
-    return std::make_unique<SettingsDlg>(&ini(), nullptr);
-}
+std::unique_ptr<SettingsDlg> openDialog() { return std::make_unique<SettingsDlg>(&ini(), nullptr); }
 
 template <typename T>
 T* child(QObject* parent, const QString& name)
@@ -96,10 +93,7 @@ class SettingsDialogTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        SettingsDlg::setChoosers({});
-    }
+    void cleanup() { SettingsDlg::setChoosers({}); }
 
     // The checks of a save, in their order; a failed one leaves the database, the live settings
     // and the INI file as they were, a passed one saves the field and the workstation key.
@@ -113,27 +107,82 @@ private slots:
         const QString taxNumber = QStringLiteral("The format of Hungarian tax-number is invalid or it is empty!");
         const QString bank = QStringLiteral("Format of the bank account is invalid or empty!");
         const QString areaFormat = QStringLiteral("Invalid area code format!");
-        QTest::newRow("HU tax number with dashes") << "HU" << "edTaxNumber" << "12345678-1-12" << "" << "";
-        QTest::newRow("HU tax number without dashes") << "HU" << "edTaxNumber" << "12345678112" << taxNumber << "";
-        QTest::newRow("HU tax number empty") << "HU" << "edTaxNumber" << "" << taxNumber << "";
-        QTest::newRow("DE tax number any") << "DE" << "edTaxNumber" << "12345678112" << "" << "";
-        QTest::newRow("bank account empty") << "" << "edBankAccount" << "" << bank << "";
-        QTest::newRow("bank account two groups") << "" << "edBankAccount" << "12345678-12345678" << "" << "";
-        QTest::newRow("bank account three groups") << "" << "edBankAccount" << "12345678-12345678-12345678" << "" << "";
-        QTest::newRow("bank account IBAN") << "" << "edBankAccount" << "HU42117730161111101800000000" << "" << "";
-        QTest::newRow("bank account letters") << "" << "edBankAccount" << "ABC" << bank << "";
-        QTest::newRow("currency account informs") << "" << "edCurrencyAccount2" << "ABC" << ""
-                                                   << "Format of the bank account (currency 2) is invalid or empty!";
-        QTest::newRow("postal code empty") << "" << "edAreaCode" << "" << "Area code can not be empty!" << "";
-        QTest::newRow("postal code four digits") << "" << "edAreaCode" << "6720" << "" << "";
-        QTest::newRow("postal code too short") << "" << "edAreaCode" << "12" << areaFormat << "";
-        QTest::newRow("postal code too long") << "" << "edAreaCode" << "12345678901" << areaFormat << "";
-        QTest::newRow("postal code lower case") << "" << "edAreaCode" << "ab12" << areaFormat << "";
-        QTest::newRow("endpoint not HTTPS") << "" << "edNAVOnlineTestUrl" << "http://api-test.example/" << 
-            "The address of the tax authority's service must be an absolute HTTPS address!" << "";
-        QTest::newRow("endpoint HTTPS") << "" << "edNAVOnlineTestUrl" << "https://api-test.example/" << "" << "";
-        QTest::newRow("auto-save folder missing") << "" << "ed_PdfDocumentDir" << "/nonexistent/folder"
-                                                  << "The folder /nonexistent/folder does not exist!" << "";
+        QTest::newRow("HU tax number with dashes") << "HU"
+                                                   << "edTaxNumber"
+                                                   << "12345678-1-12"
+                                                   << ""
+                                                   << "";
+        QTest::newRow("HU tax number without dashes") << "HU"
+                                                      << "edTaxNumber"
+                                                      << "12345678112" << taxNumber << "";
+        QTest::newRow("HU tax number empty") << "HU"
+                                             << "edTaxNumber"
+                                             << "" << taxNumber << "";
+        QTest::newRow("DE tax number any") << "DE"
+                                           << "edTaxNumber"
+                                           << "12345678112"
+                                           << ""
+                                           << "";
+        QTest::newRow("bank account empty") << ""
+                                            << "edBankAccount"
+                                            << "" << bank << "";
+        QTest::newRow("bank account two groups") << ""
+                                                 << "edBankAccount"
+                                                 << "12345678-12345678"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("bank account three groups") << ""
+                                                   << "edBankAccount"
+                                                   << "12345678-12345678-12345678"
+                                                   << ""
+                                                   << "";
+        QTest::newRow("bank account IBAN") << ""
+                                           << "edBankAccount"
+                                           << "HU42117730161111101800000000"
+                                           << ""
+                                           << "";
+        QTest::newRow("bank account letters") << ""
+                                              << "edBankAccount"
+                                              << "ABC" << bank << "";
+        QTest::newRow("currency account informs") << ""
+                                                  << "edCurrencyAccount2"
+                                                  << "ABC"
+                                                  << ""
+                                                  << "Format of the bank account (currency 2) is invalid or empty!";
+        QTest::newRow("postal code empty") << ""
+                                           << "edAreaCode"
+                                           << ""
+                                           << "Area code can not be empty!"
+                                           << "";
+        QTest::newRow("postal code four digits") << ""
+                                                 << "edAreaCode"
+                                                 << "6720"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("postal code too short") << ""
+                                               << "edAreaCode"
+                                               << "12" << areaFormat << "";
+        QTest::newRow("postal code too long") << ""
+                                              << "edAreaCode"
+                                              << "12345678901" << areaFormat << "";
+        QTest::newRow("postal code lower case") << ""
+                                                << "edAreaCode"
+                                                << "ab12" << areaFormat << "";
+        QTest::newRow("endpoint not HTTPS") << ""
+                                            << "edNAVOnlineTestUrl"
+                                            << "http://api-test.example/"
+                                            << "The address of the tax authority's service must be an absolute HTTPS address!"
+                                            << "";
+        QTest::newRow("endpoint HTTPS") << ""
+                                        << "edNAVOnlineTestUrl"
+                                        << "https://api-test.example/"
+                                        << ""
+                                        << "";
+        QTest::newRow("auto-save folder missing") << ""
+                                                  << "ed_PdfDocumentDir"
+                                                  << "/nonexistent/folder"
+                                                  << "The folder /nonexistent/folder does not exist!"
+                                                  << "";
     }
     void checks()
     {
@@ -169,9 +218,8 @@ private slots:
         }
         QVERIFY(companyRow(true) != rowBefore || propertyRows() != propertiesBefore);
         QVERIFY(TB::settings.isDocumentEditorTableViewEditable());
-        const QString stored = widget == QLatin1String("edNAVOnlineTestUrl")
-                                   ? TB::settings.getNAVOnlineInvoiceTestUrl()
-                                   : child<QLineEdit>(dialog.get(), widget)->text();
+        const QString stored = widget == QLatin1String("edNAVOnlineTestUrl") ? TB::settings.getNAVOnlineInvoiceTestUrl()
+                                                                             : child<QLineEdit>(dialog.get(), widget)->text();
         QCOMPARE(stored, value);
     }
 
@@ -203,7 +251,8 @@ private slots:
         MessageRecorder messages;
         ui.pushButtonSave->click();
         QCOMPARE(critical(messages), QStringList());
-        QCOMPARE(value(QStringLiteral("SELECT FCEGBANKSZLA FROM TBEALLIT")).toString(), QStringLiteral("11773016-11111018-00000000"));
+        QCOMPARE(value(QStringLiteral("SELECT FCEGBANKSZLA FROM TBEALLIT")).toString(),
+                 QStringLiteral("11773016-11111018-00000000"));
         QCOMPARE(value(QStringLiteral("SELECT FCEGEMAIL FROM TBEALLIT")).toString(), QStringLiteral("uj@tallowbridge.test"));
         QCOMPARE(value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {TB::SMTP_SERVER}).toString(),
                  QStringLiteral("smtp.elsewhere.test"));
@@ -267,8 +316,9 @@ private slots:
         for (const auto& [key, values] : properties)
             QVERIFY(exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ?, FSZAM = ? WHERE FKOD = ?"),
                          {values.at(0), values.at(1), key}));
-        QVERIFY(exec(QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM) VALUES (?, ?, ?, ?, ?)"),
-                     {QStringLiteral("LATER_VERSION_KEY"), QStringLiteral("A later version's"), 0, QStringLiteral("kept"), 3.5}));
+        QVERIFY(
+            exec(QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM) VALUES (?, ?, ?, ?, ?)"),
+                 {QStringLiteral("LATER_VERSION_KEY"), QStringLiteral("A later version's"), 0, QStringLiteral("kept"), 3.5}));
         const QStringList rowBefore = companyRow();
         const QStringList propertiesBefore = propertyRows();
 

@@ -1,16 +1,16 @@
-#include "StandInSession.h"
-#include "SettingsFixture.h"
 #include "TestRegistry.h"
 #include "TestServers.h"
+#include "nav/api/SoftwareType.h"
 
+#include "SettingsFixture.h"
+#include "StandInSession.h"
+#include "TB/app/ImgWorkspace.h"
+#include "TB/app/SettingsDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/gui/AboutDlg.h"
-#include "TB/app/ImgWorkspace.h"
-#include "TB/app/SettingsDlg.h"
-#include "nav/api/SoftwareType.h"
 
 #include <QDir>
 #include <QImage>
@@ -86,8 +86,8 @@ private slots:
         QFETCH(bool, refusedPort);
         QFETCH(bool, rejectedRecipient);
         QFETCH(QString, status);
-        const QString skip = TestServers::missing(
-            {"TB_SMTP_HOST", "TB_SMTP_STARTTLS_PORT", "TB_SMTP_MAILDIR", "TB_SMTP_REJECTED", "TB_TEST_CA"});
+        const QString skip =
+            TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_STARTTLS_PORT", "TB_SMTP_MAILDIR", "TB_SMTP_REJECTED", "TB_TEST_CA"});
         if (!skip.isEmpty())
             QSKIP(qPrintable(skip));
         QVERIFY(TestServers::trustTestCa());
@@ -95,9 +95,10 @@ private slots:
             return;
         const QString host = TestServers::env("TB_SMTP_HOST");
         const QString user = TestServers::env("TB_SMTP_USER");
-        const QString recipient = rejectedRecipient
-                                      ? TestServers::env("TB_SMTP_REJECTED")
-                                      : QStringLiteral("settings-%1@tallowbridge.test").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        const QString recipient =
+            rejectedRecipient
+                ? TestServers::env("TB_SMTP_REJECTED")
+                : QStringLiteral("settings-%1@tallowbridge.test").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
         int port = TestServers::env("TB_SMTP_STARTTLS_PORT").toInt();
         if (refusedPort) {
             // A port that was free a moment ago: the connection is refused at once.
@@ -132,7 +133,8 @@ private slots:
         QCOMPARE(received.value(QStringLiteral("fromName")).toString(), QStringLiteral("Kovács és Társa Kft."));
         QCOMPARE(received.value(QStringLiteral("fromAddress")).toString(), QStringLiteral("szamla@tallowbridge.test"));
         QCOMPARE(received.value(QStringLiteral("subject")).toString(), QStringLiteral("Qt Tallowbridge -  Test Mail"));
-        QString body = received.value(QStringLiteral("parts")).toArray().at(0).toObject().value(QStringLiteral("text")).toString();
+        QString body =
+            received.value(QStringLiteral("parts")).toArray().at(0).toObject().value(QStringLiteral("text")).toString();
         body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(body.trimmed(), QStringLiteral("Hi,\nThis is a simple e-mail message.\n\n\nThanks,\nQtTallowbridge Team"));
     }
@@ -145,7 +147,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("requests");
         QTest::newRow("accepted") << "11223344-2-41" << true << "OK" << 1;
-        QTest::newRow("refused technical user") << "11223344-2-41" << false << "INVALID_SECURITY_USER: Helytelen authentikációs adatok!" << 1;
+        QTest::newRow("refused technical user")
+            << "11223344-2-41" << false << "INVALID_SECURITY_USER: Helytelen authentikációs adatok!" << 1;
         QTest::newRow("tax number without taxpayer id") << "1234567-2-41" << true << "TAXNUMBER_PARSE_ERROR: " << 0;
     }
     void connectionTest()

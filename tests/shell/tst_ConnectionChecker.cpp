@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
-#include "FreezableProxy.h"
 #include "TestSupport.h"
 
+#include "FreezableProxy.h"
 #include "KM/AbstractThread.h"
 #include "TB/foundation/DBConnCheckerThread.h"
 #include "TB/foundation/DBConnection.h"
@@ -12,13 +12,13 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
-#include <QSettings>
-#include <QThread>
 #include <atomic>
 
 using TB::mainDbConnection;
@@ -119,12 +119,15 @@ Dialect dialectOf(const QString& driver)
 {
     const QString sessionId = TB::DatabaseKind::of(driver)->sessionIdStatement;
     if (driver == QLatin1String("QPSQL"))
-        return {QStringLiteral("SET application_name TO 'tbchecker'"), QStringLiteral("SHOW application_name"), QString(), sessionId};
+        return {QStringLiteral("SET application_name TO 'tbchecker'"), QStringLiteral("SHOW application_name"), QString(),
+                sessionId};
     if (driver == QLatin1String("QMYSQL"))
         return {QStringLiteral("SET @tbchecker = 'tbchecker'"), QStringLiteral("SELECT @tbchecker"), QString(), sessionId};
     if (driver == QLatin1String("QIBASE"))
-        return {QStringLiteral("EXECUTE BLOCK AS DECLARE done INTEGER; BEGIN done = RDB$SET_CONTEXT('USER_SESSION', 'TB', 'tbchecker'); END"),
-                QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'TB') FROM RDB$DATABASE"), QString(), sessionId};
+        return {
+            QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE done INTEGER; BEGIN done = RDB$SET_CONTEXT('USER_SESSION', 'TB', 'tbchecker'); END"),
+            QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'TB') FROM RDB$DATABASE"), QString(), sessionId};
     return {QStringLiteral("PRAGMA foreign_keys = ON;"), QStringLiteral("PRAGMA foreign_keys"),
             QStringLiteral("PRAGMA cache_size = 1234"), QStringLiteral("PRAGMA cache_size")};
 }
@@ -189,12 +192,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("endsByItself");
         QTest::addColumn<qint64>("minElapsedMs");
         QTest::addColumn<qint64>("maxElapsedMs");
-        QTest::newRow("a pause is cut short") << QStringLiteral("pausing") << KM::AbstractThread::defaultStopTimeoutMs << true << qint64(0)
-                                              << qint64(2000);
-        QTest::newRow("never started") << QStringLiteral("unstarted") << KM::AbstractThread::defaultStopTimeoutMs << true << qint64(0)
-                                       << qint64(500);
-        QTest::newRow("terminated only after the timeout") << QStringLiteral("stubborn") << qint64(300) << false << qint64(290)
-                                                            << qint64(5000);
+        QTest::newRow("a pause is cut short")
+            << QStringLiteral("pausing") << KM::AbstractThread::defaultStopTimeoutMs << true << qint64(0) << qint64(2000);
+        QTest::newRow("never started") << QStringLiteral("unstarted") << KM::AbstractThread::defaultStopTimeoutMs << true
+                                       << qint64(0) << qint64(500);
+        QTest::newRow("terminated only after the timeout")
+            << QStringLiteral("stubborn") << qint64(300) << false << qint64(290) << qint64(5000);
     }
     void stopContract()
     {
@@ -288,8 +291,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reopened");
         for (const QString& driver : TestDatabase::drivers()) {
             const auto row = [&driver](const char* name, Situation situation, bool reopened) {
-                QTest::newRow(qPrintable(driver + QStringLiteral(": ") + QLatin1String(name)))
-                    << driver << situation << reopened;
+                QTest::newRow(qPrintable(driver + QStringLiteral(": ") + QLatin1String(name))) << driver << situation << reopened;
             };
             row("healthy, left alone", Healthy, false);
             row("stale driver error, left alone", StaleDriverError, false);

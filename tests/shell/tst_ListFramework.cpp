@@ -5,10 +5,10 @@
 #include "KM/StringValidator.h"
 #include "KM/TAbstractID.h"
 #include "TB/foundation/AbstractList.h"
+#include "TB/listframework/ListTableModelT.h"
 #include "TB/listframework/gui/AbstractItemEditorDelegate.h"
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 #include "TB/listframework/gui/ItemListDlgT.h"
-#include "TB/listframework/ListTableModelT.h"
 #include "TB/shell/User.h"
 
 #include <QAbstractItemModelTester>
@@ -28,7 +28,9 @@ class Sample : public KM::TAbstractID<int, QString>
 {
 public:
     explicit Sample(int id = -1, const QString& name = QString(), int quantity = 0)
-        : KM::TAbstractID<int, QString>(id, name), amount(quantity) {}
+        : KM::TAbstractID<int, QString>(id, name), amount(quantity)
+    {
+    }
     int quantity() const { return amount; }
     void setQuantity(int value) { amount = value; }
 
@@ -43,8 +45,8 @@ struct SampleTable
 {
     QList<Sample> rows;
     int nextId = 1;
-    QString saveError;    // set: the next saves fail with it
-    QString deleteError;  // set: the next deletes fail with it
+    QString saveError;   // set: the next saves fail with it
+    QString deleteError; // set: the next deletes fail with it
     QString savedBy;
     bool mayChange = true;
 
@@ -101,7 +103,8 @@ const TB::FieldTable<Sample> sampleFields{
     "Basic",
     {Qt::DisplayRole, Qt::UserRole},
     {TB::textField<Sample>("Name", &Sample::getName, &Sample::setName),
-     {"Quantity", [](const Sample& s, int role) { return role == Qt::UserRole ? QVariant(-s.quantity()) : QVariant(s.quantity()); },
+     {"Quantity",
+      [](const Sample& s, int role) { return role == Qt::UserRole ? QVariant(-s.quantity()) : QVariant(s.quantity()); },
       [](Sample& s, const QVariant& v, int) {
           s.setQuantity(v.toInt());
           return true;
@@ -125,10 +128,7 @@ class SampleItemEditorDelegate : public TB::FieldEditorDelegate
 {
     Q_OBJECT
 public:
-    SampleItemEditorDelegate()
-    {
-        setRows({TB::RowEditor::lineEdit(&nameLength), TB::RowEditor::spinBox(0, 1000)});
-    }
+    SampleItemEditorDelegate() { setRows({TB::RowEditor::lineEdit(&nameLength), TB::RowEditor::spinBox(0, 1000)}); }
     KM::StringValidator nameLength{nullptr, 0, 10};
 };
 
@@ -189,7 +189,9 @@ struct SignalLog
     explicit SignalLog(TB::AbstractItemListDlg& window)
     {
         const auto log = [this](const char* kind) {
-            return [this, kind](void* item) { entries << QStringLiteral("%1:%2").arg(QLatin1String(kind), static_cast<Sample*>(item)->getName()); };
+            return [this, kind](void* item) {
+                entries << QStringLiteral("%1:%2").arg(QLatin1String(kind), static_cast<Sample*>(item)->getName());
+            };
         };
         QObject::connect(&window, &TB::AbstractItemListDlg::itemAdded, log("added"));
         QObject::connect(&window, &TB::AbstractItemListDlg::itemChanged, log("changed"));
@@ -206,10 +208,7 @@ void clickRow(TB::AbstractItemListDlg& window, int row)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-void press(QPushButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 // The logged-in user may change the table, or only look at it.
 void addRightRows()
@@ -548,7 +547,8 @@ private Q_SLOTS:
         QTest::newRow("saved") << "kiwi" << true << QString() << QStringList({"apple", "pear", "plum", "kiwi"})
                                << QStringList({"added:kiwi"}) << QString();
         QTest::newRow("cancelled") << "kiwi" << false << QString() << three << QStringList() << QString();
-        QTest::newRow("refused by the check") << "" << true << QString() << three << QStringList() << "Error|Name can not be empty!";
+        QTest::newRow("refused by the check")
+            << "" << true << QString() << three << QStringList() << "Error|Name can not be empty!";
         QTest::newRow("save fails") << "kiwi" << true << "disk full" << three << QStringList() << "Critical error|disk full";
     }
     void addRunsEditorAndSave()
@@ -593,7 +593,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("signalsAfter");
         QTest::newRow("saved") << true << QString() << "pearl" << QStringList({"changed:pearl"});
         QTest::newRow("cancelled") << false << QString() << "pear" << QStringList();
-        QTest::newRow("save fails") << true << "locked" << "pear" << QStringList();
+        QTest::newRow("save fails") << true << "locked"
+                                    << "pear" << QStringList();
     }
     void editChangesTheSelectedRecord()
     {
@@ -647,9 +648,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("listAfter");
         QTest::addColumn<QStringList>("signalsAfter");
         QTest::addColumn<int>("selectedAfter");
-        QTest::newRow("yes") << TB::Button::Yes << QString() << QStringList({"apple", "plum"}) << QStringList({"deleted:pear"}) << -1;
+        QTest::newRow("yes") << TB::Button::Yes << QString() << QStringList({"apple", "plum"}) << QStringList({"deleted:pear"})
+                             << -1;
         QTest::newRow("no") << TB::Button::No << QString() << QStringList({"apple", "pear", "plum"}) << QStringList() << 1;
-        QTest::newRow("delete fails") << TB::Button::Yes << "in use" << QStringList({"apple", "pear", "plum"}) << QStringList() << 1;
+        QTest::newRow("delete fails") << TB::Button::Yes << "in use" << QStringList({"apple", "pear", "plum"}) << QStringList()
+                                      << 1;
     }
     void deleteAsksFirst()
     {
@@ -691,8 +694,9 @@ private Q_SLOTS:
         press(window->btnDelete);
         QCOMPARE(messages.messages.size(), 2);
         QCOMPARE(messages.messages.at(1).text,
-                 QCoreApplication::translate("TB::AbstractItemListDlg", "The record was not deleted: it is no longer in the database; "
-                                                       "another workstation may have deleted it."));
+                 QCoreApplication::translate("TB::AbstractItemListDlg",
+                                             "The record was not deleted: it is no longer in the database; "
+                                             "another workstation may have deleted it."));
         QCOMPARE(names(window->items()), (QStringList{"apple", "pear", "plum"}));
 
         messages.messages.clear();
@@ -737,7 +741,7 @@ private Q_SLOTS:
         press(window->btnRefresh);
         QCOMPARE(window->items().size(), 2);
         QCOMPARE(window->selectedRow(), -1);
-        QPushButton* pressed = button == QLatin1String("edit") ? window->btnEdit
+        QPushButton* pressed = button == QLatin1String("edit")     ? window->btnEdit
                                : button == QLatin1String("delete") ? window->btnDelete
                                                                    : window->btnSelect;
         press(pressed);

@@ -6,9 +6,9 @@
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/shell/User.h"
 #include "TB/shell/gui/FirstAdminDlg.h"
 #include "TB/shell/gui/LoginDlg.h"
-#include "TB/shell/User.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,10 +57,7 @@ struct Typed
     bool remember = false;
 };
 
-QSqlDatabase& mainDb()
-{
-    return *TB::mainDbConnection.database();
-}
+QSqlDatabase& mainDb() { return *TB::mainDbConnection.database(); }
 }
 
 class LoginTest : public QObject
@@ -145,11 +142,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("rememberedAfter");
         const auto ok = LoginResult::LoggedIn;
         const auto failed = LoginResult::Failed;
-        QTest::newRow("right, remembered") << "anna" << "Jelszó 1" << true << ok << "anna" << true;
-        QTest::newRow("right, not remembered") << "anna" << "Jelszó 1" << false << ok << "anna" << false;
-        QTest::newRow("wrong password") << "anna" << "jelszó 1" << true << failed << "" << false;
-        QTest::newRow("unknown user") << "nobody" << "Jelszó 1" << true << failed << "" << false;
-        QTest::newRow("empty fields") << "" << "" << false << failed << "" << false;
+        QTest::newRow("right, remembered") << "anna"
+                                           << "Jelszó 1" << true << ok << "anna" << true;
+        QTest::newRow("right, not remembered") << "anna"
+                                               << "Jelszó 1" << false << ok << "anna" << false;
+        QTest::newRow("wrong password") << "anna"
+                                        << "jelszó 1" << true << failed << "" << false;
+        QTest::newRow("unknown user") << "nobody"
+                                      << "Jelszó 1" << true << failed << "" << false;
+        QTest::newRow("empty fields") << ""
+                                      << "" << false << failed << "" << false;
     }
     void login()
     {
@@ -387,7 +389,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(LoginResult, result);
         QSqlQuery query(mainDb());
-        QVERIFY(query.exec(QStringLiteral("INSERT INTO TUSERS (FUSERID, FPASSWORD, FSO, FTIPUS) VALUES ('old', 'titok', '', 'Query')")));
+        QVERIFY(query.exec(
+            QStringLiteral("INSERT INTO TUSERS (FUSERID, FPASSWORD, FSO, FTIPUS) VALUES ('old', 'titok', '', 'Query')")));
         TB::settings.setPasswordAlgorithm(algorithm);
         MessageRecorder messages;
         QCOMPARE(typeLogin({QStringLiteral("old"), typed, false}), result);

@@ -2,26 +2,26 @@
 #include "TestSupport.h"
 
 #include "KM/PrintPreview.h"
+#include "TB/app/MainWindows.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/CipherKeys.h"
-#include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/PasswordEncoder.h"
 #include "TB/foundation/Settings.h"
-#include "TB/partners/gui/AddressFixDialog.h"
+#include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
+#include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/shell/Login.h"
-#include "TB/shell/gui/LoginDlg.h"
-#include "TB/app/MainWindows.h"
 #include "TB/shell/User.h"
+#include "TB/shell/gui/LoginDlg.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -30,11 +30,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
-#include <QTimer>
-#include <QTranslator>
-#include <QToolBar>
-#include <QtTest>
 #include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QTranslator>
+#include <QtTest>
 #include <atomic>
 #include <functional>
 
@@ -257,28 +257,32 @@ private Q_SLOTS:
                                << everyUser + Names{QStringLiteral("actionSettings"), QStringLiteral("actionUsers")};
         QTest::newRow("Storage") << QStringList{"Storage"}
                                  << everyUser + Names{QStringLiteral("menuBasics"), QStringLiteral("actionStorages")};
-        QTest::newRow("Query and Storage")
-            << QStringList{"Query", "Storage"}
-            << everyUser
-                   + Names{QStringLiteral("menuSearches"), QStringLiteral("actionSearchDocuments"),
-                           QStringLiteral("menuBasics"), QStringLiteral("actionStorages")};
-        QTest::newRow("Documents")
-            << QStringList{"Documents"}
-            << everyUser
-                   + Names{QStringLiteral("actionSettings"), QStringLiteral("menuBasics"),
-                           QStringLiteral("actionPayment_Methods"), QStringLiteral("actionVATKeys"),
-                           QStringLiteral("actionPartners"), QStringLiteral("menuDocuments"), QStringLiteral("actionLists"),
-                           QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
-                           QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
-                           QStringLiteral("actionNew_payment_request"), QStringLiteral("actionNew_delivery_note"),
-                           QStringLiteral("actionNew_pro_forma_invoice")};
-        QTest::newRow("Maintenance")
-            << QStringList{"Maintenance"}
-            << everyUser
-                   + Names{QStringLiteral("menuBasics"), QStringLiteral("actionCountries"),
-                           QStringLiteral("actionCurrencies"), QStringLiteral("actionGroups"), QStringLiteral("actionTypes"),
-                           QStringLiteral("actionStorages"), QStringLiteral("actionPartners"),
-                           QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems")};
+        QTest::newRow("Query and Storage") << QStringList{"Query", "Storage"}
+                                           << everyUser + Names{QStringLiteral("menuSearches"),
+                                                                QStringLiteral("actionSearchDocuments"),
+                                                                QStringLiteral("menuBasics"), QStringLiteral("actionStorages")};
+        QTest::newRow("Documents") << QStringList{"Documents"}
+                                   << everyUser + Names{QStringLiteral("actionSettings"),
+                                                        QStringLiteral("menuBasics"),
+                                                        QStringLiteral("actionPayment_Methods"),
+                                                        QStringLiteral("actionVATKeys"),
+                                                        QStringLiteral("actionPartners"),
+                                                        QStringLiteral("menuDocuments"),
+                                                        QStringLiteral("actionLists"),
+                                                        QStringLiteral("actionAutoDocs"),
+                                                        QStringLiteral("actionGenerateAutoDocs"),
+                                                        QStringLiteral("actionNew_invoice"),
+                                                        QStringLiteral("actionNew_pattern"),
+                                                        QStringLiteral("actionNew_payment_request"),
+                                                        QStringLiteral("actionNew_delivery_note"),
+                                                        QStringLiteral("actionNew_pro_forma_invoice")};
+        QTest::newRow("Maintenance") << QStringList{"Maintenance"}
+                                     << everyUser +
+                                            Names{QStringLiteral("menuBasics"),       QStringLiteral("actionCountries"),
+                                                  QStringLiteral("actionCurrencies"), QStringLiteral("actionGroups"),
+                                                  QStringLiteral("actionTypes"),      QStringLiteral("actionStorages"),
+                                                  QStringLiteral("actionPartners"),   QStringLiteral("actionSpecial_properties"),
+                                                  QStringLiteral("actionItems")};
         QTest::newRow("unknown key") << QStringList{"admin"} << everyUser;
     }
     void enabledByRights()
@@ -295,28 +299,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rights");
         QTest::addColumn<Names>("actions");
         QTest::addColumn<Names>("menus");
-        const Names anyUser = alwaysEnabled + Names{QStringLiteral("actionDatabaseConnection"), QStringLiteral("actionImport_invoices")};
+        const Names anyUser =
+            alwaysEnabled + Names{QStringLiteral("actionDatabaseConnection"), QStringLiteral("actionImport_invoices")};
         const Names vexo = menusWithoutRights + Names{QStringLiteral("menuVexo")};
         const QString basics = QStringLiteral("menuBasics");
         const Names settingsAction{QStringLiteral("actionSettings")};
         const Names admin = anyUser + settingsAction + Names{QStringLiteral("actionUsers")};
-        const Names documentLists = settingsAction + Names{QStringLiteral("actionVATKeys"), QStringLiteral("actionPayment_Methods"),
-                                                           QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"),
+        const Names documentLists = settingsAction + Names{QStringLiteral("actionVATKeys"),
+                                                           QStringLiteral("actionPayment_Methods"),
+                                                           QStringLiteral("actionLists"),
+                                                           QStringLiteral("actionAutoDocs"),
                                                            QStringLiteral("actionGenerateAutoDocs"),
-                                                           QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"),
+                                                           QStringLiteral("actionNew_invoice"),
+                                                           QStringLiteral("actionNew_pattern"),
                                                            QStringLiteral("actionNew_delivery_note"),
                                                            QStringLiteral("actionNew_payment_request"),
                                                            QStringLiteral("actionNew_pro_forma_invoice")};
         const Names storages{QStringLiteral("actionStorages")};
         const Names partners{QStringLiteral("actionPartners")};
-        const Names maintainedLists = storages + Names{QStringLiteral("actionCountries"), QStringLiteral("actionCurrencies"),
-                                                       QStringLiteral("actionGroups"), QStringLiteral("actionTypes"),
-                                                       QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems")};
+        const Names maintainedLists =
+            storages +
+            Names{QStringLiteral("actionCountries"), QStringLiteral("actionCurrencies"),         QStringLiteral("actionGroups"),
+                  QStringLiteral("actionTypes"),     QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems")};
         QTest::newRow("Admin") << QStringLiteral("Admin") << admin << vexo;
-        QTest::newRow("Documents") << QStringLiteral("Documents") << anyUser + documentLists + partners << vexo + documentMenus + Names{basics};
+        QTest::newRow("Documents") << QStringLiteral("Documents") << anyUser + documentLists + partners
+                                   << vexo + documentMenus + Names{basics};
         const Names search{QStringLiteral("actionSearchDocuments")};
         QTest::newRow("Query") << QStringLiteral("Query") << anyUser + search << vexo + Names{QStringLiteral("menuSearches")};
-        QTest::newRow("Maintenance") << QStringLiteral("Maintenance") << anyUser + maintainedLists + partners << vexo + Names{basics};
+        QTest::newRow("Maintenance") << QStringLiteral("Maintenance") << anyUser + maintainedLists + partners
+                                     << vexo + Names{basics};
         QTest::newRow("Storage") << QStringLiteral("Storage") << anyUser + storages << vexo + Names{basics};
         QTest::newRow("Query and Storage") << QStringLiteral("QueryStorage") << anyUser + storages + search
                                            << vexo + Names{QStringLiteral("menuSearches"), basics};
@@ -451,7 +462,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("PostgreSQL") << QStringLiteral("QPSQL") << QStringLiteral("db.example") << QStringLiteral("Konyveles")
                                     << QStringList{"PostgreSQL Database >> ", "Host: db.example", "Name: Konyveles", ""};
-        QTest::newRow("MySQL") << QStringLiteral("QMYSQL") << QStringLiteral("m") << QStringLiteral("n") << QStringList{"MySQL Database >> ", "Host: m", "Name: n", ""};
+        QTest::newRow("MySQL") << QStringLiteral("QMYSQL") << QStringLiteral("m") << QStringLiteral("n")
+                               << QStringList{"MySQL Database >> ", "Host: m", "Name: n", ""};
         QTest::newRow("SQLite") << QStringLiteral("QSQLITE") << QStringLiteral("") << QStringLiteral("/home/a/x.sqlite")
                                 << QStringList{"SQLite Database >> ", "Host: ", "Name: /home/a/x.sqlite", ""};
         QTest::newRow("Firebird") << QStringLiteral("QIBASE") << QStringLiteral("h") << QStringLiteral("n")
@@ -488,8 +500,8 @@ private Q_SLOTS:
         QTest::newRow("nothing stored: minimum size") << QVariant() << QVariant() << false << QSize(900, 650) << QPoint(50, 50);
         QTest::newRow("stored normal geometry")
             << QVariant(QSize(1000, 700)) << QVariant(QPoint(120, 80)) << false << QSize(1000, 700) << QPoint(120, 80);
-        QTest::newRow("stored maximized") << QVariant(QSize(950, 660)) << QVariant(QPoint(30, 40)) << true
-                                          << QSize(950, 660) << QPoint(30, 40);
+        QTest::newRow("stored maximized") << QVariant(QSize(950, 660)) << QVariant(QPoint(30, 40)) << true << QSize(950, 660)
+                                          << QPoint(30, 40);
     }
     void geometry()
     {
@@ -860,7 +872,6 @@ private Q_SLOTS:
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("QtTallowbridgeNAVOnlineInvoiceThread")));
     }
 };
-
 
 TB_REGISTER_TEST(MainWindowTest)
 #include "tst_MainWindow.moc"

@@ -6,11 +6,11 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
+#include "TB/shell/UserItemTableModel.h"
+#include "TB/shell/UserListTableModel.h"
 #include "TB/shell/gui/UserEditorDlg.h"
 #include "TB/shell/gui/UserItemEditorDelegate.h"
-#include "TB/shell/UserItemTableModel.h"
 #include "TB/shell/gui/UserListDlg.h"
-#include "TB/shell/UserListTableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
@@ -22,10 +22,7 @@
 using TB::User;
 
 namespace {
-QSqlDatabase& mainDb()
-{
-    return *TB::mainDbConnection.database();
-}
+QSqlDatabase& mainDb() { return *TB::mainDbConnection.database(); }
 
 void actAs(const QString& userId, const QString& rights)
 {
@@ -98,10 +95,7 @@ void clickUser(TB::UserListDlg& window, const QString& id)
     QCOMPARE(window.selectedRow(), row);
 }
 
-void press(QPushButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 // Types a user into the editor as "name", "rights", "password", "again", then presses OK.
 ModalDriver::Action typeUser(const QString& name, const QString& rights, const QString& password, const QString& again)
@@ -171,7 +165,8 @@ private Q_SLOTS:
 
     void itemModelShowsOneUser()
     {
-        User user(QStringLiteral("anna"), QStringLiteral("stored hash"), QStringLiteral("salt"), QStringLiteral("DocumentsAdmin"));
+        User user(QStringLiteral("anna"), QStringLiteral("stored hash"), QStringLiteral("salt"),
+                  QStringLiteral("DocumentsAdmin"));
         TB::UserItemTableModel model(&user);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         // The stored text never reaches the editor.
@@ -360,10 +355,9 @@ private Q_SLOTS:
         TB::UserListDlg window;
         window.show();
         QStringList added;
-        connect(&window, &TB::AbstractItemListDlg::itemAdded,
-                [&](void* item) { added << static_cast<User*>(item)->getName(); });
-        ModalDriver editor(typeUser(QStringLiteral("dora"), QStringLiteral("AdminQuery"), QStringLiteral("s3cret"),
-                                    QStringLiteral("s3cret")));
+        connect(&window, &TB::AbstractItemListDlg::itemAdded, [&](void* item) { added << static_cast<User*>(item)->getName(); });
+        ModalDriver editor(
+            typeUser(QStringLiteral("dora"), QStringLiteral("AdminQuery"), QStringLiteral("s3cret"), QStringLiteral("s3cret")));
         press(window.btnNew);
         QCOMPARE(editor.titles, QStringList({"User Editor"}));
         QCOMPARE(editor.okEnabled, QList<bool>({true}));
@@ -538,14 +532,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("message");
         forEachDriver([](const QString& driver) {
-            const auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver; };
-            row("deleting oneself") << "boss" << "delete" << "boss" << "User List|You cannot delete yourself.";
-            row("deleting the last administrator") << "anna" << "delete" << "boss"
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
+            };
+            row("deleting oneself") << "boss"
+                                    << "delete"
+                                    << "boss"
+                                    << "User List|You cannot delete yourself.";
+            row("deleting the last administrator") << "anna"
+                                                   << "delete"
+                                                   << "boss"
                                                    << "User List|The last administrator cannot be deleted.";
-            row("new user under a stored name") << "boss" << "new" << "cecil" << "Critical error|The user cecil already exists.";
-            row("renaming onto a stored name") << "boss" << "rename" << "anna" << "Critical error|The user anna already exists.";
-            row("taking Admin from the last administrator") << "boss" << "demote" << "boss"
-                                                            << "Critical error|The last administrator must keep the right \"Administrator\".";
+            row("new user under a stored name") << "boss"
+                                                << "new"
+                                                << "cecil"
+                                                << "Critical error|The user cecil already exists.";
+            row("renaming onto a stored name") << "boss"
+                                               << "rename"
+                                               << "anna"
+                                               << "Critical error|The user anna already exists.";
+            row("taking Admin from the last administrator")
+                << "boss"
+                << "demote"
+                << "boss"
+                << "Critical error|The last administrator must keep the right \"Administrator\".";
         });
     }
     void refusals()
@@ -568,8 +578,8 @@ private Q_SLOTS:
         TB::UserListDlg window;
         window.show();
         QStringList emitted;
-        for (auto signal : {&TB::AbstractItemListDlg::itemAdded, &TB::AbstractItemListDlg::itemChanged,
-                            &TB::AbstractItemListDlg::itemDeleted})
+        for (auto signal :
+             {&TB::AbstractItemListDlg::itemAdded, &TB::AbstractItemListDlg::itemChanged, &TB::AbstractItemListDlg::itemDeleted})
             connect(&window, signal, [&](void*) { emitted << QStringLiteral("signal"); });
         const QStringList listBefore = listed(window);
         if (action == QLatin1String("delete")) {
@@ -611,18 +621,52 @@ private Q_SLOTS:
         QTest::addColumn<QString>("again");
         QTest::addColumn<QString>("message");
         forEachDriver([](const QString& driver) {
-            const auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver; };
-            row("no name") << "" << "Admin" << "pw" << "pw" << "Name can not be empty!";
-            row("no right before the password") << "dora" << "" << "" << "" << "You should set permision to the user!";
-            row("new user without password") << "dora" << "Query" << "" << "" << "Password can not be empty!";
-            row("password typed once") << "dora" << "Query" << "pw" << "" << "Password checking is failed: the two password is not the same!";
-            row("passwords differ in case") << "dora" << "Query" << "pw" << "PW"
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
+            };
+            row("no name") << ""
+                           << "Admin"
+                           << "pw"
+                           << "pw"
+                           << "Name can not be empty!";
+            row("no right before the password") << "dora"
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << "You should set permision to the user!";
+            row("new user without password") << "dora"
+                                             << "Query"
+                                             << ""
+                                             << ""
+                                             << "Password can not be empty!";
+            row("password typed once") << "dora"
+                                       << "Query"
+                                       << "pw"
+                                       << ""
+                                       << "Password checking is failed: the two password is not the same!";
+            row("passwords differ in case") << "dora"
+                                            << "Query"
+                                            << "pw"
+                                            << "PW"
                                             << "Password checking is failed: the two password is not the same!";
-            row("stored user keeps the password") << "cecil" << "Query" << "" << "" << "";
-            row("name longer than its column") << QString(200, QLatin1Char('n')) << "Query" << "pw" << "pw"
+            row("stored user keeps the password") << "cecil"
+                                                  << "Query"
+                                                  << ""
+                                                  << ""
+                                                  << "";
+            row("name longer than its column") << QString(200, QLatin1Char('n')) << "Query"
+                                               << "pw"
+                                               << "pw"
                                                << "Username can be at most 50 characters long!";
-            row("name as long as its column") << QString(50, QLatin1Char('n')) << "Query" << "pw" << "pw" << "";
-            row("new user") << "dora" << "Query" << "pw" << "pw" << "";
+            row("name as long as its column") << QString(50, QLatin1Char('n')) << "Query"
+                                              << "pw"
+                                              << "pw"
+                                              << "";
+            row("new user") << "dora"
+                            << "Query"
+                            << "pw"
+                            << "pw"
+                            << "";
         });
     }
     void editorChecks()

@@ -13,10 +13,7 @@
 using TB::User;
 
 namespace {
-QSqlDatabase& mainDb()
-{
-    return *TB::mainDbConnection.database();
-}
+QSqlDatabase& mainDb() { return *TB::mainDbConnection.database(); }
 
 // One column of a stored user, or "<none>" when the row is missing.
 QString column(const QString& userId, const QString& name)
@@ -72,11 +69,16 @@ private Q_SLOTS:
             QTest::newRow(qPrintable("every right / " + key)) << User::allRights() << key << true;
             QTest::newRow(qPrintable("no rights / " + key)) << "" << key << false;
         }
-        QTest::newRow("separators between keys") << "Query, Admin" << "Admin" << true;
-        QTest::newRow("separators between keys, absent key") << "Query, Admin" << "Storage" << false;
-        QTest::newRow("key in lower case is no right") << "Admin" << "admin" << false;
-        QTest::newRow("empty key") << "Admin" << "" << false;
-        QTest::newRow("unknown key inside the text") << "AdminQuery" << "minQ" << false;
+        QTest::newRow("separators between keys") << "Query, Admin"
+                                                 << "Admin" << true;
+        QTest::newRow("separators between keys, absent key") << "Query, Admin"
+                                                             << "Storage" << false;
+        QTest::newRow("key in lower case is no right") << "Admin"
+                                                       << "admin" << false;
+        QTest::newRow("empty key") << "Admin"
+                                   << "" << false;
+        QTest::newRow("unknown key inside the text") << "AdminQuery"
+                                                     << "minQ" << false;
     }
     void hasRight()
     {
@@ -162,43 +164,99 @@ private Q_SLOTS:
     void refusals_data()
     {
         QTest::addColumn<QStringList>("stored");
-        QTest::addColumn<QString>("actor");       // id:rights of TB::currentUser
-        QTest::addColumn<QString>("operation");   // save, saveNew or delete
-        QTest::addColumn<QString>("target");      // id:rights of the user saved or deleted
+        QTest::addColumn<QString>("actor");     // id:rights of TB::currentUser
+        QTest::addColumn<QString>("operation"); // save, saveNew or delete
+        QTest::addColumn<QString>("target");    // id:rights of the user saved or deleted
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("error");       // fragment of the error text; empty: allowed
         QTest::addColumn<QString>("rightsAfter"); // FTIPUS of the target afterwards
 
         const QStringList twoAdmins{"boss:Admin", "eva:AdminQuery", "tom:Query"};
         const QStringList oneAdmin{"boss:Admin", "tom:Query"};
-        QTest::newRow("non-administrator saves") << oneAdmin << "tom:Query" << "save" << "tom:QueryAdmin" << ""
-                                                 << "Only an administrator" << "Query";
-        QTest::newRow("non-administrator adds") << oneAdmin << "tom:Query" << "saveNew" << "new:Query" << "h"
-                                                << "Only an administrator" << "<none>";
-        QTest::newRow("non-administrator deletes") << oneAdmin << "tom:Query" << "delete" << "boss:Admin" << ""
-                                                   << "Only an administrator" << "Admin";
-        QTest::newRow("nobody logged in deletes") << oneAdmin << ":" << "delete" << "tom:Query" << ""
-                                                  << "Only an administrator" << "Query";
-        QTest::newRow("administrator deletes himself") << twoAdmins << "eva:AdminQuery" << "delete" << "eva:AdminQuery" << ""
-                                                       << "cannot delete yourself" << "AdminQuery";
-        QTest::newRow("last administrator deleted") << oneAdmin << "ghost:Admin" << "delete" << "boss:Admin" << ""
-                                                    << "last administrator cannot be deleted" << "Admin";
-        QTest::newRow("Admin taken from the last one") << oneAdmin << "boss:Admin" << "save" << "boss:Query" << ""
-                                                       << "last administrator must keep" << "Admin";
-        QTest::newRow("Admin taken from one of two") << twoAdmins << "boss:Admin" << "save" << "eva:Query" << ""
-                                                     << "" << "Query";
-        QTest::newRow("one of two administrators deleted") << twoAdmins << "boss:Admin" << "delete" << "eva:AdminQuery"
-                                                           << "" << "" << "<none>";
-        QTest::newRow("administrator drops his own Admin, another left") << twoAdmins << "eva:AdminQuery" << "save"
-                                                                         << "eva:Query" << "" << "" << "Query";
-        QTest::newRow("New with a stored name") << oneAdmin << "boss:Admin" << "saveNew" << "tom:Admin" << "h"
-                                                << "already exists" << "Query";
-        QTest::newRow("new user without a password") << oneAdmin << "boss:Admin" << "save" << "new:Query" << ""
-                                                     << "Password can not be empty" << "<none>";
-        QTest::newRow("administrator adds a user") << oneAdmin << "boss:Admin" << "saveNew" << "new:Storage" << "h"
-                                                   << "" << "Storage";
-        QTest::newRow("administrator deletes a user") << oneAdmin << "boss:Admin" << "delete" << "tom:Query" << ""
-                                                      << "" << "<none>";
+        QTest::newRow("non-administrator saves") << oneAdmin << "tom:Query"
+                                                 << "save"
+                                                 << "tom:QueryAdmin"
+                                                 << ""
+                                                 << "Only an administrator"
+                                                 << "Query";
+        QTest::newRow("non-administrator adds") << oneAdmin << "tom:Query"
+                                                << "saveNew"
+                                                << "new:Query"
+                                                << "h"
+                                                << "Only an administrator"
+                                                << "<none>";
+        QTest::newRow("non-administrator deletes") << oneAdmin << "tom:Query"
+                                                   << "delete"
+                                                   << "boss:Admin"
+                                                   << ""
+                                                   << "Only an administrator"
+                                                   << "Admin";
+        QTest::newRow("nobody logged in deletes") << oneAdmin << ":"
+                                                  << "delete"
+                                                  << "tom:Query"
+                                                  << ""
+                                                  << "Only an administrator"
+                                                  << "Query";
+        QTest::newRow("administrator deletes himself") << twoAdmins << "eva:AdminQuery"
+                                                       << "delete"
+                                                       << "eva:AdminQuery"
+                                                       << ""
+                                                       << "cannot delete yourself"
+                                                       << "AdminQuery";
+        QTest::newRow("last administrator deleted") << oneAdmin << "ghost:Admin"
+                                                    << "delete"
+                                                    << "boss:Admin"
+                                                    << ""
+                                                    << "last administrator cannot be deleted"
+                                                    << "Admin";
+        QTest::newRow("Admin taken from the last one") << oneAdmin << "boss:Admin"
+                                                       << "save"
+                                                       << "boss:Query"
+                                                       << ""
+                                                       << "last administrator must keep"
+                                                       << "Admin";
+        QTest::newRow("Admin taken from one of two") << twoAdmins << "boss:Admin"
+                                                     << "save"
+                                                     << "eva:Query"
+                                                     << ""
+                                                     << ""
+                                                     << "Query";
+        QTest::newRow("one of two administrators deleted") << twoAdmins << "boss:Admin"
+                                                           << "delete"
+                                                           << "eva:AdminQuery"
+                                                           << ""
+                                                           << ""
+                                                           << "<none>";
+        QTest::newRow("administrator drops his own Admin, another left") << twoAdmins << "eva:AdminQuery"
+                                                                         << "save"
+                                                                         << "eva:Query"
+                                                                         << ""
+                                                                         << ""
+                                                                         << "Query";
+        QTest::newRow("New with a stored name") << oneAdmin << "boss:Admin"
+                                                << "saveNew"
+                                                << "tom:Admin"
+                                                << "h"
+                                                << "already exists"
+                                                << "Query";
+        QTest::newRow("new user without a password") << oneAdmin << "boss:Admin"
+                                                     << "save"
+                                                     << "new:Query"
+                                                     << ""
+                                                     << "Password can not be empty"
+                                                     << "<none>";
+        QTest::newRow("administrator adds a user") << oneAdmin << "boss:Admin"
+                                                   << "saveNew"
+                                                   << "new:Storage"
+                                                   << "h"
+                                                   << ""
+                                                   << "Storage";
+        QTest::newRow("administrator deletes a user") << oneAdmin << "boss:Admin"
+                                                      << "delete"
+                                                      << "tom:Query"
+                                                      << ""
+                                                      << ""
+                                                      << "<none>";
     }
     void refusals()
     {
@@ -243,9 +301,12 @@ private Q_SLOTS:
             };
             row("200-character name") << QString(200, QLatin1Char('n')) << "Query"
                                       << "is too long: at most 50 characters can be stored.";
-            row("51-character name") << QString(51, QLatin1Char('n')) << "Query" << "at most 50 characters";
-            row("50-character name") << QString(50, QLatin1Char('n')) << "Query" << "";
-            row("50 accented characters") << QString(50, QChar(0x0151)) << "Query" << "";
+            row("51-character name") << QString(51, QLatin1Char('n')) << "Query"
+                                     << "at most 50 characters";
+            row("50-character name") << QString(50, QLatin1Char('n')) << "Query"
+                                     << "";
+            row("50 accented characters") << QString(50, QChar(0x0151)) << "Query"
+                                          << "";
             row("rights wider than their column") << "tom" << QString(256, QLatin1Char('Q')) << "at most 255 characters";
         }
     }
@@ -324,8 +385,10 @@ private Q_SLOTS:
             QVERIFY(storeUsers(stored));
             const QStringList answers = actAtOnce(*db, {first, second});
             QCOMPARE(answers.size(), 2);
-            QVERIFY2(!answers.join(QLatin1Char('|')).contains(QLatin1String("setup:")), qPrintable(answers.join(QLatin1Char('|'))));
-            QVERIFY2(answers.count(QStringLiteral("ok")) == 1, qPrintable(QStringLiteral("round %1: ").arg(round) + answers.join(QLatin1Char('|'))));
+            QVERIFY2(!answers.join(QLatin1Char('|')).contains(QLatin1String("setup:")),
+                     qPrintable(answers.join(QLatin1Char('|'))));
+            QVERIFY2(answers.count(QStringLiteral("ok")) == 1,
+                     qPrintable(QStringLiteral("round %1: ").arg(round) + answers.join(QLatin1Char('|'))));
             QList<User> users;
             User::loadList(users, mainDb());
             int administrators = 0;
@@ -343,14 +406,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("again");
         QTest::addColumn<QString>("error");
-        QTest::newRow("created") << "boss" << "Titok 1" << "Titok 1" << "";
-        QTest::newRow("empty name") << "  " << "Titok 1" << "Titok 1" << "Name can not be empty!";
-        QTest::newRow("empty password") << "boss" << "" << "" << "Password can not be empty!";
-        QTest::newRow("passwords differ in case") << "boss" << "titok" << "Titok"
+        QTest::newRow("created") << "boss"
+                                 << "Titok 1"
+                                 << "Titok 1"
+                                 << "";
+        QTest::newRow("empty name") << "  "
+                                    << "Titok 1"
+                                    << "Titok 1"
+                                    << "Name can not be empty!";
+        QTest::newRow("empty password") << "boss"
+                                        << ""
+                                        << ""
+                                        << "Password can not be empty!";
+        QTest::newRow("passwords differ in case") << "boss"
+                                                  << "titok"
+                                                  << "Titok"
                                                   << "Password checking is failed: the two password is not the same!";
         QTest::newRow("name longer than its column")
-            << QString(60, QLatin1Char('n')) << "Titok 1" << "Titok 1"
-            << QStringLiteral("The text \"%1\u2026\" is too long: at most 50 characters can be stored.").arg(QString(40, QLatin1Char('n')));
+            << QString(60, QLatin1Char('n')) << "Titok 1"
+            << "Titok 1"
+            << QStringLiteral("The text \"%1\u2026\" is too long: at most 50 characters can be stored.")
+                   .arg(QString(40, QLatin1Char('n')));
     }
     void firstAdministrator()
     {

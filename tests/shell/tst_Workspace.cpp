@@ -3,8 +3,8 @@
 
 #include "TB/app/ImgWorkspace.h"
 
-#include <QMdiSubWindow>
 #include <QAbstractButton>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -52,8 +52,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("active");
         QTest::newRow("one window") << QStringList{"Groups"} << QStringList{"Groups"} << QStringLiteral("Groups");
         QTest::newRow("same title twice") << QStringList{"Groups", "Groups"} << QStringList{"Groups"} << QStringLiteral("Groups");
-        QTest::newRow("titles differing in case") << QStringList{"Groups", "groups"} << QStringList{"Groups", "groups"}
-                                                  << QStringLiteral("groups");
+        QTest::newRow("titles differing in case")
+            << QStringList{"Groups", "groups"} << QStringList{"Groups", "groups"} << QStringLiteral("groups");
         QTest::newRow("an earlier tab activated again")
             << QStringList{"Groups", "Types", "Groups"} << QStringList{"Groups", "Types"} << QStringLiteral("Groups");
     }

@@ -79,22 +79,26 @@ FreezableProxy::FreezableProxy(const QString& targetHost, int targetPort) : thre
     relay->moveToThread(thread.get());
     QObject::connect(thread.get(), &QThread::finished, relay, &QObject::deleteLater);
     thread->start();
-    QMetaObject::invokeMethod(relay, [this]() { listeningPort = relay->listen(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        relay, [this]() { listeningPort = relay->listen(); }, Qt::BlockingQueuedConnection);
 }
 
 FreezableProxy::~FreezableProxy()
 {
-    QMetaObject::invokeMethod(relay, [this]() { relay->closeAll(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        relay, [this]() { relay->closeAll(); }, Qt::BlockingQueuedConnection);
     thread->quit();
     thread->wait();
 }
 
 void FreezableProxy::freeze()
 {
-    QMetaObject::invokeMethod(relay, [this]() { relay->setFrozen(true); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        relay, [this]() { relay->setFrozen(true); }, Qt::BlockingQueuedConnection);
 }
 
 void FreezableProxy::thaw()
 {
-    QMetaObject::invokeMethod(relay, [this]() { relay->setFrozen(false); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        relay, [this]() { relay->setFrozen(false); }, Qt::BlockingQueuedConnection);
 }

@@ -25,10 +25,7 @@ std::map<QString, std::unique_ptr<TestDatabase>>& databases()
 }
 
 // Dropped while the application object still exists.
-void dropDatabases()
-{
-    databases().clear();
-}
+void dropDatabases() { databases().clear(); }
 
 // Reopening costs a connection; the tests switch between kinds only now and then.
 bool isOpenOn(const TestDatabase& database)
@@ -90,15 +87,9 @@ bool use(const QString& driver, const QStringList& emptiedTables)
     return true;
 }
 
-QSqlDatabase& db()
-{
-    return TB::mainDatabase();
-}
+QSqlDatabase& db() { return TB::mainDatabase(); }
 
-QDateTime stampTime()
-{
-    return QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0));
-}
+QDateTime stampTime() { return QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)); }
 
 void actAs(const QString& userId, const QString& rights)
 {
@@ -115,10 +106,7 @@ bool exec(const QString& sql, const QVariantList& values)
     return run(query, sql, values);
 }
 
-QStringList rows(const QString& sql, const QVariantList& values)
-{
-    return rows(db(), sql, values);
-}
+QStringList rows(const QString& sql, const QVariantList& values) { return rows(db(), sql, values); }
 
 bool exec(const QSqlDatabase& database, const QString& sql, const QVariantList& values)
 {
@@ -163,9 +151,9 @@ int insert(const QString& table, const QStringList& columns, const QVariantList&
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    const QString sql = kind->insertReturning(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-        QStringLiteral("FAZONOSITO"));
+    const QString sql = kind->insertReturning(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                                              QStringLiteral("FAZONOSITO"));
     QSqlQuery query(db());
     if (!run(query, sql, values))
         return -1;

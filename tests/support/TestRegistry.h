@@ -34,14 +34,13 @@ struct Registration
 // exception through.
 inline void reportEscape(const char* test, const char* what)
 {
-    std::fprintf(stdout, "FAIL!  : %s: an exception left the test class (%s); its remaining functions did not run\n", test,
-                 what);
+    std::fprintf(stdout, "FAIL!  : %s: an exception left the test class (%s); its remaining functions did not run\n", test, what);
     std::fflush(stdout);
 }
 
 } // namespace TestRegistry
 
-#define TB_REGISTER_TEST(Class) \
+#define TB_REGISTER_TEST(Class)                                                                                                  \
     static const TestRegistry::Registration Class##Registration(#Class, [] { return static_cast<QObject*>(new Class); });
 
 // Runs every registered class, or only the class the first argument names (the arguments after
@@ -52,7 +51,8 @@ inline int runRegisteredTests(int argc, char** argv)
     std::sort(tests.begin(), tests.end(), [](const auto& a, const auto& b) { return qstrcmp(a.name, b.name) < 0; });
     QList<char*> arguments(argv, argv + argc);
     if (argc > 1) {
-        const auto named = std::find_if(tests.cbegin(), tests.cend(), [argv](const auto& t) { return qstrcmp(t.name, argv[1]) == 0; });
+        const auto named =
+            std::find_if(tests.cbegin(), tests.cend(), [argv](const auto& t) { return qstrcmp(t.name, argv[1]) == 0; });
         if (named != tests.cend()) {
             tests = {*named};
             arguments.removeAt(1);

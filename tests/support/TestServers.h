@@ -12,10 +12,7 @@
 
 namespace TestServers {
 
-inline QString env(const char* name)
-{
-    return QString::fromLocal8Bit(qgetenv(name));
-}
+inline QString env(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
 
 // The reason to skip when the variables are missing (a plain ctest without the script).
 inline QString missing(std::initializer_list<const char*> names)

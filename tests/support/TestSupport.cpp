@@ -1,7 +1,6 @@
 #include "TestSupport.h"
 
 #include "TB/app/Wiring.h"
-
 #include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
@@ -10,8 +9,8 @@
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
-#include "TB/shell/User.h"
 #include "TB/masterdata/Boolean.h"
+#include "TB/shell/User.h"
 
 #include <QDir>
 #include <QProcess>
@@ -32,10 +31,7 @@ MessageRecorder::MessageRecorder()
     });
 }
 
-MessageRecorder::~MessageRecorder()
-{
-    TB::setMessageHandler(nullptr);
-}
+MessageRecorder::~MessageRecorder() { TB::setMessageHandler(nullptr); }
 
 bool MessageRecorder::contains(const QString& fragment) const
 {
@@ -53,10 +49,7 @@ QString MessageRecorder::all() const
     return texts.join(QStringLiteral("\n---\n"));
 }
 
-static QString env(const char* name)
-{
-    return QString::fromLocal8Bit(qgetenv(name));
-}
+static QString env(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
 
 QStringList TestDatabase::drivers()
 {
@@ -84,7 +77,9 @@ std::unique_ptr<TestDatabase> TestDatabase::create(const QString& driver, QStrin
         }
         return db;
     }
-    const char* prefix = driver == QLatin1String("QPSQL") ? "TB_PSQL_" : driver == QLatin1String("QMYSQL") ? "TB_MYSQL_" : "TB_FB_";
+    const char* prefix = driver == QLatin1String("QPSQL")    ? "TB_PSQL_"
+                         : driver == QLatin1String("QMYSQL") ? "TB_MYSQL_"
+                                                             : "TB_FB_";
     const auto var = [prefix](const char* name) { return env((QByteArray(prefix) + name).constData()); };
     db->host = var("HOST");
     if (db->host.isEmpty()) {
@@ -153,10 +148,7 @@ std::unique_ptr<TestDatabase> TestDatabase::make(const QString& driver, State st
     return db;
 }
 
-QSqlDatabase TestDatabase::adminConnection() const
-{
-    return QSqlDatabase::database(adminName, false);
-}
+QSqlDatabase TestDatabase::adminConnection() const { return QSqlDatabase::database(adminName, false); }
 
 TestDatabase::~TestDatabase()
 {
@@ -226,8 +218,8 @@ void resetGlobals()
 bool runChainTo(int major, int minor, QString& error)
 {
     QSqlQuery query(TB::mainDatabase());
-    if (!query.exec(QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)"))
-        || !query.exec(QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (1, 6)"))) {
+    if (!query.exec(QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)")) ||
+        !query.exec(QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (1, 6)"))) {
         error = query.lastError().text();
         return false;
     }
@@ -276,7 +268,4 @@ TestEnvironment::TestEnvironment()
     TB::settings.initPropertyCatalogue();
 }
 
-TestEnvironment::~TestEnvironment()
-{
-    resetGlobals();
-}
+TestEnvironment::~TestEnvironment() { resetGlobals(); }

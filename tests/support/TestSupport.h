@@ -65,14 +65,14 @@ private:
 // Declares variable as a test database of the driver in the state (Created, Opened, Current);
 // skips the test when the driver's server is not running and fails it when the database cannot
 // be made. Use it in a test function (it returns from it).
-#define TB_TEST_DATABASE(variable, driver, state)                                                                     \
-    QString variable##SkipReason, variable##Failure;                                                                    \
-    const std::unique_ptr<TestDatabase> variable =                                                                      \
-        TestDatabase::make(driver, TestDatabase::State::state, variable##SkipReason, variable##Failure);               \
-    if (!variable && !variable##Failure.isEmpty())                                                                      \
-        QFAIL(qPrintable(variable##Failure));                                                                           \
-    if (!variable)                                                                                                      \
-        QSKIP(qPrintable(variable##SkipReason))
+#define TB_TEST_DATABASE(variable, driver, state)                                                                                \
+    QString variable##SkipReason, variable##Failure;                                                                             \
+    const std::unique_ptr<TestDatabase> variable =                                                                               \
+        TestDatabase::make(driver, TestDatabase::State::state, variable##SkipReason, variable##Failure);                         \
+    if (!variable && !variable##Failure.isEmpty())                                                                               \
+        QFAIL(qPrintable(variable##Failure));                                                                                    \
+    if (!variable)                                                                                                               \
+    QSKIP(qPrintable(variable##SkipReason))
 
 // Points HOME and the cipher key file at a fresh folder for the lifetime of the object.
 class ScratchHome

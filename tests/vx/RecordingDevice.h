@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <climits>
 #include <QFont>
 #include <QLineF>
 #include <QList>
@@ -11,6 +10,7 @@
 #include <QPointF>
 #include <QString>
 #include <QTextItem>
+#include <climits>
 
 // A paint device that draws nothing and records what a layout draws on it: every text item
 // with its font, pen colour, baseline origin in device pixels and page, and every line.
@@ -22,7 +22,7 @@ struct Text
     QString text;
     QFont font;
     QColor colour;
-    QPointF origin;   // left end of the baseline
+    QPointF origin; // left end of the baseline
 };
 
 struct Line

@@ -1,7 +1,6 @@
 #include "VxFixture.h"
 
 #include "SharedDatabases.h"
-
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
@@ -38,10 +37,7 @@ int alfa = -1;
 int beta = -1;
 QString otherName;
 
-bool partnerExec(const QString& sql, const QVariantList& values = {})
-{
-    return SharedDatabases::exec(partnerDb(), sql, values);
-}
+bool partnerExec(const QString& sql, const QVariantList& values = {}) { return SharedDatabases::exec(partnerDb(), sql, values); }
 
 bool createTables(const QString& driver)
 {
@@ -106,25 +102,24 @@ bool useDatabases(const QString& driver)
 {
     if (!SharedDatabases::use(driver, {QStringLiteral("TNAVONLINESZAMLA"), QStringLiteral("TBIZTETELMEGJEGYZ"),
                                        QStringLiteral("TBIZONYLATTETEL"), QStringLiteral("TBIZONYLATFEJ"),
-                                       QStringLiteral("TAFATIPUSOK"), QStringLiteral("TVALUTAK"),
-                                       QStringLiteral("TPARTNEREK")}))
+                                       QStringLiteral("TAFATIPUSOK"), QStringLiteral("TVALUTAK"), QStringLiteral("TPARTNEREK")}))
         return false;
     const QStringList vatColumns{QStringLiteral("FNEV"), QStringLiteral("FAFA"), QStringLiteral("FMENTESSEG")};
     const QStringList currencyColumns{QStringLiteral("FJEL"), QStringLiteral("FKOD")};
-    const QStringList partnerColumns{QStringLiteral("FNEV"), QStringLiteral("FTIPUS"), QStringLiteral("FORSZAG"),
-                                     QStringLiteral("FORSZAGKOD"), QStringLiteral("FIRSZ"), QStringLiteral("FTELEPULES"),
-                                     QStringLiteral("FADOSZAM"), QStringLiteral("FBANKSZLA"),
-                                     QStringLiteral("FELEKTRONIKUSADATSZOLG")};
-    if (insertMain(QStringLiteral("TAFATIPUSOK"), vatColumns, {QStringLiteral("27%"), 27.0, 0}) < 0
-        || insertMain(QStringLiteral("TAFATIPUSOK"), vatColumns, {QStringLiteral("AAM"), 0.0, 1000}) < 0
-        || insertMain(QStringLiteral("TAFATIPUSOK"), vatColumns, {QStringLiteral("KBAET"), 0.0, 1003}) < 0
-        || insertMain(QStringLiteral("TVALUTAK"), currencyColumns, {QStringLiteral("Ft"), QStringLiteral("HUF")}) < 0
-        || insertMain(QStringLiteral("TVALUTAK"), currencyColumns, {QStringLiteral("€"), QStringLiteral("EUR")}) < 0)
+    const QStringList partnerColumns{
+        QStringLiteral("FNEV"),       QStringLiteral("FTIPUS"),    QStringLiteral("FORSZAG"),
+        QStringLiteral("FORSZAGKOD"), QStringLiteral("FIRSZ"),     QStringLiteral("FTELEPULES"),
+        QStringLiteral("FADOSZAM"),   QStringLiteral("FBANKSZLA"), QStringLiteral("FELEKTRONIKUSADATSZOLG")};
+    if (insertMain(QStringLiteral("TAFATIPUSOK"), vatColumns, {QStringLiteral("27%"), 27.0, 0}) < 0 ||
+        insertMain(QStringLiteral("TAFATIPUSOK"), vatColumns, {QStringLiteral("AAM"), 0.0, 1000}) < 0 ||
+        insertMain(QStringLiteral("TAFATIPUSOK"), vatColumns, {QStringLiteral("KBAET"), 0.0, 1003}) < 0 ||
+        insertMain(QStringLiteral("TVALUTAK"), currencyColumns, {QStringLiteral("Ft"), QStringLiteral("HUF")}) < 0 ||
+        insertMain(QStringLiteral("TVALUTAK"), currencyColumns, {QStringLiteral("€"), QStringLiteral("EUR")}) < 0)
         return false;
-    alfa = insertMain(QStringLiteral("TPARTNEREK"), partnerColumns,
-                      {QStringLiteral("Alfa Kft."), 2, QStringLiteral("Magyarország"), QStringLiteral("HU"),
-                       QStringLiteral("4025"), QStringLiteral("Debrecen"), QStringLiteral("87654321-1-09"),
-                       QStringLiteral("22222222-33333333"), 1});
+    alfa =
+        insertMain(QStringLiteral("TPARTNEREK"), partnerColumns,
+                   {QStringLiteral("Alfa Kft."), 2, QStringLiteral("Magyarország"), QStringLiteral("HU"), QStringLiteral("4025"),
+                    QStringLiteral("Debrecen"), QStringLiteral("87654321-1-09"), QStringLiteral("22222222-33333333"), 1});
     beta = insertMain(QStringLiteral("TPARTNEREK"), partnerColumns,
                       {QStringLiteral("Beta GmbH"), 2, QStringLiteral("Deutschland"), QStringLiteral("DE"),
                        QStringLiteral("80331"), QStringLiteral("München"), QString(), QString(), 0});
@@ -178,10 +173,7 @@ void tearDown()
     home.reset();
 }
 
-QSqlDatabase& mainDb()
-{
-    return TB::mainDatabase();
-}
+QSqlDatabase& mainDb() { return TB::mainDatabase(); }
 
 QSqlDatabase partnerDb()
 {
@@ -200,20 +192,11 @@ QSqlDatabase otherPartnerConnection()
     return QSqlDatabase::database(otherName, false);
 }
 
-QString outputFolder()
-{
-    return home ? home->path() + QStringLiteral("/Documents") : QString();
-}
+QString outputFolder() { return home ? home->path() + QStringLiteral("/Documents") : QString(); }
 
-int alfaId()
-{
-    return alfa;
-}
+int alfaId() { return alfa; }
 
-int betaId()
-{
-    return beta;
-}
+int betaId() { return beta; }
 
 bool loadLists(Lists& lists)
 {
@@ -230,9 +213,9 @@ bool insertOrder(const OrderRow& row)
         QStringLiteral("INSERT INTO tpreinvhead (fid, fcustomer_QTfaz, fcustorgname, fsuppbankaccnum, fpaymentcond, "
                        "fcurrency, frate, fperformancedate, finvoicedate, fduedate, fordernum, fiflowstate, "
                        "fiflowstate_user, fiflowstate_time, finvoicestate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {row.id, row.customer.isValid() ? row.customer : QVariant(alfa), row.orgUnit, row.bankAccount,
-         QStringLiteral("Átutalás"), row.currency, row.rate, row.performanceDate, row.invoiceDate, row.dueDate,
-         row.orderNumber, row.flowState, QStringLiteral("iflow"), QDateTime(QDate(2024, 3, 4), QTime(9, 0)), row.state});
+        {row.id, row.customer.isValid() ? row.customer : QVariant(alfa), row.orgUnit, row.bankAccount, QStringLiteral("Átutalás"),
+         row.currency, row.rate, row.performanceDate, row.invoiceDate, row.dueDate, row.orderNumber, row.flowState,
+         QStringLiteral("iflow"), QDateTime(QDate(2024, 3, 4), QTime(9, 0)), row.state});
 }
 
 bool insertLine(int id, int orderId, const QString& description, double quantity, double price, double vatPercent,
@@ -245,19 +228,13 @@ bool insertLine(int id, int orderId, const QString& description, double quantity
                         quantity * price, vatPercent, notes, special});
 }
 
-QVariant partnerValue(const QString& sql, const QVariantList& values)
-{
-    return SharedDatabases::value(partnerDb(), sql, values);
-}
+QVariant partnerValue(const QString& sql, const QVariantList& values) { return SharedDatabases::value(partnerDb(), sql, values); }
 
 QStringList partnerRows(const QString& sql, const QVariantList& values)
 {
     return SharedDatabases::rows(partnerDb(), sql, values);
 }
 
-int invoiceCount()
-{
-    return SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATFEJ")).toInt();
-}
+int invoiceCount() { return SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATFEJ")).toInt(); }
 
 } // namespace Vx

@@ -1,10 +1,10 @@
 #include "TestRegistry.h"
-#include "VxFixture.h"
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "VX/OrderListTableModel.h"
 #include "VX/gui/ImportInvoiceDlg.h"
+#include "VxFixture.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
-#include "SharedDatabases.h"
 #include "TestRegistry.h"
-#include "VxFixture.h"
 
+#include "SharedDatabases.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
 #include "VX/Order.h"
+#include "VxFixture.h"
 
 #include <QDir>
 #include <QtTest>
@@ -56,7 +56,9 @@ private slots:
         QTest::addColumn<QString>("failure");
         const QStringList drivers = TestDatabase::drivers();
         for (const QString& driver : drivers) {
-            const auto row = [&driver](const char* name) -> QTestData& { return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver; };
+            const auto row = [&driver](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
+            };
             row("forint") << "HUF" << QVariant(0.0) << false << 27.0 << 10002 << "";
             row("euro") << "EUR" << QVariant(391.5) << false << 27.0 << 10101 << "";
             row("lower-case code") << "huf" << QVariant(1.0) << false << 27.0 << 0 << "Invalid currency code: huf";

@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
-#include "VxFixture.h"
 
 #include "TB/shell/User.h"
 #include "VX/Order.h"
+#include "VxFixture.h"
 
 #include <QtTest>
 
@@ -121,7 +121,8 @@ private slots:
         QVERIFY2(order.loadById(1, false, Vx::partnerDb(), error), qPrintable(error));
 
         QVERIFY2(order.setInvoiceState(Vx::partnerDb(), VX::ImportFinished, error), qPrintable(error));
-        const QString state = QStringLiteral("SELECT finvoicestate, finvoicestate_user, finvoicenum FROM tpreinvhead WHERE fid = ?");
+        const QString state =
+            QStringLiteral("SELECT finvoicestate, finvoicestate_user, finvoicenum FROM tpreinvhead WHERE fid = ?");
         QCOMPARE(Vx::partnerRows(state, {1}), QStringList{"IMPORT_FINISHED|anna|"});
         QVERIFY(!order.setInvoiceState(Vx::partnerDb(), 42, error));
         QCOMPARE(error, QStringLiteral("Unknown import state: 42"));

@@ -1,9 +1,8 @@
 #include "TestRegistry.h"
 
+#include "KM/PrintJob.h"
 #include "PrintFixture.h"
 #include "RecordingDevice.h"
-
-#include "KM/PrintJob.h"
 #include "TB/document/Document.h"
 #include "VX/BaseDocumentPainterHuEngVexo.h"
 #include "VX/BaseDocumentPainterVexo.h"
@@ -22,7 +21,7 @@ struct Drawn
     QList<Recording::Text> texts;
     QList<Recording::Line> lines;
     int pages = 0;
-    double width = 0;   // of the client area
+    double width = 0; // of the client area
 };
 
 Drawn draw(const KM::DocumentPainter& prototype, int documentId)
@@ -220,8 +219,9 @@ private Q_SLOTS:
         const double c = (drawn.width - paddings * g) / 100;
         const double expected = fraction * drawn.width + units * c + gaps * g + mm(millimetres);
         const double width = advance(*found);
-        const double x = anchor == Left ? found->origin.x() : anchor == Centre ? found->origin.x() + width / 2
-                                                                                : found->origin.x() + width;
+        const double x = anchor == Left     ? found->origin.x()
+                         : anchor == Centre ? found->origin.x() + width / 2
+                                            : found->origin.x() + width;
         QVERIFY2(qAbs(x - expected) < 2.0, qPrintable(QStringLiteral("%1 at %2, expected %3").arg(text).arg(x).arg(expected)));
     }
 
@@ -235,18 +235,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lower");
         QTest::addColumn<double>("millimetres");
         QTest::addColumn<int>("captionLines");
-        QTest::newRow("Hungarian captions") << 10001 << false << "Tételkód - Név" << "Menny." << 0.0 << 1;
-        QTest::newRow("bilingual captions") << 10002 << false << "Tételkód/Item code" << "Menny." << 0.0 << 0;
-        QTest::newRow("bilingual English captions") << 10002 << false << "Menny." << "Quantity" << 0.0 << 1;
-        QTest::newRow("reverse-charge captions") << 10201 << false << "Tételkód - Név" << "Menny." << 0.0 << 0;
-        QTest::newRow("bilingual reverse-charge captions") << 10202 << false << "Egységár" << "Unit price" << 0.0 << 1;
+        QTest::newRow("Hungarian captions") << 10001 << false << "Tételkód - Név"
+                                            << "Menny." << 0.0 << 1;
+        QTest::newRow("bilingual captions") << 10002 << false << "Tételkód/Item code"
+                                            << "Menny." << 0.0 << 0;
+        QTest::newRow("bilingual English captions") << 10002 << false << "Menny."
+                                                    << "Quantity" << 0.0 << 1;
+        QTest::newRow("reverse-charge captions") << 10201 << false << "Tételkód - Név"
+                                                 << "Menny." << 0.0 << 0;
+        QTest::newRow("bilingual reverse-charge captions") << 10202 << false << "Egységár"
+                                                           << "Unit price" << 0.0 << 1;
         for (int id : {10001, 10002, 10201, 10202})
-            QTest::addRow("%d item rows", id) << id << false << "K-Tét - Tétel 1" << "K-Tét - Tétel 2" << 5.0 << 0;
-        QTest::newRow("Hungarian subtotal") << 10001 << true << "K-Tét - Tétel 1" << "K-Tét - Tétel 2" << 25.0 << 0;
-        QTest::newRow("bilingual subtotal") << 10002 << true << "K-Tét - Tétel 1" << "K-Tét - Tétel 2" << 25.0 << 0;
-        QTest::newRow("reverse charge, no subtotal") << 10201 << true << "K-Tét - Tétel 1" << "K-Tét - Tétel 2" << 5.0 << 0;
-        QTest::newRow("bilingual reverse charge, no subtotal")
-            << 10202 << true << "K-Tét - Tétel 1" << "K-Tét - Tétel 2" << 5.0 << 0;
+            QTest::addRow("%d item rows", id) << id << false << "K-Tét - Tétel 1"
+                                              << "K-Tét - Tétel 2" << 5.0 << 0;
+        QTest::newRow("Hungarian subtotal") << 10001 << true << "K-Tét - Tétel 1"
+                                            << "K-Tét - Tétel 2" << 25.0 << 0;
+        QTest::newRow("bilingual subtotal") << 10002 << true << "K-Tét - Tétel 1"
+                                            << "K-Tét - Tétel 2" << 25.0 << 0;
+        QTest::newRow("reverse charge, no subtotal") << 10201 << true << "K-Tét - Tétel 1"
+                                                     << "K-Tét - Tétel 2" << 5.0 << 0;
+        QTest::newRow("bilingual reverse charge, no subtotal") << 10202 << true << "K-Tét - Tétel 1"
+                                                               << "K-Tét - Tétel 2" << 5.0 << 0;
     }
     void spacesItsLines()
     {
@@ -256,10 +265,10 @@ private Q_SLOTS:
         QFETCH(QString, lower);
         QFETCH(double, millimetres);
         QFETCH(int, captionLines);
-        const TB::Document document =
-            invoiceOf(formatId, {Print::line(QStringLiteral("Tétel 1"), 100, 1, Docs::standardRateId()),
-                                 Print::line(QStringLiteral("Tétel 2"), 100, 1,
-                                             twoRates ? Print::fivePercentRateId() : Docs::standardRateId())});
+        const TB::Document document = invoiceOf(
+            formatId,
+            {Print::line(QStringLiteral("Tétel 1"), 100, 1, Docs::standardRateId()),
+             Print::line(QStringLiteral("Tétel 2"), 100, 1, twoRates ? Print::fivePercentRateId() : Docs::standardRateId())});
         const Drawn drawn = drawFormat(formatId, document.getId());
         const Recording::Text* first = find(drawn, upper);
         const Recording::Text* second = find(drawn, lower);
@@ -304,8 +313,8 @@ private Q_SLOTS:
         const double expected = lines == 0 ? 0.0 : lines * line + mm(2);
         QVERIFY2(qAbs(after->origin.y() - before->origin.y() - expected) < 1.0,
                  qPrintable(QStringLiteral("%1, expected %2").arg(after->origin.y() - before->origin.y()).arg(expected)));
-        QCOMPARE(find(drawn, formatId == 10001 ? QStringLiteral("Rendelési szám: ") : QStringLiteral("Rendelési szám/Order nr.: "))
-                     != nullptr,
+        QCOMPARE(find(drawn, formatId == 10001 ? QStringLiteral("Rendelési szám: ")
+                                               : QStringLiteral("Rendelési szám/Order nr.: ")) != nullptr,
                  printed);
     }
 
@@ -375,7 +384,7 @@ private Q_SLOTS:
     void buildsRows_data()
     {
         QTest::addColumn<int>("formatId");
-        QTest::addColumn<QString>("heights");   // millimetres per row
+        QTest::addColumn<QString>("heights"); // millimetres per row
         for (int id : {10001, 10002})
             QTest::addRow("%d", id) << id << "5 4 5 20 5 20 5 20 5 20 40";
         for (int id : {10201, 10202})
@@ -389,8 +398,7 @@ private Q_SLOTS:
         scented.setRemarkLines({QStringLiteral("kézzel öntött")});
         const TB::Document document =
             invoiceOf(formatId, {Print::line(QStringLiteral("Mentes"), 10, 1, Docs::exemptRateId()),
-                                 Print::line(QStringLiteral("Öt"), 20, 1, Print::fivePercentRateId()),
-                                 scented,
+                                 Print::line(QStringLiteral("Öt"), 20, 1, Print::fivePercentRateId()), scented,
                                  Print::line(QStringLiteral("Másik"), 30, 1, Print::secondExemptRateId()),
                                  Print::line(QStringLiteral("Sima"), 200, 1, Docs::standardRateId())});
         KM::PrintJob job(*prototypeOf(formatId));
@@ -431,21 +439,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("captions");
         QTest::newRow("invoice") << false << 0 << 1 << 0 << 0 << "Számla" << QStringList{"Teljesítés", "Számlaszám"};
         QTest::newRow("no known kind") << false << 0 << 1 << 7 << 0 << "Bizonylat fejléc" << QStringList{};
-        QTest::newRow("no known kind, bilingual") << true << 0 << 1 << 7 << 0 << "Bizonylat fejléc / Document title"
-                                                  << QStringList{};
+        QTest::newRow("no known kind, bilingual")
+            << true << 0 << 1 << 7 << 0 << "Bizonylat fejléc / Document title" << QStringList{};
         QTest::newRow("pro forma") << false << 22 << 2 << 0 << 0 << "Proforma Számla" << QStringList{"Azonosító"};
-        QTest::newRow("pro forma, bilingual") << true << 22 << 2 << 0 << 0 << "Proforma Számla / Proforma invoice"
-                                              << QStringList{"Azonosító/Identifier"};
-        QTest::newRow("deleted pro forma, bilingual") << true << 22 << 2 << 0 << 5
-                                                      << "Törölt Proforma számla / Deleted Proforma Invoice" << QStringList{};
-        QTest::newRow("prepayment request, bilingual") << true << 23 << 2 << 0 << 0 << "Díjbekérő / Pre-payment req."
-                                                       << QStringList{};
+        QTest::newRow("pro forma, bilingual")
+            << true << 22 << 2 << 0 << 0 << "Proforma Számla / Proforma invoice" << QStringList{"Azonosító/Identifier"};
+        QTest::newRow("deleted pro forma, bilingual")
+            << true << 22 << 2 << 0 << 5 << "Törölt Proforma számla / Deleted Proforma Invoice" << QStringList{};
+        QTest::newRow("prepayment request, bilingual")
+            << true << 23 << 2 << 0 << 0 << "Díjbekérő / Pre-payment req." << QStringList{};
         QTest::newRow("delivery note") << false << 21 << 2 << 0 << 0 << "Szállítólevél"
                                        << QStringList{"Megrendelve", "Szállítási határidő", "Azonosító"};
         QTest::newRow("delivery note, bilingual") << true << 21 << 2 << 0 << 0 << "Szállítólevél / Delivery note"
                                                   << QStringList{"Megrendelve/Ordered", "Száll.hat./Delivery"};
-        QTest::newRow("deleted business document") << false << 0 << 2 << 0 << 5 << "Törölt szállítólevél"
-                                                   << QStringList{"Teljesítés", "Fizetési határidő"};
+        QTest::newRow("deleted business document")
+            << false << 0 << 2 << 0 << 5 << "Törölt szállítólevél" << QStringList{"Teljesítés", "Fizetési határidő"};
         QTest::newRow("pattern") << false << 0 << 99 << 0 << 0 << "Bizonylatminta" << QStringList{};
         QTest::newRow("pattern, bilingual") << true << 0 << 99 << 0 << 0 << "Mintaszámla / Template invoice" << QStringList{};
     }
@@ -511,10 +519,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cancelledLine");
         QTest::addColumn<QString>("stornoTitle");
         QTest::addColumn<QString>("stornoLine");
-        QTest::newRow("Hungarian") << 10001 << "Számla-Sztornózva" << "Sztornószámla: " << "Sztornószámla"
+        QTest::newRow("Hungarian") << 10001 << "Számla-Sztornózva"
+                                   << "Sztornószámla: "
+                                   << "Sztornószámla"
                                    << "Sztornózott számla: ";
-        QTest::newRow("bilingual") << 10002 << "Számla-Sztornózva / Cancelled invoice" << "Sztornószámla / Reverse invoice: "
-                                   << "Sztornószámla / Reverse invoice" << "Sztornózott számla / Cancelled invoice: ";
+        QTest::newRow("bilingual") << 10002 << "Számla-Sztornózva / Cancelled invoice"
+                                   << "Sztornószámla / Reverse invoice: "
+                                   << "Sztornószámla / Reverse invoice"
+                                   << "Sztornózott számla / Cancelled invoice: ";
     }
     void stornoLines()
     {

@@ -2,7 +2,6 @@
 
 #include "PdfTools.h"
 #include "PrintFixture.h"
-
 #include "TB/document/Document.h"
 #include "VX/BaseDocumentPainterVexo.h"
 
@@ -54,12 +53,12 @@ private Q_SLOTS:
                                    << QStringList{"Invoice", "Fordított adózás"};
         QTest::newRow("bilingual") << 10002 << QStringList{"Számla / Invoice", "Oldal/Page: 1/1.", "Kiállító/Supplier"}
                                    << QStringList{"Fordított adózás"};
-        QTest::newRow("bilingual, two decimals") << 10101 << QStringList{"Számla / Invoice", "Oldal/Page: 1/1."}
-                                                 << QStringList{"Fordított adózás"};
+        QTest::newRow("bilingual, two decimals")
+            << 10101 << QStringList{"Számla / Invoice", "Oldal/Page: 1/1."} << QStringList{"Fordított adózás"};
         QTest::newRow("reverse charge") << 10201 << QStringList{"Számla", "Fordított adózás", "Oldal: 1/1."}
                                         << QStringList{"Invoice", "ÁFA érték"};
-        QTest::newRow("bilingual reverse charge") << 10202 << QStringList{"Számla / Invoice", "Fordított adózás", "Oldal/Page: 1/1."}
-                                                  << QStringList{"ÁFA érték"};
+        QTest::newRow("bilingual reverse charge")
+            << 10202 << QStringList{"Számla / Invoice", "Fordított adózás", "Oldal/Page: 1/1."} << QStringList{"ÁFA érték"};
     }
     void printsItsTexts()
     {
@@ -87,14 +86,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("numberLabel");
         QTest::addColumn<QString>("firstPageOnly");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("Hungarian") << 10001 << "Kiállító" << "Oldal: %1/%2." << "Számlaszám:" << "Fizetési mód"
+        QTest::newRow("Hungarian") << 10001 << "Kiállító"
+                                   << "Oldal: %1/%2."
+                                   << "Számlaszám:"
+                                   << "Fizetési mód"
                                    << "Tételkód - Név";
-        QTest::newRow("bilingual") << 10002 << "Kiállító/Supplier" << "Oldal/Page: %1/%2." << "Sorszám/Number:"
-                                   << "Szállító / Supplier:" << "Unit price";
-        QTest::newRow("reverse charge") << 10201 << "Kiállító" << "Oldal: %1/%2." << "Számlaszám:" << "Vevő:"
+        QTest::newRow("bilingual") << 10002 << "Kiállító/Supplier"
+                                   << "Oldal/Page: %1/%2."
+                                   << "Sorszám/Number:"
+                                   << "Szállító / Supplier:"
+                                   << "Unit price";
+        QTest::newRow("reverse charge") << 10201 << "Kiállító"
+                                        << "Oldal: %1/%2."
+                                        << "Számlaszám:"
+                                        << "Vevő:"
                                         << "Nettó tételár";
-        QTest::newRow("bilingual reverse charge") << 10202 << "Kiállító/Supplier" << "Oldal/Page: %1/%2."
-                                                  << "Sorszám/Number:" << "Fizetési mód/Payment" << "Netto price";
+        QTest::newRow("bilingual reverse charge") << 10202 << "Kiállító/Supplier"
+                                                  << "Oldal/Page: %1/%2."
+                                                  << "Sorszám/Number:"
+                                                  << "Fizetési mód/Payment"
+                                                  << "Netto price";
     }
     void signsTheLastPage()
     {
@@ -149,8 +160,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("formatId");
         QTest::addColumn<QStringList>("expected");
         // Net 1001.40 and VAT 270.38: the parts rounded, the gross their sum (then to 5).
-        QTest::newRow("whole forints") << 10001
-                                       << QStringList{"Nettó: 1 001 Ft", "ÁFA: 270 Ft", "Bruttó: 1 271 Ft"};
+        QTest::newRow("whole forints") << 10001 << QStringList{"Nettó: 1 001 Ft", "ÁFA: 270 Ft", "Bruttó: 1 271 Ft"};
         QTest::newRow("to 5") << 10003 << QStringList{"Nettó: 1 001 Ft", "Bruttó (1 271 Ft) kerekítve 5-re: 1 270 Ft"};
         QTest::newRow("two decimals") << 10101
                                       << QStringList{"Nettó / Net: 1 001,40 Ft", "ÁFA / VAT: 270,38 Ft",
@@ -158,8 +168,9 @@ private Q_SLOTS:
         QTest::newRow("reverse charge to 5") << 10203 << QStringList{"Nettó: 1 000 Ft", "Fordított adózás!"};
         QTest::newRow("bilingual, whole forints")
             << 10002 << QStringList{"Nettó / Net: 1 001 Ft", "ÁFA / VAT: 270 Ft", "Bruttó / Total: 1 271 Ft"};
-        QTest::newRow("bilingual, to 5")
-            << 10004 << QStringList{"Nettó / Net: 1 001 Ft", "Bruttó (1 271 Ft) kerekítve (rounded) 5-re: 1 270 Ft"};
+        QTest::newRow("bilingual, to 5") << 10004
+                                         << QStringList{"Nettó / Net: 1 001 Ft",
+                                                        "Bruttó (1 271 Ft) kerekítve (rounded) 5-re: 1 270 Ft"};
         QTest::newRow("reverse charge, whole forints") << 10201 << QStringList{"Nettó: 1 001 Ft", "Fordított adózás!"};
         QTest::newRow("reverse charge, two decimals") << 10205 << QStringList{"Nettó: 1 001,40 Ft"};
         QTest::newRow("bilingual reverse charge to 5") << 10204 << QStringList{"Nettó: 1 000 Ft", "Fordított adózás!"};
@@ -225,8 +236,8 @@ private Q_SLOTS:
             << QStringList{};
         QTest::newRow("bilingual, foreign at a rate of 1")
             << 10002 << "EUR" << 1.0 << QStringList{"Árfolyam/Ex.rate = 1,00 (EUR/HUF)", "(10 HUF)"} << QStringList{};
-        QTest::newRow("bilingual without a rate") << 10101 << "EUR" << 0.0 << QStringList{"13,02 EUR"}
-                                                  << QStringList{"Árfolyam", "HUF)"};
+        QTest::newRow("bilingual without a rate")
+            << 10101 << "EUR" << 0.0 << QStringList{"13,02 EUR"} << QStringList{"Árfolyam", "HUF)"};
     }
     void statesTheExchangeRate()
     {
@@ -244,7 +255,8 @@ private Q_SLOTS:
         document = Print::saved(document);
         // Saving refuses a foreign invoice without a rate; one may still be stored from before.
         if (rate <= 0)
-            QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FKEDVEZMENY = ? WHERE FAZONOSITO = ?"), {rate, document.getId()}));
+            QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FKEDVEZMENY = ? WHERE FAZONOSITO = ?"),
+                               {rate, document.getId()}));
         const QString text = printedText(document);
         QVERIFY(!text.isEmpty());
         for (const QString& fragment : std::as_const(expected))
@@ -257,38 +269,57 @@ private Q_SLOTS:
     void printsThePartnerForm_data()
     {
         QTest::addColumn<int>("formatId");
-        QTest::addColumn<QStringList>("lines");    // each on a line of its own (with the other column beside it)
+        QTest::addColumn<QStringList>("lines"); // each on a line of its own (with the other column beside it)
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("Hungarian")
-            << 10001 << QStringList{"Bankszámla: 11111111-22222222-33333333", "SWIFT: GIBAHUHB"}
-            << QStringList{"Alfa Kft. (Beszerzés)", "4025 Debrecen", "Adószám: 87654321-1-09",
-                           "Közösségi adószám: HU12345678", "Rendelési szám: R-1", "A számla kiállítója \"Kisadózó\".",
-                           "Fizetési mód Teljesítés Kiállítva Fizetési határidő Számlaszám",
-                           "Tételkód - Név", "[*] K-Köz - Közvetített", " összesítő:", "Bruttó tételár",
-                           "[*] A számla közvetített szolgáltatást tartalmaz!", "Köszönjük!"}
-            << QStringList{"Cégjegyzékszám", "Invoice", "Hivatkozási szám", "Kedv.", "Sorsz."};
+        QTest::newRow("Hungarian") << 10001 << QStringList{"Bankszámla: 11111111-22222222-33333333", "SWIFT: GIBAHUHB"}
+                                   << QStringList{"Alfa Kft. (Beszerzés)",
+                                                  "4025 Debrecen",
+                                                  "Adószám: 87654321-1-09",
+                                                  "Közösségi adószám: HU12345678",
+                                                  "Rendelési szám: R-1",
+                                                  "A számla kiállítója \"Kisadózó\".",
+                                                  "Fizetési mód Teljesítés Kiállítva Fizetési határidő Számlaszám",
+                                                  "Tételkód - Név",
+                                                  "[*] K-Köz - Közvetített",
+                                                  " összesítő:",
+                                                  "Bruttó tételár",
+                                                  "[*] A számla közvetített szolgáltatást tartalmaz!",
+                                                  "Köszönjük!"}
+                                   << QStringList{"Cégjegyzékszám", "Invoice", "Hivatkozási szám", "Kedv.", "Sorsz."};
         QTest::newRow("bilingual")
             << 10002 << QStringList{"Bankszla./Account: 11111111-22222222-33333333", "SWIFT: GIBAHUHB"}
-            << QStringList{"Szállító / Supplier:", "Vevő / Customer:", "Alfa Kft. (Beszerzés)",
-                           "Adószám/TAX num.: 87654321-1-09", "Közös. adósz./Comm. TAX num. (EU): HU12345678",
-                           "Rendelési szám/Order nr.: R-1", "The issuer of the invoice \"Small Taxpayer/Kisadózó\".",
+            << QStringList{"Szállító / Supplier:",
+                           "Vevő / Customer:",
+                           "Alfa Kft. (Beszerzés)",
+                           "Adószám/TAX num.: 87654321-1-09",
+                           "Közös. adósz./Comm. TAX num. (EU): HU12345678",
+                           "Rendelési szám/Order nr.: R-1",
+                           "The issuer of the invoice \"Small Taxpayer/Kisadózó\".",
                            "Fizetési mód/Payment Teljesítés/Fulfilment Kiállítva/Created Fiz.hat./Due date Sz.szám/Invoice num.",
-                           "Tételkód/Item code - Név/Name", "Quantity", "Item total", "összesítő / VAT summary:",
+                           "Tételkód/Item code - Név/Name",
+                           "Quantity",
+                           "Item total",
+                           "összesítő / VAT summary:",
                            "Számlaösszesítő / Invoice summary:",
                            "[*] A számla közvetített szolgáltatást tartalmaz (mediated service)!"}
             << QStringList{"Cégj.szám", "Kedvez.", "Sorsz"};
-        QTest::newRow("reverse charge")
-            << 10201 << QStringList{"Bankszámla: 11111111-22222222-33333333", "SWIFT: GIBAHUHB"}
-            << QStringList{"Rendelési szám: R-1", "Tételkód - Név Menny. Egység Egységár Nettó tételár",
-                           "Fizetési mód Teljesítés Kiállítva Fizetési határidő Számlaszám",
-                           "[*] A számla közvetített szolgáltatást tartalmaz!", "Fordított adózás!"}
-            << QStringList{" összesítő", "ÁFA (", "ÁFA érték", "Bruttó"};
+        QTest::newRow("reverse charge") << 10201 << QStringList{"Bankszámla: 11111111-22222222-33333333", "SWIFT: GIBAHUHB"}
+                                        << QStringList{"Rendelési szám: R-1",
+                                                       "Tételkód - Név Menny. Egység Egységár Nettó tételár",
+                                                       "Fizetési mód Teljesítés Kiállítva Fizetési határidő Számlaszám",
+                                                       "[*] A számla közvetített szolgáltatást tartalmaz!", "Fordított adózás!"}
+                                        << QStringList{" összesítő", "ÁFA (", "ÁFA érték", "Bruttó"};
         QTest::newRow("bilingual reverse charge")
             << 10202 << QStringList{"Bankszla./Account: 11111111-22222222-33333333", "SWIFT: GIBAHUHB"}
-            << QStringList{"Szállító / Supplier:", "Rendelési szám/Order nr.: R-1", "Quantity", "Netto price",
+            << QStringList{"Szállító / Supplier:",
+                           "Rendelési szám/Order nr.: R-1",
+                           "Quantity",
+                           "Netto price",
                            "Fizetési mód/Payment Teljesítés/Fulfilment Kiállítva/Created Fizet.hat/Due date Sz.szám/Invoice num.",
-                           "Számlaösszesítő:", "[*] A számla közvetített szolgáltatást tartalmaz!", "Fordított adózás!"}
+                           "Számlaösszesítő:",
+                           "[*] A számla közvetített szolgáltatást tartalmaz!",
+                           "Fordított adózás!"}
             << QStringList{" összesítő", "Invoice summary", "mediated", "VAT (%)", "Item total"};
     }
     void printsThePartnerForm()
@@ -311,9 +342,9 @@ private Q_SLOTS:
         document = Print::saved(document);
         // An account followed by its SWIFT code, as the partner system hands it over; the saving
         // takes the tax policy from the settings.
-        QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FCEGBANKSZLA = ?, FADOSZABALY = ? WHERE FAZONOSITO = ?"),
-                           {QStringLiteral("11111111-22222222-33333333 SWIFT: GIBAHUHB"), QStringLiteral("KATA"),
-                            document.getId()}));
+        QVERIFY(
+            Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FCEGBANKSZLA = ?, FADOSZABALY = ? WHERE FAZONOSITO = ?"),
+                       {QStringLiteral("11111111-22222222-33333333 SWIFT: GIBAHUHB"), QStringLiteral("KATA"), document.getId()}));
         QTemporaryDir dir;
         const QString path = Print::exportPdf(document, dir);
         QVERIFY(!path.isEmpty());
@@ -322,8 +353,8 @@ private Q_SLOTS:
         for (const QString& line : std::as_const(lines)) {
             bool alone = false;
             for (const QString& printed : layout.split(QLatin1Char('\n')))
-                alone = alone || printed.simplified() == line || printed.simplified().startsWith(line + QLatin1Char(' '))
-                        || printed.simplified().endsWith(QLatin1Char(' ') + line);
+                alone = alone || printed.simplified() == line || printed.simplified().startsWith(line + QLatin1Char(' ')) ||
+                        printed.simplified().endsWith(QLatin1Char(' ') + line);
             QVERIFY2(alone, qPrintable(line + QStringLiteral(" not on a line of its own in:\n") + layout));
         }
         for (const QString& fragment : std::as_const(expected))
@@ -337,11 +368,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("account alone") << "11111111-22222222" << "11111111-22222222";
-        QTest::newRow("with its code") << "11111111-22222222 SWIFT: GIBAHUHB" << "11111111-22222222\nSWIFT: GIBAHUHB";
-        QTest::newRow("separated by a comma") << "11111111-22222222,SWIFT GIBAHUHB" << "11111111-22222222\nSWIFT GIBAHUHB";
-        QTest::newRow("the code alone") << "SWIFT: GIBAHUHB" << "\nSWIFT: GIBAHUHB";
-        QTest::newRow("the marker in lower case") << "11111111 swift: GIBAHUHB" << "11111111 swift: GIBAHUHB";
+        QTest::newRow("account alone") << "11111111-22222222"
+                                       << "11111111-22222222";
+        QTest::newRow("with its code") << "11111111-22222222 SWIFT: GIBAHUHB"
+                                       << "11111111-22222222\nSWIFT: GIBAHUHB";
+        QTest::newRow("separated by a comma") << "11111111-22222222,SWIFT GIBAHUHB"
+                                              << "11111111-22222222\nSWIFT GIBAHUHB";
+        QTest::newRow("the code alone") << "SWIFT: GIBAHUHB"
+                                        << "\nSWIFT: GIBAHUHB";
+        QTest::newRow("the marker in lower case") << "11111111 swift: GIBAHUHB"
+                                                  << "11111111 swift: GIBAHUHB";
     }
     void formatsTheBankAccount()
     {

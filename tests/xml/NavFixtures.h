@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QString>
 #include <QXmlParseException>
-
 #include <memory>
 
 // Hand-made answers of the tax authority's service (tests/data/nav) and small helpers shared by
@@ -13,12 +12,11 @@ namespace NavFixtures {
 
 inline QString path(const QString& fileName)
 {
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/nav"))
-        .filePath(fileName);
+    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/nav")).filePath(fileName);
 }
 
 // Runs f and returns the message of the parse exception it throws (empty when none is thrown).
-template<class F>
+template <class F>
 QString thrownMessage(F&& f)
 {
     try {

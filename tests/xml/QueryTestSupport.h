@@ -4,7 +4,6 @@
 // and reading helpers.
 
 #include "XmlTestUtil.h"
-
 #include "nav/api/BasicOnlineInvoiceRequestType.h"
 
 #include <QDateTime>
@@ -13,7 +12,6 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QXmlParseException>
-
 #include <memory>
 
 namespace QueryTest {
@@ -21,14 +19,10 @@ namespace QueryTest {
 // A hand-made answer below tests/data/nav.
 inline QString fixturePath(const QString& name)
 {
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath())
-        .absoluteFilePath(QStringLiteral("../data/nav/") + name);
+    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath()).absoluteFilePath(QStringLiteral("../data/nav/") + name);
 }
 
-inline QString fixture(const QString& name)
-{
-    return XmlTestUtil::readText(fixturePath(name));
-}
+inline QString fixture(const QString& name) { return XmlTestUtil::readText(fixturePath(name)); }
 
 // Requests are sent standalone, answers are stored without the declaration's standalone flag.
 inline QString written(XML::BaseXMLType& object, bool standalone = false)
@@ -38,7 +32,7 @@ inline QString written(XML::BaseXMLType& object, bool standalone = false)
     return text;
 }
 
-template<class Leaf>
+template <class Leaf>
 Leaf leaf(const QString& text)
 {
     Leaf l;
@@ -46,7 +40,7 @@ Leaf leaf(const QString& text)
     return l;
 }
 
-template<class Crypto>
+template <class Crypto>
 Crypto digest(const QString& algorithm, QChar fill)
 {
     Crypto c;
@@ -56,7 +50,7 @@ Crypto digest(const QString& algorithm, QChar fill)
 }
 
 // The envelope as the service client fills it before the operation's own members.
-template<class Request>
+template <class Request>
 Request filledRequest()
 {
     Request request;

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -36,10 +35,7 @@ QString navDir()
     return dir;
 }
 
-QString navPath(const QString& relativePath)
-{
-    return QDir(navDir()).filePath(relativePath);
-}
+QString navPath(const QString& relativePath) { return QDir(navDir()).filePath(relativePath); }
 
 QString readText(const QString& path)
 {
@@ -71,8 +67,8 @@ std::pair<bool, QString> validateWithXmllint(const QString& xml)
     file.close();
 
     QProcess process;
-    process.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                            navPath(QStringLiteral("schemas/all.xsd")), path});
+    process.start(xmllint,
+                  {QStringLiteral("--noout"), QStringLiteral("--schema"), navPath(QStringLiteral("schemas/all.xsd")), path});
     if (!process.waitForFinished(60000))
         return {false, QStringLiteral("xmllint did not finish")};
     const QString messages = QString::fromUtf8(process.readAllStandardError());
@@ -85,7 +81,7 @@ struct Node
 {
     QString ns;
     QString name;
-    QList<std::pair<QString, QString>> attributes;   // "{ns}name" -> value, sorted
+    QList<std::pair<QString, QString>> attributes; // "{ns}name" -> value, sorted
     QString text;
     QList<Node> children;
 };
@@ -106,8 +102,7 @@ bool parse(const QString& xml, Node* root, QString* error, bool ignoreXsi)
             for (const QXmlStreamAttribute& a : reader.attributes()) {
                 if (ignoreXsi && a.namespaceUri() == kXsi)
                     continue;
-                node.attributes.append({QLatin1Char('{') + a.namespaceUri().toString()
-                                            + QLatin1Char('}') + a.name().toString(),
+                node.attributes.append({QLatin1Char('{') + a.namespaceUri().toString() + QLatin1Char('}') + a.name().toString(),
                                         a.value().toString()});
             }
             std::sort(node.attributes.begin(), node.attributes.end());
@@ -165,16 +160,14 @@ int booleanValue(const QString& text)
 
 QDateTime timestampValue(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{1,9}))?Z$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{1,9}))?Z$"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return QDateTime();
     const QString fraction = (m.captured(7) + QStringLiteral("000")).left(3);
     return QDateTime(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
-                     QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
-                           fraction.toInt()),
-                     Qt::UTC);
+                     QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), fraction.toInt()), Qt::UTC);
 }
 
 bool sameValue(const QString& a, const QString& b)
@@ -198,10 +191,7 @@ bool sameValue(const QString& a, const QString& b)
     return false;
 }
 
-QString label(const Node& node)
-{
-    return QLatin1Char('{') + node.ns + QLatin1Char('}') + node.name;
-}
+QString label(const Node& node) { return QLatin1Char('{') + node.ns + QLatin1Char('}') + node.name; }
 
 bool compare(const Node& a, const Node& b, const QString& path, QString* diff)
 {
@@ -216,11 +206,11 @@ bool compare(const Node& a, const Node& b, const QString& path, QString* diff)
     if (a.attributes.size() != b.attributes.size())
         return fail(QStringLiteral("%1 attributes against %2").arg(a.attributes.size()).arg(b.attributes.size()));
     for (qsizetype i = 0; i < a.attributes.size(); ++i) {
-        if (a.attributes.at(i).first != b.attributes.at(i).first
-            || !sameValue(a.attributes.at(i).second.trimmed(), b.attributes.at(i).second.trimmed()))
+        if (a.attributes.at(i).first != b.attributes.at(i).first ||
+            !sameValue(a.attributes.at(i).second.trimmed(), b.attributes.at(i).second.trimmed()))
             return fail(QStringLiteral("attribute %1=\"%2\" differs from %3=\"%4\"")
-                            .arg(a.attributes.at(i).first, a.attributes.at(i).second,
-                                 b.attributes.at(i).first, b.attributes.at(i).second));
+                            .arg(a.attributes.at(i).first, a.attributes.at(i).second, b.attributes.at(i).first,
+                                 b.attributes.at(i).second));
     }
     const QString textA = a.text.trimmed();
     const QString textB = b.text.trimmed();
@@ -234,15 +224,15 @@ bool compare(const Node& a, const Node& b, const QString& path, QString* diff)
         const bool aLonger = a.children.size() > b.children.size();
         const Node& extra = aLonger ? a.children.at(b.children.size()) : b.children.at(a.children.size());
         return fail(QStringLiteral("%1 child elements against %2; first unmatched: %3 in the %4 document")
-                        .arg(a.children.size()).arg(b.children.size())
+                        .arg(a.children.size())
+                        .arg(b.children.size())
                         .arg(label(extra), aLonger ? QStringLiteral("first") : QStringLiteral("second")));
     }
     return true;
 }
 
 // Offsets (in QChars) of the occurrence-th element with the local name: [start, end).
-bool findElement(const QString& xml, const QString& localName, int occurrence, qsizetype* start,
-                 qsizetype* end)
+bool findElement(const QString& xml, const QString& localName, int occurrence, qsizetype* start, qsizetype* end)
 {
     QXmlStreamReader reader(xml);
     int seen = 0;
@@ -331,8 +321,7 @@ QString extractElement(const QString& xml, const QString& localName, int occurre
     return QString();
 }
 
-QString replaceElement(const QString& document, const QString& localName, int occurrence,
-                       const QString& replacementXml)
+QString replaceElement(const QString& document, const QString& localName, int occurrence, const QString& replacementXml)
 {
     qsizetype start = 0;
     qsizetype end = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <utility>
 
 // Helpers for tests of the XML binding: the official schemas and samples, validation with
@@ -38,13 +37,12 @@ int countElements(const QString& xml, const QString& localName);
 QString extractElement(const QString& xml, const QString& localName, int occurrence = 0);
 // The document with the occurrence-th element of that local name replaced by replacementXml
 // (a document or fragment; its XML declaration is dropped). Empty when there is no such element.
-QString replaceElement(const QString& document, const QString& localName, int occurrence,
-                       const QString& replacementXml);
+QString replaceElement(const QString& document, const QString& localName, int occurrence, const QString& replacementXml);
 
 } // namespace XmlTestUtil
 
-#define TB_REQUIRE_XMLLINT() \
-    do { \
-        if (XmlTestUtil::xmllintPath().isEmpty()) \
-            QSKIP("xmllint is not installed"); \
+#define TB_REQUIRE_XMLLINT()                                                                                                     \
+    do {                                                                                                                         \
+        if (XmlTestUtil::xmllintPath().isEmpty())                                                                                \
+            QSKIP("xmllint is not installed");                                                                                   \
     } while (false)

@@ -1,13 +1,11 @@
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
-
 #include "nav/api/TaxpayerAddressType.h"
 #include "nav/base/AddressType.h"
 #include "nav/data/AddressElements.h"
 
 #include <QTest>
 #include <QXmlParseException>
-
 #include <memory>
 
 namespace {
@@ -19,7 +17,7 @@ QString written(XML::BaseXMLType& object)
     return text;
 }
 
-template<class Leaf>
+template <class Leaf>
 Leaf leaf(const QString& text)
 {
     Leaf l;
@@ -60,8 +58,8 @@ private slots:
         QTest::addColumn<Parts>("parts");
         QTest::addColumn<QString>("line");
         QTest::newRow("full") << Parts{{"postalCode", "1234"}, {"streetName", "Kert"}, {"publicPlaceCategory", "utca"},
-                                       {"number", "5"}, {"city", "Szeged"}, {"floor", "2"}, {"door", "4"},
-                                       {"countryCode", "HU"}, {"building", "B"}}
+                                       {"number", "5"},        {"city", "Szeged"},     {"floor", "2"},
+                                       {"door", "4"},          {"countryCode", "HU"},  {"building", "B"}}
                               << "1234 Kert utca 5 Szeged floor 2 door 4 HU";
         QTest::newRow("nothing") << Parts{} << "";
         QTest::newRow("building only") << Parts{{"building", "C"}} << "";
@@ -93,13 +91,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
         QTest::newRow("city") << "city" << QString::fromUtf8("ÉRD") << QString::fromUtf8("Érd");
-        QTest::newRow("city of two words") << "city" << "BUDAPEST XI" << "Budapest xi";
-        QTest::newRow("street") << "streetName" << "KOSSUTH LAJOS" << "Kossuth lajos";
-        QTest::newRow("street with digit") << "streetName" << "1. UTCA" << "1. utca";
-        QTest::newRow("public place") << "publicPlaceCategory" << "UTCA" << "utca";
-        QTest::newRow("postal code kept") << "postalCode" << "AB12" << "AB12";
-        QTest::newRow("number kept") << "number" << "12/A" << "12/A";
-        QTest::newRow("door kept") << "door" << "IV" << "IV";
+        QTest::newRow("city of two words") << "city"
+                                           << "BUDAPEST XI"
+                                           << "Budapest xi";
+        QTest::newRow("street") << "streetName"
+                                << "KOSSUTH LAJOS"
+                                << "Kossuth lajos";
+        QTest::newRow("street with digit") << "streetName"
+                                           << "1. UTCA"
+                                           << "1. utca";
+        QTest::newRow("public place") << "publicPlaceCategory"
+                                      << "UTCA"
+                                      << "utca";
+        QTest::newRow("postal code kept") << "postalCode"
+                                          << "AB12"
+                                          << "AB12";
+        QTest::newRow("number kept") << "number"
+                                     << "12/A"
+                                     << "12/A";
+        QTest::newRow("door kept") << "door"
+                                   << "IV"
+                                   << "IV";
     }
     void readNormalisesCase()
     {
@@ -110,18 +122,19 @@ private slots:
         address.fromXml(QStringLiteral("<ns2:taxpayerAddress xmlns:ns2=\"%3\" xmlns:ns3=\"%4\"><ns3:unknown>u</ns3:unknown>"
                                        "<ns3:%1>%2</ns3:%1></ns2:taxpayerAddress>")
                             .arg(element, text, XML::schemaUri(XML::Schema::Api), XML::schemaUri(XML::Schema::Base)));
-        const QMap<QString, QString> values = {
-            {"city", address.city().value()}, {"streetName", address.streetName().value()},
-            {"publicPlaceCategory", address.publicPlaceCategory().value()},
-            {"postalCode", address.postalCode().value()}, {"number", address.number().value()},
-            {"door", address.door().value()}};
+        const QMap<QString, QString> values = {{"city", address.city().value()},
+                                               {"streetName", address.streetName().value()},
+                                               {"publicPlaceCategory", address.publicPlaceCategory().value()},
+                                               {"postalCode", address.postalCode().value()},
+                                               {"number", address.number().value()},
+                                               {"door", address.door().value()}};
         QCOMPARE(values.value(element), stored);
     }
 
     void setPartsStayAsGiven()
     {
         const NAVBASE::DetailedAddressType a = detailed({{"city", "BUDAPEST"}});
-        QCOMPARE(a.city().value(), QStringLiteral("BUDAPEST"));   // only reading normalises
+        QCOMPARE(a.city().value(), QStringLiteral("BUDAPEST")); // only reading normalises
     }
 
     // Only the taxpayer answer is recased: an invoice's address is data and reads as it stands.
@@ -159,18 +172,22 @@ private slots:
     void childrenWrittenInBase()
     {
         NAVDATA::SupplierAddress address;
-        NAVBASE::DetailedAddressType form = detailed({{"countryCode", "hu"}, {"postalCode", "1234"},
-                                                      {"city", "Szeged"}, {"streetName", "Kert"},
-                                                      {"publicPlaceCategory", "utca"}, {"number", "5"}});
+        NAVBASE::DetailedAddressType form = detailed({{"countryCode", "hu"},
+                                                      {"postalCode", "1234"},
+                                                      {"city", "Szeged"},
+                                                      {"streetName", "Kert"},
+                                                      {"publicPlaceCategory", "utca"},
+                                                      {"number", "5"}});
         NAVCOMMON::City city = form.city();
-        city.setSchema(XML::Schema::Data);   // handed over from elsewhere
+        city.setSchema(XML::Schema::Data); // handed over from elsewhere
         form.setCity(city);
         address.setDetailedAddress(form);
-        const QString expected = QStringLiteral(
-            "<d:supplierAddress xmlns:d=\"%1\" xmlns:b=\"%2\"><b:detailedAddress><b:countryCode>HU</b:countryCode>"
-            "<b:postalCode>1234</b:postalCode><b:city>Szeged</b:city><b:streetName>Kert</b:streetName>"
-            "<b:publicPlaceCategory>utca</b:publicPlaceCategory><b:number>5</b:number></b:detailedAddress>"
-            "</d:supplierAddress>").arg(XML::schemaUri(XML::Schema::Data), XML::schemaUri(XML::Schema::Base));
+        const QString expected =
+            QStringLiteral("<d:supplierAddress xmlns:d=\"%1\" xmlns:b=\"%2\"><b:detailedAddress><b:countryCode>HU</b:countryCode>"
+                           "<b:postalCode>1234</b:postalCode><b:city>Szeged</b:city><b:streetName>Kert</b:streetName>"
+                           "<b:publicPlaceCategory>utca</b:publicPlaceCategory><b:number>5</b:number></b:detailedAddress>"
+                           "</d:supplierAddress>")
+                .arg(XML::schemaUri(XML::Schema::Data), XML::schemaUri(XML::Schema::Base));
         QString diff;
         QVERIFY2(XmlTestUtil::equalNamespaceAware(written(address), expected, &diff), qPrintable(diff));
     }

@@ -1,7 +1,6 @@
 #include "TestTypes.h"
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
-
 #include "nav/annul/AnnulmentBase.h"
 #include "nav/api/ApiBase.h"
 #include "nav/base/DetailedAddressType.h"
@@ -13,12 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlParseException>
-
 #include <memory>
 
 namespace {
 
-template<class Base>
+template <class Base>
 class Named : public Base
 {
 public:
@@ -72,12 +70,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("set");
-        QTest::newRow("plain") << "abc" << "abc" << true;
-        QTest::newRow("blanks around") << "  a  " << "a" << true;
-        QTest::newRow("blanks only") << "   " << "" << false;
-        QTest::newRow("empty") << "" << "" << false;
-        QTest::newRow("line feed inside kept") << "a\nb" << "a\nb" << true;
-        QTest::newRow("forbidden control dropped") << QString::fromUtf8("a\x01" "b\x1f") << "ab" << true;
+        QTest::newRow("plain") << "abc"
+                               << "abc" << true;
+        QTest::newRow("blanks around") << "  a  "
+                                       << "a" << true;
+        QTest::newRow("blanks only") << "   "
+                                     << "" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
+        QTest::newRow("line feed inside kept") << "a\nb"
+                                               << "a\nb" << true;
+        QTest::newRow("forbidden control dropped") << QString::fromUtf8("a\x01"
+                                                                        "b\x1f")
+                                                   << "ab" << true;
         QTest::newRow("control only") << QString(QChar(0x02)) << "" << false;
         QTest::newRow("lone surrogate dropped") << QString::fromUtf16(u"x\xD800y") << "xy" << true;
         QTest::newRow("U+FFFF dropped") << QString::fromUtf16(u"x\xFFFF") << "x" << true;
@@ -88,7 +93,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, value);
         QFETCH(bool, set);
-        NAVCOMMON::City leafOnBase;   // any leaf; the base rule is checked through XML::BaseXMLType
+        NAVCOMMON::City leafOnBase; // any leaf; the base rule is checked through XML::BaseXMLType
         leafOnBase.XML::BaseXMLType::setValue(text);
         QCOMPARE(leafOnBase.value(), value);
         QCOMPARE(leafOnBase.isSet(), set);
@@ -121,18 +126,25 @@ private slots:
         QTest::newRow("leaf") << "leaf" << ns("<postal xmlns='{c}'>1234</postal>") << "Expected 'postalCode', got 'postal'.";
         QTest::newRow("leaf prefixed") << "leaf" << ns("<c:postalCodeX xmlns:c='{c}'>1</c:postalCodeX>")
                                        << "Expected 'postalCode', got 'c:postalCodeX'.";
-        QTest::newRow("leaf of another namespace") << "leaf" << "<c:postalCode xmlns:c='urn:evil'>1</c:postalCode>"
+        QTest::newRow("leaf of another namespace") << "leaf"
+                                                   << "<c:postalCode xmlns:c='urn:evil'>1</c:postalCode>"
                                                    << "Expected 'postalCode', got 'c:postalCode' of the namespace 'urn:evil'.";
-        QTest::newRow("leaf without a namespace") << "leaf" << "<postalCode>1</postalCode>"
+        QTest::newRow("leaf without a namespace") << "leaf"
+                                                  << "<postalCode>1</postalCode>"
                                                   << "Expected 'postalCode', got 'postalCode' without a namespace.";
         QTest::newRow("complex") << "complex" << ns("<simpleAddress xmlns='{b}'><city>X</city></simpleAddress>")
                                  << "Expected 'detailedAddress', got 'simpleAddress'.";
-        QTest::newRow("empty text") << "complex" << "" << "XML error: the document is empty.";
-        QTest::newRow("broken text") << "complex" << "<detailedAddress><city>"
+        QTest::newRow("empty text") << "complex"
+                                    << ""
+                                    << "XML error: the document is empty.";
+        QTest::newRow("broken text") << "complex"
+                                     << "<detailedAddress><city>"
                                      << "XML error at line 1, column 23: Premature end of document.";
-        QTest::newRow("container") << "container" << ns("<item xmlns='{d}'><code>A</code></item>") << "Expected 'items', got 'item'.";
+        QTest::newRow("container") << "container" << ns("<item xmlns='{d}'><code>A</code></item>")
+                                   << "Expected 'items', got 'item'.";
         QTest::newRow("boolean leaf") << "boolean" << ns("<flags xmlns='{d}'>true</flags>") << "Expected 'flag', got 'flags'.";
-        QTest::newRow("date leaf") << "date" << ns("<issueDate xmlns='{b}'>2024-01-15</issueDate>") << "Expected 'invoiceDate', got 'issueDate'.";
+        QTest::newRow("date leaf") << "date" << ns("<issueDate xmlns='{b}'>2024-01-15</issueDate>")
+                                   << "Expected 'invoiceDate', got 'issueDate'.";
     }
     void wrongNameThrows()
     {
@@ -226,7 +238,7 @@ private slots:
         QFETCH(QString, written);
         NAVBASE::InvoiceIndexType index;
         index.setValue(7);
-        index.setValue(text);   // a text that is no number leaves no number, not 0
+        index.setValue(text); // a text that is no number leaves no number, not 0
         QCOMPARE(index.intValue(), value);
         QCOMPARE(index.value(), written);
         QCOMPARE(index.isSet(), !written.isEmpty());
@@ -259,7 +271,7 @@ private slots:
         flag.setValue(false);
         QVERIFY(flag.isSet());
         QCOMPARE(flag.value(), QStringLiteral("false"));
-        flag.setValue("true");   // a literal is text, not a bool
+        flag.setValue("true"); // a literal is text, not a bool
         QVERIFY(flag.boolValue());
         XML::Integer* number = new NAVBASE::InvoiceIndexType;
         std::unique_ptr<XML::Integer> owned(number);
@@ -310,17 +322,17 @@ private slots:
         TSTXML::HolderType holder;
         TSTXML::Code code;
         code.setValue(QStringLiteral("A1"));
-        code.setSchema(XML::Schema::Api);   // a copy made elsewhere: the holder puts it back
+        code.setSchema(XML::Schema::Api); // a copy made elsewhere: the holder puts it back
         holder.setCode(code);
         TSTXML::Total total;
         QVERIFY(total.setDecimal(12.5));
         holder.setTotal(total);
-        const QString expected = QStringLiteral(
-            "<d:holder xmlns:d=\"%1\" xmlns:c=\"%2\"><d:code>A1</d:code><c:total>12.50</c:total></d:holder>")
-                                     .arg(kData, kCommon);
+        const QString expected =
+            QStringLiteral("<d:holder xmlns:d=\"%1\" xmlns:c=\"%2\"><d:code>A1</d:code><c:total>12.50</c:total></d:holder>")
+                .arg(kData, kCommon);
         QString diff;
         QVERIFY2(XmlTestUtil::equalNamespaceAware(written(holder), expected, &diff), qPrintable(diff));
-        QCOMPARE(holder.code().namespaceUri(), kData);   // left as the schema wants it
+        QCOMPARE(holder.code().namespaceUri(), kData); // left as the schema wants it
     }
 
     // Children are taken by local name within the authority's namespaces; unknown names, other
@@ -334,14 +346,14 @@ private slots:
         holder.fromXml(ns("<x:holder xmlns:x='{d}' xmlns:c='{c}' xmlns:e='urn:evil'><x:unknown>1</x:unknown>text<!-- c -->"
                           "<e:flag>true</e:flag><x:flag>false</x:flag><flag xmlns=''>true</flag>"
                           "<x:note>n1</x:note><e:note>evil</e:note><c:note>n2</c:note></x:holder>"));
-        QVERIFY(!holder.code().isSet());   // absent from the document: absent after reading
+        QVERIFY(!holder.code().isSet()); // absent from the document: absent after reading
         QVERIFY(holder.flag().isSet());
         QCOMPARE(holder.flag().boolValue(), false);
         QCOMPARE(holder.notes().size(), 2);
         QCOMPARE(holder.notes().at(1).value(), QStringLiteral("n2"));
 
         holder.fromXml(ns("<holder xmlns='{d}'><note>n3</note></holder>"));
-        QCOMPARE(holder.notes().size(), 1);   // a bare list is emptied before reading
+        QCOMPARE(holder.notes().size(), 1); // a bare list is emptied before reading
         QVERIFY(!holder.flag().isSet());
     }
 
@@ -364,9 +376,9 @@ private slots:
     void containerReadAndWrite()
     {
         TSTXML::HolderType holder;
-        holder.fromXml(ns(
-            "<holder xmlns='{d}'><items><item><code>A</code></item><other/><d:item xmlns:d='{d}'><code>B</code>"
-            "<amount>1.5</amount></d:item><e:item xmlns:e='urn:evil'/><item><code>C</code></item></items></holder>"));
+        holder.fromXml(
+            ns("<holder xmlns='{d}'><items><item><code>A</code></item><other/><d:item xmlns:d='{d}'><code>B</code>"
+               "<amount>1.5</amount></d:item><e:item xmlns:e='urn:evil'/><item><code>C</code></item></items></holder>"));
         const TSTXML::ItemsType items = holder.items();
         QCOMPARE(items.size(), 3);
         QCOMPARE(items.items().at(0).code().value(), QStringLiteral("A"));
@@ -374,7 +386,7 @@ private slots:
         QCOMPARE(items.items().at(2).code().value(), QStringLiteral("C"));
 
         holder.fromXml(ns("<holder xmlns='{d}'><items><item><code>Z</code></item></items></holder>"));
-        QCOMPARE(holder.items().size(), 1);   // a container read replaces its items
+        QCOMPARE(holder.items().size(), 1); // a container read replaces its items
 
         const QString first = written(holder);
         const QString second = written(holder);
@@ -419,9 +431,10 @@ private slots:
         TSTXML::Code code;
         code.setValue(QStringLiteral("c"));
         extended.setCode(code);
-        const QString expected = QStringLiteral(
-            "<d:extendedHolder xmlns:d=\"%1\" xmlns:c=\"%2\" xmlns:b=\"%3\"><d:code>c</d:code>"
-            "<c:total/><b:remark>r</b:remark></d:extendedHolder>").arg(kData, kCommon, kBase);
+        const QString expected =
+            QStringLiteral("<d:extendedHolder xmlns:d=\"%1\" xmlns:c=\"%2\" xmlns:b=\"%3\"><d:code>c</d:code>"
+                           "<c:total/><b:remark>r</b:remark></d:extendedHolder>")
+                .arg(kData, kCommon, kBase);
         QString diff;
         QVERIFY2(XmlTestUtil::equalNamespaceAware(written(extended), expected, &diff), qPrintable(diff));
 
@@ -434,9 +447,8 @@ private slots:
     void copiesAreIndependentValues()
     {
         TSTXML::HolderType holder;
-        holder.fromXml(ns(
-            "<holder xmlns='{d}'><code>A</code><flag>true</flag><items><item><code>I</code></item></items>"
-            "<note>n</note><total>3</total></holder>"));
+        holder.fromXml(ns("<holder xmlns='{d}'><code>A</code><flag>true</flag><items><item><code>I</code></item></items>"
+                          "<note>n</note><total>3</total></holder>"));
         TSTXML::HolderType copy(holder);
         TSTXML::HolderType assigned;
         assigned = holder;
@@ -457,13 +469,13 @@ private slots:
         QCOMPARE(leaf.namespacePrefix(), QStringLiteral("common"));
         leaf.setSchema(XML::Schema::Api);
         const NAVCOMMON::PostalCode copy(leaf);
-        QCOMPARE(copy.namespaceUri(), kCommon);   // a copy is in its own schema again
+        QCOMPARE(copy.namespaceUri(), kCommon); // a copy is in its own schema again
         NAVCOMMON::PostalCode assigned;
         assigned = leaf;
-        QCOMPARE(assigned.namespaceUri(), XML::schemaUri(XML::Schema::Api));   // assignment takes the source's
+        QCOMPARE(assigned.namespaceUri(), XML::schemaUri(XML::Schema::Api)); // assignment takes the source's
 
         NAVBASE::TaxpayerId taxpayerId;
-        QCOMPARE(taxpayerId.namespaceUri(), kBase);   // a common value class, a base-schema leaf
+        QCOMPARE(taxpayerId.namespaceUri(), kBase); // a common value class, a base-schema leaf
         QCOMPARE(NAVBASE::TaxpayerId(taxpayerId).namespaceUri(), kBase);
         TSTXML::ItemType item;
         QCOMPARE(item.namespaceUri(), kData);
@@ -475,11 +487,21 @@ private slots:
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("uri");
         QTest::addColumn<QString>("prefix");
-        QTest::newRow("api") << "api" << "http://schemas.nav.gov.hu/OSA/3.0/api" << "";
-        QTest::newRow("common") << "common" << "http://schemas.nav.gov.hu/NTCA/1.0/common" << "common";
-        QTest::newRow("base") << "base" << "http://schemas.nav.gov.hu/OSA/3.0/base" << "base";
-        QTest::newRow("data") << "data" << "http://schemas.nav.gov.hu/OSA/3.0/data" << "data";
-        QTest::newRow("annul") << "annul" << "http://schemas.nav.gov.hu/OSA/3.0/annul" << "annul";
+        QTest::newRow("api") << "api"
+                             << "http://schemas.nav.gov.hu/OSA/3.0/api"
+                             << "";
+        QTest::newRow("common") << "common"
+                                << "http://schemas.nav.gov.hu/NTCA/1.0/common"
+                                << "common";
+        QTest::newRow("base") << "base"
+                              << "http://schemas.nav.gov.hu/OSA/3.0/base"
+                              << "base";
+        QTest::newRow("data") << "data"
+                              << "http://schemas.nav.gov.hu/OSA/3.0/data"
+                              << "data";
+        QTest::newRow("annul") << "annul"
+                               << "http://schemas.nav.gov.hu/OSA/3.0/annul"
+                               << "annul";
     }
     void namespaceBases()
     {
@@ -487,11 +509,16 @@ private slots:
         QFETCH(QString, uri);
         QFETCH(QString, prefix);
         std::unique_ptr<XML::BaseXMLType> object;
-        if (base == QLatin1String("api")) object.reset(new Named<NAVAPI::ApiBase>);
-        else if (base == QLatin1String("common")) object.reset(new Named<NAVCOMMON::CommonBase>);
-        else if (base == QLatin1String("base")) object.reset(new Named<NAVBASE::BaseBase>);
-        else if (base == QLatin1String("data")) object.reset(new Named<NAVDATA::DataBase>);
-        else object.reset(new Named<NAVANNULMENT::AnnulmentBase>);
+        if (base == QLatin1String("api"))
+            object.reset(new Named<NAVAPI::ApiBase>);
+        else if (base == QLatin1String("common"))
+            object.reset(new Named<NAVCOMMON::CommonBase>);
+        else if (base == QLatin1String("base"))
+            object.reset(new Named<NAVBASE::BaseBase>);
+        else if (base == QLatin1String("data"))
+            object.reset(new Named<NAVDATA::DataBase>);
+        else
+            object.reset(new Named<NAVANNULMENT::AnnulmentBase>);
         QCOMPARE(object->namespaceUri(), uri);
         QCOMPARE(object->namespacePrefix(), prefix);
         QVERIFY(!object->isSet());
@@ -506,7 +533,7 @@ private slots:
         QVERIFY2(xml.contains(QLatin1String("standalone=\"yes\"")), qPrintable(xml));
         const QString rootTag = QStringLiteral("<Root xmlns=\"%1\" xmlns:common=\"%2\">").arg(kData, kCommon);
         QVERIFY2(xml.contains(rootTag), qPrintable(xml));
-        QVERIFY2(xml.contains(QLatin1String("\n  <holder>\n    <code")), qPrintable(xml));   // 2 spaces per level
+        QVERIFY2(xml.contains(QLatin1String("\n  <holder>\n    <code")), qPrintable(xml)); // 2 spaces per level
         QVERIFY2(xml.contains(QLatin1String("<common:total")), qPrintable(xml));
         QVERIFY(!written(root, false).contains(QLatin1String("standalone=\"yes\"")));
     }
@@ -535,8 +562,7 @@ private slots:
                 list << e.name + QLatin1Char('@') + XML::schemaPrefix(e.options.schema);
             return list;
         }();
-        QCOMPARE(names, QStringList({"taxpayerId@base", "vatCode@base", "countyCode@base",
-                                     "groupMemberTaxNumber@data"}));
+        QCOMPARE(names, QStringList({"taxpayerId@base", "vatCode@base", "countyCode@base", "groupMemberTaxNumber@data"}));
     }
 };
 

@@ -1,7 +1,6 @@
 #include "NavFixtures.h"
 #include "QueryTestSupport.h"
 #include "XmlTestMain.h"
-
 #include "nav/api/InvoiceDigestType.h"
 #include "nav/data/InvoiceDataType.h"
 
@@ -9,7 +8,6 @@
 #include <QDomDocument>
 #include <QTest>
 #include <QXmlStreamReader>
-
 #include <functional>
 #include <memory>
 
@@ -20,15 +18,9 @@ using QueryTest::leaf;
 
 namespace {
 
-QString written(XML::BaseXMLType& object)
-{
-    return QueryTest::written(object, true);
-}
+QString written(XML::BaseXMLType& object) { return QueryTest::written(object, true); }
 
-QString invoiceFixture(const QString& name)
-{
-    return NavFixtures::path(QStringLiteral("invoices/") + name);
-}
+QString invoiceFixture(const QString& name) { return NavFixtures::path(QStringLiteral("invoices/") + name); }
 
 // One member of a complex type as the schema or a member table gives it.
 struct Member
@@ -219,9 +211,8 @@ const QMap<QString, TableFunction>& bindingClasses()
     return classes;
 }
 
-template<class Pair, class First, class Second>
-Pair amountPair(double amount, double amountHuf, void (Pair::*setFirst)(const First&),
-                void (Pair::*setSecond)(const Second&))
+template <class Pair, class First, class Second>
+Pair amountPair(double amount, double amountHuf, void (Pair::*setFirst)(const First&), void (Pair::*setSecond)(const Second&))
 {
     Pair pair;
     First first;
@@ -244,7 +235,7 @@ NAVDATA::InvoiceDataType minimumInvoice()
     simple.setCity(leaf<NAVCOMMON::City>(QStringLiteral("Budapest")));
     simple.setAdditionalAddressDetail(leaf<NAVCOMMON::AdditionalAddressDetail>(QString::fromUtf8("Fő utca 1.")));
     SupplierAddress address;
-    address.setSimpleAddress(simple);   // the address choice: one arm
+    address.setSimpleAddress(simple); // the address choice: one arm
     SupplierTaxNumber taxNumber;
     taxNumber.setTaxpayerId(leaf<NAVBASE::TaxpayerId>(QStringLiteral("11111111")));
     SupplierInfoType supplier;
@@ -269,15 +260,15 @@ NAVDATA::InvoiceDataType minimumInvoice()
     VatRateType vatRate;
     VatPercentage percentage;
     if (percentage.setDecimal(0.27))
-        vatRate.setVatPercentage(percentage);   // the VAT choice: one arm
+        vatRate.setVatPercentage(percentage); // the VAT choice: one arm
     SummaryByVatRateType row;
     row.setVatRate(vatRate);
-    row.setVatRateNetData(amountPair(1000.0, 1000.0, &VatRateNetDataType::setVatRateNetAmount,
-                                     &VatRateNetDataType::setVatRateNetAmountHUF));
-    row.setVatRateVatData(amountPair(270.0, 270.0, &VatRateVatDataType::setVatRateVatAmount,
-                                     &VatRateVatDataType::setVatRateVatAmountHUF));
+    row.setVatRateNetData(
+        amountPair(1000.0, 1000.0, &VatRateNetDataType::setVatRateNetAmount, &VatRateNetDataType::setVatRateNetAmountHUF));
+    row.setVatRateVatData(
+        amountPair(270.0, 270.0, &VatRateVatDataType::setVatRateVatAmount, &VatRateVatDataType::setVatRateVatAmountHUF));
     SummaryNormalType normal;
-    normal.setSummaryByVatRate({row});   // a list is handed over whole
+    normal.setSummaryByVatRate({row}); // a list is handed over whole
     InvoiceNetAmount net;
     InvoiceNetAmountHUF netHuf;
     InvoiceVatAmount vat;
@@ -289,13 +280,13 @@ NAVDATA::InvoiceDataType minimumInvoice()
         normal.setInvoiceVatAmountHUF(vatHuf);
     }
     InvoiceSummary summary;
-    summary.setSummaryNormal(normal);   // the summary choice: the normal arm
+    summary.setSummaryNormal(normal); // the summary choice: the normal arm
 
     InvoiceType invoice;
     invoice.setInvoiceHead(head);
     invoice.setInvoiceSummary(summary);
     InvoiceMainType main;
-    main.setInvoice(invoice);   // the main choice: a single invoice
+    main.setInvoice(invoice); // the main choice: a single invoice
 
     InvoiceDataType data;
     data.setInvoiceNumber(leaf<InvoiceNumber>(QStringLiteral("TB/2024/00001")));
@@ -367,8 +358,8 @@ private slots:
         const auto [valid, errors] = XmlTestUtil::validateWithXmllint(xml);
         QVERIFY2(valid, qPrintable(errors + xml));
         QString diff;
-        QVERIFY2(XmlTestUtil::equalNamespaceAware(XmlTestUtil::readText(invoiceFixture(QStringLiteral("minimum.xml"))),
-                                                  xml, &diff, true),
+        QVERIFY2(XmlTestUtil::equalNamespaceAware(XmlTestUtil::readText(invoiceFixture(QStringLiteral("minimum.xml"))), xml,
+                                                  &diff, true),
                  qPrintable(diff));
         QVERIFY2(xml.contains(QStringLiteral("<InvoiceData xmlns=\"%1\" xmlns:base=\"%2\" xmlns:common=\"%3\">")
                                   .arg(XML::schemaUri(XML::Schema::Data), XML::schemaUri(XML::Schema::Base),
@@ -384,21 +375,36 @@ private slots:
         QTest::addColumn<QString>("element");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("text");
-        QTest::newRow("amount never set, after copies") << "pairWithHufOnly" << "lineNetAmount" << 1 << "";
-        QTest::newRow("amount set, after copies") << "pairWithHufOnly" << "lineNetAmountHUF" << 1 << "390.50";
-        QTest::newRow("boolean never set, after copies") << "referenceWithNumberOnly" << "modifyWithoutMaster" << 1 << "";
-        QTest::newRow("index never set, after copies") << "referenceWithNumberOnly" << "modificationIndex" << 1 << "";
-        QTest::newRow("completeness preset") << "newDocument" << "completenessIndicator" << 1 << "false";
-        QTest::newRow("new document: no invoice") << "newDocument" << "invoice" << 0 << "";
-        QTest::newRow("reverse charge false") << "reverseChargeFalse" << "vatDomesticReverseCharge" << 0 << "";
-        QTest::newRow("reverse charge true") << "reverseChargeTrue" << "vatDomesticReverseCharge" << 1 << "true";
-        QTest::newRow("no VAT charge false") << "noVatChargeFalse" << "noVatCharge" << 0 << "";
-        QTest::newRow("other arms not written") << "reverseChargeTrue" << "vatPercentage" << 0 << "";
-        QTest::newRow("country code upper-cased") << "lowerCase" << "countryCode" << 1 << "HU";
-        QTest::newRow("community VAT number upper-cased") << "lowerCase" << "communityVatNumber" << 1 << "ATU12345678";
-        QTest::newRow("zero lines: no invoiceLines") << "noLines" << "invoiceLines" << 0 << "";
-        QTest::newRow("one line: invoiceLines") << "oneLine" << "invoiceLines" << 1 << "";
-        QTest::newRow("one line: merged indicator") << "oneLine" << "mergedItemIndicator" << 1 << "true";
+        QTest::newRow("amount never set, after copies") << "pairWithHufOnly"
+                                                        << "lineNetAmount" << 1 << "";
+        QTest::newRow("amount set, after copies") << "pairWithHufOnly"
+                                                  << "lineNetAmountHUF" << 1 << "390.50";
+        QTest::newRow("boolean never set, after copies") << "referenceWithNumberOnly"
+                                                         << "modifyWithoutMaster" << 1 << "";
+        QTest::newRow("index never set, after copies") << "referenceWithNumberOnly"
+                                                       << "modificationIndex" << 1 << "";
+        QTest::newRow("completeness preset") << "newDocument"
+                                             << "completenessIndicator" << 1 << "false";
+        QTest::newRow("new document: no invoice") << "newDocument"
+                                                  << "invoice" << 0 << "";
+        QTest::newRow("reverse charge false") << "reverseChargeFalse"
+                                              << "vatDomesticReverseCharge" << 0 << "";
+        QTest::newRow("reverse charge true") << "reverseChargeTrue"
+                                             << "vatDomesticReverseCharge" << 1 << "true";
+        QTest::newRow("no VAT charge false") << "noVatChargeFalse"
+                                             << "noVatCharge" << 0 << "";
+        QTest::newRow("other arms not written") << "reverseChargeTrue"
+                                                << "vatPercentage" << 0 << "";
+        QTest::newRow("country code upper-cased") << "lowerCase"
+                                                  << "countryCode" << 1 << "HU";
+        QTest::newRow("community VAT number upper-cased") << "lowerCase"
+                                                          << "communityVatNumber" << 1 << "ATU12345678";
+        QTest::newRow("zero lines: no invoiceLines") << "noLines"
+                                                     << "invoiceLines" << 0 << "";
+        QTest::newRow("one line: invoiceLines") << "oneLine"
+                                                << "invoiceLines" << 1 << "";
+        QTest::newRow("one line: merged indicator") << "oneLine"
+                                                    << "mergedItemIndicator" << 1 << "true";
     }
     void writerRules()
     {
@@ -408,7 +414,8 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, text);
         const QMap<QString, std::function<QString()>> build = {
-            {"pairWithHufOnly", [] {
+            {"pairWithHufOnly",
+             [] {
                  LineNetAmountDataType pair;
                  LineNetAmountHUF huf = pair.lineNetAmountHUF();
                  if (!huf.setDecimal(390.5))
@@ -422,7 +429,8 @@ private slots:
                  copied.setLineNetAmount(copied.lineNetAmount());
                  return written(copied);
              }},
-            {"referenceWithNumberOnly", [] {
+            {"referenceWithNumberOnly",
+             [] {
                  InvoiceReferenceType reference;
                  reference.setOriginalInvoiceNumber(leaf<OriginalInvoiceNumber>(QStringLiteral("INV-1")));
                  InvoiceType invoice;
@@ -432,25 +440,33 @@ private slots:
                  copied.setModificationIndex(copied.modificationIndex());
                  return written(copied);
              }},
-            {"newDocument", [] { InvoiceDataType data; return written(data); }},
-            {"reverseChargeFalse", [] {
+            {"newDocument",
+             [] {
+                 InvoiceDataType data;
+                 return written(data);
+             }},
+            {"reverseChargeFalse",
+             [] {
                  VatRateType rate;
                  rate.setVatDomesticReverseCharge(leaf<VatDomesticReverseCharge>(QStringLiteral("false")));
                  return written(rate);
              }},
-            {"reverseChargeTrue", [] {
+            {"reverseChargeTrue",
+             [] {
                  VatRateType rate;
                  rate.setVatDomesticReverseCharge(leaf<VatDomesticReverseCharge>(QStringLiteral("true")));
                  return written(rate);
              }},
-            {"noVatChargeFalse", [] {
+            {"noVatChargeFalse",
+             [] {
                  VatRateType rate;
                  NoVatCharge none;
                  none.setValue(false);
                  rate.setNoVatCharge(none);
                  return written(rate);
              }},
-            {"lowerCase", [] {
+            {"lowerCase",
+             [] {
                  SupplierInfoType supplier;
                  supplier.setCommunityVatNumber(leaf<CommunityVatNumber>(QStringLiteral("atu12345678")));
                  NAVBASE::DetailedAddressType detailed;
@@ -460,14 +476,16 @@ private slots:
                  supplier.setSupplierAddress(address);
                  return written(supplier);
              }},
-            {"noLines", [] {
+            {"noLines",
+             [] {
                  LinesType lines;
                  lines.setMergedItemIndicator(leaf<MergedItemIndicator>(QStringLiteral("true")));
                  InvoiceType invoice;
                  invoice.setInvoiceLines(lines);
                  return written(invoice);
              }},
-            {"oneLine", [] {
+            {"oneLine",
+             [] {
                  LinesType lines;
                  lines.setMergedItemIndicator(leaf<MergedItemIndicator>(QStringLiteral("true")));
                  LineType line;
@@ -552,8 +570,8 @@ private slots:
         const QList<Member> expected = schema.members(type);
         QVERIFY(!expected.isEmpty());
         const QList<Member> actual = tableMembers(table());
-        QVERIFY2(actual == expected, qPrintable(QStringLiteral("\n  class:  %1\n  schema: %2")
-                                                    .arg(describe(actual), describe(expected))));
+        QVERIFY2(actual == expected,
+                 qPrintable(QStringLiteral("\n  class:  %1\n  schema: %2").arg(describe(actual), describe(expected))));
     }
 };
 

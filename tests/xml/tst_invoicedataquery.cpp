@@ -1,6 +1,5 @@
 #include "QueryTestSupport.h"
 #include "XmlTestMain.h"
-
 #include "nav/api/QueryInvoiceDataRequestType.h"
 #include "nav/api/QueryInvoiceDataResponseType.h"
 
@@ -54,32 +53,53 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
         const QString full = QStringLiteral("queryInvoiceDataResponse_full.xml");
-        QTest::newRow("full: result") << full << "result" << "set";
-        QTest::newRow("full: transaction id") << full << "transactionId" << "2XJ8VQZ4L0E1K9CM";
-        QTest::newRow("full: invoice data kept encoded") << full << "invoiceData"
+        QTest::newRow("full: result") << full << "result"
+                                      << "set";
+        QTest::newRow("full: transaction id") << full << "transactionId"
+                                              << "2XJ8VQZ4L0E1K9CM";
+        QTest::newRow("full: invoice data kept encoded")
+            << full << "invoiceData"
             << "PD94bWwgdmVyc2lvbj0iMS4wIiBlbmNvZGluZz0iVVRGLTgiPz4KPEludm9pY2VEYXRhLz4K";
-        QTest::newRow("full: two fraction digits") << full << "insdate" << "2019-09-10T14:02:11.250Z";
-        QTest::newRow("full: user") << full << "insCusUser" << "lwilsmn0uqdxe6u";
-        QTest::newRow("full: source") << full << "source" << "MGM";
-        QTest::newRow("full: index") << full << "index" << "1";
-        QTest::newRow("full: version") << full << "originalRequestVersion" << "3.0";
-        QTest::newRow("full: not compressed") << full << "compressedContentIndicator" << "false";
-        QTest::newRow("full: hash algorithm") << full << "cryptoType" << "SHA3-512";
+        QTest::newRow("full: two fraction digits") << full << "insdate"
+                                                   << "2019-09-10T14:02:11.250Z";
+        QTest::newRow("full: user") << full << "insCusUser"
+                                    << "lwilsmn0uqdxe6u";
+        QTest::newRow("full: source") << full << "source"
+                                      << "MGM";
+        QTest::newRow("full: index") << full << "index"
+                                     << "1";
+        QTest::newRow("full: version") << full << "originalRequestVersion"
+                                       << "3.0";
+        QTest::newRow("full: not compressed") << full << "compressedContentIndicator"
+                                              << "false";
+        QTest::newRow("full: hash algorithm") << full << "cryptoType"
+                                              << "SHA3-512";
         QTest::newRow("full: hash") << full << "electronicInvoiceHash"
-            << "3461426EDF923610281B5B24562F2EBA44A3118FEB7CCDD299B7ACAA6E7A5EA889B1965F1E3372F7F34064AC16C867958704089C9354F150248754D45C9A36F5";
+                                    << "3461426EDF923610281B5B24562F2EBA44A3118FEB7CCDD299B7ACAA6E7A5EA889B1965F1E3372F7F34064AC1"
+                                       "6C867958704089C9354F150248754D45C9A36F5";
         const QString none = QStringLiteral("queryInvoiceDataResponse_noResult.xml");
-        QTest::newRow("no result") << none << "result" << "unset";
-        QTest::newRow("no result: no transaction id") << none << "transactionId" << "";
+        QTest::newRow("no result") << none << "result"
+                                   << "unset";
+        QTest::newRow("no result: no transaction id") << none << "transactionId"
+                                                      << "";
         // Reading invents nothing: the preset version of a new block is not in the answer.
-        QTest::newRow("no result: no version invented") << none << "originalRequestVersion" << "";
+        QTest::newRow("no result: no version invented") << none << "originalRequestVersion"
+                                                        << "";
         const QString minimal = QStringLiteral("queryInvoiceDataResponse_minimalResult.xml");
-        QTest::newRow("minimal: no fraction") << minimal << "insdate" << "2021-01-04T07:30:00.000Z";
-        QTest::newRow("minimal: 1 is true") << minimal << "compressedContentIndicator" << "true";
-        QTest::newRow("minimal: no transaction id") << minimal << "transactionId" << "";
-        QTest::newRow("minimal: no index") << minimal << "index" << "";
-        QTest::newRow("minimal: batch index") << minimal << "batchIndex" << "2";
-        QTest::newRow("minimal: version read") << minimal << "originalRequestVersion" << "2.0";
-        QTest::newRow("minimal: no hash") << minimal << "electronicInvoiceHash" << "";
+        QTest::newRow("minimal: no fraction") << minimal << "insdate"
+                                              << "2021-01-04T07:30:00.000Z";
+        QTest::newRow("minimal: 1 is true") << minimal << "compressedContentIndicator"
+                                            << "true";
+        QTest::newRow("minimal: no transaction id") << minimal << "transactionId"
+                                                    << "";
+        QTest::newRow("minimal: no index") << minimal << "index"
+                                           << "";
+        QTest::newRow("minimal: batch index") << minimal << "batchIndex"
+                                              << "2";
+        QTest::newRow("minimal: version read") << minimal << "originalRequestVersion"
+                                               << "2.0";
+        QTest::newRow("minimal: no hash") << minimal << "electronicInvoiceHash"
+                                          << "";
     }
     void answerValues()
     {
@@ -116,16 +136,19 @@ private slots:
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("direction");
-        QTest::addColumn<int>("batch");   // 0: not set
+        QTest::addColumn<int>("batch"); // 0: not set
         QTest::addColumn<QString>("query");
         QTest::newRow("number cut to 50") << QString(60, QLatin1Char('N')) << "OUTBOUND" << 0
-            << QStringLiteral("<invoiceNumber>%1</invoiceNumber><invoiceDirection>OUTBOUND</invoiceDirection>")
-                   .arg(QString(50, QLatin1Char('N')));
-        QTest::newRow("direction trimmed") << "A-1" << "  INBOUND " << 0
-            << "<invoiceNumber>A-1</invoiceNumber><invoiceDirection>INBOUND</invoiceDirection>";
-        QTest::newRow("batch index") << "A-1" << "OUTBOUND" << 3
-            << "<invoiceNumber>A-1</invoiceNumber><invoiceDirection>OUTBOUND</invoiceDirection>"
-               "<batchIndex>3</batchIndex>";
+                                          << QStringLiteral(
+                                                 "<invoiceNumber>%1</invoiceNumber><invoiceDirection>OUTBOUND</invoiceDirection>")
+                                                 .arg(QString(50, QLatin1Char('N')));
+        QTest::newRow("direction trimmed") << "A-1"
+                                           << "  INBOUND " << 0
+                                           << "<invoiceNumber>A-1</invoiceNumber><invoiceDirection>INBOUND</invoiceDirection>";
+        QTest::newRow("batch index") << "A-1"
+                                     << "OUTBOUND" << 3
+                                     << "<invoiceNumber>A-1</invoiceNumber><invoiceDirection>OUTBOUND</invoiceDirection>"
+                                        "<batchIndex>3</batchIndex>";
     }
     void queryMembers()
     {

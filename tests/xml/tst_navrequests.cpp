@@ -1,7 +1,6 @@
 #include "NavFixtures.h"
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
-
 #include "nav/annul/InvoiceAnnulmentType.h"
 #include "nav/api/ManageAnnulmentRequestType.h"
 #include "nav/api/ManageInvoiceRequest.h"
@@ -9,7 +8,6 @@
 #include <QDomDocument>
 #include <QRegularExpression>
 #include <QTest>
-
 #include <memory>
 
 namespace {
@@ -49,12 +47,9 @@ QStringList childTags(const QString& xml, bool local = false)
     return tags;
 }
 
-QString hex128(char digit)
-{
-    return QString(128, QLatin1Char(digit));
-}
+QString hex128(char digit) { return QString(128, QLatin1Char(digit)); }
 
-template<class Request>
+template <class Request>
 void fillEnvelope(Request& request)
 {
     NAVCOMMON::BasicHeaderType header;
@@ -186,9 +181,12 @@ private slots:
     {
         QTest::addColumn<QString>("sample");
         QTest::addColumn<QString>("root");
-        QTest::newRow("tokenExchange") << "tokenExchange.xml" << "TokenExchangeRequest";
-        QTest::newRow("manageInvoice") << "manageInvoice.xml" << "ManageInvoiceRequest";
-        QTest::newRow("manageAnnulment") << "manageAnnulment.xml" << "ManageAnnulmentRequest";
+        QTest::newRow("tokenExchange") << "tokenExchange.xml"
+                                       << "TokenExchangeRequest";
+        QTest::newRow("manageInvoice") << "manageInvoice.xml"
+                                       << "ManageInvoiceRequest";
+        QTest::newRow("manageAnnulment") << "manageAnnulment.xml"
+                                         << "ManageAnnulmentRequest";
     }
     void officialSamplesRoundTrip()
     {
@@ -216,7 +214,8 @@ private slots:
         QCOMPARE(operations.size(), 1);
         QCOMPARE(operations.at(0).index().intValue(), 1);
         QCOMPARE(operations.at(0).annulmentOperation().value(), QStringLiteral("ANNUL"));
-        const QString original = QString::fromUtf8(QByteArray::fromBase64(operations.at(0).invoiceAnnulment().value().toLatin1()));
+        const QString original =
+            QString::fromUtf8(QByteArray::fromBase64(operations.at(0).invoiceAnnulment().value().toLatin1()));
         QVERIFY2(original.contains(QLatin1String("<InvoiceAnnulment")), qPrintable(original));
 
         NAVANNULMENT::InvoiceAnnulmentType annulment;
@@ -241,12 +240,17 @@ private slots:
         QTest::addColumn<QString>("root");
         QTest::addColumn<QStringList>("children");
         const QStringList envelope = {"common:header", "common:user", "software"};
-        QTest::newRow("token exchange") << "token exchange" << "TokenExchangeRequest" << envelope;
+        QTest::newRow("token exchange") << "token exchange"
+                                        << "TokenExchangeRequest" << envelope;
         const QStringList invoice = envelope + QStringList{"exchangeToken", "invoiceOperations"};
-        QTest::newRow("manage invoice") << "manage invoice" << "ManageInvoiceRequest" << invoice;
-        QTest::newRow("manage invoice, hash") << "manage invoice with hash" << "ManageInvoiceRequest" << invoice;
-        QTest::newRow("manage invoice, two") << "manage invoice, two invoices" << "ManageInvoiceRequest" << invoice;
-        QTest::newRow("manage annulment") << "manage annulment" << "ManageAnnulmentRequest"
+        QTest::newRow("manage invoice") << "manage invoice"
+                                        << "ManageInvoiceRequest" << invoice;
+        QTest::newRow("manage invoice, hash") << "manage invoice with hash"
+                                              << "ManageInvoiceRequest" << invoice;
+        QTest::newRow("manage invoice, two") << "manage invoice, two invoices"
+                                             << "ManageInvoiceRequest" << invoice;
+        QTest::newRow("manage annulment") << "manage annulment"
+                                          << "ManageAnnulmentRequest"
                                           << envelope + QStringList{"exchangeToken", "annulmentOperations"};
     }
     void builtRequestValidates()
@@ -260,8 +264,7 @@ private slots:
         const auto [valid, errors] = XmlTestUtil::validateWithXmllint(xml);
         QVERIFY2(valid, qPrintable(errors + xml));
         // Both declarations on the document element, the default namespace first.
-        QVERIFY2(xml.contains(QStringLiteral("<%1 xmlns=\"%2\" xmlns:common=\"%3\">").arg(root, kApi, kCommon)),
-                 qPrintable(xml));
+        QVERIFY2(xml.contains(QStringLiteral("<%1 xmlns=\"%2\" xmlns:common=\"%3\">").arg(root, kApi, kCommon)), qPrintable(xml));
         QCOMPARE(childTags(xml), children);
         QCOMPARE(XmlTestUtil::countElements(xml, QStringLiteral("electronicInvoiceHash")),
                  kind.endsWith(QLatin1String("hash")) ? 1 : 0);
@@ -308,17 +311,25 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const QString api = QStringLiteral(" xmlns=\"%1\"/>").arg(kApi);
-        QTest::newRow("token, lower case") << "TokenExchangeRequest" << "<tokenExchangeRequest" + api
+        QTest::newRow("token, lower case") << "TokenExchangeRequest"
+                                           << "<tokenExchangeRequest" + api
                                            << "Expected 'TokenExchangeRequest', got 'tokenExchangeRequest'.";
-        QTest::newRow("invoice, other operation") << "ManageInvoiceRequest" << "<ManageAnnulmentRequest" + api
-                                                  << "Expected 'ManageInvoiceRequest', got 'ManageAnnulmentRequest'.";
-        QTest::newRow("annulment, lower case") << "ManageAnnulmentRequest" << "<manageAnnulmentRequest" + api
-                                               << "Expected 'ManageAnnulmentRequest', got 'manageAnnulmentRequest'.";
-        QTest::newRow("annulment document, prefixed") << "InvoiceAnnulment" << "<a:Annulment xmlns:a=\"urn:x\"/>"
-                                                      << "Expected 'InvoiceAnnulment', got 'a:Annulment' of the namespace 'urn:x'.";
-        QTest::newRow("right name, no namespace") << "TokenExchangeRequest" << "<TokenExchangeRequest/>"
-                                                  << "Expected 'TokenExchangeRequest', got 'TokenExchangeRequest' without a namespace.";
-        QTest::newRow("not XML") << "TokenExchangeRequest" << "TokenExchangeRequest"
+        QTest::newRow("invoice, other operation")
+            << "ManageInvoiceRequest"
+            << "<ManageAnnulmentRequest" + api << "Expected 'ManageInvoiceRequest', got 'ManageAnnulmentRequest'.";
+        QTest::newRow("annulment, lower case")
+            << "ManageAnnulmentRequest"
+            << "<manageAnnulmentRequest" + api << "Expected 'ManageAnnulmentRequest', got 'manageAnnulmentRequest'.";
+        QTest::newRow("annulment document, prefixed")
+            << "InvoiceAnnulment"
+            << "<a:Annulment xmlns:a=\"urn:x\"/>"
+            << "Expected 'InvoiceAnnulment', got 'a:Annulment' of the namespace 'urn:x'.";
+        QTest::newRow("right name, no namespace")
+            << "TokenExchangeRequest"
+            << "<TokenExchangeRequest/>"
+            << "Expected 'TokenExchangeRequest', got 'TokenExchangeRequest' without a namespace.";
+        QTest::newRow("not XML") << "TokenExchangeRequest"
+                                 << "TokenExchangeRequest"
                                  << "XML error at line 1, column 1: Start tag expected.";
     }
     void rootNameChecked()
@@ -336,12 +347,13 @@ private slots:
     void lenientRequestReading()
     {
         NAVAPI::TokenExchangeRequest request;
-        const QString text = QStringLiteral(
-            "<x:TokenExchangeRequest xmlns:x=\"%1\" xmlns:c=\"%2\">text<!-- note -->"
-            "<x:software><x:softwareId>ABCDEFGHIJKLMNOPQR</x:softwareId></x:software><x:unknown/>"
-            "<c:user><c:login>loginname1</c:login><c:passwordHash>AB</c:passwordHash></c:user>"
-            "<c:header><c:requestId>RID1</c:requestId><c:timestamp>2021-01-02T03:04:05Z</c:timestamp></c:header>"
-            "</x:TokenExchangeRequest>").arg(kApi, kCommon);
+        const QString text =
+            QStringLiteral("<x:TokenExchangeRequest xmlns:x=\"%1\" xmlns:c=\"%2\">text<!-- note -->"
+                           "<x:software><x:softwareId>ABCDEFGHIJKLMNOPQR</x:softwareId></x:software><x:unknown/>"
+                           "<c:user><c:login>loginname1</c:login><c:passwordHash>AB</c:passwordHash></c:user>"
+                           "<c:header><c:requestId>RID1</c:requestId><c:timestamp>2021-01-02T03:04:05Z</c:timestamp></c:header>"
+                           "</x:TokenExchangeRequest>")
+                .arg(kApi, kCommon);
         QCOMPARE(NavFixtures::thrownMessage([&] { request.fromXml(text); }), QString());
         QCOMPARE(request.software().softwareId().value(), QStringLiteral("ABCDEFGHIJKLMNOPQR"));
         // The members the document leaves out are absent, presets of a new block included.
@@ -401,11 +413,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
         QTest::newRow("request id: 30") << "requestId" << QString(40, 'R') << QString(30, 'R');
-        QTest::newRow("login: 15") << "login" << "abcdefghijklmnopqrst" << "abcdefghijklmno";
-        QTest::newRow("tax number: 8") << "taxNumber" << "12345678-2-41" << "12345678";
+        QTest::newRow("login: 15") << "login"
+                                   << "abcdefghijklmnopqrst"
+                                   << "abcdefghijklmno";
+        QTest::newRow("tax number: 8") << "taxNumber"
+                                       << "12345678-2-41"
+                                       << "12345678";
         QTest::newRow("exchange token: 50") << "exchangeToken" << QString(60, 'T') + "  " << QString(50, 'T');
-        QTest::newRow("country code: 2, capitals") << "softwareDevCountryCode" << "hun" << "HU";
-        QTest::newRow("main version: 15") << "softwareMainVersion" << "1.2.3.4.5.6.7.8.9" << "1.2.3.4.5.6.7.8";
+        QTest::newRow("country code: 2, capitals") << "softwareDevCountryCode"
+                                                   << "hun"
+                                                   << "HU";
+        QTest::newRow("main version: 15") << "softwareMainVersion"
+                                          << "1.2.3.4.5.6.7.8.9"
+                                          << "1.2.3.4.5.6.7.8";
         QTest::newRow("invoice data: no limit") << "invoiceData" << QString(5000, 'A') << QString(5000, 'A');
     }
     void textLimits()
@@ -414,13 +434,20 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, stored);
         std::unique_ptr<XML::BaseXMLType> leaf;
-        if (member == QLatin1String("requestId")) leaf = std::make_unique<NAVCOMMON::RequestId>();
-        else if (member == QLatin1String("login")) leaf = std::make_unique<NAVCOMMON::Login>();
-        else if (member == QLatin1String("taxNumber")) leaf = std::make_unique<NAVCOMMON::TaxNumber>();
-        else if (member == QLatin1String("exchangeToken")) leaf = std::make_unique<NAVAPI::ExchangeToken>();
-        else if (member == QLatin1String("softwareDevCountryCode")) leaf = std::make_unique<NAVAPI::SoftwareDevCountryCode>();
-        else if (member == QLatin1String("softwareMainVersion")) leaf = std::make_unique<NAVAPI::SoftwareMainVersion>();
-        else leaf = std::make_unique<NAVAPI::InvoiceData>();
+        if (member == QLatin1String("requestId"))
+            leaf = std::make_unique<NAVCOMMON::RequestId>();
+        else if (member == QLatin1String("login"))
+            leaf = std::make_unique<NAVCOMMON::Login>();
+        else if (member == QLatin1String("taxNumber"))
+            leaf = std::make_unique<NAVCOMMON::TaxNumber>();
+        else if (member == QLatin1String("exchangeToken"))
+            leaf = std::make_unique<NAVAPI::ExchangeToken>();
+        else if (member == QLatin1String("softwareDevCountryCode"))
+            leaf = std::make_unique<NAVAPI::SoftwareDevCountryCode>();
+        else if (member == QLatin1String("softwareMainVersion"))
+            leaf = std::make_unique<NAVAPI::SoftwareMainVersion>();
+        else
+            leaf = std::make_unique<NAVAPI::InvoiceData>();
         QCOMPARE(leaf->elementName(), member);
         leaf->setValue(text);
         QCOMPARE(leaf->value(), stored);
@@ -481,9 +508,8 @@ private slots:
         QCOMPARE(software.softwareDevCountryCode().value(), QStringLiteral("AT"));
         QCOMPARE(software.softwareDevTaxNumber().value(), QStringLiteral("00000000-2-41"));
         QCOMPARE(childTags(XmlTestUtil::extractElement(written(request), QStringLiteral("software")), true),
-                 QStringList({"softwareId", "softwareName", "softwareOperation", "softwareMainVersion",
-                              "softwareDevName", "softwareDevContact", "softwareDevCountryCode",
-                              "softwareDevTaxNumber"}));
+                 QStringList({"softwareId", "softwareName", "softwareOperation", "softwareMainVersion", "softwareDevName",
+                              "softwareDevContact", "softwareDevCountryCode", "softwareDevTaxNumber"}));
         // A copy keeps the texts it was made from, not the identification of the moment.
         QCOMPARE(NAVAPI::SoftwareType(software).softwareId().value(), QStringLiteral("INVOICER0000000024"));
         QCOMPARE(NAVAPI::SoftwareType().softwareId().value(), neutral.softwareId().value());
@@ -519,13 +545,15 @@ private slots:
     void invoiceOperationsRead()
     {
         NAVAPI::InvoiceOperationListType list;
-        list.fromXml(QStringLiteral(
-            "<invoiceOperations xmlns=\"%1\"><compressedContent>1</compressedContent>"
-            "<invoiceOperation><index>1</index><invoiceOperation> CREATE </invoiceOperation>"
-            "<invoiceData>QQ==</invoiceData><electronicInvoiceHash cryptoType=\"SHA3-512\">AB</electronicInvoiceHash>"
-            "</invoiceOperation><other/>"
-            "<invoiceOperation><invoiceData>Qg==</invoiceData><invoiceOperation>STORNO</invoiceOperation>"
-            "<index>x</index></invoiceOperation></invoiceOperations>").arg(kApi));
+        list.fromXml(
+            QStringLiteral(
+                "<invoiceOperations xmlns=\"%1\"><compressedContent>1</compressedContent>"
+                "<invoiceOperation><index>1</index><invoiceOperation> CREATE </invoiceOperation>"
+                "<invoiceData>QQ==</invoiceData><electronicInvoiceHash cryptoType=\"SHA3-512\">AB</electronicInvoiceHash>"
+                "</invoiceOperation><other/>"
+                "<invoiceOperation><invoiceData>Qg==</invoiceData><invoiceOperation>STORNO</invoiceOperation>"
+                "<index>x</index></invoiceOperation></invoiceOperations>")
+                .arg(kApi));
         QVERIFY(list.compressedContent().boolValue());
         const QList<NAVAPI::InvoiceOperationType> items = list.invoiceOperations().items();
         QCOMPARE(items.size(), 2);
@@ -535,7 +563,7 @@ private slots:
         QCOMPARE(items.at(1).invoiceOperation().value(), QStringLiteral("STORNO"));
         QCOMPARE(items.at(1).invoiceData().value(), QStringLiteral("Qg=="));
         QVERIFY(!items.at(1).electronicInvoiceHash().isSet());
-        QVERIFY(!items.at(1).index().isSet());   // not a number: no number
+        QVERIFY(!items.at(1).index().isSet()); // not a number: no number
     }
 
     void annulmentOperations()
@@ -592,9 +620,9 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, text);
         if (text == QLatin1String("INVALID")) {
-            QTest::ignoreMessage(QtCriticalMsg,
-                                 qPrintable(QStringLiteral("Unable to serialize a(n) AnnulmentCodeType_Enum enum "
-                                                           "because it has invalid value %1").arg(code)));
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("Unable to serialize a(n) AnnulmentCodeType_Enum enum "
+                                                                          "because it has invalid value %1")
+                                                               .arg(code)));
         }
         NAVANNULMENT::AnnulmentCodeType value;
         QVERIFY(!value.isSet());
@@ -605,7 +633,8 @@ private slots:
         QCOMPARE(value.code(), code);
         // Reading the text back gives the code of the list (none for "INVALID").
         NAVANNULMENT::AnnulmentCodeType read;
-        read.fromXml(QStringLiteral("<annulmentCode xmlns=\"%1\">%2</annulmentCode>").arg(XML::schemaUri(XML::Schema::Annul), text));
+        read.fromXml(
+            QStringLiteral("<annulmentCode xmlns=\"%1\">%2</annulmentCode>").arg(XML::schemaUri(XML::Schema::Annul), text));
         QCOMPARE(read.value(), text);
         QCOMPARE(read.code(), text == QLatin1String("INVALID") ? 99 : code);
     }

@@ -1,14 +1,12 @@
 #include "NavFixtures.h"
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
-
 #include "nav/api/GeneralErrorResponseType.h"
 #include "nav/api/TokenExchangeResponse.h"
 #include "nav/api/TransactionResponseType.h"
 
 #include <QDomDocument>
 #include <QTest>
-
 #include <memory>
 
 namespace {
@@ -23,10 +21,7 @@ QString written(XML::BaseXMLType& object)
     return text;
 }
 
-QString fixture(const QString& fileName)
-{
-    return XmlTestUtil::readText(NavFixtures::path(fileName));
-}
+QString fixture(const QString& fileName) { return XmlTestUtil::readText(NavFixtures::path(fileName)); }
 
 std::unique_ptr<XML::BaseXMLType> makeAnswer(const QString& root)
 {
@@ -50,12 +45,18 @@ void addFixtureRows()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("root");
-    QTest::newRow("token exchange") << "TokenExchangeResponse.xml" << "TokenExchangeResponse";
-    QTest::newRow("manage invoice") << "ManageInvoiceResponse.xml" << "ManageInvoiceResponse";
-    QTest::newRow("manage invoice, notifications") << "ManageInvoiceResponse_notifications.xml" << "ManageInvoiceResponse";
-    QTest::newRow("manage annulment") << "ManageAnnulmentResponse.xml" << "ManageAnnulmentResponse";
-    QTest::newRow("general error") << "GeneralErrorResponse.xml" << "GeneralErrorResponse";
-    QTest::newRow("general error, no messages") << "GeneralErrorResponse_noMessages.xml" << "GeneralErrorResponse";
+    QTest::newRow("token exchange") << "TokenExchangeResponse.xml"
+                                    << "TokenExchangeResponse";
+    QTest::newRow("manage invoice") << "ManageInvoiceResponse.xml"
+                                    << "ManageInvoiceResponse";
+    QTest::newRow("manage invoice, notifications") << "ManageInvoiceResponse_notifications.xml"
+                                                   << "ManageInvoiceResponse";
+    QTest::newRow("manage annulment") << "ManageAnnulmentResponse.xml"
+                                      << "ManageAnnulmentResponse";
+    QTest::newRow("general error") << "GeneralErrorResponse.xml"
+                                   << "GeneralErrorResponse";
+    QTest::newRow("general error, no messages") << "GeneralErrorResponse_noMessages.xml"
+                                                << "GeneralErrorResponse";
 }
 
 } // namespace
@@ -96,8 +97,7 @@ private slots:
         QVERIFY2(valid, qPrintable(errors + xml));
         QString diff;
         QVERIFY2(XmlTestUtil::equalNamespaceAware(original, xml, &diff), qPrintable(diff + QLatin1Char('\n') + xml));
-        QVERIFY2(xml.contains(QStringLiteral("<%1 xmlns=\"%2\" xmlns:common=\"%3\">").arg(root, kApi, kCommon)),
-                 qPrintable(xml));
+        QVERIFY2(xml.contains(QStringLiteral("<%1 xmlns=\"%2\" xmlns:common=\"%3\">").arg(root, kApi, kCommon)), qPrintable(xml));
     }
 
     // The envelope reader takes any answer, whatever its root, to decide success first.
@@ -111,23 +111,42 @@ private slots:
         QTest::addColumn<QDateTime>("timestamp");
         QTest::addColumn<QString>("softwareId");
         QTest::addColumn<QStringList>("notificationCodes");
-        QTest::newRow("token exchange") << "TokenExchangeResponse.xml" << "OK" << "" << "" << "RID896801578348"
-                                        << utc(2021, 5, 20, 8, 15, 30, 120) << "RIDTESTSOFTWARE001" << QStringList();
-        QTest::newRow("manage invoice") << "ManageInvoiceResponse.xml" << "OK" << "" << "" << "RID181837288942"
-                                        << utc(2021, 5, 20, 8, 15, 31, 500) << "HU00000000-TESTSW1" << QStringList();
-        QTest::newRow("notifications") << "ManageInvoiceResponse_notifications.xml" << "OK" << "" << ""
+        QTest::newRow("token exchange") << "TokenExchangeResponse.xml"
+                                        << "OK"
+                                        << ""
+                                        << ""
+                                        << "RID896801578348" << utc(2021, 5, 20, 8, 15, 30, 120) << "RIDTESTSOFTWARE001"
+                                        << QStringList();
+        QTest::newRow("manage invoice") << "ManageInvoiceResponse.xml"
+                                        << "OK"
+                                        << ""
+                                        << ""
+                                        << "RID181837288942" << utc(2021, 5, 20, 8, 15, 31, 500) << "HU00000000-TESTSW1"
+                                        << QStringList();
+        QTest::newRow("notifications") << "ManageInvoiceResponse_notifications.xml"
+                                       << "OK"
+                                       << ""
+                                       << ""
                                        << "RID181837288943" << utc(2021, 5, 20, 8, 16, 2, 250) << "HU00000000-TESTSW1"
                                        << QStringList({"MAINTENANCE_SCHEDULED", "TOKEN_REUSE", "INFO"});
-        QTest::newRow("manage annulment") << "ManageAnnulmentResponse.xml" << "OK" << "" << "" << "RID338592103413"
-                                          << utc(2021, 5, 21, 13, 37, 9) << "HU00000000-TESTSW1" << QStringList();
-        QTest::newRow("general error") << "GeneralErrorResponse.xml" << "ERROR" << "SCHEMA_VIOLATION"
-                                       << "Request schema violation" << "RID554433221100"
-                                       << utc(2021, 5, 21, 14, 0, 0) << "HU00000000-TESTSW1"
+        QTest::newRow("manage annulment") << "ManageAnnulmentResponse.xml"
+                                          << "OK"
+                                          << ""
+                                          << ""
+                                          << "RID338592103413" << utc(2021, 5, 21, 13, 37, 9) << "HU00000000-TESTSW1"
+                                          << QStringList();
+        QTest::newRow("general error") << "GeneralErrorResponse.xml"
+                                       << "ERROR"
+                                       << "SCHEMA_VIOLATION"
+                                       << "Request schema violation"
+                                       << "RID554433221100" << utc(2021, 5, 21, 14, 0, 0) << "HU00000000-TESTSW1"
                                        << QStringList({"CHECK_REQUEST"});
-        QTest::newRow("general error, no messages") << "GeneralErrorResponse_noMessages.xml" << "ERROR"
-                                                    << "INVALID_SECURITY_USER" << "Helytelen authentikációs adatok!"
-                                                    << "RID554433221101" << utc(2021, 5, 21, 14, 0, 1, 700)
-                                                    << "HU00000000-TESTSW1" << QStringList();
+        QTest::newRow("general error, no messages")
+            << "GeneralErrorResponse_noMessages.xml"
+            << "ERROR"
+            << "INVALID_SECURITY_USER"
+            << "Helytelen authentikációs adatok!"
+            << "RID554433221101" << utc(2021, 5, 21, 14, 0, 1, 700) << "HU00000000-TESTSW1" << QStringList();
     }
     void envelope()
     {
@@ -201,13 +220,15 @@ private slots:
         QTest::newRow("fixture") << fixtureText << fixtureToken << utc(2021, 5, 20, 8, 15, 30, 123)
                                  << utc(2021, 5, 20, 8, 20, 30);
         QTest::newRow("token in blanks and line breaks")
-            << "<TokenExchangeResponse xmlns=\"" + kApi + "\"><encodedExchangeToken>\n   QUJD\nREVG  \n</encodedExchangeToken>"
-               "<tokenValidityFrom>2021-01-01T00:00:00.1Z</tokenValidityFrom>"
-               "<tokenValidityTo>2021-01-01T00:05:00.12Z</tokenValidityTo></TokenExchangeResponse>"
+            << "<TokenExchangeResponse xmlns=\"" + kApi +
+                   "\"><encodedExchangeToken>\n   QUJD\nREVG  \n</encodedExchangeToken>"
+                   "<tokenValidityFrom>2021-01-01T00:00:00.1Z</tokenValidityFrom>"
+                   "<tokenValidityTo>2021-01-01T00:05:00.12Z</tokenValidityTo></TokenExchangeResponse>"
             << "QUJD\nREVG" << utc(2021, 1, 1, 0, 0, 0, 100) << utc(2021, 1, 1, 0, 5, 0, 120);
         QTest::newRow("invalid validity, no token")
-            << "<api:TokenExchangeResponse xmlns:api=\"" + kApi + "\"><api:encodedExchangeToken/>"
-               "<api:tokenValidityTo>2021-01-01 00:05:00</api:tokenValidityTo></api:TokenExchangeResponse>"
+            << "<api:TokenExchangeResponse xmlns:api=\"" + kApi +
+                   "\"><api:encodedExchangeToken/>"
+                   "<api:tokenValidityTo>2021-01-01 00:05:00</api:tokenValidityTo></api:TokenExchangeResponse>"
             << "" << QDateTime() << QDateTime();
     }
     void tokenExchange()
@@ -236,10 +257,14 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("root");
         QTest::addColumn<QString>("transactionId");
-        QTest::newRow("manage invoice") << "ManageInvoiceResponse.xml" << "ManageInvoiceResponse" << "3H5LU6Y2CB8NF1SE";
-        QTest::newRow("notifications") << "ManageInvoiceResponse_notifications.xml" << "ManageInvoiceResponse"
+        QTest::newRow("manage invoice") << "ManageInvoiceResponse.xml"
+                                        << "ManageInvoiceResponse"
+                                        << "3H5LU6Y2CB8NF1SE";
+        QTest::newRow("notifications") << "ManageInvoiceResponse_notifications.xml"
+                                       << "ManageInvoiceResponse"
                                        << "3H5LU6Y2CB8NF1SF";
-        QTest::newRow("manage annulment") << "ManageAnnulmentResponse.xml" << "ManageAnnulmentResponse"
+        QTest::newRow("manage annulment") << "ManageAnnulmentResponse.xml"
+                                          << "ManageAnnulmentResponse"
                                           << "3HCNXVJ8RR4P5X7B";
     }
     void transactionId()
@@ -260,8 +285,9 @@ private slots:
     {
         NAVAPI::ManageInvoiceResponse answer;
         QVERIFY(!answer.isSet());
-        answer.fromXml(QStringLiteral("<ManageInvoiceResponse xmlns=\"%1\"><transactionId>%2</transactionId></ManageInvoiceResponse>")
-                           .arg(kApi, QString(40, QLatin1Char('X'))));
+        answer.fromXml(
+            QStringLiteral("<ManageInvoiceResponse xmlns=\"%1\"><transactionId>%2</transactionId></ManageInvoiceResponse>")
+                .arg(kApi, QString(40, QLatin1Char('X'))));
         QCOMPARE(answer.transactionId().value(), QString(30, QLatin1Char('X')));
         // A later answer without one leaves none: nothing of an earlier answer survives.
         answer.fromXml(QStringLiteral("<ManageInvoiceResponse xmlns=\"%1\"/>").arg(kApi));
@@ -280,8 +306,7 @@ private slots:
             << QStringList({"cvc-pattern-valid: Value '1234567' is not facet-valid with respect to pattern '[0-9]{8}' "
                             "for type 'TaxpayerIdType'.",
                             "A kérés aláírása érvénytelen.", ""});
-        QTest::newRow("no messages") << "GeneralErrorResponse_noMessages.xml" << QStringList() << QStringList()
-                                     << QStringList();
+        QTest::newRow("no messages") << "GeneralErrorResponse_noMessages.xml" << QStringList() << QStringList() << QStringList();
     }
     void generalError()
     {
@@ -314,8 +339,8 @@ private slots:
                 QCOMPARE(e.firstChildElement().namespaceURI(), kCommon);
             }
         }
-        QCOMPARE(order, QStringList({"header", "result", "software"})
-                            + QStringList(QList<QString>(resultCodes.size(), QStringLiteral("technicalValidationMessages"))));
+        QCOMPARE(order, QStringList({"header", "result", "software"}) +
+                            QStringList(QList<QString>(resultCodes.size(), QStringLiteral("technicalValidationMessages"))));
         // A message with only its result code is written with only that.
         if (resultCodes.size() == 3) {
             const QString last = XmlTestUtil::extractElement(xml, QStringLiteral("technicalValidationMessages"), 2);
@@ -327,15 +352,15 @@ private slots:
     // Texts are cut to the schema's lengths on reading; line breaks become blanks.
     void resultLimits()
     {
-        const QString text = QStringLiteral(
-            "<GeneralErrorResponse xmlns=\"%4\" xmlns:c=\"%5\"><c:result><c:message>%1</c:message>"
-            "<c:errorCode>%2</c:errorCode><c:funcCode> WARN </c:funcCode></c:result>"
-            "<technicalValidationMessages><c:message>line\nbreak</c:message>"
-            "<c:validationResultCode>CRITICALLY</c:validationResultCode>"
-            "<c:validationErrorCode>%3</c:validationErrorCode></technicalValidationMessages>"
-            "</GeneralErrorResponse>")
-                                 .arg(QString(2000, QLatin1Char('m')), QString(60, QLatin1Char('e')),
-                                      QString(120, QLatin1Char('v')), kApi, kCommon);
+        const QString text =
+            QStringLiteral("<GeneralErrorResponse xmlns=\"%4\" xmlns:c=\"%5\"><c:result><c:message>%1</c:message>"
+                           "<c:errorCode>%2</c:errorCode><c:funcCode> WARN </c:funcCode></c:result>"
+                           "<technicalValidationMessages><c:message>line\nbreak</c:message>"
+                           "<c:validationResultCode>CRITICALLY</c:validationResultCode>"
+                           "<c:validationErrorCode>%3</c:validationErrorCode></technicalValidationMessages>"
+                           "</GeneralErrorResponse>")
+                .arg(QString(2000, QLatin1Char('m')), QString(60, QLatin1Char('e')), QString(120, QLatin1Char('v')), kApi,
+                     kCommon);
         NAVAPI::GeneralErrorResponseType answer;
         answer.fromXml(text);
         const NAVCOMMON::BasicResultType result = answer.result();
@@ -353,21 +378,30 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("root");
         QTest::addColumn<QString>("message");
-        QTest::newRow("invoice answer as annulment") << "ManageInvoiceResponse.xml" << "ManageAnnulmentResponse"
+        QTest::newRow("invoice answer as annulment") << "ManageInvoiceResponse.xml"
+                                                     << "ManageAnnulmentResponse"
                                                      << "Expected 'ManageAnnulmentResponse', got 'ManageInvoiceResponse'.";
-        QTest::newRow("annulment answer as invoice") << "ManageAnnulmentResponse.xml" << "ManageInvoiceResponse"
+        QTest::newRow("annulment answer as invoice") << "ManageAnnulmentResponse.xml"
+                                                     << "ManageInvoiceResponse"
                                                      << "Expected 'ManageInvoiceResponse', got 'ManageAnnulmentResponse'.";
-        QTest::newRow("error as invoice") << "GeneralErrorResponse.xml" << "ManageInvoiceResponse"
+        QTest::newRow("error as invoice") << "GeneralErrorResponse.xml"
+                                          << "ManageInvoiceResponse"
                                           << "Expected 'ManageInvoiceResponse', got 'GeneralErrorResponse'.";
-        QTest::newRow("token answer as error") << "TokenExchangeResponse.xml" << "GeneralErrorResponse"
+        QTest::newRow("token answer as error") << "TokenExchangeResponse.xml"
+                                               << "GeneralErrorResponse"
                                                << "Expected 'GeneralErrorResponse', got 'TokenExchangeResponse'.";
         QTest::newRow("prefix kept in message") << "<a:ManageInvoiceResponse xmlns:a=\"" + kApi + "\"/>"
                                                 << "TokenExchangeResponse"
                                                 << "Expected 'TokenExchangeResponse', got 'a:ManageInvoiceResponse'.";
-        QTest::newRow("other namespace") << "<a:TokenExchangeResponse xmlns:a=\"urn:x\"/>" << "TokenExchangeResponse"
-                                         << "Expected 'TokenExchangeResponse', got 'a:TokenExchangeResponse' of the namespace 'urn:x'.";
-        QTest::newRow("empty text") << "" << "TokenExchangeResponse" << "XML error: the document is empty.";
-        QTest::newRow("not XML") << "<TokenExchangeResponse>" << "TokenExchangeResponse"
+        QTest::newRow("other namespace")
+            << "<a:TokenExchangeResponse xmlns:a=\"urn:x\"/>"
+            << "TokenExchangeResponse"
+            << "Expected 'TokenExchangeResponse', got 'a:TokenExchangeResponse' of the namespace 'urn:x'.";
+        QTest::newRow("empty text") << ""
+                                    << "TokenExchangeResponse"
+                                    << "XML error: the document is empty.";
+        QTest::newRow("not XML") << "<TokenExchangeResponse>"
+                                 << "TokenExchangeResponse"
                                  << "XML error at line 1, column 23: Premature end of document.";
     }
     void rootNameChecked()

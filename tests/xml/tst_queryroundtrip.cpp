@@ -1,6 +1,5 @@
 #include "QueryTestSupport.h"
 #include "XmlTestMain.h"
-
 #include "nav/api/QueryInvoiceDataRequestType.h"
 #include "nav/api/QueryInvoiceDataResponseType.h"
 #include "nav/api/QueryTaxpayerRequest.h"
@@ -9,7 +8,6 @@
 #include "nav/api/QueryTransactionStatusResponse.h"
 
 #include <QTest>
-
 #include <functional>
 #include <memory>
 
@@ -87,9 +85,12 @@ private slots:
     {
         QTest::addColumn<QString>("sample");
         QTest::addColumn<QString>("root");
-        QTest::newRow("transaction status") << "queryTransactionStatus.xml" << "QueryTransactionStatusRequest";
-        QTest::newRow("invoice data") << "queryInvoiceData.xml" << "QueryInvoiceDataRequest";
-        QTest::newRow("taxpayer") << "queryTaxpayer.xml" << "QueryTaxpayerRequest";
+        QTest::newRow("transaction status") << "queryTransactionStatus.xml"
+                                            << "QueryTransactionStatusRequest";
+        QTest::newRow("invoice data") << "queryInvoiceData.xml"
+                                      << "QueryInvoiceDataRequest";
+        QTest::newRow("taxpayer") << "queryTaxpayer.xml"
+                                  << "QueryTaxpayerRequest";
     }
     void officialSamples()
     {
@@ -111,20 +112,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("children");
-        QTest::addColumn<QString>("lastChild");   // the last child element as written
+        QTest::addColumn<QString>("lastChild"); // the last child element as written
         QTest::newRow("transaction status") << transactionStatusRequest()
-            << envelope + QStringList{"transactionId", "returnOriginalRequest"}
-            << "<returnOriginalRequest>false</returnOriginalRequest>";
+                                            << envelope + QStringList{"transactionId", "returnOriginalRequest"}
+                                            << "<returnOriginalRequest>false</returnOriginalRequest>";
         QTest::newRow("invoice data") << invoiceDataRequest() << envelope + QStringList{"invoiceNumberQuery"}
-            << "<invoiceNumberQuery><invoiceNumber>TB/2024/00017</invoiceNumber>"
-               "<invoiceDirection>OUTBOUND</invoiceDirection><batchIndex>3</batchIndex>"
-               "<supplierTaxNumber>22222222</supplierTaxNumber></invoiceNumberQuery>";
-        QTest::newRow("invoice data by number only") << invoiceDataRequestByNumberOnly()
-            << envelope + QStringList{"invoiceNumberQuery"}
+                                      << "<invoiceNumberQuery><invoiceNumber>TB/2024/00017</invoiceNumber>"
+                                         "<invoiceDirection>OUTBOUND</invoiceDirection><batchIndex>3</batchIndex>"
+                                         "<supplierTaxNumber>22222222</supplierTaxNumber></invoiceNumberQuery>";
+        QTest::newRow("invoice data by number only")
+            << invoiceDataRequestByNumberOnly() << envelope + QStringList{"invoiceNumberQuery"}
             << "<invoiceNumberQuery><invoiceNumber>TB/2024/00017</invoiceNumber>"
                "<invoiceDirection>OUTBOUND</invoiceDirection></invoiceNumberQuery>";
         QTest::newRow("taxpayer") << taxpayerRequest() << envelope + QStringList{"taxNumber"}
-            << "<taxNumber>22222222</taxNumber>";
+                                  << "<taxNumber>22222222</taxNumber>";
     }
     void requestsThroughSetters()
     {
@@ -139,14 +140,14 @@ private slots:
         const QString api = XML::schemaUri(XML::Schema::Api);
         const QString expected = QStringLiteral("<r xmlns=\"%1\">%2</r>").arg(api, lastChild);
         // The last of its name: the user block has a taxNumber of its own.
-        const QString actual = XmlTestUtil::extractElement(text, children.last(),
-                                                           XmlTestUtil::countElements(text, children.last()) - 1);
+        const QString actual =
+            XmlTestUtil::extractElement(text, children.last(), XmlTestUtil::countElements(text, children.last()) - 1);
         QString diff;
         QVERIFY2(XmlTestUtil::equalNamespaceAware(XmlTestUtil::extractElement(expected, children.last()), actual, &diff),
                  qPrintable(diff + actual));
         // The root declares api as the default namespace, then common.
-        QVERIFY(text.contains(QStringLiteral(" xmlns=\"%1\" xmlns:common=\"%2\">")
-                                  .arg(api, XML::schemaUri(XML::Schema::Common))));
+        QVERIFY(
+            text.contains(QStringLiteral(" xmlns=\"%1\" xmlns:common=\"%2\">").arg(api, XML::schemaUri(XML::Schema::Common))));
     }
 
     void fixturesAreValid_data()
@@ -177,15 +178,24 @@ private slots:
         // Whether reading the stored text gives it again: not where names are normalised, since
         // the normalisation capitalises a joining word that is already in lower case.
         QTest::addColumn<bool>("stable");
-        QTest::newRow("status full") << "queryTransactionStatusResponse_full.xml" << "QueryTransactionStatusResponse" << true << true;
-        QTest::newRow("status without results") << "queryTransactionStatusResponse_noResults.xml" << "QueryTransactionStatusResponse" << true << true;
-        QTest::newRow("status with every element") << "queryTransactionStatusResponse_unbound.xml" << "QueryTransactionStatusResponse" << true << true;
-        QTest::newRow("invoice data full") << "queryInvoiceDataResponse_full.xml" << "QueryInvoiceDataResponse" << true << true;
-        QTest::newRow("invoice data without result") << "queryInvoiceDataResponse_noResult.xml" << "QueryInvoiceDataResponse" << true << true;
-        QTest::newRow("invoice data minimal result") << "queryInvoiceDataResponse_minimalResult.xml" << "QueryInvoiceDataResponse" << true << true;
-        QTest::newRow("taxpayer full") << "queryTaxpayerResponse_full.xml" << "QueryTaxpayerResponse" << false << false;
-        QTest::newRow("taxpayer not valid") << "queryTaxpayerResponse_invalidTaxNumber.xml" << "QueryTaxpayerResponse" << true << true;
-        QTest::newRow("taxpayer minimal data") << "queryTaxpayerResponse_minimalData.xml" << "QueryTaxpayerResponse" << false << true;
+        QTest::newRow("status full") << "queryTransactionStatusResponse_full.xml"
+                                     << "QueryTransactionStatusResponse" << true << true;
+        QTest::newRow("status without results") << "queryTransactionStatusResponse_noResults.xml"
+                                                << "QueryTransactionStatusResponse" << true << true;
+        QTest::newRow("status with every element") << "queryTransactionStatusResponse_unbound.xml"
+                                                   << "QueryTransactionStatusResponse" << true << true;
+        QTest::newRow("invoice data full") << "queryInvoiceDataResponse_full.xml"
+                                           << "QueryInvoiceDataResponse" << true << true;
+        QTest::newRow("invoice data without result") << "queryInvoiceDataResponse_noResult.xml"
+                                                     << "QueryInvoiceDataResponse" << true << true;
+        QTest::newRow("invoice data minimal result") << "queryInvoiceDataResponse_minimalResult.xml"
+                                                     << "QueryInvoiceDataResponse" << true << true;
+        QTest::newRow("taxpayer full") << "queryTaxpayerResponse_full.xml"
+                                       << "QueryTaxpayerResponse" << false << false;
+        QTest::newRow("taxpayer not valid") << "queryTaxpayerResponse_invalidTaxNumber.xml"
+                                            << "QueryTaxpayerResponse" << true << true;
+        QTest::newRow("taxpayer minimal data") << "queryTaxpayerResponse_minimalData.xml"
+                                               << "QueryTaxpayerResponse" << false << true;
     }
     void answersWrittenBack()
     {
@@ -215,13 +225,20 @@ private slots:
     {
         QTest::addColumn<QString>("root");
         QTest::addColumn<QString>("document");
-        QTest::newRow("status answer") << "QueryTransactionStatusResponse" << "GeneralErrorResponse";
-        QTest::newRow("status request") << "QueryTransactionStatusRequest" << "QueryTransactionStatusResponse";
-        QTest::newRow("invoice data answer") << "QueryInvoiceDataResponse" << "GeneralErrorResponse";
-        QTest::newRow("invoice data request") << "QueryInvoiceDataRequest" << "QueryInvoiceDataResponse";
-        QTest::newRow("taxpayer answer") << "QueryTaxpayerResponse" << "QueryTaxpayerRequest";
-        QTest::newRow("taxpayer request") << "QueryTaxpayerRequest" << "api:QueryTaxpayerResponse";
-        QTest::newRow("case differs") << "QueryTaxpayerResponse" << "queryTaxpayerResponse";
+        QTest::newRow("status answer") << "QueryTransactionStatusResponse"
+                                       << "GeneralErrorResponse";
+        QTest::newRow("status request") << "QueryTransactionStatusRequest"
+                                        << "QueryTransactionStatusResponse";
+        QTest::newRow("invoice data answer") << "QueryInvoiceDataResponse"
+                                             << "GeneralErrorResponse";
+        QTest::newRow("invoice data request") << "QueryInvoiceDataRequest"
+                                              << "QueryInvoiceDataResponse";
+        QTest::newRow("taxpayer answer") << "QueryTaxpayerResponse"
+                                         << "QueryTaxpayerRequest";
+        QTest::newRow("taxpayer request") << "QueryTaxpayerRequest"
+                                          << "api:QueryTaxpayerResponse";
+        QTest::newRow("case differs") << "QueryTaxpayerResponse"
+                                      << "queryTaxpayerResponse";
     }
     void wrongRootThrows()
     {
@@ -230,7 +247,8 @@ private slots:
         const QString message = QStringLiteral("Expected '%1', got '%2'.").arg(root, document);
         QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
         std::unique_ptr<XML::BaseXMLType> object = create(root);
-        const QString text = QStringLiteral("<%1 xmlns=\"%2\" xmlns:api=\"%2\"><header/></%1>").arg(document, XML::schemaUri(XML::Schema::Api));
+        const QString text =
+            QStringLiteral("<%1 xmlns=\"%2\" xmlns:api=\"%2\"><header/></%1>").arg(document, XML::schemaUri(XML::Schema::Api));
         QCOMPARE(readFailure(*object, text), message);
     }
 

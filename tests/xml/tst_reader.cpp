@@ -1,5 +1,4 @@
 #include "XmlTestMain.h"
-
 #include "nav/api/QueryTransactionStatusResponse.h"
 #include "xml/DocumentReader.h"
 
@@ -9,7 +8,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlParseException>
-
 #include <memory>
 
 // Answers come from the network: whatever arrives, reading ends quickly with a sentence saying
@@ -56,10 +54,7 @@ QString deepNesting(int levels)
 }
 
 // Levels of elements below common:result.
-QString nested(int levels)
-{
-    return QStringLiteral("<a>").repeated(levels) + QStringLiteral("</a>").repeated(levels);
-}
+QString nested(int levels) { return QStringLiteral("<a>").repeated(levels) + QStringLiteral("</a>").repeated(levels); }
 
 // Peak resident memory of the process so far, in kB (Linux).
 qint64 peakMemoryKb()
@@ -81,7 +76,7 @@ struct Failure
     qint64 elapsedMs = 0;
 };
 
-template<class F>
+template <class F>
 Failure failureOf(F&& read)
 {
     Failure failure;
@@ -112,37 +107,43 @@ private slots:
     void hostileDocuments_data()
     {
         QTest::addColumn<QString>("document");
-        QTest::addColumn<QString>("typedMessage");      // the operation's reader
-        QTest::addColumn<QString>("envelopeMessage");   // the envelope reader; empty: same as typed
-        QTest::addColumn<bool>("located");              // the message names line and column
+        QTest::addColumn<QString>("typedMessage");    // the operation's reader
+        QTest::addColumn<QString>("envelopeMessage"); // the envelope reader; empty: same as typed
+        QTest::addColumn<bool>("located");            // the message names line and column
         const QString dtd = QStringLiteral("Document type declarations are not accepted.");
         QTest::newRow("document type declaration")
             << "<!DOCTYPE r [<!ENTITY a \"x\">]>" + answer("<common:funcCode>&a;</common:funcCode>") << dtd << "" << true;
         QTest::newRow("entity amplification, 600 KB") << entityAmplification(600 * 1024) << dtd << "" << true;
-        QTest::newRow("external entity")
-            << "<!DOCTYPE r SYSTEM \"file:///etc/passwd\">" + answer(QString()) << dtd << "" << true;
-        QTest::newRow("undeclared entity") << answer("<common:funcCode>&x;</common:funcCode>")
-                                           << "Entity 'x' not declared." << "" << true;
+        QTest::newRow("external entity") << "<!DOCTYPE r SYSTEM \"file:///etc/passwd\">" + answer(QString()) << dtd << "" << true;
+        QTest::newRow("undeclared entity") << answer("<common:funcCode>&x;</common:funcCode>") << "Entity 'x' not declared."
+                                           << "" << true;
         QTest::newRow("nested 100000 deep") << deepNesting(100000) << "Elements are nested deeper than 64 levels."
                                             << "" << true;
-        QTest::newRow("truncated") << answer("<common:funcCode>OK</common:funcCode>").left(90)
-                                   << "Premature end of document." << "" << true;
-        QTest::newRow("empty") << "" << "XML error: the document is empty." << "" << false;
-        QTest::newRow("blanks only") << " \r\n\t " << "XML error: the document is empty." << "" << false;
+        QTest::newRow("truncated") << answer("<common:funcCode>OK</common:funcCode>").left(90) << "Premature end of document."
+                                   << "" << true;
+        QTest::newRow("empty") << ""
+                               << "XML error: the document is empty."
+                               << "" << false;
+        QTest::newRow("blanks only") << " \r\n\t "
+                                     << "XML error: the document is empty."
+                                     << "" << false;
         QTest::newRow("HTML error page")
             << "<html><head><title>502 Bad Gateway</title></head><body><h1>502</h1></body></html>"
             << "Expected 'QueryTransactionStatusResponse', got 'html' without a namespace."
             << "Expected an element of the tax authority's namespaces, got 'html' without a namespace." << true;
         QTest::newRow("HTML that is no XML") << "<html><body>Service down<br></body></html>"
-                                             << "Opening and ending tag mismatch." << "" << true;
+                                             << "Opening and ending tag mismatch."
+                                             << "" << true;
         QTest::newRow("answer of another namespace")
             << "<QueryTransactionStatusResponse xmlns=\"urn:evil\"/>"
             << "Expected 'QueryTransactionStatusResponse', got 'QueryTransactionStatusResponse' of the namespace 'urn:evil'."
             << "Expected an element of the tax authority's namespaces, got 'QueryTransactionStatusResponse' of the "
-               "namespace 'urn:evil'." << true;
+               "namespace 'urn:evil'."
+            << true;
         QTest::newRow("second function code")
             << answer("<common:funcCode>ERROR</common:funcCode><common:funcCode>OK</common:funcCode>")
-            << "The element 'funcCode' occurs more than once in 'result'." << "" << true;
+            << "The element 'funcCode' occurs more than once in 'result'."
+            << "" << true;
     }
     void hostileDocuments()
     {
@@ -194,8 +195,7 @@ private slots:
         QTest::newRow("tags in a comment") << "<!--" + many + "-->" << true;
         QTest::newRow("tags in CDATA") << "<common:message><![CDATA[" + many + "]]></common:message>" << true;
         QTest::newRow("tags in a processing instruction") << "<?note " + many + "?>" << true;
-        QTest::newRow("'>' and '/>' in attribute values")
-            << "<x a=\"1>2\" b='/>'><y c=\"/>\"/></x>" << true;
+        QTest::newRow("'>' and '/>' in attribute values") << "<x a=\"1>2\" b='/>'><y c=\"/>\"/></x>" << true;
         QTest::newRow("62 levels below the root's two") << nested(62) << true;
         QTest::newRow("63 levels below them") << nested(63) << false;
         QTest::newRow("100 empty elements side by side") << QStringLiteral("<e/>").repeated(100) << true;
@@ -214,7 +214,8 @@ private slots:
     void sizeLimit()
     {
         XML::setReaderLimits({1000, 64});
-        const QString document = answer(QStringLiteral("<common:message>%1</common:message>").arg(QString(2000, QLatin1Char('m'))));
+        const QString document =
+            answer(QStringLiteral("<common:message>%1</common:message>").arg(QString(2000, QLatin1Char('m'))));
         QTest::ignoreMessage(QtCriticalMsg, "XML error: the document is larger than 1000 characters.");
         NAVAPI::QueryTransactionStatusResponse response;
         QCOMPARE(failureOf([&] { response.fromXml(document); }).message,

@@ -1,6 +1,5 @@
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
-
 #include "nav/data/AddressElements.h"
 #include "nav/data/CustomerTaxNumberType.h"
 #include "nav/data/TaxNumberElements.h"
@@ -17,7 +16,7 @@ QString written(XML::BaseXMLType& object)
     return text;
 }
 
-template<class Leaf>
+template <class Leaf>
 Leaf leaf(const QString& text)
 {
     Leaf l;
@@ -50,7 +49,7 @@ NAVBASE::DetailedAddressType detailedAddress()
     return a;
 }
 
-template<class TaxNumber>
+template <class TaxNumber>
 TaxNumber taxNumber(const QString& text)
 {
     QStringList parts;
@@ -70,10 +69,7 @@ class TstSchema : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QDir(XmlTestUtil::navDir()).exists(), qPrintable(XmlTestUtil::navDir()));
-    }
+    void initTestCase() { QVERIFY2(QDir(XmlTestUtil::navDir()).exists(), qPrintable(XmlTestUtil::navDir())); }
 
     // Objects written through the member tables, put in place of the same elements of an
     // official invoice, leave the invoice valid.
@@ -82,11 +78,21 @@ private slots:
         QTest::addColumn<QString>("sample");
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("supplier tax number") << "Belfoldi_termekertekesites.xml" << "supplierTaxNumber" << "supplierTaxNumber";
-        QTest::newRow("supplier detailed address") << "Belfoldi_termekertekesites.xml" << "supplierAddress" << "supplierAddress";
-        QTest::newRow("customer simple address") << "Belfoldi_termekertekesites.xml" << "customerAddress" << "customerSimpleAddress";
-        QTest::newRow("customer tax number with group member") << "Belfoldi_termekertekesites.xml" << "customerTaxNumber" << "customerTaxNumber";
-        QTest::newRow("tax number without county") << "Belfoldi_termekertekesites.xml" << "supplierTaxNumber" << "taxpayerIdOnly";
+        QTest::newRow("supplier tax number") << "Belfoldi_termekertekesites.xml"
+                                             << "supplierTaxNumber"
+                                             << "supplierTaxNumber";
+        QTest::newRow("supplier detailed address") << "Belfoldi_termekertekesites.xml"
+                                                   << "supplierAddress"
+                                                   << "supplierAddress";
+        QTest::newRow("customer simple address") << "Belfoldi_termekertekesites.xml"
+                                                 << "customerAddress"
+                                                 << "customerSimpleAddress";
+        QTest::newRow("customer tax number with group member") << "Belfoldi_termekertekesites.xml"
+                                                               << "customerTaxNumber"
+                                                               << "customerTaxNumber";
+        QTest::newRow("tax number without county") << "Belfoldi_termekertekesites.xml"
+                                                   << "supplierTaxNumber"
+                                                   << "taxpayerIdOnly";
     }
     void writtenElementsValidate()
     {
@@ -133,9 +139,8 @@ private slots:
         NAVDATA::SupplierTaxNumber number;
         number.setTaxpayerId(leaf<NAVBASE::TaxpayerId>(QStringLiteral("12345678")));
         number.setVatCode(leaf<NAVCOMMON::VatCodeType>(QStringLiteral("9")));
-        const QString document = XmlTestUtil::replaceElement(
-            sampleText(QStringLiteral("Belfoldi_termekertekesites.xml")), QStringLiteral("supplierTaxNumber"), 0,
-            written(number));
+        const QString document = XmlTestUtil::replaceElement(sampleText(QStringLiteral("Belfoldi_termekertekesites.xml")),
+                                                             QStringLiteral("supplierTaxNumber"), 0, written(number));
         const auto [valid, errors] = XmlTestUtil::validateWithXmllint(document);
         QVERIFY(!valid);
         QVERIFY2(errors.contains(QLatin1String("vatCode")), qPrintable(errors));
@@ -147,9 +152,9 @@ private slots:
         QTest::addColumn<QString>("sample");
         QTest::addColumn<QString>("element");
         QTest::addColumn<int>("occurrence");
-        const QStringList elements = {"supplierTaxNumber", "groupMemberTaxNumber", "customerTaxNumber",
-                                      "fiscalRepresentativeTaxNumber", "supplierAddress", "customerAddress",
-                                      "fiscalRepresentativeAddress"};
+        const QStringList elements = {
+            "supplierTaxNumber", "groupMemberTaxNumber", "customerTaxNumber",          "fiscalRepresentativeTaxNumber",
+            "supplierAddress",   "customerAddress",      "fiscalRepresentativeAddress"};
         int rows = 0;
         for (const QString& sample : dataSamples()) {
             const QString text = sampleText(sample);
@@ -171,13 +176,20 @@ private slots:
         const QString original = XmlTestUtil::extractElement(sampleText(sample), element, occurrence);
         QVERIFY(!original.isEmpty());
         std::unique_ptr<XML::BaseXMLType> object;
-        if (element == QLatin1String("supplierTaxNumber")) object.reset(new NAVDATA::SupplierTaxNumber);
-        else if (element == QLatin1String("groupMemberTaxNumber")) object.reset(new NAVDATA::GroupMemberTaxNumber);
-        else if (element == QLatin1String("customerTaxNumber")) object.reset(new NAVDATA::CustomerTaxNumberType);
-        else if (element == QLatin1String("fiscalRepresentativeTaxNumber")) object.reset(new NAVDATA::FiscalRepresentativeTaxNumber);
-        else if (element == QLatin1String("supplierAddress")) object.reset(new NAVDATA::SupplierAddress);
-        else if (element == QLatin1String("customerAddress")) object.reset(new NAVDATA::CustomerAddress);
-        else object.reset(new NAVDATA::FiscalRepresentativeAddress);
+        if (element == QLatin1String("supplierTaxNumber"))
+            object.reset(new NAVDATA::SupplierTaxNumber);
+        else if (element == QLatin1String("groupMemberTaxNumber"))
+            object.reset(new NAVDATA::GroupMemberTaxNumber);
+        else if (element == QLatin1String("customerTaxNumber"))
+            object.reset(new NAVDATA::CustomerTaxNumberType);
+        else if (element == QLatin1String("fiscalRepresentativeTaxNumber"))
+            object.reset(new NAVDATA::FiscalRepresentativeTaxNumber);
+        else if (element == QLatin1String("supplierAddress"))
+            object.reset(new NAVDATA::SupplierAddress);
+        else if (element == QLatin1String("customerAddress"))
+            object.reset(new NAVDATA::CustomerAddress);
+        else
+            object.reset(new NAVDATA::FiscalRepresentativeAddress);
         object->fromXml(original);
         // Invoice data is read as it stands ("Avenue" stays "Avenue").
         QString diff;

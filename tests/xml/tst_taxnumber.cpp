@@ -1,6 +1,5 @@
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
-
 #include "nav/api/TaxNumberDetail.h"
 #include "nav/base/TaxNumberType.h"
 #include "nav/data/CustomerTaxNumberType.h"
@@ -70,12 +69,19 @@ private slots:
         const QString open = QStringLiteral("<d:supplierTaxNumber xmlns:d=\"%1\" xmlns:b=\"%2\">")
                                  .arg(XML::schemaUri(XML::Schema::Data), XML::schemaUri(XML::Schema::Base));
         const QString close = QStringLiteral("</d:supplierTaxNumber>");
-        QTest::newRow("all parts") << "12345678" << "2" << "41"
-                                   << open + "<b:taxpayerId>12345678</b:taxpayerId><b:vatCode>2</b:vatCode>"
-                                             "<b:countyCode>41</b:countyCode>" + close;
-        QTest::newRow("taxpayer id only") << "12345678" << "" << ""
-                                          << open + "<b:taxpayerId>12345678</b:taxpayerId>" + close;
-        QTest::newRow("nothing: the required id stays") << "" << "" << "" << open + "<b:taxpayerId/>" + close;
+        QTest::newRow("all parts") << "12345678"
+                                   << "2"
+                                   << "41"
+                                   << open +
+                                          "<b:taxpayerId>12345678</b:taxpayerId><b:vatCode>2</b:vatCode>"
+                                          "<b:countyCode>41</b:countyCode>" +
+                                          close;
+        QTest::newRow("taxpayer id only") << "12345678"
+                                          << ""
+                                          << "" << open + "<b:taxpayerId>12345678</b:taxpayerId>" + close;
+        QTest::newRow("nothing: the required id stays") << ""
+                                                        << ""
+                                                        << "" << open + "<b:taxpayerId/>" + close;
     }
     void writtenParts()
     {
@@ -104,7 +110,8 @@ private slots:
         NAVAPI::TaxNumberDetail detail;
         detail.fromXml(QStringLiteral("<ns2:taxNumberDetail xmlns:ns2=\"%1\" xmlns:ns3=\"%2\"><ns3:taxpayerId>11111111"
                                       "</ns3:taxpayerId><ns3:vatCode>2</ns3:vatCode><ns3:countyCode>41</ns3:countyCode>"
-                                      "</ns2:taxNumberDetail>").arg(XML::schemaUri(XML::Schema::Api), XML::schemaUri(XML::Schema::Base)));
+                                      "</ns2:taxNumberDetail>")
+                           .arg(XML::schemaUri(XML::Schema::Api), XML::schemaUri(XML::Schema::Base)));
         QCOMPARE(detail.taxpayerId().value(), QStringLiteral("11111111"));
         QCOMPARE(detail.countyCode().value(), QStringLiteral("41"));
         QCOMPARE(detail.namespaceUri(), XML::schemaUri(XML::Schema::Api));
@@ -112,7 +119,8 @@ private slots:
         NAVDATA::CustomerTaxNumberType customer;
         customer.fromXml(QStringLiteral("<customerTaxNumber xmlns=\"%1\" xmlns:b=\"%2\"><b:taxpayerId>22222222</b:taxpayerId>"
                                         "<groupMemberTaxNumber><b:taxpayerId>33333333</b:taxpayerId></groupMemberTaxNumber>"
-                                        "</customerTaxNumber>").arg(XML::schemaUri(XML::Schema::Data), XML::schemaUri(XML::Schema::Base)));
+                                        "</customerTaxNumber>")
+                             .arg(XML::schemaUri(XML::Schema::Data), XML::schemaUri(XML::Schema::Base)));
         QCOMPARE(customer.taxpayerId().value(), QStringLiteral("22222222"));
         QCOMPARE(customer.groupMemberTaxNumber().taxpayerId().value(), QStringLiteral("33333333"));
         QVERIFY(customer.isSet());

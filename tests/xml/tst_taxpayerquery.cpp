@@ -1,6 +1,5 @@
 #include "QueryTestSupport.h"
 #include "XmlTestMain.h"
-
 #include "nav/api/QueryTaxpayerRequest.h"
 #include "nav/api/QueryTaxpayerResponse.h"
 
@@ -22,8 +21,8 @@ Values values(const NAVAPI::QueryTaxpayerResponse& response)
         {"taxpayerData", data.isSet() ? "set" : "unset"},
         {"taxpayerName", data.taxpayerName().value()},
         {"taxpayerShortName", data.taxpayerShortName().value()},
-        {"taxNumber", QStringList({taxNumber.taxpayerId().value(), taxNumber.vatCode().value(),
-                                   taxNumber.countyCode().value()}).join(QLatin1Char('-'))},
+        {"taxNumber", QStringList({taxNumber.taxpayerId().value(), taxNumber.vatCode().value(), taxNumber.countyCode().value()})
+                          .join(QLatin1Char('-'))},
         {"incorporation", data.incorporation().value()},
         {"vatGroupMembership", data.vatGroupMembership().value()},
     };
@@ -66,35 +65,53 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
         const QString full = QStringLiteral("queryTaxpayerResponse_full.xml");
-        QTest::newRow("full: valid") << full << "taxpayerValidity" << "true";
+        QTest::newRow("full: valid") << full << "taxpayerValidity"
+                                     << "true";
         QTest::newRow("full: name normalised") << full << "taxpayerName" << QString::fromUtf8("Kovács és Társa Kft.");
         QTest::newRow("full: short name normalised") << full << "taxpayerShortName" << QString::fromUtf8("Kovács és Társa Kft.");
-        QTest::newRow("full: tax number") << full << "taxNumber" << "22222222-2-41";
-        QTest::newRow("full: incorporation") << full << "incorporation" << "ORGANIZATION";
-        QTest::newRow("full: VAT group") << full << "vatGroupMembership" << "33333333";
-        QTest::newRow("full: addresses") << full << "addresses" << "3";
-        QTest::newRow("full: first kind") << full << "address0/type" << "SITE";
-        QTest::newRow("full: first address") << full << "address0/line"
-                                             << QString::fromUtf8("6720 Kárász utca 5 Szeged HU");
-        QTest::newRow("full: headquarters second") << full << "address1/type" << "HQ";
-        QTest::newRow("full: detailed address") << full << "address1/line"
+        QTest::newRow("full: tax number") << full << "taxNumber"
+                                          << "22222222-2-41";
+        QTest::newRow("full: incorporation") << full << "incorporation"
+                                             << "ORGANIZATION";
+        QTest::newRow("full: VAT group") << full << "vatGroupMembership"
+                                         << "33333333";
+        QTest::newRow("full: addresses") << full << "addresses"
+                                         << "3";
+        QTest::newRow("full: first kind") << full << "address0/type"
+                                          << "SITE";
+        QTest::newRow("full: first address") << full << "address0/line" << QString::fromUtf8("6720 Kárász utca 5 Szeged HU");
+        QTest::newRow("full: headquarters second") << full << "address1/type"
+                                                   << "HQ";
+        QTest::newRow("full: detailed address")
+            << full << "address1/line"
             << QString::fromUtf8("1111 Kossuth lajos tér 12/A Budapest staircase 2 floor 3 door 14 HU PEST");
-        QTest::newRow("full: branch") << full << "address2/type" << "BRANCH";
+        QTest::newRow("full: branch") << full << "address2/type"
+                                      << "BRANCH";
         QTest::newRow("full: lot number") << full << "address2/line"
                                           << QString::fromUtf8("2030 Külterület hrsz Érd lot 0123/4 HU");
         const QString invalid = QStringLiteral("queryTaxpayerResponse_invalidTaxNumber.xml");
-        QTest::newRow("not valid") << invalid << "taxpayerValidity" << "false";
-        QTest::newRow("not valid: no data") << invalid << "taxpayerData" << "unset";
-        QTest::newRow("not valid: no addresses") << invalid << "addresses" << "0";
+        QTest::newRow("not valid") << invalid << "taxpayerValidity"
+                                   << "false";
+        QTest::newRow("not valid: no data") << invalid << "taxpayerData"
+                                            << "unset";
+        QTest::newRow("not valid: no addresses") << invalid << "addresses"
+                                                 << "0";
         const QString minimal = QStringLiteral("queryTaxpayerResponse_minimalData.xml");
-        QTest::newRow("minimal: 1 is true") << minimal << "taxpayerValidity" << "true";
-        QTest::newRow("minimal: info date") << minimal << "infoDate" << "2019-09-11T11:11:09.000Z";
-        QTest::newRow("full: no info date") << full << "infoDate" << "";
+        QTest::newRow("minimal: 1 is true") << minimal << "taxpayerValidity"
+                                            << "true";
+        QTest::newRow("minimal: info date") << minimal << "infoDate"
+                                            << "2019-09-11T11:11:09.000Z";
+        QTest::newRow("full: no info date") << full << "infoDate"
+                                            << "";
         QTest::newRow("minimal: name") << minimal << "taxpayerName" << QString::fromUtf8("Nagy Péter Egyéni Vállalkozó");
-        QTest::newRow("minimal: no short name") << minimal << "taxpayerShortName" << "";
-        QTest::newRow("minimal: taxpayer id only") << minimal << "taxNumber" << "44444444--";
-        QTest::newRow("minimal: no VAT group") << minimal << "vatGroupMembership" << "";
-        QTest::newRow("minimal: no addresses") << minimal << "addresses" << "0";
+        QTest::newRow("minimal: no short name") << minimal << "taxpayerShortName"
+                                                << "";
+        QTest::newRow("minimal: taxpayer id only") << minimal << "taxNumber"
+                                                   << "44444444--";
+        QTest::newRow("minimal: no VAT group") << minimal << "vatGroupMembership"
+                                               << "";
+        QTest::newRow("minimal: no addresses") << minimal << "addresses"
+                                               << "0";
     }
     void answerValues()
     {
@@ -111,13 +128,14 @@ private slots:
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("limited partnership") << "taxpayerName" << QString::fromUtf8("KOVÁCS ÉS TÁRSA BETÉTI TÁRSASÁG")
-                                             << QString::fromUtf8("Kovács és Társa Bt.");
+        QTest::newRow("limited partnership")
+            << "taxpayerName" << QString::fromUtf8("KOVÁCS ÉS TÁRSA BETÉTI TÁRSASÁG") << QString::fromUtf8("Kovács és Társa Bt.");
         QTest::newRow("short name") << "taxpayerShortName" << QString::fromUtf8("PÉLDA NYILVÁNOSAN MŰKÖDŐ RÉSZVÉNYTÁRSASÁG")
                                     << QString::fromUtf8("Példa Nyrt.");
-        QTest::newRow("name cut at 512") << "taxpayerName" << QString(600, QLatin1Char('X')) << "X" + QString(511, QLatin1Char('x'));
-        QTest::newRow("short name cut at 200") << "taxpayerShortName" << QString(300, QLatin1Char('Y'))
-                                               << "Y" + QString(199, QLatin1Char('y'));
+        QTest::newRow("name cut at 512") << "taxpayerName" << QString(600, QLatin1Char('X'))
+                                         << "X" + QString(511, QLatin1Char('x'));
+        QTest::newRow("short name cut at 200")
+            << "taxpayerShortName" << QString(300, QLatin1Char('Y')) << "Y" + QString(199, QLatin1Char('y'));
     }
     void namesNormalised()
     {
@@ -127,8 +145,8 @@ private slots:
         const Values v = values(read(answerWithData(QStringLiteral("<%1>%2</%1>").arg(element, text))));
         QCOMPARE(v.value(element), stored);
         // Only the element read is filled.
-        const QString other = element == QLatin1String("taxpayerName") ? QStringLiteral("taxpayerShortName")
-                                                                        : QStringLiteral("taxpayerName");
+        const QString other =
+            element == QLatin1String("taxpayerName") ? QStringLiteral("taxpayerShortName") : QStringLiteral("taxpayerName");
         QCOMPARE(v.value(other), QString());
     }
 

@@ -1,6 +1,5 @@
 #include "QueryTestSupport.h"
 #include "XmlTestMain.h"
-
 #include "nav/api/QueryTransactionStatusRequestType.h"
 #include "nav/api/QueryTransactionStatusResponse.h"
 
@@ -76,11 +75,11 @@ QString answerWithResult(const QString& resultContent)
         .arg(XML::schemaUri(XML::Schema::Api), XML::schemaUri(XML::Schema::Common), resultContent);
 }
 
-const QString technicalMessage = QStringLiteral(
-    "<technicalValidationMessages xmlns:common=\"http://schemas.nav.gov.hu/NTCA/1.0/common\">"
-    "<common:validationResultCode>%1</common:validationResultCode></technicalValidationMessages>");
-const QString businessMessage = QStringLiteral(
-    "<businessValidationMessages><validationResultCode>%1</validationResultCode></businessValidationMessages>");
+const QString technicalMessage =
+    QStringLiteral("<technicalValidationMessages xmlns:common=\"http://schemas.nav.gov.hu/NTCA/1.0/common\">"
+                   "<common:validationResultCode>%1</common:validationResultCode></technicalValidationMessages>");
+const QString businessMessage =
+    QStringLiteral("<businessValidationMessages><validationResultCode>%1</validationResultCode></businessValidationMessages>");
 
 } // namespace
 
@@ -95,49 +94,86 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
         const QString full = QStringLiteral("queryTransactionStatusResponse_full.xml");
-        QTest::newRow("full: results") << full << "results" << "3";
-        QTest::newRow("full: request version") << full << "originalRequestVersion" << "3.0";
-        QTest::newRow("full: status") << full << "result0/invoiceStatus" << "DONE";
-        QTest::newRow("full: index") << full << "result1/index" << "2";
-        QTest::newRow("full: third status") << full << "result2/invoiceStatus" << "RECEIVED";
-        QTest::newRow("full: technical count") << full << "result0/technical" << "1";
-        QTest::newRow("full: technical code") << full << "result0/technical0/validationResultCode" << "ERROR";
-        QTest::newRow("full: technical error code") << full << "result0/technical0/validationErrorCode" << "SCHEMA_VIOLATION";
+        QTest::newRow("full: results") << full << "results"
+                                       << "3";
+        QTest::newRow("full: request version") << full << "originalRequestVersion"
+                                               << "3.0";
+        QTest::newRow("full: status") << full << "result0/invoiceStatus"
+                                      << "DONE";
+        QTest::newRow("full: index") << full << "result1/index"
+                                     << "2";
+        QTest::newRow("full: third status") << full << "result2/invoiceStatus"
+                                            << "RECEIVED";
+        QTest::newRow("full: technical count") << full << "result0/technical"
+                                               << "1";
+        QTest::newRow("full: technical code") << full << "result0/technical0/validationResultCode"
+                                              << "ERROR";
+        QTest::newRow("full: technical error code") << full << "result0/technical0/validationErrorCode"
+                                                    << "SCHEMA_VIOLATION";
         QTest::newRow("full: technical message") << full << "result0/technical0/message"
                                                  << "The invoice data does not match the schema.";
-        QTest::newRow("full: business count") << full << "result0/business" << "2";
-        QTest::newRow("full: business code") << full << "result0/business0/validationResultCode" << "WARN";
-        QTest::newRow("full: business error code") << full << "result0/business0/validationErrorCode" << "INCORRECT_COUNTY_CODE";
+        QTest::newRow("full: business count") << full << "result0/business"
+                                              << "2";
+        QTest::newRow("full: business code") << full << "result0/business0/validationResultCode"
+                                             << "WARN";
+        QTest::newRow("full: business error code") << full << "result0/business0/validationErrorCode"
+                                                   << "INCORRECT_COUNTY_CODE";
         QTest::newRow("full: business message") << full << "result0/business0/message"
                                                 << "The county code of the customer's tax number is wrong.";
-        QTest::newRow("full: pointer tag") << full << "result0/business0/pointer/tag" << "countyCode";
-        QTest::newRow("full: pointer value") << full << "result0/business0/pointer/value" << "99";
-        QTest::newRow("full: pointer line") << full << "result0/business0/pointer/line" << "3";
-        QTest::newRow("full: code only") << full << "result0/business1/validationResultCode" << "INFO";
-        QTest::newRow("full: no message") << full << "result0/business1/message" << "";
-        QTest::newRow("full: no pointer") << full << "result0/business1/pointer" << "unset";
-        QTest::newRow("full: not compressed") << full << "result0/compressedContentIndicator" << "false";
-        QTest::newRow("full: no original request") << full << "result0/originalRequest" << "";
-        QTest::newRow("full: two technical") << full << "result1/technical" << "2";
-        QTest::newRow("full: critical") << full << "result1/technical0/validationResultCode" << "CRITICAL";
-        QTest::newRow("full: no technical message") << full << "result1/technical0/message" << "";
-        QTest::newRow("full: no business") << full << "result1/business" << "0";
-        QTest::newRow("full: compressed") << full << "result1/compressedContentIndicator" << "true";
-        QTest::newRow("full: original request") << full << "result1/originalRequest" << "PEludm9pY2VEYXRhLz4=";
-        QTest::newRow("full: pointer tag only") << full << "result2/business0/pointer/tag" << "lineNetAmount";
-        QTest::newRow("full: pointer without line") << full << "result2/business0/pointer/line" << "";
+        QTest::newRow("full: pointer tag") << full << "result0/business0/pointer/tag"
+                                           << "countyCode";
+        QTest::newRow("full: pointer value") << full << "result0/business0/pointer/value"
+                                             << "99";
+        QTest::newRow("full: pointer line") << full << "result0/business0/pointer/line"
+                                            << "3";
+        QTest::newRow("full: code only") << full << "result0/business1/validationResultCode"
+                                         << "INFO";
+        QTest::newRow("full: no message") << full << "result0/business1/message"
+                                          << "";
+        QTest::newRow("full: no pointer") << full << "result0/business1/pointer"
+                                          << "unset";
+        QTest::newRow("full: not compressed") << full << "result0/compressedContentIndicator"
+                                              << "false";
+        QTest::newRow("full: no original request") << full << "result0/originalRequest"
+                                                   << "";
+        QTest::newRow("full: two technical") << full << "result1/technical"
+                                             << "2";
+        QTest::newRow("full: critical") << full << "result1/technical0/validationResultCode"
+                                        << "CRITICAL";
+        QTest::newRow("full: no technical message") << full << "result1/technical0/message"
+                                                    << "";
+        QTest::newRow("full: no business") << full << "result1/business"
+                                           << "0";
+        QTest::newRow("full: compressed") << full << "result1/compressedContentIndicator"
+                                          << "true";
+        QTest::newRow("full: original request") << full << "result1/originalRequest"
+                                                << "PEludm9pY2VEYXRhLz4=";
+        QTest::newRow("full: pointer tag only") << full << "result2/business0/pointer/tag"
+                                                << "lineNetAmount";
+        QTest::newRow("full: pointer without line") << full << "result2/business0/pointer/line"
+                                                    << "";
         const QString none = QStringLiteral("queryTransactionStatusResponse_noResults.xml");
-        QTest::newRow("no results: OK") << none << "funcCode" << "OK";
-        QTest::newRow("no results: empty list") << none << "results" << "0";
+        QTest::newRow("no results: OK") << none << "funcCode"
+                                        << "OK";
+        QTest::newRow("no results: empty list") << none << "results"
+                                                << "0";
         const QString unbound = QStringLiteral("queryTransactionStatusResponse_unbound.xml");
-        QTest::newRow("unbound: status") << unbound << "result0/invoiceStatus" << "DONE";
-        QTest::newRow("unbound: 0 is false") << unbound << "result0/compressedContentIndicator" << "false";
-        QTest::newRow("unbound: batch index") << unbound << "result0/batchIndex" << "2";
-        QTest::newRow("unbound: pointer to the modified invoice") << unbound << "result0/business0/pointer" << "set";
-        QTest::newRow("unbound: modified invoice") << unbound << "result0/business0/pointer/originalInvoiceNumber" << "INV-2019-1";
-        QTest::newRow("unbound: annulment verified") << unbound << "annulmentVerificationStatus" << "VERIFICATION_DONE";
-        QTest::newRow("unbound: older request version") << unbound << "originalRequestVersion" << "2.0";
-        QTest::newRow("full: no annulment data") << full << "annulmentVerificationStatus" << "";
+        QTest::newRow("unbound: status") << unbound << "result0/invoiceStatus"
+                                         << "DONE";
+        QTest::newRow("unbound: 0 is false") << unbound << "result0/compressedContentIndicator"
+                                             << "false";
+        QTest::newRow("unbound: batch index") << unbound << "result0/batchIndex"
+                                              << "2";
+        QTest::newRow("unbound: pointer to the modified invoice") << unbound << "result0/business0/pointer"
+                                                                  << "set";
+        QTest::newRow("unbound: modified invoice") << unbound << "result0/business0/pointer/originalInvoiceNumber"
+                                                   << "INV-2019-1";
+        QTest::newRow("unbound: annulment verified") << unbound << "annulmentVerificationStatus"
+                                                     << "VERIFICATION_DONE";
+        QTest::newRow("unbound: older request version") << unbound << "originalRequestVersion"
+                                                        << "2.0";
+        QTest::newRow("full: no annulment data") << full << "annulmentVerificationStatus"
+                                                 << "";
     }
     void answerValues()
     {
@@ -154,10 +190,10 @@ private slots:
     void messagesInterleaved()
     {
         TB_REQUIRE_XMLLINT();
-        NAVAPI::QueryTransactionStatusResponse response = read(answerWithResult(
-            "<index>1</index><invoiceStatus>DONE</invoiceStatus>" + businessMessage.arg("WARN")
-            + technicalMessage.arg("ERROR") + businessMessage.arg("INFO") + technicalMessage.arg("CRITICAL")
-            + "<compressedContentIndicator>false</compressedContentIndicator>"));
+        NAVAPI::QueryTransactionStatusResponse response =
+            read(answerWithResult("<index>1</index><invoiceStatus>DONE</invoiceStatus>" + businessMessage.arg("WARN") +
+                                  technicalMessage.arg("ERROR") + businessMessage.arg("INFO") + technicalMessage.arg("CRITICAL") +
+                                  "<compressedContentIndicator>false</compressedContentIndicator>"));
         const Values v = values(response);
         QCOMPARE(QStringList({v["result0/technical0/validationResultCode"], v["result0/technical1/validationResultCode"],
                               v["result0/business0/validationResultCode"], v["result0/business1/validationResultCode"]}),
@@ -184,13 +220,13 @@ private slots:
     void rereadReplacesLists()
     {
         NAVAPI::ProcessingResultType result;
-        QCOMPARE(readFailure(result, "<processingResult xmlns=\"" + kApiUri + "\"><index>1</index><originalRequest>QUJD</originalRequest>"
-                                         + technicalMessage.arg("ERROR") + businessMessage.arg("WARN")
-                                         + "</processingResult>"),
+        QCOMPARE(readFailure(result, "<processingResult xmlns=\"" + kApiUri +
+                                         "\"><index>1</index><originalRequest>QUJD</originalRequest>" +
+                                         technicalMessage.arg("ERROR") + businessMessage.arg("WARN") + "</processingResult>"),
                  QString());
         QCOMPARE(result.technicalValidationMessages().size(), 1);
-        QCOMPARE(readFailure(result, "<processingResult xmlns=\"" + kApiUri + "\"><index>2</index>" + businessMessage.arg("INFO")
-                                         + "</processingResult>"),
+        QCOMPARE(readFailure(result, "<processingResult xmlns=\"" + kApiUri + "\"><index>2</index>" +
+                                         businessMessage.arg("INFO") + "</processingResult>"),
                  QString());
         QCOMPARE(result.index().value(), QStringLiteral("2"));
         QVERIFY(!result.originalRequest().isSet());
@@ -224,12 +260,11 @@ private slots:
         QCOMPARE(readFailure(message, QStringLiteral("<businessValidationMessages xmlns=\"%2\">%1</businessValidationMessages>")
                                           .arg(inPointer ? QStringLiteral("<pointer>%1</pointer>").arg(child) : child, kApiUri)),
                  QString());
-        const QMap<QString, QString> read = {
-            {"validationResultCode", message.validationResultCode().value()},
-            {"validationErrorCode", message.validationErrorCode().value()},
-            {"message", message.message().value()},
-            {"tag", message.pointer().tag().value()},
-            {"value", message.pointer().valueElement().value()}};
+        const QMap<QString, QString> read = {{"validationResultCode", message.validationResultCode().value()},
+                                             {"validationErrorCode", message.validationErrorCode().value()},
+                                             {"message", message.message().value()},
+                                             {"tag", message.pointer().tag().value()},
+                                             {"value", message.pointer().valueElement().value()}};
         QCOMPARE(read.value(element), QString(kept, QLatin1Char('x')));
     }
 
@@ -238,15 +273,17 @@ private slots:
         QTest::addColumn<QString>("content");
         QTest::addColumn<bool>("set");
         QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("writtenPointer");   // children of the pointer written back; "-" for none
-        QTest::newRow("line only") << "<line>12</line>" << true << "12" << "<line>12</line>";
-        QTest::newRow("line not a number") << "<line>x</line>" << false << "" << "-";
+        QTest::addColumn<QString>("writtenPointer"); // children of the pointer written back; "-" for none
+        QTest::newRow("line only") << "<line>12</line>" << true << "12"
+                                   << "<line>12</line>";
+        QTest::newRow("line not a number") << "<line>x</line>" << false << ""
+                                           << "-";
         QTest::newRow("prefixed") << "<api:tag xmlns:api=\"" + kApiUri + "\">vatRate</api:tag>" << true << ""
                                   << "<tag>vatRate</tag>";
-        QTest::newRow("other namespace skipped") << "<e:tag xmlns:e=\"urn:evil\">vatRate</e:tag>" << false << "" << "-";
-        QTest::newRow("original invoice number")
-            << "<originalInvoiceNumber>INV-1</originalInvoiceNumber>" << true << ""
-            << "<originalInvoiceNumber>INV-1</originalInvoiceNumber>";
+        QTest::newRow("other namespace skipped") << "<e:tag xmlns:e=\"urn:evil\">vatRate</e:tag>" << false << ""
+                                                 << "-";
+        QTest::newRow("original invoice number") << "<originalInvoiceNumber>INV-1</originalInvoiceNumber>" << true << ""
+                                                 << "<originalInvoiceNumber>INV-1</originalInvoiceNumber>";
         QTest::newRow("all three") << "<value>27</value><line>2</line><tag>vatPercentage</tag>" << true << "2"
                                    << "<tag>vatPercentage</tag><value>27</value><line>2</line>";
     }
@@ -259,7 +296,8 @@ private slots:
         NAVAPI::BusinessValidationResultType message;
         QCOMPARE(readFailure(message, QStringLiteral("<businessValidationMessages xmlns=\"%2\"><validationResultCode>WARN"
                                                      "</validationResultCode><pointer>%1</pointer>"
-                                                     "</businessValidationMessages>").arg(content, kApiUri)),
+                                                     "</businessValidationMessages>")
+                                          .arg(content, kApiUri)),
                  QString());
         QCOMPARE(message.pointer().isSet(), set);
         QCOMPARE(message.pointer().line().value(), line);
@@ -270,9 +308,9 @@ private slots:
         } else {
             const QString expected = QStringLiteral("<pointer xmlns=\"%1\">%2</pointer>").arg(api, writtenPointer);
             QString diff;
-            QVERIFY2(XmlTestUtil::equalNamespaceAware(XmlTestUtil::extractElement(text, QStringLiteral("pointer")),
-                                                      expected, &diff),
-                     qPrintable(diff + text));
+            QVERIFY2(
+                XmlTestUtil::equalNamespaceAware(XmlTestUtil::extractElement(text, QStringLiteral("pointer")), expected, &diff),
+                qPrintable(diff + text));
         }
     }
 
@@ -323,7 +361,7 @@ private slots:
 
     void returnOriginalRequest_data()
     {
-        QTest::addColumn<int>("flag");   // -1: never set
+        QTest::addColumn<int>("flag"); // -1: never set
         QTest::addColumn<QString>("written");
         QTest::newRow("never set") << -1 << "";
         QTest::newRow("false") << 0 << "false";
@@ -355,7 +393,8 @@ private slots:
         QTest::newRow("empty wrapper") << "<processingResults/>" << 0 << "";
         QTest::newRow("foreign child") << "<processingResults><processingResult><index>1</index></processingResult>"
                                           "<note>x</note><processingResult><index>2</index></processingResult>"
-                                          "</processingResults>" << 2 << "";
+                                          "</processingResults>"
+                                       << 2 << "";
         QTest::newRow("second wrapper is an error")
             << "<processingResults><processingResult/><processingResult/></processingResults>"
                "<processingResults><processingResult/></processingResults>"
@@ -369,8 +408,9 @@ private slots:
         if (!failure.isEmpty())
             QTest::ignoreMessage(QtCriticalMsg, qPrintable(failure));
         NAVAPI::QueryTransactionStatusResponse response;
-        QCOMPARE(readFailure(response, QStringLiteral("<QueryTransactionStatusResponse xmlns=\"%1\">%2</QueryTransactionStatusResponse>")
-                                           .arg(kApiUri, wrapper)),
+        QCOMPARE(readFailure(response,
+                             QStringLiteral("<QueryTransactionStatusResponse xmlns=\"%1\">%2</QueryTransactionStatusResponse>")
+                                 .arg(kApiUri, wrapper)),
                  failure);
         if (!failure.isEmpty())
             return;

@@ -1,7 +1,6 @@
 #include "TestTypes.h"
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
-
 #include "nav/api/ApiLeaves.h"
 #include "nav/base/BaseSimpleTypes.h"
 #include "nav/base/TaxNumberType.h"
@@ -14,7 +13,6 @@
 
 #include <QTest>
 #include <QTimeZone>
-
 #include <memory>
 
 namespace TSTXML {
@@ -58,17 +56,25 @@ private slots:
         QTest::addColumn<bool>("set");
         const QString sixty(60, QLatin1Char('x'));
         const QString smile = QString::fromUtf16(u"\U0001F600");
-        QTest::newRow("CR LF between letters") << 50 << "a\r\nb" << "a b" << true;
-        QTest::newRow("tab inside") << 50 << "a\tb" << "a b" << true;
+        QTest::newRow("CR LF between letters") << 50 << "a\r\nb"
+                                               << "a b" << true;
+        QTest::newRow("tab inside") << 50 << "a\tb"
+                                    << "a b" << true;
         QTest::newRow("NUL removed") << 50 << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab" << true;
         QTest::newRow("forbidden control removed") << 50 << QString::fromUtf16(u"a\u0007b\u000Bc") << "abc" << true;
         QTest::newRow("cut to length") << 50 << sixty << sixty.left(50) << true;
-        QTest::newRow("white space only") << 50 << " \n\t \r " << "" << false;
-        QTest::newRow("leading blanks count") << 5 << "   abcdef" << "ab" << true;
-        QTest::newRow("pair counts as one") << 3 << "ab" + smile + "c" << "ab" + smile << true;
+        QTest::newRow("white space only") << 50 << " \n\t \r "
+                                          << "" << false;
+        QTest::newRow("leading blanks count") << 5 << "   abcdef"
+                                              << "ab" << true;
+        QTest::newRow("pair counts as one") << 3 << "ab" + smile + "c"
+                                            << "ab" + smile << true;
         QTest::newRow("pair never split") << 2 << smile + smile + smile << smile + smile << true;
         QTest::newRow("pair at the cut") << 2 << "a" + smile << "a" + smile << true;
-        QTest::newRow("lone surrogate removed") << 5 << QString::fromUtf16(u"ab\xDC00" "c") << "abc" << true;
+        QTest::newRow("lone surrogate removed") << 5
+                                                << QString::fromUtf16(u"ab\xDC00"
+                                                                      "c")
+                                                << "abc" << true;
         QTest::newRow("accents kept") << 5 << QString::fromUtf8("Érd ő") << QString::fromUtf8("Érd ő") << true;
     }
     void text()
@@ -144,7 +150,7 @@ private slots:
     void decimal_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QVariant>("input");   // double, or text
+        QTest::addColumn<QVariant>("input"); // double, or text
         QTest::addColumn<QString>("text");
         const QVariant nan = qQNaN();
         QTest::newRow("amount: two decimals") << "amount" << QVariant(1234.5) << "1234.50";
@@ -206,10 +212,14 @@ private slots:
         QFETCH(QVariant, input);
         QFETCH(QString, text);
         std::unique_ptr<NAVCOMMON::GenericDecimalType> leaf;
-        if (type == QLatin1String("amount")) leaf.reset(new NAVDATA::InvoiceNetAmount);
-        else if (type == QLatin1String("quantity")) leaf.reset(new NAVDATA::Quantity);
-        else if (type == QLatin1String("exchangeRate")) leaf.reset(new NAVDATA::ExchangeRate);
-        else leaf.reset(new NAVDATA::VatPercentage);
+        if (type == QLatin1String("amount"))
+            leaf.reset(new NAVDATA::InvoiceNetAmount);
+        else if (type == QLatin1String("quantity"))
+            leaf.reset(new NAVDATA::Quantity);
+        else if (type == QLatin1String("exchangeRate"))
+            leaf.reset(new NAVDATA::ExchangeRate);
+        else
+            leaf.reset(new NAVDATA::VatPercentage);
         const bool fromText = input.typeId() == QMetaType::QString;
 
         // A refused value leaves the value held before.
@@ -223,9 +233,9 @@ private slots:
         // Read from a document: the same text, or nothing for a text that is refused (the rate
         // reads a percentage there too). Never a 0 in place of a wrong text.
         if (fromText) {
-            const QString document = QStringLiteral("<data:%1 xmlns:data=\"%2\">%3</data:%1>")
-                                         .arg(leaf->elementName(), XML::schemaUri(XML::Schema::Data),
-                                              input.toString().toHtmlEscaped());
+            const QString document =
+                QStringLiteral("<data:%1 xmlns:data=\"%2\">%3</data:%1>")
+                    .arg(leaf->elementName(), XML::schemaUri(XML::Schema::Data), input.toString().toHtmlEscaped());
             leaf->fromXml(document);
             QCOMPARE(leaf->value(), text);
             QCOMPARE(leaf->isSet(), !text.isEmpty());
@@ -237,7 +247,7 @@ private slots:
         NAVDATA::Quantity fresh;
         QVERIFY(fresh.isOptional());
         QVERIFY(!fresh.isSet());
-        QVERIFY(written(fresh).indexOf(QLatin1String("quantity")) < 0);   // optional, unset: not written
+        QVERIFY(written(fresh).indexOf(QLatin1String("quantity")) < 0); // optional, unset: not written
 
         NAVDATA::InvoiceNetAmount source;
         QVERIFY(source.setDecimalText(QStringLiteral("1234567890123456.78")));
@@ -251,7 +261,7 @@ private slots:
         NAVDATA::InvoiceNetAmount assigned;
         assigned = source;
         QCOMPARE(assigned.value(), QStringLiteral("1234567890123456.78"));
-        assigned = NAVDATA::InvoiceNetAmount();   // an unset source leaves nothing behind
+        assigned = NAVDATA::InvoiceNetAmount(); // an unset source leaves nothing behind
         QVERIFY(!assigned.isSet());
         QCOMPARE(assigned.value(), QString());
     }
@@ -260,14 +270,22 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("written");
-        QTest::newRow("date") << "2024-01-15" << "2024-01-15";
-        QTest::newRow("blanks") << " 2024-01-15\n" << "2024-01-15";
-        QTest::newRow("time zone Z") << "2024-01-15Z" << "2024-01-15";
-        QTest::newRow("impossible date") << "2024-02-30" << "";
-        QTest::newRow("with time") << "2024-01-15T10:00:00" << "";
-        QTest::newRow("short year") << "24-01-15" << "";
-        QTest::newRow("letters") << "2024-0a-15" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("date") << "2024-01-15"
+                              << "2024-01-15";
+        QTest::newRow("blanks") << " 2024-01-15\n"
+                                << "2024-01-15";
+        QTest::newRow("time zone Z") << "2024-01-15Z"
+                                     << "2024-01-15";
+        QTest::newRow("impossible date") << "2024-02-30"
+                                         << "";
+        QTest::newRow("with time") << "2024-01-15T10:00:00"
+                                   << "";
+        QTest::newRow("short year") << "24-01-15"
+                                    << "";
+        QTest::newRow("letters") << "2024-0a-15"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void date()
     {
@@ -289,18 +307,30 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("written");
-        QTest::newRow("milliseconds") << "2024-01-15T09:30:00.123Z" << "2024-01-15T09:30:00.123Z";
-        QTest::newRow("no fraction") << "2024-01-15T09:30:00Z" << "2024-01-15T09:30:00.000Z";
-        QTest::newRow("one digit") << "2024-01-15T09:30:00.4Z" << "2024-01-15T09:30:00.400Z";
-        QTest::newRow("two digits") << "2024-01-15T09:30:00.05Z" << "2024-01-15T09:30:00.050Z";
-        QTest::newRow("blanks") << " 2024-01-15T09:30:00.123Z " << "2024-01-15T09:30:00.123Z";
-        QTest::newRow("four digits") << "2024-01-15T09:30:00.1234Z" << "";
-        QTest::newRow("point without digits") << "2024-01-15T09:30:00.Z" << "";
-        QTest::newRow("no Z") << "2024-01-15T09:30:00.123" << "";
-        QTest::newRow("offset") << "2024-01-15T09:30:00+01:00" << "";
-        QTest::newRow("bad month") << "2024-13-15T09:30:00Z" << "";
-        QTest::newRow("bad hour") << "2024-01-15T24:30:00Z" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("milliseconds") << "2024-01-15T09:30:00.123Z"
+                                      << "2024-01-15T09:30:00.123Z";
+        QTest::newRow("no fraction") << "2024-01-15T09:30:00Z"
+                                     << "2024-01-15T09:30:00.000Z";
+        QTest::newRow("one digit") << "2024-01-15T09:30:00.4Z"
+                                   << "2024-01-15T09:30:00.400Z";
+        QTest::newRow("two digits") << "2024-01-15T09:30:00.05Z"
+                                    << "2024-01-15T09:30:00.050Z";
+        QTest::newRow("blanks") << " 2024-01-15T09:30:00.123Z "
+                                << "2024-01-15T09:30:00.123Z";
+        QTest::newRow("four digits") << "2024-01-15T09:30:00.1234Z"
+                                     << "";
+        QTest::newRow("point without digits") << "2024-01-15T09:30:00.Z"
+                                              << "";
+        QTest::newRow("no Z") << "2024-01-15T09:30:00.123"
+                              << "";
+        QTest::newRow("offset") << "2024-01-15T09:30:00+01:00"
+                                << "";
+        QTest::newRow("bad month") << "2024-13-15T09:30:00Z"
+                                   << "";
+        QTest::newRow("bad hour") << "2024-01-15T24:30:00Z"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void timestamp()
     {
@@ -328,7 +358,7 @@ private slots:
     {
         NAVCOMMON::PasswordHash hash;
         hash.setValue(QStringLiteral("ABC"));
-        QVERIFY(!hash.isSet());   // no algorithm name
+        QVERIFY(!hash.isSet()); // no algorithm name
         hash.setOptional(true);
         QVERIFY(written(hash).indexOf(QLatin1String("passwordHash")) < 0);
         hash.setOptional(false);
@@ -337,7 +367,8 @@ private slots:
         QVERIFY(hash.isSet());
 
         NAVCOMMON::PasswordHash read;
-        read.fromXml(QStringLiteral("<c:passwordHash xmlns:c=\"%1\" cryptoType=\"SHA-512\"> DEAD </c:passwordHash>").arg(kCommon));
+        read.fromXml(
+            QStringLiteral("<c:passwordHash xmlns:c=\"%1\" cryptoType=\"SHA-512\"> DEAD </c:passwordHash>").arg(kCommon));
         QCOMPARE(read.value(), QStringLiteral("DEAD"));
         QCOMPARE(read.cryptoType(), QStringLiteral("SHA-512"));
         QVERIFY(read.isSet());
@@ -438,15 +469,24 @@ private slots:
         QFETCH(QString, uri);
         QFETCH(QString, elementName);
         std::unique_ptr<XML::BaseXMLType> object;
-        if (leaf == QLatin1String("index")) object.reset(new NAVBASE::InvoiceIndexType);
-        else if (leaf == QLatin1String("lineNumber")) object.reset(new NAVBASE::LineNumberType);
-        else if (leaf == QLatin1String("mergedItemIndicator")) object.reset(new NAVDATA::MergedItemIndicator);
-        else if (leaf == QLatin1String("batchIndex")) object.reset(new NAVDATA::BatchIndex);
-        else if (leaf == QLatin1String("compressedContent")) object.reset(new NAVAPI::CompressedContent);
-        else if (leaf == QLatin1String("currentPage")) object.reset(new NAVAPI::CurrentPage);
-        else if (leaf == QLatin1String("page")) object.reset(new NAVCOMMON::PageType);
-        else if (leaf == QLatin1String("invoiceDate")) object.reset(new NAVBASE::InvoiceDateType);
-        else object.reset(new NAVBASE::PaymentMethodType);
+        if (leaf == QLatin1String("index"))
+            object.reset(new NAVBASE::InvoiceIndexType);
+        else if (leaf == QLatin1String("lineNumber"))
+            object.reset(new NAVBASE::LineNumberType);
+        else if (leaf == QLatin1String("mergedItemIndicator"))
+            object.reset(new NAVDATA::MergedItemIndicator);
+        else if (leaf == QLatin1String("batchIndex"))
+            object.reset(new NAVDATA::BatchIndex);
+        else if (leaf == QLatin1String("compressedContent"))
+            object.reset(new NAVAPI::CompressedContent);
+        else if (leaf == QLatin1String("currentPage"))
+            object.reset(new NAVAPI::CurrentPage);
+        else if (leaf == QLatin1String("page"))
+            object.reset(new NAVCOMMON::PageType);
+        else if (leaf == QLatin1String("invoiceDate"))
+            object.reset(new NAVBASE::InvoiceDateType);
+        else
+            object.reset(new NAVBASE::PaymentMethodType);
         QCOMPARE(object->namespaceUri(), uri);
         QCOMPARE(object->elementName(), elementName);
         QVERIFY(!object->isSet());

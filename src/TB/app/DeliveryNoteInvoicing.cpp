@@ -14,10 +14,8 @@ void installDeliveryNoteInvoicing()
 {
     // The notes travel with the editor that holds their invoice: building another invoice
     // meanwhile does not change which notes this one marks.
-    DocumentEditing::setDeliveryNoteMarker(
-        [](const Document&, const DocumentList& notes, const QSqlDatabase& db, QString& error) {
-            return DeliveryNotes::markInvoiced(db, notes, error);
-        });
+    DocumentEditing::setDeliveryNoteMarker([](const Document&, const DocumentList& notes, const QSqlDatabase& db,
+                                              QString& error) { return DeliveryNotes::markInvoiced(db, notes, error); });
     InvoiceFromDeliveryNotesDialog::setEditorOpener([](InvoiceFromDeliveryNotesDialog* source, const Document& invoice) {
         auto* mainWindow = qobject_cast<QMainWindow*>(source->parentWidget());
         auto* workspace = mainWindow ? qobject_cast<QMdiArea*>(mainWindow->centralWidget()) : nullptr;

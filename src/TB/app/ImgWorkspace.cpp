@@ -8,8 +8,7 @@
 
 namespace TB {
 
-ImgWorkspace::ImgWorkspace(QPixmap* backgroundImage, QWidget* parent)
-    : QMdiArea(parent), backgroundImage(backgroundImage)
+ImgWorkspace::ImgWorkspace(QPixmap* backgroundImage, QWidget* parent) : QMdiArea(parent), backgroundImage(backgroundImage)
 {
     setViewMode(QMdiArea::TabbedView);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -1,46 +1,46 @@
 #include "TB/app/MainWindows.h"
 
+#include "TB/app/ImgWorkspace.h"
+#include "TB/app/SettingsDlg.h"
 #include "TB/audit/gui/TaxOfficeExportDialog.h"
+#include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnCheckerThread.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
-#include "TB/foundation/Version.h"
-#include "TB/editor/gui/DocumentEditorDlg.h"
-#include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/Statement.h"
+#include "TB/foundation/Version.h"
+#include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
+#include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchDlg.h"
 #include "TB/mailing/gui/AutoInvoiceWindows.h"
 #include "TB/mailing/gui/GenAutoInvoice.h"
 #include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
-#include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/masterdata/gui/CountryWindows.h"
 #include "TB/masterdata/gui/GroupWindows.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
 #include "TB/masterdata/gui/StorageWindows.h"
 #include "TB/masterdata/gui/VatWindows.h"
-#include "TB/foundation/Statement.h"
 #include "TB/partners/AddressSeparation.h"
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
-#include "TB/shell/gui/AboutDlg.h"
-#include "TB/app/ImgWorkspace.h"
-#include "TB/app/SettingsDlg.h"
 #include "TB/shell/Login.h"
-#include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/User.h"
+#include "TB/shell/gui/AboutDlg.h"
+#include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/gui/UserListDlg.h"
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMap>
+#include <QMdiSubWindow>
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QSettings>
@@ -60,7 +60,8 @@ struct RightGrant
 const QList<RightGrant>& rightGrants()
 {
     static const QList<RightGrant> grants{
-        {QString(), {QStringLiteral("actionDatabaseConnection"), QStringLiteral("menuVexo"), QStringLiteral("actionImport_invoices")}},
+        {QString(),
+         {QStringLiteral("actionDatabaseConnection"), QStringLiteral("menuVexo"), QStringLiteral("actionImport_invoices")}},
         {User::RIGHT_ADMIN, {QStringLiteral("actionSettings"), QStringLiteral("actionUsers")}},
         {User::RIGHT_DOCUMENTS,
          {QStringLiteral("actionSettings"), QStringLiteral("menuBasics"), QStringLiteral("actionPayment_Methods"),
@@ -87,8 +88,7 @@ QMap<QString, MainWindows::WindowMaker>& registeredWindows()
 // Actions whose windows are not part of the program yet: shown, never enabled.
 const QSet<QString>& actionsWithoutWindow()
 {
-    static const QSet<QString> names{
-        QStringLiteral("actionImport_invoices")};
+    static const QSet<QString> names{QStringLiteral("actionImport_invoices")};
     return names;
 }
 
@@ -107,14 +107,29 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
         statusBar()->addWidget(label);
     setAttribute(Qt::WA_QuitOnClose);
 
-    loginActions = {actionSettings,         actionUsers,           actionDatabaseConnection,
-                    actionCountries,        actionCurrencies,      actionGroups,
-                    actionTypes,            actionVATKeys,         actionPayment_Methods,
-                    actionStorages,         actionPartners,        actionSpecial_properties,
-                    actionItems,            actionLists,           actionAutoDocs,
-                    actionGenerateAutoDocs, actionSearchDocuments, actionNew_invoice,
-                    actionNew_pattern,      actionNew_delivery_note, actionNew_payment_request,
-                    actionNew_pro_forma_invoice, actionImport_invoices};
+    loginActions = {actionSettings,
+                    actionUsers,
+                    actionDatabaseConnection,
+                    actionCountries,
+                    actionCurrencies,
+                    actionGroups,
+                    actionTypes,
+                    actionVATKeys,
+                    actionPayment_Methods,
+                    actionStorages,
+                    actionPartners,
+                    actionSpecial_properties,
+                    actionItems,
+                    actionLists,
+                    actionAutoDocs,
+                    actionGenerateAutoDocs,
+                    actionSearchDocuments,
+                    actionNew_invoice,
+                    actionNew_pattern,
+                    actionNew_delivery_note,
+                    actionNew_payment_request,
+                    actionNew_pro_forma_invoice,
+                    actionImport_invoices};
     loginMenus = {menuBasics, menuDocuments, menuSearches, menuVexo};
     connectListWindows();
     connectDocumentActions();
@@ -313,23 +328,27 @@ void MainWindows::connectListWindows()
         {actionPartners, [this]() { return new PartnerItemListDlg(this, Qt::SubWindow); }},
         {actionSpecial_properties, [this]() { return new TrunkPropertyListDlg(this, Qt::SubWindow); }},
         {actionAutoDocs, [this]() { return new AutoInvoiceItemListDlg(this, Qt::SubWindow); }},
-        {actionGenerateAutoDocs, [this]() {
+        {actionGenerateAutoDocs,
+         [this]() {
              auto* generation = new GenAutoInvoice(nullptr, this, Qt::SubWindow);
              generation->workspace = workspace;
              return generation;
          }},
-        {actionItems, [this]() {
+        {actionItems,
+         [this]() {
              auto* items = new TrunkItemEditorDlg(&mainDbConnection, this, Qt::SubWindow);
              items->workspace = workspace;
              return items;
          }},
-        {actionSearchDocuments, [this]() {
+        {actionSearchDocuments,
+         [this]() {
              auto* search = new DocumentSearchDlg(this, Qt::SubWindow);
              search->workspace = workspace;
              search->init();
              return search;
          }},
-        {actionLists, [this]() {
+        {actionLists,
+         [this]() {
              auto* lists = new DocumentListsDlg(this, Qt::SubWindow);
              lists->workspace = workspace;
              return lists;
@@ -358,10 +377,7 @@ void MainWindows::connectDocumentActions()
     connect(actionNew_payment_request, &QAction::triggered, this, [this] { newDocument(Document::PrepaymentRequest); });
 }
 
-void MainWindows::newDocument(int subtype)
-{
-    openDocumentEditor(Document::BusinessDocument, subtype);
-}
+void MainWindows::newDocument(int subtype) { openDocumentEditor(Document::BusinessDocument, subtype); }
 
 void MainWindows::openDocumentEditor(int type, int subtype)
 {
@@ -370,10 +386,7 @@ void MainWindows::openDocumentEditor(int type, int subtype)
     workspace->showSubWindow(editor);
 }
 
-void MainWindows::on_actionUsers_triggered()
-{
-    workspace->showSubWindow(new UserListDlg(this, Qt::SubWindow));
-}
+void MainWindows::on_actionUsers_triggered() { workspace->showSubWindow(new UserListDlg(this, Qt::SubWindow)); }
 
 void MainWindows::checkCompanyAddress()
 {
@@ -402,8 +415,8 @@ void MainWindows::on_actionSettings_triggered()
         QString encoder;
         bool operator==(const PasswordSecurity& o) const
         {
-            return algorithm == o.algorithm && (useSalt != 0) == (o.useSalt != 0) && mergeFunction == o.mergeFunction
-                   && encoder == o.encoder;
+            return algorithm == o.algorithm && (useSalt != 0) == (o.useSalt != 0) && mergeFunction == o.mergeFunction &&
+                   encoder == o.encoder;
         }
     };
     const auto current = []() {

@@ -4,9 +4,9 @@
 
 #include <QList>
 #include <QMainWindow>
-#include <functional>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 class AddressFixDialog;
 class QLabel;

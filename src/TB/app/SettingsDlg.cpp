@@ -1,5 +1,8 @@
 #include "TB/app/SettingsDlg.h"
 
+#include "nav/base/TaxNumberType.h"
+#include "nav/common/Validators.h"
+
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
@@ -8,8 +11,6 @@
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/TestMail.h"
 #include "TB/shell/User.h"
-#include "nav/base/TaxNumberType.h"
-#include "nav/common/Validators.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -68,15 +69,9 @@ bool isServiceRoot(const QString& text)
 
 } // namespace
 
-void SettingsDlg::setChoosers(const Choosers& value)
-{
-    choosers() = value;
-}
+void SettingsDlg::setChoosers(const Choosers& value) { choosers() = value; }
 
-void SettingsDlg::setMailTimeout(int msecs)
-{
-    mailTimeout() = msecs;
-}
+void SettingsDlg::setMailTimeout(int msecs) { mailTimeout() = msecs; }
 
 SettingsDlg::SettingsDlg(QSettings* settingsFile, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), iniSettings(settingsFile)
@@ -145,7 +140,8 @@ void SettingsDlg::declareFields()
     fields = {
         // Company details
         member(ui.edCompanyName, &S::companyName),
-        Field{ui.checkBoxIsISingleEnterpreteur, [this](S& s) { s.singleEntrepreneur = ui.checkBoxIsISingleEnterpreteur->isChecked(); }},
+        Field{ui.checkBoxIsISingleEnterpreteur,
+              [this](S& s) { s.singleEntrepreneur = ui.checkBoxIsISingleEnterpreteur->isChecked(); }},
         member(ui.edPhone, &S::phone),
         member(ui.edFax, &S::fax),
         member(ui.edEmail, &S::email),
@@ -157,7 +153,8 @@ void SettingsDlg::declareFields()
         member(ui.edTaxNumberEU, &S::taxNumberEU),
         member(ui.edSelfEmployeeID, &S::registrationId),
         // Address
-        Field{ui.cboCountry, [this](S& s) {
+        Field{ui.cboCountry,
+              [this](S& s) {
                   s.setCountry(ui.cboCountry->currentText());
                   s.setCountryCode(ui.cboCountry->currentIndex() >= 0 ? ui.cboCountry->currentData().toString() : QString());
               }},
@@ -165,7 +162,8 @@ void SettingsDlg::declareFields()
         text(ui.edTown, &S::setCity),
         text(ui.lineEditDistrict, &S::setDistrict),
         text(ui.lineEditPublicPlaceName, &S::setPublicPlaceName),
-        Field{ui.comboBoxPublicPlaceType, [this](S& s) {
+        Field{ui.comboBoxPublicPlaceType,
+              [this](S& s) {
                   // The prompt entry stands for no type.
                   const bool prompt = ui.comboBoxPublicPlaceType->currentIndex() == KM::PublicPlaceTypeComboBox::PromptIndex;
                   s.setPublicPlaceType(prompt ? QString() : ui.comboBoxPublicPlaceType->currentText());
@@ -181,7 +179,8 @@ void SettingsDlg::declareFields()
         text(ui.edNAVOnlineXMLSigningKey, &S::setNAVOnlineInvoiceXMLSigningKey),
         text(ui.edNAVOnlineXMLExchangekey, &S::setNAVOnlineInvoiceXMLExchangeKey),
         Field{ui.cbNAVOnlineTestMode, [this](S& s) { s.setNAVOnlineInvoiceTestMode(ui.cbNAVOnlineTestMode->isChecked()); }},
-        Field{ui.edNAVOnlineProductionUrl, [this](S& s) { s.setNAVOnlineInvoiceProductionUrl(ui.edNAVOnlineProductionUrl->text().trimmed()); }},
+        Field{ui.edNAVOnlineProductionUrl,
+              [this](S& s) { s.setNAVOnlineInvoiceProductionUrl(ui.edNAVOnlineProductionUrl->text().trimmed()); }},
         Field{ui.edNAVOnlineTestUrl, [this](S& s) { s.setNAVOnlineInvoiceTestUrl(ui.edNAVOnlineTestUrl->text().trimmed()); }},
         text(ui.edNAVOnlineSoftwareDevName, &S::setNAVOnlineInvoiceSoftwareDevName),
         text(ui.edNAVOnlineSoftwareDevContact, &S::setNAVOnlineInvoiceSoftwareDevContact),
@@ -192,7 +191,8 @@ void SettingsDlg::declareFields()
         Field{ui.cboPaymentMethods, [this](S& s) { s.defaultPaymentMethod = ui.cboPaymentMethods->currentText(); }},
         Field{ui.edPromptDays, [this](S& s) { s.defaultPaymentDeadline = ui.edPromptDays->value(); }},
         Field{ui.edDefInvComment, [this](S& s) { s.defaultInvoiceComment = ui.edDefInvComment->toPlainText(); }},
-        Field{ui.cboCurrency, [this](S& s) {
+        Field{ui.cboCurrency,
+              [this](S& s) {
                   Currency wanted;
                   wanted.setId(ui.cboCurrency->currentData().toInt());
                   if (ui.cboCurrency->currentIndex() >= 0 && currencies.findById(wanted))
@@ -201,12 +201,14 @@ void SettingsDlg::declareFields()
         Field{ui.edCopy, [this](S& s) { s.copies = ui.edCopy->value(); }},
         Field{ui.edRabat, [this](S& s) { s.defaultRabat = ui.edRabat->value(); }},
         // Password security
-        Field{ui.cboSec_Algorithm, [this](S& s) {
+        Field{ui.cboSec_Algorithm,
+              [this](S& s) {
                   if (ui.cboSec_Algorithm->currentIndex() >= 0)
                       s.setPasswordAlgorithm(ui.cboSec_Algorithm->currentData().toInt());
               }},
         dataText(ui.cboSec_PasswordHashEncoder, &S::setPasswordHashEncoder),
-        Field{ui.edSec_PasswordHashMaxLen, [this](S& s) { s.setPasswordMaxEncodedLength(uint(ui.edSec_PasswordHashMaxLen->value())); }},
+        Field{ui.edSec_PasswordHashMaxLen,
+              [this](S& s) { s.setPasswordMaxEncodedLength(uint(ui.edSec_PasswordHashMaxLen->value())); }},
         flag(ui.cbSec_UseSalt, &S::setPasswordUseSalt),
         dataText(ui.cboSec_PasswordSaltMerge, &S::setPasswordMergeFunction),
         // Invoicing
@@ -225,7 +227,8 @@ void SettingsDlg::declareFields()
         flag(ui.cb_EnableAutoMailing, &S::setSmtpEnableAutoSending),
         text(ui.ed_SMPTServer, &S::setSmtpServer),
         Field{ui.sb_SMTPPort, [this](S& s) { s.setSmtpPort(ui.sb_SMTPPort->value()); }},
-        Field{ui.cb_ConnectionType, [this](S& s) {
+        Field{ui.cb_ConnectionType,
+              [this](S& s) {
                   if (ui.cb_ConnectionType->currentIndex() >= 0)
                       s.setSmtpConnectionType(SmtpClient::ConnectionType(ui.cb_ConnectionType->currentData().toInt()));
               }},
@@ -234,12 +237,13 @@ void SettingsDlg::declareFields()
         text(ui.ed_SMTPCopyMailTo, &S::setSmtpMailCopy),
         workstation(ui.ed_MailTemplateDir, [this](S& s) { s.setMailTemplateDir(ui.ed_MailTemplateDir->text()); }),
         // User interface
-        workstation(ui.checkBoxAutologinEnabled, [this](S&) {
-            QMutexLocker lock(&Settings::iniMutex());
-            iniSettings->beginGroup(QStringLiteral("Login"));
-            iniSettings->setValue(QStringLiteral("autoLoginEnabled"), ui.checkBoxAutologinEnabled->isChecked());
-            iniSettings->endGroup();
-        }),
+        workstation(ui.checkBoxAutologinEnabled,
+                    [this](S&) {
+                        QMutexLocker lock(&Settings::iniMutex());
+                        iniSettings->beginGroup(QStringLiteral("Login"));
+                        iniSettings->setValue(QStringLiteral("autoLoginEnabled"), ui.checkBoxAutologinEnabled->isChecked());
+                        iniSettings->endGroup();
+                    }),
         workstation(ui.checkBoxEditableDocumentTableview,
                     [this](S& s) { s.setDocumentEditorTableViewEditable(ui.checkBoxEditableDocumentTableview->isChecked()); }),
         flag(ui.cboTrackPrices, &S::setTrackPrices),
@@ -435,18 +439,22 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
         {!NAVCOMMON::isValidBankAccountNumber(s.bankAccount), MessageKind::Critical,
          tr("Format of the bank account is invalid or empty!")},
         // The currency accounts only inform.
-        {bankAccountInvalid(s.currencyAccount1), MessageKind::Information, tr("Format of the bank account (currency 1) is invalid or empty!")},
-        {bankAccountInvalid(s.currencyAccount2), MessageKind::Information, tr("Format of the bank account (currency 2) is invalid or empty!")},
-        {bankAccountInvalid(s.currencyAccount3), MessageKind::Information, tr("Format of the bank account (currency 3) is invalid or empty!")},
+        {bankAccountInvalid(s.currencyAccount1), MessageKind::Information,
+         tr("Format of the bank account (currency 1) is invalid or empty!")},
+        {bankAccountInvalid(s.currencyAccount2), MessageKind::Information,
+         tr("Format of the bank account (currency 2) is invalid or empty!")},
+        {bankAccountInvalid(s.currencyAccount3), MessageKind::Information,
+         tr("Format of the bank account (currency 3) is invalid or empty!")},
         {s.getPostalCode().isEmpty(), MessageKind::Critical, tr("Area code can not be empty!")},
         {!NAVCOMMON::isValidPostalCode(s.getPostalCode()), MessageKind::Critical, tr("Invalid area code format!")},
         {s.getCountryCode() == QLatin1String("HU") && !NAVBASE::TaxNumberType::setFromString(s.taxNumber, taxNumberParts),
          MessageKind::Critical, tr("The format of Hungarian tax-number is invalid or it is empty!")},
-        {(changed.contains(ui.edNAVOnlineProductionUrl) && !isServiceRoot(s.getNAVOnlineInvoiceProductionUrl()))
-             || (changed.contains(ui.edNAVOnlineTestUrl) && !isServiceRoot(s.getNAVOnlineInvoiceTestUrl())),
+        {(changed.contains(ui.edNAVOnlineProductionUrl) && !isServiceRoot(s.getNAVOnlineInvoiceProductionUrl())) ||
+             (changed.contains(ui.edNAVOnlineTestUrl) && !isServiceRoot(s.getNAVOnlineInvoiceTestUrl())),
          MessageKind::Critical, tr("The address of the tax authority's service must be an absolute HTTPS address!")},
-        {(changed.contains(ui.edNAVOnlineSoftwareDevName) && s.getNAVOnlineInvoiceSoftwareDevName().trimmed().isEmpty())
-             || (changed.contains(ui.edNAVOnlineSoftwareDevContact) && s.getNAVOnlineInvoiceSoftwareDevContact().trimmed().isEmpty()),
+        {(changed.contains(ui.edNAVOnlineSoftwareDevName) && s.getNAVOnlineInvoiceSoftwareDevName().trimmed().isEmpty()) ||
+             (changed.contains(ui.edNAVOnlineSoftwareDevContact) &&
+              s.getNAVOnlineInvoiceSoftwareDevContact().trimmed().isEmpty()),
          MessageKind::Critical, tr("The software developer's name and contact sent to the tax authority can not be empty!")},
         {folderMissing(ui.ed_PdfDocumentDir), MessageKind::Critical,
          tr("The folder %1 does not exist!").arg(ui.ed_PdfDocumentDir->text())},
@@ -549,15 +557,9 @@ void SettingsDlg::chooseFolder(QLineEdit* target)
         target->setText(folder);
 }
 
-void SettingsDlg::on_btn_PdfDocumentDir_clicked()
-{
-    chooseFolder(ui.ed_PdfDocumentDir);
-}
+void SettingsDlg::on_btn_PdfDocumentDir_clicked() { chooseFolder(ui.ed_PdfDocumentDir); }
 
-void SettingsDlg::on_btn_MailTemplateDir_clicked()
-{
-    chooseFolder(ui.ed_MailTemplateDir);
-}
+void SettingsDlg::on_btn_MailTemplateDir_clicked() { chooseFolder(ui.ed_MailTemplateDir); }
 
 void SettingsDlg::on_cboPaymentMethods_currentIndexChanged(int index)
 {
@@ -579,10 +581,7 @@ void SettingsDlg::on_cboSec_Algorithm_currentIndexChanged(int index)
     ui.edSec_PasswordHashMaxLen->setEnabled(false);
 }
 
-void SettingsDlg::on_cbSec_UseSalt_stateChanged(int state)
-{
-    ui.cboSec_PasswordSaltMerge->setEnabled(state == Qt::Checked);
-}
+void SettingsDlg::on_cbSec_UseSalt_stateChanged(int state) { ui.cboSec_PasswordSaltMerge->setEnabled(state == Qt::Checked); }
 
 void SettingsDlg::on_checkBoxIsISingleEnterpreteur_toggled(bool checked)
 {

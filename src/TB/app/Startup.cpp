@@ -1,12 +1,10 @@
 #include "TB/app/Startup.h"
 
 #include "TB/app/Wiring.h"
-
 #include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/CipherKeys.h"
-#include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
@@ -14,6 +12,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
+#include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/masterdata/Boolean.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/reporting/ReportingSettings.h"
@@ -33,7 +32,6 @@
 #include <algorithm>
 
 namespace TB {
-
 
 QString getConfFileName(int argc, char** argv, const QString& settingsDir)
 {
@@ -77,7 +75,8 @@ void loadTranslationFiles(QApplication& app)
             continue;
         }
         delete translator;
-        information(QCoreApplication::translate("Main", "Information"), QCoreApplication::translate("Main", "The language file was not loaded: %1'!").arg(path));
+        information(QCoreApplication::translate("Main", "Information"),
+                    QCoreApplication::translate("Main", "The language file was not loaded: %1'!").arg(path));
     }
 }
 
@@ -88,7 +87,8 @@ QString copySQLiteDb2UserHome(const QString& settingsDir)
     const QString templatePath = findResourcePath(QStringLiteral("data/") + sqliteTemplateName(), found);
     if (!found) {
         information(QCoreApplication::translate("Main", "Information"),
-                    QCoreApplication::translate("Main", "The template of SQLite database does not exist!") + QLatin1Char('\n') + templatePath);
+                    QCoreApplication::translate("Main", "The template of SQLite database does not exist!") + QLatin1Char('\n') +
+                        templatePath);
         return QString();
     }
     const QString userDb = settingsDir + sqliteTemplateName();
@@ -113,13 +113,17 @@ QSettings* loadSettings(const QString& iniPath, const QString& sqlitePath)
         auto* ini = new QSettings(iniPath, QSettings::IniFormat);
         if (ini->status() != QSettings::NoError)
             warning(QCoreApplication::translate("Main", "Warning"),
-                    QCoreApplication::translate("Main", "The configuration file could not be read:\n%1.\n\nPlease, check the database connection "
-                               "parameters!").arg(iniPath));
+                    QCoreApplication::translate(
+                        "Main", "The configuration file could not be read:\n%1.\n\nPlease, check the database connection "
+                                "parameters!")
+                        .arg(iniPath));
         return ini;
     }
     information(QCoreApplication::translate("Main", "Information"),
-                QCoreApplication::translate("Main", "The configurtion file does not exist:\n%1.\n\nPlease, set the database connection parameters!"
-                           "\nThe config file will be created!").arg(iniPath));
+                QCoreApplication::translate(
+                    "Main", "The configurtion file does not exist:\n%1.\n\nPlease, set the database connection parameters!"
+                            "\nThe config file will be created!")
+                    .arg(iniPath));
     auto* ini = new QSettings(iniPath, QSettings::IniFormat);
     updateConnectionSetting(ini);
     return ini;
@@ -146,10 +150,11 @@ int initDbConnection(QSettings* ini)
         QString errorText;
         if (mainDbConnection.open(parameters, QStringLiteral("QtTallowbridge"), errorText))
             return 0;
-        const bool change = askYesNo(QCoreApplication::translate("Main", "Question"),
-                                     errorText + QStringLiteral("\n\n")
-                                         + QCoreApplication::translate("Main", "Do your want to modify your database connection settings?"),
-                                     Button::Yes);
+        const bool change =
+            askYesNo(QCoreApplication::translate("Main", "Question"),
+                     errorText + QStringLiteral("\n\n") +
+                         QCoreApplication::translate("Main", "Do your want to modify your database connection settings?"),
+                     Button::Yes);
         if (!change)
             return -1;
         updateConnectionSetting(ini);

@@ -1,12 +1,14 @@
 #include "TB/app/Wiring.h"
 
+#include "nav/api/SoftwareType.h"
+
 #include "KM/PrintPreview.h"
 #include "TB/app/DeliveryNoteInvoicing.h"
 #include "TB/app/ImgWorkspace.h"
 #include "TB/app/MainWindows.h"
 #include "TB/document/Document.h"
-#include "TB/document/NAVOnlineInvoice.h"
 #include "TB/document/DocumentMigration.h"
+#include "TB/document/NAVOnlineInvoice.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Version.h"
@@ -22,9 +24,8 @@
 #include "TB/reporting/TaxpayerCheck.h"
 #include "TB/reporting/gui/NewPartnerFromTaxNumberWizard.h"
 #include "TB/shell/User.h"
-#include "VX/gui/ImportInvoiceDlg.h"
 #include "VX/VexoPainters.h"
-#include "nav/api/SoftwareType.h"
+#include "VX/gui/ImportInvoiceDlg.h"
 
 #include <QCoreApplication>
 
@@ -42,7 +43,8 @@ void openEditorFromList(QMdiArea* workspace, QWidget* parent, const DocumentList
     if (!editor->loadDocument(request.documentId, request.asCopy, request.loadType)) {
         const QString reason = editor->lastError();
         delete editor;
-        critical(QCoreApplication::translate("TB::DocumentListsDlg", "Critical error"), QStringLiteral("doc.loadFromDB:\n") + reason);
+        critical(QCoreApplication::translate("TB::DocumentListsDlg", "Critical error"),
+                 QStringLiteral("doc.loadFromDB:\n") + reason);
         return;
     }
     editor->setWindowTitle(editor->windowTitle() + request.titleSuffix);
@@ -61,7 +63,8 @@ void openPreviewFromList(QWidget* parent, int documentId, int documentType)
     Document document;
     QString error;
     if (!document.loadFromDB(documentId, false, false, mainDatabase(), error)) {
-        critical(QCoreApplication::translate("TB::DocumentListsDlg", "Critical error"), QStringLiteral("doc.loadFromDB:\n") + error);
+        critical(QCoreApplication::translate("TB::DocumentListsDlg", "Critical error"),
+                 QStringLiteral("doc.loadFromDB:\n") + error);
         return;
     }
     Document::DocumentFormat format;

@@ -15,10 +15,7 @@ using namespace AuditExport2013;
 
 namespace {
 
-QString trExport(const char* text)
-{
-    return QCoreApplication::translate("TB::TaxOfficeExportDialog", text);
-}
+QString trExport(const char* text) { return QCoreApplication::translate("TB::TaxOfficeExportDialog", text); }
 
 // What a paper invoice is called in the file.
 const QString paperInvoice = QStringLiteral("papír alapon továbbított számla");
@@ -41,15 +38,9 @@ Address addressOf(const DocumentParty& party)
 }
 
 // Sums of amounts of two decimals, taken in cents so that many lines add up exactly.
-double plus(double a, double b)
-{
-    return fromCents(toCents(a) + toCents(b));
-}
+double plus(double a, double b) { return fromCents(toCents(a) + toCents(b)); }
 
-double minus(double a, double b)
-{
-    return fromCents(toCents(a) - toCents(b));
-}
+double minus(double a, double b) { return fromCents(toCents(a) - toCents(b)); }
 
 QString lineName(const DocumentItem& line)
 {
@@ -90,8 +81,8 @@ bool TaxOfficeExport::selectInvoices(const QSqlDatabase& db, QList<SelectedInvoi
             return false;
         }
         if (first > last) {
-            error = trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog",
-                                         "The first invoice number is greater than the last one."));
+            error = trExport(
+                QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "The first invoice number is greater than the last one."));
             return false;
         }
     }
@@ -135,8 +126,8 @@ bool TaxOfficeExport::buildExport(const QSqlDatabase& db, Szamlak& root, QString
     if (!selectInvoices(db, selected, error))
         return false;
     if (selected.isEmpty()) {
-        error = trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog",
-                                     "No invoice was found in the chosen range, nothing was written."));
+        error = trExport(
+            QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "No invoice was found in the chosen range, nothing was written."));
         return false;
     }
 
@@ -155,7 +146,8 @@ bool TaxOfficeExport::buildExport(const QSqlDatabase& db, Szamlak& root, QString
         }
         int rounding = 0;
         if (!Document::DocumentFormat::roundingOf(invoice.formatId(), rounding)) {
-            error = trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "Invalid invoice format: %1")).arg(invoice.numberText());
+            error =
+                trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "Invalid invoice format: %1")).arg(invoice.numberText());
             return false;
         }
         if (first) {
@@ -202,8 +194,8 @@ Szamla TaxOfficeExport::invoiceRecord(const Document& invoice, int rounding, boo
         // The storno carries the serial number of the invoice it cancels; prefix and year are
         // the ones the cancelled invoice was numbered with.
         ModositoSzla modified;
-        modified.setEredetiSorszam(EredetiSorszam(
-            Document::formatSerialNumber(invoice.numberPrefix(), invoice.year(), invoice.stornoReference())));
+        modified.setEredetiSorszam(
+            EredetiSorszam(Document::formatSerialNumber(invoice.numberPrefix(), invoice.year(), invoice.stornoReference())));
         record.setModositoSzla({modified});
     }
     record.setFejlec(header);
@@ -254,8 +246,8 @@ Szamla TaxOfficeExport::invoiceRecord(const Document& invoice, int rounding, boo
     return record;
 }
 
-void TaxOfficeExport::fillItemsAndSummary(const Document& invoice, int rounding, bool reverseCharge,
-                                          Osszesites& summary, QList<TermekSzolgaltatasTetelek>& items)
+void TaxOfficeExport::fillItemsAndSummary(const Document& invoice, int rounding, bool reverseCharge, Osszesites& summary,
+                                          QList<TermekSzolgaltatasTetelek>& items)
 {
     QList<Afarovat> rows;
     for (const DocumentItem& line : invoice.items()) {

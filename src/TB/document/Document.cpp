@@ -1,27 +1,24 @@
 #include "TB/document/Document.h"
-#include "TB/document/IdListQuery.h"
 
-#include "TB/foundation/Money.h"
+#include "TB/document/IdListQuery.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
 #include <QHash>
-#include <algorithm>
-#include <iterator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <iterator>
 
 namespace TB {
 
 namespace {
-QVariant dateValue(const QDate& date)
-{
-    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
-}
+QVariant dateValue(const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>()); }
 
 // The texts of a party block that have a column, with the column's name for the seller and for
 // the customer (empty where that side has none).
@@ -56,10 +53,7 @@ const PartyColumn partyColumns[] = {
     {nullptr, "FVEVOSZERVEGYSEG", &DocumentParty::organisationalUnit},
 };
 
-int idOrNone(const QVariant& value)
-{
-    return value.isNull() ? -1 : value.toInt();
-}
+int idOrNone(const QVariant& value) { return value.isNull() ? -1 : value.toInt(); }
 }
 
 Document::Document() : KM::TAbstractID<int, QString>(0)
@@ -138,8 +132,8 @@ QString Document::formatSerialNumber(const QString& prefix, const QVariant& year
         return QStringLiteral("????");
     // A negative width would align to the left instead of filling.
     const int width = qMax(0, settings.getDocumentNumberLeadingZeros());
-    const QString number = QStringLiteral("%1/%2").arg(year.toInt(), 4, 10, QLatin1Char('0')).arg(serial.toInt(), width, 10,
-                                                                                                   QLatin1Char('0'));
+    const QString number =
+        QStringLiteral("%1/%2").arg(year.toInt(), 4, 10, QLatin1Char('0')).arg(serial.toInt(), width, 10, QLatin1Char('0'));
     return prefix.isEmpty() ? number : prefix + QLatin1Char(' ') + number;
 }
 
@@ -147,10 +141,10 @@ QString Document::numberText() const
 {
     if (d.serialNumber >= 1 && d.year > 2000)
         return formatSerialNumber(d.numberPrefix, d.year, d.serialNumber);
-    return d.numberPrefix
-           + QStringLiteral("%1 - %2 - %3")
-                 .arg(d.year, 4, 10, QLatin1Char('0'))
-                 .arg(d.customer.name, d.issueDate.isValid() ? d.issueDate.toString(QStringLiteral("yyyy.MM.dd")) : QString());
+    return d.numberPrefix +
+           QStringLiteral("%1 - %2 - %3")
+               .arg(d.year, 4, 10, QLatin1Char('0'))
+               .arg(d.customer.name, d.issueDate.isValid() ? d.issueDate.toString(QStringLiteral("yyyy.MM.dd")) : QString());
 }
 
 QString Document::numberPrefixFor(int type, int subtype)
@@ -161,19 +155,20 @@ QString Document::numberPrefixFor(int type, int subtype)
         return settings.getDocumentInvoicePatternPrefix();
     if (type == BusinessDocument) {
         switch (subtype) {
-        case DeliveryNote: return settings.getDocumentDeliveryNotePrefix();
-        case ProformaInvoice: return settings.getDocumentInvoiceProformaPrefix();
-        case PrepaymentRequest: return settings.getDocumentPrepaymentRequestPrefix();
-        default: break;
+        case DeliveryNote:
+            return settings.getDocumentDeliveryNotePrefix();
+        case ProformaInvoice:
+            return settings.getDocumentInvoiceProformaPrefix();
+        case PrepaymentRequest:
+            return settings.getDocumentPrepaymentRequestPrefix();
+        default:
+            break;
         }
     }
     return QString();
 }
 
-const SqlTable<Document>& Document::table()
-{
-    return tableOf(DocumentFields::All);
-}
+const SqlTable<Document>& Document::table() { return tableOf(DocumentFields::All); }
 
 const SqlTable<Document>& Document::tableOf(DocumentFields fields)
 {
@@ -189,17 +184,17 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
     // What the shown amounts depend on besides the lines.
     static const char* const forAmounts[] = {"FFORMATUM"};
     // What lists and their exports show of a header.
-    static const char* const listed[] = {"FBIZTIP", "FSTATUS", "FVEVONEV", "FVEVOAZONOSITO", "FKEDVEZMENY", "FFORMATUM",
-                                         "FSZEV", "FSZSZAM", "FKIALLDATUM", "FFIZDATUM", "FTELJDATUM", "FFIZMOD", "FTIPUS",
-                                         "FMEGRENDELES", "FNYOMTATVA", "FPELDANY", "FVALUTA", "FVALUTAKOD", "FSTORNOSZLA",
-                                         "FSTORNOKIALLDATUM", "FSZSZAMELOTAG"};
+    static const char* const listed[] = {
+        "FBIZTIP",     "FSTATUS",    "FVEVONEV",    "FVEVOAZONOSITO",    "FKEDVEZMENY",  "FFORMATUM",    "FSZEV",      "FSZSZAM",
+        "FKIALLDATUM", "FFIZDATUM",  "FTELJDATUM",  "FFIZMOD",           "FTIPUS",       "FMEGRENDELES", "FNYOMTATVA", "FPELDANY",
+        "FVALUTA",     "FVALUTAKOD", "FSTORNOSZLA", "FSTORNOKIALLDATUM", "FSZSZAMELOTAG"};
     SqlTable<R> t(QStringLiteral("TBIZONYLATFEJ"));
     const auto among = [](const QString& name, const auto& names) {
         return std::any_of(std::begin(names), std::end(names), [&name](const char* n) { return name == QLatin1String(n); });
     };
     const auto add = [&t, &among, fields](const QString& name, SqlTable<R>::Read read, SqlTable<R>::Write write) {
-        if ((fields == DocumentFields::Listed && !among(name, listed))
-            || (fields == DocumentFields::Amounts && !among(name, forAmounts)))
+        if ((fields == DocumentFields::Listed && !among(name, listed)) ||
+            (fields == DocumentFields::Amounts && !among(name, forAmounts)))
             return;
         t.column(name, std::move(read), std::move(write));
     };
@@ -266,8 +261,7 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
             r.setValue(r.d.savedAt.isValid() ? r.d.savedAt.toSecsSinceEpoch() : 0);
         });
     // Written from userId by bindValues; loaded into the change stamp, not into userId.
-    add(QStringLiteral("FUSER"), SqlTable<R>::Read(),
-        [](R& r, const QVariant& v) { r.setText(v.toString().toStdString()); });
+    add(QStringLiteral("FUSER"), SqlTable<R>::Read(), [](R& r, const QVariant& v) { r.setText(v.toString().toStdString()); });
     text("FMEGJEGYZES", &Data::remark);
     text("FRENDSZAM", &Data::registrationCode);
     text("FMEGRENDELES", &Data::orderNumber);
@@ -375,8 +369,8 @@ bool DocumentList::loadByType(const QSqlDatabase& db, int type, QString& error)
     return true;
 }
 
-bool DocumentList::loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool withItems, bool withTotals,
-                             QString& error, Fields fields)
+bool DocumentList::loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool withItems, bool withTotals, QString& error,
+                             Fields fields)
 {
     const SqlTable<Document>& table = Document::tableOf(fields);
     clear();
@@ -386,7 +380,7 @@ bool DocumentList::loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool
     // are taken once, not per row.
     const Document blank;
     QList<Document> headers;
-    QHash<int, qsizetype> found; // id -> index in headers
+    QHash<int, qsizetype> found;   // id -> index in headers
     QHash<int, qsizetype> lastUse; // id -> its last position in the chunk, where it is moved
     for (qsizetype start = 0; start < ids.size(); start += DocumentItemList::maxIdsPerStatement) {
         const QList<int> chunk = ids.mid(start, DocumentItemList::maxIdsPerStatement);

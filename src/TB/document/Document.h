@@ -19,7 +19,9 @@
 
 class QWidget;
 
-namespace KM { class DocumentPainter; }
+namespace KM {
+class DocumentPainter;
+}
 
 namespace TB {
 
@@ -43,10 +45,12 @@ public:
     {
     public:
         DocumentFormat() : KM::TAbstractID<int, QString>(-1) {}
-        DocumentFormat(int id, const QString& name, int type, int subtype, KM::DocumentPainter* painter,
-                       int rounding, bool obsolete)
-            : KM::TAbstractID<int, QString>(id, name), type(type), subtype(subtype), painter(painter),
-              rounding(rounding), obsolete(obsolete) {}
+        DocumentFormat(int id, const QString& name, int type, int subtype, KM::DocumentPainter* painter, int rounding,
+                       bool obsolete)
+            : KM::TAbstractID<int, QString>(id, name), type(type), subtype(subtype), painter(painter), rounding(rounding),
+              obsolete(obsolete)
+        {
+        }
         DocumentFormat(const DocumentFormat&) = default;
         DocumentFormat& operator=(const DocumentFormat& other)
         {
@@ -95,10 +99,15 @@ public:
         bool hideObsoleteFormats = false;
     };
 
-
     enum Type { Invoice = 1, BusinessDocument = 2, Worksheet = 3, InventorySheet = 4, Pattern = 99 };
-    enum Subtype { Normal = 0, Cancelled = 1, StornoInvoice = 2, DeliveryNote = 21, ProformaInvoice = 22,
-                   PrepaymentRequest = 23 };
+    enum Subtype {
+        Normal = 0,
+        Cancelled = 1,
+        StornoInvoice = 2,
+        DeliveryNote = 21,
+        ProformaInvoice = 22,
+        PrepaymentRequest = 23
+    };
     enum State { NotPayed = 0, Payed = 1, Active = 2, Closed = 3, Invoiced = 4, Deleted = 5, Warranty = 6, Order = 7 };
 
     Document();
@@ -208,8 +217,7 @@ public:
     // Loads the header of id, with its lines when asked, and the totals when asked (otherwise
     // they are 0). asNew gives the document and its lines id 0, so that a save inserts a copy.
     // A failed load leaves an empty document with id -1.
-    bool loadFromDB(int id, bool withItems, bool withTotals, const QSqlDatabase& db, QString& error,
-                    bool asNew = false);
+    bool loadFromDB(int id, bool withItems, bool withTotals, const QSqlDatabase& db, QString& error, bool asNew = false);
     bool loadFromDB(int id, bool withItems, bool withTotals, QSqlDatabase* db, QString* error, bool asNew = false);
     // Deletes the remark lines and lines and, unless itemsOnly, the header, in one transaction
     // (nested in the caller's). Refused for an issued invoice and for an invoiced or deleted
@@ -280,8 +288,7 @@ public:
     // the year, "_", the serial filled with '0', "_", the copy index in 2 digits, "." and the
     // extension. Empty for a document without a final number: only numbered documents have
     // output files.
-    QString outputFileName(const QString& folder, const QString& defaultPrefix, const QString& extension,
-                           int copyIndex) const;
+    QString outputFileName(const QString& folder, const QString& defaultPrefix, const QString& extension, int copyIndex) const;
     QString pdfFileName(const QString& folder, int copyIndex) const;
     QString xmlFileName(const QString& folder, int copyIndex) const;
     QString hashFileName(const QString& folder) const;

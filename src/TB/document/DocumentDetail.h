@@ -2,8 +2,8 @@
 
 #include "KM/TAbstractID.h"
 #include "TB/document/DocumentItem.h"
-#include "TB/foundation/Money.h"
 #include "TB/foundation/AbstractList.h"
+#include "TB/foundation/Money.h"
 #include "TB/masterdata/Vat.h"
 
 #include <QString>
@@ -48,10 +48,14 @@ public:
     DocumentDetail(int id, const DocumentItem& line) : KM::TAbstractID<int, QString>(id), kind(ItemRow), item(line) {}
     DocumentDetail(int id, const QString& remark) : KM::TAbstractID<int, QString>(id), kind(RemarkRow), text(remark) {}
     DocumentDetail(int id, const VatSubtotal& sums, int rowKind)
-        : KM::TAbstractID<int, QString>(id), kind(rowKind), subtotal(sums) {}
+        : KM::TAbstractID<int, QString>(id), kind(rowKind), subtotal(sums)
+    {
+    }
     DocumentDetail(const DocumentDetail& other)
-        : KM::TAbstractID<int, QString>(other.getId(), QString(), other.getOwner()), kind(other.kind),
-          item(other.item), text(other.text), subtotal(other.subtotal) {}
+        : KM::TAbstractID<int, QString>(other.getId(), QString(), other.getOwner()), kind(other.kind), item(other.item),
+          text(other.text), subtotal(other.subtotal)
+    {
+    }
     DocumentDetail& operator=(const DocumentDetail& other)
     {
         if (this != &other) {

@@ -1,6 +1,5 @@
-#include "TB/document/Document.h"
-
 #include "KM/DocumentPainter.h"
+#include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/masterdata/Vat.h"
 
@@ -101,8 +100,8 @@ void registerFormats(const BuiltInFormat (&formats)[N])
             documentPainters.append(painter);
             rounding = painter->rounding();
         }
-        documentFormats.append(Document::DocumentFormat(
-            f.id, QCoreApplication::translate("Document Format", f.name), f.type, f.subtype, painter, rounding, f.obsolete));
+        documentFormats.append(Document::DocumentFormat(f.id, QCoreApplication::translate("Document Format", f.name), f.type,
+                                                        f.subtype, painter, rounding, f.obsolete));
     }
 }
 }
@@ -115,10 +114,7 @@ void Document::setPainterMaker(int formatId, PainterMaker maker)
         painterMakers().remove(formatId);
 }
 
-void Document::setFormatChooser(FormatChooser chooser)
-{
-    formatChooser() = std::move(chooser);
-}
+void Document::setFormatChooser(FormatChooser chooser) { formatChooser() = std::move(chooser); }
 
 KM::DocumentPainter* Document::DocumentFormat::resolvePainter(int documentType)
 {
@@ -134,10 +130,10 @@ KM::DocumentPainter* Document::DocumentFormat::resolvePainter(int documentType)
         for (const DocumentFormat& format : std::as_const(documentFormats))
             if (format.type == documentType)
                 offered.append(qMakePair(format.getId(), format.getName()));
-        const int chosen = formatChooser()
-                               ? formatChooser()(QCoreApplication::translate("QApplication", "Format of the document is invalid!"),
-                                                 offered)
-                               : -1;
+        const int chosen =
+            formatChooser()
+                ? formatChooser()(QCoreApplication::translate("QApplication", "Format of the document is invalid!"), offered)
+                : -1;
         found.setId(chosen);
         if (chosen == -1 || !documentFormats.findById(found)) {
             setId(chosen);
@@ -215,10 +211,7 @@ void Document::initTypesAndFormats()
     registerFormats(builtInFormats);
 }
 
-void Document::initExtraVexoTypes()
-{
-    registerFormats(vexoFormats);
-}
+void Document::initExtraVexoTypes() { registerFormats(vexoFormats); }
 
 void Document::clearPainters()
 {

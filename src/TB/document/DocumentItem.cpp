@@ -1,8 +1,8 @@
 #include "TB/document/DocumentItem.h"
 
-#include "TB/foundation/Money.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Money.h"
 #include "TB/foundation/Statement.h"
 
 #include <QDateTime>
@@ -47,9 +47,7 @@ qint64 stampSeconds(const QVariant& value)
 }
 
 // The fields start as clear() leaves them, the rate as a new rate (id -1, 0 %).
-DocumentItem::DocumentItem() : KM::TAbstractID<int, QString>(0)
-{
-}
+DocumentItem::DocumentItem() : KM::TAbstractID<int, QString>(0) {}
 
 // Copies keep the change stamp too, so that lines and documents loaded into lists keep it.
 DocumentItem::DocumentItem(const DocumentItem& other) : KM::TAbstractID<int, QString>(other), d(other.d)
@@ -98,30 +96,15 @@ double DocumentItem::unitPrice(bool withVat) const
     return p;
 }
 
-double DocumentItem::netAmount() const
-{
-    return round2(unitPrice(false) * d.quantity);
-}
+double DocumentItem::netAmount() const { return round2(unitPrice(false) * d.quantity); }
 
-double DocumentItem::vatAmount() const
-{
-    return round2(d.vat.percentage() / 100.0 * netAmount());
-}
+double DocumentItem::vatAmount() const { return round2(d.vat.percentage() / 100.0 * netAmount()); }
 
-double DocumentItem::grossAmount() const
-{
-    return fromCents(netCents() + vatCents());
-}
+double DocumentItem::grossAmount() const { return fromCents(netCents() + vatCents()); }
 
-qint64 DocumentItem::netCents() const
-{
-    return toCents(netAmount());
-}
+qint64 DocumentItem::netCents() const { return toCents(netAmount()); }
 
-qint64 DocumentItem::vatCents() const
-{
-    return toCents(vatAmount());
-}
+qint64 DocumentItem::vatCents() const { return toCents(vatAmount()); }
 
 double DocumentItem::effectiveExchangeRateDivisor() const
 {
@@ -129,10 +112,7 @@ double DocumentItem::effectiveExchangeRateDivisor() const
     return std::isfinite(divisor) && divisor > 0 ? divisor : 1.0;
 }
 
-const SqlTable<DocumentItem>& DocumentItem::table()
-{
-    return tableOf(DocumentFields::All);
-}
+const SqlTable<DocumentItem>& DocumentItem::table() { return tableOf(DocumentFields::All); }
 
 const SqlTable<DocumentItem>& DocumentItem::tableOf(DocumentFields fields)
 {
@@ -248,10 +228,7 @@ bool DocumentItem::loadRemarksFromDB(const QSqlDatabase& db, QString& error)
     return true;
 }
 
-bool DocumentItem::hasRemarks() const
-{
-    return !d.remarkLines.join(QString()).trimmed().isEmpty();
-}
+bool DocumentItem::hasRemarks() const { return !d.remarkLines.join(QString()).trimmed().isEmpty(); }
 
 bool DocumentItem::saveRemarksToDB(const QSqlDatabase& db, const QString& user, QString& error)
 {

@@ -1,6 +1,6 @@
 #include "TB/document/DocumentItemList.h"
-#include "TB/document/IdListQuery.h"
 
+#include "TB/document/IdListQuery.h"
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
@@ -32,8 +32,8 @@ void takeExemption(DocumentItem& line, const VatList& vats)
 
 // One statement per chunk: the lines with their remark rows joined (a line without remarks
 // comes once, with a null remark key), the ids bound one by one.
-bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vats,
-               QHash<int, DocumentItemList>& lines, QString& error, bool asNew, DocumentFields fields)
+bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vats, QHash<int, DocumentItemList>& lines,
+               QString& error, bool asNew, DocumentFields fields)
 {
     const SqlTable<DocumentItem>& table = DocumentItem::tableOf(fields);
     // Qualified by the alias L: the joined remark rows have columns of the same names.
@@ -41,19 +41,19 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
     const QString columns = QStringLiteral("L.") + names.join(QStringLiteral(",L."));
     const bool remarks = fields != DocumentFields::Amounts;
     QSqlQuery select(db);
-    const QString head = QStringLiteral("SELECT ") + columns
-                         + (remarks ? QStringLiteral(",M.FAZONOSITO,M.FSOR FROM TBIZONYLATTETEL L LEFT JOIN TBIZTETELMEGJEGYZ M"
-                                                     " ON M.FBIZONYLATTETEL = L.FAZONOSITO")
-                                    : QStringLiteral(" FROM TBIZONYLATTETEL L"))
-                         + QStringLiteral(" WHERE L.FBIZONYLATFEJ >= ? AND L.FBIZONYLATFEJ <= ? AND L.FBIZONYLATFEJ IN");
+    const QString head = QStringLiteral("SELECT ") + columns +
+                         (remarks ? QStringLiteral(",M.FAZONOSITO,M.FSOR FROM TBIZONYLATTETEL L LEFT JOIN TBIZTETELMEGJEGYZ M"
+                                                   " ON M.FBIZONYLATTETEL = L.FAZONOSITO")
+                                  : QStringLiteral(" FROM TBIZONYLATTETEL L")) +
+                         QStringLiteral(" WHERE L.FBIZONYLATFEJ >= ? AND L.FBIZONYLATFEJ <= ? AND L.FBIZONYLATFEJ IN");
     const QString tail = remarks ? QStringLiteral(" ORDER BY L.FAFA DESC, L.FAZONOSITO ASC, M.FAZONOSITO ASC")
                                  : QStringLiteral(" ORDER BY L.FAFA DESC, L.FAZONOSITO ASC");
     // The bounds select nothing the list does not; they keep PostgreSQL on the index where a
     // freshly filled table has no statistics yet and a long list alone is planned as a full scan.
     const auto [lowest, highest] = std::minmax_element(ids.cbegin(), ids.cend());
     if (!execForIds(select, head, ids, tail, {*lowest, *highest})) {
-        error = QCoreApplication::translate("DocumentItemList", "There are no document item with for the specified header")
-                + QLatin1Char('\n') + Statement::describe(select.lastError());
+        error = QCoreApplication::translate("DocumentItemList", "There are no document item with for the specified header") +
+                QLatin1Char('\n') + Statement::describe(select.lastError());
         return false;
     }
     for (int id : ids)
@@ -89,9 +89,7 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
 }
 }
 
-DocumentItemList::DocumentItemList(int headerId) : header(headerId), vats(vatListSnapshot())
-{
-}
+DocumentItemList::DocumentItemList(int headerId) : header(headerId), vats(vatListSnapshot()) {}
 
 bool DocumentItemList::loadFromDB(const QSqlDatabase& db, QString& error, bool asNew)
 {
@@ -104,8 +102,8 @@ bool DocumentItemList::loadFromDB(const QSqlDatabase& db, QString& error, bool a
     return true;
 }
 
-bool DocumentItemList::loadForHeaders(const QSqlDatabase& db, const QList<int>& headerIds,
-                                      QHash<int, DocumentItemList>& lines, QString& error, bool asNew, DocumentFields fields)
+bool DocumentItemList::loadForHeaders(const QSqlDatabase& db, const QList<int>& headerIds, QHash<int, DocumentItemList>& lines,
+                                      QString& error, bool asNew, DocumentFields fields)
 {
     error.clear();
     const std::shared_ptr<const VatList> vats = vatListSnapshot();

@@ -35,9 +35,8 @@ public:
     // and values of loadFromDB.
     // Less than All reads the columns of DocumentItem::tableOf (no VAT id, so no exemption);
     // Amounts reads no remark lines either.
-    static bool loadForHeaders(const QSqlDatabase& db, const QList<int>& headerIds,
-                               QHash<int, DocumentItemList>& lines, QString& error, bool asNew = false,
-                               DocumentFields fields = DocumentFields::All);
+    static bool loadForHeaders(const QSqlDatabase& db, const QList<int>& headerIds, QHash<int, DocumentItemList>& lines,
+                               QString& error, bool asNew = false, DocumentFields fields = DocumentFields::All);
 
     // Writes every line as a new row of headerId with its remark rows (the document's save
     // has deleted the old ones). Each line takes the id of its new row.

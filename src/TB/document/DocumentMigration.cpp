@@ -32,15 +32,17 @@ bool migrateHeadersTo18(QSqlDatabase& db, QString& errorText)
 
     for (const Header& header : std::as_const(headers)) {
         if (header.type == 1 || header.type == 99) {
-            Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
+            Statement update(
+                db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
             update.bind(QStringLiteral(":SZSZAMELOTAG"), Document::numberPrefixFor(header.type, header.oldSubtype));
             update.bind(QStringLiteral(":AZONOSITO"), header.id);
             if (!update.exec(errorText))
                 return false;
         } else if (header.type == 2) {
             const int subtype = Document::DocumentFormat::subtypeOf(header.format);
-            Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FBIZTIP = :BIZTIP,FSTATUS = :STATUS,FTIPUS = :TIPUS,"
-                                                "FADOSZABALY = :ADOSZABALY,FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
+            Statement update(
+                db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FBIZTIP = :BIZTIP,FSTATUS = :STATUS,FTIPUS = :TIPUS,"
+                                   "FADOSZABALY = :ADOSZABALY,FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));
             update.bind(QStringLiteral(":BIZTIP"), 2);
             update.bind(QStringLiteral(":STATUS"), header.oldSubtype != 0 ? 5 : 0);
             update.bind(QStringLiteral(":TIPUS"), subtype);
@@ -81,10 +83,11 @@ bool finalNumbersAreUnique(QSqlDatabase& db, QString& problem)
     }
     if (shared.isEmpty())
         return true;
-    problem = QCoreApplication::translate("Main", "From version 1.15 on, the documents of one type and year have different final "
-                                                  "numbers, but these documents share theirs:")
-              + QLatin1Char('\n') + shared.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
-              + QCoreApplication::translate("Main", "Nothing was changed. Give them different numbers, then start the program again.");
+    problem =
+        QCoreApplication::translate("Main", "From version 1.15 on, the documents of one type and year have different final "
+                                            "numbers, but these documents share theirs:") +
+        QLatin1Char('\n') + shared.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+        QCoreApplication::translate("Main", "Nothing was changed. Give them different numbers, then start the program again.");
     return false;
 }
 }

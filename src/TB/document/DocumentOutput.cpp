@@ -1,6 +1,5 @@
-#include "TB/document/Document.h"
-
 #include "KM/PrintJob.h"
+#include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
@@ -19,10 +18,7 @@ Document::InvoiceDataBuilder& invoiceDataBuilder()
 }
 
 // Texts of the document model share one context.
-QString trOutput(const char* source)
-{
-    return QCoreApplication::translate("Document", source);
-}
+QString trOutput(const char* source) { return QCoreApplication::translate("Document", source); }
 
 // A number prefix is typed by users ("SZ/", "../x"): it must neither name another folder nor
 // hold characters a file system refuses.
@@ -52,18 +48,14 @@ bool writeText(const QString& fileName, const QString& text, QString& error)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
         qDebug().noquote() << "File write error: " + file.errorString();
-        error = trOutput(QT_TRANSLATE_NOOP(
-            "Document", "The file %1 cannot be written: %2")).arg(fileName, file.errorString());
+        error = trOutput(QT_TRANSLATE_NOOP("Document", "The file %1 cannot be written: %2")).arg(fileName, file.errorString());
         return false;
     }
     return true;
 }
 }
 
-void Document::setInvoiceDataBuilder(InvoiceDataBuilder builder)
-{
-    invoiceDataBuilder() = std::move(builder);
-}
+void Document::setInvoiceDataBuilder(InvoiceDataBuilder builder) { invoiceDataBuilder() = std::move(builder); }
 
 QString Document::outputFileName(const QString& folder, const QString& defaultPrefix, const QString& extension,
                                  int copyIndex) const
@@ -75,10 +67,12 @@ QString Document::outputFileName(const QString& folder, const QString& defaultPr
         prefix = QCoreApplication::translate("QApplication", defaultPrefix.toUtf8().constData());
     const int width = qMax(0, settings.getDocumentNumberLeadingZeros());
     const QString separator = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
-    return folder + separator + fileNamePart(prefix)
-           + QStringLiteral("_%1_%2_%3.").arg(d.year, 4, 10, QLatin1Char('0')).arg(d.serialNumber, width, 10, QLatin1Char('0'))
-                 .arg(copyIndex, 2, 10, QLatin1Char('0'))
-           + extension;
+    return folder + separator + fileNamePart(prefix) +
+           QStringLiteral("_%1_%2_%3.")
+               .arg(d.year, 4, 10, QLatin1Char('0'))
+               .arg(d.serialNumber, width, 10, QLatin1Char('0'))
+               .arg(copyIndex, 2, 10, QLatin1Char('0')) +
+           extension;
 }
 
 QString Document::pdfFileName(const QString& folder, int copyIndex) const
@@ -118,8 +112,8 @@ bool Document::exportPdf(QWidget*, QString& fileName, int copyIndex, QString& er
     KM::PrintJob job(*format.painter);
     job.painter()->setParameter(getId());
     // Print mode 1: the file shows the document as its first copy.
-    if (!job.loadDocument(1) || !job.writePdf(target, KM::PrintJob::defaultPageLayout(), KM::PrintJob::screenResolution(),
-                                               numberText())) {
+    if (!job.loadDocument(1) ||
+        !job.writePdf(target, KM::PrintJob::defaultPageLayout(), KM::PrintJob::screenResolution(), numberText())) {
         error = job.errorText();
         return false;
     }

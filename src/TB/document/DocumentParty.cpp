@@ -6,13 +6,13 @@ namespace TB {
 
 bool DocumentParty::operator==(const DocumentParty& other) const
 {
-    return id == other.id && name == other.name && country == other.country && countryCode == other.countryCode
-           && postalCode == other.postalCode && town == other.town && publicPlaceName == other.publicPlaceName
-           && publicPlaceType == other.publicPlaceType && houseNumber == other.houseNumber && district == other.district
-           && building == other.building && staircase == other.staircase && floor == other.floor && door == other.door
-           && phone == other.phone && fax == other.fax && email == other.email && bankName == other.bankName
-           && bankAccount == other.bankAccount && taxNumber == other.taxNumber && euTaxNumber == other.euTaxNumber
-           && registrationNumber == other.registrationNumber && organisationalUnit == other.organisationalUnit;
+    return id == other.id && name == other.name && country == other.country && countryCode == other.countryCode &&
+           postalCode == other.postalCode && town == other.town && publicPlaceName == other.publicPlaceName &&
+           publicPlaceType == other.publicPlaceType && houseNumber == other.houseNumber && district == other.district &&
+           building == other.building && staircase == other.staircase && floor == other.floor && door == other.door &&
+           phone == other.phone && fax == other.fax && email == other.email && bankName == other.bankName &&
+           bankAccount == other.bankAccount && taxNumber == other.taxNumber && euTaxNumber == other.euTaxNumber &&
+           registrationNumber == other.registrationNumber && organisationalUnit == other.organisationalUnit;
 }
 
 QString DocumentParty::streetAddress() const

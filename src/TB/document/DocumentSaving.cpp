@@ -1,12 +1,12 @@
-#include "TB/document/Document.h"
+#include "nav/base/TaxNumberType.h"
+#include "nav/common/Validators.h"
 
+#include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
-#include "nav/base/TaxNumberType.h"
-#include "nav/common/Validators.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -32,10 +32,7 @@ std::function<void(const Document&)>& beforeHeaderWrite()
     return hook;
 }
 
-QString trDocument(const char* source)
-{
-    return QCoreApplication::translate("Document", source);
-}
+QString trDocument(const char* source) { return QCoreApplication::translate("Document", source); }
 
 // Why a write is refused.
 const char* const issuedText = QT_TRANSLATE_NOOP("Document", "The invoice has been issued: it cannot be changed or "
@@ -48,16 +45,13 @@ const char* const numberTakenText = QT_TRANSLATE_NOOP("Document", "Another works
                                                                   "Please save it again.");
 const char* const notFoundText = QT_TRANSLATE_NOOP("Document", "There are no document with the specified id");
 
-QString notAllowedText()
-{
-    return QCoreApplication::translate("QApplication", "Cancellation is not allowed!");
-}
+QString notAllowedText() { return QCoreApplication::translate("QApplication", "Cancellation is not allowed!"); }
 
 // The row may be written only while it is as this object last saw it: not renumbered by
 // another workstation, not an issued invoice, not invoiced or deleted.
-const QString writableRow = QStringLiteral(
-    " AND COALESCE(FSZSZAM, 0) = :STOREDSZSZAM AND NOT (COALESCE(FBIZTIP, 0) = 1 AND COALESCE(FSZSZAM, 0) > 0)"
-    " AND COALESCE(FSTATUS, 0) <> 4 AND COALESCE(FSTATUS, 0) <> 5");
+const QString writableRow =
+    QStringLiteral(" AND COALESCE(FSZSZAM, 0) = :STOREDSZSZAM AND NOT (COALESCE(FBIZTIP, 0) = 1 AND COALESCE(FSZSZAM, 0) > 0)"
+                   " AND COALESCE(FSTATUS, 0) <> 4 AND COALESCE(FSTATUS, 0) <> 5");
 
 // Whether the caller holds a transaction on the connection through the wrapper: the save then
 // runs inside it and asks nothing.
@@ -75,31 +69,16 @@ void waitBeforeRetry(int attempt)
     QThread::msleep(QRandomGenerator::global()->bounded(5, 40) * attempt);
 }
 
-QString transactionFailure(const QSqlDatabase& db)
-{
-    return Statement::describe(db.lastError());
+QString transactionFailure(const QSqlDatabase& db) { return Statement::describe(db.lastError()); }
+
+bool isStoredRowIssued(int type, int serial) { return type == Document::Invoice && serial > 0; }
+
+bool isReadOnlyState(int state) { return state == Document::Invoiced || state == Document::Deleted; }
 }
 
-bool isStoredRowIssued(int type, int serial)
-{
-    return type == Document::Invoice && serial > 0;
-}
+void Document::setTaxpayerVerifier(TaxpayerVerifier verifier) { taxpayerVerifier() = std::move(verifier); }
 
-bool isReadOnlyState(int state)
-{
-    return state == Document::Invoiced || state == Document::Deleted;
-}
-}
-
-void Document::setTaxpayerVerifier(TaxpayerVerifier verifier)
-{
-    taxpayerVerifier() = std::move(verifier);
-}
-
-void Document::setBeforeHeaderWriteHook(std::function<void(const Document&)> hook)
-{
-    beforeHeaderWrite() = std::move(hook);
-}
+void Document::setBeforeHeaderWriteHook(std::function<void(const Document&)> hook) { beforeHeaderWrite() = std::move(hook); }
 
 bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNumbers) const
 {
@@ -122,15 +101,16 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
         else if (verifier(taxNumber, reason))
             return true;
         error = (vendor ? trDocument(QT_TRANSLATE_NOOP("Document", "Verification of vendor's taxnumber failed."))
-                        : trDocument(QT_TRANSLATE_NOOP("Document", "Verification of customer's taxnumber failed.")))
-                + QLatin1Char(' ') + reason;
+                        : trDocument(QT_TRANSLATE_NOOP("Document", "Verification of customer's taxnumber failed."))) +
+                QLatin1Char(' ') + reason;
         if (vendor)
-            error += QStringLiteral(" (")
-                     + trDocument(QT_TRANSLATE_NOOP("Document", "If the response is 'Bad request', the NAV Online "
-                                                          "registration is missing or wrong."))
-                     + QLatin1Char(')');
+            error += QStringLiteral(" (") +
+                     trDocument(QT_TRANSLATE_NOOP("Document", "If the response is 'Bad request', the NAV Online "
+                                                              "registration is missing or wrong.")) +
+                     QLatin1Char(')');
         return askYesNo(trDocument(QT_TRANSLATE_NOOP("Document", "Question")),
-                        error + QStringLiteral("<br />") + trDocument(QT_TRANSLATE_NOOP("Document", "Do you really want to continue?")),
+                        error + QStringLiteral("<br />") +
+                            trDocument(QT_TRANSLATE_NOOP("Document", "Do you really want to continue?")),
                         Button::No);
     };
     const auto isHungarianTaxNumber = [](const QString& taxNumber) {
@@ -237,8 +217,9 @@ bool Document::queueNAVOnlineInvoice(const QSqlDatabase& db, QString& error)
     }
     if (!isProductionMode())
         return true;
-    for (const QString& credential : {settings.getNAVOnlineInvoiceTechnicalUser(), settings.getNAVOnlineInvoicePwdTechnicalUser(),
-                                      settings.getNAVOnlineInvoiceXMLSigningKey(), settings.getNAVOnlineInvoiceXMLExchangeKey()}) {
+    for (const QString& credential :
+         {settings.getNAVOnlineInvoiceTechnicalUser(), settings.getNAVOnlineInvoicePwdTechnicalUser(),
+          settings.getNAVOnlineInvoiceXMLSigningKey(), settings.getNAVOnlineInvoiceXMLExchangeKey()}) {
         if (credential.trimmed().isEmpty()) {
             error = QCoreApplication::translate("QApplication", "The registration of NAV Online Invoice is missing!");
             return false;
@@ -353,8 +334,8 @@ Document::Outcome Document::saveInTransaction(const SaveOptions& options, const 
                 error = trDocument(QT_TRANSLATE_NOOP("Document", "The database did not store a line of the document."));
             return Outcome::Failed;
         }
-        if (!options.forContinue && d.type == Invoice && (d.subtype == Normal || d.subtype == StornoInvoice)
-            && !queueNAVOnlineInvoice(db, error))
+        if (!options.forContinue && d.type == Invoice && (d.subtype == Normal || d.subtype == StornoInvoice) &&
+            !queueNAVOnlineInvoice(db, error))
             return Outcome::Failed;
     }
     if (options.alsoInTransaction && *options.alsoInTransaction && !(*options.alsoInTransaction)(*this, db, error))
@@ -592,10 +573,7 @@ bool Document::cancel(const QSqlDatabase& db, QString& stornoNumberText, int& st
     }
 }
 
-bool Document::saveStatus(bool, int state, QString& error, bool)
-{
-    return saveStatus(mainDatabase(), state, error);
-}
+bool Document::saveStatus(bool, int state, QString& error, bool) { return saveStatus(mainDatabase(), state, error); }
 
 bool Document::saveStatus(const QSqlDatabase& db, int state, QString& error)
 {

@@ -77,22 +77,20 @@ NAVOnlineInvoice::NAVOnlineInvoice(void* owner)
 {
 }
 
-NAVOnlineInvoice::NAVOnlineInvoice(int id, const QString& transactionId, const QString& xmlInvoice,
-                                   const QString& invoiceHash, const QString& xmlResponse, const QString& status,
-                                   const QString& message, const QString& programInstance, const QDateTime& validUntil,
-                                   void* owner)
+NAVOnlineInvoice::NAVOnlineInvoice(int id, const QString& transactionId, const QString& xmlInvoice, const QString& invoiceHash,
+                                   const QString& xmlResponse, const QString& status, const QString& message,
+                                   const QString& programInstance, const QDateTime& validUntil, void* owner)
     : KM::TAbstractID<int, QString>(id, transactionId, owner), xmlText(xmlInvoice), hashText(invoiceHash),
-      responseText(xmlResponse), statusText(status), messageText(message), ownerInstance(programInstance),
-      leaseEnd(validUntil)
+      responseText(xmlResponse), statusText(status), messageText(message), ownerInstance(programInstance), leaseEnd(validUntil)
 {
     text = currentUserId.value().toStdString();
     value = currentDateTime().toSecsSinceEpoch();
 }
 
 NAVOnlineInvoice::NAVOnlineInvoice(const NAVOnlineInvoice& other)
-    : KM::TAbstractID<int, QString>(other), xmlText(other.xmlText), hashText(other.hashText),
-      responseText(other.responseText), statusText(other.statusText), messageText(other.messageText),
-      ownerInstance(other.ownerInstance), leaseEnd(other.leaseEnd), annulmentTransaction(other.annulmentTransaction)
+    : KM::TAbstractID<int, QString>(other), xmlText(other.xmlText), hashText(other.hashText), responseText(other.responseText),
+      statusText(other.statusText), messageText(other.messageText), ownerInstance(other.ownerInstance), leaseEnd(other.leaseEnd),
+      annulmentTransaction(other.annulmentTransaction)
 {
     text = other.text;
     value = other.value;
@@ -122,23 +120,22 @@ const SqlTable<NAVOnlineInvoice>& NAVOnlineInvoice::table()
 {
     using R = NAVOnlineInvoice;
     // Status and message are stored cut to their columns; the record keeps the whole texts.
-    static const auto table =
-        SqlTable<R>(QStringLiteral("TNAVONLINESZAMLA"))
-            .givenKey(QStringLiteral("FSZAMLA"), &R::getId, &R::setId)
-            .column(QStringLiteral("FNAVTRANACTIONID"), &R::transactionId, &R::setTransactionId)
-            .column(QStringLiteral("FXMLSZAMLA"), &R::xmlInvoice, &R::setXmlInvoice)
-            .column(QStringLiteral("FELEKTRONIKUSSZAMLAHASH"), &R::invoiceHash, &R::setInvoiceHash)
-            .column(QStringLiteral("FXMLVALASZ"), &R::xmlResponse, &R::setXmlResponse)
-            .column(
-                QStringLiteral("FSTATUSZ"), [](const R& r) { return QVariant(r.statusText.left(50)); },
-                [](R& r, const QVariant& v) { r.statusText = v.toString(); })
-            .column(
-                QStringLiteral("FUZENET"), [](const R& r) { return QVariant(r.messageText.left(255)); },
-                [](R& r, const QVariant& v) { r.messageText = v.toString(); })
-            .column(QStringLiteral("FPROGPELDANY"), &R::programInstance, &R::setProgramInstance)
-            .column(QStringLiteral("FERVENYESSEG"), &R::validUntil, &R::setValidUntil)
-            .column(QStringLiteral("FNAVANNULMENTID"), &R::annulmentId, &R::setAnnulmentId)
-            .stamped();
+    static const auto table = SqlTable<R>(QStringLiteral("TNAVONLINESZAMLA"))
+                                  .givenKey(QStringLiteral("FSZAMLA"), &R::getId, &R::setId)
+                                  .column(QStringLiteral("FNAVTRANACTIONID"), &R::transactionId, &R::setTransactionId)
+                                  .column(QStringLiteral("FXMLSZAMLA"), &R::xmlInvoice, &R::setXmlInvoice)
+                                  .column(QStringLiteral("FELEKTRONIKUSSZAMLAHASH"), &R::invoiceHash, &R::setInvoiceHash)
+                                  .column(QStringLiteral("FXMLVALASZ"), &R::xmlResponse, &R::setXmlResponse)
+                                  .column(
+                                      QStringLiteral("FSTATUSZ"), [](const R& r) { return QVariant(r.statusText.left(50)); },
+                                      [](R& r, const QVariant& v) { r.statusText = v.toString(); })
+                                  .column(
+                                      QStringLiteral("FUZENET"), [](const R& r) { return QVariant(r.messageText.left(255)); },
+                                      [](R& r, const QVariant& v) { r.messageText = v.toString(); })
+                                  .column(QStringLiteral("FPROGPELDANY"), &R::programInstance, &R::setProgramInstance)
+                                  .column(QStringLiteral("FERVENYESSEG"), &R::validUntil, &R::setValidUntil)
+                                  .column(QStringLiteral("FNAVANNULMENTID"), &R::annulmentId, &R::setAnnulmentId)
+                                  .stamped();
     return table;
 }
 
@@ -167,14 +164,13 @@ bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const PendingF
     const QDateTime now = filter.now.isValid() ? filter.now : currentDateTime();
     // A row claimed for sending waits for its lease whoever owns it: its owner may be sending
     // it right now, or it was lost with an unknown outcome that only the authority can settle.
-    QString condition = QStringLiteral(
-        "WHERE FSTATUSZ <> :DONE AND FSTATUSZ <> :ABORTED AND FSTATUSZ <> :ANNULDONE AND FSTATUSZ <> :ANNULABORTED"
-        " AND (((FSTATUSZ = :SENDING1 OR FSTATUSZ = :ANNULSENDING1) AND FERVENYESSEG < :NOW1)");
+    QString condition =
+        QStringLiteral("WHERE FSTATUSZ <> :DONE AND FSTATUSZ <> :ABORTED AND FSTATUSZ <> :ANNULDONE AND FSTATUSZ <> :ANNULABORTED"
+                       " AND (((FSTATUSZ = :SENDING1 OR FSTATUSZ = :ANNULSENDING1) AND FERVENYESSEG < :NOW1)");
     if (filter.sendingAllowed)
         condition += QStringLiteral(" OR (FSTATUSZ = :CREATED1 AND (FPROGPELDANY = :PROGPELDANY1 OR FERVENYESSEG < :NOW2))");
-    condition += QStringLiteral(
-        " OR (FSTATUSZ <> :CREATED2 AND FSTATUSZ <> :SENDING2 AND FSTATUSZ <> :ANNULSENDING2"
-        " AND (FPROGPELDANY = :PROGPELDANY2 OR FERVENYESSEG < :NOW3)");
+    condition += QStringLiteral(" OR (FSTATUSZ <> :CREATED2 AND FSTATUSZ <> :SENDING2 AND FSTATUSZ <> :ANNULSENDING2"
+                                " AND (FPROGPELDANY = :PROGPELDANY2 OR FERVENYESSEG < :NOW3)");
     if (filter.polledBefore.isValid())
         condition += QStringLiteral(" AND FIDO < :POLLED");
     condition += QStringLiteral(")) ORDER BY FIDO ASC");
@@ -237,9 +233,6 @@ bool NAVOnlineInvoice::insertToDB(const QSqlDatabase& db, QString& error)
     return false;
 }
 
-bool NAVOnlineInvoice::deleteFromDB(const QSqlDatabase& db, QString& error)
-{
-    return table().remove(db, *this, error);
-}
+bool NAVOnlineInvoice::deleteFromDB(const QSqlDatabase& db, QString& error) { return table().remove(db, *this, error); }
 
 } // namespace TB

@@ -29,8 +29,8 @@ class NAVOnlineInvoice : public KM::TAbstractID<int, QString>
 public:
     explicit NAVOnlineInvoice(void* owner = nullptr);
     NAVOnlineInvoice(int id, const QString& transactionId, const QString& xmlInvoice, const QString& invoiceHash,
-                     const QString& xmlResponse, const QString& status, const QString& message,
-                     const QString& programInstance, const QDateTime& validUntil, void* owner = nullptr);
+                     const QString& xmlResponse, const QString& status, const QString& message, const QString& programInstance,
+                     const QDateTime& validUntil, void* owner = nullptr);
     NAVOnlineInvoice(const NAVOnlineInvoice& other);
     NAVOnlineInvoice& operator=(const NAVOnlineInvoice& other);
     ~NAVOnlineInvoice() override;
@@ -38,16 +38,16 @@ public:
     // The states of a row. Those beginning with "_" are the program's own; the others are the
     // tax authority's processing statuses, taken over as it sends them (an annulment's with
     // "ANNUL_" before them, so that its DONE or ABORTED is never taken for the invoice's).
-    static const QString statusCreated;       // "_CREATED": queued, to be sent
-    static const QString statusSending;       // "_SENDING": claimed by the owner, being sent
-    static const QString statusSent;          // "_SENT": accepted, transaction id known
-    static const QString statusDone;          // "DONE": processed, finished
-    static const QString statusAborted;       // "ABORTED": rejected, finished
-    static const QString statusAnnulSending;  // "_ANNUL_SENDING": its technical annulment is being sent
-    static const QString statusAnnulSent;     // "_ANNUL_SENT": the annulment accepted, its transaction id known
-    static const QString annulPrefix;         // "ANNUL_": before the annulment's processing status
-    static const QString statusAnnulDone;     // "ANNUL_DONE": annulled, finished
-    static const QString statusAnnulAborted;  // "ANNUL_ABORTED": the annulment rejected, finished
+    static const QString statusCreated;      // "_CREATED": queued, to be sent
+    static const QString statusSending;      // "_SENDING": claimed by the owner, being sent
+    static const QString statusSent;         // "_SENT": accepted, transaction id known
+    static const QString statusDone;         // "DONE": processed, finished
+    static const QString statusAborted;      // "ABORTED": rejected, finished
+    static const QString statusAnnulSending; // "_ANNUL_SENDING": its technical annulment is being sent
+    static const QString statusAnnulSent;    // "_ANNUL_SENT": the annulment accepted, its transaction id known
+    static const QString annulPrefix;        // "ANNUL_": before the annulment's processing status
+    static const QString statusAnnulDone;    // "ANNUL_DONE": annulled, finished
+    static const QString statusAnnulAborted; // "ANNUL_ABORTED": the annulment rejected, finished
 
     // DONE, ABORTED, ANNUL_DONE and ANNUL_ABORTED: nothing more happens without the user.
     static bool isFinished(const QString& status);
@@ -82,9 +82,9 @@ public:
     // Which rows are due, as a sender sees them at one moment.
     struct PendingFilter
     {
-        QDateTime now;                // the clock of the leases; invalid: this workstation's
-        bool sendingAllowed = true;   // false: queued rows wait (the sender backs off)
-        QDateTime polledBefore;       // asked-for rows only when last written before this; invalid: any
+        QDateTime now;              // the clock of the leases; invalid: this workstation's
+        bool sendingAllowed = true; // false: queued rows wait (the sender backs off)
+        QDateTime polledBefore;     // asked-for rows only when last written before this; invalid: any
     };
     // The row the given instance works on next, the one saved longest ago first: a queued or
     // sent row that it owns or whose lease has ended, or a row claimed for sending whose lease

@@ -14,10 +14,7 @@ namespace TB {
 namespace DocumentEditing {
 
 namespace {
-QString trEditing(const char* text)
-{
-    return QCoreApplication::translate("TB::DocumentEditorDlg", text);
-}
+QString trEditing(const char* text) { return QCoreApplication::translate("TB::DocumentEditorDlg", text); }
 
 BookingYearChooser& bookingYearChooser()
 {
@@ -121,8 +118,8 @@ int subtypeOfFormat(int formatId)
 bool needsRateConfirmation(const Document& document)
 {
     const QString home = settings.defaultCurrency.code();
-    return !document.currencyCode().isEmpty() && !home.isEmpty()
-        && document.currencyCode().compare(home, Qt::CaseInsensitive) != 0 && document.exchangeRate() == 1.0;
+    return !document.currencyCode().isEmpty() && !home.isEmpty() &&
+           document.currencyCode().compare(home, Qt::CaseInsensitive) != 0 && document.exchangeRate() == 1.0;
 }
 
 void setBookingYearChooser(BookingYearChooser chooser)
@@ -168,8 +165,8 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
         document.setSerialNumber(-1);
     Document::StepInTransaction alsoInTransaction;
     if (request.fromDeliveryNotes && !request.forContinue)
-        alsoInTransaction = [marker = deliveryNoteMarker(), &notes = deliveryNotes](
-                                const Document& saved, const QSqlDatabase& db, QString& markError) {
+        alsoInTransaction = [marker = deliveryNoteMarker(), &notes = deliveryNotes](const Document& saved, const QSqlDatabase& db,
+                                                                                    QString& markError) {
             return marker(saved, notes, db, markError);
         };
     if (!document.saveToDB(request.forContinue, false, db, error, !request.forContinue, alsoInTransaction)) {
@@ -189,18 +186,18 @@ bool exportAfterSave(const Document& document, QString& warning)
     QStringList notWritten;
     if (folder.trimmed().isEmpty()) {
         warning = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg",
-                                       "The document is saved, but no folder is set for its automatically saved files."));
+                                              "The document is saved, but no folder is set for its automatically saved files."));
         return false;
     }
     if (outputFileWriter()(document, folder, notWritten) && notWritten.isEmpty())
         return true;
-    warning = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The document is saved, but these files were not written:\n%1"))
-                  .arg(notWritten.join(QLatin1Char('\n')));
+    warning =
+        trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The document is saved, but these files were not written:\n%1"))
+            .arg(notWritten.join(QLatin1Char('\n')));
     return false;
 }
 
-bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, const PrintCopy& printCopy,
-              QString& error)
+bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, const PrintCopy& printCopy, QString& error)
 {
     error.clear();
     const bool numbered = document.serialNumber() > 0;
@@ -213,9 +210,9 @@ bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, 
             return true;
         if (!numbered)
             continue;
-        if (checkingByIssue && !askYesNo(trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
-                                         trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of this copy was correct?")),
-                                         Button::Yes))
+        if (checkingByIssue &&
+            !askYesNo(trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
+                      trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of this copy was correct?")), Button::Yes))
             return true;
         if (!document.registerPrinting(db, error))
             return false;

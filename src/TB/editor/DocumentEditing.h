@@ -81,8 +81,7 @@ bool exportAfterSave(const Document& document, QString& warning);
 // the end and a "No" takes this run's copies off the count again. False with the reason when
 // a count could not be stored.
 using PrintCopy = std::function<bool(const QString& documentName, bool showDialog)>;
-bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, const PrintCopy& printCopy,
-              QString& error);
+bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, const PrintCopy& printCopy, QString& error);
 
 } // namespace DocumentEditing
 } // namespace TB

@@ -13,20 +13,11 @@ namespace TB {
 Q_LOGGING_CATEGORY(itemEditorTableLog, "DocumentItemEditorTable", QtInfoMsg)
 
 namespace {
-QString trList(const char* text)
-{
-    return QCoreApplication::translate("DocumentItemList", text);
-}
+QString trList(const char* text) { return QCoreApplication::translate("DocumentItemList", text); }
 
-QString trModel(const char* text)
-{
-    return QCoreApplication::translate("TB::DocumentItemListTableModel", text);
-}
+QString trModel(const char* text) { return QCoreApplication::translate("TB::DocumentItemListTableModel", text); }
 
-bool fits(double value)
-{
-    return std::isfinite(value) && std::fabs(value) <= DocumentItemListTableModel::maxAmount;
-}
+bool fits(double value) { return std::isfinite(value) && std::fabs(value) <= DocumentItemListTableModel::maxAmount; }
 }
 
 DocumentItemListTableModel::DocumentItemListTableModel(DocumentItemList* items, DBConnection* connection, bool editable)
@@ -45,10 +36,7 @@ int DocumentItemListTableModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() || !items ? 0 : items->size();
 }
 
-int DocumentItemListTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
+int DocumentItemListTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant DocumentItemListTableModel::data(const QModelIndex& index, int role) const
 {
@@ -148,8 +136,8 @@ Qt::ItemFlags DocumentItemListTableModel::flags(const QModelIndex& index) const
 bool DocumentItemListTableModel::fitsAmounts(const DocumentItem& item) const
 {
     const double discount = item.discountPercent();
-    return fits(item.quantity()) && fits(item.price()) && std::isfinite(discount) && discount >= 0 && discount <= 100
-        && fits(item.price() * (1.0 - discount / 100.0) * item.quantity());
+    return fits(item.quantity()) && fits(item.price()) && std::isfinite(discount) && discount >= 0 && discount <= 100 &&
+           fits(item.price() * (1.0 - discount / 100.0) * item.quantity());
 }
 
 bool DocumentItemListTableModel::setData(const QModelIndex& index, const QVariant& value, int role)

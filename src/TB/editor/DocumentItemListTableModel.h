@@ -22,8 +22,19 @@ class DocumentItemListTableModel : public AbstractListTableModel
     Q_OBJECT
 
 public:
-    enum Column { ItemCode, CustomsCode, Name, Amount, UnitPrice, Preference, NetItemPrice, VatColumn, ItemTotal,
-                  MediatedService, ColumnCount };
+    enum Column {
+        ItemCode,
+        CustomsCode,
+        Name,
+        Amount,
+        UnitPrice,
+        Preference,
+        NetItemPrice,
+        VatColumn,
+        ItemTotal,
+        MediatedService,
+        ColumnCount
+    };
     enum Role { UnitRole = Qt::UserRole + 1, StorageCodeLoadRole = Qt::UserRole + 2, CurrencyRole = Qt::UserRole + 3 };
 
     // The largest amount a line may carry: what the money columns of the database hold.

@@ -8,10 +8,7 @@
 namespace TB {
 
 namespace {
-QString trItem(const char* text)
-{
-    return QCoreApplication::translate("DocumentItem", text);
-}
+QString trItem(const char* text) { return QCoreApplication::translate("DocumentItem", text); }
 
 constexpr int maxRemarkLength = 110;
 }
@@ -21,15 +18,9 @@ DocumentItemTableModel::DocumentItemTableModel(DocumentItem* item, std::shared_p
 {
 }
 
-int DocumentItemTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : RowCount;
-}
+int DocumentItemTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : RowCount; }
 
-int DocumentItemTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 2;
-}
+int DocumentItemTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
 QVariant DocumentItemTableModel::data(const QModelIndex& index, int role) const
 {
@@ -66,8 +57,8 @@ QVariant DocumentItemTableModel::data(const QModelIndex& index, int role) const
 
 bool DocumentItemTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || index.row() >= RowCount || !item
-        || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole))
+    if (!index.isValid() || index.row() >= RowCount || !item ||
+        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole))
         return false;
     const auto number = [this, &value](double& result) {
         bool ok = false;

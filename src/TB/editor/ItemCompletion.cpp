@@ -13,8 +13,7 @@ const QString separator = QStringLiteral(" - ");
 
 // The articles whose column matches the pattern, in the order of that column (articles of one
 // name in code order). The code and the name are joined here: || means OR on MariaDB.
-bool matching(const QSqlDatabase& db, const QString& column, const QString& pattern, int rows, Entries& entries,
-              QString& error)
+bool matching(const QSqlDatabase& db, const QString& column, const QString& pattern, int rows, Entries& entries, QString& error)
 {
     entries.clear();
     const DatabaseKind* kind = DatabaseKind::of(db.driverName());
@@ -23,10 +22,10 @@ bool matching(const QSqlDatabase& db, const QString& column, const QString& patt
         return false;
     }
     const bool byCode = column == QLatin1String("FRAKTKOD");
-    Statement query(db, kind->limitRows(QStringLiteral("SELECT FRAKTKOD, FNEV FROM TTORZS WHERE ")
-                                            + kind->caseInsensitiveLike(column, QStringLiteral(":PATTERN"))
-                                            + QStringLiteral(" ORDER BY ") + column
-                                            + (byCode ? QString() : QStringLiteral(", FRAKTKOD")),
+    Statement query(db, kind->limitRows(QStringLiteral("SELECT FRAKTKOD, FNEV FROM TTORZS WHERE ") +
+                                            kind->caseInsensitiveLike(column, QStringLiteral(":PATTERN")) +
+                                            QStringLiteral(" ORDER BY ") + column +
+                                            (byCode ? QString() : QStringLiteral(", FRAKTKOD")),
                                         rows));
     query.bind(QStringLiteral(":PATTERN"), pattern);
     if (!query.exec(error))
@@ -42,14 +41,14 @@ bool matching(const QSqlDatabase& db, const QString& column, const QString& patt
 
 bool codes(const QSqlDatabase& db, const QString& typed, Entries& entries, QString& error)
 {
-    return matching(db, QStringLiteral("FRAKTKOD"), DatabaseKind::likePattern(typed, DatabaseKind::Match::Prefix),
-                    maxCodes, entries, error);
+    return matching(db, QStringLiteral("FRAKTKOD"), DatabaseKind::likePattern(typed, DatabaseKind::Match::Prefix), maxCodes,
+                    entries, error);
 }
 
 bool names(const QSqlDatabase& db, const QString& typed, Entries& entries, QString& error)
 {
-    return matching(db, QStringLiteral("FNEV"), DatabaseKind::likePattern(typed, DatabaseKind::Match::Contains),
-                    maxNames, entries, error);
+    return matching(db, QStringLiteral("FNEV"), DatabaseKind::likePattern(typed, DatabaseKind::Match::Contains), maxNames,
+                    entries, error);
 }
 
 } // namespace ItemCompletion

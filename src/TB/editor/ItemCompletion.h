@@ -16,7 +16,8 @@ namespace ItemCompletion {
 constexpr int maxCodes = 50;
 constexpr int maxNames = 20;
 
-struct Entry {
+struct Entry
+{
     QString text;
     QString storageCode;
 };

@@ -6,10 +6,10 @@
 namespace TB {
 
 // Process-wide values set by start-up.
-extern QString applicationDir;        // the program's own folder, with a trailing "/"
-extern const QString sharedDataDir;   // "/usr/share/QtTallowbridge/"
-extern QString defaultSQLiteDbPath;   // the user's SQLite file in the settings folder
-extern bool vexoAvailable;            // the partner-system database could be opened
+extern QString applicationDir;      // the program's own folder, with a trailing "/"
+extern const QString sharedDataDir; // "/usr/share/QtTallowbridge/"
+extern QString defaultSQLiteDbPath; // the user's SQLite file in the settings folder
+extern bool vexoAvailable;          // the partner-system database could be opened
 extern QMap<int, QString> storageKindNames;
 
 // The installed data file lookup: the program's folder first, then the shared data folder;

@@ -26,37 +26,46 @@ QMap<QString, QString> userRightNames;
 
 void initTAXPolicyList()
 {
-    taxPolicyList.append(TAXPolicy(QLatin1String(TAXPolicy::DEFAULT), QCoreApplication::translate("QApplication", "Default TAX policy", "Basic")));
-    taxPolicyList.append(TAXPolicy(QLatin1String(TAXPolicy::EVA), QCoreApplication::translate("QApplication", "'EVA' TAX policy", "Basic")));
-    taxPolicyList.append(TAXPolicy(QLatin1String(TAXPolicy::KATA), QCoreApplication::translate("QApplication", "'KATA' TAX policy", "Basic")));
-    taxPolicyList.append(TAXPolicy(QLatin1String(TAXPolicy::KIVA), QCoreApplication::translate("QApplication", "'KIVA' TAX policy", "Basic")));
-    taxPolicyList.append(TAXPolicy(QLatin1String(TAXPolicy::FORDITOTT), QCoreApplication::translate("QApplication", "Reverse TAX policy", "Basic")));
+    taxPolicyList.append(
+        TAXPolicy(QLatin1String(TAXPolicy::DEFAULT), QCoreApplication::translate("QApplication", "Default TAX policy", "Basic")));
+    taxPolicyList.append(
+        TAXPolicy(QLatin1String(TAXPolicy::EVA), QCoreApplication::translate("QApplication", "'EVA' TAX policy", "Basic")));
+    taxPolicyList.append(
+        TAXPolicy(QLatin1String(TAXPolicy::KATA), QCoreApplication::translate("QApplication", "'KATA' TAX policy", "Basic")));
+    taxPolicyList.append(
+        TAXPolicy(QLatin1String(TAXPolicy::KIVA), QCoreApplication::translate("QApplication", "'KIVA' TAX policy", "Basic")));
+    taxPolicyList.append(TAXPolicy(QLatin1String(TAXPolicy::FORDITOTT),
+                                   QCoreApplication::translate("QApplication", "Reverse TAX policy", "Basic")));
 }
 
 void initPasswordHashAlgirythmList()
 {
     // The ids are QCryptographicHash's algorithm numbers.
-    const std::pair<int, const char*> algorithms[] = {
-        {0, "MD4"}, {1, "MD5"}, {2, "SHA1"}, {4, "SHA2 - 256"}, {6, "SHA2 - 512"}, {12, "SHA3 - 256"}, {14, "SHA3 - 512"}};
+    const std::pair<int, const char*> algorithms[] = {{0, "MD4"},        {1, "MD5"},         {2, "SHA1"},       {4, "SHA2 - 256"},
+                                                      {6, "SHA2 - 512"}, {12, "SHA3 - 256"}, {14, "SHA3 - 512"}};
     for (const auto& [id, name] : algorithms)
         passwordHashAlgirythmList.append(PasswordHashAlgirythm(id, QLatin1String(name)));
 }
 
 void initPasswordHashEncoderList()
 {
-    passwordHashEncoderList.append(PasswordHashEncoder(QLatin1String(PasswordHashEncoder::BASE64), QCoreApplication::translate("QApplication", "Base64 encoder", "Basic")));
-    passwordHashEncoderList.append(PasswordHashEncoder(QLatin1String(PasswordHashEncoder::HEX), QCoreApplication::translate("QApplication", "Hexadecimal", "Basic")));
+    passwordHashEncoderList.append(PasswordHashEncoder(QLatin1String(PasswordHashEncoder::BASE64),
+                                                       QCoreApplication::translate("QApplication", "Base64 encoder", "Basic")));
+    passwordHashEncoderList.append(PasswordHashEncoder(QLatin1String(PasswordHashEncoder::HEX),
+                                                       QCoreApplication::translate("QApplication", "Hexadecimal", "Basic")));
 }
 
 void initPasswordSaltMergeFunctionList()
 {
     passwordSaltMergeFunctionList.append(
-        PasswordSaltMergeFunction(QLatin1String(PasswordSaltMergeFunction::MSG_DIGEST), QCoreApplication::translate("QApplication", "Message Digest encoder", "Basic")));
+        PasswordSaltMergeFunction(QLatin1String(PasswordSaltMergeFunction::MSG_DIGEST),
+                                  QCoreApplication::translate("QApplication", "Message Digest encoder", "Basic")));
 }
 
 void initSmtpConnectionTypeList()
 {
-    smtpConnectionTypeList.append(SmtpConnectionType(SmtpClient::TcpConnection, QCoreApplication::translate("QApplication", "Unsecured", "Basic")));
+    smtpConnectionTypeList.append(
+        SmtpConnectionType(SmtpClient::TcpConnection, QCoreApplication::translate("QApplication", "Unsecured", "Basic")));
     smtpConnectionTypeList.append(SmtpConnectionType(SmtpClient::SslConnection, QStringLiteral("SSL/TLS")));
     smtpConnectionTypeList.append(SmtpConnectionType(SmtpClient::TlsConnection, QStringLiteral("STARTTLS")));
 }
@@ -65,9 +74,10 @@ void initPropertyTypeNames()
 {
     if (!propertyTypeNames.isEmpty())
         return;
-    const char* const names[] = {QT_TRANSLATE_NOOP("PropertyType", "Undefined"), QT_TRANSLATE_NOOP("PropertyType", "Text/String"),
-                                 QT_TRANSLATE_NOOP("PropertyType", "Integer"),   QT_TRANSLATE_NOOP("PropertyType", "Double float"),
-                                 QT_TRANSLATE_NOOP("PropertyType", "Date"),      QT_TRANSLATE_NOOP("PropertyType", "Time")};
+    const char* const names[] = {
+        QT_TRANSLATE_NOOP("PropertyType", "Undefined"), QT_TRANSLATE_NOOP("PropertyType", "Text/String"),
+        QT_TRANSLATE_NOOP("PropertyType", "Integer"),   QT_TRANSLATE_NOOP("PropertyType", "Double float"),
+        QT_TRANSLATE_NOOP("PropertyType", "Date"),      QT_TRANSLATE_NOOP("PropertyType", "Time")};
     for (int code = 0; code < 6; ++code)
         propertyTypeNames.insert(code, QCoreApplication::translate("PropertyType", names[code]));
 }

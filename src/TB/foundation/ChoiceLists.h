@@ -20,14 +20,18 @@ public:
     static const char* const KIVA;
     static const char* const FORDITOTT;
 };
-class TAXPolicyList : public AbstractList<TAXPolicy> {};
+class TAXPolicyList : public AbstractList<TAXPolicy>
+{
+};
 
 class PasswordHashAlgirythm : public KM::TAbstractID<int, QString>
 {
 public:
     using KM::TAbstractID<int, QString>::TAbstractID;
 };
-class PasswordHashAlgirythmList : public AbstractList<PasswordHashAlgirythm> {};
+class PasswordHashAlgirythmList : public AbstractList<PasswordHashAlgirythm>
+{
+};
 
 class PasswordHashEncoder : public KM::TAbstractID<QString, QString>
 {
@@ -36,7 +40,9 @@ public:
     static const char* const BASE64;
     static const char* const HEX;
 };
-class PasswordHashEncoderList : public AbstractList<PasswordHashEncoder> {};
+class PasswordHashEncoderList : public AbstractList<PasswordHashEncoder>
+{
+};
 
 class PasswordSaltMergeFunction : public KM::TAbstractID<QString, QString>
 {
@@ -44,14 +50,18 @@ public:
     using KM::TAbstractID<QString, QString>::TAbstractID;
     static const char* const MSG_DIGEST;
 };
-class PasswordSaltMergeFunctionList : public AbstractList<PasswordSaltMergeFunction> {};
+class PasswordSaltMergeFunctionList : public AbstractList<PasswordSaltMergeFunction>
+{
+};
 
 class SmtpConnectionType : public KM::TAbstractID<SmtpClient::ConnectionType, QString>
 {
 public:
     using KM::TAbstractID<SmtpClient::ConnectionType, QString>::TAbstractID;
 };
-class SmtpConnectionTypeList : public AbstractList<SmtpConnectionType> {};
+class SmtpConnectionTypeList : public AbstractList<SmtpConnectionType>
+{
+};
 
 extern TAXPolicyList taxPolicyList;
 extern PasswordHashAlgirythmList passwordHashAlgirythmList;

@@ -23,10 +23,7 @@ bool keysLoaded = false;
 quint64 keys[4] = {0, 0, 0, 0};
 const char* const keyNames[4] = {"ConnectionPassword", "LoginPassword", "SmtpPassword", "TechnicalUser"};
 
-QString keyName(int i)
-{
-    return QStringLiteral("Keys/") + QLatin1String(keyNames[i]);
-}
+QString keyName(int i) { return QStringLiteral("Keys/") + QLatin1String(keyNames[i]); }
 
 bool validKey(const QString& stored, quint64& value)
 {
@@ -35,10 +32,7 @@ bool validKey(const QString& stored, quint64& value)
     return ok && stored.size() == 16;
 }
 
-QString defaultKeyFile()
-{
-    return Settings::getSettingsDir() + QStringLiteral("cipherkeys.ini");
-}
+QString defaultKeyFile() { return Settings::getSettingsDir() + QStringLiteral("cipherkeys.ini"); }
 
 // Called under keyMutex: shows nothing (start-up has reported what is wrong with the file).
 void loadKeys()
@@ -136,8 +130,8 @@ bool keyFileUsable()
 
 bool confirmNewKeys(KeyFileState stateAtStart, const QStringList& storedSecrets)
 {
-    if (stateAtStart != KeyFileState::Missing
-        || std::none_of(storedSecrets.cbegin(), storedSecrets.cend(), [](const QString& s) { return looksEnciphered(s); }))
+    if (stateAtStart != KeyFileState::Missing ||
+        std::none_of(storedSecrets.cbegin(), storedSecrets.cend(), [](const QString& s) { return looksEnciphered(s); }))
         return true;
     return askYesNo(QCoreApplication::translate("Main", "Question"),
                     QCoreApplication::translate("Main", "The key file %1 is missing, but stored passwords or keys were "
@@ -155,9 +149,6 @@ QString encipherSecret(CipherKey kind, const QString& plain)
     return crypt.encryptToBase64(plain);
 }
 
-QString decipherSecret(CipherKey kind, const QString& stored)
-{
-    return SimpleCrypt::readStored(cipherKey(kind), stored);
-}
+QString decipherSecret(CipherKey kind, const QString& stored) { return SimpleCrypt::readStored(cipherKey(kind), stored); }
 
 } // namespace TB

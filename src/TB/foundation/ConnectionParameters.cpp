@@ -26,10 +26,7 @@ const Keys& keysOf(ConnectionParameters::Group group)
     return group == ConnectionParameters::Group::Main ? main : partner;
 }
 
-QString key(const Keys& keys, const char* name)
-{
-    return QLatin1String(keys.group) + QLatin1Char('/') + QLatin1String(name);
-}
+QString key(const Keys& keys, const char* name) { return QLatin1String(keys.group) + QLatin1Char('/') + QLatin1String(name); }
 }
 
 QString ConnectionParameters::password() const

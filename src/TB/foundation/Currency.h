@@ -17,8 +17,9 @@ class Currency : public KM::TAbstractID<int, QString>, public StoredRecord<Curre
 {
 public:
     Currency() : KM::TAbstractID<int, QString>(-1) {}
-    Currency(int id, const QString& symbol, const QString& code)
-        : KM::TAbstractID<int, QString>(id, symbol), currencyCode(code) {}
+    Currency(int id, const QString& symbol, const QString& code) : KM::TAbstractID<int, QString>(id, symbol), currencyCode(code)
+    {
+    }
     Currency(const Currency& other) = default;
     Currency& operator=(const Currency& other)
     {
@@ -62,7 +63,8 @@ public:
             combo->clear();
         for (const Currency& currency : std::as_const(*this))
             if (acceptsItem(currency))
-                combo->insertItem(combo->count(), QIcon(), currency.getName() + QStringLiteral(" (") + currency.code() + QLatin1Char(')'),
+                combo->insertItem(combo->count(), QIcon(),
+                                  currency.getName() + QStringLiteral(" (") + currency.code() + QLatin1Char(')'),
                                   currency.getId());
     }
 };

@@ -183,8 +183,8 @@ void DBConnCheckerThread::apply(Verdict verdict, qint64 session)
     qDebug().noquote() << QStringLiteral("Check DB Connection: ") + db->connectionName();
     // The statement decides: an error the driver still reports from an earlier failed
     // statement says nothing about the connection now.
-    const bool lost = verdict == Verdict::NoServer ? !answers(*db)
-                                                   : verdict == Verdict::SessionGone && session == mainDbConnection.sessionId();
+    const bool lost =
+        verdict == Verdict::NoServer ? !answers(*db) : verdict == Verdict::SessionGone && session == mainDbConnection.sessionId();
     if (lost) {
         qDebug().noquote() << QStringLiteral("Error raised on SQL conection: try to reconnect");
         reconnect();

@@ -69,10 +69,7 @@ bool hasIndex(const QSqlDatabase& database, const QString& index)
     return schemaAnswers(database, &DatabaseKind::indexExistsStatement, {{QStringLiteral(":INDEX"), index.trimmed()}});
 }
 
-DBConnection::~DBConnection()
-{
-    close();
-}
+DBConnection::~DBConnection() { close(); }
 
 void DBConnection::forgetObject()
 {
@@ -109,8 +106,7 @@ bool DBConnection::open(const ConnectionParameters& parameters, const QString& c
 }
 
 bool DBConnection::open(const QString& driverName, const QString& host, int port, const QString& databaseName,
-                        const QString& userName, const QString& password, const QString& connectionName,
-                        QString& errorText)
+                        const QString& userName, const QString& password, const QString& connectionName, QString& errorText)
 {
     const DatabaseKind* known = DatabaseKind::of(driverName);
     const QString name = known ? known->driver : driverName;
@@ -314,13 +310,9 @@ DBConnection* DBConnection::wrapperOf(const QSqlDatabase& database)
     return nullptr;
 }
 
-DBConnection::Transaction::Transaction(DBConnection& connection) : wrapper(&connection)
-{
-    started = wrapper->transaction();
-}
+DBConnection::Transaction::Transaction(DBConnection& connection) : wrapper(&connection) { started = wrapper->transaction(); }
 
-DBConnection::Transaction::Transaction(const QSqlDatabase& database)
-    : wrapper(wrapperOf(database)), database(database)
+DBConnection::Transaction::Transaction(const QSqlDatabase& database) : wrapper(wrapperOf(database)), database(database)
 {
     started = wrapper ? wrapper->transaction() : this->database.transaction();
 }

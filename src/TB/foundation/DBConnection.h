@@ -24,9 +24,8 @@ public:
     DBConnection& operator=(const DBConnection&) = delete;
 
     bool init(const QString& driverName, const QString& connectionName);
-    bool open(const QString& driverName, const QString& host, int port, const QString& databaseName,
-              const QString& userName, const QString& password, const QString& connectionName,
-              QString& errorText);
+    bool open(const QString& driverName, const QString& host, int port, const QString& databaseName, const QString& userName,
+              const QString& password, const QString& connectionName, QString& errorText);
     bool open(const ConnectionParameters& parameters, const QString& connectionName, QString& errorText);
     bool close();
     bool reopen(QString& errorText);
@@ -102,8 +101,7 @@ public:
 private:
     static bool isMainKind(DatabaseKind::Id id);
     QString effectiveConnectOptions() const;
-    void configure(const QString& host, int port, const QString& databaseName, const QString& userName,
-                   const QString& password);
+    void configure(const QString& host, int port, const QString& databaseName, const QString& userName, const QString& password);
     bool finishOpen(QString& errorText);
     void forgetObject();
     static DBConnection* wrapperOf(const QSqlDatabase& database);

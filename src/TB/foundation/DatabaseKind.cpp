@@ -18,9 +18,12 @@ DatabaseKind sqlite()
     k.defaultPort = 0;
     k.sessionStatements = {QStringLiteral("PRAGMA foreign_keys = ON;")};
     k.probeStatement = QStringLiteral("SELECT 1");
-    k.tableExistsStatement = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND UPPER(name) = UPPER(:TABLE)");
-    k.columnExistsStatement = QStringLiteral("SELECT name FROM pragma_table_info(:TABLE) WHERE UPPER(TRIM(name)) = UPPER(:COLUMN)");
-    k.indexExistsStatement = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND UPPER(name) = UPPER(:INDEX)");
+    k.tableExistsStatement =
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND UPPER(name) = UPPER(:TABLE)");
+    k.columnExistsStatement =
+        QStringLiteral("SELECT name FROM pragma_table_info(:TABLE) WHERE UPPER(TRIM(name)) = UPPER(:COLUMN)");
+    k.indexExistsStatement =
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND UPPER(name) = UPPER(:INDEX)");
     k.catalogCase = DatabaseKind::NameCase::AsGiven;
     k.offersExistenceChecks = true;
     k.ddlCommitsImplicitly = false;
@@ -47,11 +50,14 @@ DatabaseKind postgreSql()
     k.probeStatement = QStringLiteral("SELECT 1");
     k.sessionIdStatement = QStringLiteral("SELECT pg_backend_pid()");
     k.sessionExistsStatement = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid = :SESSION");
-    k.tableExistsStatement = QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"
-                                            " AND table_name = :TABLE");
-    k.columnExistsStatement = QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
-                                             " AND table_name = :TABLE AND column_name = :COLUMN");
-    k.indexExistsStatement = QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = :INDEX");
+    k.tableExistsStatement =
+        QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"
+                       " AND table_name = :TABLE");
+    k.columnExistsStatement =
+        QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
+                       " AND table_name = :TABLE AND column_name = :COLUMN");
+    k.indexExistsStatement =
+        QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = :INDEX");
     k.catalogCase = DatabaseKind::NameCase::Lower;
     k.offersExistenceChecks = true;
     k.ddlCommitsImplicitly = false;
@@ -112,8 +118,9 @@ DatabaseKind firebird()
     k.sessionIdStatement = QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
     k.sessionExistsStatement = QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :SESSION");
     k.tableExistsStatement = QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = :TABLE");
-    k.columnExistsStatement = QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = :TABLE"
-                                             " AND TRIM(RDB$FIELD_NAME) = :COLUMN");
+    k.columnExistsStatement =
+        QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = :TABLE"
+                       " AND TRIM(RDB$FIELD_NAME) = :COLUMN");
     k.indexExistsStatement = QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = :INDEX");
     k.catalogCase = DatabaseKind::NameCase::Upper;
     k.offersExistenceChecks = false;
@@ -200,8 +207,8 @@ bool DatabaseKind::isUniqueViolation(const QSqlError& error) const
     switch (id) {
     case Id::SQLite:
         // SQLITE_CONSTRAINT covers every kind of constraint; the message names the unique one.
-        return (code == QLatin1String("19") || code == QLatin1String("2067") || code == QLatin1String("1555"))
-               && error.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
+        return (code == QLatin1String("19") || code == QLatin1String("2067") || code == QLatin1String("1555")) &&
+               error.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
     case Id::PostgreSQL:
         return code == QLatin1String("23505");
     case Id::MySQL:
@@ -226,8 +233,8 @@ bool DatabaseKind::isUpdateConflict(const QSqlError& error) const
         return code == QLatin1String("1213");
     case Id::Firebird:
         // "update conflicts with concurrent update" comes as a deadlock.
-        return code == QLatin1String("-913")
-               || error.databaseText().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive);
+        return code == QLatin1String("-913") ||
+               error.databaseText().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive);
     }
     return false;
 }

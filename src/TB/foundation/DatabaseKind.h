@@ -17,12 +17,12 @@ struct DatabaseKind
     enum class Id { SQLite, PostgreSQL, MySQL, Firebird };
 
     Id id = Id::SQLite;
-    QString driver;          // the Qt driver, upper case
-    QString title;           // offered in the connection dialog
-    QString statusName;      // shown in the main window's status bar
-    QString scriptSuffix;    // of the upgrade scripts: "db_16_17_" + suffix + ".sql"
-    bool server = false;     // false: a local file
-    int defaultPort = 0;     // proposed by the connection dialog
+    QString driver;       // the Qt driver, upper case
+    QString title;        // offered in the connection dialog
+    QString statusName;   // shown in the main window's status bar
+    QString scriptSuffix; // of the upgrade scripts: "db_16_17_" + suffix + ".sql"
+    bool server = false;  // false: a local file
+    int defaultPort = 0;  // proposed by the connection dialog
     QString defaultHost;
     QString defaultUser;
     QString defaultDatabase; // empty: the user's SQLite file

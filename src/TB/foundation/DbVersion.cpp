@@ -4,8 +4,8 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Version.h"
 #include "TB/foundation/Statement.h"
+#include "TB/foundation/Version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,7 +62,8 @@ QStringList createdColumns(const QString& body)
     }
     items << item;
     static const QStringList notColumns{QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"), QStringLiteral("FOREIGN"),
-                                        QStringLiteral("UNIQUE"), QStringLiteral("CHECK"), QStringLiteral("KEY"), QStringLiteral("INDEX")};
+                                        QStringLiteral("UNIQUE"),     QStringLiteral("CHECK"),   QStringLiteral("KEY"),
+                                        QStringLiteral("INDEX")};
     QStringList columns;
     for (const QString& part : std::as_const(items)) {
         const QString name = part.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
@@ -72,10 +73,7 @@ QStringList createdColumns(const QString& body)
     return columns;
 }
 
-QSqlDatabase& mainDb()
-{
-    return mainDatabase();
-}
+QSqlDatabase& mainDb() { return mainDatabase(); }
 }
 
 const QList<UpgradeStep>& DbVersion::steps()
@@ -99,9 +97,7 @@ void DbVersion::setDataCheck(quint16 toMajor, quint16 toMinor, DataMigration che
     dataChecks().insert(qMakePair(toMajor, toMinor), std::move(check));
 }
 
-DbVersion::DbVersion() : major(schemaMajor), minor(schemaMinor)
-{
-}
+DbVersion::DbVersion() : major(schemaMajor), minor(schemaMinor) {}
 
 void DbVersion::report(int kind, const QString& text)
 {
@@ -168,10 +164,16 @@ bool DbVersion::checkDbVersion()
         return true;
 
     if (dbMajor > major || (dbMajor == major && dbMinor > minor)) {
-        critical(QString(), QCoreApplication::translate("Main", "The version of the program (binary: %1.%2.%3 - database: %4.%5) is too old for "
-                                       "the current version of the database (%6.%7)!")
-                                .arg(programMajor).arg(programMinor).arg(programPatch)
-                                .arg(major).arg(minor).arg(dbMajor).arg(dbMinor));
+        critical(QString(), QCoreApplication::translate(
+                                "Main", "The version of the program (binary: %1.%2.%3 - database: %4.%5) is too old for "
+                                        "the current version of the database (%6.%7)!")
+                                .arg(programMajor)
+                                .arg(programMinor)
+                                .arg(programPatch)
+                                .arg(major)
+                                .arg(minor)
+                                .arg(dbMajor)
+                                .arg(dbMinor));
         return false;
     }
 
@@ -181,14 +183,19 @@ bool DbVersion::checkDbVersion()
     for (const UpgradeStep& step : steps())
         knownStep = knownStep || (step.fromMajor == dbMajor && step.fromMinor == dbMinor);
     if (!knownStep) {
-        critical(QString(), QCoreApplication::translate("Main", "The version of the database (%1.%2) is unknown, it cannot be upgraded!")
-                                .arg(dbMajor).arg(dbMinor));
+        critical(QString(),
+                 QCoreApplication::translate("Main", "The version of the database (%1.%2) is unknown, it cannot be upgraded!")
+                     .arg(dbMajor)
+                     .arg(dbMinor));
         return false;
     }
 
-    const bool confirmed = askYesNo(QString(),
-        QCoreApplication::translate("Main", "Database version is too old: %1.%2! Update is required! Do you have backup and really want to continue?")
-            .arg(dbMajor).arg(dbMinor),
+    const bool confirmed = askYesNo(
+        QString(),
+        QCoreApplication::translate(
+            "Main", "Database version is too old: %1.%2! Update is required! Do you have backup and really want to continue?")
+            .arg(dbMajor)
+            .arg(dbMinor),
         Button::No);
     if (!confirmed)
         return false;
@@ -222,8 +229,8 @@ bool DbVersion::upgrade()
     const auto commitAndGoOn = [this]() {
         if (mainDbConnection.commit() && mainDbConnection.transaction())
             return true;
-        report(int(MessageKind::Critical), QCoreApplication::translate("QApplication", "Could not commit SQL transaction")
-                                               + QLatin1Char('\n') + mainDb().lastError().text());
+        report(int(MessageKind::Critical), QCoreApplication::translate("QApplication", "Could not commit SQL transaction") +
+                                               QLatin1Char('\n') + mainDb().lastError().text());
         return false;
     };
 
@@ -247,8 +254,8 @@ bool DbVersion::upgrade()
     deferMessages = false;
     if (!mainDbConnection.commit()) {
         flushMessages();
-        critical(QString(), QCoreApplication::translate("QApplication", "Could not commit SQL transaction") + QLatin1Char('\n')
-                                + mainDb().lastError().text());
+        critical(QString(), QCoreApplication::translate("QApplication", "Could not commit SQL transaction") + QLatin1Char('\n') +
+                                mainDb().lastError().text());
         return false;
     }
     flushMessages();
@@ -257,7 +264,7 @@ bool DbVersion::upgrade()
         QSqlQuery after(mainDb());
         if (!after.exec(QStringLiteral("PRAGMA foreign_keys = ON;")))
             return false;
-        const char* const backups[] = {"TUSERS_OLD_V16", "TBEALLIT_V18", "TPARTNEREK_V18", "TBIZONYLATFEJ_V18",
+        const char* const backups[] = {"TUSERS_OLD_V16",      "TBEALLIT_V18",  "TPARTNEREK_V18",  "TBIZONYLATFEJ_V18",
                                        "TBIZONYLATTETEL_V18", "TBEALLIT_V111", "TPARTNEREK_V111", "TNAVONLINESZAMLA_V112"};
         for (const char* table : backups)
             after.exec(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(QLatin1String(table)));
@@ -343,8 +350,8 @@ bool DbVersion::executeStatements(const QStringList& statements)
             qDebug() << statement;
             continue;
         }
-        const QString text = QCoreApplication::translate("QApplication", "Could not execute SQL script:\n%1").arg(statement) + QLatin1Char('\n')
-                             + query.lastError().text();
+        const QString text = QCoreApplication::translate("QApplication", "Could not execute SQL script:\n%1").arg(statement) +
+                             QLatin1Char('\n') + query.lastError().text();
         qDebug() << text;
         report(int(MessageKind::Critical), text);
         return false;
@@ -355,7 +362,8 @@ bool DbVersion::executeStatements(const QStringList& statements)
 bool DbVersion::alreadyApplied(const QString& statement, QString& problem)
 {
     static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\((.*)\\)[^)]*$"),
-                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                                                QRegularExpression::CaseInsensitiveOption |
+                                                    QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression addColumn(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)"),
                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createIndex(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s"),
@@ -403,7 +411,8 @@ bool DbVersion::migrateData(const UpgradeStep& step)
     if (found == dataMigrations().constEnd() || !*found) {
         report(int(MessageKind::Critical),
                QCoreApplication::translate("Main", "The upgrade to %1.%2 needs a data migration that this program does not have.")
-                   .arg(step.toMajor).arg(step.toMinor));
+                   .arg(step.toMajor)
+                   .arg(step.toMinor));
         return false;
     }
     return runHook(*found, MessageKind::Warning);

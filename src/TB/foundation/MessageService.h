@@ -18,14 +18,13 @@ constexpr int No = 0x00010000;
 constexpr int Cancel = 0x00400000;
 }
 
-using MessageHandler = std::function<int(MessageKind kind, const QString& title, const QString& text,
-                                         int buttons, int defaultButton)>;
+using MessageHandler =
+    std::function<int(MessageKind kind, const QString& title, const QString& text, int buttons, int defaultButton)>;
 
 // Installs the handler; an empty one restores the default, which logs the message and
 // answers with the default button (Ok when none is given).
 void setMessageHandler(MessageHandler handler);
-int showMessage(MessageKind kind, const QString& title, const QString& text,
-                int buttons = Button::Ok, int defaultButton = 0);
+int showMessage(MessageKind kind, const QString& title, const QString& text, int buttons = Button::Ok, int defaultButton = 0);
 
 inline void information(const QString& title, const QString& text) { showMessage(MessageKind::Information, title, text); }
 inline void warning(const QString& title, const QString& text) { showMessage(MessageKind::Warning, title, text); }

@@ -17,8 +17,7 @@ public:
     static constexpr int MAX_PASSWORD_LENGTH = 4096;
 
     virtual QString encodePassword(const QString& rawPassword, const QString& salt) const = 0;
-    virtual bool isPasswordValid(const QString& encodedPassword, const QString& rawPassword,
-                                 const QString& salt) const = 0;
+    virtual bool isPasswordValid(const QString& encodedPassword, const QString& rawPassword, const QString& salt) const = 0;
     virtual ~AbstractPasswordEncoder() = default;
 
     // "password{salt}"; an empty salt gives the raw password. Throws for a salt with a brace.
@@ -40,8 +39,7 @@ public:
     MessageDigestPasswordEncoder(int algorithm, bool encodeHashAsBase64, int iterations);
 
     QString encodePassword(const QString& rawPassword, const QString& salt) const override;
-    bool isPasswordValid(const QString& encodedPassword, const QString& rawPassword,
-                         const QString& salt) const override;
+    bool isPasswordValid(const QString& encodedPassword, const QString& rawPassword, const QString& salt) const override;
 
 private:
     int algorithm;

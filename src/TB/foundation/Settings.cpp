@@ -20,12 +20,9 @@ namespace TB {
 
 Settings settings(nullptr);
 
-Settings::Settings(QSettings* ini) : iniSettings(ini), objectMutex(std::make_unique<QRecursiveMutex>())
-{
-}
+Settings::Settings(QSettings* ini) : iniSettings(ini), objectMutex(std::make_unique<QRecursiveMutex>()) {}
 
-Settings::Settings(const Settings& other)
-    : KM::EntityWithAddress(), objectMutex(std::make_unique<QRecursiveMutex>())
+Settings::Settings(const Settings& other) : KM::EntityWithAddress(), objectMutex(std::make_unique<QRecursiveMutex>())
 {
     QMutexLocker lock(other.objectMutex.get());
     copyCompanyFrom(other);
@@ -115,10 +112,7 @@ void Settings::setIniValue(const QString& group, const QString& key, const QVari
     iniSettings->endGroup();
 }
 
-static bool pathExists(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo::exists(path);
-}
+static bool pathExists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
 
 QString Settings::getDocumentAutoSaveDir() const
 {
@@ -172,10 +166,7 @@ void Settings::setExportColumns(const QString& panelName, const QString& value)
     setIniValue(QStringLiteral("Export Columns"), panelName, value);
 }
 
-bool Settings::isLoggingAllowed() const
-{
-    return iniValue(QStringLiteral("Logging"), QStringLiteral("allow"), false).toBool();
-}
+bool Settings::isLoggingAllowed() const { return iniValue(QStringLiteral("Logging"), QStringLiteral("allow"), false).toBool(); }
 
 void Settings::setLoggingAllowed(const bool& allowed)
 {
@@ -279,7 +270,8 @@ const SqlTable<Settings>& companyTable()
             .column(QStringLiteral("FDEFFIZMOD"), &S::defaultPaymentMethod)
             .column(QStringLiteral("FDEFSZAMLAMEGJEGYZ"), &S::defaultInvoiceComment)
             // Loaded by looking the id up among the currencies.
-            .column(QStringLiteral("FDEFVALUTA"), [](const S& s) { return QVariant(s.defaultCurrency.getId()); }, nullptr)
+            .column(
+                QStringLiteral("FDEFVALUTA"), [](const S& s) { return QVariant(s.defaultCurrency.getId()); }, nullptr)
             .column(QStringLiteral("FDEFARRES"), &S::defaultRabat)
             .column(QStringLiteral("FSZLAEMBLEMA"), &S::logo)
             .column(QStringLiteral("FSZLAPELDANY"), &S::copies)
@@ -432,10 +424,7 @@ bool Settings::loadFromDB(QSqlDatabase db, QString& errorText)
     return true;
 }
 
-bool Settings::deleteFromDB(QSqlDatabase db, QString& errorText)
-{
-    return companyTable().remove(db, *this, errorText);
-}
+bool Settings::deleteFromDB(QSqlDatabase db, QString& errorText) { return companyTable().remove(db, *this, errorText); }
 
 bool Settings::loadLogo(QIODevice& device)
 {
@@ -483,8 +472,14 @@ QString Settings::getDocumentInvoicePatternPrefix() const { return getProperty(D
 void Settings::setDocumentInvoicePatternPrefix(const QString& value) { setProperty(DOCUMENT_INVOICE_PATTERN_PREFIX, value); }
 QString Settings::getDocumentDeliveryNotePrefix() const { return getProperty(DOCUMENT_DELIVERYNOTE_PREFIX).toString(); }
 void Settings::setDocumentDeliveryNotePrefix(const QString& value) { setProperty(DOCUMENT_DELIVERYNOTE_PREFIX, value); }
-QString Settings::getDocumentPrepaymentRequestPrefix() const { return getProperty(DOCUMENT_PREPAYMENT_REQUEST_PREFIX).toString(); }
-void Settings::setDocumentPrepaymentRequestPrefix(const QString& value) { setProperty(DOCUMENT_PREPAYMENT_REQUEST_PREFIX, value); }
+QString Settings::getDocumentPrepaymentRequestPrefix() const
+{
+    return getProperty(DOCUMENT_PREPAYMENT_REQUEST_PREFIX).toString();
+}
+void Settings::setDocumentPrepaymentRequestPrefix(const QString& value)
+{
+    setProperty(DOCUMENT_PREPAYMENT_REQUEST_PREFIX, value);
+}
 QString Settings::getDocumentInvoiceProformaPrefix() const { return getProperty(DOCUMENT_INVOICE_PROFORMA_PREFIX).toString(); }
 void Settings::setDocumentInvoiceProformaPrefix(const QString& value) { setProperty(DOCUMENT_INVOICE_PROFORMA_PREFIX, value); }
 int Settings::getDocumentNumberLeadingZeros() const { return getProperty(DOCUMENT_NUMBER_LEADING_ZEROS).toInt(); }
@@ -566,10 +561,22 @@ QString Settings::getNAVOnlineInvoiceProductionUrl() const { return getProperty(
 void Settings::setNAVOnlineInvoiceProductionUrl(const QString& value) { setProperty(NAV_ONLINE_INVOICE_PRODUCTION_URL, value); }
 QString Settings::getNAVOnlineInvoiceTestUrl() const { return getProperty(NAV_ONLINE_INVOICE_TEST_URL).toString(); }
 void Settings::setNAVOnlineInvoiceTestUrl(const QString& value) { setProperty(NAV_ONLINE_INVOICE_TEST_URL, value); }
-QString Settings::getNAVOnlineInvoiceSoftwareDevName() const { return getProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME).toString(); }
-void Settings::setNAVOnlineInvoiceSoftwareDevName(const QString& value) { setProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME, value); }
-QString Settings::getNAVOnlineInvoiceSoftwareDevContact() const { return getProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT).toString(); }
-void Settings::setNAVOnlineInvoiceSoftwareDevContact(const QString& value) { setProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT, value); }
+QString Settings::getNAVOnlineInvoiceSoftwareDevName() const
+{
+    return getProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME).toString();
+}
+void Settings::setNAVOnlineInvoiceSoftwareDevName(const QString& value)
+{
+    setProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME, value);
+}
+QString Settings::getNAVOnlineInvoiceSoftwareDevContact() const
+{
+    return getProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT).toString();
+}
+void Settings::setNAVOnlineInvoiceSoftwareDevContact(const QString& value)
+{
+    setProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT, value);
+}
 QString Settings::getNAVOnlineInvoiceSoftwareDevTaxNumber() const
 {
     return getProperty(NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER).toString();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "KM/EntityWithAddress.h"
-#include "TB/foundation/SystemProperty.h"
 #include "TB/foundation/Currency.h"
+#include "TB/foundation/SystemProperty.h"
 #include "smtp/SmtpClient.h"
 
 #include <QByteArray>
@@ -178,8 +178,7 @@ public:
     // The encoders' std::invalid_argument* pass through the two encodings; the test never throws.
     QString encodePassword(const QString& rawPassword, const QString& salt) const;
     QString encodeNewPassword(const QString& rawPassword, QString& salt) const;
-    bool isPasswordValid(const QString& storedPassword, const QString& typedPassword,
-                         const QString& storedSalt) const;
+    bool isPasswordValid(const QString& storedPassword, const QString& typedPassword, const QString& storedSalt) const;
 
 private:
     void copyCompanyFrom(const Settings& other);
@@ -187,8 +186,7 @@ private:
     void setIniValue(const QString& group, const QString& key, const QVariant& value);
     QString secretProperty(const QString& key, int cipherKind) const;
     void setSecretProperty(const QString& key, int cipherKind, const QString& value);
-    bool saveRecordAndProperties(QSqlDatabase& db, const QString& userId, const SystemPropertyList& list,
-                                 QString& errorText);
+    bool saveRecordAndProperties(QSqlDatabase& db, const QString& userId, const SystemPropertyList& list, QString& errorText);
 
     QHash<QString, SystemProperty> properties;
     std::unique_ptr<QRecursiveMutex> objectMutex;

@@ -1,6 +1,6 @@
 #include "TB/foundation/ChoiceLists.h"
-#include "TB/foundation/Settings.h"
 #include "TB/foundation/PasswordEncoder.h"
+#include "TB/foundation/Settings.h"
 
 #include <memory>
 #include <stdexcept>
@@ -29,8 +29,7 @@ QString Settings::encodeNewPassword(const QString& rawPassword, QString& salt) c
     return encodePassword(rawPassword, salt);
 }
 
-bool Settings::isPasswordValid(const QString& storedPassword, const QString& typedPassword,
-                               const QString& storedSalt) const
+bool Settings::isPasswordValid(const QString& storedPassword, const QString& typedPassword, const QString& storedSalt) const
 {
     if (typedPassword.size() > AbstractPasswordEncoder::MAX_PASSWORD_LENGTH)
         return false;
@@ -41,8 +40,8 @@ bool Settings::isPasswordValid(const QString& storedPassword, const QString& typ
         // A stored salt with a brace or a damaged algorithm: no candidate, so no match.
         std::unique_ptr<std::invalid_argument> owned(e);
     }
-    const bool olderPlainData = getPasswordAlgorithm() == PLAIN_TEXT_ALGORITHM
-                                || getPasswordMergeFunction() != QLatin1String(PasswordSaltMergeFunction::MSG_DIGEST);
+    const bool olderPlainData = getPasswordAlgorithm() == PLAIN_TEXT_ALGORITHM ||
+                                getPasswordMergeFunction() != QLatin1String(PasswordSaltMergeFunction::MSG_DIGEST);
     return olderPlainData && AbstractPasswordEncoder::compareEncoded(storedPassword, typedPassword) == 0;
 }
 

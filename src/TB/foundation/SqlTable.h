@@ -14,8 +14,8 @@
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
-#include <utility>
 #include <type_traits>
+#include <utility>
 
 namespace TB {
 
@@ -142,7 +142,8 @@ public:
     }
     QString keyCondition() const
     {
-        return keyKind == KeyKind::None ? QString() : QStringLiteral("WHERE ") + key.name + QStringLiteral(" = ") + key.placeholder;
+        return keyKind == KeyKind::None ? QString()
+                                        : QStringLiteral("WHERE ") + key.name + QStringLiteral(" = ") + key.placeholder;
     }
     QString updateStatement() const
     {
@@ -161,8 +162,8 @@ public:
             names << c.name;
             placeholders << c.placeholder;
         }
-        const QString sql = QStringLiteral("INSERT INTO ") + tableName + QStringLiteral(" (") + names.join(QLatin1Char(','))
-                            + QStringLiteral(") VALUES (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
+        const QString sql = QStringLiteral("INSERT INTO ") + tableName + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+                            QStringLiteral(") VALUES (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
         return kind && keyKind == KeyKind::Generated ? kind->insertReturning(sql, key.name) : sql;
     }
     QString deleteStatement() const

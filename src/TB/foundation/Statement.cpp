@@ -5,9 +5,7 @@
 
 namespace TB {
 
-Statement::Statement(const QSqlDatabase& database, const QString& text) : database(database), query(database), text(text)
-{
-}
+Statement::Statement(const QSqlDatabase& database, const QString& text) : database(database), query(database), text(text) {}
 
 QString Statement::failure() const
 {

@@ -166,14 +166,15 @@ const SqlTable<SystemProperty>& SystemProperty::table()
             return number ? QVariant(value) : QVariant(text);
         };
     };
-    static const auto table = SqlTable<P>(QStringLiteral("TRENDSZERTULAJDONSAGOK"))
-                                  .givenKey(QStringLiteral("FKOD"), &P::getId, &P::setId)
-                                  .column(QStringLiteral("FNEV"), &P::getName, &P::setName)
-                                  .column(QStringLiteral("FTIPUS"), &P::type)
-                                  .column(QStringLiteral("FSZOVEG"), columnValue(false), nullptr)
-                                  .column(QStringLiteral("FSZAM"), columnValue(true), nullptr)
-                                  .afterLoad([](P& p, const QSqlQuery& row) { p.value = fromColumns(p.type, row.value(3), row.value(4)); })
-                                  .orderedBy(QStringLiteral("FNEV"));
+    static const auto table =
+        SqlTable<P>(QStringLiteral("TRENDSZERTULAJDONSAGOK"))
+            .givenKey(QStringLiteral("FKOD"), &P::getId, &P::setId)
+            .column(QStringLiteral("FNEV"), &P::getName, &P::setName)
+            .column(QStringLiteral("FTIPUS"), &P::type)
+            .column(QStringLiteral("FSZOVEG"), columnValue(false), nullptr)
+            .column(QStringLiteral("FSZAM"), columnValue(true), nullptr)
+            .afterLoad([](P& p, const QSqlQuery& row) { p.value = fromColumns(p.type, row.value(3), row.value(4)); })
+            .orderedBy(QStringLiteral("FNEV"));
     return table;
 }
 
@@ -183,17 +184,15 @@ bool SystemProperty::saveToDB(QSqlDatabase& db, QString& errorText) const
     return table().save(db, copy, QString(), errorText);
 }
 
-bool SystemProperty::deleteFromDB(QSqlDatabase& db, QString& errorText) const
-{
-    return table().remove(db, *this, errorText);
-}
+bool SystemProperty::deleteFromDB(QSqlDatabase& db, QString& errorText) const { return table().remove(db, *this, errorText); }
 
 bool SystemPropertyList::loadFromDB(QSqlDatabase& db)
 {
     QString errorText;
     if (SystemProperty::table().loadAll(db, *this, errorText))
         return true;
-    critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("SystemPropertyList.loadFromDB:\n") + errorText);
+    critical(QCoreApplication::translate("Basic", "Critical error"),
+             QStringLiteral("SystemPropertyList.loadFromDB:\n") + errorText);
     return false;
 }
 

@@ -2,8 +2,8 @@
 
 #include "TB/foundation/Statement.h"
 
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 #include <QLoggingCategory>
 
 namespace TB {

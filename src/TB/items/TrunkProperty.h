@@ -21,7 +21,9 @@ public:
 
     TrunkProperty() : KM::TAbstractID<int, QString>(-1) {}
     TrunkProperty(int id, const QString& name, int type, const QString& description)
-        : KM::TAbstractID<int, QString>(id, name), propertyType(type), text(description) {}
+        : KM::TAbstractID<int, QString>(id, name), propertyType(type), text(description)
+    {
+    }
     TrunkProperty(const TrunkProperty& other) = default;
     TrunkProperty& operator=(const TrunkProperty& other) = default;
 

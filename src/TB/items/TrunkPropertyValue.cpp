@@ -26,15 +26,9 @@ const QTimeZone& hungary()
     return zone;
 }
 
-QVariant nullText()
-{
-    return QVariant(QMetaType::fromType<QString>());
-}
+QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
 
-QVariant nullNumber()
-{
-    return QVariant(QMetaType::fromType<double>());
-}
+QVariant nullNumber() { return QVariant(QMetaType::fromType<double>()); }
 }
 
 TrunkPropertyValue::TrunkPropertyValue(int id, const QString& storageCode, const TrunkProperty& property, const QVariant& value)
@@ -137,8 +131,9 @@ bool TrunkPropertyValue::saveToDB(const QSqlDatabase& db, const QString& userId,
             .bind(QStringLiteral(":USERID"), userId)
             .bind(QStringLiteral(":IDO"), currentDateTime());
     };
-    Statement update(db, QStringLiteral("UPDATE TTULAJERTEK SET FSTRING = :STRING, FDOUBLE = :DOUBLE, FUSER = :USERID, FIDO = :IDO "
-                                        "WHERE FRAKTKOD = :RAKTKOD AND FTULAJDONSAG = :TULAJDONSAG"));
+    Statement update(db,
+                     QStringLiteral("UPDATE TTULAJERTEK SET FSTRING = :STRING, FDOUBLE = :DOUBLE, FUSER = :USERID, FIDO = :IDO "
+                                    "WHERE FRAKTKOD = :RAKTKOD AND FTULAJDONSAG = :TULAJDONSAG"));
     bindAll(update);
     if (!update.exec(error))
         return false;
@@ -180,8 +175,9 @@ bool TrunkPropertyValueList::load(const QString& storageCode, const QSqlDatabase
     if (!definitions.load(db, error))
         return false;
 
-    Statement select(db, QStringLiteral("SELECT FAZONOSITO, FRAKTKOD, FTULAJDONSAG, FSTRING, FDOUBLE, FUSER, FIDO FROM TTULAJERTEK "
-                                        "WHERE FRAKTKOD = :RAKTKOD ORDER BY FAZONOSITO"));
+    Statement select(db,
+                     QStringLiteral("SELECT FAZONOSITO, FRAKTKOD, FTULAJDONSAG, FSTRING, FDOUBLE, FUSER, FIDO FROM TTULAJERTEK "
+                                    "WHERE FRAKTKOD = :RAKTKOD ORDER BY FAZONOSITO"));
     select.bind(QStringLiteral(":RAKTKOD"), storageCode);
     if (!select.exec(error))
         return false;

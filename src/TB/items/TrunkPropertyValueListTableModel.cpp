@@ -19,10 +19,7 @@ int TrunkPropertyValueListTableModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() || !values ? 0 : int(values->entries().size());
 }
 
-int TrunkPropertyValueListTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 1;
-}
+int TrunkPropertyValueListTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
 
 QVariant TrunkPropertyValueListTableModel::data(const QModelIndex& index, int role) const
 {

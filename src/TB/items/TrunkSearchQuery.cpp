@@ -62,10 +62,7 @@ void TrunkSearchQuery::addOrderCodePrefix(const QString& text)
     addPrefix(QStringLiteral("T1.FRENDKOD"), QStringLiteral("PRENDKOD"), text);
 }
 
-void TrunkSearchQuery::addNamePrefix(const QString& text)
-{
-    addPrefix(QStringLiteral("T1.FNEV"), QStringLiteral("PNEV"), text);
-}
+void TrunkSearchQuery::addNamePrefix(const QString& text) { addPrefix(QStringLiteral("T1.FNEV"), QStringLiteral("PNEV"), text); }
 
 void TrunkSearchQuery::addSupplier(const QVariant& partnerId)
 {
@@ -133,7 +130,8 @@ void TrunkSearchQuery::addPropertyBound(const TrunkProperty& property, const QSt
     default:
         return;
     }
-    addPropertyCondition(property, column + QLatin1Char(' ') + comparison + QLatin1Char(' ') + bind(QStringLiteral("PEXT"), bound));
+    addPropertyCondition(property,
+                         column + QLatin1Char(' ') + comparison + QLatin1Char(' ') + bind(QStringLiteral("PEXT"), bound));
 }
 
 void TrunkSearchQuery::addPropertyLowerBound(const TrunkProperty& property, const QVariant& value)
@@ -153,9 +151,10 @@ QString TrunkSearchQuery::statement() const
     // each need a row of their own.
     int number = 0;
     for (const PropertyTest& test : propertyTests) {
-        all << QStringLiteral("EXISTS (SELECT 1 FROM TTULAJERTEK TE WHERE TE.FRAKTKOD = T1.FRAKTKOD AND TE.FTULAJDONSAG = :PID%1 AND ")
-                       .arg(number++)
-                   + test.conditions.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        all << QStringLiteral(
+                   "EXISTS (SELECT 1 FROM TTULAJERTEK TE WHERE TE.FRAKTKOD = T1.FRAKTKOD AND TE.FTULAJDONSAG = :PID%1 AND ")
+                       .arg(number++) +
+                   test.conditions.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     }
     QString sql = QLatin1String(selectText);
     if (!all.isEmpty())

@@ -21,8 +21,23 @@ class TrunkSearchQuery
 public:
     // The result columns, in this order.
     enum Column {
-        StorageCode, OrderCode, Name, Supplier, Producer, Group, GroupType, Vat, PurchasePrice, SalesPrice,
-        MinimumStock, ProcurementDays, Unit, StatisticalCode, Modified, ModifiedBy, ColumnCount
+        StorageCode,
+        OrderCode,
+        Name,
+        Supplier,
+        Producer,
+        Group,
+        GroupType,
+        Vat,
+        PurchasePrice,
+        SalesPrice,
+        MinimumStock,
+        ProcurementDays,
+        Unit,
+        StatisticalCode,
+        Modified,
+        ModifiedBy,
+        ColumnCount
     };
 
     explicit TrunkSearchQuery(const QSqlDatabase& db);

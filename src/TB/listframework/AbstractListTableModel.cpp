@@ -4,10 +4,7 @@
 
 namespace TB {
 
-AbstractListTableModel::AbstractListTableModel(DBConnection* connection)
-    : QAbstractTableModel(nullptr), connection(connection)
-{
-}
+AbstractListTableModel::AbstractListTableModel(DBConnection* connection) : QAbstractTableModel(nullptr), connection(connection) {}
 
 QSqlDatabase AbstractListTableModel::database() const
 {
@@ -15,20 +12,11 @@ QSqlDatabase AbstractListTableModel::database() const
     return current ? *current : QSqlDatabase();
 }
 
-int AbstractListTableModel::rowCount(const QModelIndex&) const
-{
-    return 0;
-}
+int AbstractListTableModel::rowCount(const QModelIndex&) const { return 0; }
 
-int AbstractListTableModel::columnCount(const QModelIndex&) const
-{
-    return 0;
-}
+int AbstractListTableModel::columnCount(const QModelIndex&) const { return 0; }
 
-QVariant AbstractListTableModel::data(const QModelIndex&, int) const
-{
-    return QVariant();
-}
+QVariant AbstractListTableModel::data(const QModelIndex&, int) const { return QVariant(); }
 
 bool AbstractListTableModel::removeRows(int row, int count, const QModelIndex& parent)
 {
@@ -62,10 +50,7 @@ void AbstractListTableModel::refresh()
     endResetModel();
 }
 
-bool AbstractListTableModel::removeItem(int)
-{
-    return true;
-}
+bool AbstractListTableModel::removeItem(int) { return true; }
 
 void AbstractListTableModel::refreshRow(int row)
 {

@@ -22,8 +22,8 @@ bool looksLikeFormula(const QString& text)
     if (text.isEmpty())
         return false;
     const QChar first = text.at(0);
-    const bool risky = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
-        || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+    const bool risky = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
+                       first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
     return risky && !isPlainNumber(text);
 }
 }
@@ -31,8 +31,8 @@ bool looksLikeFormula(const QString& text)
 QString CsvWriter::field(const QString& text) const
 {
     QString value = looksLikeFormula(text) ? QLatin1Char('\'') + text : text;
-    if (value.contains(separator) || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\r'))
-        || value.contains(QLatin1Char('\n'))) {
+    if (value.contains(separator) || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\r')) ||
+        value.contains(QLatin1Char('\n'))) {
         value.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         value = QLatin1Char('"') + value + QLatin1Char('"');
     }
@@ -69,15 +69,9 @@ void CsvWriter::append(const QString& field)
     rowStarted = true;
 }
 
-void CsvWriter::addText(const QString& value)
-{
-    append(field(value));
-}
+void CsvWriter::addText(const QString& value) { append(field(value)); }
 
-void CsvWriter::addMoney(double amount)
-{
-    append(money(amount));
-}
+void CsvWriter::addMoney(double amount) { append(money(amount)); }
 
 void CsvWriter::addRow(const QStringList& texts)
 {
@@ -92,10 +86,7 @@ void CsvWriter::endRow()
     rowStarted = false;
 }
 
-QString htmlEscaped(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
+QString htmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
 bool writeExportFile(const QString& fileName, const QByteArray& data, QString& error)
 {
@@ -130,8 +121,8 @@ QString withDefaultSuffix(const QString& fileName, const QString& filter)
 
 QString invoiceDataFileName(int year, int serial)
 {
-    return QStringLiteral("navonlineszla_%1").arg(year, 4, 10, QLatin1Char('0'))
-           + QStringLiteral("_%1").arg(serial, 5, 10, QLatin1Char('0')) + QStringLiteral(".xml");
+    return QStringLiteral("navonlineszla_%1").arg(year, 4, 10, QLatin1Char('0')) +
+           QStringLiteral("_%1").arg(serial, 5, 10, QLatin1Char('0')) + QStringLiteral(".xml");
 }
 
 } // namespace TB

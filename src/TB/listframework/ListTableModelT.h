@@ -41,12 +41,15 @@ struct FieldTable
 // A field shown as the text of a getter and written through a setter with the value's text;
 // maxLength is the width of its column.
 template <typename Record, typename Base>
-Field<Record> textField(const char* caption, QString (Base::*get)() const,
-                        void (Base::*set)(const QString&) = nullptr, int maxLength = 0)
+Field<Record> textField(const char* caption, QString (Base::*get)() const, void (Base::*set)(const QString&) = nullptr,
+                        int maxLength = 0)
 {
     Field<Record> field{caption, [get](const Record& r, int) { return QVariant((r.*get)()); }};
     if (set)
-        field.setValue = [set](Record& r, const QVariant& v, int) { (r.*set)(v.toString()); return true; };
+        field.setValue = [set](Record& r, const QVariant& v, int) {
+            (r.*set)(v.toString());
+            return true;
+        };
     field.maxLength = maxLength;
     return field;
 }
@@ -54,8 +57,7 @@ Field<Record> textField(const char* caption, QString (Base::*get)() const,
 // A number shown in the Hungarian way with a fixed count of decimals ("1 234 567,89", never
 // "1,23457e+06"); the other roles give the number itself, which an editor changes.
 template <typename Record, typename Base, typename Value>
-Field<Record> decimalField(const char* caption, Value (Base::*get)() const, int decimals,
-                           void (Base::*set)(Value) = nullptr)
+Field<Record> decimalField(const char* caption, Value (Base::*get)() const, int decimals, void (Base::*set)(Value) = nullptr)
 {
     Field<Record> field{caption, [get, decimals](const Record& r, int role) {
                             const double number = double((r.*get)());
@@ -77,8 +79,7 @@ Field<Record> decimalField(const char* caption, Value (Base::*get)() const, int 
 // the code. Only a code of the map is taken, from any role. The map is read when shown, so a
 // map filled at start-up may be named before.
 template <typename Record, typename Base>
-Field<Record> codeField(const char* caption, int (Base::*get)() const, void (Base::*set)(int),
-                        const QMap<int, QString>* names)
+Field<Record> codeField(const char* caption, int (Base::*get)() const, void (Base::*set)(int), const QMap<int, QString>* names)
 {
     return {caption,
             [get, names](const Record& r, int role) {
@@ -99,10 +100,14 @@ Field<Record> codeField(const char* caption, int (Base::*get)() const, void (Bas
 
 namespace detail {
 template <typename List, typename = void>
-struct HasLoadFromDB : std::false_type {};
+struct HasLoadFromDB : std::false_type
+{
+};
 template <typename List>
 struct HasLoadFromDB<List, std::void_t<decltype(std::declval<List&>().loadFromDB(std::declval<QSqlDatabase&>()))>>
-    : std::true_type {};
+    : std::true_type
+{
+};
 }
 
 // List model over a family's list (not owned): one row per element in list order, one column
@@ -221,17 +226,13 @@ template <typename Record>
 class ItemTableModelT : public AbstractListTableModel
 {
 public:
-    ItemTableModelT(Record* record, const FieldTable<Record>& rows)
-        : AbstractListTableModel(nullptr), item(record), rows(rows) {}
+    ItemTableModelT(Record* record, const FieldTable<Record>& rows) : AbstractListTableModel(nullptr), item(record), rows(rows) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : int(rows.fields.size());
     }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : 1;
-    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 1; }
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
     {
@@ -306,15 +307,18 @@ class FamilyListModel : public ListTableModelT<typename Family::List>
 {
 public:
     FamilyListModel(typename Family::List* list, DBConnection* connection)
-        : ListTableModelT<typename Family::List>(list, connection, Family::fields()) {}
+        : ListTableModelT<typename Family::List>(list, connection, Family::fields())
+    {
+    }
 };
 
 template <typename Family>
 class FamilyItemModel : public ItemTableModelT<typename Family::Record>
 {
 public:
-    explicit FamilyItemModel(typename Family::Record* record)
-        : ItemTableModelT<typename Family::Record>(record, Family::fields()) {}
+    explicit FamilyItemModel(typename Family::Record* record) : ItemTableModelT<typename Family::Record>(record, Family::fields())
+    {
+    }
 };
 
 } // namespace TB

@@ -16,10 +16,12 @@ class SearchWidgetProperty : public KM::TAbstractID<int, QString>
 {
 public:
     SearchWidgetProperty() : KM::TAbstractID<int, QString>(0) {}
-    SearchWidgetProperty(int id, const QVariant& itemData, const QString& name, const QVariant& value,
-                         const QString& description, void* source)
-        : KM::TAbstractID<int, QString>(id, name), itemData(itemData), value(value), valueText(value),
-          description(description), source(source) {}
+    SearchWidgetProperty(int id, const QVariant& itemData, const QString& name, const QVariant& value, const QString& description,
+                         void* source)
+        : KM::TAbstractID<int, QString>(id, name), itemData(itemData), value(value), valueText(value), description(description),
+          source(source)
+    {
+    }
 
     bool checked = false;
     QVariant itemData;

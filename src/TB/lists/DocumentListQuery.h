@@ -15,9 +15,30 @@ enum Page { ClosedInvoices, OpenedInvoices, ClosedBusinessDocs, OpenedBusinessDo
 
 // Columns of the list SELECT.
 enum Column {
-    Year, Number, EInvoice, Customer, Description, Created, PaymentMethod, Currency, Subtype, LinkedNumber,
-    LinkedDate, State, Copies, Printed, Timestamp, UserName, Id, DocumentType, Format, StoredSubtype, Prefix,
-    ReportingStatus, ReportingMessage, ColumnCount
+    Year,
+    Number,
+    EInvoice,
+    Customer,
+    Description,
+    Created,
+    PaymentMethod,
+    Currency,
+    Subtype,
+    LinkedNumber,
+    LinkedDate,
+    State,
+    Copies,
+    Printed,
+    Timestamp,
+    UserName,
+    Id,
+    DocumentType,
+    Format,
+    StoredSubtype,
+    Prefix,
+    ReportingStatus,
+    ReportingMessage,
+    ColumnCount
 };
 
 struct Filter

@@ -15,11 +15,38 @@ class SearchWidgetProperty;
 namespace DocumentSearchQuery {
 
 // The conditions in grid order.
-enum Condition { TypeCondition, PartnerCondition, StartDate, EndDate, StateCondition, CurrencyCondition, ClosedCondition, ConditionCount };
+enum Condition {
+    TypeCondition,
+    PartnerCondition,
+    StartDate,
+    EndDate,
+    StateCondition,
+    CurrencyCondition,
+    ClosedCondition,
+    ConditionCount
+};
 // Columns of the SELECT.
 enum Column {
-    DocumentType, Year, Serial, Customer, Fulfilment, Created, Due, PaymentMethod, CurrencyColumn, Subtype,
-    LinkedNumber, LinkedDate, StateColumn, Copies, Printed, Timestamp, UserName, Id, Prefix, ColumnCount
+    DocumentType,
+    Year,
+    Serial,
+    Customer,
+    Fulfilment,
+    Created,
+    Due,
+    PaymentMethod,
+    CurrencyColumn,
+    Subtype,
+    LinkedNumber,
+    LinkedDate,
+    StateColumn,
+    Copies,
+    Printed,
+    Timestamp,
+    UserName,
+    Id,
+    Prefix,
+    ColumnCount
 };
 
 // The statement of the ticked properties (grid order) and the values it names.

@@ -21,10 +21,7 @@ const KindText normalText = QT_TRANSLATE_NOOP3("QApplication", "Normal document"
 const KindText cancelledText = QT_TRANSLATE_NOOP3("QApplication", "Cancelled document", "Document");
 const KindText stornoText = QT_TRANSLATE_NOOP3("QApplication", "Document to refir", "Document");
 
-QString kindText(const KindText& text)
-{
-    return QCoreApplication::translate("QApplication", text.source, text.comment);
-}
+QString kindText(const KindText& text) { return QCoreApplication::translate("QApplication", text.source, text.comment); }
 }
 
 QVariant DocumentSqlQueryModel::stored(int row, int column) const
@@ -79,11 +76,23 @@ QVariant DocumentSqlQueryModel::data(const QModelIndex& index, int role) const
 void DocumentSqlQueryModel::setHeaders(int documentType)
 {
     const bool invoice = documentType == 1;
-    const QString headers[] = {tr("Year"), invoice ? tr("Invoice number") : tr("Document Id"), tr("E-Invoice"),
-                               tr("Customer"), tr("Description"), tr("Created"), tr("Payment method"), tr("Currency"),
-                               invoice ? tr("Document type") : tr("Status"), tr("Document canceled/to Refit"),
-                               tr("Date canceled/to Refit"), tr("Payed"), tr("Copy"), tr("Printed"), tr("Timestamp"),
-                               tr("Username"), tr("Record Id")};
+    const QString headers[] = {tr("Year"),
+                               invoice ? tr("Invoice number") : tr("Document Id"),
+                               tr("E-Invoice"),
+                               tr("Customer"),
+                               tr("Description"),
+                               tr("Created"),
+                               tr("Payment method"),
+                               tr("Currency"),
+                               invoice ? tr("Document type") : tr("Status"),
+                               tr("Document canceled/to Refit"),
+                               tr("Date canceled/to Refit"),
+                               tr("Payed"),
+                               tr("Copy"),
+                               tr("Printed"),
+                               tr("Timestamp"),
+                               tr("Username"),
+                               tr("Record Id")};
     for (int column = 0; column <= Id; ++column)
         setHeaderData(column, Qt::Horizontal, headers[column], Qt::EditRole);
     setHeaderData(ReportingStatus, Qt::Horizontal, tr("NAV Online Status"), Qt::EditRole);

@@ -1,8 +1,8 @@
 #include "TB/lists/ItemizedExport.h"
 
 #include "TB/document/Document.h"
-#include "TB/lists/DocumentSearchQuery.h"
 #include "TB/listframework/ExportWriter.h"
+#include "TB/lists/DocumentSearchQuery.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,15 +16,9 @@ namespace ItemizedExport {
 namespace {
 constexpr int chunkSize = 500;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("TB::ItemizedExport", text);
-}
+QString tr(const char* text) { return QCoreApplication::translate("TB::ItemizedExport", text); }
 
-QString dateText(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
+QString dateText(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
 QString writeFailure(const QString& fileName, const QString& reason)
 {
@@ -35,11 +29,29 @@ QString writeFailure(const QString& fileName, const QString& reason)
 
 QStringList header()
 {
-    return {tr("Invoice number"), tr("Order number"), tr("Customer"), tr("Created"), tr("Fulfilment"),
-            tr("Due date"), tr("Payment method"), tr("Inv. Net Price"), tr("Inv. VAT Value"), tr("Inv. Gross value"),
-            tr("Currency"), tr("Invoice type"), tr("Invoice cancelled/to Refit"), tr("Item number"), tr("Name"),
-            tr("Unit"), tr("Quantity"), tr("Unit price"), tr("Item price"), tr("VAT"), tr("Item VAT Amount"),
-            tr("Item Gross value"), tr("Information")};
+    return {tr("Invoice number"),
+            tr("Order number"),
+            tr("Customer"),
+            tr("Created"),
+            tr("Fulfilment"),
+            tr("Due date"),
+            tr("Payment method"),
+            tr("Inv. Net Price"),
+            tr("Inv. VAT Value"),
+            tr("Inv. Gross value"),
+            tr("Currency"),
+            tr("Invoice type"),
+            tr("Invoice cancelled/to Refit"),
+            tr("Item number"),
+            tr("Name"),
+            tr("Unit"),
+            tr("Quantity"),
+            tr("Unit price"),
+            tr("Item price"),
+            tr("VAT"),
+            tr("Item VAT Amount"),
+            tr("Item Gross value"),
+            tr("Information")};
 }
 
 void appendInvoice(CsvWriter& csv, const Document& invoice)
@@ -48,8 +60,8 @@ void appendInvoice(CsvWriter& csv, const Document& invoice)
         return;
     const DocumentSearchQuery::Amounts totals = DocumentSearchQuery::shownAmounts(invoice);
     const QString linked = invoice.stornoReference() >= 1
-        ? Document::formatSerialNumber(invoice.numberPrefix(), invoice.year(), invoice.stornoReference())
-        : QString();
+                               ? Document::formatSerialNumber(invoice.numberPrefix(), invoice.year(), invoice.stornoReference())
+                               : QString();
     // The invoice's own columns repeat on each of its lines: made once.
     const QString head[] = {csv.field(invoice.numberText()),
                             csv.field(invoice.orderNumber()),

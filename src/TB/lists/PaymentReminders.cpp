@@ -16,8 +16,8 @@ bool wantsReminder(const Document& invoice, PartnerList* partners)
         return false;
     Partner partner;
     partner.setId(invoice.customer().id);
-    return partners && partners->findById(partner)
-        && (partner.getNotifications() & InvoiceMailTemplate::PaymentReminder) == InvoiceMailTemplate::PaymentReminder;
+    return partners && partners->findById(partner) &&
+           (partner.getNotifications() & InvoiceMailTemplate::PaymentReminder) == InvoiceMailTemplate::PaymentReminder;
 }
 }
 

@@ -152,8 +152,8 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
         return false;
     }
     if (ask && !askYesNo(QCoreApplication::translate("Basic", "Question"),
-                         QCoreApplication::translate("Basic", "Do you want to send the notification to the partner? ")
-                             + QStringLiteral("\n") + partner.getName(),
+                         QCoreApplication::translate("Basic", "Do you want to send the notification to the partner? ") +
+                             QStringLiteral("\n") + partner.getName(),
                          Button::No))
         return true;
 

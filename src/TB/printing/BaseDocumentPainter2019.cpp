@@ -2,13 +2,9 @@
 
 namespace TB {
 
-BaseDocumentPainter2019::BaseDocumentPainter2019(int documentType)
-    : DocumentLayout(documentType, LayoutStyle::hungarian2019())
-{
-}
+BaseDocumentPainter2019::BaseDocumentPainter2019(int documentType) : DocumentLayout(documentType, LayoutStyle::hungarian2019()) {}
 
-BaseDocumentPainter2019::BaseDocumentPainter2019(int documentType, const LayoutStyle& style)
-    : DocumentLayout(documentType, style)
+BaseDocumentPainter2019::BaseDocumentPainter2019(int documentType, const LayoutStyle& style) : DocumentLayout(documentType, style)
 {
 }
 

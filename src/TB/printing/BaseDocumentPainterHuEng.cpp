@@ -2,8 +2,6 @@
 
 namespace TB {
 
-BaseDocumentPainterHuEng::BaseDocumentPainterHuEng() : BaseDocumentPainter(LayoutStyle::bilingual01())
-{
-}
+BaseDocumentPainterHuEng::BaseDocumentPainterHuEng() : BaseDocumentPainter(LayoutStyle::bilingual01()) {}
 
 } // namespace TB

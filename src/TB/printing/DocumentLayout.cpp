@@ -20,15 +20,9 @@ const QLocale& numberLocale()
 }
 }
 
-QString fixed(double value, int decimals)
-{
-    return numberLocale().toString(value, 'f', decimals);
-}
+QString fixed(double value, int decimals) { return numberLocale().toString(value, 'f', decimals); }
 
-QString dateText(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd.")) : QString();
-}
+QString dateText(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
 
 QPen blackPen(const QPainter* painter)
 {
@@ -45,10 +39,7 @@ QPen redPen(const QPainter* painter)
     return pen;
 }
 
-double mm(const QPainter* painter, double millimetres)
-{
-    return KM::DocumentPainter::mmToPixel(painter->device(), millimetres);
-}
+double mm(const QPainter* painter, double millimetres) { return KM::DocumentPainter::mmToPixel(painter->device(), millimetres); }
 
 const QString& electronicInvoiceNote()
 {
@@ -58,9 +49,9 @@ const QString& electronicInvoiceNote()
 
 const QString& reverseChargeNote()
 {
-    static const QString note = QStringLiteral("Fordított adózás! ") + QStringLiteral("A termék értékesítése,")
-                                + QStringLiteral(" a szolgáltatás nyújtása után a termék beszerzője,")
-                                + QStringLiteral(" szolgáltatás igénybe vevője ÁFA befizetésére kötelezett!");
+    static const QString note = QStringLiteral("Fordított adózás! ") + QStringLiteral("A termék értékesítése,") +
+                                QStringLiteral(" a szolgáltatás nyújtása után a termék beszerzője,") +
+                                QStringLiteral(" szolgáltatás igénybe vevője ÁFA befizetésére kötelezett!");
     return note;
 }
 } // namespace Layout
@@ -71,15 +62,9 @@ using Layout::dateText;
 using Layout::mm;
 using Layout::redPen;
 
-QString fixed2(double value)
-{
-    return Layout::fixed(value, 2);
-}
+QString fixed2(double value) { return Layout::fixed(value, 2); }
 
-QString wholeNumber(qint64 value)
-{
-    return Layout::numberLocale().toString(value);
-}
+QString wholeNumber(qint64 value) { return Layout::numberLocale().toString(value); }
 
 constexpr int wrapped = Qt::AlignLeft | Qt::TextWordWrap;
 constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
@@ -118,8 +103,7 @@ DocumentLayout::DocumentLayout(int documentType, const LayoutStyle& style) : lay
 }
 
 DocumentLayout::DocumentLayout(const DocumentLayout& other)
-    : KM::DocumentPainter(other), layoutStyle(other.layoutStyle), documentType(other.documentType),
-      documentId(other.documentId)
+    : KM::DocumentPainter(other), layoutStyle(other.layoutStyle), documentType(other.documentType), documentId(other.documentId)
 {
 }
 
@@ -146,20 +130,11 @@ void DocumentLayout::deleteFonts()
     currentFont = -1;
 }
 
-void DocumentLayout::setParameter(const QVariant& value)
-{
-    documentId = value.toInt();
-}
+void DocumentLayout::setParameter(const QVariant& value) { documentId = value.toInt(); }
 
-QVariant DocumentLayout::parameter() const
-{
-    return QVariant(documentId);
-}
+QVariant DocumentLayout::parameter() const { return QVariant(documentId); }
 
-int DocumentLayout::getDetailCount() const
-{
-    return rows.size();
-}
+int DocumentLayout::getDetailCount() const { return rows.size(); }
 
 // Lines of one VAT rate are summed into one subtotal: they are taken highest percentage first
 // and, within a percentage, rate by rate (two exempt rates of 0 % each get one subtotal, however
@@ -202,8 +177,8 @@ bool DocumentLayout::loadDocument(int mode)
         for (const QString& remark : line.remarkLines())
             append(DocumentDetail(rows.size(), remark), 0);
         const bool last = i + 1 == lines.size();
-        if (last || lines.at(i + 1).vat().percentage() != subtotal.rate.percentage()
-            || lines.at(i + 1).vat().getId() != subtotal.rate.getId()) {
+        if (last || lines.at(i + 1).vat().percentage() != subtotal.rate.percentage() ||
+            lines.at(i + 1).vat().getId() != subtotal.rate.getId()) {
             append(DocumentDetail(rows.size(), subtotal, DocumentDetail::SubtotalRow), 0);
             subtotal = VatSubtotal(last ? Vat() : lines.at(i + 1).vat());
         }
@@ -215,8 +190,8 @@ bool DocumentLayout::loadDocument(int mode)
             continue;
         const DocumentItem& item = rows.at(i).item;
         QStringList& texts = itemTexts[i];
-        texts << (item.intermediatedService() ? QStringLiteral("[*] ") : QString()) + QString::number(itemNumbers.at(i))
-                     + QStringLiteral(". ") + item.getName();
+        texts << (item.intermediatedService() ? QStringLiteral("[*] ") : QString()) + QString::number(itemNumbers.at(i)) +
+                     QStringLiteral(". ") + item.getName();
         for (const ItemColumn& column : layoutStyle.columns)
             texts << itemCell(column, item);
     }
@@ -315,8 +290,8 @@ double DocumentLayout::getTitleHeight(QPainter* painter, int)
 double DocumentLayout::getPartiesHeight(QPainter* painter, int)
 {
     const double padding = mm(painter, 2.0);
-    return 2 * padding + lineHeight(painter, SmallFont, 1.3) + 2 * lineHeight(painter, NameFont, 1.3)
-           + 11 * lineHeight(painter, TextFont, 1.3);
+    return 2 * padding + lineHeight(painter, SmallFont, 1.3) + 2 * lineHeight(painter, NameFont, 1.3) +
+           11 * lineHeight(painter, TextFont, 1.3);
 }
 
 double DocumentLayout::getRemarksHeight(QPainter* painter, int)
@@ -344,10 +319,7 @@ double DocumentLayout::getHeaderHeight(QPainter* painter, int page)
     return height + getDetailsHeaderHeight(painter, page);
 }
 
-double DocumentLayout::getFooterHeight(int)
-{
-    return mmToPixel(paintDevice(), 20.0);
-}
+double DocumentLayout::getFooterHeight(int) { return mmToPixel(paintDevice(), 20.0); }
 
 double DocumentLayout::getDetailHeight(QPainter* painter, int index)
 {
@@ -373,7 +345,7 @@ void DocumentLayout::drawHeader(QPainter* painter, int page, const QSizeF& sizeC
 {
     qDebug().noquote() << QStringLiteral("void %1::drawHeader(QPainter *painter, int page, const QSizeF& sizeClientArea)")
                               .arg(QLatin1String(layoutStyle.family));
-    currentFont = -1;   // the kernel may have restored another font on the painter
+    currentFont = -1; // the kernel may have restored another font on the painter
     const double width = sizeClientArea.width();
     const double titleHeight = getTitleHeight(painter, page);
     drawTitle(painter, page, QSizeF(width, titleHeight), 0.0);
@@ -453,8 +425,8 @@ void DocumentLayout::drawTitle(QPainter* painter, int page, const QSizeF& size, 
     const double y3 = y2 + h;
     if (layoutStyle.copyLine) {
         const Document& d = loadedDocument;
-        const QString copy = d.printedCount() >= d.copies() ? t.copyLineBeyondCopies
-                                                            : t.copyLine.arg(d.printedCount() + 1).arg(d.copies());
+        const QString copy =
+            d.printedCount() >= d.copies() ? t.copyLineBeyondCopies : t.copyLine.arg(d.printedCount() + 1).arg(d.copies());
         drawText(painter, QRectF(padding, y3, width - 2 * padding, h), Qt::AlignLeft, copy);
     }
     const int rule = int(y3 + h + padding);
@@ -567,9 +539,8 @@ void DocumentLayout::drawRemarks(QPainter* painter, int, const QSizeF& size, dou
         drawText(painter, QRectF(padding, y, column, h), wrapped, text);
         y += h;
     };
-    const QPair<QString, QString> references[] = {{t.orderNumber, d.orderNumber()},
-                                                  {t.referenceNumber, d.referenceNumber()},
-                                                  {t.registrationCode, d.registrationCode()}};
+    const QPair<QString, QString> references[] = {
+        {t.orderNumber, d.orderNumber()}, {t.referenceNumber, d.referenceNumber()}, {t.registrationCode, d.registrationCode()}};
     for (const auto& [label, value] : references) {
         if (value.trimmed().size() >= 2)
             line(label + value);
@@ -597,8 +568,8 @@ void DocumentLayout::drawDetailsHeader(QPainter* painter, int page, const QSizeF
     if (page == 1) {
         const double h = lineHeight(painter, BoldFont, 1.3);
         const double cell = width / 5;
-        const bool delivery = layoutStyle.deliveryCaptions && d.type() == Document::BusinessDocument
-                              && businessKind() == Document::DeliveryNote;
+        const bool delivery =
+            layoutStyle.deliveryCaptions && d.type() == Document::BusinessDocument && businessKind() == Document::DeliveryNote;
         const auto cells = [&](const QStringList& texts) {
             for (int k = 0; k < 5; ++k) {
                 if (k > 0)
@@ -749,8 +720,9 @@ void DocumentLayout::drawSubtotalRow(QPainter* painter, const DocumentDetail& ro
     const QString values[] = {fixed2(row.subtotal.netSum()), fixed2(row.subtotal.vatSum()), fixed2(row.subtotal.grossSum())};
     for (int i = 0; i < 3; ++i) {
         const double y = padding + i * h;
-        drawText(painter, QRectF(5 * padding + layoutStyle.subtotalLabelUnits * unit, y, layoutStyle.subtotalLabelWidth * unit, h),
-                          rightCentred, labels[i]);
+        drawText(painter,
+                 QRectF(5 * padding + layoutStyle.subtotalLabelUnits * unit, y, layoutStyle.subtotalLabelWidth * unit, h),
+                 rightCentred, labels[i]);
         drawText(painter, QRectF(9 * padding + 84 * unit, y, 16 * unit, h), rightCentred, values[i] + currency);
     }
 }
@@ -812,8 +784,8 @@ void DocumentLayout::drawTotalRow(QPainter* painter, const DocumentDetail& row, 
     const bool homeAmounts = bilingual && showsExchangeRate();
     if (homeAmounts)
         drawText(painter, QRectF(padding + layoutStyle.exchangeRateUnits * unit, line(1), 35 * unit, h), leftCentred,
-                          t.exchangeRate + fixed2(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode()
-                              + QLatin1Char('/') + homeCurrencyCode + QLatin1Char(')'));
+                 t.exchangeRate + fixed2(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() + QLatin1Char('/') +
+                     homeCurrencyCode + QLatin1Char(')'));
     for (int i = 0; i < 3; ++i)
         drawText(painter, QRectF(labelX, line(i), labelWidth, h), rightCentred, labels[i]);
     if (homeAmounts) {
@@ -821,12 +793,13 @@ void DocumentLayout::drawTotalRow(QPainter* painter, const DocumentDetail& row, 
         const qint64 homeVat = roundToMultiple(1, d.exchangeRate() * vat);
         const qint64 home[] = {homeNet, homeVat, homeNet + homeVat};
         for (int i = 0; i < 3; ++i)
-            drawText(painter, QRectF(9 * padding + layoutStyle.homeAmountUnits * unit, line(i), layoutStyle.homeAmountWidth * unit, h),
-                              rightCentred,
-                              QLatin1Char('(') + wholeNumber(home[i]) + QLatin1Char(' ') + homeCurrencyCode + QLatin1Char(')'));
+            drawText(
+                painter, QRectF(9 * padding + layoutStyle.homeAmountUnits * unit, line(i), layoutStyle.homeAmountWidth * unit, h),
+                rightCentred, QLatin1Char('(') + wholeNumber(home[i]) + QLatin1Char(' ') + homeCurrencyCode + QLatin1Char(')'));
     }
     for (int i = 0; i < 3; ++i)
-        drawText(painter, QRectF(9 * padding + 84 * unit, line(i), 16 * unit, h), rightCentred, formatMoney(amounts[i]) + currency);
+        drawText(painter, QRectF(9 * padding + 84 * unit, line(i), 16 * unit, h), rightCentred,
+                 formatMoney(amounts[i]) + currency);
     drawText(painter, QRectF(padding, line(4), 100 * unit, 4 * h), wrapped, notes());
 }
 
@@ -845,14 +818,14 @@ void DocumentLayout::drawReverseChargeTotalRow(QPainter* painter, const Document
     const double h = (size.height() - 2 * padding) / 7;
 
     drawText(painter, QRectF(padding, padding, 50 * unit, h), leftCentred,
-                      d.type() == Document::Invoice ? t.invoiceSummary : t.summary);
+             d.type() == Document::Invoice ? t.invoiceSummary : t.summary);
     if (layoutStyle.reverseChargeExchangeRate && showsExchangeRate())
         drawText(painter, QRectF(padding + 50 * unit, padding, 25 * unit, h), leftCentred,
-                          t.exchangeRate + fixed2(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() + QLatin1Char('/')
-                              + homeCurrencyCode + QLatin1Char(')'));
+                 t.exchangeRate + fixed2(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() + QLatin1Char('/') +
+                     homeCurrencyCode + QLatin1Char(')'));
     drawText(painter, QRectF(5 * padding + 60 * unit, padding, 30 * unit, h), rightCentred, t.totalNet);
     drawText(painter, QRectF(7 * padding + 84 * unit, padding, 16 * unit, h), rightCentred,
-                      formatMoney(net) + QLatin1Char(' ') + d.currency());
+             formatMoney(net) + QLatin1Char(' ') + d.currency());
     drawText(painter, QRectF(padding, padding + 2 * h, 100 * unit, 2 * h), wrapped, reverseChargeNote());
     drawText(painter, QRectF(padding, padding + 4 * h, 100 * unit, 3 * h), wrapped, notes());
 }
@@ -877,13 +850,13 @@ void DocumentLayout::drawFooter(QPainter* painter, int page, const QSizeF& size)
         if (d.paymentDueDate() == d.issueDate()) {
             painter->drawLine(int(width - padding - signature), int(x0), int(width - padding), int(x0));
             drawText(painter, QRect(int(width - padding - signature), int(x0), int(signature), int(h)), Qt::AlignCenter,
-                              t.receiver);
+                     t.receiver);
         }
         if (d.electronicInvoice() && layoutStyle.electronicInvoiceNote) {
             useFont(painter, BodyFont);
             painter->setPen(redPen(painter));
             drawText(painter, QRect(int(x0), int(x0 + h), int(width - 2 * padding), int(h)), Qt::AlignCenter | Qt::TextWordWrap,
-                              electronicInvoiceNote());
+                     electronicInvoiceNote());
             useFont(painter, TinyFont);
             painter->setPen(blackPen(painter));
         }

@@ -6,8 +6,8 @@
 #include "TB/printing/LayoutStyle.h"
 
 #include <QFont>
-#include <QHash>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPen>
 #include <QPixmap>
 #include <QVector>
@@ -144,7 +144,7 @@ private:
     // The job's document.
     Document loadedDocument;
     DocumentDetailList rows;
-    QVector<int> itemNumbers;   // per row: the running number of an item row
+    QVector<int> itemNumbers; // per row: the running number of an item row
     // Per item row its name line and its column texts, formatted once per job: the preview
     // repaints them often.
     QVector<QStringList> itemTexts;

@@ -2,9 +2,6 @@
 
 namespace TB {
 
-DocumentPainter01::DocumentPainter01()
-{
-    mutableStyle().bodyPoints = 8;
-}
+DocumentPainter01::DocumentPainter01() { mutableStyle().bodyPoints = 8; }
 
 } // namespace TB

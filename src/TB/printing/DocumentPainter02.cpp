@@ -2,9 +2,6 @@
 
 namespace TB {
 
-DocumentPainter02::DocumentPainter02(int documentType) : BaseDocumentPainter2019(documentType)
-{
-    mutableStyle().boldPoints = 9;
-}
+DocumentPainter02::DocumentPainter02(int documentType) : BaseDocumentPainter2019(documentType) { mutableStyle().boldPoints = 9; }
 
 } // namespace TB

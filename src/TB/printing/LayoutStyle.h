@@ -38,10 +38,10 @@ struct ItemColumn
 {
     enum Value { StatisticalCode, ItemCode, Quantity, Unit, Price, Discount, NetAmount, VatPercent, VatAmount, GrossAmount };
     Value value;
-    double units;             // width in column units
+    double units; // width in column units
     Qt::Alignment alignment;
-    QString upperCaption;     // on the line of "Sorsz. Név"
-    QString lowerCaption;     // on the line below it
+    QString upperCaption; // on the line of "Sorsz. Név"
+    QString lowerCaption; // on the line below it
     bool withCurrency = false;
 };
 
@@ -52,7 +52,7 @@ struct LayoutStyle
     enum class Kinds { ByPainterDocumentType, ByDocumentSubtype };
     enum class Total { Hungarian, Bilingual, ReverseCharge };
 
-    const char* family = "BaseDocumentPainter2019";   // names the layout in the log
+    const char* family = "BaseDocumentPainter2019"; // names the layout in the log
     LayoutTexts texts;
     QVector<ItemColumn> columns;
     // The column unit is (width - columnPaddings x padding) / 100.

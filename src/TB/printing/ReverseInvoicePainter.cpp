@@ -2,8 +2,6 @@
 
 namespace TB {
 
-ReverseInvoicePainter::ReverseInvoicePainter() : BaseDocumentPainter(LayoutStyle::reverseCharge01())
-{
-}
+ReverseInvoicePainter::ReverseInvoicePainter() : BaseDocumentPainter(LayoutStyle::reverseCharge01()) {}
 
 } // namespace TB

@@ -2,9 +2,6 @@
 
 namespace TB {
 
-ReverseInvoicePainter01::ReverseInvoicePainter01()
-{
-    mutableStyle().bodyPoints = 8;
-}
+ReverseInvoicePainter01::ReverseInvoicePainter01() { mutableStyle().bodyPoints = 8; }
 
 } // namespace TB

@@ -2,8 +2,6 @@
 
 namespace TB {
 
-ReverseInvoicePainter02::ReverseInvoicePainter02() : BaseDocumentPainter2019(0, LayoutStyle::reverseCharge2019())
-{
-}
+ReverseInvoicePainter02::ReverseInvoicePainter02() : BaseDocumentPainter2019(0, LayoutStyle::reverseCharge2019()) {}
 
 } // namespace TB

@@ -1,17 +1,17 @@
 #include "TB/reporting/NAVOnlineCommunicator.h"
 
-#include "TB/foundation/AppGlobals.h"
-#include "TB/foundation/MessageService.h"
-#include "TB/foundation/Settings.h"
-#include "TB/reporting/ExchangeTokenCipher.h"
-#include "TB/reporting/RequestSignature.h"
-
 #include "nav/api/ManageAnnulmentRequestType.h"
 #include "nav/api/ManageInvoiceRequest.h"
 #include "nav/api/QueryInvoiceDataRequestType.h"
 #include "nav/api/QueryTaxpayerRequest.h"
 #include "nav/api/QueryTransactionStatusRequestType.h"
 #include "nav/base/TaxNumberType.h"
+
+#include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/reporting/ExchangeTokenCipher.h"
+#include "TB/reporting/RequestSignature.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -28,7 +28,6 @@
 #include <QUuid>
 #include <QXmlParseException>
 #include <QtDebug>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -43,10 +42,7 @@ namespace {
 class OneTimeBody : public QIODevice
 {
 public:
-    OneTimeBody(QByteArray bytes, QObject* parent) : QIODevice(parent), bytes(std::move(bytes))
-    {
-        open(QIODevice::ReadOnly);
-    }
+    OneTimeBody(QByteArray bytes, QObject* parent) : QIODevice(parent), bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
     bool isSequential() const override { return true; }
     bool reset() override { return false; }
     qint64 bytesAvailable() const override { return bytes.size() - offset + QIODevice::bytesAvailable(); }
@@ -84,7 +80,7 @@ SharedConfiguration& shared()
     return instance;
 }
 
-template<class Leaf>
+template <class Leaf>
 Leaf leaf(const QString& text)
 {
     Leaf element;
@@ -92,7 +88,7 @@ Leaf leaf(const QString& text)
     return element;
 }
 
-template<class Crypto>
+template <class Crypto>
 Crypto digest(const QString& value, const QString& algorithm)
 {
     Crypto element;
@@ -135,10 +131,7 @@ NAVOnlineCommunicator::NAVOnlineCommunicator(const Settings* source)
 {
 }
 
-const Settings& NAVOnlineCommunicator::config() const
-{
-    return source ? *source : settings;
-}
+const Settings& NAVOnlineCommunicator::config() const { return source ? *source : settings; }
 
 NAVOnlineCommunicator::~NAVOnlineCommunicator() = default;
 
@@ -215,8 +208,7 @@ QString NAVOnlineCommunicator::storableText(XML::BaseXMLType& answer)
     return maskSecrets(text);
 }
 
-void NAVOnlineCommunicator::setError(NAVCOMMON::BasicResponseType& answer, const QString& errorCode,
-                                     const QString& message)
+void NAVOnlineCommunicator::setError(NAVCOMMON::BasicResponseType& answer, const QString& errorCode, const QString& message)
 {
     NAVCOMMON::BasicResultType result;
     result.setFuncCode(leaf<NAVCOMMON::FunctionCodeType>(QStringLiteral("ERROR")));
@@ -232,8 +224,8 @@ QString NAVOnlineCommunicator::httpLogFileName()
     if (!QDir().exists(folder))
         QDir().mkdir(folder);
     makePrivate(folder);
-    return folder + QStringLiteral("NAV_HTTP_") + currentDateTime().date().toString(QStringLiteral("yyyyMMdd"))
-           + QStringLiteral(".log");
+    return folder + QStringLiteral("NAV_HTTP_") + currentDateTime().date().toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral(".log");
 }
 
 void NAVOnlineCommunicator::writeLog(QTextStream* stream, const QString& text)
@@ -269,8 +261,8 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     request.setTransferTimeout(configuration().transferTimeout);
     writeLog(log.get(), QStringLiteral("Headers:"));
     for (const QByteArray& name : request.rawHeaderList())
-        writeLog(log.get(), QStringLiteral("\t") + QString::fromLatin1(name) + QLatin1Char('=')
-                                + QString::fromLatin1(request.rawHeader(name)));
+        writeLog(log.get(), QStringLiteral("\t") + QString::fromLatin1(name) + QLatin1Char('=') +
+                                QString::fromLatin1(request.rawHeader(name)));
     writeLog(log.get(), QStringLiteral("Data:"));
     writeLog(log.get(), maskSecrets(requestXml.trimmed()));
     writeLog(log.get(), QStringLiteral("\n"));
@@ -311,7 +303,9 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
 
     QString transportText = reply->errorString();
     if (deadlinePassed)
-        transportText = QCoreApplication::translate("TB::NAVOnlineCommunicator", "No complete answer within %1 seconds (%2)").arg(deadlineMs / 1000.0).arg(transportText);
+        transportText = QCoreApplication::translate("TB::NAVOnlineCommunicator", "No complete answer within %1 seconds (%2)")
+                            .arg(deadlineMs / 1000.0)
+                            .arg(transportText);
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int httpStatus = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     if (statusAttribute.isValid())
@@ -374,8 +368,8 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
             errorAnswer.setResult(generic.result());
             if (resultErrorText(errorAnswer).isEmpty())
                 setError(errorAnswer, generic.result().funcCode().value(), transportText);
-            writeLog(log.get(), QStringLiteral("Status: ") + generic.result().errorCode().value() + QStringLiteral(" = ")
-                                    + generic.result().message().value());
+            writeLog(log.get(), QStringLiteral("Status: ") + generic.result().errorCode().value() + QStringLiteral(" = ") +
+                                    generic.result().message().value());
         }
     }
     writeLog(log.get(), QStringLiteral("Response:"));
@@ -396,18 +390,18 @@ NAVCOMMON::BasicHeaderType NAVOnlineCommunicator::buildBasicHeader()
     return header;
 }
 
-NAVCOMMON::UserHeaderType NAVOnlineCommunicator::buildUserHeader(const NAVCOMMON::BasicHeaderType& header,
-                                                                 const QString& login, const QString& password,
-                                                                 const QString& signingKey, const QString& taxNumber,
-                                                                 const QStringList& operations, const QStringList& data)
+NAVCOMMON::UserHeaderType NAVOnlineCommunicator::buildUserHeader(const NAVCOMMON::BasicHeaderType& header, const QString& login,
+                                                                 const QString& password, const QString& signingKey,
+                                                                 const QString& taxNumber, const QStringList& operations,
+                                                                 const QStringList& data)
 {
     NAVCOMMON::UserHeaderType user;
     user.setLogin(leaf<NAVCOMMON::Login>(login));
     user.setPasswordHash(digest<NAVCOMMON::PasswordHash>(NAVCOMMON::sha512Hex(password), QStringLiteral("SHA-512")));
     user.setTaxNumber(leaf<NAVCOMMON::TaxNumber>(taxNumber));
     // Signed over what the header holds, so the signature matches the request as sent.
-    const QString signature = NAVCOMMON::calculateRequestSignature(
-        header.requestId().value(), header.timestamp().dateTime(), signingKey, operations, data);
+    const QString signature = NAVCOMMON::calculateRequestSignature(header.requestId().value(), header.timestamp().dateTime(),
+                                                                   signingKey, operations, data);
     user.setRequestSignature(digest<NAVCOMMON::RequestSignature>(signature, QStringLiteral("SHA3-512")));
     return user;
 }
@@ -440,12 +434,11 @@ bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& 
 }
 
 bool NAVOnlineCommunicator::fillEnvelopeWithSettings(NAVAPI::BasicOnlineInvoiceRequestType& request,
-                                                     NAVAPI::GeneralErrorResponseType& errorAnswer,
-                                                     const QStringList& operations, const QStringList& data)
+                                                     NAVAPI::GeneralErrorResponseType& errorAnswer, const QStringList& operations,
+                                                     const QStringList& data)
 {
-    return fillEnvelope(request, config().getNAVOnlineInvoiceTechnicalUser(),
-                        config().getNAVOnlineInvoicePwdTechnicalUser(), config().getNAVOnlineInvoiceXMLSigningKey(),
-                        errorAnswer, operations, data);
+    return fillEnvelope(request, config().getNAVOnlineInvoiceTechnicalUser(), config().getNAVOnlineInvoicePwdTechnicalUser(),
+                        config().getNAVOnlineInvoiceXMLSigningKey(), errorAnswer, operations, data);
 }
 
 bool NAVOnlineCommunicator::readAnswer(const QString& text, XML::BaseXMLType& answer,
@@ -471,9 +464,8 @@ bool NAVOnlineCommunicator::postAndRead(const QString& path, XML::BaseXMLType& r
     return readAnswer(answerText, answer, errorAnswer);
 }
 
-bool NAVOnlineCommunicator::tokenExchange(NAVAPI::TokenExchangeResponse& answer,
-                                          NAVAPI::GeneralErrorResponseType& errorAnswer, const QString& login,
-                                          const QString& password, const QString& signingKey)
+bool NAVOnlineCommunicator::tokenExchange(NAVAPI::TokenExchangeResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer,
+                                          const QString& login, const QString& password, const QString& signingKey)
 {
     NAVAPI::TokenExchangeRequest request;
     if (!fillEnvelope(request, login, password, signingKey, errorAnswer))
@@ -508,17 +500,14 @@ QString NAVOnlineCommunicator::encryptAES(const QString& text, const QString& ke
     return QString::fromLatin1(cipher.toBase64());
 }
 
-QString NAVOnlineCommunicator::encodeBase64(const QString& text)
-{
-    return QString::fromLatin1(text.toUtf8().toBase64());
-}
+QString NAVOnlineCommunicator::encodeBase64(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
 
 QString NAVOnlineCommunicator::decodeBase64(const QString& text)
 {
     return QString::fromUtf8(QByteArray::fromBase64(text.toUtf8()));
 }
 
-template<class Request>
+template <class Request>
 bool NAVOnlineCommunicator::prepareSubmission(Request& request, const NAVAPI::TokenExchangeResponse& tokenAnswer,
                                               const QString& operation, const QString& data,
                                               NAVAPI::GeneralErrorResponseType& errorAnswer)
@@ -529,8 +518,7 @@ bool NAVOnlineCommunicator::prepareSubmission(Request& request, const NAVAPI::To
         return false;
     // The service's tokens have 48 characters; whatever follows is the cipher's padding.
     const QString exchangeToken =
-        decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(),
-                   config().getNAVOnlineInvoiceXMLExchangeKey().trimmed())
+        decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(), config().getNAVOnlineInvoiceXMLExchangeKey().trimmed())
             .left(48);
     if (exchangeToken.trimmed().isEmpty()) {
         // A request without its token is refused for certain: say why instead of sending it.
@@ -545,8 +533,7 @@ bool NAVOnlineCommunicator::prepareSubmission(Request& request, const NAVAPI::To
 }
 
 bool NAVOnlineCommunicator::postSubmission(const QString& path, XML::BaseXMLType& request,
-                                           NAVAPI::TransactionResponseType& answer,
-                                           NAVAPI::GeneralErrorResponseType& errorAnswer)
+                                           NAVAPI::TransactionResponseType& answer, NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
     QString requestText;
     request.saveToString(&requestText, true);
@@ -590,8 +577,7 @@ bool NAVOnlineCommunicator::postSubmission(const QString& path, XML::BaseXMLType
     return false;
 }
 
-bool NAVOnlineCommunicator::manageInvoice(const NAVAPI::TokenExchangeResponse& token,
-                                          NAVAPI::ManageInvoiceResponse& answer,
+bool NAVOnlineCommunicator::manageInvoice(const NAVAPI::TokenExchangeResponse& token, NAVAPI::ManageInvoiceResponse& answer,
                                           NAVAPI::GeneralErrorResponseType& errorAnswer, const QByteArray& invoiceData,
                                           const QString& operation, bool electronicInvoice, QString& invoiceHash)
 {
@@ -614,10 +600,8 @@ bool NAVOnlineCommunicator::manageInvoice(const NAVAPI::TokenExchangeResponse& t
     return postSubmission(QStringLiteral("/manageInvoice"), request, answer, errorAnswer);
 }
 
-bool NAVOnlineCommunicator::manageAnnulment(const NAVAPI::TokenExchangeResponse& token,
-                                            NAVAPI::ManageAnnulmentResponse& answer,
-                                            NAVAPI::GeneralErrorResponseType& errorAnswer,
-                                            const QByteArray& annulmentData)
+bool NAVOnlineCommunicator::manageAnnulment(const NAVAPI::TokenExchangeResponse& token, NAVAPI::ManageAnnulmentResponse& answer,
+                                            NAVAPI::GeneralErrorResponseType& errorAnswer, const QByteArray& annulmentData)
 {
     const QString data = QString::fromLatin1(annulmentData.toBase64());
     NAVAPI::ManageAnnulmentRequestType request;
@@ -677,8 +661,7 @@ SubmissionResult NAVOnlineCommunicator::submitAnnulment(const QByteArray& annulm
 }
 
 bool NAVOnlineCommunicator::queryTransactionStatus(NAVAPI::QueryTransactionStatusResponse& answer,
-                                                   NAVAPI::GeneralErrorResponseType& errorAnswer,
-                                                   const QString& transactionId)
+                                                   NAVAPI::GeneralErrorResponseType& errorAnswer, const QString& transactionId)
 {
     NAVAPI::QueryTransactionStatusRequestType request;
     if (!fillEnvelopeWithSettings(request, errorAnswer))
@@ -691,8 +674,7 @@ bool NAVOnlineCommunicator::queryTransactionStatus(NAVAPI::QueryTransactionStatu
 }
 
 bool NAVOnlineCommunicator::queryInvoiceData(NAVAPI::QueryInvoiceDataResponseType& answer,
-                                             NAVAPI::GeneralErrorResponseType& errorAnswer,
-                                             const QString& invoiceNumber)
+                                             NAVAPI::GeneralErrorResponseType& errorAnswer, const QString& invoiceNumber)
 {
     NAVAPI::QueryInvoiceDataRequestType request;
     if (!fillEnvelopeWithSettings(request, errorAnswer))
@@ -704,8 +686,8 @@ bool NAVOnlineCommunicator::queryInvoiceData(NAVAPI::QueryInvoiceDataResponseTyp
     return postAndRead(QStringLiteral("/queryInvoiceData"), request, answer, errorAnswer);
 }
 
-bool NAVOnlineCommunicator::queryTaxpayer(NAVAPI::QueryTaxpayerResponse& answer,
-                                          NAVAPI::GeneralErrorResponseType& errorAnswer, const QString& taxNumber)
+bool NAVOnlineCommunicator::queryTaxpayer(NAVAPI::QueryTaxpayerResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer,
+                                          const QString& taxNumber)
 {
     QStringList parts;
     if (!NAVBASE::TaxNumberType::setFromString(taxNumber, parts)) {
@@ -729,19 +711,13 @@ bool NAVOnlineCommunicator::queryTaxpayer(NAVAPI::QueryTaxpayerResponse& answer,
 void NAVOnlineCommunicator::onFinish(QNetworkReply* reply)
 {
     qDebug() << "NAVOnlineCommunicator::onFinish";
-    qDebug().noquote() << " Response of " + reply->url().toString() + QStringLiteral(": \n")
-                              + maskSecrets(QString::fromUtf8(reply->readAll()));
+    qDebug().noquote() << " Response of " + reply->url().toString() + QStringLiteral(": \n") +
+                              maskSecrets(QString::fromUtf8(reply->readAll()));
 }
 
-void NAVOnlineCommunicator::onReadyToRead()
-{
-    qDebug() << "NAVOnlineCommunicator::onReadyToRead";
-}
+void NAVOnlineCommunicator::onReadyToRead() { qDebug() << "NAVOnlineCommunicator::onReadyToRead"; }
 
-void NAVOnlineCommunicator::onNetworkSessionConnected()
-{
-    qDebug() << "NAVOnlineCommunicator::networkSessionConnected";
-}
+void NAVOnlineCommunicator::onNetworkSessionConnected() { qDebug() << "NAVOnlineCommunicator::networkSessionConnected"; }
 
 void NAVOnlineCommunicator::onSlotError(QNetworkReply::NetworkError error)
 {

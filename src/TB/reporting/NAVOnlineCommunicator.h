@@ -101,20 +101,18 @@ public:
     static QString storableText(XML::BaseXMLType& answer);
 
     // Posts one request and classifies the answer; true only for function code "OK".
-    bool sendPost(const QUrl& url, const QString& requestXml, QString& answerXml,
-                  NAVCOMMON::BasicResponseType& errorAnswer);
+    bool sendPost(const QUrl& url, const QString& requestXml, QString& answerXml, NAVCOMMON::BasicResponseType& errorAnswer);
     QString httpLogFileName();
     void writeLog(QTextStream* stream, const QString& text);
     int lastNetworkError() const { return networkError; }
 
     NAVCOMMON::BasicHeaderType buildBasicHeader();
     NAVCOMMON::UserHeaderType buildUserHeader(const NAVCOMMON::BasicHeaderType& header, const QString& login,
-                                              const QString& password, const QString& signingKey,
-                                              const QString& taxNumber, const QStringList& operations,
-                                              const QStringList& data);
+                                              const QString& password, const QString& signingKey, const QString& taxNumber,
+                                              const QStringList& operations, const QStringList& data);
 
-    bool tokenExchange(NAVAPI::TokenExchangeResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer,
-                       const QString& login, const QString& password, const QString& signingKey);
+    bool tokenExchange(NAVAPI::TokenExchangeResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer, const QString& login,
+                       const QString& password, const QString& signingKey);
     bool tokenExchangeWithSettings(NAVAPI::TokenExchangeResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer);
     QString decryptAES(const QString& encodedToken, const QString& key);
     QString encryptAES(const QString& text, const QString& key);
@@ -126,8 +124,8 @@ public:
     // service took it (lastSubmissionOutcome() Accepted): the answer then holds the transaction id.
     // On false the error answer says why and lastSubmissionOutcome() whether it may have arrived.
     bool manageInvoice(const NAVAPI::TokenExchangeResponse& token, NAVAPI::ManageInvoiceResponse& answer,
-                       NAVAPI::GeneralErrorResponseType& errorAnswer, const QByteArray& invoiceData,
-                       const QString& operation, bool electronicInvoice, QString& invoiceHash);
+                       NAVAPI::GeneralErrorResponseType& errorAnswer, const QByteArray& invoiceData, const QString& operation,
+                       bool electronicInvoice, QString& invoiceHash);
     bool manageAnnulment(const NAVAPI::TokenExchangeResponse& token, NAVAPI::ManageAnnulmentResponse& answer,
                          NAVAPI::GeneralErrorResponseType& errorAnswer, const QByteArray& annulmentData);
     SubmissionOutcome lastSubmissionOutcome() const { return submissionOutcome; }
@@ -136,8 +134,8 @@ public:
     SubmissionResult submitInvoice(const QByteArray& invoiceData, const QString& operation, bool electronicInvoice);
     SubmissionResult submitAnnulment(const QByteArray& annulmentData);
 
-    bool queryTransactionStatus(NAVAPI::QueryTransactionStatusResponse& answer,
-                                NAVAPI::GeneralErrorResponseType& errorAnswer, const QString& transactionId);
+    bool queryTransactionStatus(NAVAPI::QueryTransactionStatusResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer,
+                                const QString& transactionId);
     bool queryInvoiceData(NAVAPI::QueryInvoiceDataResponseType& answer, NAVAPI::GeneralErrorResponseType& errorAnswer,
                           const QString& invoiceNumber);
     bool queryTaxpayer(NAVAPI::QueryTaxpayerResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer,
@@ -167,13 +165,12 @@ private:
     bool fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& request, const QString& login, const QString& password,
                       const QString& signingKey, NAVAPI::GeneralErrorResponseType& errorAnswer,
                       const QStringList& operations = {}, const QStringList& data = {});
-    bool fillEnvelopeWithSettings(NAVAPI::BasicOnlineInvoiceRequestType& request,
-                                  NAVAPI::GeneralErrorResponseType& errorAnswer, const QStringList& operations = {},
-                                  const QStringList& data = {});
+    bool fillEnvelopeWithSettings(NAVAPI::BasicOnlineInvoiceRequestType& request, NAVAPI::GeneralErrorResponseType& errorAnswer,
+                                  const QStringList& operations = {}, const QStringList& data = {});
     // The submission's envelope and exchange token; false (nothing sent) when either cannot be made.
-    template<class Request>
-    bool prepareSubmission(Request& request, const NAVAPI::TokenExchangeResponse& tokenAnswer,
-                           const QString& operation, const QString& data, NAVAPI::GeneralErrorResponseType& errorAnswer);
+    template <class Request>
+    bool prepareSubmission(Request& request, const NAVAPI::TokenExchangeResponse& tokenAnswer, const QString& operation,
+                           const QString& data, NAVAPI::GeneralErrorResponseType& errorAnswer);
     bool postSubmission(const QString& path, XML::BaseXMLType& request, NAVAPI::TransactionResponseType& answer,
                         NAVAPI::GeneralErrorResponseType& errorAnswer);
     void describe(SubmissionResult& result, NAVAPI::TransactionResponseType& answer,

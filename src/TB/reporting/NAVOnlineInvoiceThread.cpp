@@ -54,12 +54,12 @@ ReportingSender& NAVOnlineInvoiceThread::caller()
     if (!callerSender) {
         if (ownsConnection && !QSqlDatabase::contains(ownConnectionName)) {
             {
-            QSqlDatabase db = QSqlDatabase::cloneDatabase(mainConnectionName, ownConnectionName);
-            // A failure here is retried by the first step.
-            if (!db.open())
-                qWarning().noquote() << name + QStringLiteral(" -> cannot open its database connection:")
-                                     << db.lastError().text();
-        }
+                QSqlDatabase db = QSqlDatabase::cloneDatabase(mainConnectionName, ownConnectionName);
+                // A failure here is retried by the first step.
+                if (!db.open())
+                    qWarning().noquote() << name + QStringLiteral(" -> cannot open its database connection:")
+                                         << db.lastError().text();
+            }
             cloned = true;
         }
         callerSender = std::make_unique<ReportingSender>(ownConnectionName, ownsConnection);
@@ -78,8 +78,7 @@ bool NAVOnlineInvoiceThread::queryInvoiceData(NAVOnlineInvoice& record, const QS
     return caller().queryInvoiceData(record, invoiceNumber, errorAnswer);
 }
 
-ReportingSender::AnnulmentOutcome NAVOnlineInvoiceThread::sendTechnicalAnnulment(NAVOnlineInvoice& record,
-                                                                                QString& message)
+ReportingSender::AnnulmentOutcome NAVOnlineInvoiceThread::sendTechnicalAnnulment(NAVOnlineInvoice& record, QString& message)
 {
     return caller().annul(record, message);
 }

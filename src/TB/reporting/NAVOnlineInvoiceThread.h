@@ -35,8 +35,7 @@ public:
     // The operations of the document lists, on this object's connection in the calling thread.
     // Each writes only under the state of the record as read, and leaves the record as stored.
     bool queryTransactionStatus(NAVOnlineInvoice& record, QString& error);
-    bool queryInvoiceData(NAVOnlineInvoice& record, const QString& invoiceNumber,
-                          NAVAPI::GeneralErrorResponseType& errorAnswer);
+    bool queryInvoiceData(NAVOnlineInvoice& record, const QString& invoiceNumber, NAVAPI::GeneralErrorResponseType& errorAnswer);
     ReportingSender::AnnulmentOutcome sendTechnicalAnnulment(NAVOnlineInvoice& record, QString& message);
 
 protected:

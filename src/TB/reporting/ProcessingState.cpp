@@ -4,7 +4,7 @@ namespace TB {
 
 namespace {
 // Code and text of a validation message; either may be missing.
-template<class Validation>
+template <class Validation>
 void appendMessage(QString& text, const Validation& message)
 {
     const QString code = message.validationResultCode().value();

@@ -18,10 +18,7 @@ ReportingTimings sharedTimings;
 using Row = NAVOnlineInvoice;
 
 // The columns keep at most this much; the record keeps the whole texts.
-QString cut(const QString& text, int length)
-{
-    return text.left(length);
-}
+QString cut(const QString& text, int length) { return text.left(length); }
 }
 
 ReportingTimings ReportingTimings::current()
@@ -61,18 +58,11 @@ ReportingQueue::ReportingQueue(const QSqlDatabase& db, const QString& instanceId
 {
 }
 
-bool ReportingQueue::mayResend(const QString& status)
-{
-    return status == Row::statusAborted || status == Row::statusAnnulDone;
-}
+bool ReportingQueue::mayResend(const QString& status) { return status == Row::statusAborted || status == Row::statusAnnulDone; }
 
-bool ReportingQueue::mayAnnul(const QString& status)
-{
-    return status == Row::statusDone || status == Row::statusAnnulAborted;
-}
+bool ReportingQueue::mayAnnul(const QString& status) { return status == Row::statusDone || status == Row::statusAnnulAborted; }
 
-ReportingQueue::Change ReportingQueue::update(const NAVOnlineInvoice& row, const Guard& guard, Values values,
-                                              QString& error)
+ReportingQueue::Change ReportingQueue::update(const NAVOnlineInvoice& row, const Guard& guard, Values values, QString& error)
 {
     error.clear();
     values.append({QStringLiteral("FUSER"), currentUserId.value()});
@@ -80,8 +70,8 @@ ReportingQueue::Change ReportingQueue::update(const NAVOnlineInvoice& row, const
     QStringList assignments;
     for (int i = 0; i < values.size(); ++i)
         assignments << values.at(i).first + QStringLiteral(" = :V%1").arg(i);
-    QString sql = QStringLiteral("UPDATE TNAVONLINESZAMLA SET ") + assignments.join(QStringLiteral(", "))
-                  + QStringLiteral(" WHERE FSZAMLA = :SZAMLA AND FSTATUSZ = :WASSTATUSZ");
+    QString sql = QStringLiteral("UPDATE TNAVONLINESZAMLA SET ") + assignments.join(QStringLiteral(", ")) +
+                  QStringLiteral(" WHERE FSZAMLA = :SZAMLA AND FSTATUSZ = :WASSTATUSZ");
     if (guard.owned)
         sql += QStringLiteral(" AND FPROGPELDANY = :OWNER1");
     if (guard.leaseEnded)
@@ -175,9 +165,8 @@ ReportingQueue::Change ReportingQueue::claimForRecovery(NAVOnlineInvoice& row, Q
     guard.status = row.status();
     guard.leaseEnded = true;
     const QDateTime lease = leaseEnd(ReportingTimings::current().leaseMs);
-    const Change change = update(row, guard,
-                                 {{QStringLiteral("FPROGPELDANY"), instance}, {QStringLiteral("FERVENYESSEG"), lease}},
-                                 error);
+    const Change change =
+        update(row, guard, {{QStringLiteral("FPROGPELDANY"), instance}, {QStringLiteral("FERVENYESSEG"), lease}}, error);
     if (change == Change::Done) {
         row.setProgramInstance(instance);
         row.setValidUntil(lease);
@@ -208,8 +197,8 @@ ReportingQueue::Change ReportingQueue::claimForAnnulment(NAVOnlineInvoice& row, 
     return change;
 }
 
-ReportingQueue::Change ReportingQueue::freeze(NAVOnlineInvoice& row, const QString& invoiceXml,
-                                              const QString& invoiceHash, QString& error)
+ReportingQueue::Change ReportingQueue::freeze(NAVOnlineInvoice& row, const QString& invoiceXml, const QString& invoiceHash,
+                                              QString& error)
 {
     const Change change = whileClaimed(
         row, {{QStringLiteral("FXMLSZAMLA"), invoiceXml}, {QStringLiteral("FELEKTRONIKUSSZAMLAHASH"), invoiceHash}}, error);
@@ -220,17 +209,15 @@ ReportingQueue::Change ReportingQueue::freeze(NAVOnlineInvoice& row, const QStri
     return change;
 }
 
-ReportingQueue::Change ReportingQueue::accepted(NAVOnlineInvoice& row, const QString& transactionId,
-                                                const QString& answerXml, QString& error)
+ReportingQueue::Change ReportingQueue::accepted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml,
+                                                QString& error)
 {
     const bool annulment = row.status() == Row::statusAnnulSending;
     const QString status = annulment ? Row::statusAnnulSent : Row::statusSent;
     const QString column = annulment ? QStringLiteral("FNAVANNULMENTID") : QStringLiteral("FNAVTRANACTIONID");
-    const Change change = whileClaimed(row,
-                                       {{QStringLiteral("FSTATUSZ"), status},
-                                        {column, cut(transactionId, 50)},
-                                        {QStringLiteral("FXMLVALASZ"), answerXml}},
-                                       error);
+    const Change change = whileClaimed(
+        row, {{QStringLiteral("FSTATUSZ"), status}, {column, cut(transactionId, 50)}, {QStringLiteral("FXMLVALASZ"), answerXml}},
+        error);
     if (change == Change::Done) {
         row.setStatus(status);
         if (annulment)
@@ -258,8 +245,8 @@ ReportingQueue::Change ReportingQueue::release(NAVOnlineInvoice& row, const QStr
     return change;
 }
 
-ReportingQueue::Change ReportingQueue::keepUnknown(NAVOnlineInvoice& row, const QString& message,
-                                                   const QString& answerXml, QString& error)
+ReportingQueue::Change ReportingQueue::keepUnknown(NAVOnlineInvoice& row, const QString& message, const QString& answerXml,
+                                                   QString& error)
 {
     const QDateTime lease = leaseEnd(ReportingTimings::current().graceMs);
     Values values{{QStringLiteral("FUZENET"), cut(message, 255)}, {QStringLiteral("FERVENYESSEG"), lease}};
@@ -299,8 +286,8 @@ ReportingQueue::Change ReportingQueue::evaluated(NAVOnlineInvoice& row, const QS
 ReportingQueue::Change ReportingQueue::noted(NAVOnlineInvoice& row, const QString& message, const QString& answerXml,
                                              QString& error)
 {
-    const Change change = asRead(
-        row, {{QStringLiteral("FUZENET"), cut(message, 255)}, {QStringLiteral("FXMLVALASZ"), answerXml}}, error);
+    const Change change =
+        asRead(row, {{QStringLiteral("FUZENET"), cut(message, 255)}, {QStringLiteral("FXMLVALASZ"), answerXml}}, error);
     if (change == Change::Done) {
         row.setMessage(message);
         row.setXmlResponse(answerXml);
@@ -308,13 +295,10 @@ ReportingQueue::Change ReportingQueue::noted(NAVOnlineInvoice& row, const QStrin
     return change;
 }
 
-ReportingQueue::Change ReportingQueue::stamped(NAVOnlineInvoice& row, QString& error)
-{
-    return asRead(row, {}, error);
-}
+ReportingQueue::Change ReportingQueue::stamped(NAVOnlineInvoice& row, QString& error) { return asRead(row, {}, error); }
 
-ReportingQueue::Change ReportingQueue::adopted(NAVOnlineInvoice& row, const QString& transactionId,
-                                               const QString& answerXml, QString& error)
+ReportingQueue::Change ReportingQueue::adopted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml,
+                                               QString& error)
 {
     // An annulment under way follows its own transaction: the invoice's is not taken over then.
     if (Row::isAnnulmentState(row.status())) {

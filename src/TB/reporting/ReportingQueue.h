@@ -72,8 +72,8 @@ public:
 
     // Changes under the status and transaction ids as the caller read them.
     // A status answer with a processing result: status, message, this instance the owner, a lease.
-    Change evaluated(NAVOnlineInvoice& row, const QString& status, const QString& message,
-                     const QString& answerXml, QString& error);
+    Change evaluated(NAVOnlineInvoice& row, const QString& status, const QString& message, const QString& answerXml,
+                     QString& error);
     // A failed query: its message and error answer; status, owner and lease stay.
     Change noted(NAVOnlineInvoice& row, const QString& message, const QString& answerXml, QString& error);
     // Worked on without a result: only the time of the last change, so that the row goes behind
@@ -94,8 +94,8 @@ private:
     struct Guard
     {
         QString status;
-        bool owned = false;            // this instance is the owner
-        bool leaseEnded = false;       // the lease has ended
+        bool owned = false;      // this instance is the owner
+        bool leaseEnded = false; // the lease has ended
         bool ownedOrLeaseEnded = false;
         bool sameTransactions = false; // the transaction ids as read
     };

@@ -33,10 +33,14 @@ int programBuilder(const QString& fileName, Document& document, QString& xml, QS
 // refuses as malformed. Sending waits the longest pause at once.
 bool isLasting(const QString& errorCode)
 {
-    static const QStringList codes{QStringLiteral("INVALID_REQUEST_SIGNATURE"), QStringLiteral("INVALID_SECURITY_USER"),
-                                   QStringLiteral("SCHEMA_VIOLATION"), QStringLiteral("INVALID_REQUEST"),
-                                   QStringLiteral("EXCHANGE_TOKEN_ERROR"), QStringLiteral("NOT_REGISTERED_CUSTOMER"),
-                                   QStringLiteral("INVALID_CUSTOMER"), QStringLiteral("INVALID_USER_RELATION"),
+    static const QStringList codes{QStringLiteral("INVALID_REQUEST_SIGNATURE"),
+                                   QStringLiteral("INVALID_SECURITY_USER"),
+                                   QStringLiteral("SCHEMA_VIOLATION"),
+                                   QStringLiteral("INVALID_REQUEST"),
+                                   QStringLiteral("EXCHANGE_TOKEN_ERROR"),
+                                   QStringLiteral("NOT_REGISTERED_CUSTOMER"),
+                                   QStringLiteral("INVALID_CUSTOMER"),
+                                   QStringLiteral("INVALID_USER_RELATION"),
                                    QStringLiteral("FORBIDDEN")};
     return codes.contains(errorCode);
 }
@@ -44,8 +48,8 @@ bool isLasting(const QString& errorCode)
 // A failure of the way to the service rather than of the request.
 bool isOutage(const QString& errorCode)
 {
-    return errorCode == QLatin1String("NETWOR_OR_PROXY_ERROR") || errorCode == QLatin1String("OPERATION_FAILED")
-           || errorCode.startsWith(QLatin1String("MAINTENANCE"));
+    return errorCode == QLatin1String("NETWOR_OR_PROXY_ERROR") || errorCode == QLatin1String("OPERATION_FAILED") ||
+           errorCode.startsWith(QLatin1String("MAINTENANCE"));
 }
 
 QString numberOfInvoiceData(const QString& xml)
@@ -118,8 +122,7 @@ QSqlDatabase ReportingSender::database(QString& error)
         return db;
     }
     if (!db.isOpen() && (!ownsConnection || !db.open()))
-        error = db.lastError().text().trimmed().isEmpty() ? tr("The database connection is not open.")
-                                                           : db.lastError().text();
+        error = db.lastError().text().trimmed().isEmpty() ? tr("The database connection is not open.") : db.lastError().text();
     return db;
 }
 
@@ -153,7 +156,8 @@ void ReportingSender::backOff(const QString& errorCode)
     else
         backoffMs = backoffMs > 0 ? qMin<qint64>(backoffMs * 2, timings.backoffMaxMs) : timings.backoffFirstMs;
     backoffUntil = QDeadlineTimer(backoffMs);
-    qDebug().noquote() << QStringLiteral("NAV reporting: sending pauses for %1 s after %2").arg(backoffMs / 1000.0).arg(errorCode);
+    qDebug().noquote()
+        << QStringLiteral("NAV reporting: sending pauses for %1 s after %2").arg(backoffMs / 1000.0).arg(errorCode);
 }
 
 SenderStep ReportingSender::step()
@@ -256,8 +260,7 @@ void ReportingSender::storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& r
     }
 }
 
-bool ReportingSender::claimed(ReportingQueue::Change change, const QString& context, const QString& error,
-                              SenderStep& report)
+bool ReportingSender::claimed(ReportingQueue::Change change, const QString& context, const QString& error, SenderStep& report)
 {
     switch (change) {
     case Change::Done:
@@ -305,8 +308,7 @@ void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
             giveBack(QStringLiteral("onlineXML.doExport: ") + error);
             return;
         }
-        const Change frozen =
-            queue.freeze(row, xml, NAVOnlineCommunicator::electronicInvoiceHash(xml.toUtf8()), error);
+        const Change frozen = queue.freeze(row, xml, NAVOnlineCommunicator::electronicInvoiceHash(xml.toUtf8()), error);
         if (frozen != Change::Done) {
             if (frozen == Change::Failed)
                 databaseFailed(QStringLiteral("freeze"), error);
@@ -317,8 +319,7 @@ void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
         giveBack(row.message());
         return;
     }
-    const QString operation =
-        document.subtype() == Document::StornoInvoice ? QStringLiteral("STORNO") : QStringLiteral("CREATE");
+    const QString operation = document.subtype() == Document::StornoInvoice ? QStringLiteral("STORNO") : QStringLiteral("CREATE");
     SubmissionResult result;
     {
         NetworkWait wait(networkNs);
@@ -348,8 +349,7 @@ void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
                               tr("Whether the tax authority received the invoice is not known (%1). It will be asked "
                                  "before the invoice is sent again.")
                                   .arg(result.message),
-                              result.answerXml, error)
-            == Change::Failed)
+                              result.answerXml, error) == Change::Failed)
             databaseFailed(QStringLiteral("keepUnknown"), error);
         return;
     }
@@ -468,14 +468,13 @@ void ReportingSender::recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& ro
         const bool answered = reportedTransaction(number, transactionId, answerXml, message);
         refreshClock(queue);
         if (!answered) {
-            change = queue.keepUnknown(
-                row, tr("The tax authority cannot be asked whether it received the invoice (%1).").arg(message),
-                answerXml, error);
+            change =
+                queue.keepUnknown(row, tr("The tax authority cannot be asked whether it received the invoice (%1).").arg(message),
+                                  answerXml, error);
         } else if (transactionId.isEmpty()) {
             // It finds only processed invoices, so the grace time outlasts the processing.
             change = queue.release(row, Row::statusCreated,
-                                   tr("The tax authority has not received the invoice: it is sent again."), answerXml,
-                                   error);
+                                   tr("The tax authority has not received the invoice: it is sent again."), answerXml, error);
         } else {
             storeAcceptance(queue, row, transactionId, answerXml);
             if (row.status() == Row::statusSent) {
@@ -514,9 +513,9 @@ void ReportingSender::recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& 
                                tr("The tax authority no longer lists the invoice: its technical annulment took effect."),
                                answerXml, error);
     else
-        change = queue.release(row, Row::statusDone,
-                               tr("The technical annulment did not reach the tax authority: the invoice stands."),
-                               answerXml, error);
+        change =
+            queue.release(row, Row::statusDone,
+                          tr("The technical annulment did not reach the tax authority: the invoice stands."), answerXml, error);
     if (change == Change::Failed)
         databaseFailed(QStringLiteral("recover"), error);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "nav/api/GeneralErrorResponseType.h"
+
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/reporting/ReportingQueue.h"
-
-#include "nav/api/GeneralErrorResponseType.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -39,9 +39,9 @@ struct SenderStep
     };
     Action action = Action::Idle;
     int invoiceId = -1;
-    QString status;        // the row's status after the step
-    qint64 elapsedNs = 0;  // the whole step
-    qint64 networkNs = 0;  // of it, waiting for the tax authority
+    QString status;       // the row's status after the step
+    qint64 elapsedNs = 0; // the whole step
+    qint64 networkNs = 0; // of it, waiting for the tax authority
 };
 
 // The work of the reporting: one step of the background sender, and the status, invoice-data
@@ -74,8 +74,7 @@ public:
     // Looks the invoice up by its number; when the authority holds it, the row takes over its
     // transaction id and becomes "_SENT" (not in an annulment's states). False, with the reason in
     // the error answer, when the query failed, found nothing or the row changed meanwhile.
-    bool queryInvoiceData(NAVOnlineInvoice& row, const QString& invoiceNumber,
-                          NAVAPI::GeneralErrorResponseType& errorAnswer);
+    bool queryInvoiceData(NAVOnlineInvoice& row, const QString& invoiceNumber, NAVAPI::GeneralErrorResponseType& errorAnswer);
 
     // The number under which the authority knows the row's invoice: the one in the invoice data
     // stored when it was sent. Today's numbering settings (leading zeros) may write the document's
@@ -117,12 +116,10 @@ private:
     bool poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report, QString& error);
     void recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
     void recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
-    void storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& transactionId,
-                         const QString& answerXml);
+    void storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml);
     // Asks the authority for the transaction id under which it holds the invoice: true when the
     // question was answered (transactionId empty when it holds none).
-    bool reportedTransaction(const QString& invoiceNumber, QString& transactionId, QString& answerXml,
-                             QString& message);
+    bool reportedTransaction(const QString& invoiceNumber, QString& transactionId, QString& answerXml, QString& message);
 
     QString connectionName;
     bool ownsConnection;

@@ -1,7 +1,8 @@
 #include "TB/reporting/ReportingSettings.h"
 
-#include "TB/foundation/Settings.h"
 #include "nav/api/SoftwareType.h"
+
+#include "TB/foundation/Settings.h"
 
 namespace TB {
 

@@ -17,10 +17,7 @@ const QString ENABLED_KEY = QStringLiteral("Login/autoLoginEnabled");
 const QString USER_KEY = QStringLiteral("Login/autoLoginUserId");
 const QString PASSWORD_KEY = QStringLiteral("Login/autoLoginPassword");
 
-QString warningTitle()
-{
-    return QCoreApplication::translate("QApplication", "Warning", "Main");
-}
+QString warningTitle() { return QCoreApplication::translate("QApplication", "Warning", "Main"); }
 
 // The keys are written with their group in the path, so no group stays open on any way out.
 void storeLoginMemory(QSettings* ini, bool enabled, const QString& userId, const QString& password)
@@ -38,15 +35,9 @@ void storeLoginMemory(QSettings* ini, bool enabled, const QString& userId, const
 }
 
 // A stored text no typed password encodes to, and a salt of the length the program makes.
-QString unknownUserHash()
-{
-    return QStringLiteral("*");
-}
+QString unknownUserHash() { return QStringLiteral("*"); }
 
-QString unknownUserSalt()
-{
-    return QString(32, QLatin1Char('0'));
-}
+QString unknownUserSalt() { return QString(32, QLatin1Char('0')); }
 
 void logOut()
 {
@@ -144,8 +135,7 @@ bool autoLogin(QSettings* ini)
     return false;
 }
 
-LoginResult loginFirstAdministrator(QSettings* ini, const QString& userId, const QString& password,
-                                    const QString& passwordAgain)
+LoginResult loginFirstAdministrator(QSettings* ini, const QString& userId, const QString& password, const QString& passwordAgain)
 {
     QSqlDatabase db;
     if (!mainDatabaseOpen(db)) {

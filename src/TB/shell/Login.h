@@ -21,7 +21,6 @@ LoginResult loginAs(QSettings* ini, const QString& userId, const QString& passwo
 bool autoLogin(QSettings* ini);
 
 // While TUSERS is empty: stores the first administrator and logs him in; shows what failed.
-LoginResult loginFirstAdministrator(QSettings* ini, const QString& userId, const QString& password,
-                                    const QString& passwordAgain);
+LoginResult loginFirstAdministrator(QSettings* ini, const QString& userId, const QString& password, const QString& passwordAgain);
 
 } // namespace TB

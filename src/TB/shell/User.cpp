@@ -1,15 +1,15 @@
 #include "TB/shell/User.h"
 
 #include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/PasswordEncoder.h"
-#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 
 #include <QCoreApplication>
-#include <QtDebug>
 #include <QSqlError>
+#include <QtDebug>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -40,10 +40,7 @@ QString CurrentUserId::value() const
 }
 
 namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("TB::User", text);
-}
+QString tr(const char* text) { return QCoreApplication::translate("TB::User", text); }
 
 // Runs a change of the user table that first checks the table (the last administrator, the
 // first administrator, a name in use) as one step across workstations: the one row of TVERSION
@@ -56,7 +53,8 @@ bool withUserTableLocked(const QSqlDatabase& db, QString& errorText, const std::
         errorText = Statement::describe(db.lastError());
         return false;
     }
-    const QString busy = QCoreApplication::translate("User", "The users are being changed on another workstation; please try again.");
+    const QString busy =
+        QCoreApplication::translate("User", "The users are being changed on another workstation; please try again.");
     Statement lock(db, QStringLiteral("UPDATE TVERSION SET FMAJOR = FMAJOR"));
     if (!lock.exec(errorText)) {
         errorText = busy + QLatin1Char('\n') + errorText;
@@ -90,8 +88,7 @@ bool otherAdministratorExists(const QSqlDatabase& db, const QString& exceptId, b
 }
 
 // Whether two user names name the same stored row, by the database's comparison of the key.
-bool sameStoredUser(const QSqlDatabase& db, const QString& first, const QString& second, bool& same,
-                    QString& errorText)
+bool sameStoredUser(const QSqlDatabase& db, const QString& first, const QString& second, bool& same, QString& errorText)
 {
     same = first == second;
     if (same || first.isEmpty() || second.isEmpty())
@@ -143,10 +140,7 @@ QString User::allRights()
     return RIGHT_ADMIN + RIGHT_DOCUMENTS + RIGHT_MAINTENANCE + RIGHT_QUERY + RIGHT_STORAGE;
 }
 
-bool User::loadFromDB(const QSqlDatabase& db, User& user, QString& errorText)
-{
-    return table().load(db, user, errorText);
-}
+bool User::loadFromDB(const QSqlDatabase& db, User& user, QString& errorText) { return table().load(db, user, errorText); }
 
 bool User::saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText)
 {
@@ -196,8 +190,8 @@ bool User::saveChecked(const QSqlDatabase& db, const QString& userId, QString& e
             if (!otherAdministratorExists(db, id, otherAdmin, errorText))
                 return false;
             if (!otherAdmin) {
-                errorText = tr("The last administrator must keep the right \"%1\".")
-                                .arg(userRightNames.value(RIGHT_ADMIN, RIGHT_ADMIN));
+                errorText =
+                    tr("The last administrator must keep the right \"%1\".").arg(userRightNames.value(RIGHT_ADMIN, RIGHT_ADMIN));
                 return false;
             }
         }

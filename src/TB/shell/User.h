@@ -59,8 +59,8 @@ public:
     static bool createFirstAdministrator(const QSqlDatabase& db, const QString& userId, const QString& password,
                                          const QString& passwordAgain, QString& errorText);
     // The checks of the first administrator's name and passwords, for the dialog.
-    static bool validateFirstAdministrator(const QString& userId, const QString& password,
-                                           const QString& passwordAgain, QString& errorText);
+    static bool validateFirstAdministrator(const QString& userId, const QString& password, const QString& passwordAgain,
+                                           QString& errorText);
     // The rights text of a user who holds every right.
     static QString allRights();
 

@@ -31,7 +31,8 @@ FieldTable<User> userRows(QString* passwordAgain, const bool* passwordStored)
                   u.setRights(v.toString());
                   return true;
               }},
-             {QT_TRANSLATE_NOOP("User", "Password"), [passwordStored](const User& u, int role) { return maskedPassword(u.getPassword(), *passwordStored, role); },
+             {QT_TRANSLATE_NOOP("User", "Password"),
+              [passwordStored](const User& u, int role) { return maskedPassword(u.getPassword(), *passwordStored, role); },
               [](User& u, const QVariant& v, int) {
                   u.setPassword(v.toString());
                   return true;

@@ -14,12 +14,12 @@ QString userRightTexts(const QString& rights, const QString& separator)
 }
 
 namespace {
-const FieldTable<User> userColumns{
-    "Basic",
-    {Qt::DisplayRole},
-    {textField<User>(QT_TRANSLATE_NOOP("Basic", "Username"), &User::getName),
-     {QT_TRANSLATE_NOOP("Basic", "Rights"),
-      [](const User& user, int) { return QVariant(userRightTexts(user.getRights(), QStringLiteral(", "))); }}}};
+const FieldTable<User> userColumns{"Basic",
+                                   {Qt::DisplayRole},
+                                   {textField<User>(QT_TRANSLATE_NOOP("Basic", "Username"), &User::getName),
+                                    {QT_TRANSLATE_NOOP("Basic", "Rights"), [](const User& user, int) {
+                                         return QVariant(userRightTexts(user.getRights(), QStringLiteral(", ")));
+                                     }}}};
 }
 
 UserListTableModel::UserListTableModel(QList<User>* list, DBConnection* connection)

@@ -115,8 +115,8 @@ void ImportInvoiceDlg::on_btnImportInvoices_clicked()
         Order order;
         QString error;
         QStringList orderWarnings;
-        if (order.loadById(id, true, partnerDb, error)
-            && order.import(TB::mainDatabase(), partnerDb, partners, currencies, vats, error, orderWarnings)) {
+        if (order.loadById(id, true, partnerDb, error) &&
+            order.import(TB::mainDatabase(), partnerDb, partners, currencies, vats, error, orderWarnings)) {
             imported << order.orderNumber();
         } else {
             failed << order.orderNumber();
@@ -126,12 +126,13 @@ void ImportInvoiceDlg::on_btnImportInvoices_clicked()
     }
     if (!failed.isEmpty())
         TB::showMessage(TB::MessageKind::Warning, tr("Information"),
-                        tr("Failed import(s)") + QStringLiteral(":\n\n") + orderNumbersText(failed) + QLatin1Char('\n') + failureLog);
+                        tr("Failed import(s)") + QStringLiteral(":\n\n") + orderNumbersText(failed) + QLatin1Char('\n') +
+                            failureLog);
     if (!imported.isEmpty()) {
         QString text = tr("Imported orders") + QStringLiteral(":\n\n") + orderNumbersText(imported);
         if (!warnings.isEmpty())
-            text += QStringLiteral("\n\n") + tr("Not written back to the partner system") + QStringLiteral(":\n")
-                    + warnings.join(QLatin1Char('\n'));
+            text += QStringLiteral("\n\n") + tr("Not written back to the partner system") + QStringLiteral(":\n") +
+                    warnings.join(QLatin1Char('\n'));
         TB::showMessage(TB::MessageKind::Information, tr("Information"), text);
     }
     progressBar->hide();
@@ -152,15 +153,9 @@ void ImportInvoiceDlg::on_cboStatus_currentIndexChanged(int index)
     refreshOrders();
 }
 
-void ImportInvoiceDlg::on_edStartDate_dateChanged(const QDate&)
-{
-    clearOrders();
-}
+void ImportInvoiceDlg::on_edStartDate_dateChanged(const QDate&) { clearOrders(); }
 
-void ImportInvoiceDlg::on_edEndDate_dateChanged(const QDate&)
-{
-    clearOrders();
-}
+void ImportInvoiceDlg::on_edEndDate_dateChanged(const QDate&) { clearOrders(); }
 
 void ImportInvoiceDlg::resetTimeframe(bool todayOnly)
 {

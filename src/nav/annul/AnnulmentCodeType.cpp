@@ -46,8 +46,9 @@ QString AnnulmentCodeType::codeText(int code)
 {
     if (isListed(code))
         return codeTexts().at(code - ErraticData);
-    qCritical().noquote() << QStringLiteral("Unable to serialize a(n) AnnulmentCodeType_Enum enum because it has invalid value ")
-                                 + QString::number(code);
+    qCritical().noquote() << QStringLiteral(
+                                 "Unable to serialize a(n) AnnulmentCodeType_Enum enum because it has invalid value ") +
+                                 QString::number(code);
     return QStringLiteral("INVALID");
 }
 

@@ -43,8 +43,8 @@ public:
     // them must be stored without them.
     bool isSet() const override
     {
-        return m_insDate.isSet() || m_insCusUser.isSet() || m_source.isSet() || m_transactionId.isSet()
-            || m_index.isSet() || m_batchIndex.isSet();
+        return m_insDate.isSet() || m_insCusUser.isSet() || m_source.isSet() || m_transactionId.isSet() || m_index.isSet() ||
+               m_batchIndex.isSet();
     }
 };
 

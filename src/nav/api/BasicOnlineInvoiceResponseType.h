@@ -9,8 +9,7 @@ namespace NAVAPI {
 // itself it accepts any root, as the envelope of an answer not yet identified; the operations'
 // answer classes check their root name. Written back (for storage) it declares its namespaces
 // like a request.
-class BasicOnlineInvoiceResponseType
-    : public XML::ComplexType<BasicOnlineInvoiceResponseType, NAVCOMMON::BasicResponseType>
+class BasicOnlineInvoiceResponseType : public XML::ComplexType<BasicOnlineInvoiceResponseType, NAVCOMMON::BasicResponseType>
 {
     TB_XML_COMPLEX_BEGIN
     TB_XML_MEMBER(SoftwareType, software, setSoftware, XML::Required)

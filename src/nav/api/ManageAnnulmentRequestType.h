@@ -5,8 +5,7 @@
 
 namespace NAVAPI {
 
-class ManageAnnulmentRequestType
-    : public XML::ComplexType<ManageAnnulmentRequestType, BasicOnlineInvoiceRequestType>
+class ManageAnnulmentRequestType : public XML::ComplexType<ManageAnnulmentRequestType, BasicOnlineInvoiceRequestType>
 {
     TB_XML_NAME("ManageAnnulmentRequest")
     TB_XML_COMPLEX_BEGIN

@@ -9,7 +9,8 @@ TB_XML_LEAF(Tag, NAVCOMMON::SimpleText1024NotBlankType, "tag")
 TB_XML_LEAF(Value, NAVCOMMON::SimpleText1024NotBlankType, "value")
 
 // Where in the invoice data a business validation message points: the element, the value found
-// there, the invoice line and, for a modification, the number of the modified invoice. Optional itself, so a pointer with nothing set is never written.
+// there, the invoice line and, for a modification, the number of the modified invoice. Optional itself, so a pointer with nothing
+// set is never written.
 class PointerType : public XML::ComplexType<PointerType, ApiBase>
 {
     TB_XML_NAME("pointer")

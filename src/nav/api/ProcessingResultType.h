@@ -31,8 +31,10 @@ class ProcessingResultType : public XML::ComplexType<ProcessingResultType, ApiBa
     TB_XML_MEMBER(NAVBASE::InvoiceIndexType, index, setIndex, XML::Required)
     TB_XML_MEMBER(NAVDATA::BatchIndex, batchIndex, setBatchIndex, XML::Optional)
     TB_XML_MEMBER(InvoiceStatusType, invoiceStatus, setInvoiceStatus, XML::Required)
-    TB_XML_MEMBER(XML::BaseNodeList<TechnicalValidationMessages>, technicalValidationMessages, setTechnicalValidationMessages, XML::Optional)
-    TB_XML_MEMBER(XML::BaseNodeList<BusinessValidationResultType>, businessValidationMessages, setBusinessValidationMessages, XML::Optional)
+    TB_XML_MEMBER(XML::BaseNodeList<TechnicalValidationMessages>, technicalValidationMessages, setTechnicalValidationMessages,
+                  XML::Optional)
+    TB_XML_MEMBER(XML::BaseNodeList<BusinessValidationResultType>, businessValidationMessages, setBusinessValidationMessages,
+                  XML::Optional)
     TB_XML_MEMBER(CompressedContentIndicator, compressedContentIndicator, setCompressedContentIndicator, XML::Required)
     TB_XML_MEMBER(OriginalRequest, originalRequest, setOriginalRequest, XML::Optional)
     TB_XML_COMPLEX_END

@@ -6,8 +6,7 @@
 namespace NAVAPI {
 
 // Asks for the data of one invoice given by its number.
-class QueryInvoiceDataRequestType
-    : public XML::ComplexType<QueryInvoiceDataRequestType, BasicOnlineInvoiceRequestType>
+class QueryInvoiceDataRequestType : public XML::ComplexType<QueryInvoiceDataRequestType, BasicOnlineInvoiceRequestType>
 {
     TB_XML_NAME("QueryInvoiceDataRequest")
     TB_XML_COMPLEX_BEGIN

@@ -6,8 +6,7 @@
 namespace NAVAPI {
 
 // The data of the invoice asked for; no result when the tax authority does not know it.
-class QueryInvoiceDataResponseType
-    : public XML::ComplexType<QueryInvoiceDataResponseType, BasicOnlineInvoiceResponseType>
+class QueryInvoiceDataResponseType : public XML::ComplexType<QueryInvoiceDataResponseType, BasicOnlineInvoiceResponseType>
 {
     TB_XML_NAME("QueryInvoiceDataResponse")
     TB_XML_COMPLEX_BEGIN

@@ -6,8 +6,7 @@
 namespace NAVAPI {
 
 // The processing state of a transaction's invoices, one result per invoice operation.
-class QueryTransactionStatusResponse
-    : public XML::ComplexType<QueryTransactionStatusResponse, BasicOnlineInvoiceResponseType>
+class QueryTransactionStatusResponse : public XML::ComplexType<QueryTransactionStatusResponse, BasicOnlineInvoiceResponseType>
 {
     TB_XML_NAME("QueryTransactionStatusResponse")
     TB_XML_COMPLEX_BEGIN

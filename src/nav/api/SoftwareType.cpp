@@ -22,8 +22,8 @@ DefaultIdentification& defaults()
 
 bool isSoftwareIdCharacter(QChar c)
 {
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-           || c == QLatin1Char('-');
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           c == QLatin1Char('-');
 }
 }
 
@@ -54,8 +54,7 @@ SoftwareIdentification SoftwareType::defaultIdentification()
     return d.identification;
 }
 
-QString SoftwareType::composeSoftwareId(const QString& applicationName, quint16 majorVersion,
-                                        quint16 minorVersion)
+QString SoftwareType::composeSoftwareId(const QString& applicationName, quint16 majorVersion, quint16 minorVersion)
 {
     const QString number = QString::number(uint(majorVersion) * 10u + minorVersion);
     QString name = applicationName.toUpper().left(kSoftwareIdLength - number.size());

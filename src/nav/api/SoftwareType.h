@@ -60,8 +60,7 @@ public:
     // The upper-cased application name followed by major * 10 + minor, zero-filled to the 18
     // characters of the schema. The name gives way to the number when both do not fit, and a
     // character the schema does not allow ([0-9A-Z-]) becomes '-'.
-    static QString composeSoftwareId(const QString& applicationName, quint16 majorVersion,
-                                     quint16 minorVersion);
+    static QString composeSoftwareId(const QString& applicationName, quint16 majorVersion, quint16 minorVersion);
     // "major.minor".
     static QString composeMainVersion(quint16 majorVersion, quint16 minorVersion);
 };

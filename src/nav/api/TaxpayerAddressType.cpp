@@ -13,10 +13,12 @@ void TaxpayerAddressType::fromDomElement(const QDomElement& element)
                                                    : part.value().toLower());
         return setter(part);
     };
-    recase(city(), [this](const NAVCOMMON::City& p) { setCity(p); }, true);
-    recase(streetName(), [this](const NAVCOMMON::StreetName& p) { setStreetName(p); }, true);
-    recase(publicPlaceCategory(), [this](const NAVCOMMON::PublicPlaceCategory& p) { setPublicPlaceCategory(p); },
-           false);
+    recase(
+        city(), [this](const NAVCOMMON::City& p) { setCity(p); }, true);
+    recase(
+        streetName(), [this](const NAVCOMMON::StreetName& p) { setStreetName(p); }, true);
+    recase(
+        publicPlaceCategory(), [this](const NAVCOMMON::PublicPlaceCategory& p) { setPublicPlaceCategory(p); }, false);
 }
 
 } // namespace NAVAPI

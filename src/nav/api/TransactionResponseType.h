@@ -6,8 +6,7 @@
 namespace NAVAPI {
 
 // The answer of an operation that starts a transaction: the envelope and the transaction id.
-class TransactionResponseType
-    : public XML::ComplexType<TransactionResponseType, BasicOnlineInvoiceResponseType>
+class TransactionResponseType : public XML::ComplexType<TransactionResponseType, BasicOnlineInvoiceResponseType>
 {
     TB_XML_NAME("ManageInvoiceResponse")
     TB_XML_COMPLEX_BEGIN

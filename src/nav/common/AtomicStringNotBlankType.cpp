@@ -2,10 +2,7 @@
 
 namespace NAVCOMMON {
 
-AtomicStringNotBlankType::AtomicStringNotBlankType(int maxLength)
-    : m_maxLength(maxLength)
-{
-}
+AtomicStringNotBlankType::AtomicStringNotBlankType(int maxLength) : m_maxLength(maxLength) {}
 
 AtomicStringNotBlankType& AtomicStringNotBlankType::operator=(const AtomicStringNotBlankType& other)
 {
@@ -54,8 +51,7 @@ QString AtomicStringNotBlankType::truncated(const QString& text, int maxLength)
         return text;
     qsizetype units = 0;
     for (int kept = 0; kept < maxLength && units < text.size(); ++kept) {
-        const bool pair = text.at(units).isHighSurrogate() && units + 1 < text.size()
-                          && text.at(units + 1).isLowSurrogate();
+        const bool pair = text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate();
         units += pair ? 2 : 1;
     }
     return text.left(units);

@@ -29,12 +29,12 @@ private:
 } // namespace NAVCOMMON
 
 // A rung of the length ladder: a text type with its own default maximum length.
-#define TB_XML_TEXT_TYPE(Class, Base, Length) \
-    class Class : public Base \
-    { \
-    public: \
-        Class() : Base(Length) {} \
-        explicit Class(int maxLength) : Base(maxLength) {} \
+#define TB_XML_TEXT_TYPE(Class, Base, Length)                                                                                    \
+    class Class : public Base                                                                                                    \
+    {                                                                                                                            \
+    public:                                                                                                                      \
+        Class() : Base(Length) {}                                                                                                \
+        explicit Class(int maxLength) : Base(maxLength) {}                                                                       \
     };
 
 namespace NAVCOMMON {

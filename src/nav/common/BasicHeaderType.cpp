@@ -2,9 +2,6 @@
 
 namespace NAVCOMMON {
 
-BasicHeaderType::BasicHeaderType()
-{
-    m_requestVersion.setValue(XML::requestVersion());
-}
+BasicHeaderType::BasicHeaderType() { m_requestVersion.setValue(XML::requestVersion()); }
 
 } // namespace NAVCOMMON

@@ -14,8 +14,7 @@ constexpr int kNameLength = 50;
 
 QString cleaned(const QString& text, int maxLength)
 {
-    const QString clean = XML::removeForbiddenCharacters(
-        AtomicStringNotBlankType::normalizeText(text, QLatin1Char(' ')));
+    const QString clean = XML::removeForbiddenCharacters(AtomicStringNotBlankType::normalizeText(text, QLatin1Char(' ')));
     return AtomicStringNotBlankType::truncated(clean, maxLength).trimmed();
 }
 
@@ -26,10 +25,7 @@ const QString& attributeName()
 }
 }
 
-void CryptoType::setCryptoType(const QString& name)
-{
-    m_cryptoType = cleaned(name, kNameLength);
-}
+void CryptoType::setCryptoType(const QString& name) { m_cryptoType = cleaned(name, kNameLength); }
 
 void CryptoType::fromDomElement(const QDomElement& element)
 {
@@ -46,10 +42,7 @@ void CryptoType::writeContent(QXmlStreamWriter& writer)
         writer.writeCharacters(text);
 }
 
-void CryptoType::setValue(const QString& text)
-{
-    CommonBase::setValue(cleaned(text, kDigestLength));
-}
+void CryptoType::setValue(const QString& text) { CommonBase::setValue(cleaned(text, kDigestLength)); }
 
 void CryptoType::clear()
 {
@@ -57,14 +50,8 @@ void CryptoType::clear()
     CommonBase::clear();
 }
 
-bool CryptoType::isSet() const
-{
-    return !m_cryptoType.isEmpty() && CommonBase::isSet();
-}
+bool CryptoType::isSet() const { return !m_cryptoType.isEmpty() && CommonBase::isSet(); }
 
-QString CryptoType::elementName() const
-{
-    return attributeName();
-}
+QString CryptoType::elementName() const { return attributeName(); }
 
 } // namespace NAVCOMMON

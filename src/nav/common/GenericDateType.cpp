@@ -47,15 +47,9 @@ void GenericDateType::writeContent(QXmlStreamWriter& writer)
         writer.writeCharacters(format(m_date));
 }
 
-void GenericDateType::setValue(const QString& text)
-{
-    setDate(parse(text));
-}
+void GenericDateType::setValue(const QString& text) { setDate(parse(text)); }
 
-bool GenericDateType::isSet() const
-{
-    return CommonBase::isSet();
-}
+bool GenericDateType::isSet() const { return CommonBase::isSet(); }
 
 void GenericDateType::clear()
 {

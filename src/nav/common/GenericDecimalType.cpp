@@ -15,15 +15,9 @@ struct DecimalParts
     QStringView fraction;
 };
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-bool allDigits(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), isDigit);
-}
+bool allDigits(QStringView text) { return std::all_of(text.begin(), text.end(), isDigit); }
 
 // Splits an xs:decimal text; false when it is none.
 bool splitDecimal(QStringView text, DecimalParts* parts)
@@ -56,20 +50,11 @@ QStringView withoutTrailingZeros(QStringView digits)
 
 } // namespace
 
-GenericDecimalType::GenericDecimalType(quint16 precision)
-    : GenericDecimalType(Facets{precision})
-{
-}
+GenericDecimalType::GenericDecimalType(quint16 precision) : GenericDecimalType(Facets{precision}) {}
 
-GenericDecimalType::GenericDecimalType(const Facets& facets)
-    : m_facets(facets)
-{
-    setOptional(true);
-}
+GenericDecimalType::GenericDecimalType(const Facets& facets) : m_facets(facets) { setOptional(true); }
 
-GenericDecimalType::GenericDecimalType(const GenericDecimalType& other)
-    : CommonBase(other)
-    , m_facets(other.m_facets)
+GenericDecimalType::GenericDecimalType(const GenericDecimalType& other) : CommonBase(other), m_facets(other.m_facets)
 {
     setOptional(true);
 }
@@ -114,10 +99,7 @@ bool GenericDecimalType::setDecimalText(const QString& text)
     return true;
 }
 
-double GenericDecimalType::decimal() const
-{
-    return isSet() ? value().toDouble() : 0.0;
-}
+double GenericDecimalType::decimal() const { return isSet() ? value().toDouble() : 0.0; }
 
 void GenericDecimalType::setValue(const QString& text)
 {
@@ -146,8 +128,7 @@ bool GenericDecimalType::acceptsText(QStringView text) const
         return false;
     if (m_facets.hasMinimum || m_facets.hasMaximum) {
         const double number = text.toDouble();
-        if (m_facets.hasMinimum
-            && (number < m_facets.minimum || (m_facets.minimumExclusive && number <= m_facets.minimum)))
+        if (m_facets.hasMinimum && (number < m_facets.minimum || (m_facets.minimumExclusive && number <= m_facets.minimum)))
             return false;
         if (m_facets.hasMaximum && number > m_facets.maximum)
             return false;
@@ -161,8 +142,7 @@ QString GenericDecimalType::format(double value, int decimals)
         return QString();
     // Shortest round-trip digits: d1.d2d3...e<exp>, i.e. the decimal form a person would write.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
     const char* end = result.ptr;
     const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
     QByteArray digits;

@@ -20,8 +20,8 @@ public:
     struct Facets
     {
         quint16 fractionDigits = 2;
-        bool trailingZeros = true;   // false: "up to fractionDigits" decimals
-        quint16 totalDigits = 0;     // 0: no bound
+        bool trailingZeros = true; // false: "up to fractionDigits" decimals
+        quint16 totalDigits = 0;   // 0: no bound
         bool hasMinimum = false;
         bool minimumExclusive = false;
         double minimum = 0;
@@ -64,11 +64,11 @@ private:
 
 // A decimal type of a schema: its facets, and every construction (default or copy) in the schema
 // of the C++ namespace it is declared in.
-#define TB_XML_DECIMAL_TYPE(Class, ...) \
-    class Class : public ::NAVCOMMON::GenericDecimalType \
-    { \
-    public: \
-        Class() : GenericDecimalType(Facets{__VA_ARGS__}) { setSchema(tbSchema); } \
-        Class(const Class& other) : GenericDecimalType(other) { setSchema(tbSchema); } \
-        Class& operator=(const Class& other) = default; \
+#define TB_XML_DECIMAL_TYPE(Class, ...)                                                                                          \
+    class Class : public ::NAVCOMMON::GenericDecimalType                                                                         \
+    {                                                                                                                            \
+    public:                                                                                                                      \
+        Class() : GenericDecimalType(Facets{__VA_ARGS__}) { setSchema(tbSchema); }                                               \
+        Class(const Class& other) : GenericDecimalType(other) { setSchema(tbSchema); }                                           \
+        Class& operator=(const Class& other) = default;                                                                          \
     };

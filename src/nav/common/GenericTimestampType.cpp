@@ -57,15 +57,9 @@ void GenericTimestampType::writeContent(QXmlStreamWriter& writer)
         writer.writeCharacters(format(m_dateTime));
 }
 
-void GenericTimestampType::setValue(const QString& text)
-{
-    setDateTime(parse(text));
-}
+void GenericTimestampType::setValue(const QString& text) { setDateTime(parse(text)); }
 
-bool GenericTimestampType::isSet() const
-{
-    return CommonBase::isSet();
-}
+bool GenericTimestampType::isSet() const { return CommonBase::isSet(); }
 
 void GenericTimestampType::clear()
 {
@@ -77,15 +71,14 @@ QDateTime GenericTimestampType::parse(QStringView text)
 {
     text = text.trimmed();
     // yyyy-MM-ddTHH:mm:ss, then optionally '.' and 1 to 3 digits, then Z.
-    if (text.size() < 20 || text.back() != u'Z' || text[10] != u'T' || text[13] != u':'
-        || text[16] != u':')
+    if (text.size() < 20 || text.back() != u'Z' || text[10] != u'T' || text[13] != u':' || text[16] != u':')
         return QDateTime();
     const QDate date = GenericDateType::parse(text.left(10));
     const int hour = digitsAt(text, 11, 2);
     const int minute = digitsAt(text, 14, 2);
     const int second = digitsAt(text, 17, 2);
     int millisecond = 0;
-    const qsizetype fractionDigits = text.size() - 21;   // after "ss." and before "Z"
+    const qsizetype fractionDigits = text.size() - 21; // after "ss." and before "Z"
     if (text.size() == 20) {
         millisecond = 0;
     } else if (text[19] == u'.' && fractionDigits >= 1 && fractionDigits <= 3) {

@@ -1,7 +1,6 @@
 #include "nav/common/NameCapitalization.h"
 
 #include <QStringList>
-
 #include <utility>
 
 namespace NAVCOMMON {
@@ -23,10 +22,7 @@ bool isDigit(char32_t c)
 }
 
 // Characters that continue a word: a company form glued to them is part of a longer word.
-bool isWordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c.isMark() || c.isSurrogate();
-}
+bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c.isMark() || c.isSurrogate(); }
 
 const QStringList& lowerCaseWords()
 {
@@ -85,8 +81,7 @@ QString capitalizeFirstLetter(const QString& text)
         if (isLetter(c)) {
             QList<uint> result = codePoints;
             result[i] = QChar::toUpper(c);
-            return QString::fromUcs4(reinterpret_cast<const char32_t*>(result.constData()),
-                                     result.size());
+            return QString::fromUcs4(reinterpret_cast<const char32_t*>(result.constData()), result.size());
         }
     }
     return text;
@@ -115,9 +110,6 @@ QString abbreviateCompanyForms(const QString& text)
     return result;
 }
 
-QString normalizeCompanyName(const QString& text)
-{
-    return abbreviateCompanyForms(capitalizeWords(text));
-}
+QString normalizeCompanyName(const QString& text) { return abbreviateCompanyForms(capitalizeWords(text)); }
 
 } // namespace NAVCOMMON

@@ -99,7 +99,8 @@ class GeneralLedgerAccountNumbersType : public XML::ComplexType<GeneralLedgerAcc
 {
     TB_XML_NAME("generalLedgerAccountNumbers")
     TB_XML_COMPLEX_BEGIN
-    TB_XML_MEMBER(XML::BaseNodeList<GeneralLedgerAccountNumber>, generalLedgerAccountNumber, setGeneralLedgerAccountNumber, XML::Required)
+    TB_XML_MEMBER(XML::BaseNodeList<GeneralLedgerAccountNumber>, generalLedgerAccountNumber, setGeneralLedgerAccountNumber,
+                  XML::Required)
     TB_XML_COMPLEX_END
 };
 

@@ -43,32 +43,31 @@ inline const QStringList all = {Product, Service, Other};
 
 namespace UnitOfMeasureCode {
 inline const QStringList all = {
-    QStringLiteral("PIECE"), QStringLiteral("KILOGRAM"), QStringLiteral("TON"), QStringLiteral("KWH"),
-    QStringLiteral("DAY"), QStringLiteral("HOUR"), QStringLiteral("MINUTE"), QStringLiteral("MONTH"),
-    QStringLiteral("LITER"), QStringLiteral("KILOMETER"), QStringLiteral("CUBIC_METER"), QStringLiteral("METER"),
-    QStringLiteral("LINEAR_METER"), QStringLiteral("CARTON"), QStringLiteral("PACK"), QStringLiteral("OWN")};
+    QStringLiteral("PIECE"),        QStringLiteral("KILOGRAM"),  QStringLiteral("TON"),         QStringLiteral("KWH"),
+    QStringLiteral("DAY"),          QStringLiteral("HOUR"),      QStringLiteral("MINUTE"),      QStringLiteral("MONTH"),
+    QStringLiteral("LITER"),        QStringLiteral("KILOMETER"), QStringLiteral("CUBIC_METER"), QStringLiteral("METER"),
+    QStringLiteral("LINEAR_METER"), QStringLiteral("CARTON"),    QStringLiteral("PACK"),        QStringLiteral("OWN")};
 }
 
 namespace MarginScheme {
-inline const QStringList all = {QStringLiteral("TRAVEL_AGENCY"), QStringLiteral("SECOND_HAND"),
-                                QStringLiteral("ARTWORK"), QStringLiteral("ANTIQUES")};
+inline const QStringList all = {QStringLiteral("TRAVEL_AGENCY"), QStringLiteral("SECOND_HAND"), QStringLiteral("ARTWORK"),
+                                QStringLiteral("ANTIQUES")};
 }
 
 namespace ProductCodeCategory {
-inline const QStringList all = {QStringLiteral("VTSZ"), QStringLiteral("SZJ"), QStringLiteral("KN"),
-                                QStringLiteral("AHK"), QStringLiteral("CSK"), QStringLiteral("KT"),
-                                QStringLiteral("EJ"), QStringLiteral("TESZOR"), QStringLiteral("OWN"),
-                                QStringLiteral("OTHER")};
+inline const QStringList all = {QStringLiteral("VTSZ"), QStringLiteral("SZJ"),  QStringLiteral("KN"), QStringLiteral("AHK"),
+                                QStringLiteral("CSK"),  QStringLiteral("KT"),   QStringLiteral("EJ"), QStringLiteral("TESZOR"),
+                                QStringLiteral("OWN"),  QStringLiteral("OTHER")};
 }
 
 namespace VatExemptionCase {
-inline const QStringList all = {QStringLiteral("AAM"), QStringLiteral("TAM"), QStringLiteral("KBAET"),
+inline const QStringList all = {QStringLiteral("AAM"),   QStringLiteral("TAM"), QStringLiteral("KBAET"),
                                 QStringLiteral("KBAUK"), QStringLiteral("EAM"), QStringLiteral("NAM")};
 }
 
 namespace VatOutOfScopeCase {
-inline const QStringList all = {QStringLiteral("ATK"), QStringLiteral("EUFAD37"), QStringLiteral("EUFADE"),
-                                QStringLiteral("EUE"), QStringLiteral("HO")};
+inline const QStringList all = {QStringLiteral("ATK"), QStringLiteral("EUFAD37"), QStringLiteral("EUFADE"), QStringLiteral("EUE"),
+                                QStringLiteral("HO")};
 }
 
 namespace VatAmountMismatchCase {

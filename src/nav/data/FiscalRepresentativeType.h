@@ -14,7 +14,8 @@ class FiscalRepresentativeType : public XML::ComplexType<FiscalRepresentativeTyp
     TB_XML_MEMBER(FiscalRepresentativeTaxNumber, fiscalRepresentativeTaxNumber, setFiscalRepresentativeTaxNumber, XML::Required)
     TB_XML_MEMBER(FiscalRepresentativeName, fiscalRepresentativeName, setFiscalRepresentativeName, XML::Required)
     TB_XML_MEMBER(FiscalRepresentativeAddress, fiscalRepresentativeAddress, setFiscalRepresentativeAddress, XML::Required)
-    TB_XML_MEMBER(FiscalRepresentativeBankAccountNumber, fiscalRepresentativeBankAccountNumber, setFiscalRepresentativeBankAccountNumber, XML::Optional)
+    TB_XML_MEMBER(FiscalRepresentativeBankAccountNumber, fiscalRepresentativeBankAccountNumber,
+                  setFiscalRepresentativeBankAccountNumber, XML::Optional)
     TB_XML_COMPLEX_END
 };
 

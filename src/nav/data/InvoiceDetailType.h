@@ -1,8 +1,8 @@
 #pragma once
 
+#include "nav/common/CommonLeaves.h"
 #include "nav/data/AdditionalDataType.h"
 #include "nav/data/ConventionalInvoiceInfoType.h"
-#include "nav/common/CommonLeaves.h"
 
 namespace NAVDATA {
 

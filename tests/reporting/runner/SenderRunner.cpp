@@ -6,8 +6,8 @@
 // (milliseconds; ACCOUNT indexes tests/data/navstandin/accounts.json). The database password
 // comes in the environment (TB_ACTOR_PASSWORD).
 #include "NavStandIn.h"
-#include "SampleInvoiceBuilder.h"
 
+#include "SampleInvoiceBuilder.h"
 #include "TB/app/Wiring.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
@@ -30,8 +30,8 @@ int main(int argc, char** argv)
     TB::wireLayers();
     QString error;
     if (!TB::mainDbConnection.open(args.at(1), args.at(2), args.at(3).toInt(), args.at(4), args.at(5),
-                                   qEnvironmentVariable("TB_ACTOR_PASSWORD"), QStringLiteral("QtTallowbridge"), error)
-        || !TB::reloadVatList(TB::mainDatabase(), error)) {
+                                   qEnvironmentVariable("TB_ACTOR_PASSWORD"), QStringLiteral("QtTallowbridge"), error) ||
+        !TB::reloadVatList(TB::mainDatabase(), error)) {
         std::fprintf(stderr, "setup: %s\n", qPrintable(error));
         return 2;
     }

@@ -20,7 +20,4 @@ class PlacementProbe : public XML::ComplexType<PlacementProbe, DataBase>
 
 } // namespace NAVDATA
 
-int main()
-{
-    return NAVDATA::PlacementProbe::memberTable().entries().size() == 1 ? 0 : 1;
-}
+int main() { return NAVDATA::PlacementProbe::memberTable().entries().size() == 1 ? 0 : 1; }

@@ -1,11 +1,12 @@
 #include "TB/audit/gui/TaxOfficeExportDialog.h"
 
+#include "ui_TaxOfficeExportDialog.h"
+
 #include "KM/PrintDialogs.h"
 #include "TB/audit/TaxOfficeExport.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
-#include "ui_TaxOfficeExportDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -122,8 +123,8 @@ void TaxOfficeExportDialog::onCalendarClicked(QDate date)
 void TaxOfficeExportDialog::on_toolButtonBrowseExportFile_clicked()
 {
     const QString folder = QFileInfo(ui->lineEditExportFileName->text()).absolutePath();
-    const QString chosen = KM::printDialogs().saveFileNameIn(this, tr("Please select the export file"), folder,
-                                                             tr("XML file (*.xml)"));
+    const QString chosen =
+        KM::printDialogs().saveFileNameIn(this, tr("Please select the export file"), folder, tr("XML file (*.xml)"));
     if (chosen.isEmpty())
         return;
     ui->lineEditExportFileName->setText(chosen);

@@ -1,12 +1,12 @@
 #include "TB/editor/gui/DocumentEditorDlg.h"
-#include "TB/editor/gui/DocumentItemCompletingDelegate.h"
-#include "TB/editor/gui/DocumentItemEditorDlg.h"
 
 #include "KM/DocumentPainter.h"
 #include "KM/PrintPreview.h"
 #include "KM/StringValidator.h"
 #include "TB/editor/DocumentEditing.h"
 #include "TB/editor/DocumentItemListTableModel.h"
+#include "TB/editor/gui/DocumentItemCompletingDelegate.h"
+#include "TB/editor/gui/DocumentItemEditorDlg.h"
 #include "TB/foundation/Currency.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
@@ -33,10 +33,7 @@
 namespace TB {
 
 namespace {
-QString trEditor(const char* text)
-{
-    return QCoreApplication::translate("TB::DocumentEditorDlg", text);
-}
+QString trEditor(const char* text) { return QCoreApplication::translate("TB::DocumentEditorDlg", text); }
 
 // The painter of the document's format, told which document to load; null with a message when
 // the format has no layout.
@@ -431,9 +428,9 @@ void DocumentEditorDlg::reloadDocumentType()
         edComment->clear();
         break;
     default:
-        warning(tr("Error"), tr("Feature unimplemented at:\nfile:%1\nline: %2")
-                                 .arg(QFileInfo(QStringLiteral(__FILE__)).fileName())
-                                 .arg(__LINE__));
+        warning(
+            tr("Error"),
+            tr("Feature unimplemented at:\nfile:%1\nline: %2").arg(QFileInfo(QStringLiteral(__FILE__)).fileName()).arg(__LINE__));
         break;
     }
     const QSignalBlocker block(cboDocFormat);
@@ -495,10 +492,7 @@ double DocumentEditorDlg::exchangeRateFromForm() const
     return edRatioDefCur->value() / edRatioSelCur->value();
 }
 
-void DocumentEditorDlg::setRatesToGrid()
-{
-    itemModel->setLineCurrency(cboCurrency->currentText(), exchangeRateFromForm());
-}
+void DocumentEditorDlg::setRatesToGrid() { itemModel->setLineCurrency(cboCurrency->currentText(), exchangeRateFromForm()); }
 
 void DocumentEditorDlg::refreshCalcValues()
 {
@@ -528,8 +522,8 @@ void DocumentEditorDlg::onClickBtnNewItem()
     if (!lineEditor()(item, true, this))
         return;
     // The empty starting line gives way to the first line entered in the editor.
-    if (document.items().size() == 1 && document.items().first().getName().isEmpty()
-        && document.items().first().itemCode().isEmpty())
+    if (document.items().size() == 1 && document.items().first().getName().isEmpty() &&
+        document.items().first().itemCode().isEmpty())
         itemModel->removeRows(0, 1);
     itemModel->addItem(item);
     refreshCalcValues();
@@ -537,8 +531,7 @@ void DocumentEditorDlg::onClickBtnNewItem()
 
 void DocumentEditorDlg::onDoubleClickTableItems(const QModelIndex& index)
 {
-    if (readOnly || !index.isValid() || index.row() >= document.items().size()
-        || !currentUser.hasRight(User::RIGHT_DOCUMENTS))
+    if (readOnly || !index.isValid() || index.row() >= document.items().size() || !currentUser.hasRight(User::RIGHT_DOCUMENTS))
         return;
     DocumentItem item = document.items().at(index.row());
     item.setCurrency(cboCurrency->currentText());
@@ -566,15 +559,12 @@ void DocumentEditorDlg::onTriggeredDeleteTableItem()
     refreshCalcValues();
 }
 
-void DocumentEditorDlg::selectCustomerById(int id)
-{
-    cboCustomer->setCurrentIndex(cboCustomer->findData(id));
-}
+void DocumentEditorDlg::selectCustomerById(int id) { cboCustomer->setCurrentIndex(cboCustomer->findData(id)); }
 
 void DocumentEditorDlg::onClickCustomers()
 {
-    auto* picker = new PartnerItemListDlg(workspace ? static_cast<QWidget*>(workspace) : this,
-                                          workspace ? Qt::SubWindow : Qt::Dialog);
+    auto* picker =
+        new PartnerItemListDlg(workspace ? static_cast<QWidget*>(workspace) : this, workspace ? Qt::SubWindow : Qt::Dialog);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &AbstractItemListDlg::itemSelected, this, [this](void* item) {
         const Partner* partner = static_cast<const Partner*>(item);
@@ -596,8 +586,8 @@ void DocumentEditorDlg::onClickCustomers()
 
 void DocumentEditorDlg::onClickPaymentMethods()
 {
-    auto* picker = new PaymentMethodItemListDlg(workspace ? static_cast<QWidget*>(workspace) : this,
-                                                workspace ? Qt::SubWindow : Qt::Dialog);
+    auto* picker =
+        new PaymentMethodItemListDlg(workspace ? static_cast<QWidget*>(workspace) : this, workspace ? Qt::SubWindow : Qt::Dialog);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &AbstractItemListDlg::itemSelected, this, [this](void* item) {
         const PaymentMethod* method = static_cast<const PaymentMethod*>(item);
@@ -685,8 +675,8 @@ void DocumentEditorDlg::fillFormFromDocument()
         edPrompt->setDate(document.paymentDueDate());
     edCopy->setValue(document.copies());
     Currency currency;
-    const int currencyId = currencyList->findByName(document.currency(), currency) ? currency.getId()
-                                                                                   : settings.defaultCurrency.getId();
+    const int currencyId =
+        currencyList->findByName(document.currency(), currency) ? currency.getId() : settings.defaultCurrency.getId();
     cboCurrency->setCurrentIndex(cboCurrency->findData(currencyId));
     {
         const QSignalBlocker blockDef(edRatioDefCur);
@@ -700,8 +690,8 @@ void DocumentEditorDlg::fillFormFromDocument()
     cboBankAccount->setCurrentIndex(cboBankAccount->findText(document.seller().bankAccount, Qt::MatchExactly));
     itemModel->refresh();
     refreshCalcValues();
-    const bool period = document.periodStart().isValid() && document.periodEnd().isValid()
-        && document.accountingFulfilmentDate().isValid();
+    const bool period =
+        document.periodStart().isValid() && document.periodEnd().isValid() && document.accountingFulfilmentDate().isValid();
     cbContinousDelivery->setChecked(period);
     edPeriodStart->setVisible(period);
     edPeriodEnd->setVisible(period);
@@ -812,11 +802,11 @@ void DocumentEditorDlg::removeEmptyItems()
 bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
 {
     fillDocumentFromForm();
-    if (DocumentEditing::needsRateConfirmation(document)
-        && !askYesNo(tr("Question"),
-                     tr("The exchange rate of %1 is 1. Do you really want to save the document at this rate?")
-                         .arg(document.currencyCode()),
-                     Button::No)) {
+    if (DocumentEditing::needsRateConfirmation(document) &&
+        !askYesNo(tr("Question"),
+                  tr("The exchange rate of %1 is 1. Do you really want to save the document at this rate?")
+                      .arg(document.currencyCode()),
+                  Button::No)) {
         error = tr("Document saving was aborted by the user!");
         return false;
     }
@@ -910,12 +900,36 @@ void DocumentEditorDlg::enterReadOnlyState()
     readOnly = true;
     cbIssue->setEnabled(true);
     btnPrint->setEnabled(true);
-    const QList<QWidget*> locked{btnSave, btnSaveToContinue, btnPreview, btnNewItem, btnDeleteItem, cboCustomer,
-                                 btnCustomers, cboPaymentMethod, btnPaymentMethods, edCreated, edDateExec, edPrompt,
-                                 toolButtonExecDate, toolButtonCreatedDate, toolButtonPromptDate, edPreference,
-                                 edRegistrationId, edOrderId, edReferenceNumber, edCopy, edComment, tableItems,
-                                 cboBankAccount, cboDocFormat, cboCurrency, cbContinousDelivery, edPeriodStart,
-                                 edPeriodEnd, edRatioSelCur, edRatioDefCur};
+    const QList<QWidget*> locked{btnSave,
+                                 btnSaveToContinue,
+                                 btnPreview,
+                                 btnNewItem,
+                                 btnDeleteItem,
+                                 cboCustomer,
+                                 btnCustomers,
+                                 cboPaymentMethod,
+                                 btnPaymentMethods,
+                                 edCreated,
+                                 edDateExec,
+                                 edPrompt,
+                                 toolButtonExecDate,
+                                 toolButtonCreatedDate,
+                                 toolButtonPromptDate,
+                                 edPreference,
+                                 edRegistrationId,
+                                 edOrderId,
+                                 edReferenceNumber,
+                                 edCopy,
+                                 edComment,
+                                 tableItems,
+                                 cboBankAccount,
+                                 cboDocFormat,
+                                 cboCurrency,
+                                 cbContinousDelivery,
+                                 edPeriodStart,
+                                 edPeriodEnd,
+                                 edRatioSelCur,
+                                 edRatioDefCur};
     for (QWidget* widget : locked)
         widget->setEnabled(false);
     itemModel->setEditable(false);
@@ -957,12 +971,22 @@ void DocumentEditorDlg::onClickBtnPrint()
 
 QString DocumentEditorDlg::formState()
 {
-    QStringList parts{cboCustomer->currentText(), cboPaymentMethod->currentText(), edRegistrationId->text(),
-                      edOrderId->text(), edReferenceNumber->text(), edDateExec->date().toString(Qt::ISODate),
-                      edCreated->date().toString(Qt::ISODate), edPrompt->date().toString(Qt::ISODate),
-                      QString::number(edCopy->value()), cboCurrency->currentText(), QString::number(edRatioDefCur->value()),
-                      QString::number(edRatioSelCur->value()), cboBankAccount->currentText(), cboDocFormat->currentText(),
-                      edComment->toPlainText(), QString::number(cbContinousDelivery->isChecked())};
+    QStringList parts{cboCustomer->currentText(),
+                      cboPaymentMethod->currentText(),
+                      edRegistrationId->text(),
+                      edOrderId->text(),
+                      edReferenceNumber->text(),
+                      edDateExec->date().toString(Qt::ISODate),
+                      edCreated->date().toString(Qt::ISODate),
+                      edPrompt->date().toString(Qt::ISODate),
+                      QString::number(edCopy->value()),
+                      cboCurrency->currentText(),
+                      QString::number(edRatioDefCur->value()),
+                      QString::number(edRatioSelCur->value()),
+                      cboBankAccount->currentText(),
+                      cboDocFormat->currentText(),
+                      edComment->toPlainText(),
+                      QString::number(cbContinousDelivery->isChecked())};
     return parts.join(QChar(0x1f));
 }
 
@@ -990,8 +1014,8 @@ bool DocumentEditorDlg::hasUnsavedChanges()
 
 void DocumentEditorDlg::closeEvent(QCloseEvent* event)
 {
-    if (hasUnsavedChanges()
-        && !askYesNo(tr("Question"), tr("The document has unsaved changes. Do you really want to close it?"), Button::No)) {
+    if (hasUnsavedChanges() &&
+        !askYesNo(tr("Question"), tr("The document has unsaved changes. Do you really want to close it?"), Button::No)) {
         event->ignore();
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "TB/document/Document.h"
 #include "ui_DocumentEditorDlg.h"
+
+#include "TB/document/Document.h"
 
 #include <QLocale>
 #include <QMdiSubWindow>

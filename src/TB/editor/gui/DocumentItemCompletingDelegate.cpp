@@ -13,15 +13,10 @@ namespace TB {
 namespace {
 using Model = DocumentItemListTableModel;
 
-bool completes(int column)
-{
-    return column == Model::ItemCode || column == Model::Name;
-}
+bool completes(int column) { return column == Model::ItemCode || column == Model::Name; }
 }
 
-DocumentItemCompletingDelegate::DocumentItemCompletingDelegate(QObject* parent) : QStyledItemDelegate(parent)
-{
-}
+DocumentItemCompletingDelegate::DocumentItemCompletingDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 bool DocumentItemCompletingDelegate::entriesFor(int column, const QString& typed, ItemCompletion::Entries& entries)
 {

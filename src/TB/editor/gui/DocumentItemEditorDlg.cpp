@@ -20,18 +20,14 @@ namespace TB {
 
 using Row = DocumentItemTableModel::Row;
 
-DocumentItemEditorDlg::DocumentItemEditorDlg(std::shared_ptr<const VatList> vatList, QWidget* parent,
-                                             Qt::WindowFlags flags)
+DocumentItemEditorDlg::DocumentItemEditorDlg(std::shared_ptr<const VatList> vatList, QWidget* parent, Qt::WindowFlags flags)
     : AbstractItemEditorDlg(parent, flags), vatList(std::move(vatList))
 {
     resize(720, 455);
     setModified(currentUser.hasRight(User::RIGHT_DOCUMENTS));
 }
 
-DocumentItemEditorDlg::~DocumentItemEditorDlg()
-{
-    setModel(nullptr);
-}
+DocumentItemEditorDlg::~DocumentItemEditorDlg() { setModel(nullptr); }
 
 void DocumentItemEditorDlg::editLine(DocumentItem* line, bool isNew)
 {
@@ -49,10 +45,7 @@ void DocumentItemEditorDlg::editLine(DocumentItem* line, bool isNew)
     tviewItemEditor->setRowHeight(Row::Description, 125);
 }
 
-bool DocumentItemEditorDlg::validate(QString& error)
-{
-    return model && DocumentItemTableModel::validate(*model->line(), error);
-}
+bool DocumentItemEditorDlg::validate(QString& error) { return model && DocumentItemTableModel::validate(*model->line(), error); }
 
 void DocumentItemEditorDlg::onItemSelectInTrunkDlg(const Trunk& item)
 {
@@ -74,8 +67,8 @@ void DocumentItemEditorDlg::onItemSelectInTrunkDlg(const Trunk& item)
     tviewItemEditor->viewport()->update();
 }
 
-DocumentItemEditorDelegate::DocumentItemEditorDelegate(std::shared_ptr<const VatList> vatList,
-                                                       DocumentItemEditorDlg* dialog, QObject* parent)
+DocumentItemEditorDelegate::DocumentItemEditorDelegate(std::shared_ptr<const VatList> vatList, DocumentItemEditorDlg* dialog,
+                                                       QObject* parent)
     : QItemDelegate(parent), vatList(std::move(vatList)), dialog(dialog)
 {
 }

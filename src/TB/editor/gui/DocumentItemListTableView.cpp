@@ -74,17 +74,17 @@ void DocumentItemListTableView::navigateAfterEdit(QAbstractItemDelegate::EndEdit
     const CursorMoveDirection direction = cursorMoveDirection;
     cursorMoveDirection = NoCursorMove;
     qCDebug(itemEditorTableLog) << "closeEditor" << hint << direction;
-    const bool forward = hint == QAbstractItemDelegate::EditNextItem
-        || ((hint == QAbstractItemDelegate::NoHint || hint == QAbstractItemDelegate::SubmitModelCache)
-            && direction == ForwardCursorMove);
-    const bool backward = hint == QAbstractItemDelegate::EditPreviousItem
-        || (hint == QAbstractItemDelegate::NoHint && direction == BackwardCursorMove);
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem ||
+                         ((hint == QAbstractItemDelegate::NoHint || hint == QAbstractItemDelegate::SubmitModelCache) &&
+                          direction == ForwardCursorMove);
+    const bool backward = hint == QAbstractItemDelegate::EditPreviousItem ||
+                          (hint == QAbstractItemDelegate::NoHint && direction == BackwardCursorMove);
     const int row = editedIndex.row();
     const int column = editedIndex.column();
     const int columns = model()->columnCount();
     if (forward) {
-        const bool codeEntered = column == DocumentItemListTableModel::ItemCode
-            && !model()->data(editedIndex, Qt::EditRole).toString().isEmpty();
+        const bool codeEntered =
+            column == DocumentItemListTableModel::ItemCode && !model()->data(editedIndex, Qt::EditRole).toString().isEmpty();
         for (int next = column + 1; next < columns; ++next) {
             if (codeEntered && (next == DocumentItemListTableModel::CustomsCode || next == DocumentItemListTableModel::Name))
                 continue;

@@ -24,7 +24,8 @@ DocumentItemListPriceDoubleSpinBox::DocumentItemListPriceDoubleSpinBox(QWidget* 
 
 void DocumentItemListPriceDoubleSpinBox::valueChangedSlot(double value) { currentValue = value; }
 
-QWidget* DocumentItemListAmountDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+QWidget* DocumentItemListAmountDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                                      const QModelIndex& index) const
 {
     return spinBox(new QDoubleSpinBox(parent), largest,
                    QLatin1Char(' ') + index.data(DocumentItemListTableModel::UnitRole).toString());

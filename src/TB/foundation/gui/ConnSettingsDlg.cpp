@@ -5,9 +5,9 @@
 #include "TB/foundation/Settings.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QScreen>
-#include <QFileInfo>
 #include <QSettings>
 #include <QSqlDatabase>
 
@@ -24,9 +24,8 @@ ConnectionParameters dialogDefaults()
 }
 
 ConnSettingsDlg::ConnSettingsDlg(QSettings* ini, QWidget* parent)
-    : ConnSettingsDlg(ini ? ConnectionParameters::read(*ini, ConnectionParameters::Group::Main, dialogDefaults())
-                          : dialogDefaults(),
-                      parent)
+    : ConnSettingsDlg(
+          ini ? ConnectionParameters::read(*ini, ConnectionParameters::Group::Main, dialogDefaults()) : dialogDefaults(), parent)
 {
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "TB/foundation/ConnectionParameters.h"
 #include "ui_ConnSettingsDlg.h"
+
+#include "TB/foundation/ConnectionParameters.h"
 
 #include <QDialog>
 

@@ -39,14 +39,14 @@ constexpr int UnknownIdRole = Qt::UserRole + 1;
 constexpr int ResultColumns = TrunkSearchQuery::ColumnCount;
 
 const char* const resultCaptions[ResultColumns] = {
-    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Storage code"), QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Order code"),
-    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Name"),         QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Supplier"),
-    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Producer"),     QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Group"),
-    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Group type"),   QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "VAT"),
-    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Netto prise"),  QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Total"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Storage code"),  QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Order code"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Name"),          QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Supplier"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Producer"),      QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Group"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Group type"),    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "VAT"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Netto prise"),   QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Total"),
     QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Minimal stock"), QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Time"),
-    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Unit"),         QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Vtsz/Szj"),
-    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Modified"),     QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Modified by")};
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Unit"),          QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Vtsz/Szj"),
+    QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Modified"),      QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Modified by")};
 
 TrunkItemEditorDlg::ImageFileChooser& imageFileChooser()
 {
@@ -63,10 +63,7 @@ QString quantityText(const QLocale& locale, double value)
 }
 }
 
-void TrunkItemEditorDlg::setImageFileChooser(ImageFileChooser chooser)
-{
-    imageFileChooser() = std::move(chooser);
-}
+void TrunkItemEditorDlg::setImageFileChooser(ImageFileChooser chooser) { imageFileChooser() = std::move(chooser); }
 
 TrunkItemEditorDlg::TrunkItemEditorDlg(DBConnection* connection, QWidget* parent, Qt::WindowFlags flags)
     : QMdiSubWindow(parent, flags), connection(connection), partners(std::make_unique<PartnerList>()),
@@ -242,10 +239,7 @@ void TrunkItemEditorDlg::resetPropertyValueModel()
     tvProperties->setItemDelegate(valueDelegate.get());
 }
 
-void TrunkItemEditorDlg::showImage()
-{
-    showPicture(item.image(), gvImage);
-}
+void TrunkItemEditorDlg::showImage() { showPicture(item.image(), gvImage); }
 
 void TrunkItemEditorDlg::editingFinishedStorageCode()
 {
@@ -394,7 +388,8 @@ void TrunkItemEditorDlg::onBtnSave()
         return;
     }
     item.markStored();
-    for (QLineEdit* edit : {edStorageCode, edOrderCode, edName, edNetPrice, edTotal, edAcquisitionTime, edUnit, edMinimumStock, edCustomsCode})
+    for (QLineEdit* edit :
+         {edStorageCode, edOrderCode, edName, edNetPrice, edTotal, edAcquisitionTime, edUnit, edMinimumStock, edCustomsCode})
         shownTexts.insert(edit, edit->text());
     shownTexts.insert(edDescription, edDescription->toPlainText());
     information(tr("Information"), tr("Saved successfully"));
@@ -428,9 +423,8 @@ void TrunkItemEditorDlg::onBtnDelete()
 
 void TrunkItemEditorDlg::onBtnNew()
 {
-    if (!fresh
-        && !askYesNo(tr("You have unsaved changes!"), tr("You have not saved the modifications of the trunk item.\nDo you want to continue?"),
-                     Button::No))
+    if (!fresh && !askYesNo(tr("You have unsaved changes!"),
+                            tr("You have not saved the modifications of the trunk item.\nDo you want to continue?"), Button::No))
         return;
     item = Trunk();
     item.setUnit(QStringLiteral("DB"));
@@ -464,8 +458,9 @@ void TrunkItemEditorDlg::doubleClickOnSearchResultTable(QModelIndex index)
 void TrunkItemEditorDlg::onBtnLoad()
 {
     ImageFileChooser& chooser = imageFileChooser();
-    const QString fileName = chooser ? chooser(this)
-                                     : QFileDialog::getOpenFileName(this, tr("Open Image"), QString(), tr("Image Files (*.png *.jpg *.bmp)"));
+    const QString fileName =
+        chooser ? chooser(this)
+                : QFileDialog::getOpenFileName(this, tr("Open Image"), QString(), tr("Image Files (*.png *.jpg *.bmp)"));
     if (fileName.isEmpty())
         return;
     QFile file(fileName);
@@ -498,7 +493,8 @@ void TrunkItemEditorDlg::showContextMenuPropTable(const QPoint& position)
 
 void TrunkItemEditorDlg::onClearPropertyValue()
 {
-    const QModelIndex index = tvProperties->indexAt(QPoint(tvProperties->columnWidth(0) / 2, actionClearPropertyValue->data().toInt()));
+    const QModelIndex index =
+        tvProperties->indexAt(QPoint(tvProperties->columnWidth(0) / 2, actionClearPropertyValue->data().toInt()));
     if (index.isValid() && tvProperties->model())
         tvProperties->model()->setData(index, QVariant(), Qt::EditRole);
 }
@@ -537,8 +533,8 @@ void TrunkItemEditorDlg::onClickVAT()
     Vat chosen(cboVAT->currentData().toInt(), QString(), 0, 0.0);
     if (vats->findById(chosen))
         window->selectItem(&chosen);
-    connectPicker(window, this, &TrunkItemEditorDlg::onVATAdded, &TrunkItemEditorDlg::onVATChanged, &TrunkItemEditorDlg::onVATDeleted,
-                  &TrunkItemEditorDlg::onVATSelected);
+    connectPicker(window, this, &TrunkItemEditorDlg::onVATAdded, &TrunkItemEditorDlg::onVATChanged,
+                  &TrunkItemEditorDlg::onVATDeleted, &TrunkItemEditorDlg::onVATSelected);
 }
 
 void TrunkItemEditorDlg::onClickGroup()
@@ -686,9 +682,7 @@ void TrunkItemEditorDlg::onGroupIndexChanged(int index)
     updateIntermediatedServiceVisibility(group);
 }
 
-void TrunkItemEditorDlg::onGroupTypeIndexChanged(int)
-{
-}
+void TrunkItemEditorDlg::onGroupTypeIndexChanged(int) {}
 
 void TrunkItemEditorDlg::onGroupTypeAdded(void* record)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "TB/items/Trunk.h"
 #include "ui_TrunkItemEditorDlg.h"
+
+#include "TB/items/Trunk.h"
 
 #include <QDoubleValidator>
 #include <QIntValidator>

@@ -6,7 +6,8 @@ namespace TB {
 
 TrunkPropertyItemEditorDelegate::TrunkPropertyItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(&nameLength), RowEditor::codeComboBox(propertyTypeNames), RowEditor::lineEdit(&descriptionLength)});
+    setRows(
+        {RowEditor::lineEdit(&nameLength), RowEditor::codeComboBox(propertyTypeNames), RowEditor::lineEdit(&descriptionLength)});
 }
 
 } // namespace TB

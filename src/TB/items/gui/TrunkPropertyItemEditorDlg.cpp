@@ -2,9 +2,7 @@
 
 namespace TB {
 
-TrunkPropertyItemEditorDlg::TrunkPropertyItemEditorDlg(QWidget* parent, Qt::WindowFlags flags) : ItemEditorDlgT(parent, flags)
-{
-}
+TrunkPropertyItemEditorDlg::TrunkPropertyItemEditorDlg(QWidget* parent, Qt::WindowFlags flags) : ItemEditorDlgT(parent, flags) {}
 
 bool TrunkPropertyItemEditorDlg::validate(QString& error)
 {

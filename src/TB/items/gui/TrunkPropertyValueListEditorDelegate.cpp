@@ -25,7 +25,8 @@ int TrunkPropertyValueListEditorDelegate::typeOf(const QModelIndex& index) const
     return values->entries().at(index.row()).property().type();
 }
 
-QWidget* TrunkPropertyValueListEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+QWidget* TrunkPropertyValueListEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                                            const QModelIndex& index) const
 {
     if (!index.isValid() || !index.model())
         return nullptr;
@@ -48,7 +49,8 @@ void TrunkPropertyValueListEditorDelegate::setEditorData(QWidget* editor, const 
     editor->setProperty(shownValue, propertyEditorValue(editor, type));
 }
 
-void TrunkPropertyValueListEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void TrunkPropertyValueListEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                                        const QModelIndex& index) const
 {
     const int type = typeOf(index);
     if (type < 0 || index.column() != 0)
@@ -62,7 +64,8 @@ void TrunkPropertyValueListEditorDelegate::setModelData(QWidget* editor, QAbstra
     model->setData(index, value, Qt::EditRole);
 }
 
-void TrunkPropertyValueListEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
+void TrunkPropertyValueListEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                                const QModelIndex&) const
 {
     editor->setGeometry(option.rect);
 }

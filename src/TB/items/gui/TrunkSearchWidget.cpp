@@ -27,10 +27,7 @@ const char* const fixedCaptions[] = {
     QT_TRANSLATE_NOOP("TB::TrunkSearchWidget", "Producer"),     QT_TRANSLATE_NOOP("TB::TrunkSearchWidget", "Group"),
     QT_TRANSLATE_NOOP("TB::TrunkSearchWidget", "Group type")};
 
-bool isListRow(int row)
-{
-    return row >= TrunkSearchWidget::SupplierRow && row <= TrunkSearchWidget::GroupTypeRow;
-}
+bool isListRow(int row) { return row >= TrunkSearchWidget::SupplierRow && row <= TrunkSearchWidget::GroupTypeRow; }
 
 // The text a property value shows in the grid.
 QString shownValue(int type, const QVariant& value)
@@ -48,8 +45,8 @@ QString shownValue(int type, const QVariant& value)
 }
 }
 
-TrunkSearchWidget::TrunkSearchWidget(PartnerList* partners, GroupList* groups, GroupTypeList* groupTypes, DBConnection* connection,
-                                     QWidget* parent, Qt::WindowFlags flags)
+TrunkSearchWidget::TrunkSearchWidget(PartnerList* partners, GroupList* groups, GroupTypeList* groupTypes,
+                                     DBConnection* connection, QWidget* parent, Qt::WindowFlags flags)
     : SearchWidget(parent, flags)
 {
     QSqlDatabase* db = connection ? connection->database() : nullptr;
@@ -59,10 +56,7 @@ TrunkSearchWidget::TrunkSearchWidget(PartnerList* partners, GroupList* groups, G
     twProperties->setItemDelegateForColumn(ValueColumn, delegate.get());
 }
 
-TrunkSearchWidget::~TrunkSearchWidget()
-{
-    twProperties->setItemDelegateForColumn(ValueColumn, nullptr);
-}
+TrunkSearchWidget::~TrunkSearchWidget() { twProperties->setItemDelegateForColumn(ValueColumn, nullptr); }
 
 void TrunkSearchWidget::initProperties()
 {
@@ -77,7 +71,8 @@ void TrunkSearchWidget::initProperties()
     for (TrunkProperty& definition : definitions) {
         switch (definition.type()) {
         case TrunkProperty::Text:
-            properties.append(new SearchWidgetProperty(number, QString(), definition.getName() + beginning, QString(), QString(), &definition));
+            properties.append(
+                new SearchWidgetProperty(number, QString(), definition.getName() + beginning, QString(), QString(), &definition));
             bounds.insert(properties.constLast(), Bound::Prefix);
             number += 1;
             break;
@@ -85,8 +80,8 @@ void TrunkSearchWidget::initProperties()
         case TrunkProperty::Double:
         case TrunkProperty::Date:
         case TrunkProperty::Time:
-            properties.append(new SearchWidgetProperty(number, QString(), definition.getName() + QStringLiteral(" (>=)"), QString(),
-                                                       QString(), &definition));
+            properties.append(new SearchWidgetProperty(number, QString(), definition.getName() + QStringLiteral(" (>=)"),
+                                                       QString(), QString(), &definition));
             bounds.insert(properties.constLast(), Bound::Lower);
             properties.append(new SearchWidgetProperty(number + 1, QString(), definition.getName() + QStringLiteral(" (<=)"),
                                                        QString(), QString(), &definition));
@@ -272,7 +267,8 @@ bool TrunkSearchPropertyDelegate::describe(int row, int id, QString& description
     if ((row == TrunkSearchWidget::SupplierRow || row == TrunkSearchWidget::ProducerRow) && partners) {
         for (const Partner& partner : std::as_const(*partners)) {
             if (partner.getId() == id) {
-                description = partner.getPostalCode() + QStringLiteral(", ") + partner.getCity() + QStringLiteral(", ") + partner.addressText();
+                description = partner.getPostalCode() + QStringLiteral(", ") + partner.getCity() + QStringLiteral(", ") +
+                              partner.addressText();
                 return true;
             }
         }
@@ -292,7 +288,8 @@ bool TrunkSearchPropertyDelegate::describe(int row, int id, QString& description
     return false;
 }
 
-void TrunkSearchPropertyDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
+void TrunkSearchPropertyDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                       const QModelIndex&) const
 {
     editor->setGeometry(option.rect);
 }

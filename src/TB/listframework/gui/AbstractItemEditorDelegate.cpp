@@ -4,9 +4,7 @@
 
 namespace TB {
 
-AbstractItemEditorDelegate::AbstractItemEditorDelegate(QObject* parent) : QItemDelegate(parent)
-{
-}
+AbstractItemEditorDelegate::AbstractItemEditorDelegate(QObject* parent) : QItemDelegate(parent) {}
 
 QWidget* AbstractItemEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
@@ -29,7 +27,8 @@ void AbstractItemEditorDelegate::setModelData(QWidget* editor, QAbstractItemMode
     }
 }
 
-void AbstractItemEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
+void AbstractItemEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                      const QModelIndex&) const
 {
     editor->setGeometry(option.rect);
 }

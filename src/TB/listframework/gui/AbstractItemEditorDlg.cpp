@@ -8,8 +8,7 @@
 
 namespace TB {
 
-AbstractItemEditorDlg::AbstractItemEditorDlg(QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+AbstractItemEditorDlg::AbstractItemEditorDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     setupUi(this);
     buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
@@ -23,10 +22,7 @@ void AbstractItemEditorDlg::setModified(bool value)
     modified = value;
 }
 
-bool AbstractItemEditorDlg::isModified()
-{
-    return modified;
-}
+bool AbstractItemEditorDlg::isModified() { return modified; }
 
 void AbstractItemEditorDlg::setModel(QAbstractItemModel* model)
 {

@@ -40,17 +40,14 @@ void AbstractItemListDlg::setEditable(bool value)
     editable = value;
 }
 
-bool AbstractItemListDlg::isEditable()
-{
-    return editable;
-}
+bool AbstractItemListDlg::isEditable() { return editable; }
 
 void AbstractItemListDlg::followLogin(bool loggedIn)
 {
     if (!loggedIn) {
         // Select is enabled only in a picker: what was usable comes back at the next login.
-        for (QWidget* widget : {static_cast<QWidget*>(btnRefresh), static_cast<QWidget*>(btnSelect),
-                                static_cast<QWidget*>(tviewItemList)}) {
+        for (QWidget* widget :
+             {static_cast<QWidget*>(btnRefresh), static_cast<QWidget*>(btnSelect), static_cast<QWidget*>(tviewItemList)}) {
             if (widget->isEnabled()) {
                 widget->setEnabled(false);
                 heldAtLogout.append(widget);
@@ -65,10 +62,7 @@ void AbstractItemListDlg::followLogin(bool loggedIn)
     setEditable(userMayChange());
 }
 
-void AbstractItemListDlg::insertButton(QWidget* widget, int position)
-{
-    buttonFrameLayout->insertWidget(position, widget);
-}
+void AbstractItemListDlg::insertButton(QWidget* widget, int position) { buttonFrameLayout->insertWidget(position, widget); }
 
 void AbstractItemListDlg::onAddItem()
 {
@@ -137,27 +131,14 @@ void AbstractItemListDlg::onSelectTableItem(QModelIndex index)
     }
 }
 
-void AbstractItemListDlg::newItem()
-{
-}
+void AbstractItemListDlg::newItem() {}
 
-void AbstractItemListDlg::loadSelectedItem()
-{
-}
+void AbstractItemListDlg::loadSelectedItem() {}
 
-bool AbstractItemListDlg::editItem()
-{
-    return true;
-}
+bool AbstractItemListDlg::editItem() { return true; }
 
-bool AbstractItemListDlg::saveItem()
-{
-    return true;
-}
+bool AbstractItemListDlg::saveItem() { return true; }
 
-bool AbstractItemListDlg::deleteItem()
-{
-    return true;
-}
+bool AbstractItemListDlg::deleteItem() { return true; }
 
 } // namespace TB

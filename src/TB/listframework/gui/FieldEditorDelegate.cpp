@@ -115,14 +115,9 @@ RowEditor RowEditor::comboBox(Entries entries)
             }};
 }
 
-FieldEditorDelegate::FieldEditorDelegate(QObject* parent) : QItemDelegate(parent)
-{
-}
+FieldEditorDelegate::FieldEditorDelegate(QObject* parent) : QItemDelegate(parent) {}
 
-FieldEditorDelegate::FieldEditorDelegate(QList<RowEditor> rows, QObject* parent)
-    : QItemDelegate(parent), rows(std::move(rows))
-{
-}
+FieldEditorDelegate::FieldEditorDelegate(QList<RowEditor> rows, QObject* parent) : QItemDelegate(parent), rows(std::move(rows)) {}
 
 const RowEditor* FieldEditorDelegate::rowEditor(const QModelIndex& index) const
 {

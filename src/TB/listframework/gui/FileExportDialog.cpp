@@ -25,17 +25,13 @@ FileExportDialog::FileExportDialog(QWidget* parent, const QString& caption, cons
     connect(this, &QFileDialog::filterSelected, this, &FileExportDialog::onFileDlgFilterSelected);
 }
 
-void FileExportDialog::onFileDlgFilterSelected(const QString& filter)
-{
-    setDefaultSuffix(suffixForFilter(filter));
-}
+void FileExportDialog::onFileDlgFilterSelected(const QString& filter) { setDefaultSuffix(suffixForFilter(filter)); }
 
 QString FileExportDialog::askSaveFileName(QWidget* parent, const QString& filter, QString& selectedFilter)
 {
     if (chooser())
         return chooser()(parent, filter, selectedFilter);
-    FileExportDialog dialog(parent, tr("Save File"),
-                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
+    FileExportDialog dialog(parent, tr("Save File"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The overwrite question comes after the suffix is applied, so it names the real file.
     dialog.onFileDlgFilterSelected(dialog.selectedNameFilter());
@@ -45,9 +41,6 @@ QString FileExportDialog::askSaveFileName(QWidget* parent, const QString& filter
     return dialog.selectedFiles().constFirst();
 }
 
-void FileExportDialog::setChooser(Chooser installed)
-{
-    chooser() = std::move(installed);
-}
+void FileExportDialog::setChooser(Chooser installed) { chooser() = std::move(installed); }
 
 } // namespace TB

@@ -21,9 +21,9 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/listframework/FamilyTraits.h"
 #include "TB/listframework/gui/AbstractItemEditorDlg.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
-#include "TB/listframework/FamilyTraits.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -47,10 +47,7 @@ public:
         setModified(Family::mayChange());
     }
 
-    typename Family::ItemModel* itemModel() const
-    {
-        return dynamic_cast<typename Family::ItemModel*>(tviewItemEditor->model());
-    }
+    typename Family::ItemModel* itemModel() const { return dynamic_cast<typename Family::ItemModel*>(tviewItemEditor->model()); }
     // The record being edited, null while no item model is set.
     typename Family::Record* record() const
     {
@@ -182,7 +179,8 @@ public:
         QString error;
         if (!Family::save(*current, mainDatabase(), error)) {
             if (error.isEmpty())
-                error = QCoreApplication::translate("TB::AbstractItemListDlg", "The record was not saved: the database changed no row.");
+                error = QCoreApplication::translate("TB::AbstractItemListDlg",
+                                                    "The record was not saved: the database changed no row.");
             critical(QCoreApplication::translate(Family::context, "Critical error"), error);
             return false;
         }
@@ -198,7 +196,7 @@ public:
         const bool deleted = Family::remove(*current, mainDatabase(), error);
         if (!deleted && error.isEmpty())
             error = QCoreApplication::translate("TB::AbstractItemListDlg", "The record was not deleted: it is no longer in the "
-                                                                          "database; another workstation may have deleted it.");
+                                                                           "database; another workstation may have deleted it.");
         if (!deleted)
             critical(windowTitle(), error);
         return deleted;

@@ -12,15 +12,9 @@ ListboxDlg::Runner& runner()
 }
 }
 
-ListboxDlg::ListboxDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
-{
-    setupUi(this);
-}
+ListboxDlg::ListboxDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) { setupUi(this); }
 
-void ListboxDlg::addItem(QListWidgetItem* item)
-{
-    lwItems->addItem(item);
-}
+void ListboxDlg::addItem(QListWidgetItem* item) { lwItems->addItem(item); }
 
 void ListboxDlg::addDataItem(const QString& text, const QVariant& data)
 {
@@ -29,15 +23,9 @@ void ListboxDlg::addDataItem(const QString& text, const QVariant& data)
     lwItems->addItem(item);
 }
 
-void ListboxDlg::clear()
-{
-    lwItems->clear();
-}
+void ListboxDlg::clear() { lwItems->clear(); }
 
-int ListboxDlg::currentIndex() const
-{
-    return lwItems->currentItem() ? lwItems->currentRow() : -1;
-}
+int ListboxDlg::currentIndex() const { return lwItems->currentItem() ? lwItems->currentRow() : -1; }
 
 QString ListboxDlg::currentText() const
 {
@@ -51,14 +39,8 @@ QVariant ListboxDlg::currentData() const
     return item ? item->data(Qt::UserRole) : QVariant(-1);
 }
 
-int ListboxDlg::run()
-{
-    return runner() ? runner()(this) : exec();
-}
+int ListboxDlg::run() { return runner() ? runner()(this) : exec(); }
 
-void ListboxDlg::setRunner(Runner installed)
-{
-    runner() = std::move(installed);
-}
+void ListboxDlg::setRunner(Runner installed) { runner() = std::move(installed); }
 
 } // namespace TB

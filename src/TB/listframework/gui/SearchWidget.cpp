@@ -2,9 +2,9 @@
 
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/listframework/ExportWriter.h"
 #include "TB/listframework/gui/FileExportDialog.h"
 #include "TB/listframework/gui/ListboxDlg.h"
-#include "TB/listframework/ExportWriter.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -70,15 +70,9 @@ SearchWidget::SearchWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(par
     btnExport->setEnabled(true);
 }
 
-SearchWidget::~SearchWidget()
-{
-    qDeleteAll(properties);
-}
+SearchWidget::~SearchWidget() { qDeleteAll(properties); }
 
-void SearchWidget::initProperties()
-{
-    properties.clear();
-}
+void SearchWidget::initProperties() { properties.clear(); }
 
 void SearchWidget::setupProperties()
 {
@@ -150,10 +144,7 @@ void SearchWidget::onClickRefresh()
     emit refreshResultTable();
 }
 
-void SearchWidget::setResultHeaderLabels(const QStringList& labels)
-{
-    twResult->setHorizontalHeaderLabels(labels);
-}
+void SearchWidget::setResultHeaderLabels(const QStringList& labels) { twResult->setHorizontalHeaderLabels(labels); }
 
 void SearchWidget::initResultRows(int rows)
 {
@@ -199,15 +190,15 @@ QString SearchWidget::tableToHtml(const QTableWidget* table)
 {
     QString html = QStringLiteral("<table ") + cellStyle + QStringLiteral("><thead><tr>");
     for (int column = 0; column < table->columnCount(); ++column)
-        html += QStringLiteral("<th ") + cellStyle + QLatin1Char('>') + htmlEscaped(caption(table, column))
-            + QStringLiteral("</th>");
+        html +=
+            QStringLiteral("<th ") + cellStyle + QLatin1Char('>') + htmlEscaped(caption(table, column)) + QStringLiteral("</th>");
     html += QStringLiteral("</tr></thead><tbody>");
     for (int row = 0; row < table->rowCount(); ++row) {
         html += QStringLiteral("<tr ") + cellStyle + QLatin1Char('>');
         for (int column = 0; column < table->columnCount(); ++column) {
             const QTableWidgetItem* cell = table->item(row, column);
-            html += QStringLiteral("<td ") + cellStyle + QLatin1Char('>')
-                + (cell ? htmlEscaped(cell->text().trimmed()) : QString()) + QStringLiteral("</td>");
+            html += QStringLiteral("<td ") + cellStyle + QLatin1Char('>') +
+                    (cell ? htmlEscaped(cell->text().trimmed()) : QString()) + QStringLiteral("</td>");
         }
         html += QStringLiteral("</tr>");
     }
@@ -218,8 +209,8 @@ QString SearchWidget::toHtml(const QString& title) const
 {
     QString html = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">"
                                   "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
-                                  "<title>")
-        + htmlEscaped(title) + QStringLiteral("</title></head><body>");
+                                  "<title>") +
+                   htmlEscaped(title) + QStringLiteral("</title></head><body>");
     bool anyTicked = false;
     for (int row = 0; row < twProperties->rowCount(); ++row) {
         const QTableWidgetItem* name = twProperties->item(row, PropertyColumn);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "TB/listframework/SearchWidgetProperty.h"
 #include "ui_SearchWidget.h"
+
+#include "TB/listframework/SearchWidgetProperty.h"
 
 #include <QChar>
 #include <QItemDelegate>
@@ -80,7 +81,9 @@ class SearchWidgetPropertyColumnDelegate : public QItemDelegate
 
 public:
     explicit SearchWidgetPropertyColumnDelegate(QList<SearchWidgetProperty*>* properties, QObject* parent = nullptr)
-        : QItemDelegate(parent), properties(properties) {}
+        : QItemDelegate(parent), properties(properties)
+    {
+    }
 
 protected:
     QList<SearchWidgetProperty*>* properties;

@@ -1,29 +1,29 @@
 #include "TB/lists/gui/DocumentListsDlg.h"
 
+#include "KM/DocumentPainter.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/listframework/ExportWriter.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/listframework/gui/FileExportDialog.h"
 #include "TB/lists/DocumentListActions.h"
-#include "TB/listframework/ExportWriter.h"
 #include "TB/lists/ItemizedExport.h"
 #include "TB/lists/PaymentReminders.h"
-#include "TB/foundation/Settings.h"
 #include "TB/partners/PartnerList.h"
-#include "KM/DocumentPainter.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
-#include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QElapsedTimer>
 #include <QTimer>
 
 namespace TB {
@@ -55,9 +55,8 @@ const bool shownColumns[ColumnCount][PageCount] = {
     {true, false, false, false, false},  {true, false, false, false, false},
 };
 
-const char* const refreshNames[PageCount] = {"refreshClosedInvoices", "refreshOpenedInvoices",
-                                             "refreshClosedBusinessDocs", "refreshOpenedBusinessDocs",
-                                             "refreshPatterns"};
+const char* const refreshNames[PageCount] = {"refreshClosedInvoices", "refreshOpenedInvoices", "refreshClosedBusinessDocs",
+                                             "refreshOpenedBusinessDocs", "refreshPatterns"};
 
 void showError(const QString& step, const QString& error)
 {
@@ -65,15 +64,9 @@ void showError(const QString& step, const QString& error)
 }
 }
 
-void DocumentListsDlg::setEditorOpener(EditorOpener opener)
-{
-    editorOpener() = std::move(opener);
-}
+void DocumentListsDlg::setEditorOpener(EditorOpener opener) { editorOpener() = std::move(opener); }
 
-void DocumentListsDlg::setPreviewOpener(PreviewOpener opener)
-{
-    previewOpener() = std::move(opener);
-}
+void DocumentListsDlg::setPreviewOpener(PreviewOpener opener) { previewOpener() = std::move(opener); }
 
 bool DocumentListsDlg::openPreview(QWidget* parent, int documentId, int documentType)
 {
@@ -111,13 +104,15 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     reportingMenu->addAction(tr("Manual send invoice to NAV"), this, &DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice);
     reportingMenu->addAction(tr("Resend invoice to NAV"), this, &DocumentListsDlg::clickOnBtnNAVOnlineResendInvoice);
     reportingMenu->addSeparator();
-    reportingMenu->addAction(tr("Query data of invoice from NAV"), this, &DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus);
+    reportingMenu->addAction(tr("Query data of invoice from NAV"), this,
+                             &DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus);
     reportingMenu->addSeparator();
     reportingMenu->addAction(tr("Send Technical Annulment"), this, &DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment);
     reportingMenu->addSeparator();
     reportingMenu->addAction(tr("Export e-invoice documents (PDF, stored XML, digital HASH)"), this,
                              &DocumentListsDlg::clickOnBtnNAVOnlineInvoiceEInvoiceExport);
-    reportingMenu->addAction(tr("Export invoice as XML (regenerate)"), this, &DocumentListsDlg::clickOnBtnNAVOnlineInvoiceXMLExport);
+    reportingMenu->addAction(tr("Export invoice as XML (regenerate)"), this,
+                             &DocumentListsDlg::clickOnBtnNAVOnlineInvoiceXMLExport);
     toolBtnOnlineInvoice->setMenu(reportingMenu);
 
     connect(btnDelete, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnDelete);
@@ -152,10 +147,7 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     showPageControls(twDocumentLists->currentIndex());
 }
 
-DocumentListsDlg::~DocumentListsDlg()
-{
-    delete partnerList;
-}
+DocumentListsDlg::~DocumentListsDlg() { delete partnerList; }
 
 void DocumentListsDlg::updateActionAvailability()
 {
@@ -170,10 +162,7 @@ void DocumentListsDlg::updateActionAvailability()
     btnPreviewPrint->setToolTip(preview ? QString() : tr("Printing is not available in this program yet."));
 }
 
-DocumentSqlQueryModel& DocumentListsDlg::modelOf(int page)
-{
-    return models[qBound(0, page, PageCount - 1)];
-}
+DocumentSqlQueryModel& DocumentListsDlg::modelOf(int page) { return models[qBound(0, page, PageCount - 1)]; }
 
 QTableView* DocumentListsDlg::viewOf(int page) const
 {
@@ -236,30 +225,15 @@ bool DocumentListsDlg::refreshPage(int page, QString& error)
     return true;
 }
 
-bool DocumentListsDlg::refreshClosedInvoices(QString& error)
-{
-    return refreshPage(ClosedInvoices, error);
-}
+bool DocumentListsDlg::refreshClosedInvoices(QString& error) { return refreshPage(ClosedInvoices, error); }
 
-bool DocumentListsDlg::refreshOpenedInvoices(QString& error)
-{
-    return refreshPage(OpenedInvoices, error);
-}
+bool DocumentListsDlg::refreshOpenedInvoices(QString& error) { return refreshPage(OpenedInvoices, error); }
 
-bool DocumentListsDlg::refreshClosedBusinessDocs(QString& error)
-{
-    return refreshPage(ClosedBusinessDocs, error);
-}
+bool DocumentListsDlg::refreshClosedBusinessDocs(QString& error) { return refreshPage(ClosedBusinessDocs, error); }
 
-bool DocumentListsDlg::refreshOpenedBusinessDocs(QString& error)
-{
-    return refreshPage(OpenedBusinessDocs, error);
-}
+bool DocumentListsDlg::refreshOpenedBusinessDocs(QString& error) { return refreshPage(OpenedBusinessDocs, error); }
 
-bool DocumentListsDlg::refreshPatterns(QString& error)
-{
-    return refreshPage(Patterns, error);
-}
+bool DocumentListsDlg::refreshPatterns(QString& error) { return refreshPage(Patterns, error); }
 
 void DocumentListsDlg::showPageControls(int page)
 {
@@ -318,15 +292,9 @@ void DocumentListsDlg::changedTabWidgetDocumentLists(int page)
     editBrutto->clear();
 }
 
-void DocumentListsDlg::clickOnBtnRefresh()
-{
-    changedTabWidgetDocumentLists(twDocumentLists->currentIndex());
-}
+void DocumentListsDlg::clickOnBtnRefresh() { changedTabWidgetDocumentLists(twDocumentLists->currentIndex()); }
 
-bool DocumentListsDlg::hasSelection() const
-{
-    return selectedIndex.isValid() && selectedDocumentId > 0;
-}
+bool DocumentListsDlg::hasSelection() const { return selectedIndex.isValid() && selectedDocumentId > 0; }
 
 void DocumentListsDlg::clickOnTableView(const QModelIndex& index)
 {
@@ -336,8 +304,8 @@ void DocumentListsDlg::clickOnTableView(const QModelIndex& index)
     if (page < 0 || page >= PageCount)
         return;
     const char* const kinds[PageCount] = {QT_TR_NOOP("Invoice"), QT_TR_NOOP("Opened invoice"),
-                                          QT_TR_NOOP("Finished business documents"),
-                                          QT_TR_NOOP("Opened business documents"), QT_TR_NOOP("Document patterns")};
+                                          QT_TR_NOOP("Finished business documents"), QT_TR_NOOP("Opened business documents"),
+                                          QT_TR_NOOP("Document patterns")};
     const DocumentSqlQueryModel& model = models[page];
     selectedDocumentKind = tr(kinds[page]);
     selectedDocumentType = documentTypeOf(Page(page));
@@ -449,43 +417,25 @@ void DocumentListsDlg::openCopy(int documentType, int editorSubtype)
     openEditor(request);
 }
 
-void DocumentListsDlg::copyAs(int documentType)
-{
-    openCopy(documentType, -1);
-}
+void DocumentListsDlg::copyAs(int documentType) { openCopy(documentType, -1); }
 
-void DocumentListsDlg::clickOnBtnCopyAsInvoice()
-{
-    copyAs(Document::Invoice);
-}
+void DocumentListsDlg::clickOnBtnCopyAsInvoice() { copyAs(Document::Invoice); }
 
-void DocumentListsDlg::clickOnBtnCopyAsBusinessDocument()
-{
-    copyAs(Document::BusinessDocument);
-}
+void DocumentListsDlg::clickOnBtnCopyAsBusinessDocument() { copyAs(Document::BusinessDocument); }
 
-void DocumentListsDlg::clickOnBtnCopyAsPattern()
-{
-    copyAs(Document::Pattern);
-}
+void DocumentListsDlg::clickOnBtnCopyAsPattern() { copyAs(Document::Pattern); }
 
 // A new invoice, or business document, from the selected document's contents.
-void DocumentListsDlg::clickOnBtnCreateInvoice()
-{
-    openCopy(Document::Invoice, 0);
-}
+void DocumentListsDlg::clickOnBtnCreateInvoice() { openCopy(Document::Invoice, 0); }
 
-void DocumentListsDlg::clickOnBtnCreateBusinessDocument()
-{
-    openCopy(Document::BusinessDocument, -1);
-}
+void DocumentListsDlg::clickOnBtnCreateBusinessDocument() { openCopy(Document::BusinessDocument, -1); }
 
 void DocumentListsDlg::clickOnBtnCancelInv()
 {
     if (!hasSelection())
         return;
-    if (!askYesNo(tr("Question"), tr("Do you really want to cancel the selected document?") + QLatin1Char('\n')
-                                      + numberOfSelection(),
+    if (!askYesNo(tr("Question"),
+                  tr("Do you really want to cancel the selected document?") + QLatin1Char('\n') + numberOfSelection(),
                   Button::No))
         return;
     Document document;
@@ -515,7 +465,8 @@ void DocumentListsDlg::clickOnBtnCancelInv()
                     saveDocumentFiles(folder, written, copyIndex, failures);
             }
             if (!failures.isEmpty())
-                warning(tr("Warning"), tr("These files were not written:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
+                warning(tr("Warning"),
+                        tr("These files were not written:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
         }
         information(tr("Information"), tr("Invoice To refit: ") + stornoNumber);
     }
@@ -532,8 +483,9 @@ void DocumentListsDlg::clickOnBtnDelete()
         showError(QStringLiteral("doc.loadFromDB"), error);
         return;
     }
-    if (!askYesNo(tr("Question"), tr("Do you really want to delete the selected document?") + QLatin1Char('\n')
-                                      + selectedDocumentKind + QStringLiteral(": ") + document.numberText(),
+    if (!askYesNo(tr("Question"),
+                  tr("Do you really want to delete the selected document?") + QLatin1Char('\n') + selectedDocumentKind +
+                      QStringLiteral(": ") + document.numberText(),
                   Button::No))
         return;
     finishAction(DocumentListActions::deleteUnfinished(mainDatabase(), selectedDocumentId, error),
@@ -566,8 +518,9 @@ void DocumentListsDlg::clickOnBtnPaid()
         critical(tr("Information"), tr("This document is created to refit!"));
         return;
     }
-    if (!askYesNo(tr("Question"), tr("Do you really want to set invoice to paid?") + QLatin1Char('\n')
-                                      + selectedDocumentKind + QStringLiteral(": ") + document.numberText(),
+    if (!askYesNo(tr("Question"),
+                  tr("Do you really want to set invoice to paid?") + QLatin1Char('\n') + selectedDocumentKind +
+                      QStringLiteral(": ") + document.numberText(),
                   Button::No))
         return;
     finishAction(DocumentListActions::setPaid(mainDatabase(), selectedDocumentId, stampingUserId(), error),
@@ -599,7 +552,8 @@ void DocumentListsDlg::doubleClickOnTableView(const QModelIndex& index)
 {
     if (!index.isValid() || !hasSelection() || !previewOpener())
         return;
-    const int storedType = models[qBound(0, twDocumentLists->currentIndex(), PageCount - 1)].stored(index.row(), DocumentType).toInt();
+    const int storedType =
+        models[qBound(0, twDocumentLists->currentIndex(), PageCount - 1)].stored(index.row(), DocumentType).toInt();
     previewOpener()(this, selectedDocumentId, storedType);
 }
 
@@ -630,16 +584,16 @@ void DocumentListsDlg::clickOnBtnExportItemizedInvoices()
     progress.setWindowModality(Qt::WindowModal);
     QElapsedTimer shown;
     shown.start();
-    const bool written = ItemizedExport::write(mainDatabase(), query, fileName, QLatin1Char(';'), error,
-                                               [&](int done, int total) {
-                                                   // At most ten updates a second.
-                                                   if (shown.elapsed() >= 100 || done == total) {
-                                                       progress.setMaximum(total);
-                                                       progress.setValue(done);
-                                                       shown.restart();
-                                                   }
-                                                   return !progress.wasCanceled();
-                                               });
+    const bool written =
+        ItemizedExport::write(mainDatabase(), query, fileName, QLatin1Char(';'), error, [&](int done, int total) {
+            // At most ten updates a second.
+            if (shown.elapsed() >= 100 || done == total) {
+                progress.setMaximum(total);
+                progress.setValue(done);
+                shown.restart();
+            }
+            return !progress.wasCanceled();
+        });
     if (!written && !error.isEmpty())
         showError(QStringLiteral("Export"), error);
 }

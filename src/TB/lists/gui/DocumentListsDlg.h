@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui_DocumentListsDlg.h"
+
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/DocumentSqlQueryModel.h"
-#include "ui_DocumentListsDlg.h"
 
 #include <QLocale>
 #include <QMdiSubWindow>
@@ -11,7 +12,9 @@
 #include <QVariant>
 #include <functional>
 
-namespace KM { class DocumentPainter; }
+namespace KM {
+class DocumentPainter;
+}
 class QMdiArea;
 class QCloseEvent;
 class QSqlQuery;

@@ -1,12 +1,11 @@
 // The file exports of the document lists that write one document's files: the invoice data built
 // anew, and the output files of a document (PDF, invoice-data XML, hash).
-#include "TB/lists/gui/DocumentListsDlg.h"
-
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/listframework/ExportWriter.h"
+#include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 
 #include <QFileDialog>

@@ -1,16 +1,16 @@
 // The reporting actions of the document lists: manual send, re-send, status query and technical
 // annulment of the selected invoice. Every change of the reporting row goes through the
 // reporting engine's guarded changes; no request to the tax authority runs inside a transaction.
-#include "TB/lists/gui/DocumentListsDlg.h"
+#include "nav/api/GeneralErrorResponseType.h"
 
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/lists/DocumentListActions.h"
+#include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSender.h"
-#include "nav/api/GeneralErrorResponseType.h"
 
 #include <QCloseEvent>
 
@@ -45,10 +45,7 @@ void errorBox(const QString& step, const QString& error)
     critical(DocumentListsDlg::tr("Critical error"), step + QStringLiteral(":\n") + error);
 }
 
-void refusal(const QString& text)
-{
-    critical(DocumentListsDlg::tr("Information"), text);
-}
+void refusal(const QString& text) { critical(DocumentListsDlg::tr("Information"), text); }
 
 }
 
@@ -116,8 +113,8 @@ void DocumentListsDlg::clickOnBtnNAVOnlineResendInvoice()
         return;
     if (row.status() == NAVOnlineInvoice::statusDone) {
         // A processed invoice sent again would be refused as a duplicate: annul it first.
-        refusal(tr("The current status of this invoice is DONE!") + QLatin1Char('\n')
-                + tr("You must resend only if it is technically annulmented with acceptance!"));
+        refusal(tr("The current status of this invoice is DONE!") + QLatin1Char('\n') +
+                tr("You must resend only if it is technically annulmented with acceptance!"));
         return;
     }
     if (!ReportingQueue::mayResend(row.status())) {
@@ -178,16 +175,16 @@ void DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus()
         }
         if (!found) {
             const auto& result = answer.result();
-            critical(tr("Critical error"), QStringLiteral("Status: functionCode=") + result.funcCode().value()
-                                                    + QStringLiteral(", errorCode=") + result.errorCode().value()
-                                                    + QStringLiteral(", Message=") + result.message().value());
+            critical(tr("Critical error"), QStringLiteral("Status: functionCode=") + result.funcCode().value() +
+                                               QStringLiteral(", errorCode=") + result.errorCode().value() +
+                                               QStringLiteral(", Message=") + result.message().value());
             return;
         }
         transactionId = row.transactionId();
     }
     if (!askYesNo(tr("Question"),
-                  tr("Do you really want to update status of this invoice from Hungarian Tax Authority?") + target.suffix
-                      + QStringLiteral("\n\n") + tr("Transaction id") + QStringLiteral(": ") + transactionId,
+                  tr("Do you really want to update status of this invoice from Hungarian Tax Authority?") + target.suffix +
+                      QStringLiteral("\n\n") + tr("Transaction id") + QStringLiteral(": ") + transactionId,
                   Button::No))
         return;
     bool stored = false;
@@ -219,8 +216,8 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment()
         return;
     }
     if (!askYesNo(tr("Question"),
-                  tr("Do you really want to send technical annulment of this invoice to Hungarian Tax Authority?")
-                      + target.suffix,
+                  tr("Do you really want to send technical annulment of this invoice to Hungarian Tax Authority?") +
+                      target.suffix,
                   Button::No))
         return;
     ReportingSender sender(mainDatabase().connectionName(), false);

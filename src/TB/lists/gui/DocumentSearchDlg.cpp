@@ -56,15 +56,9 @@ DocumentSearchDlg::~DocumentSearchDlg()
     delete partnerList;
 }
 
-void DocumentSearchDlg::createSearchWidget()
-{
-    searchWidget = new DocumentSearchWidget(partnerList, this);
-}
+void DocumentSearchDlg::createSearchWidget() { searchWidget = new DocumentSearchWidget(partnerList, this); }
 
-QString DocumentSearchDlg::genQuery()
-{
-    return build(searchWidget->properties, queryValues);
-}
+QString DocumentSearchDlg::genQuery() { return build(searchWidget->properties, queryValues); }
 
 void DocumentSearchDlg::bindQueryValues(QSqlQuery& query) const
 {
@@ -94,11 +88,27 @@ void DocumentSearchDlg::fillResultTable()
         return;
     }
     table->setColumnCount(resultColumns);
-    searchWidget->setResultHeaderLabels(
-        {tr("Document type"), tr("Year"), tr("Document number"), tr("Customer"), tr("Fulfilment"), tr("Created"),
-         tr("Due date"), tr("Payment method"), tr("Net Price"), tr("VAT Value"), tr("Brutto price"), tr("Currency"),
-         tr("Invoice type"), tr("Invoice canceled/to Refit"), tr("Date canceled/to Refit"), tr("Payed"), tr("Copy"),
-         tr("Printed"), tr("Timestamp"), tr("Username"), tr("Record Id")});
+    searchWidget->setResultHeaderLabels({tr("Document type"),
+                                         tr("Year"),
+                                         tr("Document number"),
+                                         tr("Customer"),
+                                         tr("Fulfilment"),
+                                         tr("Created"),
+                                         tr("Due date"),
+                                         tr("Payment method"),
+                                         tr("Net Price"),
+                                         tr("VAT Value"),
+                                         tr("Brutto price"),
+                                         tr("Currency"),
+                                         tr("Invoice type"),
+                                         tr("Invoice canceled/to Refit"),
+                                         tr("Date canceled/to Refit"),
+                                         tr("Payed"),
+                                         tr("Copy"),
+                                         tr("Printed"),
+                                         tr("Timestamp"),
+                                         tr("Username"),
+                                         tr("Record Id")});
     QList<Head> heads;
     while (query.next()) {
         Head head;
@@ -151,9 +161,10 @@ void DocumentSearchDlg::fillResultTable()
             const int serial = head.values[Serial].toInt();
             searchWidget->setResultItem(row, 0, documentTypeNames.value(type, tr("Invalid document type!")), type);
             searchWidget->setResultItem(row, 1, head.values[Year].toString());
-            searchWidget->setResultItem(row, 2, serial >= 1 ? Document::formatSerialNumber(head.values[Prefix].toString(),
-                                                                                            head.values[Year], serial)
-                                                            : QString());
+            searchWidget->setResultItem(
+                row, 2,
+                serial >= 1 ? Document::formatSerialNumber(head.values[Prefix].toString(), head.values[Year], serial)
+                            : QString());
             searchWidget->setResultItem(row, 3, head.values[Customer].toString());
             setDateItem(row, 4, head.values[Fulfilment].toDate());
             setDateItem(row, 5, head.values[Created].toDate());

@@ -15,8 +15,8 @@ namespace TB {
 
 using namespace DocumentSearchQuery;
 
-DocumentSearchPropertyDelegate::DocumentSearchPropertyDelegate(QList<SearchWidgetProperty*>* properties,
-                                                               PartnerList* partnerList, QObject* parent)
+DocumentSearchPropertyDelegate::DocumentSearchPropertyDelegate(QList<SearchWidgetProperty*>* properties, PartnerList* partnerList,
+                                                               QObject* parent)
     : SearchWidgetPropertyColumnDelegate(properties, parent), partnerList(partnerList)
 {
 }

@@ -13,8 +13,7 @@ class DocumentSearchPropertyDelegate : public SearchWidgetPropertyColumnDelegate
     Q_OBJECT
 
 public:
-    DocumentSearchPropertyDelegate(QList<SearchWidgetProperty*>* properties, PartnerList* partnerList,
-                                   QObject* parent = nullptr);
+    DocumentSearchPropertyDelegate(QList<SearchWidgetProperty*>* properties, PartnerList* partnerList, QObject* parent = nullptr);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

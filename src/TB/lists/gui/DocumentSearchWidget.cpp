@@ -13,18 +13,14 @@ DocumentSearchWidget::DocumentSearchWidget(PartnerList* partnerList, QWidget* pa
     settingsName = QStringLiteral("DocumentSearch");
 }
 
-DocumentSearchWidget::~DocumentSearchWidget()
-{
-    delete propertyDelegate;
-}
+DocumentSearchWidget::~DocumentSearchWidget() { delete propertyDelegate; }
 
 void DocumentSearchWidget::initProperties()
 {
     qDeleteAll(properties);
     properties.clear();
-    for (const char* name : {QT_TR_NOOP("Document type"), QT_TR_NOOP("Partner"), QT_TR_NOOP("Start date"),
-                             QT_TR_NOOP("End date"), QT_TR_NOOP("Status"), QT_TR_NOOP("Currency"),
-                             QT_TR_NOOP("Closed document")})
+    for (const char* name : {QT_TR_NOOP("Document type"), QT_TR_NOOP("Partner"), QT_TR_NOOP("Start date"), QT_TR_NOOP("End date"),
+                             QT_TR_NOOP("Status"), QT_TR_NOOP("Currency"), QT_TR_NOOP("Closed document")})
         properties << new SearchWidgetProperty(0, QVariant(), tr(name), QString(), QString(), nullptr);
 }
 

@@ -20,10 +20,7 @@ SearchDlg::~SearchDlg()
     delete inner;
 }
 
-void SearchDlg::createSearchWidget()
-{
-    searchWidget = new SearchWidget;
-}
+void SearchDlg::createSearchWidget() { searchWidget = new SearchWidget; }
 
 void SearchDlg::init()
 {
@@ -44,14 +41,8 @@ void SearchDlg::init()
     connect(searchWidget->twResult, &QTableWidget::itemDoubleClicked, this, &SearchDlg::onTableResultItemDoubleClicked);
 }
 
-void SearchDlg::onRefreshResultTable()
-{
-    fillResultTable();
-}
+void SearchDlg::onRefreshResultTable() { fillResultTable(); }
 
-void SearchDlg::onTableResultItemDoubleClicked(QTableWidgetItem* item)
-{
-    showResultTableItem(item);
-}
+void SearchDlg::onTableResultItemDoubleClicked(QTableWidgetItem* item) { showResultTableItem(item); }
 
 } // namespace TB

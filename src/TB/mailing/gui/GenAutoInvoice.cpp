@@ -54,7 +54,8 @@ void writeCopy(QWidget* parent, const Document& invoice, int copy, const Generat
         QString xml = invoice.xmlFileName(options.outputFolder, copy);
         if (!invoice.writeXmlFile(mainDatabase(), xml, copy, error))
             qCWarning(lcMailing) << "file not written:" << xml << error;
-        if (invoice.electronicInvoice() && !invoice.writeHashFile(mainDatabase(), invoice.hashFileName(options.outputFolder), error))
+        if (invoice.electronicInvoice() &&
+            !invoice.writeHashFile(mainDatabase(), invoice.hashFileName(options.outputFolder), error))
             qCInfo(lcMailing) << "hash file not written:" << error;
     }
     if (options.toPrinter) {

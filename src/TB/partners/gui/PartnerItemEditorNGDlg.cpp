@@ -7,10 +7,6 @@ PartnerItemEditorNGDlg::PartnerItemEditorNGDlg(QWidget* parent) : QDialog(parent
 }
 
 // The button box closes the dialog by itself; there is nothing to take over.
-void PartnerItemEditorNGDlg::on_buttonBox_accepted()
-{
-}
+void PartnerItemEditorNGDlg::on_buttonBox_accepted() {}
 
-void PartnerItemEditorNGDlg::on_buttonBox_rejected()
-{
-}
+void PartnerItemEditorNGDlg::on_buttonBox_rejected() {}

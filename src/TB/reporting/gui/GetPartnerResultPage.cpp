@@ -6,30 +6,15 @@
 
 namespace TB {
 
-GetPartnerResultPage::GetPartnerResultPage(QWidget* parent) : QWizardPage(parent)
-{
-    ui.setupUi(this);
-}
+GetPartnerResultPage::GetPartnerResultPage(QWidget* parent) : QWizardPage(parent) { ui.setupUi(this); }
 
-bool GetPartnerResultPage::validatePage()
-{
-    return dataValid;
-}
+bool GetPartnerResultPage::validatePage() { return dataValid; }
 
-void GetPartnerResultPage::setStatusText(const QString& text)
-{
-    ui.labelStatus->setText(text);
-}
+void GetPartnerResultPage::setStatusText(const QString& text) { ui.labelStatus->setText(text); }
 
-QString GetPartnerResultPage::statusText() const
-{
-    return ui.labelStatus->text();
-}
+QString GetPartnerResultPage::statusText() const { return ui.labelStatus->text(); }
 
-int GetPartnerResultPage::selectedAddress() const
-{
-    return addressIndex;
-}
+int GetPartnerResultPage::selectedAddress() const { return addressIndex; }
 
 void GetPartnerResultPage::clearAddresses()
 {

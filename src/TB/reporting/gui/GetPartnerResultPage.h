@@ -1,9 +1,8 @@
 #pragma once
 
-#include "ui_GetPartnerResultPage.h"
-
 #include "nav/api/GeneralErrorResponseType.h"
 #include "nav/api/QueryTaxpayerResponse.h"
+#include "ui_GetPartnerResultPage.h"
 
 #include <QWizardPage>
 

@@ -54,8 +54,9 @@ void NewPartnerFromTaxNumberWizard::pageChanged(int newId)
     const QString taxNumber = taxNumberPage()->taxNumber();
     QString partnerName;
     if (Partner::taxNumberExists(taxNumber, &partnerName)) {
-        warning(tr("Taxnumber already in database"),
-                tr("There is a partner in the database with the<br>%1 taxnumber:<br>%2").arg(taxNumber, partnerName.toHtmlEscaped()));
+        warning(
+            tr("Taxnumber already in database"),
+            tr("There is a partner in the database with the<br>%1 taxnumber:<br>%2").arg(taxNumber, partnerName.toHtmlEscaped()));
         backToTaxNumber();
         return;
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ui_NewPartnerFromTaxNumberWizard.h"
-
 #include "nav/api/QueryTaxpayerResponse.h"
+#include "ui_NewPartnerFromTaxNumberWizard.h"
 
 #include <QWizard>
 

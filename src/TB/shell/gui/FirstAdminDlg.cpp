@@ -5,10 +5,7 @@
 
 namespace TB {
 
-FirstAdminDlg::FirstAdminDlg(QWidget* parent) : QDialog(parent)
-{
-    setupUi(this);
-}
+FirstAdminDlg::FirstAdminDlg(QWidget* parent) : QDialog(parent) { setupUi(this); }
 
 void FirstAdminDlg::accept()
 {

@@ -2,15 +2,12 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/shell/gui/FirstAdminDlg.h"
 #include "TB/shell/User.h"
+#include "TB/shell/gui/FirstAdminDlg.h"
 
 namespace TB {
 
-LoginDlg::LoginDlg() : QDialog()
-{
-    setupUi(this);
-}
+LoginDlg::LoginDlg() : QDialog() { setupUi(this); }
 
 LoginDlg::~LoginDlg() = default;
 
@@ -27,8 +24,7 @@ LoginResult runLogin(QSettings* ini)
             FirstAdminDlg dialog;
             if (dialog.exec() != QDialog::Accepted)
                 return LoginResult::Cancelled;
-            return loginFirstAdministrator(ini, dialog.edUser->text(), dialog.edPassword->text(),
-                                           dialog.edPasswordAgain->text());
+            return loginFirstAdministrator(ini, dialog.edUser->text(), dialog.edPassword->text(), dialog.edPasswordAgain->text());
         }
     }
 

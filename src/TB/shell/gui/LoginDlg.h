@@ -1,7 +1,8 @@
 #pragma once
 
-#include "TB/shell/Login.h"
 #include "ui_LoginDlg.h"
+
+#include "TB/shell/Login.h"
 
 #include <QDialog>
 

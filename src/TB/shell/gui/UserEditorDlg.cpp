@@ -6,9 +6,7 @@
 
 namespace TB {
 
-UserEditorDlg::UserEditorDlg(QWidget* parent, Qt::WindowFlags flags) : ItemEditorDlgT(parent, flags)
-{
-}
+UserEditorDlg::UserEditorDlg(QWidget* parent, Qt::WindowFlags flags) : ItemEditorDlgT(parent, flags) {}
 
 bool UserEditorDlg::validate(QString& error)
 {
@@ -43,7 +41,8 @@ bool UserEditorDlg::validate(QString& error)
         return false;
     }
     if (password != model->getPasswordAgain()) {
-        error = QCoreApplication::translate("TB::UserEditorDlg", "Password checking is failed: the two password is not the same!");
+        error =
+            QCoreApplication::translate("TB::UserEditorDlg", "Password checking is failed: the two password is not the same!");
         return false;
     }
     return true;

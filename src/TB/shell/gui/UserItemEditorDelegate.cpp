@@ -14,10 +14,7 @@ constexpr int RightsRow = 1;
 constexpr int PasswordRow = 2;
 constexpr int PasswordAgainRow = 3;
 
-bool isPasswordRow(int row)
-{
-    return row == PasswordRow || row == PasswordAgainRow;
-}
+bool isPasswordRow(int row) { return row == PasswordRow || row == PasswordAgainRow; }
 }
 
 UserItemEditorDelegate::UserItemEditorDelegate(User* user) : QItemDelegate(nullptr), user(user)
@@ -26,15 +23,9 @@ UserItemEditorDelegate::UserItemEditorDelegate(User* user) : QItemDelegate(nullp
         rightItems.insert(it.key(), new QListWidgetItem(it.value()));
 }
 
-UserItemEditorDelegate::~UserItemEditorDelegate()
-{
-    qDeleteAll(rightItems);
-}
+UserItemEditorDelegate::~UserItemEditorDelegate() { qDeleteAll(rightItems); }
 
-QString UserItemEditorDelegate::rightKey(const QListWidgetItem* item) const
-{
-    return userRightNames.key(item->text());
-}
+QString UserItemEditorDelegate::rightKey(const QListWidgetItem* item) const { return userRightNames.key(item->text()); }
 
 QWidget* UserItemEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {

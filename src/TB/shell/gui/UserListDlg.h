@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TB/listframework/gui/ItemListDlgT.h"
-#include "TB/shell/gui/UserEditorDlg.h"
 #include "TB/shell/UserFamily.h"
+#include "TB/shell/gui/UserEditorDlg.h"
 #include "TB/shell/gui/UserItemEditorDelegate.h"
 
 namespace TB {
