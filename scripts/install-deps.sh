@@ -13,7 +13,7 @@ PKGS=(build-essential cmake ninja-build ccache pkg-config
       fonts-urw-base35 fonts-liberation2)
 if [ "${1:-}" = "test" ]; then
   PKGS+=(postgresql mariadb-server firebird3.0-server firebird3.0-utils
-         libxml2-utils poppler-utils python3 xvfb
+         libxml2-utils poppler-utils python3 xvfb clang-format
          openssl python3-aiosmtpd python3-lxml python3-cryptography)
 fi
 

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="hu_HU">
 <context>
     <name>AbstractItemEditorDlg</name>
@@ -45,8 +46,8 @@
         <translation>Címszétválasztás</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align="justify"&gt;According to the 23/2014. (VI.30.) NGM order's 11/A. § the %1 addresses have to be stored by the invoicing software in separated format. Please perform the address separation!&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align="justify"&gt;A 23/2014. (VI.30.) NGM rendelet 11/A. §-a szerint a számlázó programnak a %1 címét elkülönített formában kell tárolnia. Kérjük, végezze el a cím szétválasztását!&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;justify&quot;&gt;According to the 23/2014. (VI.30.) NGM order&apos;s 11/A. § the %1 addresses have to be stored by the invoicing software in separated format. Please perform the address separation!&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;justify&quot;&gt;A 23/2014. (VI.30.) NGM rendelet 11/A. §-a szerint a számlázó programnak a %1 címét elkülönített formában kell tárolnia. Kérjük, végezze el a cím szétválasztását!&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Current address:</source>
@@ -57,16 +58,16 @@
         <translation>Szétválasztott cím:</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Street name*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Közterület neve*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Street name*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Közterület neve*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Category*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Jellege*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Category*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Jellege*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Number*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Házszám*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Number*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Házszám*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>District</source>
@@ -478,16 +479,16 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>A NAV-kapcsolat nincs beállítva.</translation>
     </message>
     <message>
-        <source>Verification of vendor's taxnumber failed.</source>
+        <source>Verification of vendor&apos;s taxnumber failed.</source>
         <translation>Az eladó adószámának ellenőrzése sikertelen.</translation>
     </message>
     <message>
-        <source>Verification of customer's taxnumber failed.</source>
+        <source>Verification of customer&apos;s taxnumber failed.</source>
         <translation>A vevő adószámának ellenőrzése sikertelen.</translation>
     </message>
     <message>
-        <source>If the response is 'Bad request', the NAV Online registration is missing or wrong.</source>
-        <translation>Ha a válasz 'Bad request', akkor a NAV Online regisztráció hiányzik vagy hibás.</translation>
+        <source>If the response is &apos;Bad request&apos;, the NAV Online registration is missing or wrong.</source>
+        <translation>Ha a válasz &apos;Bad request&apos;, akkor a NAV Online regisztráció hiányzik vagy hibás.</translation>
     </message>
     <message>
         <source>Question</source>
@@ -1229,11 +1230,11 @@ Kérjük, értesítse a fejlesztőket!</translation>
 <context>
     <name>GetPartnerTaxNumber</name>
     <message>
-        <source>Please enter the partner's taxnumber</source>
+        <source>Please enter the partner&apos;s taxnumber</source>
         <translation>Adja meg a partner adószámát</translation>
     </message>
     <message>
-        <source>Enter your partner's tax number</source>
+        <source>Enter your partner&apos;s tax number</source>
         <translation>A partner adószáma</translation>
     </message>
     <message>
@@ -1456,7 +1457,7 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>Az adatbázis verziója túl régi: %1.%2! Frissítés szükséges! Van biztonsági mentése, és valóban folytatja?</translation>
     </message>
     <message>
-        <source>The resource folder doesn't exist: %1</source>
+        <source>The resource folder doesn&apos;t exist: %1</source>
         <translation>Az erőforrásmappa nem létezik: %1</translation>
     </message>
     <message>
@@ -1468,7 +1469,7 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>Információ</translation>
     </message>
     <message>
-        <source>The language file was not loaded: %1'!</source>
+        <source>The language file was not loaded: %1&apos;!</source>
         <translation>A nyelvi fájl nem töltődött be: %1!</translation>
     </message>
     <message>
@@ -1857,20 +1858,20 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <translation>Általános</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Type:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Típus:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Type:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Típus:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Name:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Név:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Name:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Név:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Tax number:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Adószám:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Tax number:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Adószám:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Bank account number:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Bankszámlaszám:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Bank account number:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Bankszámlaszám:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Phone number:</source>
@@ -1885,8 +1886,8 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <translation>E-mail:</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Default currency:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Alapértelmezett pénznem:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Default currency:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Alapértelmezett pénznem:&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Default payment due date:</source>
@@ -1917,28 +1918,28 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <translation>Cím</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Country&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Ország&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Country&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Ország&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Postalcode&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Irányítószám&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Postalcode&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Irányítószám&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>City</source>
         <translation>Település</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Street name*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Közterület neve*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Street name*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Közterület neve*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Category&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Jellege&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Category&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Jellege&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Number*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Házszám*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Number*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Házszám*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>District</source>
@@ -2011,17 +2012,17 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <translation>Alapértelmezett adózás</translation>
     </message>
     <message>
-        <source>'EVA' TAX policy</source>
+        <source>&apos;EVA&apos; TAX policy</source>
         <comment>Basic</comment>
         <translation>EVA szerinti adózás</translation>
     </message>
     <message>
-        <source>'KATA' TAX policy</source>
+        <source>&apos;KATA&apos; TAX policy</source>
         <comment>Basic</comment>
         <translation>KATA szerinti adózás</translation>
     </message>
     <message>
-        <source>'KIVA' TAX policy</source>
+        <source>&apos;KIVA&apos; TAX policy</source>
         <comment>Basic</comment>
         <translation>KIVA szerinti adózás</translation>
     </message>
@@ -2059,7 +2060,7 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <translation>Az SQL tranzakció nem véglegesíthető</translation>
     </message>
     <message>
-        <source>%1: doesn't exists</source>
+        <source>%1: doesn&apos;t exists</source>
         <translation>%1: nem létezik</translation>
     </message>
     <message>
@@ -2491,7 +2492,7 @@ sor: %2</translation>
         <translation>A bizonylat nem tartalmaz tételt!</translation>
     </message>
     <message>
-        <source>To save this document you have to separate the partner's address!</source>
+        <source>To save this document you have to separate the partner&apos;s address!</source>
         <translation>A bizonylat mentéséhez szét kell bontania a partner címét!</translation>
     </message>
     <message>
@@ -3152,7 +3153,7 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Figyelmeztetés</translation>
     </message>
     <message>
-        <source>To save the document you have to separate the partner's address!</source>
+        <source>To save the document you have to separate the partner&apos;s address!</source>
         <translation>A bizonylat mentéséhez a partner címét tagolni kell!</translation>
     </message>
     <message>
@@ -3389,7 +3390,7 @@ Az eredeti bizonylatot másolja!</translation>
 <context>
     <name>TB::NAVOnlineCommunicator</name>
     <message>
-        <source>The company's tax number "%1" does not begin with an eight-digit taxpayer id, so nothing can be sent to the tax authority. Correct the tax number in the settings.</source>
+        <source>The company&apos;s tax number &quot;%1&quot; does not begin with an eight-digit taxpayer id, so nothing can be sent to the tax authority. Correct the tax number in the settings.</source>
         <translation>A cég „%1” adószáma nem nyolcjegyű adózói azonosítóval kezdődik, ezért semmi sem küldhető a NAV-nak. Javítsa az adószámot a beállításokban.</translation>
     </message>
     <message>
@@ -3412,7 +3413,7 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>a számlának nincs végleges sorszáma</translation>
     </message>
     <message>
-        <source>the invoice number "%1" is longer than 50 characters</source>
+        <source>the invoice number &quot;%1&quot; is longer than 50 characters</source>
         <translation>a(z) „%1” számlaszám 50 karakternél hosszabb</translation>
     </message>
     <message>
@@ -3428,11 +3429,11 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>a sztornószámla nem nevezi meg az általa érvénytelenített számlát</translation>
     </message>
     <message>
-        <source>the number of the cancelled invoice "%1" is longer than 50 characters</source>
+        <source>the number of the cancelled invoice &quot;%1&quot; is longer than 50 characters</source>
         <translation>az érvénytelenített számla „%1” sorszáma 50 karakternél hosszabb</translation>
     </message>
     <message>
-        <source>Seller tax number is invalid: "%1"</source>
+        <source>Seller tax number is invalid: &quot;%1&quot;</source>
         <translation>Az eladó adószáma érvénytelen: „%1”</translation>
     </message>
     <message>
@@ -3440,11 +3441,11 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Az eladó neve üres</translation>
     </message>
     <message>
-        <source>Seller country code is invalid: "%1"</source>
+        <source>Seller country code is invalid: &quot;%1&quot;</source>
         <translation>Az eladó országkódja érvénytelen: „%1”</translation>
     </message>
     <message>
-        <source>Seller postal code is invalid: "%1"</source>
+        <source>Seller postal code is invalid: &quot;%1&quot;</source>
         <translation>Az eladó irányítószáma érvénytelen: „%1”</translation>
     </message>
     <message>
@@ -3456,7 +3457,7 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Az eladó utcacíme üres</translation>
     </message>
     <message>
-        <source>Customer tax number is invalid: "%1"</source>
+        <source>Customer tax number is invalid: &quot;%1&quot;</source>
         <translation>A vevő adószáma érvénytelen: „%1”</translation>
     </message>
     <message>
@@ -3464,7 +3465,7 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>a teljesítés dátuma hiányzik vagy érvénytelen</translation>
     </message>
     <message>
-        <source>the currency code "%1" is not three letters</source>
+        <source>the currency code &quot;%1&quot; is not three letters</source>
         <translation>a(z) „%1” pénznemkód nem három betű</translation>
     </message>
     <message>
@@ -3476,11 +3477,11 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>több mint %1 megjegyzéssor</translation>
     </message>
     <message>
-        <source>the VAT rate "%1" has the percentage %2, outside 0 to 100</source>
+        <source>the VAT rate &quot;%1&quot; has the percentage %2, outside 0 to 100</source>
         <translation>a(z) „%1” áfakulcs %2 százaléka kívül esik a 0–100 tartományon</translation>
     </message>
     <message>
-        <source>the 0 % VAT rate "%1" has the exemption code %2, which names no exemption case of the tax authority; choose a rate with its case in the VAT rates</source>
+        <source>the 0 % VAT rate &quot;%1&quot; has the exemption code %2, which names no exemption case of the tax authority; choose a rate with its case in the VAT rates</source>
         <translation>a(z) „%1” 0%-os áfakulcs %2 mentességi kódja nem jelöl NAV mentességi esetet; válasszon esettel ellátott kulcsot az áfakulcsok közül</translation>
     </message>
     <message>
@@ -3624,7 +3625,7 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A jelszó sója nem tartalmazhat { vagy } karaktert.</translation>
     </message>
     <message>
-        <source>Invalid 'raw' password.</source>
+        <source>Invalid &apos;raw&apos; password.</source>
         <translation>Érvénytelen jelszó.</translation>
     </message>
     <message>
@@ -3815,11 +3816,11 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A magyar adószám formátuma hibás, vagy üres!</translation>
     </message>
     <message>
-        <source>The address of the tax authority's service must be an absolute HTTPS address!</source>
+        <source>The address of the tax authority&apos;s service must be an absolute HTTPS address!</source>
         <translation>Az adóhatósági szolgáltatás címe teljes HTTPS cím legyen!</translation>
     </message>
     <message>
-        <source>The software developer's name and contact sent to the tax authority can not be empty!</source>
+        <source>The software developer&apos;s name and contact sent to the tax authority can not be empty!</source>
         <translation>Az adóhatóságnak küldött szoftverfejlesztői név és elérhetőség nem lehet üres!</translation>
     </message>
     <message>
@@ -3870,7 +3871,7 @@ Ennek ellenére menti a partnert?</translation>
 <context>
     <name>TB::SqlTable</name>
     <message>
-        <source>The text "%1" is too long: at most %2 characters can be stored.</source>
+        <source>The text &quot;%1&quot; is too long: at most %2 characters can be stored.</source>
         <translation>A(z) „%1” szöveg túl hosszú: legfeljebb %2 karakter tárolható.</translation>
     </message>
 </context>
@@ -4199,7 +4200,7 @@ Folytatja?</translation>
         <translation>A(z) %1 felhasználó már létezik.</translation>
     </message>
     <message>
-        <source>The last administrator must keep the right "%1".</source>
+        <source>The last administrator must keep the right &quot;%1&quot;.</source>
         <translation>Az utolsó adminisztrátortól nem vehető el a(z) „%1” jogosultság.</translation>
     </message>
     <message>
@@ -4463,11 +4464,11 @@ Folytatja?</translation>
         <translation>Szoftverfejlesztő</translation>
     </message>
     <message>
-        <source>Developer's contact</source>
+        <source>Developer&apos;s contact</source>
         <translation>Fejlesztő elérhetősége</translation>
     </message>
     <message>
-        <source>Developer's tax number</source>
+        <source>Developer&apos;s tax number</source>
         <translation>Fejlesztő adószáma</translation>
     </message>
     <message>
@@ -4535,7 +4536,7 @@ Folytatja?</translation>
         <translation>Legnagyobb hossz</translation>
     </message>
     <message>
-        <source>Use 'Salt'</source>
+        <source>Use &apos;Salt&apos;</source>
         <translation>Sózás (salt) használata</translation>
     </message>
     <message>
@@ -5089,15 +5090,15 @@ Folytatja?</translation>
         <translation>Névjegy</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;body style="font-family:'Tahoma'; font-size:13pt; font-weight:400;"&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;© 2011-2024 Kelmarindo, the Qt Tallowbridge developers&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;E-mail: &lt;a href="mailto:info@kelmarindo.example"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;info@kelmarindo.example&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;WEB: &lt;a href="https://kelmarindo.example/"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;https://kelmarindo.example/&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;body style="font-family:'Tahoma'; font-size:13pt; font-weight:400;"&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;© 2011-2024 Kelmarindo, a Qt Tallowbridge fejlesztői&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;E-mail: &lt;a href="mailto:info@kelmarindo.example"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;info@kelmarindo.example&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;p style="margin:0px; font-size:12pt;"&gt;Web: &lt;a href="https://kelmarindo.example/"&gt;&lt;span style="text-decoration: underline; color:#0000ff;"&gt;https://kelmarindo.example/&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>&lt;html&gt;&lt;body style=&quot;font-family:&apos;Tahoma&apos;; font-size:13pt; font-weight:400;&quot;&gt;&lt;p style=&quot;margin:0px; font-size:12pt;&quot;&gt;© 2011-2024 Kelmarindo, the Qt Tallowbridge developers&lt;/p&gt;&lt;p style=&quot;margin:0px; font-size:12pt;&quot;&gt;E-mail: &lt;a href=&quot;mailto:info@kelmarindo.example&quot;&gt;&lt;span style=&quot;text-decoration: underline; color:#0000ff;&quot;&gt;info@kelmarindo.example&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;p style=&quot;margin:0px; font-size:12pt;&quot;&gt;WEB: &lt;a href=&quot;https://kelmarindo.example/&quot;&gt;&lt;span style=&quot;text-decoration: underline; color:#0000ff;&quot;&gt;https://kelmarindo.example/&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body style=&quot;font-family:&apos;Tahoma&apos;; font-size:13pt; font-weight:400;&quot;&gt;&lt;p style=&quot;margin:0px; font-size:12pt;&quot;&gt;© 2011-2024 Kelmarindo, a Qt Tallowbridge fejlesztői&lt;/p&gt;&lt;p style=&quot;margin:0px; font-size:12pt;&quot;&gt;E-mail: &lt;a href=&quot;mailto:info@kelmarindo.example&quot;&gt;&lt;span style=&quot;text-decoration: underline; color:#0000ff;&quot;&gt;info@kelmarindo.example&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;p style=&quot;margin:0px; font-size:12pt;&quot;&gt;Web: &lt;a href=&quot;https://kelmarindo.example/&quot;&gt;&lt;span style=&quot;text-decoration: underline; color:#0000ff;&quot;&gt;https://kelmarindo.example/&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>External libraries</source>
         <translation>Külső könyvtárak</translation>
     </message>
     <message>
-        <source>The string cipher and the mail client are this program's own code.</source>
+        <source>The string cipher and the mail client are this program&apos;s own code.</source>
         <translation>A szövegtitkosító és a levelezőkliens a program saját kódja.</translation>
     </message>
     <message>

@@ -13,6 +13,7 @@
 #include <QIODevice>
 #include <QPixmap>
 #include <QSettings>
+#include <QSqlError>
 #include <QStandardPaths>
 #include <QtDebug>
 
