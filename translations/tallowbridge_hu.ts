@@ -2569,6 +2569,10 @@ sor: %2</translation>
         <source>Prompt date</source>
         <translation>Fizetési határidő</translation>
     </message>
+    <message>
+        <source>%1 is not a buyer: only partners of the kind buyer or both can be the customer of a document.</source>
+        <translation>%1 nem vevő: bizonylat vevője csak vevő vagy mindkettő típusú partner lehet.</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentItemListTableModel</name>

@@ -3,6 +3,7 @@
 #include "KM/PrintJob.h"
 #include "PdfTools.h"
 #include "PrintFixture.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 
 #include <QBuffer>
@@ -248,8 +249,10 @@ private Q_SLOTS:
             QVERIFY2(!text.contains(part), qPrintable(part));
     }
 
-    // Lines of two exempt rates alternate; each rate gets one subtotal over all its lines.
-    void subtotalPerRate()
+    // Lines print in the order the document holds them, numbered as the invoice data numbers
+    // them; a run of one rate closes with its subtotal, so two exempt rates whose lines alternate
+    // get a subtotal per run.
+    void subtotalPerRun()
     {
         const int aam = Docs::exemptRateId();
         const int tam = Print::secondExemptRateId();
@@ -259,21 +262,28 @@ private Q_SLOTS:
                    Print::line(QStringLiteral("Ötödik"), 50, 1, Docs::standardRateId())});
         QTemporaryDir dir;
         const QString text = PdfTools::text(Print::exportPdf(document, dir));
-        QCOMPARE(text.count(QStringLiteral("összesítő:")), 4); // three rates and the grand total
-        QCOMPARE(text.count(QStringLiteral("AAM összesítő:")), 1);
-        QCOMPARE(text.count(QStringLiteral("TAM összesítő:")), 1);
-        // Highest percentage first, then rate by rate in the order of the rates.
-        const QStringList order{QStringLiteral("1. Ötödik"),      QStringLiteral("2. Első"),    QStringLiteral("3. Harmadik"),
-                                QStringLiteral("AAM összesítő:"), QStringLiteral("4. Második"), QStringLiteral("5. Negyedik"),
-                                QStringLiteral("TAM összesítő:")};
+        QCOMPARE(text.count(QStringLiteral("összesítő:")), 6); // five runs and the grand total
+        QCOMPARE(text.count(QStringLiteral("AAM összesítő:")), 2);
+        QCOMPARE(text.count(QStringLiteral("TAM összesítő:")), 2);
+        // Highest percentage first, then the lines as stored.
+        const QStringList order{
+            QStringLiteral("1. Ötödik"),      QStringLiteral("2. Első"),        QStringLiteral("AAM összesítő:"),
+            QStringLiteral("3. Második"),     QStringLiteral("TAM összesítő:"), QStringLiteral("4. Harmadik"),
+            QStringLiteral("AAM összesítő:"), QStringLiteral("5. Negyedik"),    QStringLiteral("TAM összesítő:")};
         int position = 0;
         for (const QString& part : order) {
             const int found = text.indexOf(part, position);
             QVERIFY2(found >= 0, qPrintable(part + QStringLiteral("\n") + text));
-            position = found;
+            position = found + 1;
         }
-        QVERIFY(text.contains(QStringLiteral("40,00 Ft"))); // AAM: 10 + 30
-        QVERIFY(text.contains(QStringLiteral("60,00 Ft"))); // TAM: 20 + 40
+        // The same order as the lines of the reported invoice data.
+        TB::Document loaded;
+        QString error;
+        QVERIFY2(loaded.loadFromDB(document.getId(), true, true, TB::mainDatabase(), error), qPrintable(error));
+        QStringList names;
+        for (const TB::DocumentItem& line : loaded.items())
+            names << line.getName();
+        QCOMPARE(names, (QStringList{"Ötödik", "Első", "Második", "Harmadik", "Negyedik"}));
     }
 
     void titles_data()

@@ -13,6 +13,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Version.h"
 #include "TB/listframework/StampingUser.h"
+#include "TB/listframework/gui/ListboxDlg.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/mailing/gui/MailAttachment.h"
 #include "TB/masterdata/PaymentMethod.h"
@@ -27,7 +28,7 @@
 #include "VX/VexoPainters.h"
 #include "VX/gui/ImportInvoiceDlg.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace TB {
 
@@ -83,6 +84,22 @@ void openPreviewFromList(QWidget* parent, int documentId, int documentType)
     preview->show();
 }
 
+// A stored format that no longer exists: the user chooses one of the formats of the document's
+// type; -1 when none was chosen.
+int chooseFormat(const QString& title, const QList<QPair<int, QString>>& formats)
+{
+    if (formats.isEmpty())
+        return -1;
+    ListboxDlg chooser(QApplication::activeWindow());
+    chooser.setWindowModality(Qt::WindowModal);
+    chooser.setWindowTitle(title);
+    for (const auto& [id, name] : formats)
+        chooser.addDataItem(name, id);
+    if (chooser.run() != QDialog::Accepted)
+        return -1;
+    return chooser.currentData().toInt();
+}
+
 }
 
 void wireLayers()
@@ -104,6 +121,7 @@ void wireLayers()
     });
     registerDocumentPainters();
     VX::registerDocumentPainters();
+    Document::setFormatChooser(chooseFormat);
     NAVAPI::SoftwareIdentification identification = NAVAPI::SoftwareType::defaultIdentification();
     identification.majorVersion = programMajor;
     identification.minorVersion = programMinor;

@@ -450,6 +450,9 @@ bool Document::cancel(QString& stornoNumberText, int& stornoId, QString& error)
 
 bool Document::markDeleted(const QSqlDatabase& db, QString& error)
 {
+    // An invoiced or already deleted document is refused: deleting an invoiced delivery note
+    // would drop the state that keeps it from being billed twice, and a second deletion would
+    // overwrite the date of the first.
     const QDate today = currentDateTime().date();
     Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = :STATUS, FNYOMTATVA = 0,"
                                         " FSTORNOKIALLDATUM = :STORNOKIALLDATUM, FIDO = :IDO, FUSER = :USERID"
@@ -513,6 +516,9 @@ Document::Outcome Document::cancelInTransaction(const QSqlDatabase& db, Document
     // No question inside the transaction: the parties are those of the issued invoice.
     if (!storno.validateForNAV(false, error, false))
         return Outcome::Failed;
+    // The storno keeps the number prefix, tax policy and cash-accounting flag of the invoice it
+    // cancels rather than today's settings: it mirrors that invoice's tax treatment and stays in
+    // the number series of its year, even when the company's settings changed meanwhile.
     SaveOptions options;
     options.freeze = false;
     const Outcome saved = storno.saveInTransaction(options, db, error);

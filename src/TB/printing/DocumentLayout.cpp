@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QtDebug>
-#include <algorithm>
 
 namespace TB {
 
@@ -136,9 +135,10 @@ QVariant DocumentLayout::parameter() const { return QVariant(documentId); }
 
 int DocumentLayout::getDetailCount() const { return rows.size(); }
 
-// Lines of one VAT rate are summed into one subtotal: they are taken highest percentage first
-// and, within a percentage, rate by rate (two exempt rates of 0 % each get one subtotal, however
-// their lines alternate), each rate's lines in the order stored.
+// The lines print in the order the document holds them (highest VAT percentage first), which is
+// the order of their numbers in the invoice data reported to the tax authority. A run of lines of
+// one rate closes with its subtotal, so two rates of the same percentage whose lines alternate
+// get a subtotal per run.
 bool DocumentLayout::loadDocument(int mode)
 {
     rows.clear();
@@ -154,12 +154,7 @@ bool DocumentLayout::loadDocument(int mode)
     qDebug().noquote() << QStringLiteral("%1::loadDocument").arg(QLatin1String(layoutStyle.family));
     qDebug().noquote() << QStringLiteral("Count of document items = %1").arg(loadedDocument.items().size());
 
-    QList<DocumentItem> lines = loadedDocument.items();
-    std::stable_sort(lines.begin(), lines.end(), [](const DocumentItem& a, const DocumentItem& b) {
-        if (a.vat().percentage() != b.vat().percentage())
-            return a.vat().percentage() > b.vat().percentage();
-        return a.vat().getId() < b.vat().getId();
-    });
+    const QList<DocumentItem>& lines = loadedDocument.items();
 
     const auto append = [this](const DocumentDetail& row, int number) {
         rows.append(row);

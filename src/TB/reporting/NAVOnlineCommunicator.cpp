@@ -483,12 +483,10 @@ bool NAVOnlineCommunicator::tokenExchangeWithSettings(NAVAPI::TokenExchangeRespo
 QString NAVOnlineCommunicator::decryptAES(const QString& encodedToken, const QString& key)
 {
     qDebug() << "decryptAES";
-    QByteArray plain;
-    if (!ExchangeTokenCipher::decrypt(QByteArray::fromBase64(encodedToken.toUtf8()), key.toUtf8(), plain)) {
+    const QString token = ExchangeTokenCipher::exchangeToken(QByteArray::fromBase64(encodedToken.toUtf8()), key.toUtf8());
+    if (token.isEmpty())
         qWarning() << "decryptAES: the exchange token cannot be deciphered with the exchange key";
-        return QString();
-    }
-    return QString::fromUtf8(plain);
+    return token;
 }
 
 QString NAVOnlineCommunicator::encryptAES(const QString& text, const QString& key)
@@ -516,10 +514,9 @@ bool NAVOnlineCommunicator::prepareSubmission(Request& request, const NAVAPI::To
     delivery = Delivery::NotSent;
     if (!fillEnvelopeWithSettings(request, errorAnswer, {operation}, {data}))
         return false;
-    // The service's tokens have 48 characters; whatever follows is the cipher's padding.
+    // The first 48 characters, with or without a padding block after them.
     const QString exchangeToken =
-        decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(), config().getNAVOnlineInvoiceXMLExchangeKey().trimmed())
-            .left(48);
+        decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(), config().getNAVOnlineInvoiceXMLExchangeKey().trimmed());
     if (exchangeToken.trimmed().isEmpty()) {
         // A request without its token is refused for certain: say why instead of sending it.
         setError(errorAnswer, QStringLiteral("EXCHANGE_TOKEN_ERROR"),

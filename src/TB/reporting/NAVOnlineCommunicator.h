@@ -114,6 +114,7 @@ public:
     bool tokenExchange(NAVAPI::TokenExchangeResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer, const QString& login,
                        const QString& password, const QString& signingKey);
     bool tokenExchangeWithSettings(NAVAPI::TokenExchangeResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer);
+    // The exchange token in clear (ExchangeTokenCipher::exchangeToken); empty when the key does not fit.
     QString decryptAES(const QString& encodedToken, const QString& key);
     QString encryptAES(const QString& text, const QString& key);
     static QString encodeBase64(const QString& text);

@@ -11,6 +11,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/listframework/gui/WorkspaceWindows.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/masterdata/Vat.h"
@@ -277,7 +278,8 @@ void DocumentEditorDlg::initForm()
         partnerList->fillComboBox(cboCustomer, true);
         customerBoxFilled = true;
     }
-    // A new document names no customer until the user chooses one.
+    // A new document names no customer until the user chooses one: a preselected first partner
+    // would be invoiced whenever the box is overlooked.
     cboCustomer->setCurrentIndex(-1);
     edPreference->setValue(settings.defaultRabat);
     edCopy->setValue(qMax(1, settings.copies));
@@ -554,6 +556,7 @@ void DocumentEditorDlg::onTriggeredDeleteTableItem()
     if (readOnly || !clickedIndex.isValid() || !currentUser.hasRight(User::RIGHT_DOCUMENTS))
         return;
     itemModel->removeRows(clickedIndex.row(), 1);
+    // The line that moves up into the row was never clicked: a second press must not delete it.
     clickedIndex = QModelIndex();
     btnDeleteItem->setEnabled(false);
     refreshCalcValues();
@@ -561,52 +564,134 @@ void DocumentEditorDlg::onTriggeredDeleteTableItem()
 
 void DocumentEditorDlg::selectCustomerById(int id) { cboCustomer->setCurrentIndex(cboCustomer->findData(id)); }
 
+namespace {
+// A picker's list window, made and opened for the editor, marks the box's current record.
+template <typename Picker>
+Picker* openPickerOn(QMdiArea* workspace, QWidget* editor, QComboBox* box)
+{
+    auto* picker = new Picker(editor, workspace ? Qt::SubWindow : Qt::WindowFlags());
+    if (!openAsPicker(workspace, editor, picker))
+        return nullptr;
+    if (box->currentIndex() >= 0) {
+        typename Picker::Record chosen;
+        chosen.setId(box->currentData().toInt());
+        picker->selectItem(&chosen);
+    }
+    return picker;
+}
+
+// What a picker reports reaches a box and the editor's list of its records (in the box's order)
+// without choosing for the user: the entry chosen stays chosen (a new entry in an empty box would
+// otherwise become current), and no other entry takes the place of a removed one, which would
+// run its rules (due date, format, currency) unasked.
+template <typename List, typename Record>
+void addEntry(QComboBox* box, List& list, const Record& record)
+{
+    {
+        const QSignalBlocker block(box);
+        const int current = box->currentIndex();
+        box->addItem(record.getName(), record.getId());
+        box->setCurrentIndex(current);
+    }
+    list.append(record);
+}
+
+template <typename List, typename Record>
+void changeEntry(QComboBox* box, List& list, const Record& record)
+{
+    const int index = box->findData(record.getId());
+    if (index >= 0)
+        box->setItemText(index, record.getName());
+    for (Record& stored : list)
+        if (stored.getId() == record.getId())
+            stored = record;
+}
+
+template <typename List, typename Record>
+void removeEntry(QComboBox* box, List& list, const Record& record)
+{
+    const int index = box->findData(record.getId());
+    if (index >= 0) {
+        if (index == box->currentIndex())
+            box->setCurrentIndex(-1);
+        const QSignalBlocker block(box);
+        box->removeItem(index);
+    }
+    list.removeIf([&](const Record& stored) { return stored.getId() == record.getId(); });
+}
+}
+
 void DocumentEditorDlg::onClickCustomers()
 {
-    auto* picker =
-        new PartnerItemListDlg(workspace ? static_cast<QWidget*>(workspace) : this, workspace ? Qt::SubWindow : Qt::Dialog);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &AbstractItemListDlg::itemSelected, this, [this](void* item) {
-        const Partner* partner = static_cast<const Partner*>(item);
-        if (!partner)
-            return;
-        // The picker may have added or changed the partner: the box follows the database.
-        partnerList->loadFromDB(mainDatabase());
-        {
-            const QSignalBlocker block(cboCustomer);
-            partnerList->fillComboBox(cboCustomer, true);
-            cboCustomer->setCurrentIndex(-1);
-        }
-        selectCustomerById(partner->getId());
-    });
-    if (workspace)
-        workspace->addSubWindow(picker);
-    picker->show();
+    if (auto* picker = openPickerOn<PartnerItemListDlg>(workspace, this, cboCustomer))
+        picker->reportTo(this, &DocumentEditorDlg::onCustomerAdded, &DocumentEditorDlg::onCustomerChanged,
+                         &DocumentEditorDlg::onCustomerDeleted, &DocumentEditorDlg::onCustomerSelected);
+}
+
+void DocumentEditorDlg::onCustomerAdded(void* item)
+{
+    const auto* partner = static_cast<const Partner*>(item);
+    // The box offers buyers only (see initForm).
+    if (partner && partnerList->acceptsItem(*partner))
+        addEntry(cboCustomer, *partnerList, *partner);
+}
+
+void DocumentEditorDlg::onCustomerChanged(void* item)
+{
+    if (const auto* partner = static_cast<const Partner*>(item))
+        changeEntry(cboCustomer, *partnerList, *partner);
+}
+
+void DocumentEditorDlg::onCustomerDeleted(void* item)
+{
+    if (const auto* partner = static_cast<const Partner*>(item))
+        removeEntry(cboCustomer, *partnerList, *partner);
+}
+
+void DocumentEditorDlg::onCustomerSelected(void* item)
+{
+    const auto* partner = static_cast<const Partner*>(item);
+    if (!partner)
+        return;
+    const int index = cboCustomer->findData(partner->getId());
+    if (index < 0) {
+        information(tr("Warning"),
+                    tr("%1 is not a buyer: only partners of the kind buyer or both can be the customer of a document.")
+                        .arg(partner->getName()));
+        return;
+    }
+    cboCustomer->setCurrentIndex(index);
 }
 
 void DocumentEditorDlg::onClickPaymentMethods()
 {
-    auto* picker =
-        new PaymentMethodItemListDlg(workspace ? static_cast<QWidget*>(workspace) : this, workspace ? Qt::SubWindow : Qt::Dialog);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &AbstractItemListDlg::itemSelected, this, [this](void* item) {
-        const PaymentMethod* method = static_cast<const PaymentMethod*>(item);
-        if (!method)
-            return;
-        paymentMethodList->loadFromDB(mainDatabase());
-        const int id = method->getId();
-        {
-            const QSignalBlocker block(cboPaymentMethod);
-            cboPaymentMethod->clear();
-            for (const PaymentMethod& m : std::as_const(*paymentMethodList))
-                cboPaymentMethod->addItem(m.getName(), m.getId());
-            cboPaymentMethod->setCurrentIndex(-1);
-        }
-        cboPaymentMethod->setCurrentIndex(cboPaymentMethod->findData(id));
-    });
-    if (workspace)
-        workspace->addSubWindow(picker);
-    picker->show();
+    if (auto* picker = openPickerOn<PaymentMethodItemListDlg>(workspace, this, cboPaymentMethod))
+        picker->reportTo(this, &DocumentEditorDlg::onPaymentMethodsAdded, &DocumentEditorDlg::onPaymentMethodsChanged,
+                         &DocumentEditorDlg::onPaymentMethodsDeleted, &DocumentEditorDlg::onPaymentMethodsSelected);
+}
+
+void DocumentEditorDlg::onPaymentMethodsAdded(void* item)
+{
+    if (const auto* method = static_cast<const PaymentMethod*>(item))
+        addEntry(cboPaymentMethod, *paymentMethodList, *method);
+}
+
+void DocumentEditorDlg::onPaymentMethodsChanged(void* item)
+{
+    if (const auto* method = static_cast<const PaymentMethod*>(item))
+        changeEntry(cboPaymentMethod, *paymentMethodList, *method);
+}
+
+void DocumentEditorDlg::onPaymentMethodsDeleted(void* item)
+{
+    if (const auto* method = static_cast<const PaymentMethod*>(item))
+        removeEntry(cboPaymentMethod, *paymentMethodList, *method);
+}
+
+void DocumentEditorDlg::onPaymentMethodsSelected(void* item)
+{
+    if (const auto* method = static_cast<const PaymentMethod*>(item))
+        cboPaymentMethod->setCurrentIndex(cboPaymentMethod->findData(method->getId()));
 }
 
 bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
@@ -802,6 +887,8 @@ void DocumentEditorDlg::removeEmptyItems()
 bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
 {
     fillDocumentFromForm();
+    // A foreign currency at the rate 1 is almost always a rate not entered; the forint amounts
+    // reported to the tax authority would be wrong.
     if (DocumentEditing::needsRateConfirmation(document) &&
         !askYesNo(tr("Question"),
                   tr("The exchange rate of %1 is 1. Do you really want to save the document at this rate?")
@@ -1012,6 +1099,7 @@ bool DocumentEditorDlg::hasUnsavedChanges()
     return !readOnly && (formState() != cleanState || linesState(document.items()) != linesState(cleanLines));
 }
 
+// Closing asks first: the window would otherwise drop work the user has not saved.
 void DocumentEditorDlg::closeEvent(QCloseEvent* event)
 {
     if (hasUnsavedChanges() &&

@@ -79,8 +79,17 @@ public slots:
     void onClickBtnSaveToContinue();
     void onClickBtnPreview();
     void onClickBtnPrint();
+    // The partner and payment method list windows opened as pickers report back to these.
     void onClickCustomers();
+    void onCustomerAdded(void* item);
+    void onCustomerChanged(void* item);
+    void onCustomerDeleted(void* item);
+    void onCustomerSelected(void* item);
     void onClickPaymentMethods();
+    void onPaymentMethodsAdded(void* item);
+    void onPaymentMethodsChanged(void* item);
+    void onPaymentMethodsDeleted(void* item);
+    void onPaymentMethodsSelected(void* item);
     void onClickBtnNewItem();
     void onTriggeredDeleteTableItem();
     void onItemClickedTableItems(const QModelIndex& index);

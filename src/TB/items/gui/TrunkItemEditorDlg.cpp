@@ -501,28 +501,7 @@ void TrunkItemEditorDlg::onClearPropertyValue()
 
 // Pickers
 
-bool TrunkItemEditorDlg::openPicker(AbstractItemListDlg* window)
-{
-    if (workspace) {
-        window->setWindowTitle(window->windowTitle() + QStringLiteral(" [") + windowTitle() + QLatin1Char(']'));
-        return openInWorkspace(workspace, window);
-    }
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->showMaximized();
-    return true;
-}
-
-template <typename Window>
-static void connectPicker(Window* window, TrunkItemEditorDlg* editor, void (TrunkItemEditorDlg::*added)(void*),
-                          void (TrunkItemEditorDlg::*changed)(void*), void (TrunkItemEditorDlg::*deleted)(void*),
-                          void (TrunkItemEditorDlg::*selected)(void*))
-{
-    QObject::connect(window, &AbstractItemListDlg::itemAdded, editor, added);
-    QObject::connect(window, &AbstractItemListDlg::itemChanged, editor, changed);
-    QObject::connect(window, &AbstractItemListDlg::itemDeleted, editor, deleted);
-    QObject::connect(window, &AbstractItemListDlg::itemSelected, editor, selected);
-    window->btnSelect->setEnabled(true);
-}
+bool TrunkItemEditorDlg::openPicker(AbstractItemListDlg* window) { return openAsPicker(workspace, this, window); }
 
 void TrunkItemEditorDlg::onClickVAT()
 {
@@ -533,8 +512,8 @@ void TrunkItemEditorDlg::onClickVAT()
     Vat chosen(cboVAT->currentData().toInt(), QString(), 0, 0.0);
     if (vats->findById(chosen))
         window->selectItem(&chosen);
-    connectPicker(window, this, &TrunkItemEditorDlg::onVATAdded, &TrunkItemEditorDlg::onVATChanged,
-                  &TrunkItemEditorDlg::onVATDeleted, &TrunkItemEditorDlg::onVATSelected);
+    window->reportTo(this, &TrunkItemEditorDlg::onVATAdded, &TrunkItemEditorDlg::onVATChanged, &TrunkItemEditorDlg::onVATDeleted,
+                     &TrunkItemEditorDlg::onVATSelected);
 }
 
 void TrunkItemEditorDlg::onClickGroup()
@@ -547,8 +526,8 @@ void TrunkItemEditorDlg::onClickGroup()
     Group chosen(cboGroup->currentData().toInt(), QString(), QString(), 0);
     if (groups->findById(chosen))
         window->selectItem(&chosen);
-    connectPicker(window, this, &TrunkItemEditorDlg::onGroupAdded, &TrunkItemEditorDlg::onGroupChanged,
-                  &TrunkItemEditorDlg::onGroupDeleted, &TrunkItemEditorDlg::onGroupSelected);
+    window->reportTo(this, &TrunkItemEditorDlg::onGroupAdded, &TrunkItemEditorDlg::onGroupChanged,
+                     &TrunkItemEditorDlg::onGroupDeleted, &TrunkItemEditorDlg::onGroupSelected);
 }
 
 void TrunkItemEditorDlg::onClickGroupType()
@@ -561,8 +540,8 @@ void TrunkItemEditorDlg::onClickGroupType()
     GroupType chosen(cboGroupType->currentData().toInt(), QString(), -1, QString());
     if (groupTypes->findById(chosen))
         window->selectItem(&chosen);
-    connectPicker(window, this, &TrunkItemEditorDlg::onGroupTypeAdded, &TrunkItemEditorDlg::onGroupTypeChanged,
-                  &TrunkItemEditorDlg::onGroupTypeDeleted, &TrunkItemEditorDlg::onGroupTypeSelected);
+    window->reportTo(this, &TrunkItemEditorDlg::onGroupTypeAdded, &TrunkItemEditorDlg::onGroupTypeChanged,
+                     &TrunkItemEditorDlg::onGroupTypeDeleted, &TrunkItemEditorDlg::onGroupTypeSelected);
 }
 
 void TrunkItemEditorDlg::onClickProducer()
@@ -588,9 +567,9 @@ void TrunkItemEditorDlg::openPartnerList(QComboBox* combo, const Partner& chosen
     Partner found(chosen);
     if (partners->findById(found))
         window->selectItem(&found);
-    connectPicker(window, this, &TrunkItemEditorDlg::onCustomerAdded, &TrunkItemEditorDlg::onCustomerChanged,
-                  &TrunkItemEditorDlg::onCustomerDeleted,
-                  combo == cboProducer ? &TrunkItemEditorDlg::onProducerSelected : &TrunkItemEditorDlg::onSupplierSelected);
+    window->reportTo(this, &TrunkItemEditorDlg::onCustomerAdded, &TrunkItemEditorDlg::onCustomerChanged,
+                     &TrunkItemEditorDlg::onCustomerDeleted,
+                     combo == cboProducer ? &TrunkItemEditorDlg::onProducerSelected : &TrunkItemEditorDlg::onSupplierSelected);
 }
 
 // What the list windows report
