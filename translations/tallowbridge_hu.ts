@@ -606,6 +606,38 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>The printed count of the document could not be taken back: it was changed meanwhile.</source>
         <translation>A bizonylat nyomtatási számlálója nem állítható vissza: közben megváltozott.</translation>
     </message>
+    <message>
+        <source>Line %1</source>
+        <translation>%1. sor</translation>
+    </message>
+    <message>
+        <source>Line %1 (%2)</source>
+        <translation>%1. sor (%2)</translation>
+    </message>
+    <message>
+        <source>%1: the quantity must be a number from -%2 to %2.</source>
+        <translation>%1: a mennyiség csak -%2 és %2 közötti szám lehet.</translation>
+    </message>
+    <message>
+        <source>%1: the unit price must be a number from -%2 to %2.</source>
+        <translation>%1: az egységár csak -%2 és %2 közötti szám lehet.</translation>
+    </message>
+    <message>
+        <source>%1: the discount must be a percentage.</source>
+        <translation>%1: a kedvezmény csak százalékérték lehet.</translation>
+    </message>
+    <message>
+        <source>%1: the amount of the line must be from -%2 to %2.</source>
+        <translation>%1: a sor összege csak -%2 és %2 között lehet.</translation>
+    </message>
+    <message>
+        <source>The issue date %1 is later than today (%2).</source>
+        <translation>A kiállítás dátuma (%1) későbbi a mai napnál (%2).</translation>
+    </message>
+    <message>
+        <source>A document in %1 cannot use the format &quot;%2&quot;, which rounds to whole forints: choose a format with 2 decimals, such as &quot;%3&quot;.</source>
+        <translation>%1 pénznemű bizonylat nem használhatja a(z) „%2” formátumot, mert az egész forintra kerekít: válasszon 2 tizedesjegyű formátumot, például ezt: „%3”.</translation>
+    </message>
 </context>
 <context>
     <name>Document Format</name>
@@ -3516,6 +3548,10 @@ Az eredeti bizonylatot másolja!</translation>
         <source>in line %1</source>
         <translation>a(z) %1. tételben</translation>
     </message>
+    <message>
+        <source>This invoice</source>
+        <translation>Ez a számla</translation>
+    </message>
 </context>
 <context>
     <name>TB::NewPartnerFromTaxNumberWizard</name>
@@ -4264,6 +4300,10 @@ Folytatja?</translation>
     <message>
         <source>VAT percentage should be greater than or equal with zero and less then 100!</source>
         <translation>Az áfa mértéke legalább nulla és 100-nál kisebb legyen!</translation>
+    </message>
+    <message>
+        <source>A VAT rate of 0 % needs an exemption or out-of-scope case: choose it under &quot;Marking tax exemption&quot;.</source>
+        <translation>A 0%-os áfakulcshoz adómentességi vagy az áfa hatályán kívüli eset kell: válassza ki az „Adómentesség jelölése” mezőben.</translation>
     </message>
 </context>
 <context>

@@ -87,9 +87,9 @@ private slots:
             return;
         const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."), 8);
         EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 1005);
+        Docs::setToday(QDate(2024, 3, 20));
         const QList<int> notes{deliveryNote(customer, QDate(2024, 3, 2)), deliveryNote(customer, QDate(2024, 3, 9))};
         QVERIFY(notes.at(0) > 0 && notes.at(1) > 0);
-        Docs::setToday(QDate(2024, 3, 20));
         MessageRecorder messages;
 
         QMainWindow mainWindow;

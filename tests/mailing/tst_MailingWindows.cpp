@@ -240,6 +240,9 @@ private Q_SLOTS:
         Mailing::definition(buyer, Mailing::pattern(QStringLiteral("Bérlet")), 1, QDate(2024, 3, 1));
         QStringList built;
         TB::Document::setInvoiceDataBuilder([&built](const TB::Document& invoice, const QString& fileName, QString& error) {
+            // Without a file name the save only asks whether the invoice can be reported.
+            if (fileName.isEmpty())
+                return true;
             built << invoice.numberText();
             QFile file(fileName);
             if (file.open(QIODevice::WriteOnly) && file.write("<InvoiceData/>") > 0)

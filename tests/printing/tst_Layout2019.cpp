@@ -122,10 +122,11 @@ private Q_SLOTS:
               QStringLiteral("Készült a Qt Tallowbridge programmal")})
             QVERIFY2(page2.contains(expected), qPrintable(expected + QStringLiteral("\n") + page2));
         // 11 lines of 2 287,14 and one of 2 058,43 (net 1 800,90 + VAT 486,24 = 2 287,14 less
-        // the discount): net 11 x 2001 + 1800.90 = 23 811,90, VAT 11 x 540,27 + 486,24 = 6 429,21;
-        // at 5 %: net 4 x 30 = 120, VAT 4 x 1,50 = 6. Rounded to whole forints.
-        QVERIFY(page1.contains(QStringLiteral("23 811,90 Ft")));
-        QVERIFY(page1.contains(QStringLiteral("6 429,21 Ft")));
+        // the discount): net 11 x 2001 + 1800.90 = 23 811,90, VAT 11 x 540,27 + 486,24 = 6 429,21,
+        // each rate's amounts in whole forints (23 812 and 6 429); at 5 %: net 4 x 30 = 120,
+        // VAT 4 x 1,50 = 6. The totals are the sums of the rates.
+        QVERIFY(page1.contains(QStringLiteral("23 812,00 Ft")));
+        QVERIFY(page1.contains(QStringLiteral("6 429,00 Ft")));
         QVERIFY(page2.contains(QStringLiteral("120,00 Ft")));
         QVERIFY(page2.contains(QStringLiteral("6,00 Ft")));
         QVERIFY(page2.contains(QStringLiteral("23 932 Ft")));

@@ -147,6 +147,9 @@ bool useDatabases(const QString& driver)
     TB::settings.setCountryCode(QStringLiteral("HU"));
     TB::settings.setPostalCode(QStringLiteral("1111"));
     TB::settings.setCity(QStringLiteral("Budapest"));
+    TB::settings.setPublicPlaceName(QString::fromUtf8("Fő"));
+    TB::settings.setPublicPlaceType(QStringLiteral("utca"));
+    TB::settings.setHouseNumber(QStringLiteral("1"));
     TB::settings.taxNumber = QStringLiteral("12345678-2-41");
     TB::settings.bankAccount = QStringLiteral("99999999-99999999");
     TB::settings.defaultInvoiceComment = QStringLiteral("Köszönjük!");

@@ -9,6 +9,7 @@
 #include "TB/foundation/Statement.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QThread>
@@ -165,6 +166,53 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
     // Amounts are converted with the rate (reporting, bilingual layouts): it must be a real rate.
     if (!std::isfinite(d.exchangeRate) || d.exchangeRate <= 0)
         return fail(QT_TRANSLATE_NOOP("Document", "The exchange rate of the document is invalid!"), Side::None);
+    return true;
+}
+
+bool Document::validateContents(bool forContinue, QString& error) const
+{
+    error.clear();
+    const QLocale locale;
+    const QString largest = locale.toString(DocumentItem::maxAmount, 'f', 2);
+    const auto fits = [](double value) { return std::isfinite(value) && std::fabs(value) <= DocumentItem::maxAmount; };
+    for (int i = 0; i < d.items.size(); ++i) {
+        const DocumentItem& line = d.items.at(i);
+        const QString name = line.getName().trimmed();
+        const QString which = name.isEmpty() ? trDocument(QT_TRANSLATE_NOOP("Document", "Line %1")).arg(i + 1)
+                                             : trDocument(QT_TRANSLATE_NOOP("Document", "Line %1 (%2)")).arg(i + 1).arg(name);
+        const char* problem = nullptr;
+        if (!fits(line.quantity()))
+            problem = QT_TRANSLATE_NOOP("Document", "%1: the quantity must be a number from -%2 to %2.");
+        else if (!fits(line.price()))
+            problem = QT_TRANSLATE_NOOP("Document", "%1: the unit price must be a number from -%2 to %2.");
+        else if (!std::isfinite(line.discountPercent()))
+            problem = QT_TRANSLATE_NOOP("Document", "%1: the discount must be a percentage.");
+        else if (!fits(line.netAmount()) || !fits(line.grossAmount()))
+            problem = QT_TRANSLATE_NOOP("Document", "%1: the amount of the line must be from -%2 to %2.");
+        if (problem) {
+            error = trDocument(problem).arg(which, largest);
+            return false;
+        }
+    }
+    // A document dated ahead would hold up every later one of its type (the issue dates only grow).
+    const QDate today = currentDateTime().date();
+    if ((d.type == Invoice || d.type == BusinessDocument) && d.issueDate.isValid() && d.issueDate > today) {
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "The issue date %1 is later than today (%2)."))
+                    .arg(d.issueDate.toString(QStringLiteral("yyyy.MM.dd")), today.toString(QStringLiteral("yyyy.MM.dd")));
+        return false;
+    }
+    // Whole forints are forints: amounts in another currency keep their cents.
+    QString roundingFormat;
+    QString twoDecimalFormat;
+    if (!isInForints() && DocumentFormat::twoDecimalInstead(d.formatId, d.type, roundingFormat, twoDecimalFormat)) {
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "A document in %1 cannot use the format \"%2\", which rounds to "
+                                                         "whole forints: choose a format with 2 decimals, such as \"%3\"."))
+                    .arg(d.currencyCode.trimmed(), roundingFormat, twoDecimalFormat);
+        return false;
+    }
+    // Nothing gets a number that the tax authority cannot be told of.
+    if (!forContinue && d.type == Invoice && (d.subtype == Normal || d.subtype == StornoInvoice))
+        return checkReportable(true, error);
     return true;
 }
 
@@ -364,7 +412,8 @@ bool Document::saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& d
     const Document before = *this;
     normaliseExchangeRate();
     const bool nested = callerHoldsTransaction(db);
-    if (!validateForNAV(headerOnly, error, verifyTaxNumbers && !nested)) {
+    if (!validateForNAV(headerOnly, error, verifyTaxNumbers && !nested) ||
+        (!headerOnly && !validateContents(forContinue, error))) {
         *this = before;
         return false;
     }
@@ -514,7 +563,7 @@ Document::Outcome Document::cancelInTransaction(const QSqlDatabase& db, Document
     storno.d.userId = d.userId;
     storno.calculateTotals();
     // No question inside the transaction: the parties are those of the issued invoice.
-    if (!storno.validateForNAV(false, error, false))
+    if (!storno.validateForNAV(false, error, false) || !storno.checkReportable(false, error))
         return Outcome::Failed;
     // The storno keeps the number prefix, tax policy and cash-accounting flag of the invoice it
     // cancels rather than today's settings: it mirrors that invoice's tax treatment and stays in
