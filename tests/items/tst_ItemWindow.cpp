@@ -233,7 +233,9 @@ private Q_SLOTS:
                                        << "Name can be at most 200 characters long!";
         QTest::newRow("4 supplier") << "cboSupplier" << QVariant(-1) << "Please, select from Supplier list!";
         QTest::newRow("5 producer") << "cboProducer" << QVariant(-1) << "Please, select from Producer list!";
-        QTest::newRow("6 group") << "cboGroup" << QVariant(-1) << "Please, select from Group list!";
+        // Without a group there is no group type either: both are named at once.
+        QTest::newRow("6 group") << "cboGroup" << QVariant(-1)
+                                 << "Please, select from Group list!\nPlease, select from Group type list!";
         QTest::newRow("7 group type") << "cboGroupType" << QVariant(-1) << "Please, select from Group type list!";
         QTest::newRow("8 VAT") << "cboVAT" << QVariant(-1) << "Please, select from VAT list!";
         QTest::newRow("9 net price") << "edNetPrice" << QVariant(QStringLiteral("12.5.3")) << "Invalid value in Net price field!";
@@ -547,8 +549,9 @@ private Q_SLOTS:
         const QString propertiesTitle = properties.windowTitle();
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(title, QStringLiteral("Cikktörzs"));
-        QCOMPARE(caption, QStringLiteral("Szállító"));
-        QCOMPARE(message, QStringLiteral("A raktári kód nem lehet üres!"));
+        // Required fields are marked; every missing one is named, the storage code first.
+        QCOMPARE(caption, QStringLiteral("Szállító *"));
+        QVERIFY2(message.startsWith(QStringLiteral("A raktári kód nem lehet üres!\n")), qPrintable(message));
         QCOMPARE(searchCaption, QStringLiteral("Raktári kód (így kezdődik)"));
         QCOMPARE(propertiesTitle, QStringLiteral("Különleges tulajdonságok"));
         QCOMPARE(types.values(),

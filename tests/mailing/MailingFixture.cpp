@@ -117,7 +117,9 @@ void companyAsSeller()
     TB::settings.setPostalCode(QStringLiteral("1111"));
     TB::settings.setCity(QStringLiteral("Budapest"));
     TB::settings.taxNumber = QStringLiteral("12345678-2-41");
-    TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+    TB::Document::setTaxpayerVerifier([](const QStringList& numbers) {
+        return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
+    });
 }
 
 void registerFormats()

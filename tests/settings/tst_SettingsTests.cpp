@@ -293,7 +293,7 @@ private slots:
         auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
         const QString title = dialog->windowTitle();
         const QString tab = dialog->form().tabWidget->tabText(0);
-        const QString caption = dialog->form().checkBoxIsISingleEnterpreteur->text();
+        const QString caption = dialog->form().labelSingleEntrepreneur->text();
         const QString banner = TB::ImgWorkspace::bannerText();
         TB::AboutDlg about;
         const QString credits = about.label_2->text();
@@ -301,7 +301,7 @@ private slots:
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(title, QStringLiteral("Beállítások"));
         QCOMPARE(tab, QStringLiteral("Cégadatok"));
-        QCOMPARE(caption, QStringLiteral("Nem egyéni vállalkozó"));
+        QCOMPARE(caption, QStringLiteral("Egyéni vállalkozó:"));
         QCOMPARE(banner, QStringLiteral("NAV Online Számla - TESZT üzemmód"));
         QCOMPARE(heading, QStringLiteral("Külső könyvtárak"));
         QVERIFY(credits.contains(QLatin1String("The OpenSSL Project Authors")));

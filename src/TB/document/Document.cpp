@@ -126,6 +126,21 @@ void Document::calculateTotals()
     d.grossTotal = fromCents(net + vat);
 }
 
+Document::PrintedTotals Document::printedTotals() const
+{
+    PrintedTotals totals{d.netTotal, d.vatTotal, fromCents(toCents(d.netTotal) + toCents(d.vatTotal))};
+    DocumentFormat format;
+    format.setId(d.formatId);
+    if (!documentFormats.findById(format) || (format.rounding != 1 && format.rounding != 5))
+        return totals;
+    totals.net = double(roundToMultiple(1, d.netTotal));
+    totals.vat = double(roundToMultiple(1, d.vatTotal));
+    totals.gross = totals.net + totals.vat;
+    if (format.rounding == 5)
+        totals.gross = double(roundToMultiple(5, totals.gross));
+    return totals;
+}
+
 QString Document::formatSerialNumber(const QString& prefix, const QVariant& year, const QVariant& serial)
 {
     if (serial.toInt() <= 0 || year.toInt() <= 2000)

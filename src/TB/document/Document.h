@@ -5,6 +5,7 @@
 #include "TB/document/DocumentParty.h"
 #include "TB/foundation/AbstractList.h"
 #include "TB/foundation/SqlTable.h"
+#include "TB/partners/TaxNumberCheck.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -203,6 +204,16 @@ public:
 
     // The net, VAT and gross totals from the lines' rounded amounts, summed in cents.
     void calculateTotals();
+    // The totals as the document's format prints them: whole units for a format that rounds to
+    // 1 or 5 (the gross then to a multiple of 5 for 5), otherwise as the document holds them.
+    // Every window that shows a document's totals shows these.
+    struct PrintedTotals
+    {
+        double net = 0;
+        double vat = 0;
+        double gross = 0;
+    };
+    PrintedTotals printedTotals() const;
     // The display number: prefix and final number, or for a document not finally numbered the
     // prefix, the year, the customer and the issue date.
     QString numberText() const;
@@ -273,8 +284,9 @@ public:
     // Stores a printed count of 0, when the user says the printing was not correct.
     bool resetPrintedCount(const QSqlDatabase& db, QString& error);
 
-    // Asks the tax authority whether a Hungarian tax number exists; false with the reason.
-    using TaxpayerVerifier = std::function<bool(const QString& taxNumber, QString& reason)>;
+    // Asks the tax authority about Hungarian tax numbers, all of them within one time limit: one
+    // answer per number, in their order.
+    using TaxpayerVerifier = std::function<QList<TaxNumberCheck>(const QStringList& taxNumbers)>;
     static void setTaxpayerVerifier(TaxpayerVerifier verifier);
     // Tests only: runs right before the header row is written, after the number was taken.
     static void setBeforeHeaderWriteHook(std::function<void(const Document&)> hook);
@@ -332,6 +344,9 @@ private:
     Outcome writeHeader(bool numbered, const QSqlDatabase& db, QString& error);
     Outcome cancelInTransaction(const QSqlDatabase& db, Document& storno, QString& error);
     bool markDeleted(const QSqlDatabase& db, QString& error);
+    // The online check of the tax numbers (the vendor's first when firstIsVendor) and the one
+    // question about what it did not confirm; false with the reason when the user stops.
+    static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, QString& error);
     enum class StoredRow { Missing, Unreadable, Issued, ReadOnly, Changed };
     StoredRow storedRow(const QSqlDatabase& db, QString& error) const;
     // True with the reason in error when the stored row refuses a write; false when it is gone.

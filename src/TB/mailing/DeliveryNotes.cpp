@@ -93,6 +93,12 @@ void buildInvoice(const DocumentList& notes, const Partner& partner, Document& i
         invoice.setPeriodStart(first);
         invoice.setPeriodEnd(last);
         invoice.setAccountingFulfilmentDate(last);
+        // The goods were delivered when the notes were issued: the latest delivery decides the
+        // VAT period, never the due date the editor works out.
+        QDate latest = first;
+        for (const Document& note : notes)
+            latest = qMax(latest, note.issueDate());
+        invoice.setFulfilmentDate(latest);
         invoice.setRemark(QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog",
                                                       "The invoice is based on the following delivery notes:\n%1\n%2")
                               .arg(numbers.join(QStringLiteral(", ")), period));
