@@ -711,27 +711,27 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
     <message>
         <source>Proforma Invoice - not rounded (2 digits) - 2013 - HUN</source>
-        <translation>Díjbekérő - kerekítés nélkül (2 tizedes) - 2013 - HUN</translation>
+        <translation>Proforma számla - kerekítés nélkül (2 tizedes) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Proforma Invoice - not rounded (2 digits) - 2013 - HUN-ENG</source>
-        <translation>Díjbekérő - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
+        <translation>Proforma számla - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Proforma Invoice - rounded (1 Ft) - 2013 - HUN</source>
-        <translation>Díjbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
+        <translation>Proforma számla - kerekítve (1 Ft) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Proforma Invoice - rounded (1) - 2013 - HUN-ENG</source>
-        <translation>Díjbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
+        <translation>Proforma számla - kerekítve (1) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Prepayment request - rounded (1 Ft) - 2013 - HUN</source>
-        <translation>Előlegbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
+        <translation>Díjbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Prepayment request - rounded (1) - 2013 - HUN-ENG</source>
-        <translation>Előlegbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
+        <translation>Díjbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Worksheet - 2009 - HUN</source>
@@ -4631,11 +4631,11 @@ Folytatja?</translation>
     </message>
     <message>
         <source>Proforma invoice prefix</source>
-        <translation>Díjbekérő előtagja</translation>
+        <translation>Proforma számla előtagja</translation>
     </message>
     <message>
         <source>Prepayment request prefix</source>
-        <translation>Előlegbekérő előtagja</translation>
+        <translation>Díjbekérő előtagja</translation>
     </message>
     <message>
         <source>Delivery note number prefix</source>

@@ -418,6 +418,43 @@ private Q_SLOTS:
         QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTULAJERTEK")).toInt(), 0);
     }
 
+    // New asks only when the form shows something else than what was filled in or saved; what
+    // is typed after New goes into the new article, never into the one before.
+    void newAsksOnlyAboutChanges_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("just saved") << "saved" << false;
+        QTest::newRow("loaded again") << "loaded" << false;
+        QTest::newRow("typed after the save") << "typed" << true;
+    }
+    void newAsksOnlyAboutChanges()
+    {
+        QFETCH(QString, after);
+        QFETCH(bool, asked);
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        fillValidForm(window, r, QStringLiteral("ELSO"));
+        window.onBtnSave();
+        QVERIFY2(messages.contains(QStringLiteral("Saved successfully")), qPrintable(messages.all()));
+        if (after == QLatin1String("loaded"))
+            typeStorageCode(window, QStringLiteral("ELSO"));
+        else if (after == QLatin1String("typed"))
+            window.edName->setText(QStringLiteral("Más név"));
+        messages.messages.clear();
+        messages.answers << TB::Button::Yes;
+        window.onBtnNew();
+        QCOMPARE(messages.messages.size(), asked ? 1 : 0);
+        QVERIFY(window.edStorageCode->text().isEmpty());
+        fillValidForm(window, r, QStringLiteral("MASODIK"));
+        window.onBtnSave();
+        QCOMPARE(Items::rows(QStringLiteral("SELECT FRAKTKOD FROM TTORZS ORDER BY FRAKTKOD")),
+                 (QStringList{QStringLiteral("ELSO"), QStringLiteral("MASODIK")}));
+    }
+
     void searchAndPick()
     {
         if (!Items::useDatabase(QStringLiteral("QSQLITE")))

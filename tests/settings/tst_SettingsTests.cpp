@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(TB::NAVOnlineCommunicator::baseUrl(), root);
         QCOMPARE(NAVAPI::SoftwareType().softwareDevName().value(), QStringLiteral("Fejlesztő Bt."));
         // Without a background image the banner is still drawn: red at the bottom left, the
-        // root in gray beside it, nothing of either in the upper half.
+        // root in gray above it, nothing of either in the upper half.
         TB::ImgWorkspace workspace(nullptr, nullptr);
         workspace.resize(900, 300);
         const QImage image = workspace.grab().toImage().convertToFormat(QImage::Format_RGB32);

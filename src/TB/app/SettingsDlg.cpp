@@ -215,12 +215,8 @@ void SettingsDlg::declareFields()
         text(ui.edTown, &S::setCity),
         text(ui.lineEditDistrict, &S::setDistrict),
         text(ui.lineEditPublicPlaceName, &S::setPublicPlaceName),
-        Field{ui.comboBoxPublicPlaceType,
-              [this](S& s) {
-                  // The prompt entry stands for no type.
-                  const bool prompt = ui.comboBoxPublicPlaceType->currentIndex() == KM::PublicPlaceTypeComboBox::PromptIndex;
-                  s.setPublicPlaceType(prompt ? QString() : ui.comboBoxPublicPlaceType->currentText());
-              }},
+        // The prompt entry stands for no type.
+        Field{ui.comboBoxPublicPlaceType, [this](S& s) { s.setPublicPlaceType(ui.comboBoxPublicPlaceType->value()); }},
         text(ui.lineEditStreetNumber, &S::setHouseNumber),
         text(ui.lineEditBuilding, &S::setBuilding),
         text(ui.lineEditStairWay, &S::setStaircase),

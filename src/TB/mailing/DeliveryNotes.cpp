@@ -67,6 +67,24 @@ bool openNotes(const QSqlDatabase& db, int partnerId, QList<DeliveryNoteRow>& no
         row.gross = row.net + row.vat;
         notes.append(row);
     }
+    select.finish();
+    // Each note's sums as it prints them, as the lists and the search show them.
+    QList<int> ids;
+    for (const DeliveryNoteRow& row : std::as_const(notes))
+        ids << row.id;
+    DocumentList loaded;
+    if (!ids.isEmpty() && !loaded.loadByIds(db, ids, true, true, error, DocumentList::Fields::Amounts))
+        return false;
+    for (const Document& document : std::as_const(loaded)) {
+        for (DeliveryNoteRow& row : notes) {
+            if (row.id != document.getId())
+                continue;
+            const Document::PrintedTotals totals = document.printedTotals();
+            row.net = totals.net;
+            row.vat = totals.vat;
+            row.gross = totals.gross;
+        }
+    }
     return true;
 }
 

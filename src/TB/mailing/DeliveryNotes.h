@@ -12,7 +12,7 @@ class Document;
 class DocumentList;
 class Partner;
 
-// An open delivery note of a partner with the sums of its lines (discounts applied).
+// An open delivery note of a partner with its sums as it prints them.
 struct DeliveryNoteRow
 {
     int id = -1;

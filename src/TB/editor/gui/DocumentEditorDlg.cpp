@@ -157,6 +157,10 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
 
     for (QDateEdit* date : {edDateExec, edCreated, edPrompt, edPeriodStart, edPeriodEnd})
         date->setDisplayFormat(shownDateFormat());
+    // Alone in their row a caption is only as high as the font, which cuts the accents of
+    // capitals ("Összesen", "ÁFA").
+    for (QLabel* caption : {lbNetPrise, lbVatValue, lbTotal})
+        caption->setContentsMargins(0, 3, 0, 0);
 
     deleteTableItem = new QAction(tr("&Delete item"), this);
     deleteTableItem->setObjectName(QStringLiteral("deleteTableItem"));

@@ -895,6 +895,8 @@ void TrunkItemEditorDlg::onRefreshResultTable()
     }
     table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
+    // Names and codes are read whole, in the picker as in the item window.
+    table->resizeColumnsToContents();
     table->setUpdatesEnabled(true);
     table->repaint();
 }

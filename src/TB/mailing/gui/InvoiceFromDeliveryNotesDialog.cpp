@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QPointer>
-#include <cmath>
 
 namespace TB {
 
@@ -31,7 +30,7 @@ InvoiceFromDeliveryNotesDialog::EditorOpener& editorOpener()
 
 UnpaidDeliveryNotesModel::UnpaidDeliveryNotesModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-double UnpaidDeliveryNotesModel::shown(double value) { return std::round(value); }
+double UnpaidDeliveryNotesModel::shown(double value) { return roundTo(2, value); }
 
 void UnpaidDeliveryNotesModel::add(int row, int sign)
 {
