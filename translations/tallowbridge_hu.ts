@@ -638,6 +638,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>A document in %1 cannot use the format &quot;%2&quot;, which rounds to whole forints: choose a format with 2 decimals, such as &quot;%3&quot;.</source>
         <translation>%1 pénznemű bizonylat nem használhatja a(z) „%2” formátumot, mert az egész forintra kerekít: válasszon 2 tizedesjegyű formátumot, például ezt: „%3”.</translation>
     </message>
+    <message>
+        <source>The tax numbers could not be checked online: %1</source>
+        <translation>Az adószámokat nem sikerült online ellenőrizni: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document Format</name>
@@ -2605,6 +2609,18 @@ sor: %2</translation>
         <source>%1 is not a buyer: only partners of the kind buyer or both can be the customer of a document.</source>
         <translation>%1 nem vevő: bizonylat vevője csak vevő vagy mindkettő típusú partner lehet.</translation>
     </message>
+    <message>
+        <source>Document Editor - Delivery note</source>
+        <translation>Bizonylatszerkesztő - Szállítólevél</translation>
+    </message>
+    <message>
+        <source>Document Editor - Pro forma invoice</source>
+        <translation>Bizonylatszerkesztő - Proforma számla</translation>
+    </message>
+    <message>
+        <source>Document Editor - Prepayment request</source>
+        <translation>Bizonylatszerkesztő - Díjbekérő</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentItemListTableModel</name>
@@ -2878,6 +2894,10 @@ Az eredeti bizonylatot másolja!</translation>
         <source>It is not an e-invoice!</source>
         <translation>Ez nem e-számla!</translation>
     </message>
+    <message>
+        <source>Itemized invoices</source>
+        <translation>Tételes számlák</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentSearchDlg</name>
@@ -2988,6 +3008,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Summary</source>
         <translation>Összesen</translation>
+    </message>
+    <message>
+        <source>Summary: %1</source>
+        <translation>Összesen: %1</translation>
     </message>
 </context>
 <context>
@@ -3128,6 +3152,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Save File</source>
         <translation>Fájl mentése</translation>
+    </message>
+    <message>
+        <source>export</source>
+        <translation>export</translation>
     </message>
 </context>
 <context>
@@ -3406,6 +3434,17 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Information</source>
         <translation>Megjegyzés</translation>
+    </message>
+</context>
+<context>
+    <name>TB::LoginDlg</name>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>The administrator %1 has been created and is logged in: the menus of the program can be used now.</source>
+        <translation>Létrejött a(z) %1 nevű rendszergazda, és már be is jelentkezett: a program menüi használhatók.</translation>
     </message>
 </context>
 <context>
@@ -3892,20 +3931,32 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A(z) %1 fájl nem kép. Az embléma nem változik.</translation>
     </message>
     <message>
-        <source>Single enterpreteur</source>
-        <translation>Egyéni vállalkozó</translation>
-    </message>
-    <message>
-        <source>Non single enterpreteur</source>
-        <translation>Nem egyéni vállalkozó</translation>
-    </message>
-    <message>
         <source>Failed to connect to host</source>
         <translation>Nem sikerült kapcsolódni a kiszolgálóhoz</translation>
     </message>
     <message>
         <source>Failed to login</source>
         <translation>Nem sikerült bejelentkezni</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>nincs megadva</translation>
+    </message>
+    <message>
+        <source>A currency that is not offered is added in the Basics menu, Currencies (close the settings first).</source>
+        <translation>A listában nem szereplő pénznemet az Alapadatok menü Pénznemek pontjában lehet felvenni (előbb zárja be a beállításokat).</translation>
+    </message>
+    <message>
+        <source>Tab &quot;%1&quot;, field &quot;%2&quot;.</source>
+        <translation>Fül: „%1”, mező: „%2”.</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>The settings have changes that are not saved. Close the window and discard them?</source>
+        <translation>A beállításokban mentetlen módosítások vannak. Bezárja az ablakot, és elveti őket?</translation>
     </message>
 </context>
 <context>
@@ -3971,6 +4022,25 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Invalid invoice format: %1</source>
         <translation>Érvénytelen számlaformátum: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TaxpayerCheck</name>
+    <message>
+        <source>the access to the tax authority&apos;s online service is not set (Settings, tab &quot;NAV Online Invoice&quot;).</source>
+        <translation>nincs beállítva a NAV online szolgáltatásának elérése (Beállítások, „NAV Online Számla” fül).</translation>
+    </message>
+    <message>
+        <source>the tax authority&apos;s online service cannot be reached (no answer within %1 seconds).</source>
+        <translation>a NAV online szolgáltatása nem érhető el (%1 másodpercen belül nem érkezett válasz).</translation>
+    </message>
+    <message>
+        <source>the tax authority&apos;s online service cannot be reached (%1).</source>
+        <translation>a NAV online szolgáltatása nem érhető el (%1).</translation>
+    </message>
+    <message>
+        <source>the tax authority refused the question: %1</source>
+        <translation>a NAV elutasította a lekérdezést: %1</translation>
     </message>
 </context>
 <context>
@@ -4362,10 +4432,6 @@ Folytatja?</translation>
     <message>
         <source>Single enterpreteur:</source>
         <translation>Egyéni vállalkozó:</translation>
-    </message>
-    <message>
-        <source>Non single enterpreteur</source>
-        <translation>Nem egyéni vállalkozó</translation>
     </message>
     <message>
         <source>The tax office export function requires this input to be set to the correct value!</source>
@@ -4883,6 +4949,10 @@ Folytatja?</translation>
     <message>
         <source>Close</source>
         <translation>Bezárás</translation>
+    </message>
+    <message>
+        <source>* required field</source>
+        <translation>* kötelező mező</translation>
     </message>
 </context>
 <context>

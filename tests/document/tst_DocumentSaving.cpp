@@ -282,13 +282,17 @@ private Q_SLOTS:
         QStringList asked;
         QList<bool> inTransaction;
         QString refused;
-        TB::Document::setTaxpayerVerifier([&](const QString& taxNumber, QString& reason) {
-            asked << taxNumber;
-            inTransaction << TB::mainDbConnection.inTransaction();
-            if (taxNumber != refused)
-                return true;
-            reason = QStringLiteral("INVALID_TAXNUMBER");
-            return false;
+        TB::Document::setTaxpayerVerifier([&](const QStringList& taxNumbers) {
+            QList<TB::TaxNumberCheck> checks;
+            for (const QString& taxNumber : taxNumbers) {
+                asked << taxNumber;
+                inTransaction << TB::mainDbConnection.inTransaction();
+                if (taxNumber != refused)
+                    checks.append({TB::TaxNumberCheck::Outcome::Valid, QString()});
+                else
+                    checks.append({TB::TaxNumberCheck::Outcome::Invalid, QStringLiteral("INVALID_TAXNUMBER")});
+            }
+            return checks;
         });
         Document document = Docs::invoice();
         QString error;

@@ -60,7 +60,9 @@ void setUpWindowCompany()
 {
     Docs::setUpCompany();
     SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights());
-    TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+    TB::Document::setTaxpayerVerifier([](const QStringList& numbers) {
+        return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
+    });
     if (TB::documentFormats.isEmpty())
         TB::Document::initTypesAndFormats();
     TB::settings.bankAccount = QStringLiteral("11111111-22222222-33333333");

@@ -185,7 +185,7 @@ private Q_SLOTS:
         auto cell = [&](int column) { return model.data(model.index(0, column)).toString(); };
         QCOMPARE((QStringList{cell(Number), cell(Subtype), cell(LinkedNumber), cell(State)}), shown);
         QCOMPARE(cell(EInvoice), QStringLiteral("\u2713"));
-        QCOMPARE(model.data(model.index(0, Created)).toDate(), QDate(2024, 3, 5));
+        QCOMPARE(model.data(model.index(0, Created)).toString(), QStringLiteral("2024.03.05."));
         QCOMPARE(model.data(model.index(0, Id), Qt::EditRole).toInt(), id);
         QCOMPARE(model.headerData(Number, Qt::Horizontal).toString(),
                  type == 1 ? QStringLiteral("Invoice number") : QStringLiteral("Document Id"));

@@ -120,7 +120,9 @@ void companyAsSeller()
     TB::settings.setPublicPlaceType(QStringLiteral("utca"));
     TB::settings.setHouseNumber(QStringLiteral("1"));
     TB::settings.taxNumber = QStringLiteral("12345678-2-41");
-    TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+    TB::Document::setTaxpayerVerifier([](const QStringList& numbers) {
+        return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
+    });
 }
 
 void registerFormats()

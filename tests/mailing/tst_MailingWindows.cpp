@@ -154,7 +154,7 @@ private Q_SLOTS:
         QAbstractItemModel* model = dialog->tableViewDeliveryNotes->model();
         QVERIFY(model);
         QCOMPARE(model->rowCount(), 2);
-        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("1235.00"));
+        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("1\u00A0235,00"));
         QCOMPARE(dialog->doubleSpinBoxDEliveryNoteSumNet->value(), 1335.0);
         QVERIFY(dialog->toolButtonNext->isEnabled());
         model->setData(model->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);

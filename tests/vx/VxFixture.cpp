@@ -157,7 +157,9 @@ bool useDatabases(const QString& driver)
     TB::currentUser = TB::User(QStringLiteral("anna"), QString(), QString(), TB::User::allRights());
     TB::currentUserId = QStringLiteral("anna");
     TB::setReportingTestMode(true);
-    TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+    TB::Document::setTaxpayerVerifier([](const QStringList& numbers) {
+        return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
+    });
     TB::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
     return openPartner(driver);
 }

@@ -11,7 +11,9 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
+#include "TB/foundation/gui/BusyWindow.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/listframework/gui/ListboxDlg.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
@@ -75,6 +77,8 @@ void openPreviewFromList(QWidget* parent, int documentId, int documentType)
         return;
     painter->setParameter(documentId);
     auto* preview = new KM::PrintPreview(painter, parent);
+    preview->setDocName(document.numberText());
+    preview->setOutputFolder(settings.getDocumentAutoSaveDir());
     QObject::connect(preview, &KM::PrintPreview::AfterPrint, preview, &DocumentListsDlg::countPrintedCopy);
     const bool mayPrint = currentUser.hasRight(User::RIGHT_DOCUMENTS);
     preview->actionPrint->setEnabled(mayPrint);
@@ -137,10 +141,10 @@ void wireTaxAuthorityClient()
     // Whether an invoice is queued follows the same company-wide test mode as the client.
     setProductionModeRule([]() { return NAVOnlineCommunicator::isProductionMode(); });
     setTaxNumberChecker(checkTaxpayerOnline);
-    Document::setTaxpayerVerifier([](const QString& taxNumber, QString& reason) {
-        const TaxNumberCheck check = checkTaxpayerOnline(taxNumber);
-        reason = check.message;
-        return check.outcome == TaxNumberCheck::Outcome::Valid;
+    Document::setTaxpayerVerifier([](const QStringList& taxNumbers) {
+        // The requests deliver events while they wait: the window that saves takes no input.
+        BusyWindow busy(QApplication::activeWindow());
+        return checkTaxpayersOnline(taxNumbers);
     });
     PartnerItemListDlg::setNewPartnerWizard([](QWidget* parent, std::function<void(Partner*)> addNewPartner) {
         auto* wizard = new NewPartnerFromTaxNumberWizard(parent);

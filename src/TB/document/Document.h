@@ -6,6 +6,7 @@
 #include "TB/document/DocumentTotals.h"
 #include "TB/foundation/AbstractList.h"
 #include "TB/foundation/SqlTable.h"
+#include "TB/partners/TaxNumberCheck.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -215,6 +216,16 @@ public:
     void calculateTotals();
     // The amounts are forints: the currency code is HUF.
     bool isInForints() const;
+    // The totals as the document's format prints them and the invoice data reports them (see
+    // totals()); without loaded lines, the stored totals. Every window that shows a document's
+    // totals shows these. Cash rounding is the printed payable amount only, not the gross.
+    struct PrintedTotals
+    {
+        double net = 0;
+        double vat = 0;
+        double gross = 0;
+    };
+    PrintedTotals printedTotals() const;
     // The display number: prefix and final number, or for a document not finally numbered the
     // prefix, the year, the customer and the issue date.
     QString numberText() const;
@@ -285,8 +296,9 @@ public:
     // Stores a printed count of 0, when the user says the printing was not correct.
     bool resetPrintedCount(const QSqlDatabase& db, QString& error);
 
-    // Asks the tax authority whether a Hungarian tax number exists; false with the reason.
-    using TaxpayerVerifier = std::function<bool(const QString& taxNumber, QString& reason)>;
+    // Asks the tax authority about Hungarian tax numbers, all of them within one time limit: one
+    // answer per number, in their order.
+    using TaxpayerVerifier = std::function<QList<TaxNumberCheck>(const QStringList& taxNumbers)>;
     static void setTaxpayerVerifier(TaxpayerVerifier verifier);
     // Tests only: runs right before the header row is written, after the number was taken.
     static void setBeforeHeaderWriteHook(std::function<void(const Document&)> hook);
@@ -346,6 +358,9 @@ private:
     Outcome writeHeader(bool numbered, const QSqlDatabase& db, QString& error);
     Outcome cancelInTransaction(const QSqlDatabase& db, Document& storno, QString& error);
     bool markDeleted(const QSqlDatabase& db, QString& error);
+    // The online check of the tax numbers (the vendor's first when firstIsVendor) and the one
+    // question about what it did not confirm; false with the reason when the user stops.
+    static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, QString& error);
     enum class StoredRow { Missing, Unreadable, Issued, ReadOnly, Changed };
     StoredRow storedRow(const QSqlDatabase& db, QString& error) const;
     // True with the reason in error when the stored row refuses a write; false when it is gone.

@@ -93,27 +93,6 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
             error += QStringLiteral(" (") + trDocument(QT_TRANSLATE_NOOP("Document", "customer")) + QLatin1Char(')');
         return false;
     };
-    // The tax authority's answer; on a refusal the user decides whether to go on.
-    const auto verify = [&error](const QString& taxNumber, bool vendor) {
-        QString reason;
-        const TaxpayerVerifier& verifier = taxpayerVerifier();
-        if (!verifier)
-            reason = trDocument(QT_TRANSLATE_NOOP("Document", "The connection to the tax authority is not set up."));
-        else if (verifier(taxNumber, reason))
-            return true;
-        error = (vendor ? trDocument(QT_TRANSLATE_NOOP("Document", "Verification of vendor's taxnumber failed."))
-                        : trDocument(QT_TRANSLATE_NOOP("Document", "Verification of customer's taxnumber failed."))) +
-                QLatin1Char(' ') + reason;
-        if (vendor)
-            error += QStringLiteral(" (") +
-                     trDocument(QT_TRANSLATE_NOOP("Document", "If the response is 'Bad request', the NAV Online "
-                                                              "registration is missing or wrong.")) +
-                     QLatin1Char(')');
-        return askYesNo(trDocument(QT_TRANSLATE_NOOP("Document", "Question")),
-                        error + QStringLiteral("<br />") +
-                            trDocument(QT_TRANSLATE_NOOP("Document", "Do you really want to continue?")),
-                        Button::No);
-    };
     const auto isHungarianTaxNumber = [](const QString& taxNumber) {
         QStringList parts;
         return NAVBASE::TaxNumberType::setFromString(taxNumber, parts);
@@ -121,6 +100,9 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
     const DocumentParty& seller = d.seller;
     const DocumentParty& customer = d.customer;
     const QString hu = QStringLiteral("HU");
+    // The numbers the tax authority is asked about, once every check of the form has passed.
+    QStringList verified;
+    bool vendorVerified = false;
 
     if (!headerOnly && d.items.isEmpty())
         return fail(QT_TRANSLATE_NOOP("Document", "The document does not contain items!"), Side::None);
@@ -139,8 +121,8 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
         if (!isHungarianTaxNumber(taxNumber))
             return fail(QT_TRANSLATE_NOOP("Document", "The format of Hungarian tax-number is invalid or it is empty!"),
                         Side::Vendor);
-        if (verifyTaxNumbers && !verify(taxNumber, true))
-            return false;
+        verified << taxNumber;
+        vendorVerified = true;
         bool numeric = false;
         seller.postalCode.toInt(&numeric);
         if (seller.postalCode.size() != 4 || !numeric)
@@ -154,8 +136,7 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
     if (!customerTaxNumber.isEmpty() && customer.countryCode == hu) {
         if (!isHungarianTaxNumber(customerTaxNumber))
             return fail(QT_TRANSLATE_NOOP("Document", "The format of Hungarian tax-number is invalid!"), Side::Customer);
-        if (verifyTaxNumbers && !verify(customerTaxNumber, false))
-            return false;
+        verified << customerTaxNumber;
     }
     if (customer.postalCode.isEmpty())
         return fail(QT_TRANSLATE_NOOP("Document", "Area code can not be empty!"), Side::Customer);
@@ -166,7 +147,55 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
     // Amounts are converted with the rate (reporting, bilingual layouts): it must be a real rate.
     if (!std::isfinite(d.exchangeRate) || d.exchangeRate <= 0)
         return fail(QT_TRANSLATE_NOOP("Document", "The exchange rate of the document is invalid!"), Side::None);
-    return true;
+    if (!verifyTaxNumbers || verified.isEmpty())
+        return true;
+    return confirmTaxNumbers(verified, vendorVerified, error);
+}
+
+bool Document::confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, QString& error)
+{
+    // Asked all at once, within one time limit, and answered in one question: a service that
+    // cannot be reached costs the user one wait and one decision, not one per number.
+    QList<TaxNumberCheck> checks;
+    const TaxpayerVerifier& verifier = taxpayerVerifier();
+    if (verifier)
+        checks = verifier(taxNumbers);
+    QStringList problems;
+    for (int i = 0; i < taxNumbers.size(); ++i) {
+        const TaxNumberCheck check =
+            i < checks.size()
+                ? checks.at(i)
+                : TaxNumberCheck{TaxNumberCheck::Outcome::Unavailable,
+                                 trDocument(QT_TRANSLATE_NOOP("Document", "The connection to the tax authority is not set up."))};
+        if (check.outcome == TaxNumberCheck::Outcome::Valid)
+            continue;
+        const bool vendor = firstIsVendor && i == 0;
+        if (check.outcome == TaxNumberCheck::Outcome::Invalid) {
+            QString problem =
+                (vendor ? trDocument(QT_TRANSLATE_NOOP("Document", "Verification of vendor's taxnumber failed."))
+                        : trDocument(QT_TRANSLATE_NOOP("Document", "Verification of customer's taxnumber failed."))) +
+                QLatin1Char(' ') + check.message;
+            if (vendor)
+                problem += QStringLiteral(" (") +
+                           trDocument(QT_TRANSLATE_NOOP("Document", "If the response is 'Bad request', the NAV Online "
+                                                                    "registration is missing or wrong.")) +
+                           QLatin1Char(')');
+            problems << problem;
+            continue;
+        }
+        // Not answered: the reason is the same for every number, so it is told once.
+        const QString problem =
+            trDocument(QT_TRANSLATE_NOOP("Document", "The tax numbers could not be checked online: %1")).arg(check.message);
+        if (!problems.contains(problem))
+            problems << problem;
+    }
+    if (problems.isEmpty())
+        return true;
+    error = problems.join(QLatin1Char('\n'));
+    return askYesNo(trDocument(QT_TRANSLATE_NOOP("Document", "Question")),
+                    problems.join(QStringLiteral("<br />")) + QStringLiteral("<br />") +
+                        trDocument(QT_TRANSLATE_NOOP("Document", "Do you really want to continue?")),
+                    Button::No);
 }
 
 bool Document::validateContents(bool forContinue, QString& error) const
@@ -527,8 +556,9 @@ bool Document::markDeleted(const QSqlDatabase& db, QString& error)
 Document::Outcome Document::cancelInTransaction(const QSqlDatabase& db, Document& storno, QString& error)
 {
     const QDate today = currentDateTime().date();
-    // The claim: only one workstation turns the invoice from normal into cancelled.
-    Statement claim(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FTIPUS = :TIPUS, FNYOMTATVA = 0,"
+    // The claim: only one workstation turns the invoice from normal into cancelled. The copies
+    // printed of it stay counted: they went out whatever happens to the invoice later.
+    Statement claim(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FTIPUS = :TIPUS,"
                                        " FSTORNOKIALLDATUM = :STORNOKIALLDATUM, FIDO = :IDO, FUSER = :USERID"
                                        " WHERE FAZONOSITO = :AZONOSITO AND FBIZTIP = 1 AND FTIPUS = 0"));
     claim.bind(QStringLiteral(":TIPUS"), int(Cancelled))
@@ -613,7 +643,6 @@ bool Document::cancel(const QSqlDatabase& db, QString& stornoNumberText, int& st
                 stornoId = storno.getId();
                 d.subtype = Cancelled;
                 d.stornoReference = storno.d.serialNumber;
-                d.printedCount = 0;
                 d.stornoDate = storno.d.stornoDate;
                 return true;
             }

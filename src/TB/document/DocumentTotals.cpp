@@ -105,4 +105,12 @@ void Document::calculateTotals()
     d.grossTotal = sums.gross();
 }
 
+Document::PrintedTotals Document::printedTotals() const
+{
+    if (d.items.isEmpty())
+        return {d.netTotal, d.vatTotal, fromCents(toCents(d.netTotal) + toCents(d.vatTotal))};
+    const DocumentTotals sums = totals();
+    return {sums.net(), sums.vat(), sums.gross()};
+}
+
 } // namespace TB

@@ -30,6 +30,7 @@
 #include <QtDebug>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace TB {
@@ -258,7 +259,9 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/xml"));
     request.setRawHeader("accept", "application/xml");
-    request.setTransferTimeout(configuration().transferTimeout);
+    // A time limit of the caller shortens both waits below.
+    const qint64 left = timeLimit.isForever() ? std::numeric_limits<qint64>::max() : qMax<qint64>(1, timeLimit.remainingTime());
+    request.setTransferTimeout(int(qMin<qint64>(configuration().transferTimeout, left)));
     writeLog(log.get(), QStringLiteral("Headers:"));
     for (const QByteArray& name : request.rawHeaderList())
         writeLog(log.get(), QStringLiteral("\t") + QString::fromLatin1(name) + QLatin1Char('=') +
@@ -279,7 +282,7 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     connect(reply, &QNetworkReply::uploadProgress, reply,
             [&bytesSent](qint64 sent, qint64) { bytesSent = qMax(bytesSent, sent); });
     // The inactivity limit never ends an answer that trickles in: the deadline does.
-    const int deadlineMs = configuration().requestDeadline;
+    const int deadlineMs = int(qMin<qint64>(configuration().requestDeadline, left));
     bool deadlinePassed = false;
     QTimer deadline;
     deadline.setSingleShot(true);

@@ -11,6 +11,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/listframework/Numbers.h"
 #include "TB/listframework/gui/WorkspaceWindows.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/masterdata/PaymentMethod.h"
@@ -60,6 +61,8 @@ DocumentEditorDlg::PreviewFunction& previewFunction()
             return;
         }
         auto* preview = new KM::PrintPreview(painter, parent);
+        preview->setDocName(document.numberText());
+        preview->setOutputFolder(settings.getDocumentAutoSaveDir());
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->setWindowModality(Qt::WindowModal);
         preview->show();
@@ -80,6 +83,8 @@ DocumentEditorDlg::PrintFunction& printFunction()
             p->waitForPaintDevice(200, 200);
             p->deleteLater();
         });
+        // Printed to a file, the copies go where the program keeps the documents' files.
+        preview->setOutputFolder(settings.getDocumentAutoSaveDir());
         return [preview](const QString& name, bool showDialog) {
             preview->setDocName(name);
             return preview->printToDevice(showDialog);
@@ -150,6 +155,13 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     setWidget(central);
     setWindowIcon(QIcon(QStringLiteral(":/icons/newdoc.png")));
     resize(800, 652);
+
+    for (QDateEdit* date : {edDateExec, edCreated, edPrompt, edPeriodStart, edPeriodEnd})
+        date->setDisplayFormat(shownDateFormat());
+    // Alone in their row a caption is only as high as the font, which cuts the accents of
+    // capitals ("Összesen", "ÁFA").
+    for (QLabel* caption : {lbNetPrise, lbVatValue, lbTotal})
+        caption->setContentsMargins(0, 3, 0, 0);
 
     deleteTableItem = new QAction(tr("&Delete item"), this);
     deleteTableItem->setObjectName(QStringLiteral("deleteTableItem"));
@@ -410,10 +422,28 @@ void DocumentEditorDlg::reloadDocumentType()
         lbComment->setText(tr("Comment"));
         break;
     case Document::BusinessDocument:
-        documentFormats.addFilter(2, 21);
-        documentFormats.addFilter(2, 22);
-        documentFormats.addFilter(2, 23);
-        setWindowTitle(tr("Document Editor - Business document"));
+        // A delivery note, pro forma invoice or prepayment request is offered its own formats
+        // under its own name; a business document of no kind yet (a copy) any of the three.
+        switch (document.subtype()) {
+        case Document::DeliveryNote:
+            documentFormats.addFilter(2, Document::DeliveryNote);
+            setWindowTitle(tr("Document Editor - Delivery note"));
+            break;
+        case Document::ProformaInvoice:
+            documentFormats.addFilter(2, Document::ProformaInvoice);
+            setWindowTitle(tr("Document Editor - Pro forma invoice"));
+            break;
+        case Document::PrepaymentRequest:
+            documentFormats.addFilter(2, Document::PrepaymentRequest);
+            setWindowTitle(tr("Document Editor - Prepayment request"));
+            break;
+        default:
+            documentFormats.addFilter(2, Document::DeliveryNote);
+            documentFormats.addFilter(2, Document::ProformaInvoice);
+            documentFormats.addFilter(2, Document::PrepaymentRequest);
+            setWindowTitle(tr("Document Editor - Business document"));
+            break;
+        }
         btnSave->setEnabled(mayWrite);
         btnSaveToContinue->setEnabled(mayWrite);
         lbComment->setText(tr("Comment"));
@@ -454,7 +484,13 @@ void DocumentEditorDlg::onCurrentIndexChangedCboPaymentMethod(int index)
     partner.setId(cboCustomer->currentData().toInt());
     if (cboCustomer->currentIndex() >= 0 && partnerList->findById(partner) && days > 0 && partner.getPaymentDeadline() != 0)
         days = partner.getPaymentDeadline();
-    cboDocFormat->setCurrentIndex(cboDocFormat->findData(method.documentFormat()));
+    // A method whose format this kind of document cannot take leaves the format chosen so far,
+    // or the first one offered: a document never stands without a format.
+    const int format = cboDocFormat->findData(method.documentFormat());
+    if (format >= 0)
+        cboDocFormat->setCurrentIndex(format);
+    else if (cboDocFormat->currentIndex() < 0 && cboDocFormat->count() > 0)
+        cboDocFormat->setCurrentIndex(0);
     onCurrentIndexChangedCboDocFormat(cboDocFormat->currentIndex());
     edPrompt->setDate(edCreated->date().addDays(days));
 }
@@ -486,6 +522,8 @@ void DocumentEditorDlg::onCurrentIndexChangedCboDocFormat(int index)
     if (index < 0 || index >= cboDocFormat->count())
         return;
     document.setFormatId(cboDocFormat->itemData(index).toInt());
+    // The format decides how the totals are rounded.
+    refreshCalcValues();
 }
 
 double DocumentEditorDlg::exchangeRateFromForm() const
@@ -498,10 +536,12 @@ void DocumentEditorDlg::setRatesToGrid() { itemModel->setLineCurrency(cboCurrenc
 
 void DocumentEditorDlg::refreshCalcValues()
 {
+    // As the chosen format will print them, as the lists and the search show them.
     document.calculateTotals();
-    edNetPrise->setText(locale.toString(document.netTotal(), 'f', 2));
-    edVatValue->setText(locale.toString(document.vatTotal(), 'f', 2));
-    edTotal->setText(locale.toString(document.grossTotal(), 'f', 2));
+    const Document::PrintedTotals totals = document.printedTotals();
+    edNetPrise->setText(moneyText(totals.net));
+    edVatValue->setText(moneyText(totals.vat));
+    edTotal->setText(moneyText(totals.gross));
 }
 
 void DocumentEditorDlg::addNewItem()
@@ -730,10 +770,17 @@ void DocumentEditorDlg::setDocument(const Document& prepared, const DocumentList
     tableItems->setModel(itemModel);
     itemModel->refresh();
     refreshCalcValues();
-    edDateExec->setDate(due);
     selectCustomerById(document.customer().id);
-    for (QWidget* widget : std::initializer_list<QWidget*>{cboCustomer, lbCustomer, btnCustomers, btnNewItem, btnDeleteItem})
+    // The notes were delivered when they were issued: that, not the due date, is the invoice's
+    // fulfilment date and decides its VAT period.
+    edDateExec->setDate(document.fulfilmentDate().isValid() ? document.fulfilmentDate() : due);
+    // The customer is the notes' own: shown, but not to be changed; so are the lines.
+    cboCustomer->setEnabled(false);
+    btnCustomers->setEnabled(false);
+    for (QWidget* widget : std::initializer_list<QWidget*>{btnNewItem, btnDeleteItem})
         widget->hide();
+    if (cboDocFormat->currentIndex() < 0)
+        cboDocFormat->setCurrentIndex(qMax(0, cboDocFormat->findData(document.formatId())));
     cbContinousDelivery->setChecked(true);
     edPeriodStart->setDate(document.periodStart());
     edPeriodEnd->setDate(document.periodEnd());
@@ -985,11 +1032,12 @@ void DocumentEditorDlg::onClickBtnSave()
 void DocumentEditorDlg::enterReadOnlyState()
 {
     readOnly = true;
+    // The saved document can still be looked at and printed.
     cbIssue->setEnabled(true);
     btnPrint->setEnabled(true);
+    btnPreview->setEnabled(true);
     const QList<QWidget*> locked{btnSave,
                                  btnSaveToContinue,
-                                 btnPreview,
                                  btnNewItem,
                                  btnDeleteItem,
                                  cboCustomer,

@@ -131,7 +131,6 @@ private:
     void selectCustomerById(int id);
     double exchangeRateFromForm() const;
 
-    QLocale locale{QLocale::Hungarian, QLocale::Hungary};
     bool fromDeliveryNotes = false;
     DocumentList deliveryNotes;
     std::unique_ptr<PartnerList> partnerList;
