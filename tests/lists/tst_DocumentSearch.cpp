@@ -55,7 +55,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("net");
         QTest::addColumn<double>("vat");
         QTest::addColumn<QList<double>>("shown");
-        QTest::newRow("to 5") << 5 << 1001.60 << 270.43 << QList<double>{1002, 270, 1270};
+        // Cash rounding to 5 is the printed payable amount only, not the gross.
+        QTest::newRow("to 5") << 5 << 1001.60 << 270.43 << QList<double>{1002, 270, 1272};
         QTest::newRow("to 1") << 1 << 1001.60 << 270.43 << QList<double>{1002, 270, 1272};
         QTest::newRow("two decimals") << 0 << 1001.60 << 270.43 << QList<double>{1001.60, 270.43, 1272.03};
         QTest::newRow("not registered") << -1 << 1001.60 << 270.43 << QList<double>{1001.60, 270.43, 1272.03};
@@ -72,6 +73,7 @@ private Q_SLOTS:
             TB::documentFormats.append(Document::DocumentFormat(99001, QStringLiteral("test"), 1, 0, nullptr, rounding, false));
         Document document;
         document.setFormatId(99001);
+        document.setCurrencyCode(QStringLiteral("HUF"));
         document.setNetTotal(net);
         document.setVatTotal(vat);
         const Amounts amounts = shownAmounts(document);

@@ -250,10 +250,10 @@ private Q_SLOTS:
             QVERIFY2(!text.contains(part), qPrintable(part));
     }
 
-    // Lines print in the order the document holds them, numbered as the invoice data numbers
-    // them; a run of one rate closes with its subtotal, so two exempt rates whose lines alternate
-    // get a subtotal per run.
-    void subtotalPerRun()
+    // Lines print group by group of the reported VAT-rate groups, each closed by its subtotal, and
+    // keep the numbers the invoice data gives them: two exempt rates whose lines alternate print
+    // as two groups.
+    void subtotalPerGroup()
     {
         const int aam = Docs::exemptRateId();
         const int tam = Print::secondExemptRateId();
@@ -263,14 +263,13 @@ private Q_SLOTS:
                    Print::line(QStringLiteral("Ötödik"), 50, 1, Docs::standardRateId())});
         QTemporaryDir dir;
         const QString text = PdfTools::text(Print::exportPdf(document, dir));
-        QCOMPARE(text.count(QStringLiteral("összesítő:")), 6); // five runs and the grand total
-        QCOMPARE(text.count(QStringLiteral("AAM összesítő:")), 2);
-        QCOMPARE(text.count(QStringLiteral("TAM összesítő:")), 2);
-        // Highest percentage first, then the lines as stored.
-        const QStringList order{
-            QStringLiteral("1. Ötödik"),      QStringLiteral("2. Első"),        QStringLiteral("AAM összesítő:"),
-            QStringLiteral("3. Második"),     QStringLiteral("TAM összesítő:"), QStringLiteral("4. Harmadik"),
-            QStringLiteral("AAM összesítő:"), QStringLiteral("5. Negyedik"),    QStringLiteral("TAM összesítő:")};
+        QCOMPARE(text.count(QStringLiteral("összesítő:")), 4); // three groups and the grand total
+        QCOMPARE(text.count(QStringLiteral("AAM összesítő:")), 1);
+        QCOMPARE(text.count(QStringLiteral("TAM összesítő:")), 1);
+        // Highest percentage first, then each group's lines as stored.
+        const QStringList order{QStringLiteral("1. Ötödik"),      QStringLiteral("2. Első"),    QStringLiteral("4. Harmadik"),
+                                QStringLiteral("AAM összesítő:"), QStringLiteral("3. Második"), QStringLiteral("5. Negyedik"),
+                                QStringLiteral("TAM összesítő:")};
         int position = 0;
         for (const QString& part : order) {
             const int found = text.indexOf(part, position);

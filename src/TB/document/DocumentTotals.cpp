@@ -107,8 +107,16 @@ void Document::calculateTotals()
 
 Document::PrintedTotals Document::printedTotals() const
 {
-    if (d.items.isEmpty())
-        return {d.netTotal, d.vatTotal, fromCents(toCents(d.netTotal) + toCents(d.vatTotal))};
+    if (d.items.isEmpty()) {
+        // Stored totals: documents saved before the groups were rounded may keep their cents.
+        DocumentFormat format;
+        format.setId(d.formatId);
+        const bool wholeUnits =
+            isInForints() && documentFormats.findById(format) && (format.rounding == 1 || format.rounding == 5);
+        const double net = wholeUnits ? double(roundToMultiple(1, d.netTotal)) : d.netTotal;
+        const double vat = wholeUnits ? double(roundToMultiple(1, d.vatTotal)) : d.vatTotal;
+        return {net, vat, fromCents(toCents(net) + toCents(vat))};
+    }
     const DocumentTotals sums = totals();
     return {sums.net(), sums.vat(), sums.gross()};
 }

@@ -113,7 +113,9 @@ int DocumentLayout::getDetailCount() const { return rows.size(); }
 
 // The lines are printed VAT-rate group by group (DocumentTotals), the highest percentage first
 // and groups of one percentage by their rates' ids, each group's lines in the order stored and
-// followed by its subtotal; the amounts of the subtotals and the grand total are the totals'.
+// followed by its subtotal; the amounts of the subtotals and the grand total are the totals', so
+// the print states what the invoice data reports. Each line keeps the number the invoice data
+// gives it (its place in the document), also where two groups of one percentage interleave.
 bool DocumentLayout::loadDocument(int mode)
 {
     rows.clear();
@@ -141,12 +143,11 @@ bool DocumentLayout::loadDocument(int mode)
         itemNumbers.append(number);
     };
     const DocumentItemList& lines = loadedDocument.items();
-    int number = 0;
     for (const VatGroupTotal* group : std::as_const(groups)) {
         for (int index : group->lines) {
             const DocumentItem& line = lines.at(index);
             intermediated = intermediated || line.intermediatedService();
-            append(DocumentDetail(rows.size(), line), ++number);
+            append(DocumentDetail(rows.size(), line), index + 1);
             for (const QString& remark : line.remarkLines())
                 append(DocumentDetail(rows.size(), remark), 0);
         }
