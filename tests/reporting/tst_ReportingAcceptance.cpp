@@ -2,8 +2,8 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
-#include "../document/DocumentFixture.h"
 #include "AtOnce.h"
+#include "DocumentFixture.h"
 #include "SampleInvoiceBuilder.h"
 #include "SharedDatabases.h"
 #include "TB/document/Document.h"

@@ -2,8 +2,8 @@
 #include "TestSupport.h"
 #include "XmlTestUtil.h"
 
-#include "../document/DocumentFixture.h"
 #include "AtOnce.h"
+#include "DocumentFixture.h"
 #include "SampleInvoiceBuilder.h"
 #include "StandInTest.h"
 #include "TB/document/Document.h"

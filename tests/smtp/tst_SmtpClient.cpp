@@ -90,21 +90,6 @@ QStringList eventNames(const QList<QJsonObject>& events)
     return names;
 }
 
-// The record the server wrote for the message with this subject (empty when none arrived).
-QJsonObject receivedMessage(const QString& subject)
-{
-    const QDir dir(mailDir());
-    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
-        if (record.value(QStringLiteral("subject")).toString() == subject)
-            return record;
-    }
-    return QJsonObject();
-}
-
 QString uniqueSubject(const QString& label)
 {
     return QStringLiteral("Qt Tallowbridge -  Test Mail ő %1 %2").arg(label, QUuid::createUuid().toString(QUuid::Id128).left(8));
@@ -214,7 +199,7 @@ private slots:
                 QVERIFY(e.value(QStringLiteral("tls")).toBool());
             QVERIFY(!e.value(QStringLiteral("arg")).toString().contains(QLatin1String("x@y")));
         }
-        const QJsonObject received = receivedMessage(subject);
+        const QJsonObject received = TestServers::receivedMessage(TestServers::subjectIs(subject));
         QCOMPARE(!received.isEmpty(), status == QLatin1String("OK."));
         if (received.isEmpty()) {
             QVERIFY(!names.contains(QStringLiteral("DATA")));
@@ -275,7 +260,7 @@ private slots:
         delete attachment;
         QCOMPARE(status, QStringLiteral("OK."));
 
-        const QJsonObject received = receivedMessage(subject);
+        const QJsonObject received = TestServers::receivedMessage(TestServers::subjectIs(subject));
         QVERIFY(!received.isEmpty());
         QCOMPARE(received.value(QStringLiteral("toNames")).toArray(), QJsonArray({customer}));
         QCOMPARE(received.value(QStringLiteral("rcptTos")).toArray(),
@@ -318,7 +303,7 @@ private slots:
         SmtpClient client(host, portOf(QStringLiteral("starttls")), SmtpClient::TlsConnection);
         QCOMPARE(sendLikeTheTestMail(client, QString(), password, message), QStringLiteral("Failed to send mail"));
         QVERIFY(!eventNames(eventsSince(marker)).contains(QStringLiteral("AUTH")));
-        QVERIFY(receivedMessage(subject).isEmpty());
+        QVERIFY(TestServers::receivedMessage(TestServers::subjectIs(subject)).isEmpty());
     }
 
     // The protocol log shows the dialogue but never the credentials.
