@@ -91,7 +91,7 @@ private slots:
             QVERIFY(probe.listen(QHostAddress::LocalHost));
             port = probe.serverPort();
         }
-        SettingsDlg::setMailTimeout(10000);
+        SettingsDlg::setMailTimeout(kWaitLimitMs);
         auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
         Ui::TBSettingsDlg& ui = dialog->form();
         QCOMPARE(ui.label_SmtpStatus->text(), QString());

@@ -57,7 +57,7 @@ private slots:
         ini = std::make_unique<QSettings>(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
         TB::settings.iniSettings = ini.get();
         TB::settings.setDocumentEditorTableViewEditable(true);
-        TB::InvoiceMailTemplate::setWaitTimeout(10000);
+        TB::InvoiceMailTemplate::setWaitTimeout(kWaitLimitMs);
     }
     void cleanup()
     {

@@ -269,7 +269,7 @@ private Q_SLOTS:
         TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
         TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
         TB::settings.setSmtpMailCopy(copy);
-        InvoiceMailTemplate::setWaitTimeout(10000);
+        InvoiceMailTemplate::setWaitTimeout(kWaitLimitMs);
         const QString marker = QUuid::createUuid().toString(QUuid::Id128).left(10);
         QTemporaryDir folder;
         QVERIFY(writeFile(folder.filePath(QStringLiteral("new_invoice.subject.txt")),

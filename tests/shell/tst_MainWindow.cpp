@@ -864,7 +864,8 @@ private Q_SLOTS:
                 connection ? QStringList{"DBConnCheckerThread", "NAVOnlineInvoiceThread"} : QStringList();
             QCOMPARE(names, expected);
             if (connection)
-                QTRY_VERIFY(QSqlDatabase::contains(QStringLiteral("QtTallowbridgeNAVOnlineInvoiceThread")));
+                QTRY_VERIFY_WITH_TIMEOUT(QSqlDatabase::contains(QStringLiteral("QtTallowbridgeNAVOnlineInvoiceThread")),
+                                         kWaitLimitMs);
         }
         // Stopped, waited for and deleted with the window; the sender's connection is gone.
         for (const QPointer<QThread>& thread : threads)

@@ -29,7 +29,7 @@ const QString kSenderAddress = QStringLiteral("szamla@tallowbridge.test");
 const QString kRecipient = QStringLiteral("vevo@tallowbridge.test");
 const QString kBody = QStringLiteral(
     "Hi,\nThis is a simple e-mail message.\n.\n.dot starts this line\nÁrvíztűrő\n\n\nThanks,\nQtTallowbridge Team");
-constexpr int kTimeout = 10000;
+constexpr int kTimeout = kWaitLimitMs;
 const QString kQuietLog = QStringLiteral("default.debug=false\ntb.smtp.debug=false");
 
 int portOf(const QString& mode)
@@ -287,7 +287,8 @@ private slots:
         timer.start();
         client.connectToHost();
         QVERIFY(!client.waitForReadyConnected(300));
-        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        // Far sooner than the default time-out: the one given was kept.
+        QVERIFY2(timer.elapsed() < SmtpClient::defaultTimeout / 2, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(client.errorText().contains(QLatin1String("did not answer")));
     }
 
