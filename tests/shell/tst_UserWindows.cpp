@@ -391,7 +391,7 @@ private Q_SLOTS:
             auto* list = qobject_cast<QListWidget*>(dialog->tviewItemEditor->indexWidget(model->index(1, 0)));
             if (!list)
                 return;
-            QTRY_VERIFY(list->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), kWaitLimitMs);
             for (int i = 0; i < list->count(); ++i)
                 shownTicks << (list->item(i)->checkState() == Qt::Checked);
             masks << model->index(2, 0).data().toString() << model->index(3, 0).data().toString();
