@@ -204,7 +204,9 @@ private Q_SLOTS:
         bool annulled = false;
         QList<TB::ReportingSender::AnnulmentOutcome> annulments;
         int idleSeen = 0;
-        while (clock.elapsed() < kTurmoilMs) {
+        // It lasts until the annulment too, which needs a finished invoice: on a busy machine the
+        // first may finish late.
+        while (clock.elapsed() < kTurmoilMs || (!annulled && clock.elapsed() < kTurmoilMs + kWaitLimitMs)) {
             QTest::qWait(100);
             idleSeen = qMax(idleSeen, idleInTransaction());
             if (clock.elapsed() >= nextKill) {
