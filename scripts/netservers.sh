@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Local network servers for the mail and reporting tests, on 127.0.0.1 only, in one temporary
-# folder: three SMTP servers (plain with AUTH, implicit TLS, STARTTLS required; tests/mail/
+# folder: three SMTP servers (plain with AUTH, implicit TLS, STARTTLS required; tests/smtp/
 # smtpservers.py) and the HTTPS stand-in of the tax authority's service (tests/navstandin).
 # Their certificates come from a test CA made here with openssl; the tests trust that CA by
 # code and never switch verification off.
@@ -90,7 +90,7 @@ _tbnet_child_start() {
   local user=tallowmail rejected=nobody@tallowbridge.test password
   password=$(od -An -tx1 -N12 /dev/urandom | tr -d ' \n')
   mkdir -m 700 "$_tbnet_dir/mail" || return 1
-  TB_SMTP_SERVER_PASSWORD=$password _tbnet_launch smtp "$_TBNET_PY" "$_TBNET_ROOT/tests/mail/smtpservers.py" \
+  TB_SMTP_SERVER_PASSWORD=$password _tbnet_launch smtp "$_TBNET_PY" "$_TBNET_ROOT/tests/smtp/smtpservers.py" \
     --cert "$_tbnet_dir/server.pem" --key "$_tbnet_dir/server.key" --maildir "$_tbnet_dir/mail" \
     --user "$user" --password-env TB_SMTP_SERVER_PASSWORD --rejected "$rejected" \
     --ports-file "$_tbnet_dir/smtp.ports" || return 1

@@ -38,6 +38,7 @@ int main(int argc, char** argv)
                  << QSslSocket::sslLibraryVersionString();
         qDebug() << "Supported image files : " << QImageReader::supportedImageFormats();
         mainWindow.show();
+        qDebug() << "The main window is shown";
         mainWindow.checkCompanyAddress();
         QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
         exitCode = app.exec();

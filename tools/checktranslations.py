@@ -22,7 +22,11 @@ for context in ET.parse(copy).getroot().iter('context'):
     name = context.findtext('name')
     for message in context.iter('message'):
         translation = message.find('translation')
-        if translation is None or translation.get('type') == 'unfinished' or not (translation.text or '').strip():
+        # A message with a number has its text in one form per plural.
+        forms = translation.findall('numerusform') if translation is not None else []
+        text = ''.join(form.text or '' for form in forms) if forms else translation.text if translation is not None else ''
+        if translation is None or translation.get('type') == 'unfinished' or not (text or '').strip() or \
+                any(not (form.text or '').strip() for form in forms):
             missing.append(f'  {name}: {message.findtext("source")}')
 if missing:
     print('Texts without a Hungarian translation (run translations/update.sh, then translate them in Qt Linguist):')

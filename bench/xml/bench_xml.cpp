@@ -31,10 +31,7 @@ struct Case
 };
 
 // The hand-made answers of the tests.
-QString fixture(const QString& fileName)
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../tests/data/nav/") + fileName;
-}
+QString fixture(const QString& fileName) { return QStringLiteral(TB_TEST_DATA_DIR "/nav/") + fileName; }
 
 // The largest official invoices, the hand-made invoice that holds every element, then the
 // requests and answers.

@@ -255,7 +255,7 @@ private Q_SLOTS:
         QPointer<TaxOfficeExportDialog> d = new TaxOfficeExportDialog(&TB::mainDbConnection);
         d->show();
         child<QPushButton>(d, "pushButtonCancel")->click();
-        QTRY_VERIFY(d.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(d.isNull(), kWaitLimitMs);
     }
 };
 

@@ -519,8 +519,10 @@ private Q_SLOTS:
     void queueRowDefaults()
     {
         TB::setClock(nullptr);
+        const QDateTime before = QDateTime::currentDateTime();
         const TB::NAVOnlineInvoice first;
         const TB::NAVOnlineInvoice second;
+        const QDateTime after = QDateTime::currentDateTime();
         const QRegularExpression braced(QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$"));
         QCOMPARE(first.getId(), -1);
         QVERIFY(braced.match(first.transactionId()).hasMatch());
@@ -528,7 +530,7 @@ private Q_SLOTS:
         QCOMPARE(first.status(), QStringLiteral("_CREATED"));
         QCOMPARE(first.message(), QStringLiteral("-"));
         QCOMPARE(first.programInstance(), QStringLiteral("-"));
-        QVERIFY(qAbs(first.validUntil().secsTo(QDateTime::currentDateTime())) < 5);
+        QVERIFY(first.validUntil() >= before && first.validUntil() <= after);
         QVERIFY(first.xmlInvoice().isEmpty() && first.invoiceHash().isEmpty() && first.xmlResponse().isEmpty());
         QVERIFY(braced.match(TB::programInstanceId).hasMatch());
     }

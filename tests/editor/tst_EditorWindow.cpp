@@ -442,7 +442,7 @@ private slots:
             shown << completer->completionModel()->index(row, 0).data().toString();
         QCOMPARE(shown, offered);
         QAbstractItemView* popup = completer->popup();
-        QTRY_VERIFY(popup->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), kWaitLimitMs);
         for (int i = 0; i <= pickedRow; ++i)
             QTest::keyClick(popup, Qt::Key_Down);
         QCOMPARE(popup->currentIndex().row(), pickedRow);
@@ -516,7 +516,7 @@ private slots:
         QTest::keyClicks(edit, typed);
         // The list is open, nothing in it chosen: Tab closes it and writes the typed text.
         QAbstractItemView* popup = edit->completer()->popup();
-        QTRY_VERIFY(popup->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), kWaitLimitMs);
         QTest::keyClick(popup, Qt::Key_Tab);
         QVERIFY(!popup->isVisible());
         QVERIFY(!edit->isVisible());

@@ -32,20 +32,6 @@ bool writeFile(const QString& path, const QString& text)
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
 }
 
-QJsonObject receivedMessage(const QString& marker)
-{
-    const QDir dir(TestServers::env("TB_SMTP_MAILDIR"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
-        if (record.value(QStringLiteral("subject")).toString().contains(marker))
-            return record;
-    }
-    return QJsonObject();
-}
-
 int closedPort()
 {
     QTcpServer probe;
@@ -71,7 +57,7 @@ private slots:
         ini = std::make_unique<QSettings>(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
         TB::settings.iniSettings = ini.get();
         TB::settings.setDocumentEditorTableViewEditable(true);
-        TB::InvoiceMailTemplate::setWaitTimeout(10000);
+        TB::InvoiceMailTemplate::setWaitTimeout(kWaitLimitMs);
     }
     void cleanup()
     {
@@ -142,17 +128,13 @@ private slots:
             QCOMPARE(messages.messages.last().title, QStringLiteral("Critical error"));
             QVERIFY(messages.messages.last().text.size() > failure.size() + 2);
         }
-        QJsonObject record;
-        for (int i = 0; sent && i < 50 && record.isEmpty(); ++i) {
-            record = receivedMessage(marker);
-            if (record.isEmpty())
-                QTest::qWait(100);
-        }
         if (!sent) {
             QTest::qWait(200);
-            QVERIFY(receivedMessage(marker).isEmpty());
+            QVERIFY(TestServers::receivedMessage(TestServers::subjectContains(marker)).isEmpty());
             return;
         }
+        const QJsonObject record = TestServers::awaitMessage(TestServers::subjectContains(marker));
+        QVERIFY(!record.isEmpty());
         QCOMPARE(record.value(QStringLiteral("subject")).toString(), QStringLiteral("Új számla SZ 2024/00001 ") + marker);
         QCOMPARE(record.value(QStringLiteral("rcptTos")).toArray().at(0).toString(), QStringLiteral("alfa@example.hu"));
     }

@@ -340,7 +340,8 @@ private Q_SLOTS:
         QCOMPARE(settings.getExportColumns(QStringLiteral("Search")), QString());
         QVERIFY(!settings.isLoggingAllowed());
         QVERIFY(!settings.isDocumentEditorTableViewEditable());
-        QCOMPARE(settings.getMailTemplateDir(), QStringLiteral("/usr/share/QtTallowbridge/templates/mail/"));
+        // The mail templates that the build lays beside the program.
+        QCOMPARE(settings.getMailTemplateDir(), QStringLiteral(TB_RUNTIME_DIR "/templates/mail/"));
 
         const QString existing = environment->home();
         const QString fallback = settings.getDocumentAutoSaveDir();

@@ -384,6 +384,48 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(settingsDir() + TB::sqliteTemplateName()));
     }
 
+    // The installed data files: beside the program first (the build tree), then in the data
+    // folder of the prefix the program is installed to, then in the fixed shared folder; the
+    // relative name unchanged when none has it. The mail templates' default follows them.
+    void installedDataFiles_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QStringList>("present"); // folders below a scratch prefix
+        QTest::addColumn<QString>("expected");    // below the scratch prefix; empty: not there
+        const QString share = QStringLiteral("share/QtTallowbridge/");
+        QTest::newRow("scripts installed to a prefix") << "sql/" << QStringList{share + "sql"} << share + "sql/";
+        QTest::newRow("scripts beside the program first")
+            << "sql/" << QStringList{"bin/sql", share + "sql"} << QStringLiteral("bin/sql/");
+        QTest::newRow("mail templates installed to a prefix")
+            << "templates/mail/" << QStringList{share + "templates/mail"} << share + "templates/mail/";
+        QTest::newRow("mail templates nowhere") << "templates/mail/" << QStringList() << QString();
+    }
+    void installedDataFiles()
+    {
+        QFETCH(QString, relative);
+        QFETCH(QStringList, present);
+        QFETCH(QString, expected);
+        QTemporaryDir prefix;
+        const QDir root(prefix.path());
+        QVERIFY(root.mkpath(QStringLiteral("bin")));
+        for (const QString& folder : present)
+            QVERIFY(root.mkpath(folder));
+        TB::applicationDir = prefix.path() + QStringLiteral("/bin/");
+        const bool shared = QFileInfo::exists(TB::sharedDataDir + relative);
+        const QString wanted = !expected.isEmpty() ? prefix.path() + QLatin1Char('/') + expected
+                               : shared            ? TB::sharedDataDir + relative
+                                                   : relative;
+
+        bool found = false;
+        QCOMPARE(TB::findResourcePath(relative, found), wanted);
+        QCOMPARE(found, !expected.isEmpty() || shared);
+        if (relative == QLatin1String("templates/mail/")) {
+            QSettings file(environment->home() + QStringLiteral("/m.ini"), QSettings::IniFormat);
+            TB::Settings settings(&file);
+            QCOMPARE(settings.getMailTemplateDir(), found ? wanted : TB::sharedDataDir + relative);
+        }
+    }
+
     void driverSettingsOfTheMainConnection_data() { addDriverRows(); }
     void driverSettingsOfTheMainConnection()
     {

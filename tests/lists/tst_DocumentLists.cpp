@@ -13,6 +13,7 @@
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/DocumentSqlQueryModel.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
+#include "WaitLimit.h"
 
 #include <QListWidget>
 #include <QMdiArea>
@@ -213,7 +214,7 @@ private Q_SLOTS:
         area.show();
         lists->show();
         area.setActiveSubWindow(lists);
-        QTRY_VERIFY(window.tvClosedInvoices->model() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(window.tvClosedInvoices->model() != nullptr, kWaitLimitMs);
         QTest::qWait(50);
         QCOMPARE(reads.count(), 1);
         QCOMPARE(window.tvClosedInvoices->model()->rowCount(), 1);

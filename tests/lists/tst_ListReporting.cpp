@@ -10,7 +10,7 @@
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/reporting/ReportingSender.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
@@ -43,7 +43,8 @@ class ListReportingTest : public StandInTest
     Q_OBJECT
 
 public:
-    ListReportingTest() : StandInTest(false, 1000, 2500) {}
+    // No fault here waits for a time-out: the program's own limits.
+    ListReportingTest() : StandInTest(false, 15000, 60000) {}
 
 private:
     // A saved invoice of 2024-03-05; reported: queued and sent until the stand-in has it DONE.
@@ -65,9 +66,8 @@ private:
             return -1;
         if (reported) {
             TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
-            QElapsedTimer clock;
-            clock.start();
-            while (!Row::isFinished(stored(document.getId()).status()) && clock.elapsed() < 8000) {
+            for (QDeadlineTimer limit(kWaitLimitMs);
+                 !Row::isFinished(stored(document.getId()).status()) && !limit.hasExpired();) {
                 sender.step();
                 QTest::qWait(50);
             }
@@ -85,7 +85,7 @@ private:
         TB::setClock(nullptr);
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return false;
-        NavStandIn::useAccount(account, 1000, 2500);
+        NavStandIn::useAccount(account, 15000, 60000);
         TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
         TB::ReportingTimings timings;
         timings.pollMs = 0;

@@ -137,7 +137,7 @@ private Q_SLOTS:
 
         QSet<QString> received;
         const QDir maildir(TestServers::env("TB_SMTP_MAILDIR"));
-        for (int wait = 0; wait < 100 && received.size() < 300; ++wait) {
+        for (QDeadlineTimer limit(kWaitLimitMs); received.size() < 300 && !limit.hasExpired();) {
             received.clear();
             for (const QString& name : maildir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
                 QFile file(maildir.filePath(name));

@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
-#include "../printing/PdfTools.h"
 #include "DocumentFixture.h"
+#include "PdfTools.h"
 #include "TB/document/Document.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/DBConnection.h"
@@ -90,7 +90,7 @@ private Q_SLOTS:
             area.addSubWindow(lists);
             area.show();
             lists->show();
-            QTRY_VERIFY(lists->tvClosedInvoices->model() != nullptr);
+            QTRY_VERIFY_WITH_TIMEOUT(lists->tvClosedInvoices->model() != nullptr, kWaitLimitMs);
             lists->clickOnTableView(lists->tvClosedInvoices->model()->index(0, TB::DocumentListQuery::Customer));
             texts << lists->editNetto->text() << lists->editVAT->text() << lists->editBrutto->text();
         } else if (place == QLatin1String("search")) {

@@ -84,20 +84,6 @@ int closedPort()
     return probe.serverPort();
 }
 
-QJsonObject receivedMessage(const QString& marker)
-{
-    const QDir dir(TestServers::env("TB_SMTP_MAILDIR"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
-        if (record.value(QStringLiteral("subject")).toString().contains(marker))
-            return record;
-    }
-    return QJsonObject();
-}
-
 bool writeFile(const QString& path, const QString& text)
 {
     QFile file(path);
@@ -283,7 +269,7 @@ private Q_SLOTS:
         TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
         TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
         TB::settings.setSmtpMailCopy(copy);
-        InvoiceMailTemplate::setWaitTimeout(10000);
+        InvoiceMailTemplate::setWaitTimeout(kWaitLimitMs);
         const QString marker = QUuid::createUuid().toString(QUuid::Id128).left(10);
         QTemporaryDir folder;
         QVERIFY(writeFile(folder.filePath(QStringLiteral("new_invoice.subject.txt")),
@@ -300,12 +286,7 @@ private Q_SLOTS:
         QVERIFY2(mail.sendMail(nullptr, 1, false, error), qPrintable(error));
         QVERIFY(!QFileInfo::exists(QFileInfo(lastPdf).absolutePath()));
 
-        QJsonObject record;
-        for (int i = 0; i < 50 && record.isEmpty(); ++i) {
-            record = receivedMessage(marker);
-            if (record.isEmpty())
-                QTest::qWait(100);
-        }
+        const QJsonObject record = TestServers::awaitMessage(TestServers::subjectContains(marker));
         QVERIFY(!record.isEmpty());
         QCOMPARE(record.value(QStringLiteral("subject")).toString(),
                  QStringLiteral("Számla SZ 2024/00015 2024.03.05. – %1 %2").arg(customerName, marker));

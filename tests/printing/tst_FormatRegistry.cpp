@@ -44,20 +44,14 @@ bool isReverseChargePainter(const KM::DocumentPainter* painter)
 }
 }
 
-class FormatRegistryTest : public QObject
+class FormatRegistryTest : public PrintTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!Print::open())
-            return;
-    }
-    void cleanupTestCase() { Print::close(); }
     void init()
     {
-        Print::reset();
+        PrintTestCase::init();
         TB::Document::initTypesAndFormats();
     }
     void cleanup()

@@ -62,19 +62,11 @@ QList<TB::DocumentItem> cikkLines(int count, int rateId)
 }
 }
 
-class Layout2019Test : public QObject
+class Layout2019Test : public PrintTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!Print::open())
-            return;
-    }
-    void cleanupTestCase() { Print::close(); }
-    void init() { Print::reset(); }
-
     // Lines at 27 %, 27 % and 5 %, one with a remark, one an intermediated service, over two
     // pages: every part of the layout in its place.
     void twoPageInvoice()

@@ -28,19 +28,11 @@ const PdfTools::Word* findWord(const QList<PdfTools::Word>& words, const QString
 }
 }
 
-class LayoutVariantsTest : public QObject
+class LayoutVariantsTest : public PrintTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!Print::open())
-            return;
-    }
-    void cleanupTestCase() { Print::close(); }
-    void init() { Print::reset(); }
-
     void bilingualForeignCurrency_data()
     {
         QTest::addColumn<int>("formatId");

@@ -37,18 +37,11 @@ void storeReportingRow(int invoiceId, const QString& xml, const QString& hash)
 }
 }
 
-class OutputFilesTest : public QObject
+class OutputFilesTest : public PrintTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!Print::open())
-            return;
-    }
-    void cleanupTestCase() { Print::close(); }
-    void init() { Print::reset(); }
     void cleanup() { TB::Document::setInvoiceDataBuilder(nullptr); }
 
     void fileNames_data()

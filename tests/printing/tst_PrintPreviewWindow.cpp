@@ -221,8 +221,9 @@ private Q_SLOTS:
         QTimer::singleShot(30, [&painting] { painting->end(); });
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(preview.waitForPaintDevice(10, 500));
-        QVERIFY(clock.elapsed() < 2000);
+        // Ends when the painting does, long before its limit of 60 s.
+        QVERIFY(preview.waitForPaintDevice(10, 6000));
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
 
         QVERIFY(painting->begin(&image));
         QVERIFY(!preview.waitForPaintDevice(5, 4));

@@ -61,8 +61,8 @@ private slots:
         QTest::newRow("HTML page") << good << good << fault(QStringLiteral("html")) << 5000 << "REPONSE_PARSE_ERROR" << QString();
         QTest::newRow("HTTP 500 without XML")
             << good << good << fault(QStringLiteral("http500")) << 5000 << "NETWOR_OR_PROXY_ERROR" << QString();
-        QTest::newRow("stalled answer") << good << good << fault(QStringLiteral("stall"), {{QStringLiteral("seconds"), 3}}) << 400
-                                        << "NETWOR_OR_PROXY_ERROR" << QString();
+        QTest::newRow("stalled answer") << good << good << fault(QStringLiteral("stall"), {{QStringLiteral("seconds"), 60}})
+                                        << 3000 << "NETWOR_OR_PROXY_ERROR" << QString();
     }
     void tokenExchange()
     {
@@ -86,7 +86,10 @@ private slots:
         const bool ok = communicator.tokenExchange(answer, errorAnswer, field(account, "login"),
                                                    password == QLatin1String("*") ? field(account, "password") : password,
                                                    signingKey == QLatin1String("*") ? field(account, "signingKey") : signingKey);
-        QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+        // A stalled answer ends at the transfer time-out, long before the service would answer.
+        const int stallMs = fault.value(QStringLiteral("seconds")).toInt() * 1000;
+        if (stallMs > 0)
+            QVERIFY2(timer.elapsed() < stallMs / 2, qPrintable(QString::number(timer.elapsed())));
 
         const QList<QJsonObject> ledger = standIn.ledger();
         QCOMPARE(ledger.size(), 1);

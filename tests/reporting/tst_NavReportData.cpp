@@ -28,7 +28,7 @@ QString opensslSha3(const QByteArray& bytes)
         return QString();
     QProcess process;
     process.start(openssl, {QStringLiteral("dgst"), QStringLiteral("-sha3-512"), file.fileName()});
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+    if (!process.waitForFinished(kWaitLimitMs) || process.exitCode() != 0)
         return QString();
     // "SHA3-512(file)= hex"
     const QString output = QString::fromLatin1(process.readAllStandardOutput()).trimmed();

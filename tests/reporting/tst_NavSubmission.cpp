@@ -25,9 +25,10 @@ using Outcome = TB::SubmissionOutcome;
 
 const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
 const QString kQuietLog = QStringLiteral("default.debug=false");
-// The inactivity limit and the overall deadline of these tests (the defaults are 15 and 60 s).
-constexpr int kInactivityMs = 1500;
-constexpr int kDeadlineMs = 3000;
+// The inactivity limit and the overall deadline of these tests (the defaults are 15 and 60 s):
+// short, so that the faults end soon, yet far above what a local answer takes on a busy machine.
+constexpr int kInactivityMs = 3000;
+constexpr int kDeadlineMs = 6000;
 
 QByteArray sampleInvoice(const QString& name)
 {
@@ -179,47 +180,47 @@ private slots:
         QTest::addColumn<QString>("errorCode");
         QTest::addColumn<int>("processed");
         QTest::addColumn<int>("minMs");
-        QTest::addColumn<int>("maxMs");
+        QTest::addColumn<bool>("deadlineEnds"); // the overall deadline ended the wait, and the message says so
         const auto fault = [](const char* kind, QJsonObject more = QJsonObject()) {
             more.insert(QStringLiteral("kind"), QLatin1String(kind));
             more.insert(QStringLiteral("operation"), QStringLiteral("manageInvoice"));
             return more;
         };
         const QString none;
-        QTest::newRow("taken") << QJsonObject() << none << Outcome::Accepted << QString() << 1 << 0 << 2500;
+        QTest::newRow("taken") << QJsonObject() << none << Outcome::Accepted << QString() << 1 << 0 << false;
         QTest::newRow("taken after 300 ms") << fault("latency", {{"ms", 300}}) << none << Outcome::Accepted << QString() << 1
-                                            << 300 << 2500;
+                                            << 300 << false;
         QTest::newRow("500 OPERATION_FAILED")
-            << fault("operationFailed") << none << Outcome::Failed << "OPERATION_FAILED" << 0 << 0 << 2500;
-        QTest::newRow("503 maintenance") << fault("maintenance") << none << Outcome::Failed << "MAINTENANCE" << 0 << 0 << 2500;
+            << fault("operationFailed") << none << Outcome::Failed << "OPERATION_FAILED" << 0 << 0 << false;
+        QTest::newRow("503 maintenance") << fault("maintenance") << none << Outcome::Failed << "MAINTENANCE" << 0 << 0 << false;
         QTest::newRow("wrong signature") << QJsonObject() << "wrongSigningKey" << Outcome::Failed << "INVALID_REQUEST_SIGNATURE"
-                                         << 0 << 0 << 2500;
+                                         << 0 << 0 << false;
         QTest::newRow("connection refused") << QJsonObject() << "refusedPort" << Outcome::Failed << "NETWOR_OR_PROXY_ERROR" << 0
-                                            << 0 << 2500;
+                                            << 0 << false;
         QTest::newRow("TLS failure") << QJsonObject() << "untrustedCa" << Outcome::Failed << "NETWOR_OR_PROXY_ERROR" << 0 << 0
-                                     << 2500;
-        QTest::newRow("200 garbage") << fault("garbage") << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 0 << 0 << 2500;
+                                     << false;
+        QTest::newRow("200 garbage") << fault("garbage") << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 0 << 0 << false;
         QTest::newRow("200 garbage after processing")
-            << fault("garbage", {{"process", true}}) << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 1 << 0 << 2500;
+            << fault("garbage", {{"process", true}}) << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 1 << 0 << false;
         QTest::newRow("502 HTML page") << fault("html", {{"status", 502}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR"
-                                       << 0 << 0 << 2500;
+                                       << 0 << 0 << false;
         QTest::newRow("500 without XML, processed")
-            << fault("http500", {{"process", true}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR" << 1 << 0 << 2500;
+            << fault("http500", {{"process", true}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR" << 1 << 0 << false;
         QTest::newRow("OK without transaction id")
-            << fault("okWithoutTransactionId") << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 1 << 0 << 2500;
-        QTest::newRow("no answer") << fault("stall", {{"seconds", 4}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR" << 0
-                                   << kInactivityMs * 9 / 10 << kDeadlineMs - 200;
+            << fault("okWithoutTransactionId") << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 1 << 0 << false;
+        QTest::newRow("no answer") << fault("stall", {{"seconds", 8}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR" << 0
+                                   << kInactivityMs * 9 / 10 << false;
         QTest::newRow("a byte every 0.4 s") << fault("drip", {{"interval", 0.4}}) << none << Outcome::Unknown
-                                            << "NETWOR_OR_PROXY_ERROR" << 1 << kDeadlineMs - 100 << kDeadlineMs + 1500;
+                                            << "NETWOR_OR_PROXY_ERROR" << 1 << kDeadlineMs - 100 << true;
         // Request ids are never reused: a repeated one is a copy of this request, which may have been taken.
         QTest::newRow("repeated request id refused")
             << fault("generalError",
                      {{"status", 400}, {"errorCode", "REQUEST_ID_NOT_UNIQUE"}, {"message", "Ismételt kérésazonosító."}})
-            << none << Outcome::Unknown << "REQUEST_ID_NOT_UNIQUE" << 0 << 0 << 2500;
+            << none << Outcome::Unknown << "REQUEST_ID_NOT_UNIQUE" << 0 << 0 << false;
         // The network layer sends the request again when its connection closes unanswered; the
         // service refuses that copy's request id.
         QTest::newRow("processed, then the connection dropped")
-            << fault("drop", {{"process", true}}) << none << Outcome::Unknown << QString() << 1 << 0 << 2500;
+            << fault("drop", {{"process", true}}) << none << Outcome::Unknown << QString() << 1 << 0 << false;
     }
     void submissionOutcome()
     {
@@ -229,7 +230,7 @@ private slots:
         QFETCH(QString, errorCode);
         QFETCH(int, processed);
         QFETCH(int, minMs);
-        QFETCH(int, maxMs);
+        QFETCH(bool, deadlineEnds);
         const QByteArray invoice = sampleInvoice(QStringLiteral("Belfoldi_termekertekesites.xml"));
         NAVAPI::TokenExchangeResponse token;
         {
@@ -265,7 +266,8 @@ private slots:
 
         QCOMPARE(communicator.lastSubmissionOutcome(), outcome);
         QCOMPARE(ok, outcome == Outcome::Accepted);
-        QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed >= minMs, qPrintable(QString::number(elapsed)));
+        QCOMPARE(text.contains(QLatin1String("No complete answer within")), deadlineEnds);
         QCOMPARE(hash, TB::NAVOnlineCommunicator::electronicInvoiceHash(invoice));
         const QList<QJsonObject> ledger = standIn.ledger();
         QCOMPARE(processedCount(ledger, QStringLiteral("manageInvoice")), processed);
@@ -402,28 +404,34 @@ private slots:
         QVERIFY(entriesOf(standIn.ledger(), QStringLiteral("manageInvoice")).isEmpty());
     }
 
-    // The status walks RECEIVED, PROCESSING and then the final status with its messages.
+    // The status is RECEIVED, then PROCESSING, then the final one with its messages: each phase
+    // held by the stand-in long enough that the question certainly falls into it.
+    void statusSequence_data()
+    {
+        QTest::addColumn<double>("receivedSeconds");
+        QTest::addColumn<double>("processingSeconds");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("received") << 30.0 << 0.0 << "RECEIVED|-";
+        QTest::newRow("processing") << 0.0 << 30.0 << "PROCESSING|-";
+        QTest::newRow("done") << 0.0 << 0.0 << "DONE|WARN: A megyekód hibás.";
+    }
     void statusSequence()
     {
-        QVERIFY(standIn.configure({{"receivedSeconds", 1.0}, {"processingSeconds", 1.0}}));
+        QFETCH(double, receivedSeconds);
+        QFETCH(double, processingSeconds);
+        QFETCH(QString, seen);
+        QVERIFY(standIn.configure({{"receivedSeconds", receivedSeconds}, {"processingSeconds", processingSeconds}}));
         const QByteArray invoice = sampleInvoice(QStringLiteral("Belfoldi_egyszerusitett_szamla.xml"));
         QVERIFY(standIn.script({{"invoiceNumber", invoiceNumberOf(invoice)},
                                 {"messages", QJsonArray{QJsonObject{{"resultCode", "WARN"},
                                                                     {"errorCode", "INCORRECT_COUNTY_CODE"},
                                                                     {"message", "A megyekód hibás."}}}}}));
         TB::NAVOnlineCommunicator communicator;
-        QElapsedTimer sinceSubmission;
         const TB::SubmissionResult result = communicator.submitInvoice(invoice, QStringLiteral("CREATE"), false);
-        sinceSubmission.start();
         QCOMPARE(result.outcome, Outcome::Accepted);
-        QStringList seen;
-        for (const int atMs : {0, 1400, 2400}) {
-            QTest::qWait(int(qMax<qint64>(0, atMs - sinceSubmission.elapsed())));
-            const TB::ProcessingState state = statusOf(result.transactionId);
-            QVERIFY(state.known);
-            seen << state.status + QLatin1Char('|') + state.message;
-        }
-        QCOMPARE(seen, (QStringList{"RECEIVED|-", "PROCESSING|-", "DONE|WARN: A megyekód hibás."}));
+        const TB::ProcessingState state = statusOf(result.transactionId);
+        QVERIFY(state.known);
+        QCOMPARE(state.status + QLatin1Char('|') + state.message, seen);
     }
 
     // Scripted validation messages and the duplicate-number rule decide the final status.

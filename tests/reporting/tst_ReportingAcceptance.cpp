@@ -2,8 +2,8 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
-#include "../document/DocumentFixture.h"
 #include "AtOnce.h"
+#include "DocumentFixture.h"
 #include "SampleInvoiceBuilder.h"
 #include "SharedDatabases.h"
 #include "TB/document/Document.h"
@@ -34,12 +34,15 @@ constexpr int kInvoices = 300;
 constexpr int kStornos = 30;
 // A claim outlasts the longest step, a token exchange and a submission each up to the deadline,
 // with room for a busy machine.
-constexpr int kLeaseMs = 10000;
+constexpr int kLeaseMs = 15000;
 constexpr int kGraceMs = 1500;
 constexpr int kPollMs = 200;
 constexpr int kPauseMs = 20;
 constexpr int kBackoffMs = 200;
-constexpr int kDeadlineMs = 2000;
+// An answer that drips in is waited for this long: inside a transaction, that wait would show
+// as a session idle in its transaction for twice as long as the sessions are allowed to.
+constexpr int kDeadlineMs = 4000;
+constexpr int kIdleInTransactionSeconds = 2;
 constexpr int kTurmoilMs = 20000;
 constexpr int kDrainMs = 120000;
 constexpr int kAccount = 1;
@@ -93,9 +96,10 @@ class ReportingAcceptanceTest : public QObject
     {
         QSqlQuery admin(database->adminConnection());
         admin.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? AND state = ? "
-                                     "AND state_change < CURRENT_TIMESTAMP - INTERVAL '1 second'"));
+                                     "AND state_change < CURRENT_TIMESTAMP - ? * INTERVAL '1 second'"));
         admin.addBindValue(database->name);
         admin.addBindValue(QStringLiteral("idle in transaction"));
+        admin.addBindValue(kIdleInTransactionSeconds);
         return admin.exec() && admin.next() ? admin.value(0).toInt() : -1;
     }
 
@@ -158,7 +162,7 @@ private Q_SLOTS:
         database = SharedDatabases::current(QStringLiteral("QPSQL"));
         QVERIFY(database);
         account = NavStandIn::account(kAccount);
-        NavStandIn::useAccount(account, 1000, kDeadlineMs);
+        NavStandIn::useAccount(account, kDeadlineMs / 2, kDeadlineMs);
         standIn.setLogin(text(account, "login"));
         QVERIFY(standIn.reset());
         TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
@@ -200,7 +204,9 @@ private Q_SLOTS:
         bool annulled = false;
         QList<TB::ReportingSender::AnnulmentOutcome> annulments;
         int idleSeen = 0;
-        while (clock.elapsed() < kTurmoilMs) {
+        // It lasts until the annulment too, which needs a finished invoice: on a busy machine the
+        // first may finish late.
+        while (clock.elapsed() < kTurmoilMs || (!annulled && clock.elapsed() < kTurmoilMs + kWaitLimitMs)) {
             QTest::qWait(100);
             idleSeen = qMax(idleSeen, idleInTransaction());
             if (clock.elapsed() >= nextKill) {

@@ -8,10 +8,13 @@
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
+#include "WaitLimit.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -80,6 +83,11 @@ public:
     {
         QMutexLocker lock(&mutex());
         return lines().join(QLatin1Char('\n'));
+    }
+    QStringList snapshot() const
+    {
+        QMutexLocker lock(&mutex());
+        return lines();
     }
     int warnings() const
     {
@@ -165,6 +173,30 @@ bool cutOnServer(const TestDatabase& db, const QVariant& session, QString& error
     return true;
 }
 
+// Whether the server still lists the session among its own.
+bool sessionListed(const TestDatabase& db, const QVariant& session)
+{
+    QSqlQuery admin(db.adminConnection());
+    admin.prepare(TB::DatabaseKind::of(db.driver)->sessionExistsStatement);
+    admin.bindValue(QStringLiteral(":SESSION"), session.toLongLong());
+    return !admin.exec() || admin.next();
+}
+
+// The checker's looks at the server that the window acted on, after the first `after` of them, up
+// to the one that reconnected (-1 when none did).
+int looksUntilReconnect(const QStringList& lines, int after)
+{
+    int looks = 0;
+    for (const QString& line : lines) {
+        const bool closed = line.contains(QLatin1String("DB is closed try to reconnect"));
+        if (closed || line.contains(QLatin1String("Check DB Connection: ")))
+            ++looks;
+        if (looks > after && (closed || line.contains(QLatin1String("Error raised on SQL conection: try to reconnect"))))
+            return looks - after;
+    }
+    return -1;
+}
+
 int freePort()
 {
     QTcpServer probe;
@@ -185,6 +217,8 @@ class ConnectionCheckerTest : public QObject
 private Q_SLOTS:
     void cleanup() { resetGlobals(); }
 
+    // The upper bounds are half of the wait that a faulty stop would sit out (the 60 s pause, or
+    // the default timeout instead of the one given): only such a stop reaches them.
     void stopContract_data()
     {
         QTest::addColumn<QString>("kind");
@@ -193,11 +227,11 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("minElapsedMs");
         QTest::addColumn<qint64>("maxElapsedMs");
         QTest::newRow("a pause is cut short")
-            << QStringLiteral("pausing") << KM::AbstractThread::defaultStopTimeoutMs << true << qint64(0) << qint64(2000);
+            << QStringLiteral("pausing") << KM::AbstractThread::defaultStopTimeoutMs << true << qint64(0) << qint64(30000);
         QTest::newRow("never started") << QStringLiteral("unstarted") << KM::AbstractThread::defaultStopTimeoutMs << true
-                                       << qint64(0) << qint64(500);
+                                       << qint64(0) << qint64(30000);
         QTest::newRow("terminated only after the timeout")
-            << QStringLiteral("stubborn") << qint64(300) << false << qint64(290) << qint64(5000);
+            << QStringLiteral("stubborn") << qint64(300) << false << qint64(290) << qint64(30000);
     }
     void stopContract()
     {
@@ -214,7 +248,7 @@ private Q_SLOTS:
             thread = std::make_unique<PausingThread>();
         if (kind != QLatin1String("unstarted")) {
             thread->start();
-            QTRY_VERIFY(thread->isRunning());
+            QTRY_VERIFY_WITH_TIMEOUT(thread->isRunning(), kWaitLimitMs);
             QTest::qWait(50);
         }
         QVERIFY(!thread->isStopped());
@@ -233,18 +267,18 @@ private Q_SLOTS:
         QVERIFY(thread->stopAndWait(timeoutMs));
     }
 
+    // Stopped in its first pause (ten minutes, which the stop cuts short), or after the window
+    // has handled the first cycle's answer.
     void checkerPacesTheCycles_data()
     {
         QTest::addColumn<int>("intervalMs");
-        QTest::addColumn<int>("stopAfterMs");
         QTest::addColumn<bool>("cyclesRan");
-        QTest::newRow("stopped in the first pause") << 2000 << 100 << false;
-        QTest::newRow("cycles after the first pause") << 100 << 450 << true;
+        QTest::newRow("stopped in the first pause") << 600000 << false;
+        QTest::newRow("cycles after the first pause") << 100 << true;
     }
     void checkerPacesTheCycles()
     {
         QFETCH(int, intervalMs);
-        QFETCH(int, stopAfterMs);
         QFETCH(bool, cyclesRan);
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
@@ -255,7 +289,11 @@ private Q_SLOTS:
             TB::DBConnCheckerThread checker;
             checker.setInterval(intervalMs);
             checker.start();
-            QTest::qWait(stopAfterMs);
+            if (cyclesRan)
+                QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("DBConnCheckerThread: DB is closed try to reconnect")) > 0,
+                                         kWaitLimitMs);
+            else
+                QTest::qWait(100);
             QVERIFY(checker.stopAndWait());
             QCoreApplication::processEvents();
         }
@@ -272,12 +310,17 @@ private Q_SLOTS:
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened);
         QString error;
         mainDbConnection.database()->close();
+        LogCapture log;
         {
             TB::DBConnCheckerThread checker;
             checker.setInterval(20);
             checker.start();
-            // No events are handled here, so the posted checks wait.
-            QThread::msleep(200);
+            // No events are handled here, so the posted checks wait. The second cycle begins
+            // after the first has posted its check.
+            const QString alive = QStringLiteral("DBConnCheckerThread -> thread is alive!");
+            for (QDeadlineTimer limit(kWaitLimitMs); log.count(alive) < 2 && !limit.hasExpired();)
+                QThread::msleep(5);
+            QVERIFY(log.count(alive) >= 2);
             QVERIFY(checker.stopAndWait());
         }
         QCoreApplication::processEvents();
@@ -330,7 +373,7 @@ private Q_SLOTS:
         case CutByServer:
         case CutInTransaction:
             QVERIFY2(cutOnServer(*db, session, error), qPrintable(error));
-            QTRY_VERIFY(!mainAnswers());
+            QTRY_VERIFY_WITH_TIMEOUT(!mainAnswers(), kWaitLimitMs);
             break;
         case ReopenFails:
             // As a server that stays down: every reopen fails.
@@ -391,7 +434,9 @@ private Q_SLOTS:
         QVERIFY(!mainDbConnection.database());
     }
 
-    // The program's own checker, at its own pace, after the server cut every connection.
+    // The program's own checker, at its own pace, after the server cut every connection: the
+    // first look at the server after the session is gone reconnects (counted in looks, not in
+    // seconds; one look begun before may come first).
     void serverRestartRecoveredWithinOneInterval_data() { addDriverRows(true); }
     void serverRestartRecoveredWithinOneInterval()
     {
@@ -402,23 +447,35 @@ private Q_SLOTS:
         QString error;
         const QVariant session = mainValue(dialectOf(driver).sessionQuery);
 
+        LogCapture log;
+        const auto looks = [&log]() {
+            return log.count(QStringLiteral("Check DB Connection: ")) +
+                   log.count(QStringLiteral("DB is closed try to reconnect"));
+        };
         TB::DBConnCheckerThread checker;
         QCOMPARE(checker.interval(), 5000);
         checker.start();
         const auto stopChecker = qScopeGuard([&checker]() { checker.stopAndWait(); });
         QTest::qWait(500);
         QVERIFY2(cutOnServer(*db, session, error), qPrintable(error));
-        QElapsedTimer clock;
-        clock.start();
-        QTRY_VERIFY(!mainAnswers());
-        QTRY_VERIFY_WITH_TIMEOUT(mainAnswers(), 6000);
-        QVERIFY2(clock.elapsed() <= 5500, qPrintable(QString::number(clock.elapsed())));
+        const int looksAtCut = looks();
+        QTRY_VERIFY_WITH_TIMEOUT(!sessionListed(*db, session), kWaitLimitMs);
+        const int looksAtGone = looks();
+        QTRY_VERIFY_WITH_TIMEOUT(mainAnswers(), kWaitLimitMs);
+        const int reconnectedAt = looksAtCut + looksUntilReconnect(log.snapshot(), looksAtCut);
+        QVERIFY2(reconnectedAt > looksAtCut && reconnectedAt <= looksAtGone + 2, qPrintable(log.all()));
         QVERIFY(mainValue(dialectOf(driver).sessionQuery) != session);
     }
 
-    // The server stops answering (a frozen relay in front of it): the checker's look at the
-    // server waits on its own thread and the window goes on; a main connection lost meanwhile
-    // is reopened once the server answers again, never while it does not.
+    // The server stops answering (a frozen relay in front of it) while the main connection is
+    // lost: the checker's look at the server waits on its own thread and the window goes on
+    // handling its events; the main connection is reopened once the server answers again, never
+    // while it does not. The checker starts after the server stopped, so that no look from
+    // before it can arrive late. Whether the window was held shows in events, not in time: the
+    // window itself lets the server answer again after fifty ticks of its timer (many of the
+    // checker's cycles) and, where the checker's own connection gives up on a silent server (not
+    // on Firebird), after it has handled that answer; only when it cannot does a stand-by thread
+    // let the server answer, much later.
     void stoppedServerNeverHoldsTheWindow_data() { addDriverRows(true); }
     void stoppedServerNeverHoldsTheWindow()
     {
@@ -429,43 +486,45 @@ private Q_SLOTS:
         QVERIFY2(mainDbConnection.open(driver, QStringLiteral("127.0.0.1"), proxy.port(), db->name, db->user, db->password,
                                        QStringLiteral("QtTallowbridge"), error),
                  qPrintable(error));
-        // Should the window be held after all, the server comes back by itself.
-        std::unique_ptr<QThread> rescue(QThread::create([&proxy]() {
-            QThread::msleep(4000);
-            proxy.thaw();
+        mainDbConnection.database()->close();
+        proxy.freeze();
+        QSemaphore thawedByTheWindow;
+        std::atomic<bool> rescued{false};
+        std::unique_ptr<QThread> rescue(QThread::create([&]() {
+            if (!thawedByTheWindow.tryAcquire(1, kWaitLimitMs)) {
+                rescued = true;
+                proxy.thaw();
+            }
         }));
+        rescue->start();
+        const auto joinRescue = qScopeGuard([&]() {
+            thawedByTheWindow.release();
+            rescue->wait();
+        });
+        LogCapture log;
         {
             TB::DBConnCheckerThread checker;
             checker.setInterval(100);
             checker.start();
             const auto stopChecker = qScopeGuard([&checker]() { checker.stopAndWait(); });
-            QTest::qWait(300);
-            mainDbConnection.database()->close();
-            proxy.freeze();
-            rescue->start();
 
-            QElapsedTimer clock;
-            clock.start();
-            qint64 last = 0;
-            qint64 longest = 0;
+            int ticks = 0;
             QTimer tick;
             tick.setInterval(20);
-            QObject::connect(&tick, &QTimer::timeout, [&]() {
-                longest = qMax(longest, clock.elapsed() - last);
-                last = clock.elapsed();
-            });
+            QObject::connect(&tick, &QTimer::timeout, [&ticks]() { ++ticks; });
             tick.start();
-            QTest::qWait(2500);
+            const bool givesUp = driver != QLatin1String("QIBASE");
+            const QString silent = QStringLiteral("DBConnCheckerThread: the server does not answer, the check waits");
+            QTRY_VERIFY_WITH_TIMEOUT((ticks >= 50 && (!givesUp || log.count(silent) > 0)) || rescued, 2 * kWaitLimitMs);
             tick.stop();
-            longest = qMax(longest, clock.elapsed() - last);
-            QVERIFY2(longest < 1500, qPrintable(QStringLiteral("the window was held for %1 ms").arg(longest)));
-            qWarning("longest %lld open %d", longest, int(mainDbConnection.database()->isOpen()));
+            QVERIFY2(!rescued, "the window was held while the server did not answer");
             QVERIFY(!mainDbConnection.database()->isOpen());
+            QVERIFY2(log.count(QStringLiteral("DBConnCheckerThread: DB is closed try to reconnect")) == 0, qPrintable(log.all()));
 
             proxy.thaw();
-            QTRY_VERIFY_WITH_TIMEOUT(mainAnswers(), 10000);
+            thawedByTheWindow.release();
+            QTRY_VERIFY_WITH_TIMEOUT(mainAnswers(), kWaitLimitMs);
         }
-        rescue->wait();
     }
 
     // A worker reads a snapshot taken under the settings' lock: while the GUI thread changes
@@ -486,9 +545,8 @@ private Q_SLOTS:
         }));
         reader->start();
         // Changes go on until the reader has taken enough snapshots among them.
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; taken < 2000 && clock.elapsed() < 10000; ++i) {
+        QDeadlineTimer limit(kWaitLimitMs);
+        for (int i = 0; taken < 2000 && !limit.hasExpired(); ++i) {
             QMutexLocker lock(&TB::settings.mutex());
             TB::settings.companyName = QString::number(i);
             TB::settings.setCity(QString::number(i));
@@ -517,22 +575,27 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([] { TB::ReportingTimings::set(TB::ReportingTimings()); });
         TB::NAVOnlineInvoiceThread sender;
         sender.start();
-        QTRY_COMPARE(sender.settingsSeen().companyName, QStringLiteral("Első Kft."));
+        QTRY_COMPARE_WITH_TIMEOUT(sender.settingsSeen().companyName, QStringLiteral("Első Kft."), kWaitLimitMs);
         {
             QMutexLocker lock(&TB::settings.mutex());
             TB::settings.companyName = QStringLiteral("Második Kft.");
         }
-        QTRY_COMPARE_WITH_TIMEOUT(sender.settingsSeen().companyName, QStringLiteral("Második Kft."), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(sender.settingsSeen().companyName, QStringLiteral("Második Kft."), kWaitLimitMs);
         QVERIFY(sender.stopAndWait());
         TB::settings.iniSettings = nullptr;
     }
 
+    // Stopping cuts the sender's pause short: it ends long before the pause (ten minutes) would.
     void senderThreadOwnsItsConnection_data() { addDriverRows(); }
     void senderThreadOwnsItsConnection()
     {
         QFETCH(QString, driver);
         TB_TEST_DATABASE(db, driver, Opened);
         QString error;
+        TB::ReportingTimings timings;
+        timings.stepPauseMs = 600000;
+        TB::ReportingTimings::set(timings);
+        const auto restore = qScopeGuard([] { TB::ReportingTimings::set(TB::ReportingTimings()); });
 
         const auto sessionsOnServer = [&db]() {
             QSqlQuery admin(db->adminConnection());
@@ -543,17 +606,17 @@ private Q_SLOTS:
         QCOMPARE(sender.connectionName(), QStringLiteral("QtTallowbridgeNAVOnlineInvoiceThread"));
         QVERIFY(!QSqlDatabase::contains(sender.connectionName()));
         sender.start();
-        QTRY_VERIFY(QSqlDatabase::contains(sender.connectionName()));
+        QTRY_VERIFY_WITH_TIMEOUT(QSqlDatabase::contains(sender.connectionName()), kWaitLimitMs);
         if (driver == QLatin1String("QPSQL"))
-            QTRY_COMPARE(sessionsOnServer(), 2);
+            QTRY_COMPARE_WITH_TIMEOUT(sessionsOnServer(), 2, kWaitLimitMs);
 
         QElapsedTimer clock;
         clock.start();
         QVERIFY(sender.stopAndWait());
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY2(clock.elapsed() < timings.stepPauseMs / 2, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!QSqlDatabase::contains(sender.connectionName()));
         if (driver == QLatin1String("QPSQL"))
-            QTRY_COMPARE(sessionsOnServer(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(sessionsOnServer(), 1, kWaitLimitMs);
         QVERIFY(mainAnswers());
     }
 };

@@ -777,7 +777,7 @@ private Q_SLOTS:
         clickRow(*window, 2);
         press(window->btnSelect);
         QCOMPARE(log.entries, QStringList({"selected:plum"}));
-        QTRY_VERIFY(alive.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kWaitLimitMs);
     }
 
     void selectItemMarksTheRowOnly()

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "KM/SimpleCrypt.h"
+#include "SharedDatabases.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
@@ -65,7 +66,6 @@ class LoginTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestEnvironment> environment;
-    std::unique_ptr<TestDatabase> database;
     std::unique_ptr<QSettings> ini;
 
     // Stores a user with the password encoded under the current configuration.
@@ -118,9 +118,7 @@ private Q_SLOTS:
     void init()
     {
         environment = std::make_unique<TestEnvironment>();
-        QString skip, failure;
-        database = TestDatabase::make(QStringLiteral("QSQLITE"), TestDatabase::State::Current, skip, failure);
-        QVERIFY2(database, qPrintable(failure));
+        QVERIFY(SharedDatabases::use(QStringLiteral("QSQLITE"), {QStringLiteral("TUSERS")}));
         ini = std::make_unique<QSettings>(environment->home() + QStringLiteral("/test.ini"), QSettings::IniFormat);
         TB::settings.iniSettings = ini.get();
     }
@@ -128,7 +126,6 @@ private Q_SLOTS:
     {
         TB::settings.iniSettings = nullptr;
         ini.reset();
-        database.reset();
         environment.reset();
     }
 
@@ -211,6 +208,8 @@ private Q_SLOTS:
 
     void loadErrorChangesNothing()
     {
+        // A database of its own: the shared one keeps its table.
+        TB_TEST_DATABASE(own, QStringLiteral("QSQLITE"), Current);
         storeUser(QStringLiteral("boss"), QStringLiteral("Főnök"), User::RIGHT_ADMIN);
         QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("boss"), QStringLiteral("Főnök"), true), LoginResult::LoggedIn);
         QSqlQuery drop(mainDb());
@@ -341,7 +340,7 @@ private Q_SLOTS:
     void userNameComparedExactly()
     {
         QFETCH(QString, driver);
-        TB_TEST_DATABASE(db, driver, Current);
+        TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
         storeUser(QStringLiteral("admin"), QStringLiteral("Titok 1"), User::RIGHT_ADMIN);
         MessageRecorder messages;
         QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("ADMIN"), QStringLiteral("Titok 1"), true), LoginResult::Failed);

@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(window.findChild<QMdiArea*>()->subWindowList().size(), 0);
         QPointer<QDialog> closed = dialog;
         dialog->close();
-        QTRY_VERIFY(closed.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), kWaitLimitMs);
     }
 
     void enabledByRights_data()
@@ -532,7 +532,8 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             if (!storedMaximized) {
                 window.resize(size + QSize(11, 7));
-                QTRY_COMPARE(ini->value(QStringLiteral("MainWindow/size")).toSize(), size + QSize(11, 7));
+                QTRY_COMPARE_WITH_TIMEOUT(ini->value(QStringLiteral("MainWindow/size")).toSize(), size + QSize(11, 7),
+                                          kWaitLimitMs);
             }
             QVERIFY(window.close());
             QVERIFY(!window.isVisible());
@@ -872,7 +873,8 @@ private Q_SLOTS:
                 connection ? QStringList{"DBConnCheckerThread", "NAVOnlineInvoiceThread"} : QStringList();
             QCOMPARE(names, expected);
             if (connection)
-                QTRY_VERIFY(QSqlDatabase::contains(QStringLiteral("QtTallowbridgeNAVOnlineInvoiceThread")));
+                QTRY_VERIFY_WITH_TIMEOUT(QSqlDatabase::contains(QStringLiteral("QtTallowbridgeNAVOnlineInvoiceThread")),
+                                         kWaitLimitMs);
         }
         // Stopped, waited for and deleted with the window; the sender's connection is gone.
         for (const QPointer<QThread>& thread : threads)

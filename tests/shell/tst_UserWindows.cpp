@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "SharedDatabases.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
@@ -131,21 +132,13 @@ class UserWindowsTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestEnvironment> environment;
-    std::unique_ptr<TestDatabase> database;
 
     // A database with the administrator boss and the clerk anna; boss is logged in.
     bool prepare(const QString& driver)
     {
-        QString skip, failure;
-        database = TestDatabase::make(driver, TestDatabase::State::Current, skip, failure);
-        if (!database && !failure.isEmpty()) {
-            QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+        // Failed or skipped by the call when it cannot be had.
+        if (!SharedDatabases::use(driver, {QStringLiteral("TUSERS")}))
             return false;
-        }
-        if (!database) {
-            QTest::qSkip(qPrintable(skip), __FILE__, __LINE__);
-            return false;
-        }
         if (!storeUsers({QStringLiteral("anna:AdminDocuments:annapw"), QStringLiteral("boss:Admin:bosspw"),
                          QStringLiteral("cecil:Query:cecilpw")}))
             return false;
@@ -155,11 +148,7 @@ class UserWindowsTest : public QObject
 
 private Q_SLOTS:
     void init() { environment = std::make_unique<TestEnvironment>(); }
-    void cleanup()
-    {
-        database.reset();
-        environment.reset();
-    }
+    void cleanup() { environment.reset(); }
 
     // Models and delegate, without a database
 
@@ -402,7 +391,7 @@ private Q_SLOTS:
             auto* list = qobject_cast<QListWidget*>(dialog->tviewItemEditor->indexWidget(model->index(1, 0)));
             if (!list)
                 return;
-            QTRY_VERIFY(list->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), kWaitLimitMs);
             for (int i = 0; i < list->count(); ++i)
                 shownTicks << (list->item(i)->checkState() == Qt::Checked);
             masks << model->index(2, 0).data().toString() << model->index(3, 0).data().toString();

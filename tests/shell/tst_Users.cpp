@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "SharedDatabases.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
     void saveLoadDelete()
     {
         QFETCH(QString, driver);
-        TB_TEST_DATABASE(db, driver, Current);
+        TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
         QVERIFY(storeUsers({QStringLiteral("boss:Admin")}));
         actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
         QString error;
@@ -267,7 +268,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, error);
         QFETCH(QString, rightsAfter);
-        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
+        TB_SHARED_DATABASE(db, QStringLiteral("QSQLITE"), {QStringLiteral("TUSERS")});
         QVERIFY(storeUsers(stored));
         actAs(actor.section(':', 0, 0), actor.section(':', 1));
 
@@ -316,7 +317,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, rights);
         QFETCH(QString, error);
-        TB_TEST_DATABASE(db, driver, Current);
+        TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
         QVERIFY(storeUsers({QStringLiteral("boss:Admin")}));
         actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
         for (bool asNew : {false, true}) {
@@ -340,7 +341,7 @@ private Q_SLOTS:
     void otherSpellingOfTheName()
     {
         QFETCH(QString, driver);
-        TB_TEST_DATABASE(db, driver, Current);
+        TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
         QVERIFY(storeUsers({QStringLiteral("boss:Admin"), QStringLiteral("tom:Query")}));
         actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
         User spelled(QStringLiteral("BOSS"), QString(), QString(), QString());
@@ -377,7 +378,7 @@ private Q_SLOTS:
         QFETCH(QStringList, stored);
         QFETCH(QStringList, first);
         QFETCH(QStringList, second);
-        TB_TEST_DATABASE(db, driver, Current);
+        TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
         // A lost race shows in some rounds only.
         for (int round = 0; round < 3; ++round) {
             QSqlQuery wipe(mainDb());
@@ -434,7 +435,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, again);
         QFETCH(QString, error);
-        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
+        TB_SHARED_DATABASE(db, QStringLiteral("QSQLITE"), {QStringLiteral("TUSERS")});
         bool empty = false;
         QString errorText;
         QVERIFY(User::isUserTableEmpty(mainDb(), empty, errorText));

@@ -115,7 +115,7 @@ private Q_SLOTS:
         auto* close = qobject_cast<QAbstractButton*>(tabs->tabButton(0, QTabBar::RightSide));
         QVERIFY(close);
         close->click();
-        QTRY_VERIFY(first.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), kWaitLimitMs);
         QCOMPARE(openTitles(workspace), QStringList{QStringLiteral("Types")});
 
         QPointer<QMdiSubWindow> again = windowTitled(QStringLiteral("Groups"), &parent);

@@ -50,9 +50,9 @@ bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 }
 }
 
-TestDatabase* current(const QString& driver)
+TestDatabase* current(const QString& driver, const QStringList& emptiedTables)
 {
-    if (!use(driver, {}))
+    if (!use(driver, emptiedTables))
         return nullptr;
     return databases().at(driver).get();
 }

@@ -11,6 +11,13 @@
 // the rows a test stores and reads by hand.
 class TestDatabase;
 
+// In a test function: the shared database of a kind as `TestDatabase* variable`, opened as the
+// main connection with the tables given emptied; the test is skipped or failed when it cannot be.
+#define TB_SHARED_DATABASE(variable, driver, ...)                                                                                \
+    [[maybe_unused]] TestDatabase* const variable = SharedDatabases::current(driver, __VA_ARGS__);                               \
+    if (!variable)                                                                                                               \
+    return
+
 namespace SharedDatabases {
 
 // Opens the main connection on the database of the driver (reopening only when another is
@@ -20,7 +27,7 @@ bool use(const QString& driver, const QStringList& emptiedTables);
 QSqlDatabase& db();
 // The same, giving the shared database itself (its server, name and accounts); null when use()
 // would be false.
-TestDatabase* current(const QString& driver);
+TestDatabase* current(const QString& driver, const QStringList& emptiedTables = {});
 
 // The time every save in the tests is stamped with, and the rows stored by hand carry.
 QDateTime stampTime();

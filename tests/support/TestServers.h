@@ -4,11 +4,21 @@
 // their addresses come from TB_* variables, and their certificates from a test CA that the
 // tests add to the trusted CAs here (verification stays on).
 
+#include "WaitLimit.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QString>
+#include <QTest>
 #include <QtGlobal>
+#include <functional>
 
 namespace TestServers {
 
@@ -43,6 +53,48 @@ inline bool trustTestCa(bool trust = true)
     configuration.setCaCertificates(certificates);
     QSslConfiguration::setDefaultConfiguration(configuration);
     return true;
+}
+
+// The record the local mail server wrote (before it accepted the message) for the first message
+// that matches; empty when none arrived.
+using MessageMatch = std::function<bool(const QJsonObject&)>;
+inline QJsonObject receivedMessage(const MessageMatch& matches)
+{
+    const QDir dir(env("TB_SMTP_MAILDIR"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+        if (matches(record))
+            return record;
+    }
+    return QJsonObject();
+}
+
+// The same for a message that the program sends while the event loop runs: waits until it has
+// arrived (empty when it never does).
+inline QJsonObject awaitMessage(const MessageMatch& matches)
+{
+    QJsonObject record;
+    for (QDeadlineTimer limit(kWaitLimitMs); (record = receivedMessage(matches)).isEmpty() && !limit.hasExpired();)
+        QTest::qWait(50);
+    return record;
+}
+
+inline MessageMatch subjectIs(const QString& subject)
+{
+    return [subject](const QJsonObject& record) { return record.value(QStringLiteral("subject")).toString() == subject; };
+}
+
+inline MessageMatch subjectContains(const QString& marker)
+{
+    return [marker](const QJsonObject& record) { return record.value(QStringLiteral("subject")).toString().contains(marker); };
+}
+
+inline MessageMatch sentTo(const QString& recipient)
+{
+    return [recipient](const QJsonObject& record) { return record.value(QStringLiteral("to")).toArray().contains(recipient); };
 }
 
 } // namespace TestServers

@@ -12,6 +12,7 @@
 #include "TB/masterdata/Boolean.h"
 #include "TB/shell/User.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -241,8 +242,6 @@ bool runChainTo(int major, int minor, QString& error)
 
 QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions)
 {
-    // Long enough for every process to start and connect before the instant.
-    const qint64 at = QDateTime::currentMSecsSinceEpoch() + 500;
     std::vector<std::unique_ptr<QProcess>> processes;
     for (const QStringList& action : actions) {
         auto process = std::make_unique<QProcess>();
@@ -250,13 +249,29 @@ QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions)
         environment.insert(QStringLiteral("TB_ACTOR_PASSWORD"), db.password);
         process->setProcessEnvironment(environment);
         process->start(QStringLiteral(TB_RUNTIME_DIR "/tst_actor"),
-                       QStringList{db.driver, db.host, QString::number(db.port), db.name, db.user, QString::number(at)} + action);
+                       QStringList{db.driver, db.host, QString::number(db.port), db.name, db.user} + action);
         processes.push_back(std::move(process));
     }
+    // Each one says when it has started and connected (or has failed); then all are released
+    // together.
+    for (auto& process : processes) {
+        for (QDeadlineTimer limit(kWaitLimitMs); !process->canReadLine() && !limit.hasExpired();) {
+            if (!process->waitForReadyRead(int(qMax<qint64>(1, limit.remainingTime()))) &&
+                process->state() == QProcess::NotRunning)
+                break;
+        }
+    }
+    for (auto& process : processes)
+        process->write("go\n");
+    for (auto& process : processes)
+        process->waitForBytesWritten(kWaitLimitMs);
     QStringList answers;
     for (auto& process : processes) {
-        process->waitForFinished(30000);
-        answers << QString::fromUtf8(process->readAllStandardOutput()).trimmed();
+        process->waitForFinished(kWaitLimitMs);
+        QString answer = QString::fromUtf8(process->readAllStandardOutput()).trimmed();
+        if (answer.startsWith(QLatin1String("ready")))
+            answer = answer.mid(5).trimmed();
+        answers << answer;
     }
     return answers;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TB/foundation/MessageService.h"
+#include "WaitLimit.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -10,7 +10,7 @@
 // the request and answer tests.
 namespace NavFixtures {
 
-inline QString path(const QString& fileName) { return QDir(QStringLiteral(TB_NAV_FIXTURES)).filePath(fileName); }
+inline QString path(const QString& fileName) { return QDir(QStringLiteral(TB_TEST_DATA_DIR "/nav")).filePath(fileName); }
 
 // Runs f and returns the message of the parse exception it throws (empty when none is thrown).
 template <class F>

@@ -10,14 +10,17 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QMap>
 #include <QStringList>
+#include <QTest>
 #include <QXmlParseException>
+#include <QtDebug>
 #include <memory>
 
 namespace QueryTest {
 
 // A hand-made answer below tests/data/nav.
-inline QString fixturePath(const QString& name) { return QDir(QStringLiteral(TB_NAV_FIXTURES)).filePath(name); }
+inline QString fixturePath(const QString& name) { return QDir(QStringLiteral(TB_TEST_DATA_DIR "/nav")).filePath(name); }
 
 inline QString fixture(const QString& name) { return XmlTestUtil::readText(fixturePath(name)); }
 
@@ -88,6 +91,40 @@ inline QString readFailure(XML::BaseXMLType& object, const QString& text)
         return owned->message();
     }
     return QString();
+}
+
+// An answer of the operation read from text; what the reader refused is logged.
+template <class Response>
+Response readAnswer(const QString& text)
+{
+    Response response;
+    const QString failure = readFailure(response, text);
+    if (!failure.isEmpty())
+        qWarning("%s", qPrintable(failure));
+    return response;
+}
+
+// What a test takes out of an answer: its values by path.
+using Values = QMap<QString, QString>;
+
+// The columns of a table of answer files, value paths and the values expected there ...
+inline void addAnswerValueColumns()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+}
+
+// ... and the test of a row: the answer read from the file holds the value at the path.
+template <class Response>
+void compareAnswerValue(Values (*valuesOf)(const Response&))
+{
+    QFETCH(QString, file);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    const Values v = valuesOf(readAnswer<Response>(fixture(file)));
+    QVERIFY2(v.contains(path), qPrintable(path));
+    QCOMPARE(v.value(path), expected);
 }
 
 } // namespace QueryTest

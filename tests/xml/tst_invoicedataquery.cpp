@@ -9,8 +9,6 @@ using namespace QueryTest;
 
 namespace {
 
-using Values = QMap<QString, QString>;
-
 Values values(const NAVAPI::QueryInvoiceDataResponseType& response)
 {
     const NAVAPI::InvoiceDataResultType result = response.invoiceDataResult();
@@ -31,14 +29,7 @@ Values values(const NAVAPI::QueryInvoiceDataResponseType& response)
     };
 }
 
-NAVAPI::QueryInvoiceDataResponseType read(const QString& text)
-{
-    NAVAPI::QueryInvoiceDataResponseType response;
-    const QString failure = readFailure(response, text);
-    if (!failure.isEmpty())
-        qWarning("%s", qPrintable(failure));
-    return response;
-}
+NAVAPI::QueryInvoiceDataResponseType read(const QString& text) { return readAnswer<NAVAPI::QueryInvoiceDataResponseType>(text); }
 
 } // namespace
 
@@ -49,9 +40,7 @@ class TstInvoiceDataQuery : public QObject
 private slots:
     void answerValues_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("expected");
+        addAnswerValueColumns();
         const QString full = QStringLiteral("queryInvoiceDataResponse_full.xml");
         QTest::newRow("full: result") << full << "result"
                                       << "set";
@@ -101,15 +90,7 @@ private slots:
         QTest::newRow("minimal: no hash") << minimal << "electronicInvoiceHash"
                                           << "";
     }
-    void answerValues()
-    {
-        QFETCH(QString, file);
-        QFETCH(QString, path);
-        QFETCH(QString, expected);
-        const Values v = values(read(fixture(file)));
-        QVERIFY2(v.contains(path), qPrintable(path));
-        QCOMPARE(v.value(path), expected);
-    }
+    void answerValues() { compareAnswerValue(&values); }
 
     void auditDataLimits_data()
     {

@@ -3,7 +3,6 @@
 #include "xml/DocumentReader.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -73,15 +72,12 @@ struct Failure
 {
     QString message;
     int line = -1;
-    qint64 elapsedMs = 0;
 };
 
 template <class F>
 Failure failureOf(F&& read)
 {
     Failure failure;
-    QElapsedTimer timer;
-    timer.start();
     try {
         read();
     } catch (QXmlParseException* e) {
@@ -89,7 +85,6 @@ Failure failureOf(F&& read)
         failure.message = owned->message();
         failure.line = owned->lineNumber();
     }
-    failure.elapsedMs = timer.elapsed();
     return failure;
 }
 
@@ -178,8 +173,12 @@ private slots:
             if (located && failure.message.startsWith(QLatin1String("XML error")))
                 QVERIFY2(failure.message.contains(QStringLiteral("line %1, column ").arg(failure.line)),
                          qPrintable(failure.message));
-            // Stopped early, not after working through what the document asks for.
-            QVERIFY2(failure.elapsedMs < 250, qPrintable(QString::number(failure.elapsedMs)));
+            // Stopped where the document goes wrong, not after working through what it asks for: the
+            // place named lies within the first tenth of a large document.
+            static const QRegularExpression column(QStringLiteral("column (\\d+)"));
+            const QRegularExpressionMatch place = column.match(failure.message);
+            if (bytes.size() > 100 * 1024 && place.hasMatch())
+                QVERIFY2(failure.line == 1 && place.captured(1).toLongLong() < bytes.size() / 10, qPrintable(failure.message));
         }
         const qint64 memoryAfter = peakMemoryKb();
         QVERIFY2(memoryAfter - memoryBefore < 20 * 1024, qPrintable(QString::number(memoryAfter - memoryBefore)));

@@ -9,8 +9,6 @@ using namespace QueryTest;
 
 namespace {
 
-using Values = QMap<QString, QString>;
-
 Values values(const NAVAPI::QueryTaxpayerResponse& response)
 {
     const NAVAPI::TaxpayerDataType data = response.taxpayerData();
@@ -36,14 +34,7 @@ Values values(const NAVAPI::QueryTaxpayerResponse& response)
     return v;
 }
 
-NAVAPI::QueryTaxpayerResponse read(const QString& text)
-{
-    NAVAPI::QueryTaxpayerResponse response;
-    const QString failure = readFailure(response, text);
-    if (!failure.isEmpty())
-        qWarning("%s", qPrintable(failure));
-    return response;
-}
+NAVAPI::QueryTaxpayerResponse read(const QString& text) { return readAnswer<NAVAPI::QueryTaxpayerResponse>(text); }
 
 QString answerWithData(const QString& dataContent)
 {
@@ -61,9 +52,7 @@ class TstTaxpayerQuery : public QObject
 private slots:
     void answerValues_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("expected");
+        addAnswerValueColumns();
         const QString full = QStringLiteral("queryTaxpayerResponse_full.xml");
         QTest::newRow("full: valid") << full << "taxpayerValidity"
                                      << "true";
@@ -113,15 +102,7 @@ private slots:
         QTest::newRow("minimal: no addresses") << minimal << "addresses"
                                                << "0";
     }
-    void answerValues()
-    {
-        QFETCH(QString, file);
-        QFETCH(QString, path);
-        QFETCH(QString, expected);
-        const Values v = values(read(fixture(file)));
-        QVERIFY2(v.contains(path), qPrintable(path));
-        QCOMPARE(v.value(path), expected);
-    }
+    void answerValues() { compareAnswerValue(&values); }
 
     void namesNormalised_data()
     {

@@ -9,8 +9,6 @@ using namespace QueryTest;
 
 namespace {
 
-using Values = QMap<QString, QString>;
-
 const QString kApiUri = XML::schemaUri(XML::Schema::Api);
 
 // Every value the reporting can take out of a status answer, by path.
@@ -59,11 +57,7 @@ Values values(const NAVAPI::QueryTransactionStatusResponse& response)
 
 NAVAPI::QueryTransactionStatusResponse read(const QString& text)
 {
-    NAVAPI::QueryTransactionStatusResponse response;
-    const QString failure = readFailure(response, text);
-    if (!failure.isEmpty())
-        qWarning("%s", qPrintable(failure));
-    return response;
+    return readAnswer<NAVAPI::QueryTransactionStatusResponse>(text);
 }
 
 // A processing result element inside a minimal status answer.
@@ -90,9 +84,7 @@ class TstTransactionStatusQuery : public QObject
 private slots:
     void answerValues_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("expected");
+        addAnswerValueColumns();
         const QString full = QStringLiteral("queryTransactionStatusResponse_full.xml");
         QTest::newRow("full: results") << full << "results"
                                        << "3";
@@ -175,15 +167,7 @@ private slots:
         QTest::newRow("full: no annulment data") << full << "annulmentVerificationStatus"
                                                  << "";
     }
-    void answerValues()
-    {
-        QFETCH(QString, file);
-        QFETCH(QString, path);
-        QFETCH(QString, expected);
-        const Values v = values(read(fixture(file)));
-        QVERIFY2(v.contains(path), qPrintable(path));
-        QCOMPARE(v.value(path), expected);
-    }
+    void answerValues() { compareAnswerValue(&values); }
 
     // Interleaved messages are kept per kind in document order; the schema wants all technical
     // messages before the business ones, and that is how they are written back.

@@ -1,5 +1,6 @@
 #include "TB/foundation/AppGlobals.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,7 +14,12 @@ QMap<int, QString> storageKindNames;
 
 QString findResourcePath(const QString& relativePath, bool& found)
 {
-    for (const QString& base : {applicationDir, sharedDataDir}) {
+    // An installed program finds its data in the prefix it was installed to, wherever that is
+    // (bin/../share/QtTallowbridge); the build tree keeps them beside the program.
+    const QString installedDataDir =
+        applicationDir.isEmpty() ? QString()
+                                 : QDir::cleanPath(applicationDir + QStringLiteral("../share/QtTallowbridge")) + QLatin1Char('/');
+    for (const QString& base : {applicationDir, installedDataDir, sharedDataDir}) {
         if (base.isEmpty())
             continue;
         const QString candidate = base + relativePath;

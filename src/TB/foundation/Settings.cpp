@@ -146,7 +146,9 @@ void Settings::setDocumentEditorTableViewEditable(bool editable)
 
 QString Settings::getMailTemplateDir() const
 {
-    const QString fallback = sharedDataDir + QStringLiteral("templates/mail/");
+    bool found = false;
+    const QString installed = findResourcePath(QStringLiteral("templates/mail/"), found);
+    const QString fallback = found ? installed : sharedDataDir + QStringLiteral("templates/mail/");
     const QString value = iniValue(QStringLiteral("Mail"), QStringLiteral("template_dir"), fallback).toString();
     return pathExists(value) ? value : fallback;
 }

@@ -1,7 +1,8 @@
-// A second workstation for the tests: opens the database named in its arguments, waits for an
-// agreed instant and then does one thing to the users, as the program would.
+// A second workstation for the tests: opens the database named in its arguments, says "ready",
+// waits for a line on its input (sent to every workstation at once) and then does one thing to
+// the users, as the program would.
 //
-//   tst_actor DRIVER HOST PORT DATABASE USER AT_MSECS ACTION ARGS...
+//   tst_actor DRIVER HOST PORT DATABASE USER ACTION ARGS...
 //   ACTION: delete ACTOR TARGET | demote ACTOR TARGET | firstadmin NAME PASSWORD
 // The database password comes in the environment (TB_ACTOR_PASSWORD), not on the command line.
 //
@@ -13,7 +14,6 @@
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QLoggingCategory>
 #include <QThread>
 #include <cstdio>
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
     const QStringList args = app.arguments();
-    if (args.size() < 9)
+    if (args.size() < 8)
         return finish(2, QStringLiteral("setup: too few arguments"));
     TB::wireLayers();
     TB::initUserRightNames();
@@ -43,26 +43,27 @@ int main(int argc, char** argv)
     if (!TB::settings.loadFromDB(TB::mainDatabase(), error))
         return finish(2, QStringLiteral("setup: ") + error);
 
-    const QString action = args.at(7);
+    const QString action = args.at(6);
     const auto actAs = [](const QString& id) {
         TB::currentUser = TB::User(id, QString(), QString(), TB::User::RIGHT_ADMIN);
         TB::currentUserId = id;
     };
-    // Everything is ready: the two workstations act at the same instant.
-    const qint64 at = args.at(6).toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < at) {
-    }
+    // Everything is ready: the workstations act when they are all released together.
+    finish(0, QStringLiteral("ready"));
+    char go[16];
+    if (!std::fgets(go, sizeof go, stdin))
+        return finish(2, QStringLiteral("setup: never released"));
     bool done = false;
     if (action == QLatin1String("delete")) {
-        actAs(args.at(8));
-        TB::User target(args.value(9), QString(), QString(), QString());
+        actAs(args.at(7));
+        TB::User target(args.value(8), QString(), QString(), QString());
         done = target.deleteFromDB(TB::mainDatabase(), error);
     } else if (action == QLatin1String("demote")) {
-        actAs(args.at(8));
-        TB::User target(args.value(9), QString(), QString(), TB::User::RIGHT_QUERY);
-        done = target.saveToDB(TB::mainDatabase(), args.at(8), error);
+        actAs(args.at(7));
+        TB::User target(args.value(8), QString(), QString(), TB::User::RIGHT_QUERY);
+        done = target.saveToDB(TB::mainDatabase(), args.at(7), error);
     } else if (action == QLatin1String("firstadmin")) {
-        done = TB::User::createFirstAdministrator(TB::mainDatabase(), args.at(8), args.value(9), args.value(9), error);
+        done = TB::User::createFirstAdministrator(TB::mainDatabase(), args.at(7), args.value(8), args.value(8), error);
     } else {
         return finish(2, QStringLiteral("setup: unknown action ") + action);
     }

@@ -29,21 +29,6 @@ using TB::SettingsDlg;
 
 namespace {
 
-// The record the mail server wrote for the message sent to this address (empty when none arrived).
-QJsonObject receivedBy(const QString& recipient)
-{
-    const QDir dir(TestServers::env("TB_SMTP_MAILDIR"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
-        if (record.value(QStringLiteral("to")).toArray().contains(recipient))
-            return record;
-    }
-    return QJsonObject();
-}
-
 // Types the account's technical user into the form, with the given password.
 void typeCredentials(Ui::TBSettingsDlg& ui, const QJsonObject& account, const QString& password)
 {
@@ -106,7 +91,7 @@ private slots:
             QVERIFY(probe.listen(QHostAddress::LocalHost));
             port = probe.serverPort();
         }
-        SettingsDlg::setMailTimeout(10000);
+        SettingsDlg::setMailTimeout(kWaitLimitMs);
         auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
         Ui::TBSettingsDlg& ui = dialog->form();
         QCOMPARE(ui.label_SmtpStatus->text(), QString());
@@ -123,7 +108,7 @@ private slots:
         QCOMPARE(ui.label_SmtpStatus->text(),
                  QString(status).replace(QLatin1String("{user}"), user).replace(QLatin1String("{host}"), host));
         QCOMPARE(propertyRows(), propertiesBefore);
-        const QJsonObject received = receivedBy(recipient);
+        const QJsonObject received = TestServers::receivedMessage(TestServers::sentTo(recipient));
         if (status != QLatin1String("OK.")) {
             if (!rejectedRecipient)
                 QVERIFY(received.isEmpty());

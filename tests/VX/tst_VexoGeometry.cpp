@@ -114,19 +114,16 @@ TB::Document invoiceOf(int formatId, const QList<TB::DocumentItem>& lines)
 }
 
 // Fonts and places of what the partner-system layouts draw, recorded on an A4 sheet.
-class VexoGeometryTest : public QObject
+class VexoGeometryTest : public PrintTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!Print::open())
-            return;
+        PrintTestCase::initTestCase();
         TB::Document::initExtraVexoTypes();
     }
-    void cleanupTestCase() { Print::close(); }
-    void init() { Print::reset(); }
 
     // x = fraction of the width + units of the column unit c + gaps of g (2 mm) + millimetres,
     // c = (width - paddings x g) / 100; the anchor is the text's left end, middle or right end.

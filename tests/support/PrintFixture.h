@@ -3,6 +3,7 @@
 #include "DocumentFixture.h"
 #include "TB/document/Document.h"
 
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -36,3 +37,16 @@ QString previewPdf(const TB::Document& document, const QTemporaryDir& dir, int m
                    const QString& name = QStringLiteral("preview"));
 
 } // namespace Print
+
+// Base of the test classes that print: the database and the formats for the class (skipped when
+// they cannot be had), the company's settings again for each test, every seam undone at the end.
+// A class that needs more at one of these steps calls the base's slot from its own.
+class PrintTestCase : public QObject
+{
+    Q_OBJECT
+
+protected slots:
+    void initTestCase() { Print::open(); }
+    void cleanupTestCase() { Print::close(); }
+    void init() { Print::reset(); }
+};

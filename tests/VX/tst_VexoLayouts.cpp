@@ -30,19 +30,16 @@ TB::Document invoiceOf(int formatId, int lines, const QDate& dueDate)
 }
 
 // The four layouts of invoices imported from the partner system, read back from their PDFs.
-class VexoLayoutsTest : public QObject
+class VexoLayoutsTest : public PrintTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!Print::open())
-            return;
+        PrintTestCase::initTestCase();
         TB::Document::initExtraVexoTypes();
     }
-    void cleanupTestCase() { Print::close(); }
-    void init() { Print::reset(); }
 
     void printsItsTexts_data()
     {

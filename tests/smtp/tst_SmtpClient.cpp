@@ -29,7 +29,7 @@ const QString kSenderAddress = QStringLiteral("szamla@tallowbridge.test");
 const QString kRecipient = QStringLiteral("vevo@tallowbridge.test");
 const QString kBody = QStringLiteral(
     "Hi,\nThis is a simple e-mail message.\n.\n.dot starts this line\nÁrvíztűrő\n\n\nThanks,\nQtTallowbridge Team");
-constexpr int kTimeout = 10000;
+constexpr int kTimeout = kWaitLimitMs;
 const QString kQuietLog = QStringLiteral("default.debug=false\ntb.smtp.debug=false");
 
 int portOf(const QString& mode)
@@ -88,21 +88,6 @@ QStringList eventNames(const QList<QJsonObject>& events)
     for (const QJsonObject& e : events)
         names << e.value(QStringLiteral("event")).toString();
     return names;
-}
-
-// The record the server wrote for the message with this subject (empty when none arrived).
-QJsonObject receivedMessage(const QString& subject)
-{
-    const QDir dir(mailDir());
-    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
-        if (record.value(QStringLiteral("subject")).toString() == subject)
-            return record;
-    }
-    return QJsonObject();
 }
 
 QString uniqueSubject(const QString& label)
@@ -214,7 +199,7 @@ private slots:
                 QVERIFY(e.value(QStringLiteral("tls")).toBool());
             QVERIFY(!e.value(QStringLiteral("arg")).toString().contains(QLatin1String("x@y")));
         }
-        const QJsonObject received = receivedMessage(subject);
+        const QJsonObject received = TestServers::receivedMessage(TestServers::subjectIs(subject));
         QCOMPARE(!received.isEmpty(), status == QLatin1String("OK."));
         if (received.isEmpty()) {
             QVERIFY(!names.contains(QStringLiteral("DATA")));
@@ -275,7 +260,7 @@ private slots:
         delete attachment;
         QCOMPARE(status, QStringLiteral("OK."));
 
-        const QJsonObject received = receivedMessage(subject);
+        const QJsonObject received = TestServers::receivedMessage(TestServers::subjectIs(subject));
         QVERIFY(!received.isEmpty());
         QCOMPARE(received.value(QStringLiteral("toNames")).toArray(), QJsonArray({customer}));
         QCOMPARE(received.value(QStringLiteral("rcptTos")).toArray(),
@@ -302,7 +287,8 @@ private slots:
         timer.start();
         client.connectToHost();
         QVERIFY(!client.waitForReadyConnected(300));
-        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        // Far sooner than the default time-out: the one given was kept.
+        QVERIFY2(timer.elapsed() < SmtpClient::defaultTimeout / 2, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(client.errorText().contains(QLatin1String("did not answer")));
     }
 
@@ -318,7 +304,7 @@ private slots:
         SmtpClient client(host, portOf(QStringLiteral("starttls")), SmtpClient::TlsConnection);
         QCOMPARE(sendLikeTheTestMail(client, QString(), password, message), QStringLiteral("Failed to send mail"));
         QVERIFY(!eventNames(eventsSince(marker)).contains(QStringLiteral("AUTH")));
-        QVERIFY(receivedMessage(subject).isEmpty());
+        QVERIFY(TestServers::receivedMessage(TestServers::subjectIs(subject)).isEmpty());
     }
 
     // The protocol log shows the dialogue but never the credentials.
