@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "DocumentFixture.h"
+#include "QueuedInvoice.h"
 #include "SampleInvoiceBuilder.h"
 #include "StandInTest.h"
 #include "TB/document/Document.h"
@@ -53,15 +54,7 @@ private:
         Docs::setToday(QDate(2024, 3, 5));
         const bool saved = Docs::save(document);
         TB::setClock(nullptr);
-        if (!saved)
-            return -1;
-        Row row;
-        row.setId(document.getId());
-        row.setProgramInstance(TB::programInstanceId);
-        row.setStatus(Row::statusCreated);
-        row.setValidUntil(TB::currentDateTime().addSecs(300));
-        QString error;
-        if (!row.insertToDB(TB::mainDatabase(), error))
+        if (!saved || !queueStoredInvoice(document.getId()))
             return -1;
         if (reported) {
             TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
@@ -161,6 +154,17 @@ private slots:
         QTest::newRow("resend, ANNUL_ABORTED") << "resend"
                                                << "ANNUL_ABORTED" << false << onlyAborted << kUnchanged << QString();
         QTest::newRow("resend, no row") << "resend" << kNone << false << emptyResult << kNone << QString();
+        // Data that could not be built: sent again when the user asks.
+        QTest::newRow("resend, _DATA_ERROR") << "resend"
+                                             << "_DATA_ERROR" << false << QString() << Row::statusCreated << QString();
+        // The authority may hold the number: a new report would be refused again.
+        const QString numberHeld = QStringLiteral("The tax authority already holds the number of this invoice from an "
+                                                  "earlier report, so it is not sent again.");
+        QTest::newRow("resend, _NUMBER_TAKEN") << "resend"
+                                               << "_NUMBER_TAKEN" << false << numberHeld << kUnchanged << QString();
+        QTest::newRow("resend, ABORTED as a duplicate")
+            << "resend"
+            << "ABORTED INVOICE_NUMBER_NOT_UNIQUE" << false << numberHeld << kUnchanged << QString();
 
         const QString notDone = QStringLiteral("You can update status of invoice if status is NOT DONE.");
         QTest::newRow("query, DONE") << "query"
@@ -171,6 +175,9 @@ private slots:
         QTest::newRow("query, ABORTED") << "query"
                                         << "ABORTED" << true << QString() << "DONE"
                                         << "queryInvoiceData";
+        QTest::newRow("query, _NUMBER_TAKEN") << "query"
+                                              << "_NUMBER_TAKEN" << true << QString() << "DONE"
+                                              << "queryInvoiceData";
         QTest::newRow("query, not held") << "query"
                                          << "ABORTED" << false << "Status: functionCode=" << kUnchanged << "queryInvoiceData";
         QTest::newRow("query, no row") << "query" << kNone << false << emptyResult << kNone << QString();
@@ -206,10 +213,27 @@ private slots:
         // Reporting on: a manual send queues the invoice.
         TB::setProductionModeRule([] { return true; });
         const QString reportedTransaction = stored(id).transactionId();
-        if (status == kNone)
+        if (status == kNone) {
             QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA WHERE FSZAMLA = ?"), {id}));
-        else
-            QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"), {status, id}));
+        } else {
+            // "STATUS CODE": the stored status answer carries the authority's error code.
+            const QString code = status.section(QLatin1Char(' '), 1);
+            const QString answer =
+                code.isEmpty() ? QString()
+                               : QStringLiteral("<QueryTransactionStatusResponse xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/api\" "
+                                                "xmlns:common=\"http://schemas.nav.gov.hu/NTCA/1.0/common\"><common:result>"
+                                                "<common:funcCode>OK</common:funcCode></common:result><processingResults>"
+                                                "<processingResult><index>1</index><invoiceStatus>ABORTED</invoiceStatus>"
+                                                "<businessValidationMessages><validationResultCode>ERROR</validationResultCode>"
+                                                "<validationErrorCode>%1</validationErrorCode></businessValidationMessages>"
+                                                "<compressedContentIndicator>false</compressedContentIndicator>"
+                                                "</processingResult></processingResults></QueryTransactionStatusResponse>")
+                                     .arg(code);
+            QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"),
+                               {status.section(QLatin1Char(' '), 0, 0), id}));
+            if (!code.isEmpty())
+                QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FXMLVALASZ = ? WHERE FSZAMLA = ?"), {answer, id}));
+        }
         const QStringList before = snapshot(id);
         const int requestsBefore = standIn.ledger().size();
 

@@ -423,7 +423,7 @@ private slots:
             QVERIFY(state.known);
             seen << state.status + QLatin1Char('|') + state.message;
         }
-        QCOMPARE(seen, (QStringList{"RECEIVED|-", "PROCESSING|-", "DONE|WARN: A megyekód hibás."}));
+        QCOMPARE(seen, (QStringList{"RECEIVED|-", "PROCESSING|-", "DONE|WARN INCORRECT_COUNTY_CODE: A megyekód hibás."}));
     }
 
     // Scripted validation messages and the duplicate-number rule decide the final status.
