@@ -347,6 +347,50 @@ private slots:
         }
     }
 
+    // Invoice data that cannot be built: the lists show the row's own state and the reason, and
+    // a re-send from the lists is what sends it again (the sender leaves it alone meanwhile).
+    void refusedDataShownAndResent()
+    {
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        const QString reason = QStringLiteral("The buyer's tax number is missing.");
+        TB::setInvoiceDataBuilder([reason](const QString&, TB::Document&, QString&, QString& error) {
+            error = reason;
+            return -1;
+        });
+        const int id = invoice(false);
+        QVERIFY(id > 0);
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.step();
+        QCOMPARE(stored(id).status(), Row::statusDataError);
+        QCOMPARE(sender.step().action, TB::SenderStep::Action::Idle);
+
+        TB::setProductionModeRule([] { return true; });
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        const QAbstractItemModel* model = window.tvClosedInvoices->model();
+        QCOMPARE(model->index(0, TB::DocumentListQuery::ReportingStatus).data().toString(), Row::statusDataError);
+        const QString shown = model->index(0, TB::DocumentListQuery::ReportingMessage).data().toString();
+        QVERIFY2(shown.startsWith(reason) && shown.contains(QLatin1String("sent again from the document lists")),
+                 qPrintable(shown));
+
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        window.clickOnBtnNAVOnlineResendInvoice();
+        QCOMPARE(messages.messages.size(), 1); // the question only
+        QCOMPARE(stored(id).status(), Row::statusCreated);
+        TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
+        const int requestsBefore = standIn.ledger().size();
+        QCOMPARE(sender.step().action, TB::SenderStep::Action::Sent);
+        QVERIFY(!stored(id).xmlInvoice().isEmpty());
+        QCOMPARE(entriesOf(standIn.ledger().mid(requestsBefore), QStringLiteral("manageInvoice")).size(), 1);
+    }
+
     // The confirmation of a re-send names the invoice; a No changes nothing.
     void resendDeclined()
     {
