@@ -125,6 +125,10 @@ TB::DocumentItem line(const QString& name, double price, double quantity, double
     item.setPrice(price);
     item.setQuantity(quantity);
     item.setVat(TB::Vat(vatId ? vatId : standardRate, QStringLiteral("%1%").arg(vatPercent), 0, vatPercent));
+    // The exemption case of a stored rate, as a line loaded from the database has it.
+    for (const TB::Vat& rate : *TB::vatListSnapshot())
+        if (rate.getId() == item.vat().getId())
+            item.vat().setExemption(rate.exemption());
     return item;
 }
 
@@ -146,6 +150,9 @@ TB::Document ofKind(int type, int subtype)
     seller.countryCode = QStringLiteral("HU");
     seller.postalCode = QStringLiteral("1111");
     seller.town = QStringLiteral("Budapest");
+    seller.publicPlaceName = QString::fromUtf8("Fő");
+    seller.publicPlaceType = QStringLiteral("utca");
+    seller.houseNumber = QStringLiteral("1");
     seller.taxNumber = QStringLiteral("12345678-2-41");
     seller.bankAccount = QStringLiteral("11111111-22222222-33333333");
     TB::DocumentParty& customer = document.customer();
