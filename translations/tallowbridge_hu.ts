@@ -2898,6 +2898,10 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Itemized invoices</source>
         <translation>Tételes számlák</translation>
     </message>
+    <message>
+        <source>The tax authority already holds the number of this invoice from an earlier report, so it is not sent again. Use &quot;Query data of invoice from NAV&quot; to take over that report.</source>
+        <translation>A NAV egy korábbi adatszolgáltatásból már ismeri ennek a számlának a sorszámát, ezért a program nem küldi el újra. A korábbi adatszolgáltatás átvételéhez használja a „Számla adatainak lekérdezése a NAV-tól” menüpontot.</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentSearchDlg</name>
@@ -3480,6 +3484,10 @@ Az eredeti bizonylatot másolja!</translation>
         <source>The service accepted the request, but its answer has no transaction id.</source>
         <translation>A NAV befogadta a kérést, de a válaszában nincs tranzakcióazonosító.</translation>
     </message>
+    <message>
+        <source>The answer is larger than %1 bytes, so it was not read (%2).</source>
+        <translation>A válasz nagyobb %1 bájtnál, ezért a program nem olvasta be (%2).</translation>
+    </message>
 </context>
 <context>
     <name>TB::NAVOnlineInvoiceXML</name>
@@ -3799,6 +3807,30 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Whether the tax authority received the technical annulment is not known (%1). It will be asked later.</source>
         <translation>Nem tudható, megkapta-e a NAV a technikai érvénytelenítést (%1). A program később megkérdezi.</translation>
+    </message>
+    <message>
+        <source>%1 It is not sent until the invoice is saved again or it is sent again from the document lists.</source>
+        <translation>%1 A program addig nem küldi el, amíg a számlát újra nem mentik, vagy a Bizonylatlistákból újra nem küldik.</translation>
+    </message>
+    <message>
+        <source>The invoice of this report (record id %1) no longer exists.</source>
+        <translation>Ennek az adatszolgáltatásnak a számlája (rekordazonosító: %1) már nem létezik.</translation>
+    </message>
+    <message>
+        <source>The invoice data cannot be built.</source>
+        <translation>A számla adatai nem állíthatók össze.</translation>
+    </message>
+    <message>
+        <source>The tax authority already holds the invoice number %1 from an earlier report; that report is looked up and taken over (%2).</source>
+        <translation>A NAV egy korábbi adatszolgáltatásból már ismeri a(z) %1 sorszámú számlát; a program megkeresi és átveszi azt az adatszolgáltatást (%2).</translation>
+    </message>
+    <message>
+        <source>The tax authority cannot be asked for the earlier report of the invoice number %1 (%2).</source>
+        <translation>A NAV nem kérdezhető meg a(z) %1 sorszámú számla korábbi adatszolgáltatásáról (%2).</translation>
+    </message>
+    <message>
+        <source>The tax authority holds the invoice number %1 from an earlier report that it has not finished processing; it is asked again later.</source>
+        <translation>A NAV a(z) %1 sorszámú számlát egy korábbi, még feldolgozás alatt álló adatszolgáltatásból ismeri; a program később újra rákérdez.</translation>
     </message>
 </context>
 <context>

@@ -532,7 +532,12 @@ private Q_SLOTS:
         QCOMPARE(first.programInstance(), QStringLiteral("-"));
         QVERIFY(first.validUntil() >= before && first.validUntil() <= after);
         QVERIFY(first.xmlInvoice().isEmpty() && first.invoiceHash().isEmpty() && first.xmlResponse().isEmpty());
-        QVERIFY(braced.match(TB::programInstanceId).hasMatch());
+        // The workstation's braced identity, then a part of this run.
+        const QRegularExpression owner(
+            QStringLiteral("^(\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\})/[0-9a-f]{8}$"));
+        const QRegularExpressionMatch match = owner.match(TB::programInstanceId);
+        QVERIFY2(match.hasMatch(), qPrintable(TB::programInstanceId));
+        QCOMPARE(TB::workstationOf(TB::programInstanceId), match.captured(1));
     }
 
     void productionMode_data()

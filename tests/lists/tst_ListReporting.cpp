@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "DocumentFixture.h"
+#include "QueuedInvoice.h"
 #include "SampleInvoiceBuilder.h"
 #include "StandInTest.h"
 #include "TB/document/Document.h"
@@ -54,15 +55,7 @@ private:
         Docs::setToday(QDate(2024, 3, 5));
         const bool saved = Docs::save(document);
         TB::setClock(nullptr);
-        if (!saved)
-            return -1;
-        Row row;
-        row.setId(document.getId());
-        row.setProgramInstance(TB::programInstanceId);
-        row.setStatus(Row::statusCreated);
-        row.setValidUntil(TB::currentDateTime().addSecs(300));
-        QString error;
-        if (!row.insertToDB(TB::mainDatabase(), error))
+        if (!saved || !queueStoredInvoice(document.getId()))
             return -1;
         if (reported) {
             TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
@@ -161,6 +154,17 @@ private slots:
         QTest::newRow("resend, ANNUL_ABORTED") << "resend"
                                                << "ANNUL_ABORTED" << false << onlyAborted << kUnchanged << QString();
         QTest::newRow("resend, no row") << "resend" << kNone << false << emptyResult << kNone << QString();
+        // Data that could not be built: sent again when the user asks.
+        QTest::newRow("resend, _DATA_ERROR") << "resend"
+                                             << "_DATA_ERROR" << false << QString() << Row::statusCreated << QString();
+        // The authority may hold the number: a new report would be refused again.
+        const QString numberHeld = QStringLiteral("The tax authority already holds the number of this invoice from an "
+                                                  "earlier report, so it is not sent again.");
+        QTest::newRow("resend, _NUMBER_TAKEN") << "resend"
+                                               << "_NUMBER_TAKEN" << false << numberHeld << kUnchanged << QString();
+        QTest::newRow("resend, ABORTED as a duplicate")
+            << "resend"
+            << "ABORTED INVOICE_NUMBER_NOT_UNIQUE" << false << numberHeld << kUnchanged << QString();
 
         const QString notDone = QStringLiteral("You can update status of invoice if status is NOT DONE.");
         QTest::newRow("query, DONE") << "query"
@@ -171,6 +175,9 @@ private slots:
         QTest::newRow("query, ABORTED") << "query"
                                         << "ABORTED" << true << QString() << "DONE"
                                         << "queryInvoiceData";
+        QTest::newRow("query, _NUMBER_TAKEN") << "query"
+                                              << "_NUMBER_TAKEN" << true << QString() << "DONE"
+                                              << "queryInvoiceData";
         QTest::newRow("query, not held") << "query"
                                          << "ABORTED" << false << "Status: functionCode=" << kUnchanged << "queryInvoiceData";
         QTest::newRow("query, no row") << "query" << kNone << false << emptyResult << kNone << QString();
@@ -206,10 +213,27 @@ private slots:
         // Reporting on: a manual send queues the invoice.
         TB::setProductionModeRule([] { return true; });
         const QString reportedTransaction = stored(id).transactionId();
-        if (status == kNone)
+        if (status == kNone) {
             QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA WHERE FSZAMLA = ?"), {id}));
-        else
-            QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"), {status, id}));
+        } else {
+            // "STATUS CODE": the stored status answer carries the authority's error code.
+            const QString code = status.section(QLatin1Char(' '), 1);
+            const QString answer =
+                code.isEmpty() ? QString()
+                               : QStringLiteral("<QueryTransactionStatusResponse xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/api\" "
+                                                "xmlns:common=\"http://schemas.nav.gov.hu/NTCA/1.0/common\"><common:result>"
+                                                "<common:funcCode>OK</common:funcCode></common:result><processingResults>"
+                                                "<processingResult><index>1</index><invoiceStatus>ABORTED</invoiceStatus>"
+                                                "<businessValidationMessages><validationResultCode>ERROR</validationResultCode>"
+                                                "<validationErrorCode>%1</validationErrorCode></businessValidationMessages>"
+                                                "<compressedContentIndicator>false</compressedContentIndicator>"
+                                                "</processingResult></processingResults></QueryTransactionStatusResponse>")
+                                     .arg(code);
+            QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"),
+                               {status.section(QLatin1Char(' '), 0, 0), id}));
+            if (!code.isEmpty())
+                QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FXMLVALASZ = ? WHERE FSZAMLA = ?"), {answer, id}));
+        }
         const QStringList before = snapshot(id);
         const int requestsBefore = standIn.ledger().size();
 
@@ -321,6 +345,50 @@ private slots:
             QVERIFY2(annulmentValid, qPrintable(annulmentProblems));
             QCOMPARE(elementValues(annulment, QStringLiteral("annulmentReference")), QStringList{expected});
         }
+    }
+
+    // Invoice data that cannot be built: the lists show the row's own state and the reason, and
+    // a re-send from the lists is what sends it again (the sender leaves it alone meanwhile).
+    void refusedDataShownAndResent()
+    {
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        const QString reason = QStringLiteral("The buyer's tax number is missing.");
+        TB::setInvoiceDataBuilder([reason](const QString&, TB::Document&, QString&, QString& error) {
+            error = reason;
+            return -1;
+        });
+        const int id = invoice(false);
+        QVERIFY(id > 0);
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.step();
+        QCOMPARE(stored(id).status(), Row::statusDataError);
+        QCOMPARE(sender.step().action, TB::SenderStep::Action::Idle);
+
+        TB::setProductionModeRule([] { return true; });
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        const QAbstractItemModel* model = window.tvClosedInvoices->model();
+        QCOMPARE(model->index(0, TB::DocumentListQuery::ReportingStatus).data().toString(), Row::statusDataError);
+        const QString shown = model->index(0, TB::DocumentListQuery::ReportingMessage).data().toString();
+        QVERIFY2(shown.startsWith(reason) && shown.contains(QLatin1String("sent again from the document lists")),
+                 qPrintable(shown));
+
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        window.clickOnBtnNAVOnlineResendInvoice();
+        QCOMPARE(messages.messages.size(), 1); // the question only
+        QCOMPARE(stored(id).status(), Row::statusCreated);
+        TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
+        const int requestsBefore = standIn.ledger().size();
+        QCOMPARE(sender.step().action, TB::SenderStep::Action::Sent);
+        QVERIFY(!stored(id).xmlInvoice().isEmpty());
+        QCOMPARE(entriesOf(standIn.ledger().mid(requestsBefore), QStringLiteral("manageInvoice")).size(), 1);
     }
 
     // The confirmation of a re-send names the invoice; a No changes nothing.

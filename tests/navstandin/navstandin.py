@@ -14,12 +14,14 @@ running at once do not disturb each other; without it a call concerns everybody)
                              "count": n (0 = until reset), "process": run the operation first,
                              and per kind "seconds" (stall, default 5), "interval" (drip,
                              default 10), "ms" (latency, default 20),
-                             "status", "errorCode", "message"}. Kinds: stall (silence, then the
-                             connection closes), drop (closed at once), drip (the head, then
-                             the body a byte at a time), latency, http500 (plain text), html
-                             (status 200 unless given), garbage (200),
-                             operationFailed (500), maintenance (503), generalError,
-                             okWithoutTransactionId
+                             "status", "errorCode", "message", "tag" (shown in the ledger entry
+                             as "faultTag")}. Kinds: stall (silence, then the connection closes),
+                             drop (closed at once), drip (the head, then the body a byte at a
+                             time), latency, http500 (plain text), html (status 200 unless
+                             given), garbage (200), operationFailed (500), maintenance (503),
+                             generalError, okWithoutTransactionId, oversize (200, "bytes" of an
+                             answer that never ends, then "seconds" of silence; "declare": the
+                             Content-Length to send, none without it)
     POST /control/random     {"login", "seed", "rate", "kinds", "operations", "params",
                              "process": true | false | "random"}: each matching request draws a
                              fault with that probability from a generator seeded with "seed";
@@ -27,12 +29,15 @@ running at once do not disturb each other; without it a call concerns everybody)
     POST /control/config     {"login", "receivedSeconds", "processingSeconds" (both 0 at first),
                              "tokenValiditySeconds" (300)}: for transactions and tokens made
                              from then on
+    POST /control/finish     {"login"}: every transaction made so far ends its processing now (its
+                             final statuses show, its invoices are found by number)
     POST /control/script     {"login", "invoiceNumber", "count", "messages": [{"kind": "business"
                              | "technical", "resultCode": "INFO" | "WARN" | "ERROR",
                              "errorCode", "message"}]}: validation messages for the next
                              submitted invoice or annulment (of that number or reference); an
                              ERROR aborts it
-    GET  /control/ledger[?login=L]        the requests received, as JSON
+    GET  /control/ledger[?login=L][&since=N]  the requests received (those after the entry
+                                              whose "seq" is N), as JSON
     GET  /control/transactions[?login=L]  the transactions with their items and statuses
 """
 import argparse
@@ -52,7 +57,7 @@ import service as service_module  # noqa: E402
 
 SERVICE_PREFIX = "/invoiceService/v3/"
 CONTROLS = {"/control/reset": "reset", "/control/fault": "add_fault", "/control/random": "set_random_faults",
-            "/control/config": "set_config", "/control/script": "add_script"}
+            "/control/config": "set_config", "/control/script": "add_script", "/control/finish": "finish_processing"}
 MAX_BODY = 16 * 1024 * 1024
 
 
@@ -108,6 +113,22 @@ class Handler(BaseHTTPRequestHandler):
     def answer(self, answer):
         if answer.delay:
             time.sleep(answer.delay)
+        if answer.stall and answer.body:
+            # A body that never ends: with the declared length (or none, read until the close),
+            # what there is at once, then silence.
+            try:
+                self.send_response(answer.status)
+                self.send_header("Content-Type", answer.content_type)
+                if answer.declared is not None:
+                    self.send_header("Content-Length", str(answer.declared))
+                self.end_headers()
+                self.wfile.write(answer.body)
+                self.wfile.flush()
+                time.sleep(answer.stall)
+            except OSError:
+                pass
+            self.hang_up()
+            return
         if answer.stall or answer.drop:
             # No answer at all: the client's transfer time-out has to end the request.
             time.sleep(answer.stall)
@@ -139,9 +160,10 @@ class Handler(BaseHTTPRequestHandler):
 
     def do_GET(self):
         parts = urllib.parse.urlsplit(self.path)
-        login = urllib.parse.parse_qs(parts.query).get("login", [None])[0]
+        query = urllib.parse.parse_qs(parts.query)
+        login = query.get("login", [None])[0]
         if parts.path == "/control/ledger":
-            self.send_json(200, self.server.service.ledger_entries(login))
+            self.send_json(200, self.server.service.ledger_entries(login, int(query.get("since", ["0"])[0])))
         elif parts.path == "/control/transactions":
             self.send_json(200, self.server.service.transactions(login))
         else:

@@ -15,6 +15,7 @@ import json
 import random
 import string
 import threading
+import time
 import uuid
 from datetime import timedelta
 
@@ -33,7 +34,7 @@ GARBAGE = b"\x00\x8f<ManageInvoiceResp\xff\xfe<<this is no answer of the service
 DEFAULT_CONFIG = {"receivedSeconds": 0.0, "processingSeconds": 0.0, "tokenValiditySeconds": 300.0}
 
 FAULT_KINDS = ("stall", "drop", "drip", "latency", "http500", "html", "garbage", "operationFailed",
-               "maintenance", "generalError", "okWithoutTransactionId")
+               "maintenance", "generalError", "okWithoutTransactionId", "oversize")
 # Faults that delay or spoil the real answer, so the operation always runs first.
 ANSWERING_FAULTS = ("latency", "drip", "okWithoutTransactionId")
 ERROR_FAULTS = {"operationFailed": (500, "OPERATION_FAILED", "Átmeneti hiba, a műveletet később kell megismételni."),
@@ -81,6 +82,7 @@ class Answer:
         self.drop = drop            # the connection is closed at once, without an answer
         self.drip = 0.0             # seconds between single bytes of the answer
         self.delay = 0.0            # seconds before the answer
+        self.declared = None        # Content-Length sent instead of the body's (oversize)
 
 
 class Service:
@@ -192,7 +194,8 @@ class Service:
     def set_random_faults(self, mode):
         login = mode.get("login")
         rate = float(mode.get("rate", 0))
-        kinds = mode.get("kinds") or list(FAULT_KINDS)
+        # An oversized answer only when asked for by name: it holds a connection for long.
+        kinds = mode.get("kinds") or [kind for kind in FAULT_KINDS if kind != "oversize"]
         if any(kind not in FAULT_KINDS for kind in kinds):
             raise ValueError(f"unknown fault kind in {kinds!r}")
         with self.lock:
@@ -212,6 +215,13 @@ class Service:
         with self.lock:
             self.configs.setdefault(login, {}).update(checked)
 
+    def finish_processing(self, values):
+        login = values.get("login")
+        with self.lock:
+            for t in self.books.transactions.values():
+                if login is None or t.login == login:
+                    t.started = min(t.started, time.monotonic() - t.received - t.processing)
+
     def add_script(self, script):
         messages = script.get("messages")
         if not messages or any(m.get("resultCode") not in RESULT_CODES
@@ -221,9 +231,9 @@ class Service:
         with self.lock:
             self.scripts.append(script)
 
-    def ledger_entries(self, login=None):
+    def ledger_entries(self, login=None, since=0):
         with self.lock:
-            return [e for e in self.ledger if login is None or e.get("login") == login]
+            return [e for e in self.ledger if (login is None or e.get("login") == login) and e["seq"] > since]
 
     def transactions(self, login=None):
         with self.lock:
@@ -278,6 +288,8 @@ class Service:
             answer = self._process(operation, root, request, entry)
         if fault is not None:
             entry["fault"] = fault["kind"]
+            if "tag" in fault:
+                entry["faultTag"] = fault["tag"]
             answer = self._fault_answer(fault, answer, request)
         entry["status"] = answer.status
         entry["answer"] = answer.body.decode("utf-8", "replace")
@@ -317,6 +329,14 @@ class Service:
             return Answer(int(fault.get("status", 200)), HTML_PAGE, "text/html")
         if kind == "garbage":
             return Answer(int(fault.get("status", 200)), GARBAGE)
+        if kind == "oversize":
+            # The head of an answer, then padding, then silence: the body never ends, so only a
+            # client that counts what it reads (or trusts the declared length) gets past it.
+            size = int(fault.get("bytes", 1024 * 1024))
+            body = b'<?xml version="1.0" encoding="UTF-8"?>\n<QueryTransactionStatusResponse>' + b" " * size
+            oversize = Answer(200, body, stall=float(fault.get("seconds", 30)))
+            oversize.declared = int(fault["declare"]) if fault.get("declare") else None
+            return oversize
         status, code, message = ERROR_FAULTS[kind]
         root = answers.general_error(fault.get("errorCode", code), fault.get("message", message),
                                      request.request_id if request else None,

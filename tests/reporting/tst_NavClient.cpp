@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "xml/DocumentReader.h"
 
 #include "StandInTest.h"
 #include "TB/foundation/MessageService.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTcpServer>
 #include <QtTest>
@@ -249,6 +251,42 @@ private slots:
         QVERIFY(!ledger.at(1).value(QStringLiteral("batchIndex")).toBool());
         QVERIFY(!ledger.at(1).value(QStringLiteral("supplierTaxNumber")).toBool());
         QVERIFY(field(ledger.at(0), "requestId") != field(ledger.at(1), "requestId"));
+    }
+
+    // An answer larger than the reader takes is refused while it comes in: by its declared length
+    // at once, otherwise as soon as more has arrived. The stand-in never ends these bodies, so a
+    // client that read them whole would end with its deadline instead.
+    void oversizedAnswer_data()
+    {
+        QTest::addColumn<int>("bytes");       // sent at once, then silence
+        QTest::addColumn<qint64>("declared"); // Content-Length; 0: none
+        QTest::newRow("40 MB declared") << 1024 << qint64(40) * 1024 * 1024;
+        QTest::newRow("no length, more than the limit sent") << 512 * 1024 << qint64(0);
+    }
+    void oversizedAnswer()
+    {
+        QFETCH(int, bytes);
+        QFETCH(qint64, declared);
+        const XML::ReaderLimits before = XML::readerLimits();
+        const auto restore = qScopeGuard([before] { XML::setReaderLimits(before); });
+        XML::ReaderLimits limits = before;
+        limits.maxCharacters = 256 * 1024;
+        XML::setReaderLimits(limits);
+        TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+        configuration.requestDeadline = 20000;
+        TB::NAVOnlineCommunicator::setConfiguration(configuration);
+        QJsonObject oversize{{"operation", "queryTransactionStatus"}, {"bytes", bytes}, {"seconds", 40}};
+        if (declared > 0)
+            oversize.insert(QStringLiteral("declare"), declared);
+        QVERIFY(standIn.addFault(fault(QStringLiteral("oversize"), oversize)));
+
+        TB::NAVOnlineCommunicator communicator;
+        NAVAPI::QueryTransactionStatusResponse answer;
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        QVERIFY(!communicator.queryTransactionStatus(answer, errorAnswer, QStringLiteral("TX1")));
+        QCOMPARE(errorAnswer.result().errorCode().value(), QStringLiteral("REPONSE_PARSE_ERROR"));
+        const QString text = TB::NAVOnlineCommunicator::resultErrorText(errorAnswer);
+        QVERIFY2(text.contains(QLatin1String("larger than 262144 bytes, so it was not read")), qPrintable(text));
     }
 
     // Neither the HTTP log nor the debug output holds a credential, a digest of one or a token.

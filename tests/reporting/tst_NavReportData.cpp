@@ -41,17 +41,22 @@ QString text(QDomDocument document, const QString& ns, const QString& name)
 }
 
 // A status answer with one processing result per entry of results: "STATUS|technical|business",
-// each message list "code:text" items joined by ",", a code or a text left empty when missing.
+// each message list "code:text" items joined by ",", a code or a text left empty when missing;
+// "code/error code:text" adds the authority's error code.
 QString statusAnswer(const QStringList& results)
 {
     const auto messages = [](const QString& list, const QString& element, const QString& ns) {
         QString xml;
         for (const QString& message : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString code = message.section(QLatin1Char(':'), 0, 0);
+            const QString codes = message.section(QLatin1Char(':'), 0, 0);
+            const QString code = codes.section(QLatin1Char('/'), 0, 0);
+            const QString errorCode = codes.section(QLatin1Char('/'), 1);
             const QString detail = message.section(QLatin1Char(':'), 1);
             xml += QStringLiteral("<%1>").arg(element);
             if (!code.isEmpty())
                 xml += QStringLiteral("<%1validationResultCode>%2</%1validationResultCode>").arg(ns, code);
+            if (!errorCode.isEmpty())
+                xml += QStringLiteral("<%1validationErrorCode>%2</%1validationErrorCode>").arg(ns, errorCode);
             if (!detail.isEmpty())
                 xml += QStringLiteral("<%1message>%2</%1message>").arg(ns, detail);
             xml += QStringLiteral("</%1>").arg(element);
@@ -151,33 +156,50 @@ private slots:
         QCOMPARE(text(document, kAnnul, QStringLiteral("annulmentReason")), QStringLiteral("Invalid content"));
     }
 
-    // Only the first result counts, and of it the first technical and the first business message.
+    // Only the first result counts, and of it the first technical and the first business message,
+    // each with the authority's error code beside its text. Any message of it may say that the
+    // number was reported before.
     void processingState_data()
     {
         QTest::addColumn<QStringList>("results");
         QTest::addColumn<bool>("known");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no processing result") << QStringList() << false << QString() << QString();
+        QTest::addColumn<bool>("numberTaken");
+        QTest::newRow("no processing result") << QStringList() << false << QString() << QString() << false;
         QTest::newRow("no messages") << QStringList{"DONE||"} << true << "DONE"
-                                     << "-";
+                                     << "-" << false;
         QTest::newRow("several results, the first counts")
             << QStringList{"PROCESSING||", "ABORTED|ERROR:second|"} << true << "PROCESSING"
-            << "-";
+            << "-" << false;
         QTest::newRow("three technical messages, the first shown")
             << QStringList{"ABORTED|ERROR:first,WARN:second,ERROR:third|"} << true << "ABORTED"
-            << "ERROR: first";
+            << "ERROR: first" << false;
         QTest::newRow("technical and business") << QStringList{"ABORTED|ERROR:Sémahiba|WARN:Adószám őű"} << true << "ABORTED"
-                                                << "ERROR: Sémahiba; WARN: Adószám őű";
+                                                << "ERROR: Sémahiba; WARN: Adószám őű" << false;
         QTest::newRow("only business") << QStringList{"DONE||WARN:first,ERROR:second"} << true << "DONE"
-                                       << "WARN: first";
+                                       << "WARN: first" << false;
         QTest::newRow("technical code without text") << QStringList{"ABORTED|ERROR|"} << true << "ABORTED"
-                                                     << "ERROR";
+                                                     << "ERROR" << false;
         QTest::newRow("technical text without code") << QStringList{"ABORTED|:only text|"} << true << "ABORTED"
-                                                     << "only text";
+                                                     << "only text" << false;
         QTest::newRow("both without code") << QStringList{"DONE|:tech|:biz"} << true << "DONE"
-                                           << "tech; : biz";
+                                           << "tech; : biz" << false;
+        QTest::newRow("codes beside the texts")
+            << QStringList{"ABORTED|ERROR/SCHEMA_VIOLATION:Sémahiba|WARN/INCORRECT_COUNTY_CODE:Megyekód"} << true << "ABORTED"
+            << "ERROR SCHEMA_VIOLATION: Sémahiba; WARN INCORRECT_COUNTY_CODE: Megyekód" << false;
+        QTest::newRow("number reported before")
+            << QStringList{"ABORTED||ERROR/INVOICE_NUMBER_NOT_UNIQUE:A számla sorszáma már szerepel"} << true << "ABORTED"
+            << "ERROR INVOICE_NUMBER_NOT_UNIQUE: A számla sorszáma már szerepel" << true;
+        QTest::newRow("number reported before, in a later message")
+            << QStringList{"ABORTED||WARN/INCORRECT_COUNTY_CODE:Megyekód,ERROR/INVOICE_NUMBER_NOT_UNIQUE:Már szerepel"} << true
+            << "ABORTED"
+            << "WARN INCORRECT_COUNTY_CODE: Megyekód" << true;
+        QTest::newRow("number reported before, in a later result")
+            << QStringList{"DONE||", "ABORTED||ERROR/INVOICE_NUMBER_NOT_UNIQUE:Már szerepel"} << true << "DONE"
+            << "-" << false;
     }
+
     void processingState()
     {
         QFETCH(QStringList, results);
@@ -187,9 +209,13 @@ private slots:
         NAVAPI::QueryTransactionStatusResponse answer;
         answer.fromXml(statusAnswer(results));
         const TB::ProcessingState state = TB::ProcessingState::fromAnswer(answer);
+        QFETCH(bool, numberTaken);
         QCOMPARE(state.known, known);
         QCOMPARE(state.status, status);
         QCOMPARE(state.message, message);
+        QCOMPARE(state.numberTaken, numberTaken);
+        // Stored and read back, the answer says the same.
+        QCOMPARE(TB::ProcessingState::fromStoredAnswer(TB::NAVOnlineCommunicator::storableText(answer)).numberTaken, numberTaken);
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 #include <algorithm>
@@ -46,6 +47,13 @@ constexpr int kIdleInTransactionSeconds = 2;
 constexpr int kTurmoilMs = 20000;
 constexpr int kDrainMs = 120000;
 constexpr int kAccount = 1;
+// The worst moment, a sender killed right after the service accepted an invoice: the answer is
+// held this long (below the senders' inactivity limit) while the test kills its sender, and the
+// service keeps processing that invoice until the test ends it, after the sender that recovered
+// the row has sent the invoice again (it did not find it by its number: not processed yet).
+constexpr int kHoldMs = 800;
+constexpr double kHeldProcessingSeconds = 3600;
+constexpr int kAcceptedKills = 3;
 
 QString text(const QJsonObject& object, const char* name) { return object.value(QLatin1String(name)).toString(); }
 
@@ -63,6 +71,8 @@ class ReportingAcceptanceTest : public QObject
     QJsonObject account;
     NavStandIn standIn;
     std::unique_ptr<QProcess> senders[2];
+    // Each sender is a workstation of its own, the same one at every restart.
+    QTemporaryDir senderHomes[2];
     QRandomGenerator random{15};
 
     void startSender(int i)
@@ -70,6 +80,7 @@ class ReportingAcceptanceTest : public QObject
         senders[i] = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TB_ACTOR_PASSWORD"), database->password);
+        environment.insert(QStringLiteral("HOME"), senderHomes[i].path());
         senders[i]->setProcessEnvironment(environment);
         senders[i]->setProcessChannelMode(QProcess::MergedChannels);
         senders[i]->start(QStringLiteral(TB_RUNTIME_DIR "/tst_sender_runner"),
@@ -124,6 +135,23 @@ class ReportingAcceptanceTest : public QObject
         TB::setClock(nullptr);
         return saved ? queue(document, subtype) : -1;
     }
+
+    // The sender that works as the owner of the row that froze the invoice number; -1 if none.
+    int senderOwning(const QString& invoiceNumber, Row& row)
+    {
+        QSqlQuery query(TB::mainDatabase());
+        query.prepare(QStringLiteral("SELECT FSZAMLA FROM TNAVONLINESZAMLA WHERE FXMLSZAMLA LIKE ?"));
+        query.addBindValue(QStringLiteral("%<invoiceNumber>%1</invoiceNumber>%").arg(invoiceNumber));
+        QString error;
+        if (!query.exec() || !query.next() || !row.loadFromDB(query.value(0).toInt(), TB::mainDatabase(), error))
+            return -1;
+        for (int i = 0; i < 2; ++i) {
+            if (TB::workstationOf(row.programInstance()) == TB::workstationOf(senderIds[i]))
+                return i;
+        }
+        return -1;
+    }
+    QString senderIds[2];
 
     QList<Row> rows()
     {
@@ -192,8 +220,20 @@ private Q_SLOTS:
             {"params", QJsonObject{{"seconds", 3}, {"interval", 0.5}, {"ms", 50}}},
             {"process", "random"}};
         QVERIFY(standIn.setRandomFaults(faults));
-        startSender(0);
-        startSender(1);
+        for (int i = 0; i < 2; ++i) {
+            startSender(i);
+            // "started <owner id>" once it runs.
+            while (senderIds[i].isEmpty() && (senders[i]->canReadLine() || senders[i]->waitForReadyRead(30000))) {
+                if (!senders[i]->canReadLine())
+                    continue;
+                const QString line = QString::fromUtf8(senders[i]->readLine());
+                senderOutput += line;
+                if (line.startsWith(QLatin1String("started ")))
+                    senderIds[i] = line.section(QLatin1Char(' '), 1).trimmed();
+            }
+            QVERIFY2(!senderIds[i].isEmpty(), qPrintable(senderOutput));
+        }
+        QVERIFY(TB::workstationOf(senderIds[0]) != TB::workstationOf(senderIds[1]));
 
         // Turmoil: a sender killed every one to three seconds and started again; meanwhile this
         // workstation issues invoices, asks statuses, re-sends rejected ones and annuls one twice.
@@ -204,9 +244,65 @@ private Q_SLOTS:
         bool annulled = false;
         QList<TB::ReportingSender::AnnulmentOutcome> annulments;
         int idleSeen = 0;
+        // The ledger read on from where it was last read; counts how often each invoice whose
+        // sender was killed after its acceptance was sent after that.
+        int ledgerSeen = 0;
+        QStringList heldNumbers;
+        QHash<QString, int> sentAgain;
+        const auto readLedger = [&] {
+            const QList<QJsonObject> entries = standIn.ledger(ledgerSeen);
+            for (const QJsonObject& entry : entries) {
+                ledgerSeen = qMax(ledgerSeen, entry.value(QStringLiteral("seq")).toInt());
+                for (const QJsonValue& invoice : entry.value(QStringLiteral("invoices")).toArray()) {
+                    if (heldNumbers.contains(text(invoice.toObject(), "invoiceNumber")))
+                        ++sentAgain[text(invoice.toObject(), "invoiceNumber")];
+                }
+            }
+            return entries;
+        };
+        readLedger();
+        bool held = false;
+        int acceptedKills = 0;
+        qint64 nextHold = 1000;
         // It lasts until the annulment too, which needs a finished invoice: on a busy machine the
         // first may finish late.
         while (clock.elapsed() < kTurmoilMs || (!annulled && clock.elapsed() < kTurmoilMs + kWaitLimitMs)) {
+            if (held) {
+                // Waiting for the held acceptance: nothing else meanwhile, so that its sender is
+                // killed while the answer is still on its way.
+                QTest::qWait(10);
+                for (const QJsonObject& entry : readLedger()) {
+                    if (text(entry, "faultTag") != QLatin1String("held"))
+                        continue;
+                    held = false;
+                    QVERIFY(standIn.configure({{"processingSeconds", 0}}));
+                    const QJsonArray invoices = entry.value(QStringLiteral("invoices")).toArray();
+                    Row row;
+                    const int i = invoices.isEmpty() ? -1 : senderOwning(text(invoices.at(0).toObject(), "invoiceNumber"), row);
+                    if (i >= 0) {
+                        killSender(i);
+                        // Killed before it wrote the acceptance: the transaction id is lost with it.
+                        Row after;
+                        QString error;
+                        if (after.loadFromDB(row.getId(), TB::mainDatabase(), error) && after.status() == Row::statusSending &&
+                            Row::isPlaceholderTransactionId(after.transactionId())) {
+                            ++acceptedKills;
+                            heldNumbers << text(invoices.at(0).toObject(), "invoiceNumber");
+                        }
+                        startSender(i);
+                    }
+                    nextHold = clock.elapsed() + 1500;
+                }
+                continue;
+            }
+            if (acceptedKills < kAcceptedKills && clock.elapsed() >= nextHold && clock.elapsed() < kTurmoilMs - 3000) {
+                readLedger();
+                QVERIFY(standIn.configure({{"processingSeconds", kHeldProcessingSeconds}}));
+                QVERIFY(standIn.addFault(
+                    {{"kind", "latency"}, {"operation", "manageInvoice"}, {"count", 1}, {"ms", kHoldMs}, {"tag", "held"}}));
+                held = true;
+                continue;
+            }
             QTest::qWait(100);
             idleSeen = qMax(idleSeen, idleInTransaction());
             if (clock.elapsed() >= nextKill) {
@@ -245,16 +341,30 @@ private Q_SLOTS:
             }
         }
         QVERIFY(annulled);
+        QVERIFY2(acceptedKills > 0, "no sender was killed right after an acceptance");
 
         // Drain: a quiet service, the senders left alone.
+        QVERIFY(standIn.configure({{"processingSeconds", 0}}));
         QVERIFY(standIn.setRandomFaults({{"rate", 0}}));
         if (!senders[0])
             startSender(0);
         if (!senders[1])
             startSender(1);
         clock.restart();
+        // The held invoices stay in processing until each whose sender was killed in time was
+        // sent again (or long enough).
+        bool heldProcessing = true;
         QList<Row> all;
         for (;;) {
+            if (heldProcessing) {
+                readLedger();
+                const bool allSentAgain = std::all_of(heldNumbers.cbegin(), heldNumbers.cend(),
+                                                      [&sentAgain](const QString& n) { return sentAgain.value(n) > 0; });
+                if (allSentAgain || clock.elapsed() > kDrainMs * 3 / 4) {
+                    QVERIFY(standIn.finishProcessing());
+                    heldProcessing = false;
+                }
+            }
             all = rows();
             const bool finished = std::all_of(all.cbegin(), all.cend(), [](const Row& r) { return Row::isFinished(r.status()); });
             if (finished || clock.elapsed() > kDrainMs)
@@ -277,6 +387,7 @@ private Q_SLOTS:
         QHash<QString, QString> invoiceTransactions; // number -> its transaction not aborted
         QStringList duplicates;
         int annulmentTransactions = 0;
+        int refusedAgain = 0; // sent again after a lost acceptance, refused as already reported
         for (const QJsonObject& transaction : standIn.transactions()) {
             if (text(transaction, "kind") != QLatin1String("invoice")) {
                 ++annulmentTransactions;
@@ -285,6 +396,12 @@ private Q_SLOTS:
             for (const QJsonValue& value : transaction.value(QStringLiteral("items")).toArray()) {
                 const QJsonObject item = value.toObject();
                 if (text(item, "status") == QLatin1String("ABORTED")) {
+                    const QJsonArray business = item.value(QStringLiteral("business")).toArray();
+                    if (business.size() == 1 &&
+                        business.at(0).toArray().at(1).toString() == QLatin1String("INVOICE_NUMBER_NOT_UNIQUE")) {
+                        ++refusedAgain;
+                        continue;
+                    }
                     duplicates << text(item, "number") + QStringLiteral(" aborted: ") +
                                       QString::fromUtf8(QJsonDocument(item).toJson(QJsonDocument::Compact));
                     continue;
@@ -296,6 +413,11 @@ private Q_SLOTS:
         }
         QVERIFY2(duplicates.isEmpty(), qPrintable(duplicates.join(QLatin1Char('\n'))));
         QCOMPARE(invoiceTransactions.size(), all.size());
+        // The worst moment happened: an invoice was sent again before the authority listed it,
+        // and its row took over the first report all the same (checked below for every row).
+        QVERIFY(refusedAgain > 0);
+        qInfo("%d senders killed right after an acceptance; %d invoices sent again and refused as reported", acceptedKills,
+              refusedAgain);
         int annulledRows = 0;
         static const QRegularExpression number(QStringLiteral("<invoiceNumber>([^<]+)</invoiceNumber>"));
         for (const Row& row : all) {

@@ -8,8 +8,11 @@
 #include "TB/foundation/Statement.h"
 #include "TB/reporting/ReportingQueue.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TB::ReportingQueue::Change)
@@ -19,8 +22,10 @@ namespace {
 using Row = TB::NAVOnlineInvoice;
 using Change = TB::ReportingQueue::Change;
 
-const QString kOwn = QStringLiteral("{00000000-0000-0000-0000-00000000000a}");
-const QString kOther = QStringLiteral("{00000000-0000-0000-0000-00000000000b}");
+// This program, an earlier run (or a second program) of the same workstation, another workstation.
+const QString kOwn = QStringLiteral("{00000000-0000-0000-0000-00000000000a}/00000001");
+const QString kOwnEarlier = QStringLiteral("{00000000-0000-0000-0000-00000000000a}/00000000");
+const QString kOther = QStringLiteral("{00000000-0000-0000-0000-00000000000b}/00000001");
 const QString kSecondConnection = QStringLiteral("queue-other-workstation");
 
 QDateTime now()
@@ -61,6 +66,19 @@ Row stored(int id, const QSqlDatabase& db = TB::mainDatabase())
 
 bool clearQueue() { return QSqlQuery(TB::mainDatabase()).exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA")); }
 
+// The owner id a program started with this home folder works under.
+QString ownerIdOfARun(const QString& home)
+{
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    run.setProcessEnvironment(environment);
+    run.start(QStringLiteral(TB_RUNTIME_DIR "/tst_sender_runner"), {QStringLiteral("--identity")});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
+}
+
 // The second workstation: a connection of its own to the same database, in this thread.
 QSqlDatabase otherWorkstation()
 {
@@ -99,13 +117,32 @@ private Q_SLOTS:
         environment.reset();
     }
 
+    // Every start of the program on a workstation (a user's home folder on a machine) works
+    // under that workstation's identity, with a part of its own that tells two programs apart.
+    void ownerIdentityAcrossRestarts()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        const QString run1 = ownerIdOfARun(first.path());
+        const QString run2 = ownerIdOfARun(first.path());
+        const QString elsewhere = ownerIdOfARun(second.path());
+        const QRegularExpression shape(
+            QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}/[0-9a-f]{8}$"));
+        for (const QString& id : {run1, run2, elsewhere})
+            QVERIFY2(shape.match(id).hasMatch(), qPrintable(id));
+        QVERIFY(run1.size() <= 50); // FPROGPELDANY
+        QCOMPARE(TB::workstationOf(run2), TB::workstationOf(run1));
+        QVERIFY(run2 != run1);
+        QVERIFY(TB::workstationOf(elsewhere) != TB::workstationOf(run1));
+    }
+
     // Which claim takes a row, by status, owner and lease, and whether the row is due for this
     // instance at all.
     void leaseTable_data()
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("status");
-        QTest::addColumn<bool>("own");
+        QTest::addColumn<QString>("owner");
         QTest::addColumn<bool>("leaseEnded");
         QTest::addColumn<QString>("claim");
         QTest::addColumn<Change>("expected");
@@ -114,46 +151,56 @@ private Q_SLOTS:
         {
             const char* name;
             QString status;
-            bool own;
+            QString owner;
             bool leaseEnded;
             const char* claim;
             Change expected;
             bool due;
         };
         const QList<Case> cases{
-            {"queued, own, lease runs", Row::statusCreated, true, false, "sending", Change::Done, true},
-            {"queued, own, lease ended", Row::statusCreated, true, true, "sending", Change::Done, true},
-            {"queued, other's lease runs", Row::statusCreated, false, false, "sending", Change::Lost, false},
-            {"queued, other's lease ended", Row::statusCreated, false, true, "sending", Change::Done, true},
-            {"sending, own, lease runs", Row::statusSending, true, false, "recovery", Change::Lost, false},
-            {"sending, other's lease runs", Row::statusSending, false, false, "recovery", Change::Lost, false},
-            {"sending, own, lease ended", Row::statusSending, true, true, "recovery", Change::Done, true},
-            {"sending, other's lease ended", Row::statusSending, false, true, "recovery", Change::Done, true},
-            {"sending is not sent again", Row::statusSending, false, true, "sending", Change::Lost, true},
-            {"annulment sending, other's lease ended", Row::statusAnnulSending, false, true, "recovery", Change::Done, true},
-            {"annulment sending, other's lease runs", Row::statusAnnulSending, false, false, "recovery", Change::Lost, false},
-            {"sent, other's lease runs", Row::statusSent, false, false, "recovery", Change::Lost, false},
-            {"sent, own", Row::statusSent, true, false, "sending", Change::Lost, true},
-            {"sent, other's lease ended", Row::statusSent, false, true, "annulment", Change::Lost, true},
-            {"received", QStringLiteral("RECEIVED"), false, true, "sending", Change::Lost, true},
-            {"done, annulled", Row::statusDone, false, false, "annulment", Change::Done, false},
-            {"done is finished", Row::statusDone, true, true, "recovery", Change::Lost, false},
-            {"aborted, no annulment", Row::statusAborted, false, true, "annulment", Change::Lost, false},
-            {"annulment aborted, annulled again", Row::statusAnnulAborted, false, false, "annulment", Change::Done, false},
-            {"annulled, not again", Row::statusAnnulDone, true, true, "annulment", Change::Lost, false},
-            {"annulment sent, not again", Row::statusAnnulSent, true, false, "annulment", Change::Lost, true},
+            {"queued, own, lease runs", Row::statusCreated, kOwn, false, "sending", Change::Done, true},
+            {"queued, own, lease ended", Row::statusCreated, kOwn, true, "sending", Change::Done, true},
+            // A restart keeps the workstation: what the last run queued is sent at once.
+            {"queued by the last run, lease runs", Row::statusCreated, kOwnEarlier, false, "sending", Change::Done, true},
+            {"queued, other's lease runs", Row::statusCreated, kOther, false, "sending", Change::Lost, false},
+            {"queued, other's lease ended", Row::statusCreated, kOther, true, "sending", Change::Done, true},
+            {"sending, own, lease runs", Row::statusSending, kOwn, false, "recovery", Change::Lost, false},
+            // ... but what it was sending waits for its lease: the outcome is not known.
+            {"sending by the last run, lease runs", Row::statusSending, kOwnEarlier, false, "recovery", Change::Lost, false},
+            {"sending, other's lease runs", Row::statusSending, kOther, false, "recovery", Change::Lost, false},
+            {"sending, own, lease ended", Row::statusSending, kOwn, true, "recovery", Change::Done, true},
+            {"sending, other's lease ended", Row::statusSending, kOther, true, "recovery", Change::Done, true},
+            {"sending is not sent again", Row::statusSending, kOther, true, "sending", Change::Lost, true},
+            {"annulment sending, other's lease ended", Row::statusAnnulSending, kOther, true, "recovery", Change::Done, true},
+            {"annulment sending, other's lease runs", Row::statusAnnulSending, kOther, false, "recovery", Change::Lost, false},
+            {"number taken, own, asked later", Row::statusNumberTaken, kOwn, false, "recovery", Change::Lost, false},
+            {"number taken, time to ask", Row::statusNumberTaken, kOther, true, "recovery", Change::Done, true},
+            {"number taken is not sent again", Row::statusNumberTaken, kOwn, true, "sending", Change::Lost, true},
+            {"sent, other's lease runs", Row::statusSent, kOther, false, "recovery", Change::Lost, false},
+            {"sent, own", Row::statusSent, kOwn, false, "sending", Change::Lost, true},
+            {"sent by the last run", Row::statusSent, kOwnEarlier, false, "sending", Change::Lost, true},
+            {"sent, other's lease ended", Row::statusSent, kOther, true, "annulment", Change::Lost, true},
+            {"received", QStringLiteral("RECEIVED"), kOther, true, "sending", Change::Lost, true},
+            // Without its invoice saved since, refused data wait whatever the lease says.
+            {"data refused", Row::statusDataError, kOwn, true, "sending", Change::Lost, false},
+            {"done, annulled", Row::statusDone, kOther, false, "annulment", Change::Done, false},
+            {"done is finished", Row::statusDone, kOwn, true, "recovery", Change::Lost, false},
+            {"aborted, no annulment", Row::statusAborted, kOther, true, "annulment", Change::Lost, false},
+            {"annulment aborted, annulled again", Row::statusAnnulAborted, kOther, false, "annulment", Change::Done, false},
+            {"annulled, not again", Row::statusAnnulDone, kOwn, true, "annulment", Change::Lost, false},
+            {"annulment sent, not again", Row::statusAnnulSent, kOwn, false, "annulment", Change::Lost, true},
         };
         for (const QString& driver : TestDatabase::drivers()) {
             for (const Case& c : cases)
                 QTest::addRow("%s: %s", qPrintable(driver), c.name)
-                    << driver << c.status << c.own << c.leaseEnded << QString::fromLatin1(c.claim) << c.expected << c.due;
+                    << driver << c.status << c.owner << c.leaseEnded << QString::fromLatin1(c.claim) << c.expected << c.due;
         }
     }
     void leaseTable()
     {
         QFETCH(QString, driver);
         QFETCH(QString, status);
-        QFETCH(bool, own);
+        QFETCH(QString, owner);
         QFETCH(bool, leaseEnded);
         QFETCH(QString, claim);
         QFETCH(Change, expected);
@@ -163,7 +210,7 @@ private Q_SLOTS:
         const QDateTime clock = now();
         QVERIFY(clock.isValid());
         const QDateTime lease = leaseEnded ? clock.addSecs(-60) : clock.addSecs(60);
-        QVERIFY(insertRow(7, status, own ? kOwn : kOther, lease, QStringLiteral("TX7")));
+        QVERIFY(insertRow(7, status, owner, lease, QStringLiteral("TX7")));
 
         Row::PendingFilter filter;
         filter.now = clock;
@@ -191,7 +238,7 @@ private Q_SLOTS:
             QCOMPARE(after.transactionId(), QStringLiteral("TX7"));
         } else {
             QCOMPARE(after.status(), status);
-            QCOMPARE(after.programInstance(), own ? kOwn : kOther);
+            QCOMPARE(after.programInstance(), owner);
         }
     }
 
@@ -201,17 +248,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("change");
-        const char* changes[] = {"claimForSending", "claimForRecovery", "claimForAnnulment", "accepted", "release",
-                                 "keepUnknown",     "freeze",           "evaluated",         "adopted",  "resend"};
+        QTest::addColumn<QString>("theirs"); // the owner id of the other side
+        const char* changes[] = {
+            "claimForSending", "claimForRecovery", "claimForAnnulment", "accepted", "release", "keepUnknown", "freeze", "park",
+            "evaluated",       "numberTaken",      "adopted",           "resend"};
+        // A second program of this workstation late with a change of its claim: the claim is
+        // the other program's now.
+        const char* claimedChanges[] = {"accepted", "release", "keepUnknown", "freeze", "park"};
         for (const QString& driver : TestDatabase::drivers()) {
             for (const char* change : changes)
-                QTest::addRow("%s: %s", qPrintable(driver), change) << driver << QString::fromLatin1(change);
+                QTest::addRow("%s: %s", qPrintable(driver), change) << driver << QString::fromLatin1(change) << kOther;
+            for (const char* change : claimedChanges)
+                QTest::addRow("%s: %s, same workstation", qPrintable(driver), change)
+                    << driver << QString::fromLatin1(change) << kOwnEarlier;
         }
     }
     void secondChangeIsLost()
     {
         QFETCH(QString, driver);
         QFETCH(QString, change);
+        QFETCH(QString, theirs);
         if (!useDatabase(driver))
             return;
         const QDateTime clock = now();
@@ -220,20 +276,21 @@ private Q_SLOTS:
         if (change == QLatin1String("claimForSending"))
             status = Row::statusCreated;
         const bool whileClaimed = change == QLatin1String("accepted") || change == QLatin1String("release") ||
-                                  change == QLatin1String("keepUnknown") || change == QLatin1String("freeze");
+                                  change == QLatin1String("keepUnknown") || change == QLatin1String("freeze") ||
+                                  change == QLatin1String("park");
         if (change == QLatin1String("claimForRecovery") || whileClaimed)
             status = Row::statusSending;
         else if (change == QLatin1String("claimForAnnulment"))
             status = Row::statusDone;
         else if (change == QLatin1String("resend"))
             status = Row::statusAborted;
-        QVERIFY(insertRow(9, status, kOther, lease, QStringLiteral("TX9")));
+        QVERIFY(insertRow(9, status, theirs, lease, QStringLiteral("TX9")));
         const QSqlDatabase second = otherWorkstation();
         QVERIFY(second.isOpen());
         Row mine = stored(9);
-        Row theirs = stored(9, second);
+        Row their = stored(9, second);
         TB::ReportingQueue myQueue(TB::mainDatabase(), kOwn, clock);
-        TB::ReportingQueue theirQueue(second, kOther, clock);
+        TB::ReportingQueue theirQueue(second, theirs, clock);
 
         const auto apply = [&change](TB::ReportingQueue& queue, Row& row, const QString& tag, QString& error) {
             if (change == QLatin1String("claimForSending"))
@@ -250,8 +307,12 @@ private Q_SLOTS:
                 return queue.keepUnknown(row, tag, QStringLiteral("<answer/>"), error);
             if (change == QLatin1String("freeze"))
                 return queue.freeze(row, QStringLiteral("<InvoiceData>") + tag, tag, error);
+            if (change == QLatin1String("park"))
+                return queue.park(row, tag, error);
             if (change == QLatin1String("evaluated"))
                 return queue.evaluated(row, Row::statusDone, tag, QStringLiteral("<answer/>"), error);
+            if (change == QLatin1String("numberTaken"))
+                return queue.numberTaken(row, tag, QStringLiteral("<answer/>"), error);
             if (change == QLatin1String("adopted"))
                 return queue.adopted(row, QStringLiteral("ADOPTED") + tag, QStringLiteral("<answer/>"), error);
             return queue.resend(row, error);
@@ -261,11 +322,11 @@ private Q_SLOTS:
             // The sender that claimed it (the other) lost its lease; this one recovered the row.
             // The late change of the first must not overwrite what the second does.
             QCOMPARE(myQueue.claimForRecovery(mine, error), Change::Done);
-            QCOMPARE(apply(theirQueue, theirs, QStringLiteral("B"), error), Change::Lost);
+            QCOMPARE(apply(theirQueue, their, QStringLiteral("B"), error), Change::Lost);
             QCOMPARE(apply(myQueue, mine, QStringLiteral("A"), error), Change::Done);
         } else {
             QCOMPARE(apply(myQueue, mine, QStringLiteral("A"), error), Change::Done);
-            QCOMPARE(apply(theirQueue, theirs, QStringLiteral("B"), error), Change::Lost);
+            QCOMPARE(apply(theirQueue, their, QStringLiteral("B"), error), Change::Lost);
         }
         QCOMPARE(error, QString());
         const Row after = stored(9);
@@ -281,23 +342,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("claim");
+        QTest::addColumn<QString>("second"); // the owner id of the second claimant
         for (const QString& driver : TestDatabase::drivers()) {
-            QTest::addRow("%s: sending", qPrintable(driver)) << driver << QStringLiteral("sending");
-            QTest::addRow("%s: annulment", qPrintable(driver)) << driver << QStringLiteral("annulment");
+            QTest::addRow("%s: sending", qPrintable(driver)) << driver << QStringLiteral("sending") << kOther;
+            QTest::addRow("%s: annulment", qPrintable(driver)) << driver << QStringLiteral("annulment") << kOther;
+            // Two programs of one workstation, its own row with a running lease: still one sender.
+            QTest::addRow("%s: sending, one workstation", qPrintable(driver))
+                << driver << QStringLiteral("sending") << kOwnEarlier;
         }
     }
     void claimRace()
     {
         QFETCH(QString, driver);
         QFETCH(QString, claim);
+        QFETCH(QString, second);
         if (!useDatabase(driver))
             return;
         const bool annulment = claim == QLatin1String("annulment");
+        const bool oneWorkstation = second == kOwnEarlier;
         for (int round = 0; round < 8; ++round) {
             const int id = 100 + round;
             const QDateTime clock = now();
-            QVERIFY(insertRow(id, annulment ? Row::statusDone : Row::statusCreated, kOther, clock.addSecs(-60),
-                              QStringLiteral("TX")));
+            QVERIFY(insertRow(id, annulment ? Row::statusDone : Row::statusCreated, oneWorkstation ? kOwnEarlier : kOther,
+                              oneWorkstation ? clock.addSecs(60) : clock.addSecs(-60), QStringLiteral("TX")));
             const Row read = stored(id);
             QList<Change> results{Change::Failed, Change::Failed};
             const auto act = [&](int i, const QString& instance) {
@@ -310,11 +377,11 @@ private Q_SLOTS:
                         qWarning().noquote() << error;
                 };
             };
-            runAtOnce({act(0, kOwn), act(1, kOther)});
+            runAtOnce({act(0, kOwn), act(1, second)});
             QCOMPARE(results.count(Change::Done), 1);
             QCOMPARE(results.count(Change::Lost), 1);
             const Row after = stored(id);
-            QCOMPARE(after.programInstance(), results.at(0) == Change::Done ? kOwn : kOther);
+            QCOMPARE(after.programInstance(), results.at(0) == Change::Done ? kOwn : second);
             QCOMPARE(after.status(), annulment ? Row::statusAnnulSending : Row::statusSending);
         }
     }

@@ -4,6 +4,7 @@
 
 #include "AtOnce.h"
 #include "DocumentFixture.h"
+#include "QueuedInvoice.h"
 #include "SampleInvoiceBuilder.h"
 #include "StandInTest.h"
 #include "TB/document/Document.h"
@@ -11,6 +12,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
+#include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSender.h"
 
 #include <QDeadlineTimer>
@@ -79,17 +81,7 @@ private:
         if (subtype != TB::Document::Normal &&
             !Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FTIPUS = ? WHERE FAZONOSITO = ?"), {subtype, document.getId()}))
             return -1;
-        Row row;
-        row.setId(document.getId());
-        row.setProgramInstance(TB::programInstanceId);
-        row.setStatus(Row::statusCreated);
-        row.setValidUntil(TB::currentDateTime().addSecs(300));
-        QString error;
-        if (!row.insertToDB(TB::mainDatabase(), error)) {
-            qWarning().noquote() << error;
-            return -1;
-        }
-        return document.getId();
+        return queueStoredInvoice(document.getId()) ? document.getId() : -1;
     }
 
     // Saved on the invoices' issue day; the requests and leases run on the real clock.
@@ -244,6 +236,64 @@ private slots:
         QCOMPARE(requestIds.size(), requests);
         QCOMPARE(taken.size(), 1);
         QCOMPARE(row.transactionId(), taken.first());
+    }
+
+    // The service took the invoice but its answer was lost. Asked while it is still processing
+    // it (only processed invoices are found), the sender sends it again and the authority refuses
+    // the number as taken: the row then takes over the first report instead of ending ABORTED,
+    // and the user cannot send it again meanwhile. Asked later, the first report is found at once.
+    void lostAcceptance_data()
+    {
+        QTest::addColumn<bool>("stillProcessing"); // until the invoice was sent a second time
+        QTest::addColumn<int>("requests");         // manageInvoice requests in all
+        QTest::newRow("processed when asked") << false << 1;
+        QTest::newRow("still processing when asked") << true << 2;
+    }
+    void lostAcceptance()
+    {
+        QFETCH(bool, stillProcessing);
+        QFETCH(int, requests);
+        const double processingSeconds = stillProcessing ? 3600 : 0;
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        const int id = queuedInvoice();
+        QVERIFY(id > 0);
+        QVERIFY(standIn.configure({{"processingSeconds", processingSeconds}}));
+        QVERIFY(standIn.addFault({{"kind", "drop"}, {"operation", "manageInvoice"}, {"count", 1}, {"process", true}}));
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        QSet<QString> seen;
+        QElapsedTimer clock;
+        clock.start();
+        bool finished = !stillProcessing;
+        while (!Row::isFinished(stored(id).status()) && clock.elapsed() < 30000) {
+            sender.step();
+            if (!finished && entriesOf(standIn.ledger(), QStringLiteral("manageInvoice")).size() > 1)
+                finished = standIn.finishProcessing();
+            Row row = stored(id);
+            seen.insert(row.status());
+            if (row.status() == Row::statusNumberTaken) {
+                QVERIFY2(row.message().contains(QLatin1String("INVOICE_NUMBER_NOT_UNIQUE")), qPrintable(row.message()));
+                QVERIFY(TB::ReportingQueue::authorityMayHoldNumber(row));
+                QVERIFY(!TB::ReportingQueue::mayResend(row));
+                QString error;
+                QCOMPARE(TB::ReportingQueue(TB::mainDatabase(), TB::programInstanceId, TB::currentDateTime()).resend(row, error),
+                         TB::ReportingQueue::Change::Lost);
+            }
+            QTest::qWait(50);
+        }
+        const Row row = stored(id);
+        QCOMPARE(row.status(), Row::statusDone);
+        const QList<QJsonObject> manage = entriesOf(standIn.ledger(), QStringLiteral("manageInvoice"));
+        QCOMPARE(manage.size(), requests);
+        // The transaction of the first, lost acceptance.
+        QCOMPARE(row.transactionId(), field(manage.at(0), "transactionId"));
+        QCOMPARE(seen.contains(Row::statusNumberTaken), requests > 1);
+        QVERIFY(!seen.contains(Row::statusAborted));
+        for (const QJsonObject& transaction : standIn.transactions()) {
+            if (field(transaction, "transactionId") != row.transactionId())
+                QVERIFY(QJsonDocument(transaction).toJson().contains("INVOICE_NUMBER_NOT_UNIQUE"));
+        }
     }
 
     // A reported invoice is annulled once: the annulment follows its own transaction and states,

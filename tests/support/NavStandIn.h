@@ -61,10 +61,13 @@ public:
     bool setRandomFaults(const QJsonObject& mode) { return control(QStringLiteral("random"), mode); }
     // {"receivedSeconds", "processingSeconds", "tokenValiditySeconds"}
     bool configure(const QJsonObject& values) { return control(QStringLiteral("config"), values); }
+    // Every transaction made so far ends its processing now.
+    bool finishProcessing() { return control(QStringLiteral("finish"), QJsonObject()); }
     // {"invoiceNumber", "count", "messages": [{"kind", "resultCode", "errorCode", "message"}]}
     bool script(const QJsonObject& script) { return control(QStringLiteral("script"), script); }
 
-    QList<QJsonObject> ledger() { return list(QStringLiteral("ledger")); }
+    // The requests received; with since, those after the entry whose "seq" it is.
+    QList<QJsonObject> ledger(int since = 0) { return list(QStringLiteral("ledger"), since); }
     QList<QJsonObject> transactions() { return list(QStringLiteral("transactions")); }
 
 private:
@@ -78,14 +81,16 @@ private:
             .value(QStringLiteral("ok"))
             .toBool();
     }
-    QList<QJsonObject> list(const QString& name)
+    QList<QJsonObject> list(const QString& name, int since = 0)
     {
         QString path = QStringLiteral("control/") + name;
-        if (!login.isEmpty()) {
-            QUrlQuery query;
+        QUrlQuery query;
+        if (!login.isEmpty())
             query.addQueryItem(QStringLiteral("login"), login);
+        if (since > 0)
+            query.addQueryItem(QStringLiteral("since"), QString::number(since));
+        if (!query.isEmpty())
             path += QLatin1Char('?') + query.toString(QUrl::FullyEncoded);
-        }
         QList<QJsonObject> entries;
         for (const QJsonValue& v : QJsonDocument::fromJson(send(path, nullptr)).array())
             entries.append(v.toObject());

@@ -5,13 +5,34 @@
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMutex>
 #include <QSqlError>
+#include <QSysInfo>
 #include <QUuid>
 
 namespace TB {
 
-const QString programInstanceId = QUuid::createUuid().toString();
+namespace {
+QString thisWorkstation()
+{
+    // Without a machine id (some containers) the host name tells the machine.
+    QString machine = QString::fromLatin1(QSysInfo::machineUniqueId());
+    if (machine.isEmpty())
+        machine = QSysInfo::machineHostName();
+    return workstationIdentity(machine, QDir::homePath());
+}
+}
+
+QString workstationIdentity(const QString& machineId, const QString& homePath)
+{
+    static const QUuid space(QStringLiteral("{5b0f6c52-3c1e-4a55-9d2b-7f1e2a6c9e41}"));
+    return QUuid::createUuidV5(space, machineId + QLatin1Char('\n') + homePath).toString();
+}
+
+QString workstationOf(const QString& instanceId) { return instanceId.section(QLatin1Char('/'), 0, 0); }
+
+const QString programInstanceId = thisWorkstation() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128).left(8);
 
 namespace {
 QMutex modeMutex;
@@ -55,6 +76,8 @@ const QString NAVOnlineInvoice::statusAnnulSent = QStringLiteral("_ANNUL_SENT");
 const QString NAVOnlineInvoice::annulPrefix = QStringLiteral("ANNUL_");
 const QString NAVOnlineInvoice::statusAnnulDone = QStringLiteral("ANNUL_DONE");
 const QString NAVOnlineInvoice::statusAnnulAborted = QStringLiteral("ANNUL_ABORTED");
+const QString NAVOnlineInvoice::statusDataError = QStringLiteral("_DATA_ERROR");
+const QString NAVOnlineInvoice::statusNumberTaken = QStringLiteral("_NUMBER_TAKEN");
 
 bool NAVOnlineInvoice::isFinished(const QString& status)
 {
@@ -162,15 +185,23 @@ bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const PendingF
 {
     error.clear();
     const QDateTime now = filter.now.isValid() ? filter.now : currentDateTime();
+    // Rows of any run of this workstation are its own (a restart takes them up at once).
+    const QString ownRows = workstationOf(instanceId) + QStringLiteral("/%");
     // A row claimed for sending waits for its lease whoever owns it: its owner may be sending
     // it right now, or it was lost with an unknown outcome that only the authority can settle.
+    // A row whose number the authority holds waits for the lease end set when it was refused.
     QString condition =
         QStringLiteral("WHERE FSTATUSZ <> :DONE AND FSTATUSZ <> :ABORTED AND FSTATUSZ <> :ANNULDONE AND FSTATUSZ <> :ANNULABORTED"
-                       " AND (((FSTATUSZ = :SENDING1 OR FSTATUSZ = :ANNULSENDING1) AND FERVENYESSEG < :NOW1)");
-    if (filter.sendingAllowed)
-        condition += QStringLiteral(" OR (FSTATUSZ = :CREATED1 AND (FPROGPELDANY = :PROGPELDANY1 OR FERVENYESSEG < :NOW2))");
+                       " AND (((FSTATUSZ = :SENDING1 OR FSTATUSZ = :ANNULSENDING1 OR FSTATUSZ = :NUMBERTAKEN1)"
+                       " AND FERVENYESSEG < :NOW1)");
+    if (filter.sendingAllowed) {
+        condition += QStringLiteral(" OR (FSTATUSZ = :CREATED1 AND (FPROGPELDANY = :PROGPELDANY1 OR FPROGPELDANY LIKE :OWNROWS1"
+                                    " OR FERVENYESSEG < :NOW2))");
+        condition += QStringLiteral(" OR (FSTATUSZ = :DATAERROR1 AND ") + invoiceSavedSinceRefusal() + QLatin1Char(')');
+    }
     condition += QStringLiteral(" OR (FSTATUSZ <> :CREATED2 AND FSTATUSZ <> :SENDING2 AND FSTATUSZ <> :ANNULSENDING2"
-                                " AND (FPROGPELDANY = :PROGPELDANY2 OR FERVENYESSEG < :NOW3)");
+                                " AND FSTATUSZ <> :NUMBERTAKEN2 AND FSTATUSZ <> :DATAERROR2"
+                                " AND (FPROGPELDANY = :PROGPELDANY2 OR FPROGPELDANY LIKE :OWNROWS2 OR FERVENYESSEG < :NOW3)");
     if (filter.polledBefore.isValid())
         condition += QStringLiteral(" AND FIDO < :POLLED");
     condition += QStringLiteral(")) ORDER BY FIDO ASC");
@@ -183,15 +214,21 @@ bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const PendingF
         .bind(QStringLiteral(":ANNULABORTED"), statusAnnulAborted)
         .bind(QStringLiteral(":SENDING1"), statusSending)
         .bind(QStringLiteral(":ANNULSENDING1"), statusAnnulSending)
+        .bind(QStringLiteral(":NUMBERTAKEN1"), statusNumberTaken)
         .bind(QStringLiteral(":NOW1"), now);
     if (filter.sendingAllowed)
         statement.bind(QStringLiteral(":CREATED1"), statusCreated)
             .bind(QStringLiteral(":PROGPELDANY1"), instanceId)
-            .bind(QStringLiteral(":NOW2"), now);
+            .bind(QStringLiteral(":OWNROWS1"), ownRows)
+            .bind(QStringLiteral(":NOW2"), now)
+            .bind(QStringLiteral(":DATAERROR1"), statusDataError);
     statement.bind(QStringLiteral(":CREATED2"), statusCreated)
         .bind(QStringLiteral(":SENDING2"), statusSending)
         .bind(QStringLiteral(":ANNULSENDING2"), statusAnnulSending)
+        .bind(QStringLiteral(":NUMBERTAKEN2"), statusNumberTaken)
+        .bind(QStringLiteral(":DATAERROR2"), statusDataError)
         .bind(QStringLiteral(":PROGPELDANY2"), instanceId)
+        .bind(QStringLiteral(":OWNROWS2"), ownRows)
         .bind(QStringLiteral(":NOW3"), now);
     if (filter.polledBefore.isValid())
         statement.bind(QStringLiteral(":POLLED"), filter.polledBefore);
@@ -199,6 +236,16 @@ bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const PendingF
         return false;
     table().readRow(statement.sqlQuery(), *this);
     return true;
+}
+
+QString NAVOnlineInvoice::invoiceSavedSinceRefusal()
+{
+    // Both times are the invoice's own stamp, copied by the database (never through this
+    // workstation's clock or a text form of it), so any difference means a save since.
+    return QStringLiteral("EXISTS (SELECT TBIZONYLATFEJ.FAZONOSITO FROM TBIZONYLATFEJ"
+                          " WHERE TBIZONYLATFEJ.FAZONOSITO = TNAVONLINESZAMLA.FSZAMLA"
+                          " AND (TBIZONYLATFEJ.FIDO <> TNAVONLINESZAMLA.FERVENYESSEG"
+                          " OR (TBIZONYLATFEJ.FIDO IS NOT NULL AND TNAVONLINESZAMLA.FERVENYESSEG IS NULL)))");
 }
 
 bool NAVOnlineInvoice::saveToDB(const QSqlDatabase& db, QString& error)

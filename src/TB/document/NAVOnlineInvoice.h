@@ -10,9 +10,16 @@
 
 namespace TB {
 
-// The identity of this running program in the leases of the reporting queue: a braced UUID made
-// once per process.
+// The identity of this running program in the leases of the reporting queue: the identity of
+// its workstation, "/" and eight hexadecimal digits drawn once per process. Rows queued or owned
+// by any run of the same workstation are its own, so a restart takes them up at once; the
+// guarded claims still tell two programs of one workstation apart by the whole id.
 extern const QString programInstanceId;
+// The workstation part of an owner id (an id of an older version, without "/", is all of it).
+QString workstationOf(const QString& instanceId);
+// A braced name-based UUID of the machine and the user's home folder: the same after every
+// restart, different for another machine or user.
+QString workstationIdentity(const QString& machineId, const QString& homePath);
 
 // Whether invoices are reported to the tax authority: off in test mode, otherwise on from
 // 2021-01-01 by the program's clock. The rule reads the test-mode flag that start-up sets from
@@ -48,6 +55,13 @@ public:
     static const QString annulPrefix;        // "ANNUL_": before the annulment's processing status
     static const QString statusAnnulDone;    // "ANNUL_DONE": annulled, finished
     static const QString statusAnnulAborted; // "ANNUL_ABORTED": the annulment rejected, finished
+    // "_DATA_ERROR": the invoice data cannot be built from the stored invoice. Not sent again
+    // until the invoice is saved again or the user re-sends it; its lease end then holds the
+    // invoice's own time of saving (FIDO) as it was when the data were refused.
+    static const QString statusDataError;
+    // "_NUMBER_TAKEN": the authority refused it because it holds the invoice number from an
+    // earlier report; that report is looked up (after the lease end) and taken over.
+    static const QString statusNumberTaken;
 
     // DONE, ABORTED, ANNUL_DONE and ANNUL_ABORTED: nothing more happens without the user.
     static bool isFinished(const QString& status);
@@ -87,11 +101,15 @@ public:
         QDateTime polledBefore;     // asked-for rows only when last written before this; invalid: any
     };
     // The row the given instance works on next, the one saved longest ago first: a queued or
-    // sent row that it owns or whose lease has ended, or a row claimed for sending whose lease
-    // has ended (its sender is gone or its outcome unknown). Finished rows never come. False with
-    // an empty error text when there is none.
+    // sent row that its workstation owns or whose lease has ended, a row claimed for sending or
+    // waiting for its earlier report whose lease has ended (its sender is gone or its outcome
+    // unknown), or a row with refused data whose invoice was saved since. Finished rows never
+    // come. False with an empty error text when there is none.
     bool loadNextPending(const QString& instanceId, const QSqlDatabase& db, QString& error);
     bool loadNextPending(const QString& instanceId, const PendingFilter& filter, const QSqlDatabase& db, QString& error);
+    // SQL condition on a row of TNAVONLINESZAMLA in "_DATA_ERROR": its invoice was saved after
+    // its data were refused.
+    static QString invoiceSavedSinceRefusal();
     // Updates the row, or inserts it when there is none; stamps the user and the time.
     bool saveToDB(const QSqlDatabase& db, QString& error);
     // Inserts the row and never overwrites one: false with a message when the invoice is

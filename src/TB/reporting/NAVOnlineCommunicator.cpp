@@ -6,6 +6,7 @@
 #include "nav/api/QueryTaxpayerRequest.h"
 #include "nav/api/QueryTransactionStatusRequestType.h"
 #include "nav/base/TaxNumberType.h"
+#include "xml/DocumentReader.h"
 
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/MessageService.h"
@@ -13,6 +14,7 @@
 #include "TB/reporting/ExchangeTokenCipher.h"
 #include "TB/reporting/RequestSignature.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QIODevice>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -117,6 +120,35 @@ bool parse(XML::BaseXMLType& object, const QString& text, QString& message)
 {
     try {
         object.fromXml(text);
+        return true;
+    } catch (QXmlParseException* e) {
+        message = e->message();
+        delete e;
+        return false;
+    }
+}
+
+// The same from a document parsed before.
+bool read(XML::BaseXMLType& object, const QDomDocument& document, QString& message)
+{
+    try {
+        object.fromDomElement(document.documentElement());
+        return true;
+    } catch (QXmlParseException* e) {
+        message = e->message();
+        delete e;
+        return false;
+    }
+}
+
+// An answer's bytes into a document, through the reader's bounds (size, depth, no DTD).
+bool parseAnswer(const QByteArray& bytes, QDomDocument& document, QString& message)
+{
+    try {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        document = XML::parseDocument(&buffer);
         return true;
     } catch (QXmlParseException* e) {
         message = e->message();
@@ -239,7 +271,15 @@ void NAVOnlineCommunicator::writeLog(QTextStream* stream, const QString& text)
 bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml, QString& answerXml,
                                      NAVCOMMON::BasicResponseType& errorAnswer)
 {
+    QDomDocument answerDocument;
+    return post(url, requestXml, answerXml, answerDocument, errorAnswer);
+}
+
+bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QString& answerXml, QDomDocument& answerDocument,
+                                 NAVCOMMON::BasicResponseType& errorAnswer)
+{
     qDebug() << "NAVOnlineCommunicator::sendPost";
+    answerDocument = QDomDocument();
     QFile logFile(logFileName);
     std::unique_ptr<QTextStream> log;
     if (config().isLoggingAllowed()) {
@@ -267,7 +307,8 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
         writeLog(log.get(), QStringLiteral("\t") + QString::fromLatin1(name) + QLatin1Char('=') +
                                 QString::fromLatin1(request.rawHeader(name)));
     writeLog(log.get(), QStringLiteral("Data:"));
-    writeLog(log.get(), maskSecrets(requestXml.trimmed()));
+    if (log)
+        writeLog(log.get(), maskSecrets(requestXml.trimmed()));
     writeLog(log.get(), QStringLiteral("\n"));
 
     const QByteArray body = requestXml.toUtf8();
@@ -281,6 +322,19 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     qint64 bytesSent = 0;
     connect(reply, &QNetworkReply::uploadProgress, reply,
             [&bytesSent](qint64 sent, qint64) { bytesSent = qMax(bytesSent, sent); });
+    // An answer larger than the reader accepts is refused before it is read: by its declared
+    // length as soon as the headers are in, otherwise by the running count of its bytes.
+    const qint64 maxAnswerBytes = XML::readerLimits().maxCharacters;
+    bool tooLarge = false;
+    const auto refuseLarge = [&tooLarge, reply, maxAnswerBytes](qint64 bytes) {
+        if (bytes > maxAnswerBytes && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply,
+            [reply, refuseLarge] { refuseLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [refuseLarge](qint64 received, qint64) { refuseLarge(received); });
     // The inactivity limit never ends an answer that trickles in: the deadline does.
     const int deadlineMs = int(qMin<qint64>(configuration().requestDeadline, left));
     bool deadlinePassed = false;
@@ -300,8 +354,9 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     deadline.stop();
 
     writeLog(log.get(), QStringLiteral("-->> Response - ") + stamp + QStringLiteral(" <<---"));
-    // An aborted transfer (time-out) leaves the reply closed, with nothing to read.
-    answerXml = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
+    // An aborted transfer (time-out, too large) leaves the reply closed, with nothing to read.
+    const QByteArray answerBytes = reply->isOpen() && !tooLarge ? reply->readAll() : QByteArray();
+    answerXml = QString::fromUtf8(answerBytes);
     networkError = int(reply->error());
 
     QString transportText = reply->errorString();
@@ -321,7 +376,16 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
 
     bool ok = false;
     QString message;
-    if (reply->error() != QNetworkReply::NoError || httpStatus != 200) {
+    if (tooLarge) {
+        // The service answered, but with more than can be read: what it said is not known.
+        delivery = Delivery::UnreadableAnswer;
+        message = QCoreApplication::translate("TB::NAVOnlineCommunicator",
+                                              "The answer is larger than %1 bytes, so it was not read (%2).")
+                      .arg(maxAnswerBytes)
+                      .arg(transportText);
+        setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"), message);
+        writeLog(log.get(), QStringLiteral("Status: PARSE_ERROR = ") + message);
+    } else if (reply->error() != QNetworkReply::NoError || httpStatus != 200) {
         // An empty body (no connection, TLS failure, time-out) is not even tried as an error document.
         if (answerXml.trimmed().isEmpty() || !parse(errorAnswer, answerXml, message)) {
             if (statusAttribute.isValid())
@@ -346,17 +410,12 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
         }
     } else {
         // An answer that is no XML at all (an HTML page of a proxy) or has no result block is no
-        // answer of the service.
-        QDomDocument document;
-        QString xmlError;
-        int line = 0;
-        int column = 0;
+        // answer of the service. It is parsed once, by the bounded reader; the caller reads its
+        // answer object from the same document.
         NAVAPI::BasicOnlineInvoiceResponseType generic;
-        if (!document.setContent(answerXml, &xmlError, &line, &column)) {
-            message = QStringLiteral("%1 (line %2, column %3)").arg(xmlError).arg(line).arg(column);
-        } else if (parse(generic, answerXml, message) && !generic.result().funcCode().isSet()) {
+        if (parseAnswer(answerBytes, answerDocument, message) && read(generic, answerDocument, message) &&
+            !generic.result().funcCode().isSet())
             message = QStringLiteral("The answer has no result.");
-        }
         if (!message.isEmpty()) {
             delivery = Delivery::UnreadableAnswer;
             setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"), message);
@@ -376,7 +435,10 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
         }
     }
     writeLog(log.get(), QStringLiteral("Response:"));
-    writeLog(log.get(), maskSecrets(answerXml));
+    if (log)
+        writeLog(log.get(), maskSecrets(answerXml));
+    if (!ok)
+        answerDocument = QDomDocument();
     delete reply;
     log.reset();
     logFile.close();
@@ -444,14 +506,14 @@ bool NAVOnlineCommunicator::fillEnvelopeWithSettings(NAVAPI::BasicOnlineInvoiceR
                         config().getNAVOnlineInvoiceXMLSigningKey(), errorAnswer, operations, data);
 }
 
-bool NAVOnlineCommunicator::readAnswer(const QString& text, XML::BaseXMLType& answer,
+bool NAVOnlineCommunicator::readAnswer(const QDomDocument& document, XML::BaseXMLType& answer,
                                        NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
     QString message;
-    if (parse(answer, text, message))
+    if (read(answer, document, message))
         return true;
     QString ignored;
-    if (!parse(errorAnswer, text, ignored) || resultErrorText(errorAnswer).isEmpty())
+    if (!read(errorAnswer, document, ignored) || resultErrorText(errorAnswer).isEmpty())
         setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"), message);
     return false;
 }
@@ -462,9 +524,10 @@ bool NAVOnlineCommunicator::postAndRead(const QString& path, XML::BaseXMLType& r
     QString requestText;
     request.saveToString(&requestText, true);
     QString answerText;
-    if (!sendPost(operationUrl(path), requestText, answerText, errorAnswer))
+    QDomDocument answerDocument;
+    if (!post(operationUrl(path), requestText, answerText, answerDocument, errorAnswer))
         return false;
-    return readAnswer(answerText, answer, errorAnswer);
+    return readAnswer(answerDocument, answer, errorAnswer);
 }
 
 bool NAVOnlineCommunicator::tokenExchange(NAVAPI::TokenExchangeResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer,
@@ -539,9 +602,11 @@ bool NAVOnlineCommunicator::postSubmission(const QString& path, XML::BaseXMLType
     request.saveToString(&requestText, true);
     qDebug().noquote() << maskSecrets(requestText);
     QString answerText;
-    if (sendPost(operationUrl(path), requestText, answerText, errorAnswer)) {
-        qDebug().noquote() << maskSecrets(answerText);
-        if (!readAnswer(answerText, answer, errorAnswer)) {
+    QDomDocument answerDocument;
+    if (post(operationUrl(path), requestText, answerText, answerDocument, errorAnswer)) {
+        if (QLoggingCategory::defaultCategory()->isDebugEnabled())
+            qDebug().noquote() << maskSecrets(answerText);
+        if (!readAnswer(answerDocument, answer, errorAnswer)) {
             qWarning().noquote() << QStringLiteral("NAVOnlineCommunicator: the answer of %1 cannot be read: %2")
                                         .arg(path, errorAnswer.result().message().value());
             submissionOutcome = SubmissionOutcome::Unknown;

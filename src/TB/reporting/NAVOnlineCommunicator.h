@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QDomDocument>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -185,7 +186,10 @@ private:
                   NAVAPI::GeneralErrorResponseType& errorAnswer) const;
     bool postAndRead(const QString& path, XML::BaseXMLType& request, XML::BaseXMLType& answer,
                      NAVAPI::GeneralErrorResponseType& errorAnswer);
-    static bool readAnswer(const QString& text, XML::BaseXMLType& answer, NAVAPI::GeneralErrorResponseType& errorAnswer);
+    // sendPost, handing back the answer as the one document it was parsed into (empty unless true).
+    bool post(const QUrl& url, const QString& requestXml, QString& answerXml, QDomDocument& answerDocument,
+              NAVCOMMON::BasicResponseType& errorAnswer);
+    static bool readAnswer(const QDomDocument& document, XML::BaseXMLType& answer, NAVAPI::GeneralErrorResponseType& errorAnswer);
 
     const Settings& config() const;
 

@@ -1,20 +1,41 @@
 #include "TB/reporting/ProcessingState.h"
 
+#include <QXmlParseException>
+
 namespace TB {
 
+const QString ProcessingState::numberNotUnique = QStringLiteral("INVOICE_NUMBER_NOT_UNIQUE");
+
 namespace {
-// Code and text of a validation message; either may be missing.
+// Result code, the authority's error code and text of a validation message; any may be missing.
+// The error code stays beside the text, so that a stored message says which rule refused.
 template <class Validation>
 void appendMessage(QString& text, const Validation& message)
 {
     const QString code = message.validationResultCode().value();
+    const QString errorCode = message.validationErrorCode().value();
     const QString detail = message.message().value();
     text += code;
+    if (!errorCode.isEmpty()) {
+        if (!code.isEmpty())
+            text += QLatin1Char(' ');
+        text += errorCode;
+    }
     if (!detail.isEmpty()) {
         if (!text.isEmpty())
             text += QStringLiteral(": ");
         text += detail;
     }
+}
+
+template <class Messages>
+bool mentions(const Messages& messages, const QString& errorCode)
+{
+    for (const auto& message : messages) {
+        if (message.validationErrorCode().value() == errorCode)
+            return true;
+    }
+    return false;
 }
 }
 
@@ -28,18 +49,34 @@ ProcessingState ProcessingState::fromAnswer(const NAVAPI::QueryTransactionStatus
     const NAVAPI::ProcessingResultType& first = results.first();
     state.known = true;
     state.status = first.invoiceStatus().value();
-    const auto technical = first.technicalValidationMessages();
+    const auto technical = first.technicalValidationMessages().items();
+    const auto business = first.businessValidationMessages().items();
     if (!technical.isEmpty())
-        appendMessage(state.message, technical.at(0));
-    const auto business = first.businessValidationMessages();
+        appendMessage(state.message, technical.first());
     if (!business.isEmpty()) {
         if (!state.message.isEmpty())
             state.message += QStringLiteral("; ");
-        appendMessage(state.message, business.at(0));
+        appendMessage(state.message, business.first());
     }
     if (state.message.isEmpty())
         state.message = QStringLiteral("-");
+    // Any of the messages may carry it, not only the first ones shown.
+    state.numberTaken = mentions(technical, numberNotUnique) || mentions(business, numberNotUnique);
     return state;
+}
+
+ProcessingState ProcessingState::fromStoredAnswer(const QString& answerXml)
+{
+    if (!answerXml.contains(QLatin1String("QueryTransactionStatusResponse")))
+        return ProcessingState();
+    NAVAPI::QueryTransactionStatusResponse answer;
+    try {
+        answer.fromXml(answerXml);
+    } catch (QXmlParseException* e) {
+        delete e;
+        return ProcessingState();
+    }
+    return fromAnswer(answer);
 }
 
 } // namespace TB

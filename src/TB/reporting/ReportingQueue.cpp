@@ -3,6 +3,7 @@
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
+#include "TB/reporting/ProcessingState.h"
 #include "TB/shell/User.h"
 
 #include <QMutex>
@@ -58,11 +59,25 @@ ReportingQueue::ReportingQueue(const QSqlDatabase& db, const QString& instanceId
 {
 }
 
-bool ReportingQueue::mayResend(const QString& status) { return status == Row::statusAborted || status == Row::statusAnnulDone; }
+bool ReportingQueue::authorityMayHoldNumber(const NAVOnlineInvoice& row)
+{
+    if (row.status() == Row::statusNumberTaken)
+        return true;
+    return row.status() == Row::statusAborted && ProcessingState::fromStoredAnswer(row.xmlResponse()).numberTaken;
+}
+
+bool ReportingQueue::mayResend(const NAVOnlineInvoice& row)
+{
+    const QString status = row.status();
+    if (status != Row::statusAborted && status != Row::statusAnnulDone && status != Row::statusDataError)
+        return false;
+    return !authorityMayHoldNumber(row);
+}
 
 bool ReportingQueue::mayAnnul(const QString& status) { return status == Row::statusDone || status == Row::statusAnnulAborted; }
 
-ReportingQueue::Change ReportingQueue::update(const NAVOnlineInvoice& row, const Guard& guard, Values values, QString& error)
+ReportingQueue::Change ReportingQueue::update(const NAVOnlineInvoice& row, const Guard& guard, Values values, QString& error,
+                                              const QString& extraAssignment)
 {
     error.clear();
     values.append({QStringLiteral("FUSER"), currentUserId.value()});
@@ -70,14 +85,20 @@ ReportingQueue::Change ReportingQueue::update(const NAVOnlineInvoice& row, const
     QStringList assignments;
     for (int i = 0; i < values.size(); ++i)
         assignments << values.at(i).first + QStringLiteral(" = :V%1").arg(i);
+    if (!extraAssignment.isEmpty())
+        assignments << extraAssignment;
     QString sql = QStringLiteral("UPDATE TNAVONLINESZAMLA SET ") + assignments.join(QStringLiteral(", ")) +
                   QStringLiteral(" WHERE FSZAMLA = :SZAMLA AND FSTATUSZ = :WASSTATUSZ");
     if (guard.owned)
         sql += QStringLiteral(" AND FPROGPELDANY = :OWNER1");
     if (guard.leaseEnded)
         sql += QStringLiteral(" AND FERVENYESSEG < :NOW1");
+    // Another run of this workstation owned it (a restart, or a second program at once): the
+    // row is taken at once, and the status in the guard keeps two programs from both taking it.
     if (guard.ownedOrLeaseEnded)
-        sql += QStringLiteral(" AND (FPROGPELDANY = :OWNER2 OR FERVENYESSEG < :NOW2)");
+        sql += QStringLiteral(" AND (FPROGPELDANY = :OWNER2 OR FPROGPELDANY LIKE :OWNROWS OR FERVENYESSEG < :NOW2)");
+    if (guard.savedSinceRefusal)
+        sql += QStringLiteral(" AND ") + Row::invoiceSavedSinceRefusal();
     if (guard.sameTransactions) {
         sql += row.transactionId().isEmpty()
                    ? QStringLiteral(" AND (FNAVTRANACTIONID IS NULL OR FNAVTRANACTIONID = :WASTRANSACTION)")
@@ -88,13 +109,17 @@ ReportingQueue::Change ReportingQueue::update(const NAVOnlineInvoice& row, const
     Statement statement(db, sql);
     for (int i = 0; i < values.size(); ++i)
         statement.bind(QStringLiteral(":V%1").arg(i), values.at(i).second);
+    if (extraAssignment.contains(QLatin1String(":INVOICE")))
+        statement.bind(QStringLiteral(":INVOICE"), row.getId());
     statement.bind(QStringLiteral(":SZAMLA"), row.getId()).bind(QStringLiteral(":WASSTATUSZ"), guard.status);
     if (guard.owned)
         statement.bind(QStringLiteral(":OWNER1"), instance);
     if (guard.leaseEnded)
         statement.bind(QStringLiteral(":NOW1"), clock);
     if (guard.ownedOrLeaseEnded)
-        statement.bind(QStringLiteral(":OWNER2"), instance).bind(QStringLiteral(":NOW2"), clock);
+        statement.bind(QStringLiteral(":OWNER2"), instance)
+            .bind(QStringLiteral(":OWNROWS"), workstationOf(instance) + QStringLiteral("/%"))
+            .bind(QStringLiteral(":NOW2"), clock);
     if (guard.sameTransactions) {
         statement.bind(QStringLiteral(":WASTRANSACTION"), row.transactionId());
         if (!row.annulmentId().isEmpty())
@@ -116,12 +141,13 @@ ReportingQueue::Change ReportingQueue::update(const NAVOnlineInvoice& row, const
     return Change::Done;
 }
 
-ReportingQueue::Change ReportingQueue::whileClaimed(const NAVOnlineInvoice& row, const Values& values, QString& error)
+ReportingQueue::Change ReportingQueue::whileClaimed(const NAVOnlineInvoice& row, const Values& values, QString& error,
+                                                    const QString& extraAssignment)
 {
     Guard guard;
     guard.status = row.status();
     guard.owned = true;
-    return update(row, guard, values, error);
+    return update(row, guard, values, error, extraAssignment);
 }
 
 ReportingQueue::Change ReportingQueue::asRead(const NAVOnlineInvoice& row, const Values& values, QString& error)
@@ -134,13 +160,16 @@ ReportingQueue::Change ReportingQueue::asRead(const NAVOnlineInvoice& row, const
 
 ReportingQueue::Change ReportingQueue::claimForSending(NAVOnlineInvoice& row, QString& error)
 {
-    if (row.status() != Row::statusCreated) {
+    if (row.status() != Row::statusCreated && row.status() != Row::statusDataError) {
         error.clear();
         return Change::Lost;
     }
     Guard guard;
-    guard.status = Row::statusCreated;
-    guard.ownedOrLeaseEnded = true;
+    guard.status = row.status();
+    if (row.status() == Row::statusCreated)
+        guard.ownedOrLeaseEnded = true;
+    else
+        guard.savedSinceRefusal = true;
     const QDateTime lease = leaseEnd(ReportingTimings::current().leaseMs);
     const Change change = update(row, guard,
                                  {{QStringLiteral("FSTATUSZ"), Row::statusSending},
@@ -157,7 +186,7 @@ ReportingQueue::Change ReportingQueue::claimForSending(NAVOnlineInvoice& row, QS
 
 ReportingQueue::Change ReportingQueue::claimForRecovery(NAVOnlineInvoice& row, QString& error)
 {
-    if (row.status() != Row::statusSending && row.status() != Row::statusAnnulSending) {
+    if (row.status() != Row::statusSending && row.status() != Row::statusAnnulSending && row.status() != Row::statusNumberTaken) {
         error.clear();
         return Change::Lost;
     }
@@ -262,10 +291,47 @@ ReportingQueue::Change ReportingQueue::keepUnknown(NAVOnlineInvoice& row, const 
     return change;
 }
 
+ReportingQueue::Change ReportingQueue::park(NAVOnlineInvoice& row, const QString& message, QString& error)
+{
+    const Change change = whileClaimed(
+        row, {{QStringLiteral("FSTATUSZ"), Row::statusDataError}, {QStringLiteral("FUZENET"), cut(message, 255)}}, error,
+        QStringLiteral("FERVENYESSEG = (SELECT TBIZONYLATFEJ.FIDO FROM TBIZONYLATFEJ"
+                       " WHERE TBIZONYLATFEJ.FAZONOSITO = :INVOICE)"));
+    if (change == Change::Done) {
+        row.setStatus(Row::statusDataError);
+        row.setMessage(message);
+        // No lease any more: the column holds the invoice's time of saving.
+        row.setValidUntil(QDateTime());
+    }
+    return change;
+}
+
+ReportingQueue::Change ReportingQueue::numberTaken(NAVOnlineInvoice& row, const QString& message, const QString& answerXml,
+                                                   QString& error)
+{
+    return answered(row, Row::statusNumberTaken, message, answerXml, ReportingTimings::current().graceMs, error);
+}
+
+bool ReportingQueue::invoiceExists(int invoiceId, bool& exists, QString& error)
+{
+    Statement select(db, QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATFEJ WHERE FAZONOSITO = :AZONOSITO"));
+    select.bind(QStringLiteral(":AZONOSITO"), invoiceId);
+    if (!select.exec(error) || !select.next())
+        return false;
+    exists = select.value(0).toInt() > 0;
+    return true;
+}
+
 ReportingQueue::Change ReportingQueue::evaluated(NAVOnlineInvoice& row, const QString& status, const QString& message,
                                                  const QString& answerXml, QString& error)
 {
-    const QDateTime lease = leaseEnd(ReportingTimings::current().leaseMs);
+    return answered(row, status, message, answerXml, ReportingTimings::current().leaseMs, error);
+}
+
+ReportingQueue::Change ReportingQueue::answered(NAVOnlineInvoice& row, const QString& status, const QString& message,
+                                                const QString& answerXml, int leaseMs, QString& error)
+{
+    const QDateTime lease = leaseEnd(leaseMs);
     const Change change = asRead(row,
                                  {{QStringLiteral("FSTATUSZ"), cut(status, 50)},
                                   {QStringLiteral("FUZENET"), cut(message, 255)},
@@ -320,7 +386,7 @@ ReportingQueue::Change ReportingQueue::adopted(NAVOnlineInvoice& row, const QStr
 
 ReportingQueue::Change ReportingQueue::resend(NAVOnlineInvoice& row, QString& error)
 {
-    if (!mayResend(row.status())) {
+    if (!mayResend(row)) {
         error.clear();
         return Change::Lost;
     }

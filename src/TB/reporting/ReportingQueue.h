@@ -51,9 +51,11 @@ public:
     QString instanceId() const { return instance; }
 
     // Claims: the row becomes this instance's with a fresh lease.
-    // A queued row ("_CREATED") that this instance owns or whose lease has ended -> "_SENDING".
+    // A queued row ("_CREATED") that this workstation owns or whose lease has ended, or a row with
+    // refused data ("_DATA_ERROR") whose invoice was saved since -> "_SENDING".
     Change claimForSending(NAVOnlineInvoice& row, QString& error);
-    // A row left "_SENDING" or "_ANNUL_SENDING" whose lease has ended: its outcome is to be settled.
+    // A row left "_SENDING" or "_ANNUL_SENDING" whose lease has ended: its outcome is to be
+    // settled; a "_NUMBER_TAKEN" row whose lease has ended: its earlier report is to be found.
     Change claimForRecovery(NAVOnlineInvoice& row, QString& error);
     // "DONE", or "ANNUL_ABORTED" (a rejected annulment), as read -> "_ANNUL_SENDING".
     Change claimForAnnulment(NAVOnlineInvoice& row, QString& error);
@@ -69,25 +71,39 @@ public:
                    QString& error);
     // Perhaps taken: the row stays claimed, and nobody touches it until the grace time has passed.
     Change keepUnknown(NAVOnlineInvoice& row, const QString& message, const QString& answerXml, QString& error);
-
+    // The invoice data cannot be built: "_DATA_ERROR" with the message, the row's lease end set to
+    // the invoice's time of saving, so that it waits until the invoice is saved again.
+    Change park(NAVOnlineInvoice& row, const QString& message, QString& error);
     // Changes under the status and transaction ids as the caller read them.
     // A status answer with a processing result: status, message, this instance the owner, a lease.
     Change evaluated(NAVOnlineInvoice& row, const QString& status, const QString& message, const QString& answerXml,
                      QString& error);
     // A failed query: its message and error answer; status, owner and lease stay.
     Change noted(NAVOnlineInvoice& row, const QString& message, const QString& answerXml, QString& error);
+    // Refused because the authority holds the invoice number from an earlier report:
+    // "_NUMBER_TAKEN", this instance the owner, and the earlier report is asked for once the
+    // grace time (which outlasts the authority's processing) has passed.
+    Change numberTaken(NAVOnlineInvoice& row, const QString& message, const QString& answerXml, QString& error);
     // Worked on without a result: only the time of the last change, so that the row goes behind
     // the others.
     Change stamped(NAVOnlineInvoice& row, QString& error);
     // The authority holds the invoice under this transaction id: "_SENT" with it.
     Change adopted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml, QString& error);
-    // Sent again as a new report ("ABORTED", or after its annulment, "ANNUL_DONE"): "_CREATED",
-    // with the invoice data cleared so that it is built anew. Owner and lease stay.
+    // Sent again as a new report ("ABORTED", after its annulment "ANNUL_DONE", or with refused
+    // data "_DATA_ERROR"): "_CREATED", with the invoice data cleared so that it is built anew.
+    // Owner and lease stay. Never while the authority may hold the number (see below).
     Change resend(NAVOnlineInvoice& row, QString& error);
 
-    // Whether the statuses allow these; the changes above check the same in their statements.
-    static bool mayResend(const QString& status);
+    // Whether the rows as read allow these; the changes above check the same in their statements.
+    static bool mayResend(const NAVOnlineInvoice& row);
     static bool mayAnnul(const QString& status);
+    // The authority may hold the invoice under another report: its number was refused as taken
+    // ("_NUMBER_TAKEN", or "ABORTED" for that reason by an older version). A new report would be
+    // refused again; the earlier one is to be taken over instead.
+    static bool authorityMayHoldNumber(const NAVOnlineInvoice& row);
+
+    // Whether the invoice of the row is stored (its document row exists).
+    bool invoiceExists(int invoiceId, bool& exists, QString& error);
 
 private:
     using Values = QList<QPair<QString, QVariant>>;
@@ -97,10 +113,18 @@ private:
         bool owned = false;      // this instance is the owner
         bool leaseEnded = false; // the lease has ended
         bool ownedOrLeaseEnded = false;
-        bool sameTransactions = false; // the transaction ids as read
+        bool sameTransactions = false;  // the transaction ids as read
+        bool savedSinceRefusal = false; // "_DATA_ERROR" whose invoice was saved since
     };
-    Change update(const NAVOnlineInvoice& row, const Guard& guard, Values values, QString& error);
-    Change whileClaimed(const NAVOnlineInvoice& row, const Values& values, QString& error);
+    // extraAssignment: one more "COLUMN = expression" whose expression may use :INVOICE (the row's id).
+    Change update(const NAVOnlineInvoice& row, const Guard& guard, Values values, QString& error,
+                  const QString& extraAssignment = QString());
+    // An answer of the authority stored under the row as read: status, message, answer, this
+    // instance the owner until leaseMs from now.
+    Change answered(NAVOnlineInvoice& row, const QString& status, const QString& message, const QString& answerXml, int leaseMs,
+                    QString& error);
+    Change whileClaimed(const NAVOnlineInvoice& row, const Values& values, QString& error,
+                        const QString& extraAssignment = QString());
     Change asRead(const NAVOnlineInvoice& row, const Values& values, QString& error);
     QDateTime leaseEnd(int ms) const { return clock.addMSecs(ms); }
 

@@ -199,9 +199,9 @@ SenderStep ReportingSender::step()
         return finish();
     }
     report.invoiceId = row.getId();
-    if (row.status() == Row::statusCreated)
+    if (row.status() == Row::statusCreated || row.status() == Row::statusDataError)
         send(queue, row, report);
-    else if (row.status() == Row::statusSending)
+    else if (row.status() == Row::statusSending || row.status() == Row::statusNumberTaken)
         recoverInvoice(queue, row, report);
     else if (row.status() == Row::statusAnnulSending)
         recoverAnnulment(queue, row, report);
@@ -291,21 +291,38 @@ void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
         if (queue.release(row, Row::statusCreated, message, QString(), releaseError) == Change::Failed)
             databaseFailed(QStringLiteral("release"), releaseError);
     };
+    // Nothing can be sent before the invoice changes: the row waits, with the reason, until the
+    // invoice is saved again or the user sends it again; no retry at every step meanwhile.
+    const auto park = [&](const QString& reason) {
+        const QString message = tr("%1 It is not sent until the invoice is saved again or it is sent again from the "
+                                   "document lists.")
+                                    .arg(reason);
+        qDebug().noquote() << message;
+        QString parkError;
+        if (queue.park(row, message, parkError) == Change::Failed)
+            databaseFailed(QStringLiteral("park"), parkError);
+    };
     QSqlDatabase db = database(error);
     Document document;
     if (!error.isEmpty() || !document.loadFromDB(row.getId(), true, true, db, error)) {
-        giveBack(QStringLiteral("doc.loadFromDB: ") + error);
+        bool exists = true;
+        QString existsError;
+        // Only a document that is gone waits; anything else (the database) is tried again.
+        if (!queue.invoiceExists(row.getId(), exists, existsError) || exists)
+            giveBack(QStringLiteral("doc.loadFromDB: ") + error);
+        else
+            park(tr("The invoice of this report (record id %1) no longer exists.").arg(row.getId()));
         return;
     }
     if (document.type() != Document::Invoice) {
-        giveBack(tr("The document is no longer an invoice, so it is not reported."));
+        park(tr("The document is no longer an invoice, so it is not reported."));
         return;
     }
     // The invoice data are built once; every later attempt sends the stored bytes unchanged.
     QString xml = row.xmlInvoice();
     if (xml.isEmpty()) {
         if (buildInvoiceData(document, xml, error) != 0) {
-            giveBack(QStringLiteral("onlineXML.doExport: ") + error);
+            park(error.trimmed().isEmpty() ? tr("The invoice data cannot be built.") : error.trimmed());
             return;
         }
         const Change frozen = queue.freeze(row, xml, NAVOnlineCommunicator::electronicInvoiceHash(xml.toUtf8()), error);
@@ -396,6 +413,15 @@ bool ReportingSender::poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
                 change = queue.stamped(row, error);
                 if (change != Change::Failed)
                     error = tr("The answer of the tax authority holds no processing result.");
+            } else if (!annulment && state.numberTaken && state.status == NAVAPI::InvoiceStatus::Aborted) {
+                // Not a rejection of the invoice: the authority holds its number from an earlier
+                // report (one whose acceptance was lost), which is to be found and taken over.
+                change = queue.numberTaken(row,
+                                           tr("The tax authority already holds the invoice number %1 from an earlier "
+                                              "report; that report is looked up and taken over (%2).")
+                                               .arg(reportedInvoiceNumber(row), state.message),
+                                           NAVOnlineCommunicator::storableText(answer), error);
+                evaluated = change == Change::Done;
             } else {
                 const QString status = annulment ? Row::annulPrefix + state.status : state.status;
                 change = queue.evaluated(row, status, state.message, NAVOnlineCommunicator::storableText(answer), error);
@@ -456,9 +482,12 @@ void ReportingSender::recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& ro
     if (!claimed(queue.claimForRecovery(row, error), QStringLiteral("claimForRecovery"), error, report))
         return;
     report.action = SenderStep::Action::Recovered;
+    // The authority refused the number as reported before: its earlier report is to be found,
+    // and the invoice is never sent again meanwhile (the number would be refused once more).
+    const bool numberTaken = row.status() == Row::statusNumberTaken;
     Change change = Change::Done;
     const QString number = reportedInvoiceNumber(row);
-    if (row.xmlInvoice().isEmpty()) {
+    if (!numberTaken && row.xmlInvoice().isEmpty()) {
         // Its invoice data were never stored, so nothing of it was ever sent.
         change = queue.release(row, Row::statusCreated, row.message(), QString(), error);
     } else {
@@ -468,13 +497,23 @@ void ReportingSender::recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& ro
         const bool answered = reportedTransaction(number, transactionId, answerXml, message);
         refreshClock(queue);
         if (!answered) {
-            change =
-                queue.keepUnknown(row, tr("The tax authority cannot be asked whether it received the invoice (%1).").arg(message),
-                                  answerXml, error);
+            change = queue.keepUnknown(
+                row,
+                numberTaken ? tr("The tax authority cannot be asked for the earlier report of the invoice number %1 (%2).")
+                                  .arg(number, message)
+                            : tr("The tax authority cannot be asked whether it received the invoice (%1).").arg(message),
+                answerXml, error);
         } else if (transactionId.isEmpty()) {
             // It finds only processed invoices, so the grace time outlasts the processing.
-            change = queue.release(row, Row::statusCreated,
-                                   tr("The tax authority has not received the invoice: it is sent again."), answerXml, error);
+            if (numberTaken)
+                change = queue.keepUnknown(row,
+                                           tr("The tax authority holds the invoice number %1 from an earlier report that it "
+                                              "has not finished processing; it is asked again later.")
+                                               .arg(number),
+                                           answerXml, error);
+            else
+                change = queue.release(row, Row::statusCreated,
+                                       tr("The tax authority has not received the invoice: it is sent again."), answerXml, error);
         } else {
             storeAcceptance(queue, row, transactionId, answerXml);
             if (row.status() == Row::statusSent) {

@@ -114,6 +114,8 @@ private:
     void send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
     // True when a status answer was evaluated and stored; otherwise error says why not.
     bool poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report, QString& error);
+    // A send with an unknown outcome, or a number the authority holds: its report is asked for
+    // by the number and taken over once it is found.
     void recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
     void recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
     void storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml);

@@ -4,7 +4,10 @@
 //
 //   tst_sender_runner DRIVER HOST PORT DATABASE USER ACCOUNT LEASE GRACE POLL PAUSE BACKOFF DEADLINE
 // (milliseconds; ACCOUNT indexes tests/data/navstandin/accounts.json). The database password
-// comes in the environment (TB_ACTOR_PASSWORD).
+// comes in the environment (TB_ACTOR_PASSWORD). Prints "started" and the owner id it works under.
+//
+//   tst_sender_runner --identity
+// prints the owner id of this run and ends (the workstation's identity across restarts).
 #include "NavStandIn.h"
 
 #include "SampleInvoiceBuilder.h"
@@ -23,6 +26,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const QStringList args = app.arguments();
+    if (args.size() == 2 && args.at(1) == QLatin1String("--identity")) {
+        std::printf("%s\n", qPrintable(TB::programInstanceId));
+        return 0;
+    }
     if (args.size() < 13) {
         std::fprintf(stderr, "setup: too few arguments\n");
         return 2;

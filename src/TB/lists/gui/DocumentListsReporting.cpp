@@ -117,7 +117,13 @@ void DocumentListsDlg::clickOnBtnNAVOnlineResendInvoice()
                 tr("You must resend only if it is technically annulmented with acceptance!"));
         return;
     }
-    if (!ReportingQueue::mayResend(row.status())) {
+    if (ReportingQueue::authorityMayHoldNumber(row)) {
+        // A new report of the number would only be refused again; the earlier one counts.
+        refusal(tr("The tax authority already holds the number of this invoice from an earlier report, so it is not "
+                   "sent again. Use \"Query data of invoice from NAV\" to take over that report."));
+        return;
+    }
+    if (!ReportingQueue::mayResend(row)) {
         refusal(tr("You can only re-send an invoice if their status is ABORTED."));
         return;
     }

@@ -1,0 +1,226 @@
+// Times how the tax authority client reads big answers: a status answer whose result carries 10,
+// 1,000, 5,000 or 10,000 notifications, served by a local HTTP server in a thread of its own, read
+// through queryTransactionStatus (post, checks, parse, binding). The bare baseline is Qt's DOM
+// parse of the same bytes. Sizes alternate within each round; per size the median and the range
+// (min - max) of the whole call, and per notification, are printed with the baseline's, and the
+// peak memory the first 5,000-notification read added. Usage: bench_answers [rounds]
+#include "TestSupport.h"
+
+#include "TB/foundation/Settings.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+// The answer of a status query with n notifications in its result.
+QByteArray statusAnswer(int notifications)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                     "<QueryTransactionStatusResponse xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/api\" "
+                     "xmlns:common=\"http://schemas.nav.gov.hu/NTCA/1.0/common\">\n"
+                     "  <common:header><common:requestId>RID0001</common:requestId>"
+                     "<common:timestamp>2026-12-14T10:00:00.000Z</common:timestamp>"
+                     "<common:requestVersion>3.0</common:requestVersion><common:headerVersion>1.0</common:headerVersion>"
+                     "</common:header>\n  <common:result><common:funcCode>OK</common:funcCode>\n    <common:notifications>\n";
+    for (int i = 0; i < notifications; ++i)
+        xml += "      <common:notification><common:notificationCode>NOTE_" + QByteArray::number(i) +
+               "</common:notificationCode><common:notificationText>Értesítés száma " + QByteArray::number(i) +
+               ": a számla feldolgozása folyamatban.</common:notificationText></common:notification>\n";
+    xml += "    </common:notifications>\n  </common:result>\n"
+           "  <software><softwareId>HU00000000-BENCH00</softwareId><softwareName>bench</softwareName>"
+           "<softwareOperation>ONLINE_SERVICE</softwareOperation><softwareMainVersion>3.0</softwareMainVersion>"
+           "<softwareDevName>bench</softwareDevName><softwareDevContact>bench@example.com</softwareDevContact></software>\n"
+           "  <processingResults><processingResult><index>1</index><invoiceStatus>DONE</invoiceStatus>"
+           "<compressedContentIndicator>false</compressedContentIndicator></processingResult>"
+           "<originalRequestVersion>3.0</originalRequestVersion></processingResults>\n"
+           "</QueryTransactionStatusResponse>\n";
+    return xml;
+}
+
+// Answers every request with the current body, keeping connections alive.
+class AnswerServer : public QObject
+{
+public:
+    void setBody(const QByteArray& value)
+    {
+        QMutexLocker lock(&mutex);
+        body = value;
+    }
+    bool start()
+    {
+        if (!server.listen(QHostAddress::LocalHost))
+            return false;
+        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                auto* pending = new QByteArray;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, pending] { serve(socket, *pending); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, pending] {
+                    delete pending;
+                    socket->deleteLater();
+                });
+            }
+        });
+        return true;
+    }
+    quint16 port() const { return server.serverPort(); }
+
+private:
+    void serve(QTcpSocket* socket, QByteArray& pending)
+    {
+        pending += socket->readAll();
+        for (;;) {
+            const qsizetype end = pending.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            qsizetype length = 0;
+            for (const QByteArray& line : pending.left(end).split('\n')) {
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            }
+            if (pending.size() < end + 4 + length)
+                return;
+            pending.remove(0, end + 4 + length);
+            QByteArray answer;
+            {
+                QMutexLocker lock(&mutex);
+                answer = body;
+            }
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml;charset=UTF-8\r\nContent-Length: " +
+                          QByteArray::number(answer.size()) + "\r\n\r\n");
+            socket->write(answer);
+        }
+    }
+
+    QTcpServer server{this};
+    QMutex mutex;
+    QByteArray body;
+};
+
+struct Figures
+{
+    std::vector<double> clientMs;
+    std::vector<double> bareMs;
+};
+
+double at(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+}
+
+long peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+bool readThroughClient(int& notificationsRead)
+{
+    TB::NAVOnlineCommunicator communicator;
+    NAVAPI::QueryTransactionStatusResponse answer;
+    NAVAPI::GeneralErrorResponseType errorAnswer;
+    if (!communicator.queryTransactionStatus(answer, errorAnswer, QStringLiteral("BENCH0000000001"))) {
+        std::fprintf(stderr, "refused: %s\n", qPrintable(TB::NAVOnlineCommunicator::resultErrorText(errorAnswer)));
+        return false;
+    }
+    notificationsRead = int(answer.result().notifications().size());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15;
+    ScratchHome home;
+    TB::settings.initPropertyCatalogue();
+    TB::settings.taxNumber = QStringLiteral("12345678-2-41");
+    TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("benchuser"));
+    TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("bench password"));
+    TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("bench-signing-key"));
+    TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("bench-exchange-k"));
+
+    QThread serverThread;
+    AnswerServer server;
+    server.moveToThread(&serverThread);
+    serverThread.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        &server, [&] { listening = server.start(); }, Qt::BlockingQueuedConnection);
+    if (!listening) {
+        std::fprintf(stderr, "the local server does not listen\n");
+        return 1;
+    }
+    TB::NAVOnlineConfiguration configuration;
+    configuration.testRoot = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
+    TB::NAVOnlineCommunicator::setConfiguration(configuration);
+
+    // Memory first, in a process that has read nothing big yet.
+    const QByteArray five = statusAnswer(5000);
+    server.setBody(five);
+    const long before = peakKb();
+    int read = 0;
+    if (!readThroughClient(read) || read != 5000)
+        return 1;
+    std::printf("5,000 notifications (%lld bytes): peak memory grew by %.1f MB\n", static_cast<long long>(five.size()),
+                (peakKb() - before) / 1024.0);
+
+    const std::vector<int> sizes{10, 1000, 5000, 10000};
+    std::map<int, QByteArray> bodies;
+    for (int n : sizes)
+        bodies[n] = statusAnswer(n);
+    std::map<int, Figures> figures;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternating: each round reads every size once, client and bare baseline in turn.
+        for (int n : sizes) {
+            server.setBody(bodies[n]);
+            QElapsedTimer timer;
+            timer.start();
+            if (!readThroughClient(read) || read != n)
+                return 1;
+            figures[n].clientMs.push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
+            QDomDocument document;
+            document.setContent(bodies[n], true);
+            figures[n].bareMs.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    std::printf("%d rounds; median (min - max), milliseconds; per notification in microseconds\n", rounds);
+    std::printf("%13s %10s | %28s %9s | %28s %9s\n", "notifications", "bytes", "client call", "per item", "bare DOM parse",
+                "per item");
+    for (int n : sizes) {
+        const Figures& f = figures[n];
+        std::printf("%13d %10lld | %8.2f (%8.2f - %8.2f) %9.2f | %8.2f (%8.2f - %8.2f) %9.2f\n", n,
+                    static_cast<long long>(bodies[n].size()), at(f.clientMs, 0.5), at(f.clientMs, 0), at(f.clientMs, 1),
+                    at(f.clientMs, 0.5) * 1000 / n, at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1),
+                    at(f.bareMs, 0.5) * 1000 / n);
+    }
+    const double per1000 = at(figures[1000].clientMs, 0.5) / 1000;
+    const double per10000 = at(figures[10000].clientMs, 0.5) / 10000;
+    std::printf("per notification, 10,000 against 1,000: %.2fx (linear within 1.5x: %s)\n", per10000 / per1000,
+                per10000 / per1000 <= 1.5 ? "yes" : "no");
+    serverThread.quit();
+    serverThread.wait();
+    return 0;
+}
