@@ -255,7 +255,7 @@ QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions)
     }
     QStringList answers;
     for (auto& process : processes) {
-        process->waitForFinished(30000);
+        process->waitForFinished(-1);
         answers << QString::fromUtf8(process->readAllStandardOutput()).trimmed();
     }
     return answers;

@@ -4,6 +4,7 @@
 #include "TB/document/DocumentItemList.h"
 #include "TB/document/DocumentParty.h"
 #include "TB/foundation/AbstractList.h"
+#include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/SqlTable.h"
 
 #include <QDate>
@@ -276,6 +277,10 @@ public:
     // Asks the tax authority whether a Hungarian tax number exists; false with the reason.
     using TaxpayerVerifier = std::function<bool(const QString& taxNumber, QString& reason)>;
     static void setTaxpayerVerifier(TaxpayerVerifier verifier);
+    // How long a save or a cancel keeps trying while other workstations take the numbers it
+    // wants at the same moment (several seconds unless set), and what the last one needed.
+    void setRetryLimit(int milliseconds) { retryLimitMs = milliseconds; }
+    const RetryOutcome& lastSaveRetry() const { return lastRetry; }
     // Tests only: runs right before the header row is written, after the number was taken.
     static void setBeforeHeaderWriteHook(std::function<void(const Document&)> hook);
 
@@ -320,7 +325,8 @@ public:
 
 private:
     friend class DocumentList;
-    enum class Outcome { Saved, Failed, NumberTaken };
+    enum class Outcome { Saved, Failed, Collided };
+    static AttemptResult asAttempt(Outcome outcome);
     struct SaveOptions
     {
         bool forContinue = false;
@@ -391,6 +397,8 @@ private:
         int storedState = NotPayed;
     };
     Data d;
+    int retryLimitMs = defaultRetryLimitMs;
+    RetryOutcome lastRetry;
 };
 
 // Whole documents, such as those of one type.

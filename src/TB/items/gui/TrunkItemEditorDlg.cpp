@@ -150,6 +150,13 @@ void TrunkItemEditorDlg::initControls()
     fillVatCombo(vats.get(), cboVAT, true);
     edStorageCode->setValidator(&KM::sharedUpperCaseValidator);
     edOrderCode->setValidator(&KM::sharedUpperCaseValidator);
+    // The texts fit their columns and hold no control character (a pasted NUL or line break).
+    const SqlTable<Trunk>& columns = Trunk::table(false);
+    for (const auto& [edit, column] : {std::pair{edStorageCode, "FRAKTKOD"}, std::pair{edOrderCode, "FRENDKOD"},
+                                       std::pair{edName, "FNEV"}, std::pair{edUnit, "FEGYSEG"}, std::pair{edCustomsCode, "FITJ"}})
+        edit->setMaxLength(columns.width(QLatin1String(column)));
+    for (QLineEdit* edit : {edName, edUnit, edCustomsCode})
+        edit->setValidator(&KM::sharedTextValidator);
     edMinimumStock->setValidator(&minimumStockValidator);
     edAcquisitionTime->setValidator(&acquisitionValidator);
     edNetPrice->setValidator(&priceValidator);
@@ -375,11 +382,11 @@ void TrunkItemEditorDlg::onBtnSave()
     {
         DBConnection::Transaction transaction(*connection);
         if (!transaction.isActive()) {
-            error = Statement::describe(database().lastError());
+            error = transaction.failure();
         } else if (item.saveToDB(database(), stampingUserId(), error)) {
             saved = transaction.commit();
             if (!saved)
-                error = Statement::describe(database().lastError());
+                error = transaction.failure();
         }
     }
     // The boxes come after the transaction has ended.
@@ -407,11 +414,11 @@ void TrunkItemEditorDlg::onBtnDelete()
     {
         DBConnection::Transaction transaction(*connection);
         if (!transaction.isActive()) {
-            error = Statement::describe(database().lastError());
+            error = transaction.failure();
         } else if (item.deleteFromDB(database(), error)) {
             deleted = transaction.commit();
             if (!deleted)
-                error = Statement::describe(database().lastError());
+                error = transaction.failure();
         }
     }
     if (!deleted) {
