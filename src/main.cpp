@@ -12,7 +12,9 @@
 
 int main(int argc, char** argv)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("DocumentItemEditorTable=false\n"));
+    // Debug lines only where a logging rule asks for them (QT_LOGGING_RULES="default.debug=true"
+    // or a logging configuration file): a normal run writes warnings alone.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\nDocumentItemEditorTable=false\n"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/tallowbridge.png")));

@@ -5,6 +5,8 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/masterdata/StarterMasterData.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -48,7 +50,14 @@ int main(int argc, char** argv)
         return 1;
     }
     TB::DbVersion version;
-    const bool ok = version.checkDbVersion() && !failed;
+    bool ok = version.checkDbVersion() && !failed;
+    if (ok) {
+        // A new user's first invoice needs no reference table filled in by hand.
+        TB::Settings company;
+        ok = company.loadFromDB(TB::mainDatabase(), error) && TB::addStarterMasterData(TB::mainDatabase(), company, error);
+        if (!ok)
+            qCritical().noquote() << "mktemplate:" << error;
+    }
     TB::mainDbConnection.close();
     if (!ok) {
         QFile::remove(partial);

@@ -606,6 +606,42 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>The printed count of the document could not be taken back: it was changed meanwhile.</source>
         <translation>A bizonylat nyomtatási számlálója nem állítható vissza: közben megváltozott.</translation>
     </message>
+    <message>
+        <source>Line %1</source>
+        <translation>%1. sor</translation>
+    </message>
+    <message>
+        <source>Line %1 (%2)</source>
+        <translation>%1. sor (%2)</translation>
+    </message>
+    <message>
+        <source>%1: the quantity must be a number from -%2 to %2.</source>
+        <translation>%1: a mennyiség csak -%2 és %2 közötti szám lehet.</translation>
+    </message>
+    <message>
+        <source>%1: the unit price must be a number from -%2 to %2.</source>
+        <translation>%1: az egységár csak -%2 és %2 közötti szám lehet.</translation>
+    </message>
+    <message>
+        <source>%1: the discount must be a percentage.</source>
+        <translation>%1: a kedvezmény csak százalékérték lehet.</translation>
+    </message>
+    <message>
+        <source>%1: the amount of the line must be from -%2 to %2.</source>
+        <translation>%1: a sor összege csak -%2 és %2 között lehet.</translation>
+    </message>
+    <message>
+        <source>The issue date %1 is later than today (%2).</source>
+        <translation>A kiállítás dátuma (%1) későbbi a mai napnál (%2).</translation>
+    </message>
+    <message>
+        <source>A document in %1 cannot use the format &quot;%2&quot;, which rounds to whole forints: choose a format with 2 decimals, such as &quot;%3&quot;.</source>
+        <translation>%1 pénznemű bizonylat nem használhatja a(z) „%2” formátumot, mert az egész forintra kerekít: válasszon 2 tizedesjegyű formátumot, például ezt: „%3”.</translation>
+    </message>
+    <message>
+        <source>The tax numbers could not be checked online: %1</source>
+        <translation>Az adószámokat nem sikerült online ellenőrizni: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document Format</name>
@@ -2585,6 +2621,22 @@ sor: %2</translation>
         <source>Prompt date</source>
         <translation>Fizetési határidő</translation>
     </message>
+    <message>
+        <source>%1 is not a buyer: only partners of the kind buyer or both can be the customer of a document.</source>
+        <translation>%1 nem vevő: bizonylat vevője csak vevő vagy mindkettő típusú partner lehet.</translation>
+    </message>
+    <message>
+        <source>Document Editor - Delivery note</source>
+        <translation>Bizonylatszerkesztő - Szállítólevél</translation>
+    </message>
+    <message>
+        <source>Document Editor - Pro forma invoice</source>
+        <translation>Bizonylatszerkesztő - Proforma számla</translation>
+    </message>
+    <message>
+        <source>Document Editor - Prepayment request</source>
+        <translation>Bizonylatszerkesztő - Díjbekérő</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentItemListTableModel</name>
@@ -2858,6 +2910,10 @@ Az eredeti bizonylatot másolja!</translation>
         <source>It is not an e-invoice!</source>
         <translation>Ez nem e-számla!</translation>
     </message>
+    <message>
+        <source>Itemized invoices</source>
+        <translation>Tételes számlák</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentSearchDlg</name>
@@ -2968,6 +3024,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Summary</source>
         <translation>Összesen</translation>
+    </message>
+    <message>
+        <source>Summary: %1</source>
+        <translation>Összesen: %1</translation>
     </message>
 </context>
 <context>
@@ -3108,6 +3168,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Save File</source>
         <translation>Fájl mentése</translation>
+    </message>
+    <message>
+        <source>export</source>
+        <translation>export</translation>
     </message>
 </context>
 <context>
@@ -3389,6 +3453,17 @@ Az eredeti bizonylatot másolja!</translation>
     </message>
 </context>
 <context>
+    <name>TB::LoginDlg</name>
+    <message>
+        <source>Information</source>
+        <translation>Információ</translation>
+    </message>
+    <message>
+        <source>The administrator %1 has been created and is logged in: the menus of the program can be used now.</source>
+        <translation>Létrejött a(z) %1 nevű rendszergazda, és már be is jelentkezett: a program menüi használhatók.</translation>
+    </message>
+</context>
+<context>
     <name>TB::MainWindows</name>
     <message>
         <source>Logged in as: %1</source>
@@ -3527,6 +3602,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>in line %1</source>
         <translation>a(z) %1. tételben</translation>
+    </message>
+    <message>
+        <source>This invoice</source>
+        <translation>Ez a számla</translation>
     </message>
 </context>
 <context>
@@ -3868,20 +3947,32 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A(z) %1 fájl nem kép. Az embléma nem változik.</translation>
     </message>
     <message>
-        <source>Single enterpreteur</source>
-        <translation>Egyéni vállalkozó</translation>
-    </message>
-    <message>
-        <source>Non single enterpreteur</source>
-        <translation>Nem egyéni vállalkozó</translation>
-    </message>
-    <message>
         <source>Failed to connect to host</source>
         <translation>Nem sikerült kapcsolódni a kiszolgálóhoz</translation>
     </message>
     <message>
         <source>Failed to login</source>
         <translation>Nem sikerült bejelentkezni</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>nincs megadva</translation>
+    </message>
+    <message>
+        <source>A currency that is not offered is added in the Basics menu, Currencies (close the settings first).</source>
+        <translation>A listában nem szereplő pénznemet az Alapadatok menü Pénznemek pontjában lehet felvenni (előbb zárja be a beállításokat).</translation>
+    </message>
+    <message>
+        <source>Tab &quot;%1&quot;, field &quot;%2&quot;.</source>
+        <translation>Fül: „%1”, mező: „%2”.</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>The settings have changes that are not saved. Close the window and discard them?</source>
+        <translation>A beállításokban mentetlen módosítások vannak. Bezárja az ablakot, és elveti őket?</translation>
     </message>
 </context>
 <context>
@@ -3951,6 +4042,25 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Invalid invoice format: %1</source>
         <translation>Érvénytelen számlaformátum: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TaxpayerCheck</name>
+    <message>
+        <source>the access to the tax authority&apos;s online service is not set (Settings, tab &quot;NAV Online Invoice&quot;).</source>
+        <translation>nincs beállítva a NAV online szolgáltatásának elérése (Beállítások, „NAV Online Számla” fül).</translation>
+    </message>
+    <message>
+        <source>the tax authority&apos;s online service cannot be reached (no answer within %1 seconds).</source>
+        <translation>a NAV online szolgáltatása nem érhető el (%1 másodpercen belül nem érkezett válasz).</translation>
+    </message>
+    <message>
+        <source>the tax authority&apos;s online service cannot be reached (%1).</source>
+        <translation>a NAV online szolgáltatása nem érhető el (%1).</translation>
+    </message>
+    <message>
+        <source>the tax authority refused the question: %1</source>
+        <translation>a NAV elutasította a lekérdezést: %1</translation>
     </message>
 </context>
 <context>
@@ -4285,6 +4395,10 @@ Folytatja?</translation>
         <source>VAT percentage should be greater than or equal with zero and less then 100!</source>
         <translation>Az áfa mértéke legalább nulla és 100-nál kisebb legyen!</translation>
     </message>
+    <message>
+        <source>A VAT rate of 0 % needs an exemption or out-of-scope case: choose it under &quot;Marking tax exemption&quot;.</source>
+        <translation>A 0%-os áfakulcshoz adómentességi vagy az áfa hatályán kívüli eset kell: válassza ki az „Adómentesség jelölése” mezőben.</translation>
+    </message>
 </context>
 <context>
     <name>TBConnSettingsDlg</name>
@@ -4342,10 +4456,6 @@ Folytatja?</translation>
     <message>
         <source>Single enterpreteur:</source>
         <translation>Egyéni vállalkozó:</translation>
-    </message>
-    <message>
-        <source>Non single enterpreteur</source>
-        <translation>Nem egyéni vállalkozó</translation>
     </message>
     <message>
         <source>The tax office export function requires this input to be set to the correct value!</source>
@@ -4863,6 +4973,10 @@ Folytatja?</translation>
     <message>
         <source>Close</source>
         <translation>Bezárás</translation>
+    </message>
+    <message>
+        <source>* required field</source>
+        <translation>* kötelező mező</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -88,6 +89,9 @@ bool PrintPreview::printToDevice(bool showDialog)
     if (!previewPainter)
         return fail(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
     if (showDialog || documentPrinter.outputFormat() == QPrinter::PdfFormat) {
+        // A printer that writes a file (no printer installed) offers it in the output folder.
+        if (documentPrinter.outputFormat() == QPrinter::PdfFormat && !offeredPdfFile().isEmpty())
+            documentPrinter.setOutputFileName(offeredPdfFile());
         if (!printDialogs().print(&documentPrinter, this))
             return false;
         qDebug() << "printToDevice: QPrintDialog -> accepted by user";
@@ -136,10 +140,23 @@ void PrintPreview::print()
         printDialogs().error(this, QCoreApplication::translate("KM::PrintPreview", "Error"), error);
 }
 
+QString PrintPreview::offeredPdfFile() const
+{
+    if (outputFolder.isEmpty())
+        return QString();
+    QString name = documentPrinter.docName().trimmed();
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (name.isEmpty())
+        name = QStringLiteral("print");
+    return QDir(outputFolder).filePath(name + QStringLiteral(".pdf"));
+}
+
 void PrintPreview::saveToPDFFile()
 {
-    QString fileName = printDialogs().saveFileName(this, QCoreApplication::translate("KM::PrintPreview", "Save File"),
-                                                   QCoreApplication::translate("KM::PrintPreview", "PDF Files (*.pdf *.PDF)"));
+    const QString caption = QCoreApplication::translate("KM::PrintPreview", "Save File");
+    const QString filter = QCoreApplication::translate("KM::PrintPreview", "PDF Files (*.pdf *.PDF)");
+    QString fileName = offeredPdfFile().isEmpty() ? printDialogs().saveFileName(this, caption, filter)
+                                                  : printDialogs().saveFileNameIn(this, caption, offeredPdfFile(), filter);
     if (fileName.isEmpty())
         return;
     if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

@@ -32,6 +32,9 @@ public:
     // its device; false when it still does after stepMs x maxSteps.
     bool waitForPaintDevice(int stepMs, int maxSteps);
     void setDocName(const QString& name);
+    // The folder the print dialog and "Save as PDF" offer for a PDF file, named after the
+    // document; empty: the platform's choice.
+    void setOutputFolder(const QString& folder) { outputFolder = folder; }
 
     // The reason of the last failure, a sentence for the user; empty after a cancel.
     const QString& errorText() const { return error; }
@@ -57,11 +60,14 @@ public Q_SLOTS:
 
 private:
     bool fail(const QString& text);
+    // The PDF file the dialogs offer: the document's name in the output folder.
+    QString offeredPdfFile() const;
 
     QPrinter documentPrinter{QPrinter::ScreenResolution};
     DocumentPainterPtr previewPainter;
     PreviewView* previewView = nullptr;
     QString error;
+    QString outputFolder;
 };
 
 } // namespace KM

@@ -1,6 +1,7 @@
 #include "KM/PublicPlaceTypeComboBox.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 
 namespace KM {
 
@@ -51,6 +52,17 @@ PublicPlaceTypeComboBox::PublicPlaceTypeComboBox(QWidget* parent) : QComboBox(pa
     setCurrentIndex(StreetIndex);
     setEditable(true);
     setInsertPolicy(QComboBox::InsertAtBottom);
+    lineEdit()->setPlaceholderText(itemText(PromptIndex));
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (index == PromptIndex)
+            lineEdit()->clear();
+    });
+}
+
+QString PublicPlaceTypeComboBox::value() const
+{
+    const QString text = currentText().trimmed();
+    return text == itemText(PromptIndex) ? QString() : text;
 }
 
 bool PublicPlaceTypeComboBox::setValue(const QString& value)
@@ -69,6 +81,10 @@ bool PublicPlaceTypeComboBox::setValue(const QString& value)
     return true;
 }
 
-void PublicPlaceTypeComboBox::selectPrompt() { setCurrentIndex(PromptIndex); }
+void PublicPlaceTypeComboBox::selectPrompt()
+{
+    setCurrentIndex(PromptIndex);
+    lineEdit()->clear();
+}
 
 } // namespace KM

@@ -305,9 +305,9 @@ void BaseDocumentPainterVexo::drawRow(QPainter* painter, int index, const QSizeF
         break;
     case TB::DocumentDetail::TotalRow:
         if (reverseCharge)
-            drawReverseChargeTotal(painter, row.subtotal, size);
+            drawReverseChargeTotal(painter, size);
         else
-            drawGrandTotal(painter, row.subtotal, size, rows == Rows::Bilingual);
+            drawGrandTotal(painter, size, rows == Rows::Bilingual);
         break;
     default:
         break;
@@ -379,14 +379,15 @@ void BaseDocumentPainterVexo::drawSubtotal(QPainter* painter, const TB::VatSubto
     }
 }
 
-// The totals in the format's rounding. Bilingual: the caption on the first line, and on an
-// invoice in a foreign currency the exchange rate and the totals in the home currency, the
-// shown net and VAT converted and rounded one by one and their gross the sum of the two.
-void BaseDocumentPainterVexo::drawGrandTotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size, bool bilingual)
+// The document's totals (TB::DocumentTotals), with cash rounding the gross line stating the
+// gross and the payable amount. Bilingual: the caption on the first line, and on an invoice in a
+// foreign currency the exchange rate and the totals in the home currency, the sums of the
+// VAT-rate groups' forint amounts.
+void BaseDocumentPainterVexo::drawGrandTotal(QPainter* painter, const QSizeF& size, bool bilingual)
 {
     const TB::LayoutTexts& t = style().texts;
     const TB::Document& d = document();
-    const TB::PrintedTotal total = TB::printedTotal(rounding(), sums);
+    const TB::DocumentTotals& total = totals();
     const double g = mm(painter, 2.0);
     const double c = (size.width() - 10 * g) / 100;
     summaryRule(painter, size.width(), bilingual);
@@ -402,22 +403,17 @@ void BaseDocumentPainterVexo::drawGrandTotal(QPainter* painter, const TB::VatSub
     const bool home = bilingual && printsExchangeRate();
     if (home)
         drawText(painter, QRectF(g + 25 * c, line(1), 35 * c, h), leftCentred, exchangeRateText(t.exchangeRate));
-    const QString gross =
-        rounding() == 5 ? QStringLiteral("Bruttó (") + withCurrency(formatMoney(total.net + total.vat)) + t.roundedGrossEnding
-                        : t.totalGross;
+    const QString gross = total.cashRounding ? payableCaption(false) : t.totalGross;
     const QString labels[] = {t.totalNet, t.totalVat, gross};
-    const double amounts[] = {total.net, total.vat, total.gross};
-    const qint64 homeNet = TB::roundToMultiple(1, d.exchangeRate() * total.net);
-    const qint64 homeVat = TB::roundToMultiple(1, d.exchangeRate() * total.vat);
-    const qint64 homeAmounts[] = {homeNet, homeVat, homeNet + homeVat};
+    const double amounts[] = {total.net(), total.vat(), total.payable()};
+    const double homeAmounts[] = {total.netHuf(), total.vatHuf(), total.grossHuf()};
     const QRectF labelBox = bilingual ? QRectF(5 * g + 45 * c, 0, 20 * c, h) : QRectF(5 * g + 30 * c, 0, 60 * c, h);
     for (int i = 0; i < 3; ++i) {
         drawText(painter, labelBox.translated(0, line(i)), rightCentred, labels[i]);
         if (home)
             drawText(painter, QRectF(9 * g + 65 * c, line(i), 18 * c, h), rightCentred,
-                     QLatin1Char('(') + KM::DocumentPainter::moneyLocale().toString(homeAmounts[i]) + QLatin1Char(' ') +
-                         homeCurrency() + QLatin1Char(')'));
-        drawText(painter, QRectF(9 * g + 84 * c, line(i), 16 * c, h), rightCentred, withCurrency(formatMoney(amounts[i])));
+                     QLatin1Char('(') + homeAmount(homeAmounts[i]) + QLatin1Char(' ') + homeCurrency() + QLatin1Char(')'));
+        drawText(painter, QRectF(9 * g + 84 * c, line(i), 16 * c, h), rightCentred, withCurrency(totalAmount(amounts[i])));
     }
     const QString notes = hasIntermediatedItems() ? t.intermediatedNote + d.remark() : d.remark();
     drawText(painter, QRectF(g, line(4), 100 * c, 4 * h), topWrapped, notes);
@@ -438,10 +434,11 @@ void BaseDocumentPainterVexo::drawReverseChargeItemLine(QPainter* painter, const
     }
 }
 
-void BaseDocumentPainterVexo::drawReverseChargeTotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size)
+// The net total, and with cash rounding the payable amount below it.
+void BaseDocumentPainterVexo::drawReverseChargeTotal(QPainter* painter, const QSizeF& size)
 {
     const TB::Document& d = document();
-    const double net = TB::printedReverseChargeNet(rounding(), sums);
+    const TB::DocumentTotals& total = totals();
     const double g = mm(painter, 2.0);
     const double c = (size.width() - 8 * g) / 100;
     painter->drawLine(0, 0, int(size.width()), 0);
@@ -453,7 +450,14 @@ void BaseDocumentPainterVexo::drawReverseChargeTotal(QPainter* painter, const TB
     if (printsExchangeRate())
         drawText(painter, QRectF(g + 50 * c, g, 25 * c, h), leftCentred, exchangeRateText(QStringLiteral("Árfolyam = ")));
     drawText(painter, QRectF(5 * g + 60 * c, g, 30 * c, h), rightCentred, QStringLiteral("Nettó:"));
-    drawText(painter, QRectF(7 * g + 84 * c, g, 16 * c, h), rightCentred, withCurrency(formatMoney(net)));
+    drawText(painter, QRectF(7 * g + 84 * c, g, 16 * c, h), rightCentred, withCurrency(totalAmount(total.net())));
+    if (total.cashRounding) {
+        // Hungarian in both reverse-charge layouts, as the rest of the row.
+        drawText(painter, QRectF(5 * g + 30 * c, g + h, 60 * c, h), rightCentred,
+                 QStringLiteral("Bruttó (") + withCurrency(totalAmount(total.gross())) +
+                     TB::LayoutTexts::hungarian().roundedGrossEnding);
+        drawText(painter, QRectF(7 * g + 84 * c, g + h, 16 * c, h), rightCentred, withCurrency(totalAmount(total.payable())));
+    }
     drawText(painter, QRectF(g, g + 2 * h, 100 * c, 2 * h), topWrapped, reverseChargeNote());
     const QString notes =
         hasIntermediatedItems() ? QStringLiteral("[*] A számla közvetített szolgáltatást tartalmaz!\n") + d.remark() : d.remark();

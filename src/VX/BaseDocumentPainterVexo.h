@@ -71,10 +71,10 @@ private:
     void drawRemarkLine(QPainter* painter, const QString& text, const QSizeF& size);
     static void summaryRule(QPainter* painter, double width, bool inset);
     void drawSubtotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size, bool bilingual);
-    void drawGrandTotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size, bool bilingual);
+    void drawGrandTotal(QPainter* painter, const QSizeF& size, bool bilingual);
     void drawParty(const TB::DocumentParty& party, QPainter* painter, double& y, double x, double width);
     void drawReverseChargeItemLine(QPainter* painter, const TB::DocumentItem& item, const QSizeF& size);
-    void drawReverseChargeTotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size);
+    void drawReverseChargeTotal(QPainter* painter, const QSizeF& size);
 };
 
 } // namespace VX

@@ -46,9 +46,12 @@ TB::Document invoiceOn(const QDate& day, int format = 1005)
     return invoice;
 }
 
+// Saved on its day at the latest: no document is issued ahead of today.
 TB::Document savedInvoiceOn(const QDate& day, int format = 1005)
 {
     TB::Document invoice = invoiceOn(day, format);
+    if (day > TB::currentDateTime().date())
+        Docs::setToday(day);
     Docs::save(invoice);
     return invoice;
 }
@@ -91,6 +94,8 @@ private Q_SLOTS:
         if (!Docs::useDatabase(driver))
             return;
 
+        // Entered afterwards, on the first of April.
+        Docs::setToday(QDate(2024, 4, 1));
         savedInvoiceOn(QDate(2024, 2, 29));
         savedInvoiceOn(QDate(2024, 3, 1));
         TB::Document note = Docs::ofKind(TB::Document::BusinessDocument, TB::Document::DeliveryNote);

@@ -26,6 +26,8 @@ const Rate extraRates[] = {
     {"Túl magas", 150, 0}, {"Negatív", -5, 0},
 };
 
+}
+
 // "line[2]/lineNetAmount" -> //*[local-name()='line'][2]//*[local-name()='lineNetAmount']
 QString toXPath(const QString& path)
 {
@@ -36,7 +38,6 @@ QString toXPath(const QString& path)
         steps << QStringLiteral("*[local-name()='%1']%2").arg(match.captured(1), match.captured(2));
     }
     return QStringLiteral("//") + steps.join(QStringLiteral("//"));
-}
 }
 
 bool useDatabase()
@@ -123,6 +124,32 @@ Result build(const TB::Document& document, const QString& fileName, const QStrin
     return result;
 }
 
+QStringList evaluate(const QString& xml, const QStringList& expressions)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("invoice.xml")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml.toUtf8()) < 0) {
+        QTest::qFail("cannot write the XML for xmllint", __FILE__, __LINE__);
+        return {};
+    }
+    file.close();
+    // One run for all: the values joined by a separator no value holds.
+    QProcess xmllint;
+    xmllint.start(XmlTestUtil::xmllintPath(),
+                  {QStringLiteral("--xpath"),
+                   QStringLiteral("concat(") + expressions.join(QStringLiteral(",'|~|',")) + QStringLiteral(",'')"),
+                   file.fileName()});
+    if (!xmllint.waitForFinished(30000) || xmllint.exitCode() != 0) {
+        QTest::qFail(qPrintable(QStringLiteral("xmllint: ") + QString::fromUtf8(xmllint.readAllStandardError())), __FILE__,
+                     __LINE__);
+        return {};
+    }
+    QString output = QString::fromUtf8(xmllint.readAllStandardOutput());
+    if (output.endsWith(QLatin1Char('\n')))
+        output.chop(1);
+    return output.split(QStringLiteral("|~|"));
+}
+
 QString mismatches(const QString& xml, const QStringList& checks)
 {
     QStringList expressions;
@@ -134,23 +161,9 @@ QString mismatches(const QString& xml, const QStringList& checks)
         expressions << (counting ? QStringLiteral("count(%1)") : QStringLiteral("string(%1)")).arg(toXPath(path));
         expected << check.mid(equals + 1);
     }
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("invoice.xml")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml.toUtf8()) < 0)
-        return QStringLiteral("cannot write the XML for xmllint");
-    file.close();
-    // One run for all: the values joined by a separator no value holds.
-    QProcess xmllint;
-    xmllint.start(XmlTestUtil::xmllintPath(),
-                  {QStringLiteral("--xpath"),
-                   QStringLiteral("concat(") + expressions.join(QStringLiteral(",'|~|',")) + QStringLiteral(",'')"),
-                   file.fileName()});
-    if (!xmllint.waitForFinished(30000) || xmllint.exitCode() != 0)
-        return QStringLiteral("xmllint: ") + QString::fromUtf8(xmllint.readAllStandardError());
-    QString output = QString::fromUtf8(xmllint.readAllStandardOutput());
-    if (output.endsWith(QLatin1Char('\n')))
-        output.chop(1);
-    const QStringList values = output.split(QStringLiteral("|~|"));
+    const QStringList values = evaluate(xml, expressions);
+    if (values.isEmpty())
+        return QStringLiteral("xmllint could not evaluate the checks");
     QStringList wrong;
     for (int i = 0; i < checks.size(); ++i)
         if (values.value(i) != expected.at(i))

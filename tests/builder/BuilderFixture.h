@@ -38,6 +38,13 @@ struct Result
 // One export; xml starts as the given text, to show that a refusal leaves it as it was.
 Result build(const TB::Document& document, const QString& fileName = QString(), const QString& xmlBefore = QString());
 
+// The values of XPath expressions on the XML (one xmllint run for all); an empty list, with the
+// test failed, when xmllint cannot run.
+QStringList evaluate(const QString& xml, const QStringList& expressions);
+// The XPath of a path of local names: "line[2]/lineNetAmount" is the lineNetAmount anywhere
+// below the second line.
+QString toXPath(const QString& path);
+
 // Checks "path=value" or "#path=count" against the XML by XPath (one xmllint run for all). A path
 // is a chain of local names with optional 1-based indexes ("line[2]/lineNetAmount"), each found
 // anywhere below the one before; a value is the text of the first match. Empty when all hold,

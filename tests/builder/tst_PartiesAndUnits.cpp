@@ -293,8 +293,9 @@ private Q_SLOTS:
         QCOMPARE(TB::unitOfMeasureCode(unit), code);
     }
 
-    // On the line: the value with the indicator, or the own unit trimmed without it; nothing
-    // before the map is filled.
+    // On the line: the value with the indicator, or OWN with the own unit trimmed, as the
+    // official samples pair them (every unit is an own one before the map is filled); no unit
+    // without the indicator.
     void unitsOnTheLine_data()
     {
         QTest::addColumn<QString>("unit");
@@ -303,11 +304,15 @@ private Q_SLOTS:
         QTest::newRow("known") << "Db" << true
                                << QStringList{"lineExpressionIndicator=true", "unitOfMeasure=PIECE", "#unitOfMeasureOwn=0"};
         QTest::newRow("own, blanks around") << " Doboz " << true
-                                            << QStringList{"lineExpressionIndicator=false", "#unitOfMeasure=0",
+                                            << QStringList{"lineExpressionIndicator=true", "unitOfMeasure=OWN",
                                                            "unitOfMeasureOwn=Doboz"};
+        QTest::newRow("own of blanks") << "  " << true
+                                       << QStringList{"lineExpressionIndicator=false", "#unitOfMeasure=0", "#unitOfMeasureOwn=0"};
         QTest::newRow("empty") << "" << true
                                << QStringList{"lineExpressionIndicator=false", "#unitOfMeasure=0", "#unitOfMeasureOwn=0"};
-        QTest::newRow("map not filled") << "db" << false << QStringList{"lineExpressionIndicator=false", "unitOfMeasureOwn=db"};
+        QTest::newRow("map not filled") << "db" << false
+                                        << QStringList{"lineExpressionIndicator=true", "unitOfMeasure=OWN",
+                                                       "unitOfMeasureOwn=db"};
     }
     void unitsOnTheLine()
     {

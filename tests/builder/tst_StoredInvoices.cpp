@@ -130,8 +130,8 @@ private Q_SLOTS:
                            "#summaryByVatRate=1",
                            "summaryByVatRate/vatRate/vatPercentage=0.2700",
                            "vatRateNetAmount=3251.00",
-                           "vatRateVatAmount=877.77",
-                           "vatRateGrossAmount=4128.77",
+                           "vatRateVatAmount=878.00",
+                           "vatRateGrossAmount=4129.00",
                            "invoiceNetAmount=3251.00",
                            "invoiceNetAmountHUF=3251.00",
                            "invoiceVatAmount=878.00",
@@ -185,7 +185,7 @@ private Q_SLOTS:
                            "summaryByVatRate/vatRate/vatPercentage=0.2700",
                            "#noVatCharge=0",
                            "vatRateNetAmount=-3287.00",
-                           "vatRateVatAmount=-887.49",
+                           "vatRateVatAmount=-887.00",
                            "invoiceNetAmount=-3287.00",
                            "invoiceVatAmount=-887.00",
                            "invoiceGrossAmount=-4174.00"};
@@ -209,11 +209,11 @@ private Q_SLOTS:
                                                               "invoiceGrossAmount=1000.00",
                                                               "#noVatCharge=0"};
 
-        QTest::newRow("cash rounding to 5") << Invoices([] {
-            return oneLine(1006, 1001.40);
-        }) << QStringList{"vatRateNetAmount=1001.40",   "vatRateVatAmount=270.38",      "invoiceNetAmount=1001.00",
-                          "invoiceVatAmount=270.00",    "invoiceGrossAmount=1270.00",   "invoiceNetAmountHUF=1001.00",
-                          "invoiceVatAmountHUF=270.00", "invoiceGrossAmountHUF=1270.00"};
+        QTest::newRow("cash-rounding format: whole forints per rate, gross is net + VAT")
+            << Invoices([] { return oneLine(1006, 1001.40); })
+            << QStringList{"vatRateNetAmount=1001.00",    "vatRateVatAmount=270.00",    "vatRateGrossAmount=1271.00",
+                           "invoiceNetAmount=1001.00",    "invoiceVatAmount=270.00",    "invoiceGrossAmount=1271.00",
+                           "invoiceNetAmountHUF=1001.00", "invoiceVatAmountHUF=270.00", "invoiceGrossAmountHUF=1271.00"};
 
         QTest::newRow("two decimals") << Invoices([] { return oneLine(1105, 1001.40); })
                                       << QStringList{"invoiceNetAmount=1001.40", "invoiceVatAmount=270.38",
@@ -350,7 +350,7 @@ private Q_SLOTS:
                    document.items() << service << box;
                    return Builder::store(document);
                })
-            << QStringList{"completenessIndicator=true",
+            << QStringList{"completenessIndicator=false",
                            "invoiceAppearance=ELECTRONIC",
                            "paymentMethod=CARD",
                            "individualExemption=true",
@@ -370,8 +370,8 @@ private Q_SLOTS:
                            "line[1]/additionalLineData[1]/dataValue=első",
                            "line[1]/additionalLineData[2]/dataName=X00002_REMARK",
                            "line[1]/additionalLineData[2]/dataValue=harmadik sor",
-                           "line[2]/lineExpressionIndicator=false",
-                           "#line[2]/unitOfMeasure=0",
+                           "line[2]/lineExpressionIndicator=true",
+                           "line[2]/unitOfMeasure=OWN",
                            "line[2]/unitOfMeasureOwn=karton.",
                            "line[2]/additionalLineData/dataName=X00001_REMARK",
                            "#line[2]/intermediatedService=0"};

@@ -126,6 +126,10 @@ TB::DocumentItem line(const QString& name, double price, double quantity, double
     item.setPrice(price);
     item.setQuantity(quantity);
     item.setVat(TB::Vat(vatId ? vatId : standardRate, QStringLiteral("%1%").arg(vatPercent), 0, vatPercent));
+    // The exemption case of a stored rate, as a line loaded from the database has it.
+    for (const TB::Vat& rate : *TB::vatListSnapshot())
+        if (rate.getId() == item.vat().getId())
+            item.vat().setExemption(rate.exemption());
     return item;
 }
 

@@ -252,13 +252,16 @@ private Q_SLOTS:
         QCOMPARE(savedError(earlier), QStringLiteral("Creation date can not be less than 2024.03.05!"));
         QCOMPARE(savedError(earlier, true), QStringLiteral("Creation date can not be less than 2024.03.05!"));
         QCOMPARE(earlier.getId(), 0);
+        // A missing date counts as the earliest; an invoice without one is not issued at all.
         earlier.setIssueDate(QDate());
-        QCOMPARE(savedError(earlier), QStringLiteral("Creation date can not be less than 2024.03.05!"));
+        QCOMPARE(savedError(earlier, true), QStringLiteral("Creation date can not be less than 2024.03.05!"));
+        QVERIFY(savedError(earlier).contains(QStringLiteral("the issue date is missing or invalid")));
         earlier.setIssueDate(QDate(2024, 3, 5));
         QCOMPARE(savedError(earlier), QStringLiteral("<saved>"));
 
         Document storno = Docs::invoice();
         storno.setSubtype(Document::StornoInvoice);
+        storno.setStornoReference(1);
         storno.setIssueDate(QDate(2024, 2, 1));
         QCOMPARE(savedError(storno), QStringLiteral("<saved>"));
         Document note = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
@@ -280,13 +283,17 @@ private Q_SLOTS:
         QStringList asked;
         QList<bool> inTransaction;
         QString refused;
-        TB::Document::setTaxpayerVerifier([&](const QString& taxNumber, QString& reason) {
-            asked << taxNumber;
-            inTransaction << TB::mainDbConnection.inTransaction();
-            if (taxNumber != refused)
-                return true;
-            reason = QStringLiteral("INVALID_TAXNUMBER");
-            return false;
+        TB::Document::setTaxpayerVerifier([&](const QStringList& taxNumbers) {
+            QList<TB::TaxNumberCheck> checks;
+            for (const QString& taxNumber : taxNumbers) {
+                asked << taxNumber;
+                inTransaction << TB::mainDbConnection.inTransaction();
+                if (taxNumber != refused)
+                    checks.append({TB::TaxNumberCheck::Outcome::Valid, QString()});
+                else
+                    checks.append({TB::TaxNumberCheck::Outcome::Invalid, QStringLiteral("INVALID_TAXNUMBER")});
+            }
+            return checks;
         });
         Document document = Docs::invoice();
         QString error;

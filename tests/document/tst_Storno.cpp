@@ -107,7 +107,8 @@ private Q_SLOTS:
         QCOMPARE(cancelled.subtype(), int(Document::Cancelled));
         QCOMPARE(cancelled.stornoReference(), 28);
         QCOMPARE(cancelled.stornoDate(), QDate(2024, 1, 10));
-        QCOMPARE(cancelled.printedCount(), 0);
+        // The copies printed of the cancelled invoice stay counted.
+        QCOMPARE(cancelled.printedCount(), 2);
         QCOMPARE(cancelled.serialNumber(), 15);
         QCOMPARE(cancelled.issueDate(), original.issueDate());
         QCOMPARE(cancelled.numberPrefix(), QStringLiteral("SZ"));
@@ -116,7 +117,7 @@ private Q_SLOTS:
         // The object tells the same.
         QCOMPARE(invoice.subtype(), int(Document::Cancelled));
         QCOMPARE(invoice.stornoReference(), 28);
-        QCOMPARE(invoice.printedCount(), 0);
+        QCOMPARE(invoice.printedCount(), 2);
 
         // The storno invoice is reported; the cancelled one keeps its row as it was.
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZAMLA, FSTATUSZ FROM TNAVONLINESZAMLA")),

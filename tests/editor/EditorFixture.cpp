@@ -60,7 +60,9 @@ void setUpWindowCompany()
 {
     Docs::setUpCompany();
     SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights());
-    TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+    TB::Document::setTaxpayerVerifier([](const QStringList& numbers) {
+        return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
+    });
     if (TB::documentFormats.isEmpty())
         TB::Document::initTypesAndFormats();
     TB::settings.bankAccount = QStringLiteral("11111111-22222222-33333333");
@@ -68,6 +70,9 @@ void setUpWindowCompany()
     TB::settings.setCountryCode(QStringLiteral("HU"));
     TB::settings.setPostalCode(QStringLiteral("1111"));
     TB::settings.setCity(QStringLiteral("Budapest"));
+    TB::settings.setPublicPlaceName(QString::fromUtf8("Fő"));
+    TB::settings.setPublicPlaceType(QStringLiteral("utca"));
+    TB::settings.setHouseNumber(QStringLiteral("1"));
     TB::settings.taxNumber = QStringLiteral("12345678-2-41");
 }
 

@@ -12,6 +12,7 @@
 #include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
 #include "TB/shell/User.h"
 
+#include <QDateEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -87,9 +88,9 @@ private slots:
             return;
         const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."), 8);
         EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 1005);
+        Docs::setToday(QDate(2024, 3, 20));
         const QList<int> notes{deliveryNote(customer, QDate(2024, 3, 2)), deliveryNote(customer, QDate(2024, 3, 9))};
         QVERIFY(notes.at(0) > 0 && notes.at(1) > 0);
-        Docs::setToday(QDate(2024, 3, 20));
         MessageRecorder messages;
 
         QMainWindow mainWindow;
@@ -139,6 +140,61 @@ private slots:
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), invoicesBefore + 1);
         QVERIFY(editor->currentDocument().serialNumber() > 0);
         QVERIFY(editor->isReadOnly());
+    }
+
+    // The invoice of notes delivered on 2 and 9 March, made on the 20th: fulfilled with the
+    // latest delivery, due by the payment method, the period of the remark; its editor shows the
+    // customer (fixed), offers an invoice format whatever the method names, and comes forward.
+    void datesAndEditor_data() { addDriverRows(); }
+    void datesAndEditor()
+    {
+        QFETCH(QString, driver);
+        if (!EditorFixture::useDatabase(driver) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        // A method that names the delivery note format: no invoice may take it.
+        EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 2002);
+        const QList<int> notes{deliveryNote(customer, QDate(2024, 3, 2)), deliveryNote(customer, QDate(2024, 3, 9))};
+        QVERIFY(notes.at(0) > 0 && notes.at(1) > 0);
+        TB::settings.defaultPaymentMethod = QStringLiteral("Átutalás");
+        Docs::setToday(QDate(2024, 3, 20));
+        MessageRecorder messages;
+
+        QMainWindow mainWindow;
+        auto* workspace = new QMdiArea(&mainWindow);
+        mainWindow.setCentralWidget(workspace);
+        mainWindow.show();
+        auto* other = new DocumentEditorDlg(Document::Invoice, Document::Normal, nullptr, &mainWindow, Qt::SubWindow);
+        workspace->addSubWindow(other);
+        other->show();
+        auto* dialog = TB::InvoiceFromDeliveryNotesDialog::instance(&mainWindow);
+        dialog->start();
+        dialog->on_toolButtonNext_clicked();
+        auto* editor = qobject_cast<DocumentEditorDlg*>(workspace->subWindowList(QMdiArea::CreationOrder).last());
+        QVERIFY(editor && editor != other);
+        QCOMPARE(workspace->activeSubWindow(), editor);
+        QVERIFY(!editor->cboCustomer->isHidden());
+        QVERIFY(!editor->lbCustomer->isHidden());
+        QVERIFY(!editor->cboCustomer->isEnabled());
+        QCOMPARE(editor->cboCustomer->currentData().toInt(), customer);
+        QVERIFY(editor->cboDocFormat->currentIndex() >= 0);
+        QCOMPARE(TB::DocumentEditing::subtypeOfFormat(editor->cboDocFormat->currentData().toInt()), 0);
+        QCOMPARE(editor->edDateExec->date(), QDate(2024, 3, 9));
+        QCOMPARE(editor->edCreated->date(), QDate(2024, 3, 20));
+        QCOMPARE(editor->edPrompt->date(), QDate(2024, 3, 28));
+
+        QString error;
+        QVERIFY2(editor->saveDocument(false, error), qPrintable(error));
+        const int id = editor->currentDocument().getId();
+        const QString dates = QStringLiteral("SELECT %1 FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?");
+        const auto stored = [&](const char* column) { return Docs::value(dates.arg(QLatin1String(column)), {id}).toDate(); };
+        QCOMPARE(stored("FTELJDATUM"), QDate(2024, 3, 9));
+        QCOMPARE(stored("FKIALLDATUM"), QDate(2024, 3, 20));
+        QCOMPARE(stored("FFIZDATUM"), QDate(2024, 3, 28));
+        QCOMPARE(stored("FIDOSZAKKEZDETE"), QDate(2024, 3, 2));
+        QCOMPARE(stored("FIDOSZAKVEGE"), QDate(2024, 3, 9));
+        QCOMPARE(stored("FSZAMVITELITELJESITES"), QDate(2024, 3, 9));
+        QCOMPARE(states(notes), (QList<int>{4, 4}));
     }
 };
 

@@ -61,7 +61,9 @@ private slots:
     void init()
     {
         Docs::setUpCompany();
-        Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+        Document::setTaxpayerVerifier([](const QStringList& numbers) {
+            return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
+        });
         if (TB::documentFormats.isEmpty())
             Document::initTypesAndFormats();
     }

@@ -3,14 +3,17 @@
 
 #include "EditorFixture.h"
 #include "SharedDatabases.h"
+#include "TB/app/Wiring.h"
 #include "TB/editor/DocumentEditing.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/editor/gui/DocumentItemListTableView.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QDateEdit>
@@ -18,6 +21,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -61,8 +66,14 @@ private slots:
         QTest::addColumn<QString>("commentCaption");
         QTest::addColumn<QList<int>>("subtypes");
         QTest::newRow("invoice") << 1 << 0 << "Document Editor - Invoice" << true << "Comment" << QList<int>{0};
-        QTest::newRow("delivery note") << 2 << 21 << "Document Editor - Business document" << true << "Comment"
-                                       << QList<int>{21, 22, 23};
+        // A business document of a kind is offered that kind's formats under its own name.
+        QTest::newRow("delivery note") << 2 << 21 << "Document Editor - Delivery note" << true << "Comment" << QList<int>{21};
+        QTest::newRow("pro forma invoice") << 2 << 22 << "Document Editor - Pro forma invoice" << true << "Comment"
+                                           << QList<int>{22};
+        QTest::newRow("prepayment request") << 2 << 23 << "Document Editor - Prepayment request" << true << "Comment"
+                                            << QList<int>{23};
+        QTest::newRow("business document of no kind yet")
+            << 2 << 0 << "Document Editor - Business document" << true << "Comment" << QList<int>{21, 22, 23};
         QTest::newRow("pattern") << 99 << 0 << "Document Editor - Pattern" << false << "Name of Pattern"
                                  << QList<int>{0, 21, 22, 23};
     }
@@ -221,7 +232,8 @@ private slots:
             QCOMPARE(messages.messages.last().text, QStringLiteral("SZ 2024/00001"));
             QVERIFY(editor.isReadOnly());
             QVERIFY(!editor.btnSave->isEnabled());
-            QVERIFY(!editor.btnPreview->isEnabled());
+            // The saved invoice is still looked at and printed.
+            QVERIFY(editor.btnPreview->isEnabled());
             QVERIFY(editor.btnPrint->isEnabled());
             id = editor.currentDocument().getId();
             QCOMPARE(editor.currentDocument().state(), int(Document::Payed));
@@ -626,6 +638,72 @@ private slots:
         QVERIFY(!editor.close());
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(editor.isVisible());
+    }
+
+    // A final save while the tax authority does not answer: both tax numbers are asked within
+    // the one configured time, the window shows the wait cursor meanwhile, and the user gets one
+    // question that says in words what happened, then saves or not.
+    void unreachableTaxAuthority_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("saved without the check") << TB::Button::Yes;
+        QTest::newRow("not saved") << TB::Button::No;
+    }
+    void unreachableTaxAuthority()
+    {
+        QFETCH(int, answer);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 1005);
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        Docs::enterCredentials();
+        // A service that takes the connection and never answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        int connections = 0;
+        bool busyWhileAsking = false;
+        connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+            while (QTcpSocket* socket = silent.nextPendingConnection()) {
+                ++connections;
+                busyWhileAsking = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                socket->setParent(&silent);
+            }
+        });
+        const TB::NAVOnlineConfiguration saved = TB::NAVOnlineCommunicator::configuration();
+        TB::NAVOnlineConfiguration unanswered = saved;
+        unanswered.testMode = true;
+        unanswered.testRoot = QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort());
+        unanswered.taxNumberCheckTimeout = 2000;
+        TB::NAVOnlineCommunicator::setConfiguration(unanswered);
+        TB::wireTaxAuthorityClient();
+
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.cboPaymentMethod->setCurrentIndex(0);
+        editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+        Model* grid = editor.gridModel();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab01")));
+        MessageRecorder messages;
+        messages.answers = {TB::Button::Yes, answer};
+        editor.onClickBtnSave();
+        TB::NAVOnlineCommunicator::setConfiguration(saved);
+
+        QStringList questions;
+        for (const auto& message : messages.messages)
+            if (message.kind == TB::MessageKind::Question)
+                questions << message.text;
+        QCOMPARE(questions.size(), 2);
+        QCOMPARE(questions.at(0), QStringLiteral("Do you really want to close the document?"));
+        QCOMPARE(questions.at(1), QStringLiteral("The tax numbers could not be checked online: the tax authority's online "
+                                                 "service cannot be reached (no answer within %1 seconds).<br />Do you really "
+                                                 "want to continue?")
+                                      .arg(QLocale().toString(2.0, 'g', 3)));
+        // The customer's number was not asked after the seller's went unanswered.
+        QCOMPARE(connections, 1);
+        QVERIFY(busyWhileAsking);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(editor.isReadOnly(), answer == TB::Button::Yes);
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), answer == TB::Button::Yes ? 1 : 0);
     }
 };
 

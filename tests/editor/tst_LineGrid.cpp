@@ -118,11 +118,11 @@ private slots:
         item.setCurrency(QStringLiteral("EUR"));
         items.append(item);
         Model model(&items, nullptr, true);
-        QCOMPARE(model.data(model.index(0, 3)).toString(), QStringLiteral("1.50 db"));
-        QCOMPARE(model.data(model.index(0, 4)).toString(), QStringLiteral("87.50"));
-        QCOMPARE(model.data(model.index(0, 5)).toString(), QStringLiteral("12.5 %"));
+        QCOMPARE(model.data(model.index(0, 3)).toString(), QStringLiteral("1,50 db"));
+        QCOMPARE(model.data(model.index(0, 4)).toString(), QStringLiteral("87,50"));
+        QCOMPARE(model.data(model.index(0, 5)).toString(), QStringLiteral("12,5 %"));
         QCOMPARE(model.data(model.index(0, 7)).toString(), QStringLiteral("27 %"));
-        QCOMPARE(model.data(model.index(0, 8)).toString(), QStringLiteral("131.25"));
+        QCOMPARE(model.data(model.index(0, 8)).toString(), QStringLiteral("131,25"));
         QCOMPARE(model.data(model.index(0, 9)).toString(), QStringLiteral("No"));
         QCOMPARE(model.data(model.index(0, 0), Model::CurrencyRole).toString(), QStringLiteral("EUR"));
         QCOMPARE(model.data(model.index(0, 2), Model::UnitRole).toString(), QStringLiteral("db"));

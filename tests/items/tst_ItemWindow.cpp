@@ -233,7 +233,9 @@ private Q_SLOTS:
                                        << "Name can be at most 200 characters long!";
         QTest::newRow("4 supplier") << "cboSupplier" << QVariant(-1) << "Please, select from Supplier list!";
         QTest::newRow("5 producer") << "cboProducer" << QVariant(-1) << "Please, select from Producer list!";
-        QTest::newRow("6 group") << "cboGroup" << QVariant(-1) << "Please, select from Group list!";
+        // Without a group there is no group type either: both are named at once.
+        QTest::newRow("6 group") << "cboGroup" << QVariant(-1)
+                                 << "Please, select from Group list!\nPlease, select from Group type list!";
         QTest::newRow("7 group type") << "cboGroupType" << QVariant(-1) << "Please, select from Group type list!";
         QTest::newRow("8 VAT") << "cboVAT" << QVariant(-1) << "Please, select from VAT list!";
         QTest::newRow("9 net price") << "edNetPrice" << QVariant(QStringLiteral("12.5.3")) << "Invalid value in Net price field!";
@@ -416,6 +418,43 @@ private Q_SLOTS:
         QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTULAJERTEK")).toInt(), 0);
     }
 
+    // New asks only when the form shows something else than what was filled in or saved; what
+    // is typed after New goes into the new article, never into the one before.
+    void newAsksOnlyAboutChanges_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("just saved") << "saved" << false;
+        QTest::newRow("loaded again") << "loaded" << false;
+        QTest::newRow("typed after the save") << "typed" << true;
+    }
+    void newAsksOnlyAboutChanges()
+    {
+        QFETCH(QString, after);
+        QFETCH(bool, asked);
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const References r = makeReferences();
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        fillValidForm(window, r, QStringLiteral("ELSO"));
+        window.onBtnSave();
+        QVERIFY2(messages.contains(QStringLiteral("Saved successfully")), qPrintable(messages.all()));
+        if (after == QLatin1String("loaded"))
+            typeStorageCode(window, QStringLiteral("ELSO"));
+        else if (after == QLatin1String("typed"))
+            window.edName->setText(QStringLiteral("Más név"));
+        messages.messages.clear();
+        messages.answers << TB::Button::Yes;
+        window.onBtnNew();
+        QCOMPARE(messages.messages.size(), asked ? 1 : 0);
+        QVERIFY(window.edStorageCode->text().isEmpty());
+        fillValidForm(window, r, QStringLiteral("MASODIK"));
+        window.onBtnSave();
+        QCOMPARE(Items::rows(QStringLiteral("SELECT FRAKTKOD FROM TTORZS ORDER BY FRAKTKOD")),
+                 (QStringList{QStringLiteral("ELSO"), QStringLiteral("MASODIK")}));
+    }
+
     void searchAndPick()
     {
         if (!Items::useDatabase(QStringLiteral("QSQLITE")))
@@ -547,8 +586,9 @@ private Q_SLOTS:
         const QString propertiesTitle = properties.windowTitle();
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(title, QStringLiteral("Cikktörzs"));
-        QCOMPARE(caption, QStringLiteral("Szállító"));
-        QCOMPARE(message, QStringLiteral("A raktári kód nem lehet üres!"));
+        // Required fields are marked; every missing one is named, the storage code first.
+        QCOMPARE(caption, QStringLiteral("Szállító *"));
+        QVERIFY2(message.startsWith(QStringLiteral("A raktári kód nem lehet üres!\n")), qPrintable(message));
         QCOMPARE(searchCaption, QStringLiteral("Raktári kód (így kezdődik)"));
         QCOMPARE(propertiesTitle, QStringLiteral("Különleges tulajdonságok"));
         QCOMPARE(types.values(),

@@ -8,11 +8,13 @@
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/listframework/gui/ListboxDlg.h"
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/DocumentSqlQueryModel.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
@@ -20,6 +22,7 @@
 #include <QTableView>
 #include <QtTest>
 #include <algorithm>
+#include <typeinfo>
 
 using TB::Document;
 using namespace TB::DocumentListQuery;
@@ -182,7 +185,7 @@ private Q_SLOTS:
         auto cell = [&](int column) { return model.data(model.index(0, column)).toString(); };
         QCOMPARE((QStringList{cell(Number), cell(Subtype), cell(LinkedNumber), cell(State)}), shown);
         QCOMPARE(cell(EInvoice), QStringLiteral("\u2713"));
-        QCOMPARE(model.data(model.index(0, Created)).toDate(), QDate(2024, 3, 5));
+        QCOMPARE(model.data(model.index(0, Created)).toString(), QStringLiteral("2024.03.05."));
         QCOMPARE(model.data(model.index(0, Id), Qt::EditRole).toInt(), id);
         QCOMPARE(model.headerData(Number, Qt::Horizontal).toString(),
                  type == 1 ? QStringLiteral("Invoice number") : QStringLiteral("Document Id"));
@@ -223,11 +226,11 @@ private Q_SLOTS:
         window.clickOnTableView(window.tvClosedInvoices->model()->index(0, 3));
         QCOMPARE(window.selectedDocumentId, invoice.getId());
         QCOMPARE(window.selectedNumber.toString(), QStringLiteral("SZ 2024/00001"));
-        // 3 x 1000 + 2 x 125.50 at 27 %.
+        // 3 x 1000 + 2 x 125.50 at 27 %: VAT 877.77, in whole forints on this format.
         const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
         QCOMPARE(window.editNetto->text(), hungarian.toString(3251.0, 'f', 2));
-        QCOMPARE(window.editVAT->text(), hungarian.toString(877.77, 'f', 2));
-        QCOMPARE(window.editBrutto->text(), hungarian.toString(4128.77, 'f', 2));
+        QCOMPARE(window.editVAT->text(), hungarian.toString(878.0, 'f', 2));
+        QCOMPARE(window.editBrutto->text(), hungarian.toString(4129.0, 'f', 2));
 
         window.twDocumentLists->setCurrentIndex(OpenedInvoices);
         QCOMPARE(window.selectedDocumentId, -1);
@@ -306,6 +309,79 @@ private Q_SLOTS:
         TB::DocumentListsDlg::countPrintedCopy(previews.at(0)->documentPainter());
         QCOMPARE(printed(), before + 1);
         QCOMPARE(messages.messages.last().text, QStringLiteral("Printing of this copy was correct?"));
+        delete previews.at(0);
+    }
+
+    // A stored format that is not registered: Preview offers the formats of the document's type
+    // in the program's chooser; the chosen one prints it, and without a choice the user is told.
+    void wiredFormatChooser_data()
+    {
+        QTest::addColumn<int>("choice"); // the format chosen, -1 none
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a format chosen") << 1006 << true << QString();
+        QTest::newRow("cancelled") << 1006 << false << QStringLiteral("Format of the document is invalid!");
+        QTest::newRow("OK without a choice") << -1 << true << QStringLiteral("Format of the document is invalid!");
+    }
+    void wiredFormatChooser()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, accepted);
+        QFETCH(QString, said);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TB::wireLayers();
+        Document::initTypesAndFormats();
+        Document invoice = Docs::invoice();
+        QVERIFY(Docs::save(invoice));
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FFORMATUM = 4711 WHERE FAZONOSITO = ?"), {invoice.getId()}));
+        QString title;
+        QList<int> offered;
+        bool windowModal = false;
+        TB::ListboxDlg::setRunner([&](TB::ListboxDlg* chooser) {
+            title = chooser->windowTitle();
+            windowModal = chooser->windowModality() == Qt::WindowModal;
+            for (int row = 0; row < chooser->lwItems->count(); ++row) {
+                const int id = chooser->lwItems->item(row)->data(Qt::UserRole).toInt();
+                offered << id;
+                if (id == choice)
+                    chooser->lwItems->setCurrentRow(row);
+            }
+            return int(accepted ? QDialog::Accepted : QDialog::Rejected);
+        });
+        TB::ImgWorkspace area(nullptr, nullptr);
+        auto* lists = new TB::DocumentListsDlg;
+        lists->workspace = &area;
+        area.addSubWindow(lists);
+        area.show();
+        MessageRecorder messages;
+        lists->clickOnBtnRefresh();
+        lists->clickOnTableView(lists->tvClosedInvoices->model()->index(0, 3));
+        lists->clickOnBtnPreviewPrint();
+        TB::ListboxDlg::setRunner(nullptr);
+
+        QCOMPARE(title, QStringLiteral("Format of the document is invalid!"));
+        QVERIFY(windowModal);
+        QList<int> invoiceFormats;
+        for (const Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+            if (format.type == Document::Invoice)
+                invoiceFormats << format.getId();
+        QCOMPARE(offered, invoiceFormats);
+        QCOMPARE(offered.size(), 19);
+        const QList<KM::PrintPreview*> previews = lists->findChildren<KM::PrintPreview*>();
+        QCOMPARE(messages.all(), said);
+        QCOMPARE(previews.size(), said.isEmpty() ? 1 : 0);
+        if (!said.isEmpty())
+            return;
+        QCOMPARE(previews.at(0)->documentPainter()->parameter().toInt(), invoice.getId());
+        // The preview prints with a copy of the chosen format's layout: its class and rounding.
+        const KM::DocumentPainter* painter = previews.at(0)->documentPainter();
+        for (const Document::DocumentFormat& format : std::as_const(TB::documentFormats)) {
+            if (format.getId() == choice) {
+                QCOMPARE(QString::fromLatin1(typeid(*painter).name()), QString::fromLatin1(typeid(*format.painter).name()));
+                QCOMPARE(painter->rounding(), format.rounding);
+            }
+        }
         delete previews.at(0);
     }
 

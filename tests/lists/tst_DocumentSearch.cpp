@@ -142,12 +142,16 @@ private Q_SLOTS:
         QVERIFY(Docs::save(business));
         ids << business.getId();
 
+        if (TB::documentTypeNames.isEmpty())
+            Document::initTypesAndFormats();
         OpenSearch search;
         search.init();
         search.fillResultTable();
         QTableWidget* table = search.searchWidget->twResult;
-        QCOMPARE(table->rowCount(), 6);
+        // The invoices and the business document, then a summary of each kind.
+        QCOMPARE(table->rowCount(), 7);
         qint64 sum = 0;
+        qint64 businessSum = 0;
         QStringList shownIds;
         for (int row = 0; row < 5; ++row) {
             const int id = table->item(row, 20)->text().toInt();
@@ -155,15 +159,19 @@ private Q_SLOTS:
             Document single;
             QString error;
             QVERIFY(single.loadFromDB(id, true, true, TB::mainDatabase(), error));
-            QCOMPARE(table->item(row, 8)->text(), money(single.netTotal()));
-            QCOMPARE(table->item(row, 9)->text(), money(single.vatTotal()));
-            QCOMPARE(table->item(row, 10)->data(Qt::UserRole).toDouble(), single.netTotal() + single.vatTotal());
-            sum += TB::toCents(single.netTotal() + single.vatTotal());
+            // The totals as the document prints them.
+            const Amounts printed = shownAmounts(single);
+            QCOMPARE(table->item(row, 8)->text(), money(printed.net));
+            QCOMPARE(table->item(row, 9)->text(), money(printed.vat));
+            QCOMPARE(table->item(row, 10)->data(Qt::UserRole).toDouble(), printed.gross);
+            (single.type() == Document::Invoice ? sum : businessSum) += TB::toCents(printed.gross);
         }
         QCOMPARE(table->item(0, 2)->text(), QString());
         QCOMPARE(table->item(1, 2)->text(), QStringLiteral("SZ 2024/00001"));
-        QCOMPARE(table->item(5, 0)->text(), QStringLiteral("Summary"));
+        QCOMPARE(table->item(5, 0)->text(), QStringLiteral("Summary: Invoice"));
         QCOMPARE(table->item(5, 10)->text(), money(TB::fromCents(sum)));
+        QCOMPARE(table->item(6, 0)->text(), QStringLiteral("Summary: Business documents"));
+        QCOMPARE(table->item(6, 10)->text(), money(TB::fromCents(businessSum)));
 
         // Money sorts as numbers: 4 128,77 before 10 000,00 whatever the text says.
         table->sortItems(10);
@@ -180,7 +188,7 @@ private Q_SLOTS:
         search.showResultTableItem(table->item(0, 3));
         const int summaryRow = [&] {
             for (int row = 0; row < table->rowCount(); ++row)
-                if (table->item(row, 0) && table->item(row, 0)->text() == QLatin1String("Summary"))
+                if (table->item(row, 0) && table->item(row, 0)->text().startsWith(QLatin1String("Summary")))
                     return row;
             return -1;
         }();
@@ -190,7 +198,7 @@ private Q_SLOTS:
         // Closed documents only.
         tick(search.searchWidget, ClosedCondition, true, QStringLiteral("Yes"));
         search.searchWidget->onClickRefresh();
-        QCOMPARE(table->rowCount(), 5);
+        QCOMPARE(table->rowCount(), 6);
     }
 };
 

@@ -32,10 +32,13 @@ Document reportableInvoice(bool sellerStreet, bool electronic = false)
         party->publicPlaceType = QStringLiteral("utca");
         party->houseNumber = QStringLiteral("1");
     }
-    if (!sellerStreet)
-        document.seller() = Docs::invoice(0).seller();
     document.items().append(Docs::line(QStringLiteral("Egy <b>&\"x\"</b>"), 10, 1));
     Docs::save(document);
+    // The save takes only invoices that can be reported: this one was stored before that.
+    if (!sellerStreet)
+        Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FCEGKOZTER_NEV = ?, FCEGKOZTER_JELLEG = ?, FCEGHAZSZAM = ?"
+                                  " WHERE FAZONOSITO = ?"),
+                   {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), document.getId()});
     return document;
 }
 

@@ -116,8 +116,13 @@ void companyAsSeller()
     TB::settings.setCountryCode(QStringLiteral("HU"));
     TB::settings.setPostalCode(QStringLiteral("1111"));
     TB::settings.setCity(QStringLiteral("Budapest"));
+    TB::settings.setPublicPlaceName(QString::fromUtf8("Fő"));
+    TB::settings.setPublicPlaceType(QStringLiteral("utca"));
+    TB::settings.setHouseNumber(QStringLiteral("1"));
     TB::settings.taxNumber = QStringLiteral("12345678-2-41");
-    TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+    TB::Document::setTaxpayerVerifier([](const QStringList& numbers) {
+        return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
+    });
 }
 
 void registerFormats()

@@ -114,6 +114,7 @@ private Q_SLOTS:
         Mailing::PartnerSpec spec;
         spec.name = QStringLiteral("Zéta Bt.");
         const int zeta = Mailing::partner(spec);
+        Docs::setToday(QDate(2024, 3, 15));
         const int first = note(zeta, QDate(2024, 3, 2), {discounted(1000, 3, 10), discounted(200, 1, 0)});
         const int second = note(zeta, QDate(2024, 3, 15), {discounted(70, 2, 0)});
         const TB::DocumentList notes = load({first, second});

@@ -154,7 +154,7 @@ private Q_SLOTS:
         QAbstractItemModel* model = dialog->tableViewDeliveryNotes->model();
         QVERIFY(model);
         QCOMPARE(model->rowCount(), 2);
-        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("1235.00"));
+        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("1\u00A0235,00"));
         QCOMPARE(dialog->doubleSpinBoxDEliveryNoteSumNet->value(), 1335.0);
         QVERIFY(dialog->toolButtonNext->isEnabled());
         model->setData(model->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
@@ -240,6 +240,9 @@ private Q_SLOTS:
         Mailing::definition(buyer, Mailing::pattern(QStringLiteral("Bérlet")), 1, QDate(2024, 3, 1));
         QStringList built;
         TB::Document::setInvoiceDataBuilder([&built](const TB::Document& invoice, const QString& fileName, QString& error) {
+            // Without a file name the save only asks whether the invoice can be reported.
+            if (fileName.isEmpty())
+                return true;
             built << invoice.numberText();
             QFile file(fileName);
             if (file.open(QIODevice::WriteOnly) && file.write("<InvoiceData/>") > 0)

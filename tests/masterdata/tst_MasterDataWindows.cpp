@@ -126,15 +126,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<QString>("message");
-        const auto vat = [](const QString& name, double percentage) {
-            return Outcome([=] { return validationOf<VatItemEditorDlg, VatItemTableModel>(Vat(-1, name, 0, percentage)); });
+        const auto vat = [](const QString& name, double percentage, int exemption = 0) {
+            return Outcome(
+                [=] { return validationOf<VatItemEditorDlg, VatItemTableModel>(Vat(-1, name, exemption, percentage)); });
         };
         QTest::newRow("vat: no name before a bad percentage") << vat(QString(), 150) << "Name can not be empty!";
         QTest::newRow("vat: 100 %") << vat(QStringLiteral("x"), 100)
                                     << "VAT percentage should be greater than or equal with zero and less then 100!";
         QTest::newRow("vat: below 0") << vat(QStringLiteral("x"), -0.01)
                                       << "VAT percentage should be greater than or equal with zero and less then 100!";
-        QTest::newRow("vat: 0 %") << vat(QStringLiteral("x"), 0) << "valid";
+        // The tax authority takes 0 % only with the case that makes it so.
+        const QString noCase = QStringLiteral(
+            "A VAT rate of 0 % needs an exemption or out-of-scope case: choose it under \"Marking tax exemption\".");
+        QTest::newRow("vat: 0 % within the act") << vat(QStringLiteral("x"), 0) << noCase;
+        QTest::newRow("vat: 0 % with a code of no case") << vat(QStringLiteral("x"), 0, 5) << noCase;
+        QTest::newRow("vat: 0 % exempt") << vat(QStringLiteral("x"), 0, 1000) << "valid";
+        QTest::newRow("vat: 0 % out of scope") << vat(QStringLiteral("x"), 0, 2006) << "valid";
         QTest::newRow("vat: 99.99 %") << vat(QStringLiteral("x"), 99.99) << "valid";
         QTest::newRow("vat: blank name") << vat(QStringLiteral("  "), 27) << "valid";
         QTest::newRow("vat: name beyond its column")

@@ -96,7 +96,10 @@ private Q_SLOTS:
         QCOMPARE(result, lastResult);
         QCOMPARE(box.currentIndex(), index);
         QCOMPARE(box.count(), count);
-        QCOMPARE(box.currentText(), values.last().isEmpty() ? QStringLiteral("Válasszon!") : values.last());
+        // The prompt is the empty field's placeholder: typing replaces it.
+        QCOMPARE(box.currentText(), values.last());
+        QCOMPARE(box.value(), values.last());
+        QCOMPARE(box.lineEdit()->placeholderText(), QStringLiteral("Válasszon!"));
     }
 
     // The proposed split: the types anywhere in the text first, then the abbreviations, which win.

@@ -503,6 +503,11 @@ private Q_SLOTS:
         placeType->selectPrompt();
         delegate.setModelData(placeType, &model, model.index(Row::PublicPlaceTypeRow, 0));
         QCOMPARE(partner.getPublicPlaceType(), QString());
+        // What is typed over the prompt is the type; the prompt is only the field's placeholder.
+        QVERIFY(placeType->lineEdit()->text().isEmpty());
+        QTest::keyClicks(placeType->lineEdit(), QStringLiteral("utca"));
+        delegate.setModelData(placeType, &model, model.index(Row::PublicPlaceTypeRow, 0));
+        QCOMPARE(partner.getPublicPlaceType(), QStringLiteral("utca"));
         // A type typed into the box, not confirmed with Enter, is taken as well.
         placeType = qobject_cast<KM::PublicPlaceTypeComboBox*>(editor(Row::PublicPlaceTypeRow));
         placeType->setEditText(QStringLiteral("major"));

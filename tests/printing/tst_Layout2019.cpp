@@ -3,6 +3,7 @@
 #include "KM/PrintJob.h"
 #include "PdfTools.h"
 #include "PrintFixture.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 
 #include <QBuffer>
@@ -121,10 +122,11 @@ private Q_SLOTS:
               QStringLiteral("Készült a Qt Tallowbridge programmal")})
             QVERIFY2(page2.contains(expected), qPrintable(expected + QStringLiteral("\n") + page2));
         // 11 lines of 2 287,14 and one of 2 058,43 (net 1 800,90 + VAT 486,24 = 2 287,14 less
-        // the discount): net 11 x 2001 + 1800.90 = 23 811,90, VAT 11 x 540,27 + 486,24 = 6 429,21;
-        // at 5 %: net 4 x 30 = 120, VAT 4 x 1,50 = 6. Rounded to whole forints.
-        QVERIFY(page1.contains(QStringLiteral("23 811,90 Ft")));
-        QVERIFY(page1.contains(QStringLiteral("6 429,21 Ft")));
+        // the discount): net 11 x 2001 + 1800.90 = 23 811,90, VAT 11 x 540,27 + 486,24 = 6 429,21,
+        // each rate's amounts in whole forints (23 812 and 6 429); at 5 %: net 4 x 30 = 120,
+        // VAT 4 x 1,50 = 6. The totals are the sums of the rates.
+        QVERIFY(page1.contains(QStringLiteral("23 812,00 Ft")));
+        QVERIFY(page1.contains(QStringLiteral("6 429,00 Ft")));
         QVERIFY(page2.contains(QStringLiteral("120,00 Ft")));
         QVERIFY(page2.contains(QStringLiteral("6,00 Ft")));
         QVERIFY(page2.contains(QStringLiteral("23 932 Ft")));
@@ -248,8 +250,10 @@ private Q_SLOTS:
             QVERIFY2(!text.contains(part), qPrintable(part));
     }
 
-    // Lines of two exempt rates alternate; each rate gets one subtotal over all its lines.
-    void subtotalPerRate()
+    // Lines print in the order the document holds them, numbered as the invoice data numbers
+    // them; a run of one rate closes with its subtotal, so two exempt rates whose lines alternate
+    // get a subtotal per run.
+    void subtotalPerRun()
     {
         const int aam = Docs::exemptRateId();
         const int tam = Print::secondExemptRateId();
@@ -259,21 +263,28 @@ private Q_SLOTS:
                    Print::line(QStringLiteral("Ötödik"), 50, 1, Docs::standardRateId())});
         QTemporaryDir dir;
         const QString text = PdfTools::text(Print::exportPdf(document, dir));
-        QCOMPARE(text.count(QStringLiteral("összesítő:")), 4); // three rates and the grand total
-        QCOMPARE(text.count(QStringLiteral("AAM összesítő:")), 1);
-        QCOMPARE(text.count(QStringLiteral("TAM összesítő:")), 1);
-        // Highest percentage first, then rate by rate in the order of the rates.
-        const QStringList order{QStringLiteral("1. Ötödik"),      QStringLiteral("2. Első"),    QStringLiteral("3. Harmadik"),
-                                QStringLiteral("AAM összesítő:"), QStringLiteral("4. Második"), QStringLiteral("5. Negyedik"),
-                                QStringLiteral("TAM összesítő:")};
+        QCOMPARE(text.count(QStringLiteral("összesítő:")), 6); // five runs and the grand total
+        QCOMPARE(text.count(QStringLiteral("AAM összesítő:")), 2);
+        QCOMPARE(text.count(QStringLiteral("TAM összesítő:")), 2);
+        // Highest percentage first, then the lines as stored.
+        const QStringList order{
+            QStringLiteral("1. Ötödik"),      QStringLiteral("2. Első"),        QStringLiteral("AAM összesítő:"),
+            QStringLiteral("3. Második"),     QStringLiteral("TAM összesítő:"), QStringLiteral("4. Harmadik"),
+            QStringLiteral("AAM összesítő:"), QStringLiteral("5. Negyedik"),    QStringLiteral("TAM összesítő:")};
         int position = 0;
         for (const QString& part : order) {
             const int found = text.indexOf(part, position);
             QVERIFY2(found >= 0, qPrintable(part + QStringLiteral("\n") + text));
-            position = found;
+            position = found + 1;
         }
-        QVERIFY(text.contains(QStringLiteral("40,00 Ft"))); // AAM: 10 + 30
-        QVERIFY(text.contains(QStringLiteral("60,00 Ft"))); // TAM: 20 + 40
+        // The same order as the lines of the reported invoice data.
+        TB::Document loaded;
+        QString error;
+        QVERIFY2(loaded.loadFromDB(document.getId(), true, true, TB::mainDatabase(), error), qPrintable(error));
+        QStringList names;
+        for (const TB::DocumentItem& line : loaded.items())
+            names << line.getName();
+        QCOMPARE(names, (QStringList{"Ötödik", "Első", "Második", "Harmadik", "Negyedik"}));
     }
 
     void titles_data()

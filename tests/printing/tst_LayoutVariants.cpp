@@ -120,40 +120,64 @@ private Q_SLOTS:
     void reverseCharge_data()
     {
         QTest::addColumn<int>("formatId");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<bool>("stored");
         QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("payable");
         QTest::addColumn<bool>("exchangeRateShown");
-        QTest::newRow("2019, whole units") << 1206 << QStringLiteral("12 347 EUR") << true;
-        QTest::newRow("2019, the net to 5") << 1207 << QStringLiteral("12 345 EUR") << true;
-        QTest::newRow("2019, two decimals") << 1208 << QStringLiteral("12 347,40 EUR") << true;
-        QTest::newRow("01, the net to 5") << 1202 << QStringLiteral("12 345 EUR") << false;
-        QTest::newRow("01 of 2016, named not rounded, to 5") << 1205 << QStringLiteral("12 345 EUR") << false;
+        QTest::newRow("2019, whole units") << 1206 << "HUF" << false << QStringLiteral("12 347 Ft") << QString() << false;
+        QTest::newRow("2019, cash rounding") << 1207 << "HUF" << false << QStringLiteral("12 347 Ft")
+                                             << QStringLiteral("Bruttó (12 347 Ft) kerekítve 5-re: 12 345 Ft") << false;
+        QTest::newRow("2019, two decimals") << 1208 << "EUR" << false << QStringLiteral("12 347,40 EUR") << QString() << true;
+        QTest::newRow("01, cash rounding") << 1202 << "HUF" << false << QStringLiteral("12 347 Ft")
+                                           << QStringLiteral("Bruttó (12 347 Ft) kerekítve 5-re: 12 345 Ft") << false;
+        QTest::newRow("01 of 2016, named not rounded, to 5")
+            << 1205 << "HUF" << false << QStringLiteral("12 347 Ft")
+            << QStringLiteral("Bruttó (12 347 Ft) kerekítve 5-re: 12 345 Ft") << false;
+        // Stored before a foreign currency was kept off the rounding formats: printed with its cents.
+        QTest::newRow("01, a stored euro invoice")
+            << 1202 << "EUR" << true << QStringLiteral("12 347,40 EUR") << QString() << false;
     }
 
-    // The buyer owes the VAT: no VAT column, subtotal or VAT total, the net rounded by the format.
+    // The buyer owes the VAT: no VAT column, subtotal or VAT total; the real net, rounded by the
+    // format on a forint invoice, and with cash rounding the payable amount.
     void reverseCharge()
     {
         QFETCH(int, formatId);
+        QFETCH(QString, currency);
+        QFETCH(bool, stored);
         QFETCH(QString, net);
+        QFETCH(QString, payable);
         QFETCH(bool, exchangeRateShown);
+        const QString symbol = currency == QLatin1String("HUF") ? QStringLiteral("Ft") : currency;
         TB::Document document = Docs::invoice(0);
-        document.setFormatId(formatId);
-        document.setCurrency(QStringLiteral("EUR"));
-        document.setCurrencyCode(QStringLiteral("EUR"));
-        document.setExchangeRate(2.0);
+        document.setFormatId(stored ? 1208 : formatId);
+        document.setCurrency(symbol);
+        document.setCurrencyCode(currency);
+        document.setExchangeRate(currency == QLatin1String("HUF") ? 1.0 : 2.0);
         document.items().append(Print::line(QStringLiteral("Acél"), 12000, 1, Docs::standardRateId()));
         document.items().append(Print::line(QStringLiteral("Vas"), 347.40, 1, Print::fivePercentRateId()));
         document = Print::saved(document);
+        if (stored) {
+            QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FFORMATUM = ? WHERE FAZONOSITO = ?"),
+                               {formatId, document.getId()}));
+            document.setFormatId(formatId);
+        }
         QVERIFY(TB::Document::DocumentFormat::isReverseCharge(formatId));
         QTemporaryDir dir;
         const QString pdfPath = Print::exportPdf(document, dir);
         const QString text = PdfTools::text(pdfPath);
+        const QString flat = text.simplified();
         for (const QString& part :
              {QStringLiteral("Fordított adózás! A termék értékesítése,"), QStringLiteral("Számlaösszesítő:"),
-              QStringLiteral("Nettó tételár"), QStringLiteral("12 000,00 EUR"), net})
-            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral("\n") + text));
+              QStringLiteral("Nettó tételár"), QStringLiteral("12 000,00 ") + symbol, QStringLiteral("Nettó: ") + net})
+            QVERIFY2(flat.contains(part), qPrintable(part + QStringLiteral("\n") + text));
+        QCOMPARE(text.contains(QStringLiteral("kerekítve")), !payable.isEmpty());
+        if (!payable.isEmpty())
+            QVERIFY2(flat.contains(payable), qPrintable(payable + QStringLiteral("\n") + text));
         for (const QString& part :
-             {QStringLiteral("ÁFA érték"), QStringLiteral("ÁFA (%)"), QStringLiteral("Bruttó"), QStringLiteral("%-os"),
-              QStringLiteral("27% összesítő"), QStringLiteral("ÁFA:"), QStringLiteral("27,00")})
+             {QStringLiteral("ÁFA érték"), QStringLiteral("ÁFA (%)"), QStringLiteral("Bruttó tételár"), QStringLiteral("Bruttó:"),
+              QStringLiteral("%-os"), QStringLiteral("27% összesítő"), QStringLiteral("ÁFA:"), QStringLiteral("27,00")})
             QVERIFY2(!text.contains(part), qPrintable(part + QStringLiteral("\n") + text));
         QCOMPARE(text.contains(QStringLiteral("Árfolyam = 2,00 (EUR/HUF)")), exchangeRateShown);
     }

@@ -247,10 +247,14 @@ private Q_SLOTS:
             party->publicPlaceType = QStringLiteral("utca");
             party->houseNumber = QStringLiteral("1");
         }
-        if (!sellerStreet)
-            document.seller() = Docs::invoice(0).seller();
         document.items().append(Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId()));
         document = Print::saved(document);
+        // Only an invoice the tax authority can be told of is saved; one stored before that was so.
+        if (!sellerStreet) {
+            document.seller().publicPlaceName.clear();
+            document.seller().publicPlaceType.clear();
+            document.seller().houseNumber.clear();
+        }
         QString fileName = folder.filePath(QStringLiteral("invoice.xml"));
         QString error;
         if (!sellerStreet) {

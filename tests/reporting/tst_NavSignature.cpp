@@ -170,6 +170,7 @@ private slots:
         QTest::newRow("longer key, first 16 bytes count")
             << QByteArray("token") << QByteArray("7K3M9P2X5R8T1W4Zextra") << QByteArray();
     }
+    // Deciphering gives every byte back, the padding block included.
     void tokenCipher()
     {
         QFETCH(QByteArray, plain);
@@ -180,31 +181,64 @@ private slots:
         QCOMPARE(cipher.size(), (plain.size() / 16 + 1) * 16);
         if (!firstBlock.isEmpty())
             QCOMPARE(cipher.left(16), firstBlock);
+        const int pad = int(cipher.size() - plain.size());
+        const QByteArray padded = plain + QByteArray(pad, char(pad));
         QByteArray back;
         QVERIFY(TB::ExchangeTokenCipher::decrypt(cipher, key, back));
-        QCOMPARE(back, plain);
+        QCOMPARE(back, padded);
         QVERIFY(TB::ExchangeTokenCipher::decrypt(cipher, key.left(16), back));
-        QCOMPARE(back, plain);
-        TB::NAVOnlineCommunicator communicator;
-        const QString encoded = communicator.encryptAES(QString::fromUtf8(plain), QString::fromLatin1(key));
-        QCOMPARE(communicator.decryptAES(encoded, QString::fromLatin1(key)), QString::fromUtf8(plain));
+        QCOMPARE(back, padded);
     }
 
-    // A wrong or short key gives no token at all rather than garbage.
-    void tokenCipherRefusesWrongKeys_data()
+    // The token is the first 48 characters of the deciphered text, whether the service sent a
+    // standard padding block after them or none at all; a key that does not fit gives no token.
+    void tokenDecryption_data()
     {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<QString>("padding"); // standard, none, zeros
         QTest::addColumn<QByteArray>("key");
-        QTest::newRow("other key") << QByteArray("0000000000000000");
-        QTest::newRow("short key") << QByteArray("7K3M9P2X");
-        QTest::newRow("empty key") << QByteArray();
+        QTest::addColumn<QString>("token");
+        const QByteArray token48("b1aca173-d9e8-4561-9237-0511eed99eaa2P0ZHLXBRI2U");
+        const QByteArray key("7K3M9P2X5R8T1W4Z");
+        QTest::newRow("48 characters, padding block") << token48 << "standard" << key << QString::fromLatin1(token48);
+        QTest::newRow("48 characters, no padding") << token48 << "none" << key << QString::fromLatin1(token48);
+        QTest::newRow("48 characters, a block of zeros after") << token48 << "zeros" << key << QString::fromLatin1(token48);
+        QTest::newRow("longer text: its first 48 characters") << token48 + "0123456789abcdef"
+                                                              << "none" << key << QString::fromLatin1(token48);
+        QTest::newRow("shorter token, padded") << QByteArray("short-token") << "standard" << key << "short-token";
+        QTest::newRow("longer key, first 16 bytes count") << token48 << "none" << key + "extra" << QString::fromLatin1(token48);
+        QTest::newRow("other key") << token48 << "standard" << QByteArray("0000000000000000") << QString();
+        QTest::newRow("other key, no padding") << token48 << "none" << QByteArray("0000000000000000") << QString();
+        QTest::newRow("short key") << token48 << "standard" << QByteArray("7K3M9P2X") << QString();
+        QTest::newRow("empty key") << token48 << "none" << QByteArray() << QString();
     }
-    void tokenCipherRefusesWrongKeys()
+    void tokenDecryption()
     {
+        QFETCH(QByteArray, plain);
+        QFETCH(QString, padding);
         QFETCH(QByteArray, key);
+        QFETCH(QString, token);
+        const QByteArray enciphering("7K3M9P2X5R8T1W4Z");
         QByteArray cipher;
-        QVERIFY(TB::ExchangeTokenCipher::encrypt("b1aca173-d9e8-4561-9237-0511eed99eaa2P0ZHLXBRI2U", "7K3M9P2X5R8T1W4Z", cipher));
+        // ECB enciphers block by block: without its last (padding) block the cipher text is
+        // that of the unpadded whole blocks.
+        if (padding == QLatin1String("zeros")) {
+            QVERIFY(TB::ExchangeTokenCipher::encrypt(plain + QByteArray(16, '\0'), enciphering, cipher));
+            cipher.chop(16);
+        } else {
+            QVERIFY(TB::ExchangeTokenCipher::encrypt(plain, enciphering, cipher));
+            if (padding == QLatin1String("none")) {
+                QCOMPARE(plain.size() % 16, 0);
+                cipher.chop(16);
+            }
+        }
         TB::NAVOnlineCommunicator communicator;
-        QCOMPARE(communicator.decryptAES(QString::fromLatin1(cipher.toBase64()), QString::fromLatin1(key)), QString());
+        if (padding == QLatin1String("standard"))
+            QCOMPARE(communicator.encryptAES(QString::fromLatin1(plain), QString::fromLatin1(enciphering)),
+                     QString::fromLatin1(cipher.toBase64()));
+        QCOMPARE(communicator.decryptAES(QString::fromLatin1(cipher.toBase64()), QString::fromLatin1(key)), token);
+        // A cipher text cut inside a block is none.
+        QCOMPARE(TB::ExchangeTokenCipher::exchangeToken(cipher.left(cipher.size() - 1), key), QString());
     }
 
     void maskSecrets_data()

@@ -2,15 +2,18 @@
 
 #include "KM/SimpleCrypt.h"
 #include "SettingsFixture.h"
+#include "SharedDatabases.h"
 #include "TB/app/MainWindows.h"
 #include "TB/app/SettingsDlg.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/SystemProperty.h"
+#include "TB/foundation/Version.h"
 #include "TB/shell/gui/UserListDlg.h"
 
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -207,9 +210,18 @@ private slots:
         dialog->form().checkBoxEditableDocumentTableview->setChecked(true);
         dialog->form().pushButtonSave->click();
 
-        QCOMPARE(critical(messages), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        const QStringList refused = critical(messages);
+        QCOMPARE(refused.size(), refusal.isEmpty() ? 0 : 1);
         QCOMPARE(messages.contains(QStringLiteral("currency")), !information.isEmpty());
         if (!refusal.isEmpty()) {
+            // The refusal names the tab and the field, and that tab is shown.
+            QTabWidget* tabs = dialog->form().tabWidget;
+            QCOMPARE(refused.first().section(QStringLiteral("\n\n"), 0, 0), refusal);
+            QVERIFY2(refused.first().contains(QStringLiteral("\n\nTab \"") +
+                                              tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')) +
+                                              QStringLiteral("\", field \"")),
+                     qPrintable(refused.first()));
+            QVERIFY(tabs->currentWidget()->isAncestorOf(dialog->findChild<QWidget*>(widget)));
             QCOMPARE(companyRow(true), rowBefore);
             QCOMPARE(propertyRows(), propertiesBefore);
             QCOMPARE(liveSettings(), liveBefore);
@@ -278,7 +290,10 @@ private slots:
         QCOMPARE(currency->currentIndex(), -1);
         MessageRecorder messages;
         dialog->form().pushButtonSave->click();
-        QCOMPARE(critical(messages), QStringList{QStringLiteral("Default currency is not set!")});
+        QCOMPARE(critical(messages),
+                 QStringList{QStringLiteral("Default currency is not set! A currency that is not offered is added in the "
+                                            "Basics menu, Currencies (close the settings first).\n\nTab \"Defaults\", field "
+                                            "\"Currency\".")});
         QCOMPARE(companyRow(true), rowBefore);
 
         messages.messages.clear();
@@ -365,6 +380,8 @@ private slots:
         const int algorithm = TB::settings.getPasswordAlgorithm();
         const QStringList propertiesBefore = propertyRows();
         MessageRecorder messages;
+        // Closing with a refused change drops it after the user agreed.
+        messages.answers = {TB::Button::Yes};
         TB::MainWindows window(&ini());
         window.enableLoginActions(true);
         SettingsDialogDriver driver([&](SettingsDlg* dialog) {
@@ -473,6 +490,99 @@ private slots:
         dialog->form().pushButtonSave->click();
         QVERIFY(value(QStringLiteral("SELECT FSZLAEMBLEMA FROM TBEALLIT")).toByteArray().isEmpty());
         QVERIFY(dialog->form().gvLogo->scene()->items().isEmpty());
+    }
+
+    // Close, Escape or the window's button drop edits only after the user agreed; a dialog
+    // without edits closes without a question.
+    void closeAsksBeforeDiscarding_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("nothing edited") << false << QList<int>() << 0 << true;
+        QTest::newRow("edited, kept open") << true << QList<int>{TB::Button::No} << 1 << false;
+        QTest::newRow("edited, discarded") << true << QList<int>{TB::Button::Yes} << 1 << true;
+    }
+    void closeAsksBeforeDiscarding()
+    {
+        QFETCH(bool, edited);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, questions);
+        QFETCH(bool, closed);
+        if (!useDatabase())
+            return;
+        const QStringList rowBefore = companyRow(true);
+        auto dialog = openDialog();
+        dialog->show();
+        if (edited)
+            dialog->form().edPhone->setText(QStringLiteral("+36 1 999 9999"));
+        MessageRecorder messages;
+        messages.answers = answers;
+        dialog->form().pushButtonClose->click();
+        int asked = 0;
+        for (const auto& m : messages.messages)
+            asked += m.kind == TB::MessageKind::Question ? 1 : 0;
+        QCOMPARE(asked, questions);
+        QCOMPARE(dialog->isVisible(), !closed);
+        QCOMPARE(dialog->form().edPhone->text(), edited ? QStringLiteral("+36 1 999 9999") : TB::settings.phone);
+        QCOMPARE(companyRow(true), rowBefore);
+    }
+
+    // The SQLite database of a first start holds the forint, Hungary, the Hungarian VAT rates
+    // and three payment methods, chosen in the settings: the company is saved once it is filled in.
+    void freshSQLiteDatabase()
+    {
+        if (!useDatabase())
+            return;
+        QTemporaryDir folder;
+        const QString fresh = folder.filePath(QStringLiteral("fresh.sqlite"));
+        QVERIFY(QFile::copy(QStringLiteral(TB_RUNTIME_DIR "/data/") + TB::sqliteTemplateName(), fresh));
+        QVERIFY(QFile::setPermissions(fresh, QFile::ReadOwner | QFile::WriteOwner));
+        QString error;
+        TB::mainDbConnection.close();
+        QVERIFY2(TB::mainDbConnection.open(QStringLiteral("QSQLITE"), QString(), 0, fresh, QString(), QString(),
+                                           QStringLiteral("QtTallowbridge"), error),
+                 qPrintable(error));
+        QCOMPARE(SharedDatabases::rows(db(), QStringLiteral("SELECT FJEL, FKOD FROM TVALUTAK")),
+                 QStringList{QStringLiteral("Ft|HUF")});
+        QCOMPARE(SharedDatabases::rows(db(), QStringLiteral("SELECT FNEV, FKOD FROM TORSZAGOK")),
+                 QStringList{QStringLiteral("Magyarország|HU")});
+        QCOMPARE(
+            SharedDatabases::rows(db(), QStringLiteral("SELECT FNEV, FFIZHAT, FSZLAFORMAT FROM TFIZMOD ORDER BY FAZONOSITO")),
+            (QStringList{QStringLiteral("Átutalás|8|1005"), QStringLiteral("Készpénz|0|1006"),
+                         QStringLiteral("Bankkártya|0|1005")}));
+        QCOMPARE(SharedDatabases::rows(
+                     db(), QStringLiteral("SELECT FAFA, FMENTESSEG FROM TAFATIPUSOK WHERE FMENTESSEG = 0 ORDER BY FAFA")),
+                 (QStringList{QStringLiteral("5|0"), QStringLiteral("18|0"), QStringLiteral("27|0")}));
+        // A 0 % rate for each exemption case and each case outside the VAT act.
+        QCOMPARE(SharedDatabases::rows(
+                     db(),
+                     QStringLiteral("SELECT FMENTESSEG FROM TAFATIPUSOK WHERE FMENTESSEG <> 0 AND FAFA = 0 ORDER BY FMENTESSEG")),
+                 QString("1000 1001 1002 1003 1004 1005 2001 2003 2004 2005 2006").split(QLatin1Char(' ')));
+
+        TB::settings = TB::Settings(&ini());
+        QVERIFY2(TB::settings.loadFromDB(db(), error), qPrintable(error));
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        QCOMPARE(ui.cboCurrency->currentText(), QStringLiteral("Ft (HUF)"));
+        QCOMPARE(ui.cboCountry->currentText(), QStringLiteral("Magyarország"));
+        QCOMPARE(ui.cboPaymentMethods->currentText(), QStringLiteral("Átutalás"));
+        QCOMPARE(ui.edPromptDays->value(), 8);
+        ui.edCompanyName->setText(QStringLiteral("Első Lépés Kft."));
+        ui.edBankAccount->setText(QStringLiteral("11773016-11111018"));
+        ui.edTaxNumber->setText(QStringLiteral("12345676-2-41"));
+        ui.edAreaCode->setText(QStringLiteral("1132"));
+        ui.edTown->setText(QStringLiteral("Budapest"));
+        MessageRecorder messages;
+        ui.pushButtonSave->click();
+        QCOMPARE(critical(messages), QStringList());
+        QCOMPARE(
+            SharedDatabases::rows(db(), QStringLiteral("SELECT FCEGNEV, FDEFFIZMOD, FCEGORSZAGKOD, FDEFVALUTA FROM TBEALLIT")),
+            QStringList{QStringLiteral("Első Lépés Kft.|Átutalás|HU|%1")
+                            .arg(value(QStringLiteral("SELECT FAZONOSITO FROM TVALUTAK")).toInt())});
+        dialog.reset();
+        TB::mainDbConnection.close();
     }
 };
 

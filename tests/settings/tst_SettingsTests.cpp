@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(TB::NAVOnlineCommunicator::baseUrl(), root);
         QCOMPARE(NAVAPI::SoftwareType().softwareDevName().value(), QStringLiteral("Fejlesztő Bt."));
         // Without a background image the banner is still drawn: red at the bottom left, the
-        // root in gray beside it, nothing of either in the upper half.
+        // root in gray above it, nothing of either in the upper half.
         TB::ImgWorkspace workspace(nullptr, nullptr);
         workspace.resize(900, 300);
         const QImage image = workspace.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -293,7 +293,7 @@ private slots:
         auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
         const QString title = dialog->windowTitle();
         const QString tab = dialog->form().tabWidget->tabText(0);
-        const QString caption = dialog->form().checkBoxIsISingleEnterpreteur->text();
+        const QString caption = dialog->form().labelSingleEntrepreneur->text();
         const QString banner = TB::ImgWorkspace::bannerText();
         TB::AboutDlg about;
         const QString credits = about.label_2->text();
@@ -301,7 +301,7 @@ private slots:
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(title, QStringLiteral("Beállítások"));
         QCOMPARE(tab, QStringLiteral("Cégadatok"));
-        QCOMPARE(caption, QStringLiteral("Nem egyéni vállalkozó"));
+        QCOMPARE(caption, QStringLiteral("Egyéni vállalkozó:"));
         QCOMPARE(banner, QStringLiteral("NAV Online Számla - TESZT üzemmód"));
         QCOMPARE(heading, QStringLiteral("Külső könyvtárak"));
         QVERIFY(credits.contains(QLatin1String("The OpenSSL Project Authors")));

@@ -267,8 +267,11 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(result, LoginResult::LoggedIn);
-        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.size(), 2);
         QCOMPARE(messages.messages.at(0).text, QStringLiteral("Password checking is failed: the two password is not the same!"));
+        // The one who made the administrator is told that no login follows.
+        QCOMPARE(messages.messages.at(1).text, QStringLiteral("The administrator boss has been created and is logged in: the "
+                                                              "menus of the program can be used now."));
         QVERIFY(!empty);
         QCOMPARE(TB::currentUserId.value(), QStringLiteral("boss"));
         for (const QString& key : TB::userRightNames.keys())

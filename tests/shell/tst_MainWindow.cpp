@@ -121,9 +121,9 @@ Names enabledMenus(QWidget& window)
 
 QString loginLabel(MainWindows& window)
 {
-    // The status bar's labels in order: database kind, host, name, login.
+    // The status bar's labels in order: database kind, host, name, login, the reporting mode.
     const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    return labels.size() == 4 ? labels.at(3)->text() : QStringLiteral("<no login label>");
+    return labels.size() == 5 ? labels.at(3)->text() : QStringLiteral("<no login label>");
 }
 
 QStringList statusTexts(MainWindows& window)
@@ -461,19 +461,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("PostgreSQL") << QStringLiteral("QPSQL") << QStringLiteral("db.example") << QStringLiteral("Konyveles")
-                                    << QStringList{"PostgreSQL Database >> ", "Host: db.example", "Name: Konyveles", ""};
+                                    << QStringList{"PostgreSQL Database >> ", "Host: db.example", "Name: Konyveles", "",
+                                                   "NAV Online Invoice - TEST Mode"};
         QTest::newRow("MySQL") << QStringLiteral("QMYSQL") << QStringLiteral("m") << QStringLiteral("n")
-                               << QStringList{"MySQL Database >> ", "Host: m", "Name: n", ""};
+                               << QStringList{"MySQL Database >> ", "Host: m", "Name: n", "", "NAV Online Invoice - TEST Mode"};
         QTest::newRow("SQLite") << QStringLiteral("QSQLITE") << QStringLiteral("") << QStringLiteral("/home/a/x.sqlite")
-                                << QStringList{"SQLite Database >> ", "Host: ", "Name: /home/a/x.sqlite", ""};
+                                << QStringList{"SQLite Database >> ", "Host: ", "Name: /home/a/x.sqlite", "",
+                                               "NAV Online Invoice - TEST Mode"};
         QTest::newRow("Firebird") << QStringLiteral("QIBASE") << QStringLiteral("h") << QStringLiteral("n")
-                                  << QStringList{"Firebird/Interbase Database >> ", "Host: h", "Name: n", ""};
-        QTest::newRow("other driver shown as stored") << QStringLiteral("QODBC") << QStringLiteral("h") << QStringLiteral("n")
-                                                      << QStringList{"QODBC Database >> ", "Host: h", "Name: n", ""};
+                                  << QStringList{"Firebird/Interbase Database >> ", "Host: h", "Name: n", "",
+                                                 "NAV Online Invoice - TEST Mode"};
+        QTest::newRow("other driver shown as stored")
+            << QStringLiteral("QODBC") << QStringLiteral("h") << QStringLiteral("n")
+            << QStringList{"QODBC Database >> ", "Host: h", "Name: n", "", "NAV Online Invoice - TEST Mode"};
         QTest::newRow("case differs") << QStringLiteral("qpsql") << QStringLiteral("h") << QStringLiteral("n")
-                                      << QStringList{"qpsql Database >> ", "Host: h", "Name: n", ""};
+                                      << QStringList{"qpsql Database >> ", "Host: h", "Name: n", "",
+                                                     "NAV Online Invoice - TEST Mode"};
         QTest::newRow("no keys") << QString() << QString() << QString()
-                                 << QStringList{" Database >> ", "Host: localhost", "Name: Tallowbridge", ""};
+                                 << QStringList{" Database >> ", "Host: localhost", "Name: Tallowbridge", "",
+                                                "NAV Online Invoice - TEST Mode"};
     }
     void statusLabels()
     {
@@ -756,7 +762,9 @@ private Q_SLOTS:
             MainWindows window(test.ini.get());
             typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1")});
             return statusTexts(window);
-        }) << QStringList{"SQLite Adatbázis >> ", "Kiszolgáló: localhost", "Név: /home/a/x.sqlite", "Bejelentkezve: boss"};
+        })
+                                    << QStringList{"SQLite Adatbázis >> ", "Kiszolgáló: localhost", "Név: /home/a/x.sqlite",
+                                                   "Bejelentkezve: boss", "NAV Online Számla - TESZT üzemmód"};
         QTest::newRow("about title") << Shown([](MainWindowTest& test) {
             MainWindows window(test.ini.get());
             QStringList titles;

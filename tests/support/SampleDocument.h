@@ -25,6 +25,9 @@ inline TB::Document sampleDocument(int type, int subtype)
     seller.countryCode = QStringLiteral("HU");
     seller.postalCode = QStringLiteral("1111");
     seller.town = QStringLiteral("Budapest");
+    seller.publicPlaceName = QString::fromUtf8("Fő");
+    seller.publicPlaceType = QStringLiteral("utca");
+    seller.houseNumber = QStringLiteral("1");
     seller.taxNumber = QStringLiteral("12345678-2-41");
     seller.bankAccount = QStringLiteral("11111111-22222222-33333333");
     TB::DocumentParty& customer = document.customer();

@@ -147,6 +147,9 @@ bool useDatabases(const QString& driver)
     TB::settings.setCountryCode(QStringLiteral("HU"));
     TB::settings.setPostalCode(QStringLiteral("1111"));
     TB::settings.setCity(QStringLiteral("Budapest"));
+    TB::settings.setPublicPlaceName(QString::fromUtf8("Fő"));
+    TB::settings.setPublicPlaceType(QStringLiteral("utca"));
+    TB::settings.setHouseNumber(QStringLiteral("1"));
     TB::settings.taxNumber = QStringLiteral("12345678-2-41");
     TB::settings.bankAccount = QStringLiteral("99999999-99999999");
     TB::settings.defaultInvoiceComment = QStringLiteral("Köszönjük!");
@@ -154,7 +157,9 @@ bool useDatabases(const QString& driver)
     TB::currentUser = TB::User(QStringLiteral("anna"), QString(), QString(), TB::User::allRights());
     TB::currentUserId = QStringLiteral("anna");
     TB::setReportingTestMode(true);
-    TB::Document::setTaxpayerVerifier([](const QString&, QString&) { return true; });
+    TB::Document::setTaxpayerVerifier([](const QStringList& numbers) {
+        return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
+    });
     TB::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
     return openPartner(driver);
 }

@@ -105,7 +105,8 @@ private slots:
         QCOMPARE(invoice.currencyCode(), currency);
         QCOMPARE(invoice.exchangeRate(), currency == QLatin1String("HUF") ? 1.0 : 391.5);
         QCOMPARE(invoice.items().size(), 2);
-        QCOMPARE(invoice.grossTotal(), 3810.0 + 318.77);
+        // 3 x 1000 and 2 x 125.50 at 27 %; a forint invoice of a rounding format in whole forints.
+        QCOMPARE(invoice.grossTotal(), currency == QLatin1String("HUF") ? 3251.0 + 878.0 : 3810.0 + 318.77);
     }
 
     void importsAnOrderAsAnInvoice_data() { addDriverRows(); }

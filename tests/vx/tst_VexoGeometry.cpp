@@ -384,15 +384,20 @@ private Q_SLOTS:
     void buildsRows_data()
     {
         QTest::addColumn<int>("formatId");
+        QTest::addColumn<QString>("kinds");
         QTest::addColumn<QString>("heights"); // millimetres per row
         for (int id : {10001, 10002})
-            QTest::addRow("%d", id) << id << "5 4 5 20 5 20 5 20 5 20 40";
+            QTest::addRow("%d", id) << id << "1 2 1 3 1 3 1 3 1 3 4"
+                                    << "5 4 5 20 5 20 5 20 5 20 40";
+        // Under the reverse charge every line is of one VAT-rate group, as it is reported.
         for (int id : {10201, 10202})
-            QTest::addRow("%d", id) << id << "5 4 5 0 5 0 5 0 5 0 40";
+            QTest::addRow("%d", id) << id << "1 2 1 1 1 1 3 4"
+                                    << "5 4 5 5 5 5 0 40";
     }
     void buildsRows()
     {
         QFETCH(int, formatId);
+        QFETCH(QString, kinds);
         QFETCH(QString, heights);
         TB::DocumentItem scented = Print::line(QStringLiteral("Illatos"), 100, 1, Docs::standardRateId());
         scented.setRemarkLines({QStringLiteral("kézzel öntött")});
@@ -407,18 +412,25 @@ private Q_SLOTS:
         const auto* layout = dynamic_cast<const TB::DocumentLayout*>(job.painter());
         QVERIFY(layout);
         const TB::DocumentDetailList& rows = layout->details();
-        QStringList kinds;
+        QStringList rowKinds;
         QStringList shown;
         Recording::Device device;
         QPainter painter(&device);
         for (int i = 0; i < rows.size(); ++i) {
             QCOMPARE(rows.at(i).getId(), i);
-            kinds << QString::number(rows.at(i).kind);
+            rowKinds << QString::number(rows.at(i).kind);
             shown << QString::number(qRound(job.painter()->getDetailHeight(&painter, i) / mm(1)));
         }
-        QCOMPARE(kinds.join(QLatin1Char(' ')), QStringLiteral("1 2 1 3 1 3 1 3 1 3 4"));
+        QCOMPARE(rowKinds.join(QLatin1Char(' ')), kinds);
         QCOMPARE(shown.join(QLatin1Char(' ')), heights);
         QCOMPARE(rows.at(0).item.getName(), QStringLiteral("Illatos"));
+        if (TB::Document::DocumentFormat::isReverseCharge(formatId)) {
+            QCOMPARE(rows.at(6).subtotal.netSum(), 360.0);
+            QCOMPARE(rows.at(6).subtotal.vatSum(), 0.0);
+            QCOMPARE(rows.at(7).subtotal.netSum(), 360.0);
+            QCOMPARE(rows.at(7).subtotal.vatSum(), 0.0);
+            return;
+        }
         QCOMPARE(rows.at(3).subtotal.netSum(), 300.0);
         QCOMPARE(rows.at(3).subtotal.vatSum(), 81.0);
         QCOMPARE(rows.at(5).subtotal.rate.percentage(), 5.0);

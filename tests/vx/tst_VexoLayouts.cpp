@@ -165,7 +165,9 @@ private Q_SLOTS:
         QTest::newRow("two decimals") << 10101
                                       << QStringList{"Nettó / Net: 1 001,40 Ft", "ÁFA / VAT: 270,38 Ft",
                                                      "Bruttó / Total: 1 271,78 Ft"};
-        QTest::newRow("reverse charge to 5") << 10203 << QStringList{"Nettó: 1 000 Ft", "Fordított adózás!"};
+        // Under the reverse charge the real net, and with cash rounding the payable amount.
+        QTest::newRow("reverse charge to 5")
+            << 10203 << QStringList{"Nettó: 1 001 Ft", "Bruttó (1 001 Ft) kerekítve 5-re: 1 000 Ft", "Fordított adózás!"};
         QTest::newRow("bilingual, whole forints")
             << 10002 << QStringList{"Nettó / Net: 1 001 Ft", "ÁFA / VAT: 270 Ft", "Bruttó / Total: 1 271 Ft"};
         QTest::newRow("bilingual, to 5") << 10004
@@ -173,7 +175,8 @@ private Q_SLOTS:
                                                         "Bruttó (1 271 Ft) kerekítve (rounded) 5-re: 1 270 Ft"};
         QTest::newRow("reverse charge, whole forints") << 10201 << QStringList{"Nettó: 1 001 Ft", "Fordított adózás!"};
         QTest::newRow("reverse charge, two decimals") << 10205 << QStringList{"Nettó: 1 001,40 Ft"};
-        QTest::newRow("bilingual reverse charge to 5") << 10204 << QStringList{"Nettó: 1 000 Ft", "Fordított adózás!"};
+        QTest::newRow("bilingual reverse charge to 5")
+            << 10204 << QStringList{"Nettó: 1 001 Ft", "Bruttó (1 001 Ft) kerekítve 5-re: 1 000 Ft", "Fordított adózás!"};
     }
     void roundsTheGrandTotal()
     {
@@ -224,20 +227,25 @@ private Q_SLOTS:
         QTest::addColumn<double>("rate");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("reverse charge") << 10201 << "EUR" << 385.5 << QStringList{"Számlaösszesítő: Árfolyam = 385,50 (EUR/HUF)"}
-                                        << QStringList{"Ex.rate"};
-        QTest::newRow("bilingual reverse charge, Hungarian rows")
-            << 10202 << "EUR" << 385.5 << QStringList{"Árfolyam = 385,50 (EUR/HUF)"} << QStringList{"Ex.rate", "(4 "};
-        QTest::newRow("reverse charge in forints") << 10201 << "HUF" << 1.0 << QStringList{} << QStringList{"Árfolyam"};
-        QTest::newRow("reverse charge without a rate") << 10205 << "EUR" << 0.0 << QStringList{} << QStringList{"Árfolyam"};
+        // A foreign currency is saved on a format with 2 decimals only; a euro invoice on a
+        // rounding format is one stored before that (the format changed in the row).
+        QTest::addColumn<int>("storedOn");
+        QTest::newRow("reverse charge") << 10205 << "EUR" << 385.5 << QStringList{"Számlaösszesítő: Árfolyam = 385,50 (EUR/HUF)"}
+                                        << QStringList{"Ex.rate"} << 0;
+        QTest::newRow("bilingual reverse charge, Hungarian rows, stored before")
+            << 10202 << "EUR" << 385.5 << QStringList{"Árfolyam = 385,50 (EUR/HUF)", "10,25 EUR"} << QStringList{"Ex.rate", "(4 "}
+            << 10205;
+        QTest::newRow("reverse charge in forints") << 10201 << "HUF" << 1.0 << QStringList{} << QStringList{"Árfolyam"} << 0;
+        QTest::newRow("reverse charge without a rate") << 10205 << "EUR" << 0.0 << QStringList{} << QStringList{"Árfolyam"} << 0;
         QTest::newRow("bilingual, home amounts")
             << 10101 << "EUR" << 2.5
             << QStringList{"Árfolyam/Ex.rate = 2,50 (EUR/HUF)", "(26 HUF) 10,25 EUR", "(7 HUF) 2,77 EUR", "(33 HUF) 13,02 EUR"}
-            << QStringList{};
-        QTest::newRow("bilingual, foreign at a rate of 1")
-            << 10002 << "EUR" << 1.0 << QStringList{"Árfolyam/Ex.rate = 1,00 (EUR/HUF)", "(10 HUF)"} << QStringList{};
+            << QStringList{} << 0;
+        QTest::newRow("bilingual, foreign at a rate of 1, stored before")
+            << 10002 << "EUR" << 1.0 << QStringList{"Árfolyam/Ex.rate = 1,00 (EUR/HUF)", "(10 HUF) 10,25 EUR"} << QStringList{}
+            << 10101;
         QTest::newRow("bilingual without a rate")
-            << 10101 << "EUR" << 0.0 << QStringList{"13,02 EUR"} << QStringList{"Árfolyam", "HUF)"};
+            << 10101 << "EUR" << 0.0 << QStringList{"13,02 EUR"} << QStringList{"Árfolyam", "HUF)"} << 0;
     }
     void statesTheExchangeRate()
     {
@@ -246,13 +254,19 @@ private Q_SLOTS:
         QFETCH(double, rate);
         QFETCH(QStringList, expected);
         QFETCH(QStringList, absent);
+        QFETCH(int, storedOn);
         TB::Document document = Docs::invoice(0);
-        document.setFormatId(formatId);
+        document.setFormatId(storedOn ? storedOn : formatId);
         document.setCurrency(currency);
         document.setCurrencyCode(currency);
         document.setExchangeRate(rate > 0 ? rate : 1.0);
         document.items().append(Print::line(QStringLiteral("Kanóc"), 10.25, 1, Docs::standardRateId()));
         document = Print::saved(document);
+        if (storedOn) {
+            QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FFORMATUM = ? WHERE FAZONOSITO = ?"),
+                               {formatId, document.getId()}));
+            document.setFormatId(formatId);
+        }
         // Saving refuses a foreign invoice without a rate; one may still be stored from before.
         if (rate <= 0)
             QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FKEDVEZMENY = ? WHERE FAZONOSITO = ?"),

@@ -10,10 +10,7 @@
 // the request and answer tests.
 namespace NavFixtures {
 
-inline QString path(const QString& fileName)
-{
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/nav")).filePath(fileName);
-}
+inline QString path(const QString& fileName) { return QDir(QStringLiteral(TB_NAV_FIXTURES)).filePath(fileName); }
 
 // Runs f and returns the message of the parse exception it throws (empty when none is thrown).
 template <class F>

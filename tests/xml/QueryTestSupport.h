@@ -17,10 +17,7 @@
 namespace QueryTest {
 
 // A hand-made answer below tests/data/nav.
-inline QString fixturePath(const QString& name)
-{
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath()).absoluteFilePath(QStringLiteral("../data/nav/") + name);
-}
+inline QString fixturePath(const QString& name) { return QDir(QStringLiteral(TB_NAV_FIXTURES)).filePath(name); }
 
 inline QString fixture(const QString& name) { return XmlTestUtil::readText(fixturePath(name)); }
 

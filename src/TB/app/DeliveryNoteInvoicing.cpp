@@ -27,6 +27,14 @@ void installDeliveryNoteInvoicing()
         if (workspace)
             workspace->addSubWindow(editor);
         editor->show();
+        // The invoice waits for the user: its editor comes to the front.
+        if (workspace)
+            workspace->setActiveSubWindow(editor);
+        if (mainWindow) {
+            mainWindow->raise();
+            mainWindow->activateWindow();
+        }
+        editor->setFocus();
     });
 }
 

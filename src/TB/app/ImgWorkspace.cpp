@@ -58,12 +58,15 @@ void ImgWorkspace::paintEvent(QPaintEvent* event)
     painter.setFont(font);
     painter.setPen(QColor(Qt::red));
     painter.drawText(QRect(5, 5, width() - 5, height() - 5), Qt::AlignLeft | Qt::AlignBottom, banner);
-    const int advance = painter.fontMetrics().horizontalAdvance(banner);
+    // The service's address on a line of its own above the banner: beside it a narrow window
+    // would cut it.
+    const int bannerHeight = painter.fontMetrics().height();
     font.setWeight(QFont::Normal);
     font.setPointSize(12);
     painter.setFont(font);
     painter.setPen(QColor(Qt::gray));
-    painter.drawText(QRect(advance + 10, 5, width() - 10 - advance, height() - 10), Qt::AlignLeft | Qt::AlignBottom, root);
+    painter.drawText(QRect(5, 5, width() - 10, height() - 5 - bannerHeight), Qt::AlignLeft | Qt::AlignBottom,
+                     painter.fontMetrics().elidedText(root, Qt::ElideMiddle, width() - 10));
 }
 
 } // namespace TB

@@ -30,6 +30,7 @@
 #include "TB/partners/AddressSeparation.h"
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/User.h"
@@ -105,6 +106,9 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
     labelLogin = new QLabel(this);
     for (QLabel* label : {labelDbType, labelDbHost, labelDbName, labelLogin})
         statusBar()->addWidget(label);
+    labelReportingMode = new QLabel(this);
+    labelReportingMode->setObjectName(QStringLiteral("labelReportingMode"));
+    statusBar()->addPermanentWidget(labelReportingMode);
     setAttribute(Qt::WA_QuitOnClose);
 
     loginActions = {actionSettings,
@@ -162,6 +166,7 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
         dbConnCheckerThread->start();
     }
     fillDatabaseLabels();
+    showReportingMode();
 }
 
 MainWindows::~MainWindows()
@@ -227,6 +232,15 @@ void MainWindows::fillDatabaseLabels()
     labelDbType->setText(kindName + QLatin1Char(' ') + QCoreApplication::translate("Main", "Database") + QStringLiteral(" >> "));
     labelDbHost->setText(QCoreApplication::translate("Main", "Host") + QStringLiteral(": ") + shown.host);
     labelDbName->setText(QCoreApplication::translate("Main", "Name") + QStringLiteral(": ") + shown.databaseName);
+}
+
+void MainWindows::showReportingMode()
+{
+    const bool production = NAVOnlineCommunicator::isProductionMode();
+    labelReportingMode->setText(ImgWorkspace::bannerText());
+    labelReportingMode->setToolTip(NAVOnlineCommunicator::baseUrl());
+    // The test mode is the one to notice: invoices made there are not reported for real.
+    labelReportingMode->setStyleSheet(production ? QString() : QStringLiteral("color: red; font-weight: bold;"));
 }
 
 void MainWindows::saveWindowState()
@@ -430,6 +444,7 @@ void MainWindows::on_actionSettings_triggered()
     dialog->exec();
     // The banner shows the tax authority's mode and service, which a save may have changed.
     workspace->viewport()->update();
+    showReportingMode();
     if (current() == before)
         return;
     information(tr("Information"),

@@ -79,6 +79,8 @@ private:
     void saveWindowState();
     void restoreWindowState();
     void fillDatabaseLabels();
+    // The tax authority's mode, in the status bar: visible whatever window covers the workspace.
+    void showReportingMode();
     static void stopThread(KM::AbstractThread* thread);
 
     QPixmap* backgroundImage = nullptr;
@@ -88,6 +90,7 @@ private:
     QLabel* labelDbHost;
     QLabel* labelDbName;
     QLabel* labelLogin;
+    QLabel* labelReportingMode;
     QList<QAction*> loginActions;
     QList<QMenu*> loginMenus;
     AddressFixDialog* addressFixDialog = nullptr;

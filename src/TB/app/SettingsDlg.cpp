@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QImage>
 #include <QMutexLocker>
 #include <QSettings>
@@ -60,6 +61,48 @@ void fillChoices(QComboBox* combo, const List& list)
         combo->addItem(entry.getName(), QVariant::fromValue(entry.getId()));
 }
 
+// The caption in front of a field: the label in the first column of the field's row in the
+// grid that holds it (or a layout that holds it).
+QLabel* captionOf(QLayout* layout, QWidget* field)
+{
+    if (!layout)
+        return nullptr;
+    const auto holds = [field](QLayoutItem* item) {
+        if (item->widget() == field)
+            return true;
+        QLayout* inner = item->layout();
+        return inner && inner->indexOf(field) >= 0;
+    };
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        for (int i = 0; i < grid->count(); ++i) {
+            if (!holds(grid->itemAt(i)))
+                continue;
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            QLayoutItem* first = column > 0 ? grid->itemAtPosition(row, 0) : nullptr;
+            return first ? qobject_cast<QLabel*>(first->widget()) : nullptr;
+        }
+    }
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QLabel* found = captionOf(item->layout(), field))
+            return found;
+        if (item->widget() && item->widget()->isAncestorOf(field))
+            if (QLabel* found = captionOf(item->widget()->layout(), field))
+                return found;
+    }
+    return nullptr;
+}
+
+QString plainCaption(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
+}
+
 // An absolute HTTPS address with a host, as the tax authority's service is reached.
 bool isServiceRoot(const QString& text)
 {
@@ -80,6 +123,16 @@ SettingsDlg::SettingsDlg(QSettings* settingsFile, QWidget* parent, Qt::WindowFla
     connect(ui.pushButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     ui.cboTrackPrices->hide();
     ui.labelTrackPricesHelp->hide();
+    // Every tab's title is read whole: the dialog is as wide as its tab bar.
+    ui.tabWidget->setElideMode(Qt::ElideNone);
+    ui.tabWidget->setUsesScrollButtons(false);
+    // Shown, never typed: it looks like a text, not like a field to fill in.
+    QPalette shownOnly = ui.edNAVOnlineShortTAXNumber->palette();
+    shownOnly.setColor(QPalette::Base, shownOnly.color(QPalette::Window));
+    ui.edNAVOnlineShortTAXNumber->setPalette(shownOnly);
+    ui.edNAVOnlineShortTAXNumber->setFocusPolicy(Qt::NoFocus);
+    ui.edNAVOnlineSoftwareDevName->setPlaceholderText(tr("not set"));
+    ui.edNAVOnlineSoftwareDevContact->setPlaceholderText(tr("not set"));
 
     // Changing the password algorithm or the service the invoices go to concerns every user of
     // the database: only an administrator may.
@@ -162,12 +215,8 @@ void SettingsDlg::declareFields()
         text(ui.edTown, &S::setCity),
         text(ui.lineEditDistrict, &S::setDistrict),
         text(ui.lineEditPublicPlaceName, &S::setPublicPlaceName),
-        Field{ui.comboBoxPublicPlaceType,
-              [this](S& s) {
-                  // The prompt entry stands for no type.
-                  const bool prompt = ui.comboBoxPublicPlaceType->currentIndex() == KM::PublicPlaceTypeComboBox::PromptIndex;
-                  s.setPublicPlaceType(prompt ? QString() : ui.comboBoxPublicPlaceType->currentText());
-              }},
+        // The prompt entry stands for no type.
+        Field{ui.comboBoxPublicPlaceType, [this](S& s) { s.setPublicPlaceType(ui.comboBoxPublicPlaceType->value()); }},
         text(ui.lineEditStreetNumber, &S::setHouseNumber),
         text(ui.lineEditBuilding, &S::setBuilding),
         text(ui.lineEditStairWay, &S::setStaircase),
@@ -278,7 +327,6 @@ void SettingsDlg::settingsToForm()
     ui.edTaxNumberEU->setText(s.taxNumberEU);
     ui.edTown->setText(s.getCity());
     ui.checkBoxIsISingleEnterpreteur->setChecked(s.singleEntrepreneur);
-    on_checkBoxIsISingleEnterpreteur_toggled(s.singleEntrepreneur);
     ui.lineEditPublicPlaceName->setText(s.getPublicPlaceName());
     ui.comboBoxPublicPlaceType->setValue(s.getPublicPlaceType());
     ui.lineEditStreetNumber->setText(s.getHouseNumber());
@@ -351,8 +399,17 @@ void SettingsDlg::settingsToForm()
     ui.cbNAVOnlineTestMode->setChecked(s.isNAVOnlineInvoiceTestMode());
     ui.edNAVOnlineProductionUrl->setText(s.getNAVOnlineInvoiceProductionUrl());
     ui.edNAVOnlineTestUrl->setText(s.getNAVOnlineInvoiceTestUrl());
-    ui.edNAVOnlineSoftwareDevName->setText(s.getNAVOnlineInvoiceSoftwareDevName());
-    ui.edNAVOnlineSoftwareDevContact->setText(s.getNAVOnlineInvoiceSoftwareDevContact());
+    // The stand-ins a new database names no developer with are shown as not set.
+    const auto unlessStandIn = [](const QString& value, const QString& key) {
+        for (const SystemProperty& entry : systemPropertyCatalogue())
+            if (entry.getId() == key && entry.value.toString() == value)
+                return QString();
+        return value;
+    };
+    ui.edNAVOnlineSoftwareDevName->setText(
+        unlessStandIn(s.getNAVOnlineInvoiceSoftwareDevName(), NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME));
+    ui.edNAVOnlineSoftwareDevContact->setText(
+        unlessStandIn(s.getNAVOnlineInvoiceSoftwareDevContact(), NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT));
     ui.edNAVOnlineSoftwareDevTaxNumber->setText(s.getNAVOnlineInvoiceSoftwareDevTaxNumber());
     showSecretNotes();
 
@@ -426,6 +483,7 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
         bool failed;
         MessageKind kind;
         QString text;
+        QWidget* field;
     };
     const auto bankAccountInvalid = [](const QString& account) {
         return !account.isEmpty() && !NAVCOMMON::isValidBankAccountNumber(account);
@@ -434,44 +492,90 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
     const auto folderMissing = [&changed](QLineEdit* edit) {
         return changed.contains(edit) && !edit->text().isEmpty() && !QFileInfo(edit->text()).isDir();
     };
+    const bool productionUrlWrong =
+        changed.contains(ui.edNAVOnlineProductionUrl) && !isServiceRoot(s.getNAVOnlineInvoiceProductionUrl());
+    const bool developerNameEmpty =
+        changed.contains(ui.edNAVOnlineSoftwareDevName) && s.getNAVOnlineInvoiceSoftwareDevName().trimmed().isEmpty();
     const QList<Check> checks{
-        {s.defaultCurrency.getId() < 0, MessageKind::Critical, tr("Default currency is not set!")},
+        {s.defaultCurrency.getId() < 0, MessageKind::Critical,
+         tr("Default currency is not set!") + QLatin1Char(' ') +
+             tr("A currency that is not offered is added in the Basics menu, Currencies (close the settings first)."),
+         ui.cboCurrency},
         {!NAVCOMMON::isValidBankAccountNumber(s.bankAccount), MessageKind::Critical,
-         tr("Format of the bank account is invalid or empty!")},
+         tr("Format of the bank account is invalid or empty!"), ui.edBankAccount},
         // The currency accounts only inform.
         {bankAccountInvalid(s.currencyAccount1), MessageKind::Information,
-         tr("Format of the bank account (currency 1) is invalid or empty!")},
+         tr("Format of the bank account (currency 1) is invalid or empty!"), ui.edCurrencyAccount1},
         {bankAccountInvalid(s.currencyAccount2), MessageKind::Information,
-         tr("Format of the bank account (currency 2) is invalid or empty!")},
+         tr("Format of the bank account (currency 2) is invalid or empty!"), ui.edCurrencyAccount2},
         {bankAccountInvalid(s.currencyAccount3), MessageKind::Information,
-         tr("Format of the bank account (currency 3) is invalid or empty!")},
-        {s.getPostalCode().isEmpty(), MessageKind::Critical, tr("Area code can not be empty!")},
-        {!NAVCOMMON::isValidPostalCode(s.getPostalCode()), MessageKind::Critical, tr("Invalid area code format!")},
+         tr("Format of the bank account (currency 3) is invalid or empty!"), ui.edCurrencyAccount3},
+        {s.getPostalCode().isEmpty(), MessageKind::Critical, tr("Area code can not be empty!"), ui.edAreaCode},
+        {!NAVCOMMON::isValidPostalCode(s.getPostalCode()), MessageKind::Critical, tr("Invalid area code format!"), ui.edAreaCode},
         {s.getCountryCode() == QLatin1String("HU") && !NAVBASE::TaxNumberType::setFromString(s.taxNumber, taxNumberParts),
-         MessageKind::Critical, tr("The format of Hungarian tax-number is invalid or it is empty!")},
-        {(changed.contains(ui.edNAVOnlineProductionUrl) && !isServiceRoot(s.getNAVOnlineInvoiceProductionUrl())) ||
-             (changed.contains(ui.edNAVOnlineTestUrl) && !isServiceRoot(s.getNAVOnlineInvoiceTestUrl())),
-         MessageKind::Critical, tr("The address of the tax authority's service must be an absolute HTTPS address!")},
-        {(changed.contains(ui.edNAVOnlineSoftwareDevName) && s.getNAVOnlineInvoiceSoftwareDevName().trimmed().isEmpty()) ||
-             (changed.contains(ui.edNAVOnlineSoftwareDevContact) &&
-              s.getNAVOnlineInvoiceSoftwareDevContact().trimmed().isEmpty()),
-         MessageKind::Critical, tr("The software developer's name and contact sent to the tax authority can not be empty!")},
+         MessageKind::Critical, tr("The format of Hungarian tax-number is invalid or it is empty!"), ui.edTaxNumber},
+        {productionUrlWrong || (changed.contains(ui.edNAVOnlineTestUrl) && !isServiceRoot(s.getNAVOnlineInvoiceTestUrl())),
+         MessageKind::Critical, tr("The address of the tax authority's service must be an absolute HTTPS address!"),
+         productionUrlWrong ? ui.edNAVOnlineProductionUrl : ui.edNAVOnlineTestUrl},
+        {developerNameEmpty || (changed.contains(ui.edNAVOnlineSoftwareDevContact) &&
+                                s.getNAVOnlineInvoiceSoftwareDevContact().trimmed().isEmpty()),
+         MessageKind::Critical, tr("The software developer's name and contact sent to the tax authority can not be empty!"),
+         developerNameEmpty ? ui.edNAVOnlineSoftwareDevName : ui.edNAVOnlineSoftwareDevContact},
         {folderMissing(ui.ed_PdfDocumentDir), MessageKind::Critical,
-         tr("The folder %1 does not exist!").arg(ui.ed_PdfDocumentDir->text())},
+         tr("The folder %1 does not exist!").arg(ui.ed_PdfDocumentDir->text()), ui.ed_PdfDocumentDir},
         {folderMissing(ui.ed_MailTemplateDir), MessageKind::Critical,
-         tr("The folder %1 does not exist!").arg(ui.ed_MailTemplateDir->text())},
+         tr("The folder %1 does not exist!").arg(ui.ed_MailTemplateDir->text()), ui.ed_MailTemplateDir},
     };
     for (const Check& check : checks) {
         if (!check.failed)
             continue;
+        const QString text = check.text + QStringLiteral("\n\n") + placeOf(check.field);
         if (check.kind == MessageKind::Information) {
-            information(tr("Information"), check.text);
+            information(tr("Information"), text);
             continue;
         }
-        showMessage(check.kind, warning, check.text);
+        showField(check.field);
+        showMessage(check.kind, warning, text);
         return false;
     }
     return true;
+}
+
+QString SettingsDlg::placeOf(QWidget* field) const
+{
+    QString tab;
+    for (int i = 0; i < ui.tabWidget->count(); ++i)
+        if (ui.tabWidget->widget(i)->isAncestorOf(field))
+            tab = plainCaption(ui.tabWidget->tabText(i));
+    const QLabel* caption = captionOf(field->parentWidget() ? field->parentWidget()->layout() : nullptr, field);
+    return tr("Tab \"%1\", field \"%2\".").arg(tab, caption ? plainCaption(caption->text()) : QString());
+}
+
+void SettingsDlg::showField(QWidget* field)
+{
+    for (int i = 0; i < ui.tabWidget->count(); ++i)
+        if (ui.tabWidget->widget(i)->isAncestorOf(field))
+            ui.tabWidget->setCurrentIndex(i);
+    field->setFocus();
+}
+
+bool SettingsDlg::hasUnsavedChanges() const
+{
+    if (logoTouched)
+        return true;
+    for (int i = 0; i < fields.size(); ++i)
+        if (shownValue(fields.at(i).widget) != shownAtFilling.value(i))
+            return true;
+    return false;
+}
+
+void SettingsDlg::reject()
+{
+    if (hasUnsavedChanges() &&
+        !askYesNo(tr("Question"), tr("The settings have changes that are not saved. Close the window and discard them?"),
+                  Button::No))
+        return;
+    QDialog::reject();
 }
 
 void SettingsDlg::on_pushButtonSave_clicked()
@@ -582,11 +686,6 @@ void SettingsDlg::on_cboSec_Algorithm_currentIndexChanged(int index)
 }
 
 void SettingsDlg::on_cbSec_UseSalt_stateChanged(int state) { ui.cboSec_PasswordSaltMerge->setEnabled(state == Qt::Checked); }
-
-void SettingsDlg::on_checkBoxIsISingleEnterpreteur_toggled(bool checked)
-{
-    ui.checkBoxIsISingleEnterpreteur->setText(checked ? tr("Single enterpreteur") : tr("Non single enterpreteur"));
-}
 
 void SettingsDlg::on_btn_SendTestMail_clicked()
 {

@@ -39,6 +39,11 @@ public:
     QSet<QWidget*> formToSettings();
 
     const Settings& workingCopy() const { return working; }
+    // Whether a field shows something else than it was filled with, or the logo was changed.
+    bool hasUnsavedChanges() const;
+    // Close, Escape and the window's close button: changes not saved are dropped only after
+    // the user agreed.
+    void reject() override;
     Ui::TBSettingsDlg& form() { return ui; }
 
     // The file and folder choosers; empty members restore the platform's dialogs.
@@ -62,7 +67,6 @@ private slots:
     void on_pushButtonSave_clicked();
     void on_cboSec_Algorithm_currentIndexChanged(int index);
     void on_cbSec_UseSalt_stateChanged(int state);
-    void on_checkBoxIsISingleEnterpreteur_toggled(bool checked);
 
 private:
     // One widget of the form and how a changed value reaches the settings; a workstation key is
@@ -78,6 +82,9 @@ private:
     void writeWorkstationKeys(const QSet<QWidget*>& changed);
     void showSecretNotes();
     void chooseFolder(QLineEdit* target);
+    // "Tab „…”, field „…”." for a message that names a field; showField brings it before the user.
+    QString placeOf(QWidget* field) const;
+    void showField(QWidget* field);
     static QVariant shownValue(const QWidget* widget);
 
     Ui::TBSettingsDlg ui;

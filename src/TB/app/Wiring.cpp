@@ -11,8 +11,11 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
+#include "TB/foundation/gui/BusyWindow.h"
 #include "TB/listframework/StampingUser.h"
+#include "TB/listframework/gui/ListboxDlg.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/mailing/gui/MailAttachment.h"
 #include "TB/masterdata/PaymentMethod.h"
@@ -27,7 +30,7 @@
 #include "VX/VexoPainters.h"
 #include "VX/gui/ImportInvoiceDlg.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace TB {
 
@@ -74,6 +77,8 @@ void openPreviewFromList(QWidget* parent, int documentId, int documentType)
         return;
     painter->setParameter(documentId);
     auto* preview = new KM::PrintPreview(painter, parent);
+    preview->setDocName(document.numberText());
+    preview->setOutputFolder(settings.getDocumentAutoSaveDir());
     QObject::connect(preview, &KM::PrintPreview::AfterPrint, preview, &DocumentListsDlg::countPrintedCopy);
     const bool mayPrint = currentUser.hasRight(User::RIGHT_DOCUMENTS);
     preview->actionPrint->setEnabled(mayPrint);
@@ -81,6 +86,22 @@ void openPreviewFromList(QWidget* parent, int documentId, int documentType)
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::WindowModal);
     preview->show();
+}
+
+// A stored format that no longer exists: the user chooses one of the formats of the document's
+// type; -1 when none was chosen.
+int chooseFormat(const QString& title, const QList<QPair<int, QString>>& formats)
+{
+    if (formats.isEmpty())
+        return -1;
+    ListboxDlg chooser(QApplication::activeWindow());
+    chooser.setWindowModality(Qt::WindowModal);
+    chooser.setWindowTitle(title);
+    for (const auto& [id, name] : formats)
+        chooser.addDataItem(name, id);
+    if (chooser.run() != QDialog::Accepted)
+        return -1;
+    return chooser.currentData().toInt();
 }
 
 }
@@ -104,6 +125,7 @@ void wireLayers()
     });
     registerDocumentPainters();
     VX::registerDocumentPainters();
+    Document::setFormatChooser(chooseFormat);
     NAVAPI::SoftwareIdentification identification = NAVAPI::SoftwareType::defaultIdentification();
     identification.majorVersion = programMajor;
     identification.minorVersion = programMinor;
@@ -119,10 +141,10 @@ void wireTaxAuthorityClient()
     // Whether an invoice is queued follows the same company-wide test mode as the client.
     setProductionModeRule([]() { return NAVOnlineCommunicator::isProductionMode(); });
     setTaxNumberChecker(checkTaxpayerOnline);
-    Document::setTaxpayerVerifier([](const QString& taxNumber, QString& reason) {
-        const TaxNumberCheck check = checkTaxpayerOnline(taxNumber);
-        reason = check.message;
-        return check.outcome == TaxNumberCheck::Outcome::Valid;
+    Document::setTaxpayerVerifier([](const QStringList& taxNumbers) {
+        // The requests deliver events while they wait: the window that saves takes no input.
+        BusyWindow busy(QApplication::activeWindow());
+        return checkTaxpayersOnline(taxNumbers);
     });
     PartnerItemListDlg::setNewPartnerWizard([](QWidget* parent, std::function<void(Partner*)> addNewPartner) {
         auto* wizard = new NewPartnerFromTaxNumberWizard(parent);

@@ -125,6 +125,8 @@ bool TaxOfficeExport::buildExport(const QSqlDatabase& db, Szamlak& root, QString
     QList<SelectedInvoice> selected;
     if (!selectInvoices(db, selected, error))
         return false;
+    // An empty range is refused rather than written: it is most often a mistyped range, and the
+    // file would replace an earlier export under the remembered name with one holding no invoice.
     if (selected.isEmpty()) {
         error = trExport(
             QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "No invoice was found in the chosen range, nothing was written."));
@@ -160,7 +162,8 @@ bool TaxOfficeExport::buildExport(const QSqlDatabase& db, Szamlak& root, QString
         root.addSzamla(invoiceRecord(invoice, rounding, Document::DocumentFormat::isReverseCharge(invoice.formatId())));
     }
 
-    // A period of dates is the period asked for, also when its first or last days had no invoice.
+    // A period of dates is the period asked for, also when its first or last days had no invoice:
+    // the file states the whole period it covers, not just the days that happen to have invoices.
     root.setKezdoIdo(KezdoIdo(byDate ? firstDay : firstIssued));
     root.setZaroIdo(ZaroIdo(byDate ? lastDay : lastIssued));
     root.setKezdoSzlaSzam(KezdoSzlaSzam(firstNumberText));

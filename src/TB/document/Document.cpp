@@ -113,19 +113,6 @@ void Document::setSpareText(int index, const QString& value)
         d.spareTexts[index] = value;
 }
 
-void Document::calculateTotals()
-{
-    qint64 net = 0;
-    qint64 vat = 0;
-    for (const DocumentItem& line : std::as_const(d.items)) {
-        net += line.netCents();
-        vat += line.vatCents();
-    }
-    d.netTotal = fromCents(net);
-    d.vatTotal = fromCents(vat);
-    d.grossTotal = fromCents(net + vat);
-}
-
 QString Document::formatSerialNumber(const QString& prefix, const QVariant& year, const QVariant& serial)
 {
     if (serial.toInt() <= 0 || year.toInt() <= 2000)
@@ -182,7 +169,7 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
 {
     using R = Document;
     // What the shown amounts depend on besides the lines.
-    static const char* const forAmounts[] = {"FFORMATUM"};
+    static const char* const forAmounts[] = {"FFORMATUM", "FVALUTAKOD", "FKEDVEZMENY"};
     // What lists and their exports show of a header.
     static const char* const listed[] = {
         "FBIZTIP",     "FSTATUS",    "FVEVONEV",    "FVEVOAZONOSITO",    "FKEDVEZMENY",  "FFORMATUM",    "FSZEV",      "FSZSZAM",

@@ -3,9 +3,11 @@
 #include "KM/TAbstractID.h"
 #include "TB/document/DocumentItemList.h"
 #include "TB/document/DocumentParty.h"
+#include "TB/document/DocumentTotals.h"
 #include "TB/foundation/AbstractList.h"
 #include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/SqlTable.h"
+#include "TB/partners/TaxNumberCheck.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -71,6 +73,12 @@ public:
         // the audit export all decide reverse charge by this one test. Read from the built-in
         // table, so worker threads may call it without the registry.
         static bool isReverseCharge(int formatId);
+        // For a built-in format of the document type that rounds to whole forints, the names of
+        // it and of the format with two decimals that serves the same kind of document with the
+        // same tax treatment (a document in another currency must use that one); false for a
+        // format with two decimals, one of another type or unknown, or one whose kind of
+        // document has no format with two decimals.
+        static bool twoDecimalInstead(int formatId, int documentType, QString& roundingName, QString& twoDecimalName);
         // The rounding step of a built-in format (1, 5 or 0 for two decimals); false when unknown.
         static bool roundingOf(int formatId, int& rounding);
         // The painter of the format whose id this record holds. An id that no format has gets
@@ -202,8 +210,23 @@ public:
     const DocumentItemList& items() const { return d.items; }
     void setItems(const DocumentItemList& value) { d.items = value; }
 
-    // The net, VAT and gross totals from the lines' rounded amounts, summed in cents.
+    // The totals by the rounding and the tax treatment of the document's format: the one rule of
+    // money that the print, the invoice data and the lists share (see DocumentTotals).
+    DocumentTotals totals() const;
+    // The net, VAT and gross of totals(), kept in the document.
     void calculateTotals();
+    // The amounts are forints: the currency code is HUF.
+    bool isInForints() const;
+    // The totals as the document's format prints them and the invoice data reports them (see
+    // totals()); without loaded lines, the stored totals. Every window that shows a document's
+    // totals shows these. Cash rounding is the printed payable amount only, not the gross.
+    struct PrintedTotals
+    {
+        double net = 0;
+        double vat = 0;
+        double gross = 0;
+    };
+    PrintedTotals printedTotals() const;
     // The display number: prefix and final number, or for a document not finally numbered the
     // prefix, the year, the customer and the issue date.
     QString numberText() const;
@@ -274,8 +297,9 @@ public:
     // Stores a printed count of 0, when the user says the printing was not correct.
     bool resetPrintedCount(const QSqlDatabase& db, QString& error);
 
-    // Asks the tax authority whether a Hungarian tax number exists; false with the reason.
-    using TaxpayerVerifier = std::function<bool(const QString& taxNumber, QString& reason)>;
+    // Asks the tax authority about Hungarian tax numbers, all of them within one time limit: one
+    // answer per number, in their order.
+    using TaxpayerVerifier = std::function<QList<TaxNumberCheck>(const QStringList& taxNumbers)>;
     static void setTaxpayerVerifier(TaxpayerVerifier verifier);
     // How long a save or a cancel keeps trying while other workstations take the numbers it
     // wants at the same moment (several seconds unless set), and what the last one needed.
@@ -306,7 +330,9 @@ public:
     bool writeXmlFile(const QSqlDatabase& db, QString& fileName, int copyIndex, QString& error) const;
     // The electronic-invoice hash of an electronic invoice that the tax authority has accepted.
     bool writeHashFile(const QSqlDatabase& db, const QString& fileName, QString& error) const;
-    // Writes the invoice data of a document into a file; the reporting layer installs it.
+    // Writes the invoice data of a document into a file; the reporting layer installs it. With
+    // an empty file name it only builds the data: the save asks it whether an invoice can be
+    // reported before the invoice gets its number.
     using InvoiceDataBuilder = std::function<bool(const Document& document, const QString& fileName, QString& error)>;
     static void setInvoiceDataBuilder(InvoiceDataBuilder builder);
 
@@ -338,11 +364,22 @@ private:
     Outcome writeHeader(bool numbered, const QSqlDatabase& db, QString& error);
     Outcome cancelInTransaction(const QSqlDatabase& db, Document& storno, QString& error);
     bool markDeleted(const QSqlDatabase& db, QString& error);
+    // The online check of the tax numbers (the vendor's first when firstIsVendor) and the one
+    // question about what it did not confirm; false with the reason when the user stops.
+    static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, QString& error);
     enum class StoredRow { Missing, Unreadable, Issued, ReadOnly, Changed };
     StoredRow storedRow(const QSqlDatabase& db, QString& error) const;
     // True with the reason in error when the stored row refuses a write; false when it is gone.
     bool refusedByStoredState(const QSqlDatabase& db, QString& error) const;
     bool checkIssueDate(const QSqlDatabase& db, QString& error) const;
+    // The checks of a save that writes lines, before a number is given: the amounts, the issue
+    // date, the format's rounding against the currency and, for the final save of an invoice,
+    // whether the tax authority can be told of it. False with a sentence naming the line or field.
+    bool validateContents(bool forContinue, QString& error) const;
+    // Builds the invoice data with a placeholder number (the number prefix, the tax policy and
+    // the cash-accounting flag frozen from the settings when freeze); false with the builder's
+    // sentence when the invoice cannot be reported as it stands.
+    bool checkReportable(bool freeze, QString& error) const;
     void normaliseExchangeRate();
     void rememberStored();
     void readHeader(const QSqlQuery& query);

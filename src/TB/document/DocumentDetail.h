@@ -10,13 +10,15 @@
 
 namespace TB {
 
-// The net and VAT sums of the lines of one VAT rate (or of all lines, for the grand total).
-// The sums are kept in whole cents, so that a subtotal is exactly the sum of its printed lines.
+// The net and VAT sums of the lines of one VAT rate (or of all lines, for the grand total), in
+// whole cents. A layout's rows carry the amounts of the document's totals (DocumentTotals):
+// those of a VAT-rate group, or the totals.
 class VatSubtotal
 {
 public:
     VatSubtotal() : rate(-1, QString(), 0, 0) {}
     explicit VatSubtotal(const Vat& vat) : rate(vat) {}
+    VatSubtotal(const Vat& vat, qint64 netCents, qint64 vatCents) : rate(vat), net(netCents), vat(vatCents) {}
 
     void add(const DocumentItem& line)
     {

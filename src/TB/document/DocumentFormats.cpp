@@ -162,6 +162,36 @@ bool Document::DocumentFormat::roundingOf(int formatId, int& rounding)
     return find(builtInFormats) || find(vexoFormats);
 }
 
+bool Document::DocumentFormat::twoDecimalInstead(int formatId, int documentType, QString& roundingName, QString& twoDecimalName)
+{
+    const auto find = [formatId](const auto& table) -> const BuiltInFormat* {
+        for (const BuiltInFormat& f : table)
+            if (f.id == formatId)
+                return &f;
+        return nullptr;
+    };
+    const BuiltInFormat* rounding = find(builtInFormats);
+    if (!rounding)
+        rounding = find(vexoFormats);
+    if (!rounding || rounding->rounding == 0 || rounding->type != documentType)
+        return false;
+    // The partner system's invoices keep its layouts.
+    const bool vexo = rounding->id >= vexoFormats[0].id;
+    const auto insteadIn = [rounding](const auto& table) -> const BuiltInFormat* {
+        for (const BuiltInFormat& f : table)
+            if (f.rounding == 0 && !f.obsolete && f.type == rounding->type && f.subtype == rounding->subtype &&
+                isReverseCharge(f.id) == isReverseCharge(rounding->id))
+                return &f;
+        return nullptr;
+    };
+    const BuiltInFormat* instead = vexo ? insteadIn(vexoFormats) : insteadIn(builtInFormats);
+    if (!instead)
+        return false;
+    roundingName = QCoreApplication::translate("Document Format", rounding->name);
+    twoDecimalName = QCoreApplication::translate("Document Format", instead->name);
+    return true;
+}
+
 bool Document::DocumentFormatList::acceptsItem(const DocumentFormat& format)
 {
     if (hideObsoleteFormats && format.obsolete)

@@ -139,17 +139,18 @@ SqlTable<DocumentItem> DocumentItem::describeTable(DocumentFields fields)
     t.column(QStringLiteral("FMENNY"), &R::quantity, &R::setQuantity);
     if (texts)
         t.column(QStringLiteral("FEGYSEG"), &R::unit, &R::setUnit);
+    // The rate's id too: its exemption case decides the VAT-rate group the amounts are summed in.
     t.column(QStringLiteral("FEGYSEGAR"), &R::price, &R::setPrice)
         .column(
             QStringLiteral("FAFA"), [](const R& r) { return QVariant(r.d.vat.percentage()); },
-            [](R& r, const QVariant& v) { r.d.vat.setPercentage(v.toDouble()); });
+            [](R& r, const QVariant& v) { r.d.vat.setPercentage(v.toDouble()); })
+        .column(
+            QStringLiteral("FAFAAZON"), [](const R& r) { return QVariant(r.d.vat.getId()); },
+            [](R& r, const QVariant& v) { r.d.vat.setId(v.toInt()); });
     if (!listedOnly)
         t.column(
              QStringLiteral("FAFANEV"), [](const R& r) { return QVariant(r.d.vat.getName()); },
              [](R& r, const QVariant& v) { r.d.vat.setName(v.toString()); })
-            .column(
-                QStringLiteral("FAFAAZON"), [](const R& r) { return QVariant(r.d.vat.getId()); },
-                [](R& r, const QVariant& v) { r.d.vat.setId(v.toInt()); })
             .column(QStringLiteral("FANYAGMOZGAS"), &R::materialMovement, &R::setMaterialMovement)
             .column(QStringLiteral("FVISSZAVET"), &R::takeBack, &R::setTakeBack);
     t.column(QStringLiteral("FKEDVEZMENY"), &R::discountPercent, &R::setDiscountPercent);

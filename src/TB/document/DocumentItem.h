@@ -15,8 +15,9 @@ struct DatabaseKind;
 
 // How much of stored documents a bulk load reads: everything; what lists and their exports show
 // (numbers, dates, customer name, payment, currency, format, kind, state, storno, copies; lines
-// with item code, name, unit, amounts and remarks); or what the shown amounts need (the format;
-// lines with quantity, price, VAT rate and discount). Fields not read keep a new record's values.
+// with item code, name, unit, amounts and remarks); or what the shown amounts need (the format,
+// the currency and the exchange rate; lines with quantity, price, VAT rate and discount). Fields
+// not read keep a new record's values.
 enum class DocumentFields { All, Listed, Amounts };
 
 // One line of a document: what was sold, how much, at what price and VAT rate, with its remark
@@ -26,6 +27,10 @@ enum class DocumentFields { All, Listed, Amounts };
 class DocumentItem : public KM::TAbstractID<int, QString>
 {
 public:
+    // The largest quantity, unit price or amount a line may carry either way: twelve digits
+    // before the point, as many as the tax authority's quantities take.
+    static constexpr double maxAmount = 999999999999.99;
+
     DocumentItem();
     DocumentItem(const DocumentItem& other);
     DocumentItem& operator=(const DocumentItem& other);

@@ -74,8 +74,7 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
             }
             line = &list->emplaceBack();
             table.readRow(select, *line);
-            if (fields == DocumentFields::All)
-                takeExemption(*line, vats);
+            takeExemption(*line, vats);
             lineId = id;
         }
         if (remarks && !select.isNull(remarkKey))

@@ -57,6 +57,31 @@ bool writeText(const QString& fileName, const QString& text, QString& error)
 
 void Document::setInvoiceDataBuilder(InvoiceDataBuilder builder) { invoiceDataBuilder() = std::move(builder); }
 
+bool Document::checkReportable(bool freeze, QString& error) const
+{
+    // Without the reporting layer (tools of the core alone) there is nothing to check against.
+    if (!invoiceDataBuilder())
+        return true;
+    // A copy that is not stored yet: the builder names it "this invoice", not by the placeholder.
+    Document probe(*this);
+    probe.setId(0);
+    if (probe.d.serialNumber <= 0) {
+        if (freeze) {
+            probe.d.taxPolicy = settings.getTaxPolicy();
+            probe.d.cashAccounting = settings.isCashAccounting();
+            probe.d.numberPrefix = numberPrefixFor(d.type, d.subtype);
+        }
+        probe.d.serialNumber = 1;
+    }
+    probe.calculateTotals();
+    QString reason;
+    if (invoiceDataBuilder()(probe, QString(), reason))
+        return true;
+    error =
+        reason.isEmpty() ? trOutput(QT_TRANSLATE_NOOP("Document", "The invoice data of this document cannot be built.")) : reason;
+    return false;
+}
+
 QString Document::outputFileName(const QString& folder, const QString& defaultPrefix, const QString& extension,
                                  int copyIndex) const
 {

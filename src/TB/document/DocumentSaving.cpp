@@ -9,6 +9,7 @@
 #include "TB/foundation/Statement.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QSqlError>
 #include <cmath>
 
@@ -82,27 +83,6 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
             error += QStringLiteral(" (") + trDocument(QT_TRANSLATE_NOOP("Document", "customer")) + QLatin1Char(')');
         return false;
     };
-    // The tax authority's answer; on a refusal the user decides whether to go on.
-    const auto verify = [&error](const QString& taxNumber, bool vendor) {
-        QString reason;
-        const TaxpayerVerifier& verifier = taxpayerVerifier();
-        if (!verifier)
-            reason = trDocument(QT_TRANSLATE_NOOP("Document", "The connection to the tax authority is not set up."));
-        else if (verifier(taxNumber, reason))
-            return true;
-        error = (vendor ? trDocument(QT_TRANSLATE_NOOP("Document", "Verification of vendor's taxnumber failed."))
-                        : trDocument(QT_TRANSLATE_NOOP("Document", "Verification of customer's taxnumber failed."))) +
-                QLatin1Char(' ') + reason;
-        if (vendor)
-            error += QStringLiteral(" (") +
-                     trDocument(QT_TRANSLATE_NOOP("Document", "If the response is 'Bad request', the NAV Online "
-                                                              "registration is missing or wrong.")) +
-                     QLatin1Char(')');
-        return askYesNo(trDocument(QT_TRANSLATE_NOOP("Document", "Question")),
-                        error + QStringLiteral("<br />") +
-                            trDocument(QT_TRANSLATE_NOOP("Document", "Do you really want to continue?")),
-                        Button::No);
-    };
     const auto isHungarianTaxNumber = [](const QString& taxNumber) {
         QStringList parts;
         return NAVBASE::TaxNumberType::setFromString(taxNumber, parts);
@@ -110,6 +90,9 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
     const DocumentParty& seller = d.seller;
     const DocumentParty& customer = d.customer;
     const QString hu = QStringLiteral("HU");
+    // The numbers the tax authority is asked about, once every check of the form has passed.
+    QStringList verified;
+    bool vendorVerified = false;
 
     if (!headerOnly && d.items.isEmpty())
         return fail(QT_TRANSLATE_NOOP("Document", "The document does not contain items!"), Side::None);
@@ -128,8 +111,8 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
         if (!isHungarianTaxNumber(taxNumber))
             return fail(QT_TRANSLATE_NOOP("Document", "The format of Hungarian tax-number is invalid or it is empty!"),
                         Side::Vendor);
-        if (verifyTaxNumbers && !verify(taxNumber, true))
-            return false;
+        verified << taxNumber;
+        vendorVerified = true;
         bool numeric = false;
         seller.postalCode.toInt(&numeric);
         if (seller.postalCode.size() != 4 || !numeric)
@@ -143,8 +126,7 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
     if (!customerTaxNumber.isEmpty() && customer.countryCode == hu) {
         if (!isHungarianTaxNumber(customerTaxNumber))
             return fail(QT_TRANSLATE_NOOP("Document", "The format of Hungarian tax-number is invalid!"), Side::Customer);
-        if (verifyTaxNumbers && !verify(customerTaxNumber, false))
-            return false;
+        verified << customerTaxNumber;
     }
     if (customer.postalCode.isEmpty())
         return fail(QT_TRANSLATE_NOOP("Document", "Area code can not be empty!"), Side::Customer);
@@ -155,6 +137,101 @@ bool Document::validateForNAV(bool headerOnly, QString& error, bool verifyTaxNum
     // Amounts are converted with the rate (reporting, bilingual layouts): it must be a real rate.
     if (!std::isfinite(d.exchangeRate) || d.exchangeRate <= 0)
         return fail(QT_TRANSLATE_NOOP("Document", "The exchange rate of the document is invalid!"), Side::None);
+    if (!verifyTaxNumbers || verified.isEmpty())
+        return true;
+    return confirmTaxNumbers(verified, vendorVerified, error);
+}
+
+bool Document::confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, QString& error)
+{
+    // Asked all at once, within one time limit, and answered in one question: a service that
+    // cannot be reached costs the user one wait and one decision, not one per number.
+    QList<TaxNumberCheck> checks;
+    const TaxpayerVerifier& verifier = taxpayerVerifier();
+    if (verifier)
+        checks = verifier(taxNumbers);
+    QStringList problems;
+    for (int i = 0; i < taxNumbers.size(); ++i) {
+        const TaxNumberCheck check =
+            i < checks.size()
+                ? checks.at(i)
+                : TaxNumberCheck{TaxNumberCheck::Outcome::Unavailable,
+                                 trDocument(QT_TRANSLATE_NOOP("Document", "The connection to the tax authority is not set up."))};
+        if (check.outcome == TaxNumberCheck::Outcome::Valid)
+            continue;
+        const bool vendor = firstIsVendor && i == 0;
+        if (check.outcome == TaxNumberCheck::Outcome::Invalid) {
+            QString problem =
+                (vendor ? trDocument(QT_TRANSLATE_NOOP("Document", "Verification of vendor's taxnumber failed."))
+                        : trDocument(QT_TRANSLATE_NOOP("Document", "Verification of customer's taxnumber failed."))) +
+                QLatin1Char(' ') + check.message;
+            if (vendor)
+                problem += QStringLiteral(" (") +
+                           trDocument(QT_TRANSLATE_NOOP("Document", "If the response is 'Bad request', the NAV Online "
+                                                                    "registration is missing or wrong.")) +
+                           QLatin1Char(')');
+            problems << problem;
+            continue;
+        }
+        // Not answered: the reason is the same for every number, so it is told once.
+        const QString problem =
+            trDocument(QT_TRANSLATE_NOOP("Document", "The tax numbers could not be checked online: %1")).arg(check.message);
+        if (!problems.contains(problem))
+            problems << problem;
+    }
+    if (problems.isEmpty())
+        return true;
+    error = problems.join(QLatin1Char('\n'));
+    return askYesNo(trDocument(QT_TRANSLATE_NOOP("Document", "Question")),
+                    problems.join(QStringLiteral("<br />")) + QStringLiteral("<br />") +
+                        trDocument(QT_TRANSLATE_NOOP("Document", "Do you really want to continue?")),
+                    Button::No);
+}
+
+bool Document::validateContents(bool forContinue, QString& error) const
+{
+    error.clear();
+    const QLocale locale;
+    const QString largest = locale.toString(DocumentItem::maxAmount, 'f', 2);
+    const auto fits = [](double value) { return std::isfinite(value) && std::fabs(value) <= DocumentItem::maxAmount; };
+    for (int i = 0; i < d.items.size(); ++i) {
+        const DocumentItem& line = d.items.at(i);
+        const QString name = line.getName().trimmed();
+        const QString which = name.isEmpty() ? trDocument(QT_TRANSLATE_NOOP("Document", "Line %1")).arg(i + 1)
+                                             : trDocument(QT_TRANSLATE_NOOP("Document", "Line %1 (%2)")).arg(i + 1).arg(name);
+        const char* problem = nullptr;
+        if (!fits(line.quantity()))
+            problem = QT_TRANSLATE_NOOP("Document", "%1: the quantity must be a number from -%2 to %2.");
+        else if (!fits(line.price()))
+            problem = QT_TRANSLATE_NOOP("Document", "%1: the unit price must be a number from -%2 to %2.");
+        else if (!std::isfinite(line.discountPercent()))
+            problem = QT_TRANSLATE_NOOP("Document", "%1: the discount must be a percentage.");
+        else if (!fits(line.netAmount()) || !fits(line.grossAmount()))
+            problem = QT_TRANSLATE_NOOP("Document", "%1: the amount of the line must be from -%2 to %2.");
+        if (problem) {
+            error = trDocument(problem).arg(which, largest);
+            return false;
+        }
+    }
+    // A document dated ahead would hold up every later one of its type (the issue dates only grow).
+    const QDate today = currentDateTime().date();
+    if ((d.type == Invoice || d.type == BusinessDocument) && d.issueDate.isValid() && d.issueDate > today) {
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "The issue date %1 is later than today (%2)."))
+                    .arg(d.issueDate.toString(QStringLiteral("yyyy.MM.dd")), today.toString(QStringLiteral("yyyy.MM.dd")));
+        return false;
+    }
+    // Whole forints are forints: amounts in another currency keep their cents.
+    QString roundingFormat;
+    QString twoDecimalFormat;
+    if (!isInForints() && DocumentFormat::twoDecimalInstead(d.formatId, d.type, roundingFormat, twoDecimalFormat)) {
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "A document in %1 cannot use the format \"%2\", which rounds to "
+                                                         "whole forints: choose a format with 2 decimals, such as \"%3\"."))
+                    .arg(d.currencyCode.trimmed(), roundingFormat, twoDecimalFormat);
+        return false;
+    }
+    // Nothing gets a number that the tax authority cannot be told of.
+    if (!forContinue && d.type == Invoice && (d.subtype == Normal || d.subtype == StornoInvoice))
+        return checkReportable(true, error);
     return true;
 }
 
@@ -359,7 +436,8 @@ bool Document::saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& d
     const Document before = *this;
     normaliseExchangeRate();
     const bool nested = DBConnection::holdsTransaction(db);
-    if (!validateForNAV(headerOnly, error, verifyTaxNumbers && !nested)) {
+    if (!validateForNAV(headerOnly, error, verifyTaxNumbers && !nested) ||
+        (!headerOnly && !validateContents(forContinue, error))) {
         *this = before;
         return false;
     }
@@ -431,6 +509,9 @@ bool Document::cancel(QString& stornoNumberText, int& stornoId, QString& error)
 
 bool Document::markDeleted(const QSqlDatabase& db, QString& error)
 {
+    // An invoiced or already deleted document is refused: deleting an invoiced delivery note
+    // would drop the state that keeps it from being billed twice, and a second deletion would
+    // overwrite the date of the first.
     const QDate today = currentDateTime().date();
     Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = :STATUS, FNYOMTATVA = 0,"
                                         " FSTORNOKIALLDATUM = :STORNOKIALLDATUM, FIDO = :IDO, FUSER = :USERID"
@@ -456,8 +537,9 @@ bool Document::markDeleted(const QSqlDatabase& db, QString& error)
 Document::Outcome Document::cancelInTransaction(const QSqlDatabase& db, Document& storno, QString& error)
 {
     const QDate today = currentDateTime().date();
-    // The claim: only one workstation turns the invoice from normal into cancelled.
-    Statement claim(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FTIPUS = :TIPUS, FNYOMTATVA = 0,"
+    // The claim: only one workstation turns the invoice from normal into cancelled. The copies
+    // printed of it stay counted: they went out whatever happens to the invoice later.
+    Statement claim(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FTIPUS = :TIPUS,"
                                        " FSTORNOKIALLDATUM = :STORNOKIALLDATUM, FIDO = :IDO, FUSER = :USERID"
                                        " WHERE FAZONOSITO = :AZONOSITO AND FBIZTIP = 1 AND FTIPUS = 0"));
     claim.bind(QStringLiteral(":TIPUS"), int(Cancelled))
@@ -492,8 +574,11 @@ Document::Outcome Document::cancelInTransaction(const QSqlDatabase& db, Document
     storno.d.userId = d.userId;
     storno.calculateTotals();
     // No question inside the transaction: the parties are those of the issued invoice.
-    if (!storno.validateForNAV(false, error, false))
+    if (!storno.validateForNAV(false, error, false) || !storno.checkReportable(false, error))
         return Outcome::Failed;
+    // The storno keeps the number prefix, tax policy and cash-accounting flag of the invoice it
+    // cancels rather than today's settings: it mirrors that invoice's tax treatment and stays in
+    // the number series of its year, even when the company's settings changed meanwhile.
     SaveOptions options;
     options.freeze = false;
     const Outcome saved = storno.saveInTransaction(options, db, error);
@@ -538,7 +623,6 @@ bool Document::cancel(const QSqlDatabase& db, QString& stornoNumberText, int& st
     stornoId = storno.getId();
     d.subtype = Cancelled;
     d.stornoReference = storno.d.serialNumber;
-    d.printedCount = 0;
     d.stornoDate = storno.d.stornoDate;
     return true;
 }

@@ -36,13 +36,16 @@ DeliveryNoteMarker& deliveryNoteMarker()
     return marker;
 }
 
-// The PDF through the format's layout and the invoice data file, both as the first copy.
+// The PDF through the format's layout and, for an invoice, the invoice data file, both as the
+// first copy. Other documents have no invoice data: nothing is missing without it.
 bool writeOutputFiles(const Document& document, const QString& folder, QStringList& notWritten)
 {
     QString error;
     QString pdf = document.pdfFileName(folder, 1);
     if (!document.exportPdf(nullptr, pdf, 1, error))
         notWritten << QStringLiteral("%1 (%2)").arg(pdf, error);
+    if (document.type() != Document::Invoice)
+        return notWritten.isEmpty();
     QString xml = document.xmlFileName(folder, 1);
     if (!document.writeXmlFile(mainDatabase(), xml, 1, error))
         notWritten << QStringLiteral("%1 (%2)").arg(xml, error);

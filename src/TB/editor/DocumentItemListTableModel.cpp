@@ -3,6 +3,7 @@
 #include "TB/document/DocumentItemList.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/items/Trunk.h"
+#include "TB/listframework/Numbers.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
@@ -60,17 +61,17 @@ QVariant DocumentItemListTableModel::data(const QModelIndex& index, int role) co
         case Amount:
             if (edit)
                 return item.quantity();
-            return QString::number(item.quantity(), 'f', 2) + QLatin1Char(' ') + item.unit();
+            return formatDecimal(item.quantity(), 2) + QLatin1Char(' ') + item.unit();
         case UnitPrice:
-            return edit ? QVariant(discounted) : QVariant(QString::number(discounted, 'f', 2));
+            return edit ? QVariant(discounted) : QVariant(moneyText(discounted));
         case Preference:
-            return edit ? QVariant(item.discountPercent()) : QVariant(QStringLiteral("%1 %").arg(item.discountPercent()));
+            return edit ? QVariant(item.discountPercent()) : QVariant(percentText(item.discountPercent()));
         case NetItemPrice:
-            return edit ? QVariant(item.price()) : QVariant(QString::number(item.price(), 'f', 2));
+            return edit ? QVariant(item.price()) : QVariant(moneyText(item.price()));
         case VatColumn:
-            return QStringLiteral("%1 %").arg(item.vat().percentage());
+            return percentText(item.vat().percentage());
         case ItemTotal:
-            return QString::number(discounted * item.quantity(), 'f', 2);
+            return moneyText(discounted * item.quantity());
         case MediatedService:
             return item.intermediatedService() ? trList(QT_TRANSLATE_NOOP("DocumentItemList", "Yes"))
                                                : trList(QT_TRANSLATE_NOOP("DocumentItemList", "No"));

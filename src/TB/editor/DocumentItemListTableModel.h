@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TB/document/DocumentItem.h"
 #include "TB/listframework/AbstractListTableModel.h"
 
 #include <QColor>
@@ -8,7 +9,6 @@
 
 namespace TB {
 
-class DocumentItem;
 class DocumentItemList;
 
 Q_DECLARE_LOGGING_CATEGORY(itemEditorTableLog)
@@ -37,8 +37,8 @@ public:
     };
     enum Role { UnitRole = Qt::UserRole + 1, StorageCodeLoadRole = Qt::UserRole + 2, CurrencyRole = Qt::UserRole + 3 };
 
-    // The largest amount a line may carry: what the money columns of the database hold.
-    static constexpr double maxAmount = 999999999999.99;
+    // The largest amount a line may carry: what the document's save accepts.
+    static constexpr double maxAmount = DocumentItem::maxAmount;
 
     DocumentItemListTableModel(DocumentItemList* items, DBConnection* connection, bool editable);
 

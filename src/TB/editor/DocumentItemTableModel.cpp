@@ -4,6 +4,7 @@
 #include "TB/masterdata/Vat.h"
 
 #include <QCoreApplication>
+#include <cmath>
 
 namespace TB {
 
@@ -63,6 +64,8 @@ bool DocumentItemTableModel::setData(const QModelIndex& index, const QVariant& v
     const auto number = [this, &value](double& result) {
         bool ok = false;
         result = locale.toDouble(value.toString().trimmed(), &ok);
+        // What a line cannot carry ("nan", "inf", 1e300) is no number here.
+        ok = ok && std::isfinite(result) && std::fabs(result) <= DocumentItem::maxAmount;
         if (!ok)
             result = 0;
         return ok;

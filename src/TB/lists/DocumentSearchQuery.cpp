@@ -63,17 +63,8 @@ QString build(const QList<SearchWidgetProperty*>& properties, QMap<QString, QVar
 
 Amounts shownAmounts(const Document& document)
 {
-    Amounts amounts{document.netTotal(), document.vatTotal(), document.netTotal() + document.vatTotal()};
-    Document::DocumentFormat format;
-    format.setId(document.formatId());
-    if (!documentFormats.findById(format) || (format.rounding != 1 && format.rounding != 5))
-        return amounts;
-    amounts.net = double(roundToMultiple(1, document.netTotal()));
-    amounts.vat = double(roundToMultiple(1, document.vatTotal()));
-    amounts.gross = amounts.net + amounts.vat;
-    if (format.rounding == 5)
-        amounts.gross = double(roundToMultiple(5, amounts.gross));
-    return amounts;
+    const Document::PrintedTotals totals = document.printedTotals();
+    return {totals.net, totals.vat, totals.gross};
 }
 
 QString invoiceTypeText(int type, int subtype)

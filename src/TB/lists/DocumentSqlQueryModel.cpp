@@ -1,6 +1,7 @@
 #include "TB/lists/DocumentSqlQueryModel.h"
 
 #include "TB/document/Document.h"
+#include "TB/listframework/Numbers.h"
 #include "TB/lists/DocumentListQuery.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,10 @@ QVariant DocumentSqlQueryModel::data(const QModelIndex& index, int role) const
     case EInvoice:
         return base.toBool() ? QStringLiteral("\u2713") : QString();
     case Created:
-        return base.toDate();
+    case LinkedDate:
+        return shownDate(base.toDate());
+    case Timestamp:
+        return base.isNull() ? QString() : base.toDateTime().toString(shownDateFormat() + QStringLiteral(" HH:mm:ss"));
     case Subtype: {
         const int type = stored(row, DocumentType).toInt();
         if (type == 1) {

@@ -146,6 +146,8 @@ bool AutoInvoiceGenerator::build(const GenerationRow& row, const AutoInvoice& de
     invoice.setReferenceNumber(definition.referenceNumber);
     invoice.setOrderNumber(definition.orderId);
     invoice.setSavedAt(currentDateTime());
+    // Stamped with the user who generates it, as every other save is: that user issues the invoice,
+    // not whoever last edited the definition.
     invoice.setUserId(currentUserId);
 
     BillingPeriod period;

@@ -67,6 +67,24 @@ bool openNotes(const QSqlDatabase& db, int partnerId, QList<DeliveryNoteRow>& no
         row.gross = row.net + row.vat;
         notes.append(row);
     }
+    select.finish();
+    // Each note's sums as it prints them, as the lists and the search show them.
+    QList<int> ids;
+    for (const DeliveryNoteRow& row : std::as_const(notes))
+        ids << row.id;
+    DocumentList loaded;
+    if (!ids.isEmpty() && !loaded.loadByIds(db, ids, true, true, error, DocumentList::Fields::Amounts))
+        return false;
+    for (const Document& document : std::as_const(loaded)) {
+        for (DeliveryNoteRow& row : notes) {
+            if (row.id != document.getId())
+                continue;
+            const Document::PrintedTotals totals = document.printedTotals();
+            row.net = totals.net;
+            row.vat = totals.vat;
+            row.gross = totals.gross;
+        }
+    }
     return true;
 }
 
@@ -93,6 +111,12 @@ void buildInvoice(const DocumentList& notes, const Partner& partner, Document& i
         invoice.setPeriodStart(first);
         invoice.setPeriodEnd(last);
         invoice.setAccountingFulfilmentDate(last);
+        // The goods were delivered when the notes were issued: the latest delivery decides the
+        // VAT period, never the due date the editor works out.
+        QDate latest = first;
+        for (const Document& note : notes)
+            latest = qMax(latest, note.issueDate());
+        invoice.setFulfilmentDate(latest);
         invoice.setRemark(QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog",
                                                       "The invoice is based on the following delivery notes:\n%1\n%2")
                               .arg(numbers.join(QStringLiteral(", ")), period));

@@ -12,7 +12,7 @@ class Document;
 class DocumentList;
 class Partner;
 
-// An open delivery note of a partner with the sums of its lines (discounts applied).
+// An open delivery note of a partner with its sums as it prints them.
 struct DeliveryNoteRow
 {
     int id = -1;
@@ -35,7 +35,8 @@ bool partnersWithOpenNotes(const QSqlDatabase& db, QList<QPair<int, QString>>& p
 bool openNotes(const QSqlDatabase& db, int partnerId, QList<DeliveryNoteRow>& notes, QString& error);
 
 // The invoice of the notes (in their order) for the partner: every line, the notes and the
-// period in the remark, the period dates; the company as seller.
+// period in the remark, the period dates and the fulfilment date of the latest note; the company
+// as seller.
 void buildInvoice(const DocumentList& notes, const Partner& partner, Document& invoice);
 
 // Marks each note invoiced, inside the caller's transaction: a note that another workstation

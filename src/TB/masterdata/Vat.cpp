@@ -49,6 +49,35 @@ QString Vat::exemptionText() const
     return found != vatExemptionNames.cend() ? found.value() : QStringLiteral("Exemption %1").arg(exemptionCode);
 }
 
+bool Vat::reportedCase(int exemptionCode, QString& caseCode, bool& outOfScope)
+{
+    static const struct
+    {
+        int code;
+        bool outOfScope;
+        const char* caseCode;
+    } cases[] = {
+        {1000, false, "AAM"},   {1001, false, "TAM"}, {1002, false, "KBAET"}, {1003, false, "KBAUK"},
+        {1004, false, "EAM"},   {1005, false, "NAM"}, {2001, true, "ATK"},    {2003, true, "EUFAD37"},
+        {2004, true, "EUFADE"}, {2005, true, "EUE"},  {2006, true, "HO"},
+    };
+    for (const auto& c : cases) {
+        if (c.code == exemptionCode) {
+            caseCode = QLatin1String(c.caseCode);
+            outOfScope = c.outOfScope;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Vat::hasReportedCase() const
+{
+    QString caseCode;
+    bool outOfScope = false;
+    return reportedCase(exemptionCode, caseCode, outOfScope);
+}
+
 bool Vat::loadFromDB(const QSqlDatabase& db, QString& error)
 {
     // The fields stay as they are unless the whole row was read.

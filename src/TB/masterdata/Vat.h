@@ -32,6 +32,12 @@ public:
     // The Hungarian text of the exemption code; "Exemption <code>" for a code without one.
     QString exemptionText() const;
 
+    // The tax authority's case of an exemption code: "AAM" ... "NAM" for the exemptions (1000 to
+    // 1005), "ATK" and "EUFAD37" ... "HO" out of the act's scope (2001, 2003 to 2006). False for a
+    // code that names no case, such as 0.
+    static bool reportedCase(int exemptionCode, QString& caseCode, bool& outOfScope);
+    bool hasReportedCase() const;
+
     // Reads the rate whose id the record holds; false with a message when there is none.
     bool loadFromDB(const QSqlDatabase& db, QString& error);
 

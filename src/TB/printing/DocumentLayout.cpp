@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QtDebug>
-#include <algorithm>
 
 namespace TB {
 
@@ -64,8 +63,6 @@ using Layout::redPen;
 
 QString fixed2(double value) { return Layout::fixed(value, 2); }
 
-QString wholeNumber(qint64 value) { return Layout::numberLocale().toString(value); }
-
 constexpr int wrapped = Qt::AlignLeft | Qt::TextWordWrap;
 constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
@@ -73,28 +70,6 @@ constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
 const QString programCredit = QStringLiteral("Készült a Qt Tallowbridge programmal");
 using Layout::electronicInvoiceNote;
 using Layout::reverseChargeNote;
-}
-
-PrintedTotal printedTotal(int rounding, const VatSubtotal& sums)
-{
-    PrintedTotal total;
-    if (rounding == 1 || rounding == 5) {
-        const qint64 wholeNet = roundToMultiple(1, sums.netSum());
-        const qint64 wholeVat = roundToMultiple(1, sums.vatSum());
-        total.net = double(wholeNet);
-        total.vat = double(wholeVat);
-        total.gross = double(rounding == 5 ? roundToMultiple(5, double(wholeNet + wholeVat)) : wholeNet + wholeVat);
-    } else {
-        total.net = roundTo(2, sums.netSum());
-        total.vat = roundTo(2, sums.vatSum());
-        total.gross = sums.grossSum();
-    }
-    return total;
-}
-
-double printedReverseChargeNet(int rounding, const VatSubtotal& sums)
-{
-    return rounding == 1 || rounding == 5 ? double(roundToMultiple(rounding, sums.netSum())) : roundTo(2, sums.netSum());
 }
 
 DocumentLayout::DocumentLayout(int documentType, const LayoutStyle& style) : layoutStyle(style), documentType(documentType)
@@ -136,9 +111,9 @@ QVariant DocumentLayout::parameter() const { return QVariant(documentId); }
 
 int DocumentLayout::getDetailCount() const { return rows.size(); }
 
-// Lines of one VAT rate are summed into one subtotal: they are taken highest percentage first
-// and, within a percentage, rate by rate (two exempt rates of 0 % each get one subtotal, however
-// their lines alternate), each rate's lines in the order stored.
+// The lines are printed VAT-rate group by group (DocumentTotals), the highest percentage first
+// and groups of one percentage by their rates' ids, each group's lines in the order stored and
+// followed by its subtotal; the amounts of the subtotals and the grand total are the totals'.
 bool DocumentLayout::loadDocument(int mode)
 {
     rows.clear();
@@ -154,36 +129,34 @@ bool DocumentLayout::loadDocument(int mode)
     qDebug().noquote() << QStringLiteral("%1::loadDocument").arg(QLatin1String(layoutStyle.family));
     qDebug().noquote() << QStringLiteral("Count of document items = %1").arg(loadedDocument.items().size());
 
-    QList<DocumentItem> lines = loadedDocument.items();
-    std::stable_sort(lines.begin(), lines.end(), [](const DocumentItem& a, const DocumentItem& b) {
-        if (a.vat().percentage() != b.vat().percentage())
-            return a.vat().percentage() > b.vat().percentage();
-        return a.vat().getId() < b.vat().getId();
-    });
+    documentTotals = loadedDocument.totals();
+    QList<const VatGroupTotal*> groups;
+    for (const VatGroupTotal& group : std::as_const(documentTotals.groups))
+        groups.append(&group);
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const VatGroupTotal* a, const VatGroupTotal* b) { return a->rate.percentage() > b->rate.percentage(); });
 
     const auto append = [this](const DocumentDetail& row, int number) {
         rows.append(row);
         itemNumbers.append(number);
     };
-    VatSubtotal total;
-    VatSubtotal subtotal(lines.isEmpty() ? Vat() : lines.first().vat());
+    const DocumentItemList& lines = loadedDocument.items();
     int number = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        const DocumentItem& line = lines.at(i);
-        intermediated = intermediated || line.intermediatedService();
-        subtotal.add(line);
-        total.add(line);
-        append(DocumentDetail(rows.size(), line), ++number);
-        for (const QString& remark : line.remarkLines())
-            append(DocumentDetail(rows.size(), remark), 0);
-        const bool last = i + 1 == lines.size();
-        if (last || lines.at(i + 1).vat().percentage() != subtotal.rate.percentage() ||
-            lines.at(i + 1).vat().getId() != subtotal.rate.getId()) {
-            append(DocumentDetail(rows.size(), subtotal, DocumentDetail::SubtotalRow), 0);
-            subtotal = VatSubtotal(last ? Vat() : lines.at(i + 1).vat());
+    for (const VatGroupTotal* group : std::as_const(groups)) {
+        for (int index : group->lines) {
+            const DocumentItem& line = lines.at(index);
+            intermediated = intermediated || line.intermediatedService();
+            append(DocumentDetail(rows.size(), line), ++number);
+            for (const QString& remark : line.remarkLines())
+                append(DocumentDetail(rows.size(), remark), 0);
         }
+        append(
+            DocumentDetail(rows.size(), VatSubtotal(group->rate, group->netCents, group->vatCents), DocumentDetail::SubtotalRow),
+            0);
     }
-    append(DocumentDetail(rows.size(), total, DocumentDetail::TotalRow), 0);
+    append(DocumentDetail(rows.size(), VatSubtotal(Vat(), documentTotals.netCents, documentTotals.vatCents),
+                          DocumentDetail::TotalRow),
+           0);
     itemTexts.resize(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         if (rows.at(i).kind != DocumentDetail::ItemRow)
@@ -739,20 +712,27 @@ QString DocumentLayout::notes() const
     return intermediated ? layoutStyle.texts.intermediatedNote + loadedDocument.remark() : loadedDocument.remark();
 }
 
-// The totals are rounded by the format: to whole units for the steps 1 and 5 (the gross then to
-// a multiple of 5 for step 5), to cents otherwise; amounts in the home currency are the shown
-// net and VAT converted and rounded one by one, their gross the sum of the two.
-void DocumentLayout::drawTotalRow(QPainter* painter, const DocumentDetail& row, const QSizeF& size)
+QString DocumentLayout::totalAmount(double value) const { return Layout::fixed(value, documentTotals.decimals()); }
+
+// "Bruttó (468 Ft) kerekítve 5-re:": the gross of the invoice, before the payable amount that
+// cash rounding makes of it.
+QString DocumentLayout::payableCaption(bool twoDecimals) const
+{
+    const double gross = documentTotals.gross();
+    return QStringLiteral("Bruttó (") + (twoDecimals ? fixed2(gross) : totalAmount(gross)) + QLatin1Char(' ') +
+           loadedDocument.currency() + layoutStyle.texts.roundedGrossEnding;
+}
+
+// The totals of the document (DocumentTotals): whole units on a forint document of a rounding
+// format, cents otherwise; with cash rounding the gross line states the gross and the payable
+// amount. Amounts in the home currency are the sums of the VAT-rate groups' forint amounts.
+void DocumentLayout::drawTotalRow(QPainter* painter, const DocumentDetail&, const QSizeF& size)
 {
     const LayoutTexts& t = layoutStyle.texts;
     const Document& d = loadedDocument;
+    const DocumentTotals& totals = documentTotals;
     const QString currency = QLatin1Char(' ') + d.currency();
     const bool bilingual = layoutStyle.total == LayoutStyle::Total::Bilingual;
-    const int step = rounding();
-    const PrintedTotal printed = printedTotal(step, row.subtotal);
-    const double net = printed.net;
-    const double vat = printed.vat;
-    const double gross = printed.gross;
 
     const double padding = mm(painter, 2.0);
     const double unit = columnUnit(size.width(), padding);
@@ -765,13 +745,10 @@ void DocumentLayout::drawTotalRow(QPainter* painter, const DocumentDetail& row, 
     const auto line = [&](int i) { return padding + i * h; };
 
     const QString caption = d.type() == Document::Invoice ? t.invoiceSummary : t.summary;
-    QString grossLabel = t.totalGross;
-    if (step == 5) {
-        const QString unrounded = bilingual && layoutStyle.roundingNoteTwoDecimals ? fixed2(net + vat) : formatMoney(net + vat);
-        grossLabel = QStringLiteral("Bruttó (") + unrounded + currency + t.roundedGrossEnding;
-    }
+    const QString grossLabel =
+        totals.cashRounding ? payableCaption(bilingual && layoutStyle.roundingNoteTwoDecimals) : t.totalGross;
     const QString labels[] = {t.totalNet, t.totalVat, grossLabel};
-    const double amounts[] = {net, vat, gross};
+    const double amounts[] = {totals.net(), totals.vat(), totals.payable()};
     double labelX = 5 * padding + 30 * unit;
     double labelWidth = 60 * unit;
     if (bilingual) {
@@ -789,28 +766,24 @@ void DocumentLayout::drawTotalRow(QPainter* painter, const DocumentDetail& row, 
     for (int i = 0; i < 3; ++i)
         drawText(painter, QRectF(labelX, line(i), labelWidth, h), rightCentred, labels[i]);
     if (homeAmounts) {
-        const qint64 homeNet = roundToMultiple(1, d.exchangeRate() * net);
-        const qint64 homeVat = roundToMultiple(1, d.exchangeRate() * vat);
-        const qint64 home[] = {homeNet, homeVat, homeNet + homeVat};
+        const double home[] = {totals.netHuf(), totals.vatHuf(), totals.grossHuf()};
         for (int i = 0; i < 3; ++i)
             drawText(
                 painter, QRectF(9 * padding + layoutStyle.homeAmountUnits * unit, line(i), layoutStyle.homeAmountWidth * unit, h),
-                rightCentred, QLatin1Char('(') + wholeNumber(home[i]) + QLatin1Char(' ') + homeCurrencyCode + QLatin1Char(')'));
+                rightCentred, QLatin1Char('(') + homeAmount(home[i]) + QLatin1Char(' ') + homeCurrencyCode + QLatin1Char(')'));
     }
     for (int i = 0; i < 3; ++i)
         drawText(painter, QRectF(9 * padding + 84 * unit, line(i), 16 * unit, h), rightCentred,
-                 formatMoney(amounts[i]) + currency);
+                 totalAmount(amounts[i]) + currency);
     drawText(painter, QRectF(padding, line(4), 100 * unit, 4 * h), wrapped, notes());
 }
 
-// Under the reverse charge only the net total is printed, rounded by the format (to a multiple
-// of 5 itself for step 5), with the note that the buyer owes the VAT.
-void DocumentLayout::drawReverseChargeTotalRow(QPainter* painter, const DocumentDetail& row, const QSizeF& size)
+// Under the reverse charge only the net total is printed, with the note that the buyer owes the
+// VAT; with cash rounding a line below it states the payable amount.
+void DocumentLayout::drawReverseChargeTotalRow(QPainter* painter, const DocumentDetail&, const QSizeF& size)
 {
     const LayoutTexts& t = layoutStyle.texts;
     const Document& d = loadedDocument;
-    const int step = rounding();
-    const double net = printedReverseChargeNet(step, row.subtotal);
     const double padding = mm(painter, 2.0);
     const double unit = columnUnit(size.width(), padding);
     painter->drawLine(0, 0, int(size.width()), 0);
@@ -825,7 +798,12 @@ void DocumentLayout::drawReverseChargeTotalRow(QPainter* painter, const Document
                      homeCurrencyCode + QLatin1Char(')'));
     drawText(painter, QRectF(5 * padding + 60 * unit, padding, 30 * unit, h), rightCentred, t.totalNet);
     drawText(painter, QRectF(7 * padding + 84 * unit, padding, 16 * unit, h), rightCentred,
-             formatMoney(net) + QLatin1Char(' ') + d.currency());
+             totalAmount(documentTotals.net()) + QLatin1Char(' ') + d.currency());
+    if (documentTotals.cashRounding) {
+        drawText(painter, QRectF(5 * padding + 30 * unit, padding + h, 60 * unit, h), rightCentred, payableCaption(false));
+        drawText(painter, QRectF(7 * padding + 84 * unit, padding + h, 16 * unit, h), rightCentred,
+                 totalAmount(documentTotals.payable()) + QLatin1Char(' ') + d.currency());
+    }
     drawText(painter, QRectF(padding, padding + 2 * h, 100 * unit, 2 * h), wrapped, reverseChargeNote());
     drawText(painter, QRectF(padding, padding + 4 * h, 100 * unit, 3 * h), wrapped, notes());
 }

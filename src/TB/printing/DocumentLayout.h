@@ -31,18 +31,6 @@ const QString& electronicInvoiceNote();
 const QString& reverseChargeNote();
 } // namespace Layout
 
-// The grand total as a format prints it: with the rounding step 1 or 5 the net and VAT sums in
-// whole units and the gross their sum (step 5: then to a multiple of 5), otherwise to cents.
-struct PrintedTotal
-{
-    double net = 0;
-    double vat = 0;
-    double gross = 0;
-};
-PrintedTotal printedTotal(int rounding, const VatSubtotal& sums);
-// Under the reverse charge only the net is printed, rounded to the step itself (1 or 5) or to cents.
-double printedReverseChargeNet(int rounding, const VatSubtotal& sums);
-
 // The drawing of every built-in page layout, both families and their variants: a title
 // block, on page 1 the parties and the remarks, a details header with the document data and
 // the column captions, one row per document line, remark text line, VAT subtotal and the
@@ -115,6 +103,14 @@ protected:
     // What loading the document found: any line an intermediated service; the home currency's code.
     bool hasIntermediatedItems() const { return intermediated; }
     const QString& homeCurrency() const { return homeCurrencyCode; }
+    // The loaded document's totals, which the subtotal and grand total rows print.
+    const DocumentTotals& totals() const { return documentTotals; }
+    // A total in the decimals of the totals: none in whole forints, otherwise 2.
+    QString totalAmount(double value) const;
+    // A forint amount of the home-currency column, in whole forints.
+    static QString homeAmount(double forints) { return Layout::fixed(double(roundToMultiple(1, forints)), 0); }
+    // The caption of the payable amount under cash rounding, with the gross it is made from.
+    QString payableCaption(bool twoDecimals) const;
 
 private:
     void measureFonts(QPainter* painter);
@@ -143,6 +139,7 @@ private:
 
     // The job's document.
     Document loadedDocument;
+    DocumentTotals documentTotals;
     DocumentDetailList rows;
     QVector<int> itemNumbers; // per row: the running number of an item row
     // Per item row its name line and its column texts, formatted once per job: the preview

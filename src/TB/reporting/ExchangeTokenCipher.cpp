@@ -7,6 +7,9 @@ namespace TB::ExchangeTokenCipher {
 
 namespace {
 constexpr int kKeyLength = 16;
+constexpr int kBlockLength = 16;
+// The service's exchange tokens are 48 characters long.
+constexpr int kTokenLength = 48;
 
 bool run(bool encrypting, const QByteArray& input, const QByteArray& key, QByteArray& output)
 {
@@ -17,7 +20,10 @@ bool run(bool encrypting, const QByteArray& input, const QByteArray& key, QByteA
     if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_ecb(), nullptr,
                                       reinterpret_cast<const unsigned char*>(key.constData()), nullptr, encrypting ? 1 : 0) != 1)
         return false;
-    QByteArray buffer(input.size() + 2 * kKeyLength, Qt::Uninitialized);
+    // Deciphering keeps every byte: whether a padding block follows is the token's reader's matter.
+    if (!encrypting && EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1)
+        return false;
+    QByteArray buffer(input.size() + 2 * kBlockLength, Qt::Uninitialized);
     int written = 0;
     int finalWritten = 0;
     if (EVP_CipherUpdate(context.get(), reinterpret_cast<unsigned char*>(buffer.data()), &written,
@@ -28,16 +34,48 @@ bool run(bool encrypting, const QByteArray& input, const QByteArray& key, QByteA
     output = buffer;
     return true;
 }
+
+// The length of the bytes without their PKCS#7 padding; all of them when they end in none.
+qsizetype unpaddedLength(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return 0;
+    const int pad = static_cast<unsigned char>(bytes.back());
+    if (pad < 1 || pad > kBlockLength || pad > bytes.size())
+        return bytes.size();
+    for (qsizetype i = bytes.size() - pad; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes.at(i)) != pad)
+            return bytes.size();
+    return bytes.size() - pad;
+}
 }
 
 bool decrypt(const QByteArray& cipherText, const QByteArray& key, QByteArray& plainText)
 {
+    plainText.clear();
+    if (cipherText.isEmpty() || cipherText.size() % kBlockLength != 0)
+        return false;
     return run(false, cipherText, key, plainText);
 }
 
 bool encrypt(const QByteArray& plainText, const QByteArray& key, QByteArray& cipherText)
 {
     return run(true, plainText, key, cipherText);
+}
+
+QString exchangeToken(const QByteArray& cipherText, const QByteArray& key)
+{
+    QByteArray plain;
+    if (!decrypt(cipherText, key, plain))
+        return QString();
+    const QString text = QString::fromUtf8(plain.left(unpaddedLength(plain))).left(kTokenLength);
+    // A wrong key deciphers to bytes that are no text: no token rather than garbage.
+    if (text.isEmpty())
+        return QString();
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+            return QString();
+    return text;
 }
 
 } // namespace TB::ExchangeTokenCipher

@@ -30,6 +30,7 @@
 #include <QtDebug>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace TB {
@@ -258,7 +259,9 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/xml"));
     request.setRawHeader("accept", "application/xml");
-    request.setTransferTimeout(configuration().transferTimeout);
+    // A time limit of the caller shortens both waits below.
+    const qint64 left = timeLimit.isForever() ? std::numeric_limits<qint64>::max() : qMax<qint64>(1, timeLimit.remainingTime());
+    request.setTransferTimeout(int(qMin<qint64>(configuration().transferTimeout, left)));
     writeLog(log.get(), QStringLiteral("Headers:"));
     for (const QByteArray& name : request.rawHeaderList())
         writeLog(log.get(), QStringLiteral("\t") + QString::fromLatin1(name) + QLatin1Char('=') +
@@ -279,7 +282,7 @@ bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml,
     connect(reply, &QNetworkReply::uploadProgress, reply,
             [&bytesSent](qint64 sent, qint64) { bytesSent = qMax(bytesSent, sent); });
     // The inactivity limit never ends an answer that trickles in: the deadline does.
-    const int deadlineMs = configuration().requestDeadline;
+    const int deadlineMs = int(qMin<qint64>(configuration().requestDeadline, left));
     bool deadlinePassed = false;
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -483,12 +486,10 @@ bool NAVOnlineCommunicator::tokenExchangeWithSettings(NAVAPI::TokenExchangeRespo
 QString NAVOnlineCommunicator::decryptAES(const QString& encodedToken, const QString& key)
 {
     qDebug() << "decryptAES";
-    QByteArray plain;
-    if (!ExchangeTokenCipher::decrypt(QByteArray::fromBase64(encodedToken.toUtf8()), key.toUtf8(), plain)) {
+    const QString token = ExchangeTokenCipher::exchangeToken(QByteArray::fromBase64(encodedToken.toUtf8()), key.toUtf8());
+    if (token.isEmpty())
         qWarning() << "decryptAES: the exchange token cannot be deciphered with the exchange key";
-        return QString();
-    }
-    return QString::fromUtf8(plain);
+    return token;
 }
 
 QString NAVOnlineCommunicator::encryptAES(const QString& text, const QString& key)
@@ -516,10 +517,9 @@ bool NAVOnlineCommunicator::prepareSubmission(Request& request, const NAVAPI::To
     delivery = Delivery::NotSent;
     if (!fillEnvelopeWithSettings(request, errorAnswer, {operation}, {data}))
         return false;
-    // The service's tokens have 48 characters; whatever follows is the cipher's padding.
+    // The first 48 characters, with or without a padding block after them.
     const QString exchangeToken =
-        decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(), config().getNAVOnlineInvoiceXMLExchangeKey().trimmed())
-            .left(48);
+        decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(), config().getNAVOnlineInvoiceXMLExchangeKey().trimmed());
     if (exchangeToken.trimmed().isEmpty()) {
         // A request without its token is refused for certain: say why instead of sending it.
         setError(errorAnswer, QStringLiteral("EXCHANGE_TOKEN_ERROR"),

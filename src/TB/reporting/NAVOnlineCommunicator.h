@@ -10,6 +10,7 @@
 #include "nav/common/UserHeaderType.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -41,6 +42,9 @@ struct NAVOnlineConfiguration
     // ... and in any case when it has not finished within this time (an answer that trickles in
     // byte by byte never trips the inactivity limit).
     int requestDeadline = 60000;
+    // The online checks of the tax numbers during a save share this time in all: the user
+    // waits for them.
+    int taxNumberCheckTimeout = 4000;
 };
 
 // What the caller of a submission may conclude about it.
@@ -100,6 +104,9 @@ public:
     // The answer as XML text to store, secrets masked.
     static QString storableText(XML::BaseXMLType& answer);
 
+    // Every request of this object ends by this time at the latest (by default none).
+    void setTimeLimit(const QDeadlineTimer& limit) { timeLimit = limit; }
+
     // Posts one request and classifies the answer; true only for function code "OK".
     bool sendPost(const QUrl& url, const QString& requestXml, QString& answerXml, NAVCOMMON::BasicResponseType& errorAnswer);
     QString httpLogFileName();
@@ -114,6 +121,7 @@ public:
     bool tokenExchange(NAVAPI::TokenExchangeResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer, const QString& login,
                        const QString& password, const QString& signingKey);
     bool tokenExchangeWithSettings(NAVAPI::TokenExchangeResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer);
+    // The exchange token in clear (ExchangeTokenCipher::exchangeToken); empty when the key does not fit.
     QString decryptAES(const QString& encodedToken, const QString& key);
     QString encryptAES(const QString& text, const QString& key);
     static QString encodeBase64(const QString& text);
@@ -187,6 +195,7 @@ private:
     Delivery delivery = Delivery::NotSent;
     SubmissionOutcome submissionOutcome = SubmissionOutcome::Failed;
     QString logFileName;
+    QDeadlineTimer timeLimit{QDeadlineTimer::Forever};
 };
 
 } // namespace TB

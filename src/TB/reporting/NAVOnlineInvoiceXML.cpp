@@ -64,24 +64,6 @@ QString additionalDataName(QChar letter, int index, const QString& tag)
     return QString(letter) + QStringLiteral("%1_").arg(index, 5, 10, QLatin1Char('0')) + tag;
 }
 
-// Whole units of a money value, as the model rounds them (halves away from zero).
-double wholeUnits(double value) { return double(roundToMultiple(1, value)); }
-
-struct ExemptionCase
-{
-    int code;
-    bool outOfScope;
-    const char* caseCode;
-};
-
-// The exemption codes of the VAT rates with the tax authority's cases; a 0 % rate with another
-// code has no case the schema would accept.
-const ExemptionCase exemptionCases[] = {
-    {1000, false, "AAM"},   {1001, false, "TAM"}, {1002, false, "KBAET"}, {1003, false, "KBAUK"},
-    {1004, false, "EAM"},   {1005, false, "NAM"}, {2001, true, "ATK"},    {2003, true, "EUFAD37"},
-    {2004, true, "EUFADE"}, {2005, true, "EUE"},  {2006, true, "HO"},
-};
-
 // What keeps an address from being written in either of the schema's forms.
 enum class AddressProblem { None, CountryCode, PostalCode, Town, Street };
 
@@ -178,6 +160,8 @@ private:
     double lineHuf(qint64 cents) const;
 
     const Document& doc;
+    // The groups and totals of the one rule of money, which the print shows too.
+    const DocumentTotals totals;
     // The net and VAT amount of each line in cents, as the model rounds them (computed once).
     struct LineCents
     {
@@ -186,7 +170,6 @@ private:
     };
     QList<LineCents> lineCents;
     bool reverseCharge = false;
-    int rounding = 1;
     bool inHomeCurrency = true;
     double exchangeRate = 1.0;
     // Where the builder is ("in line 3"), for the refusal.
@@ -194,13 +177,11 @@ private:
     QString reason;
 };
 
-InvoiceDataBuilder::InvoiceDataBuilder(const Document& document) : doc(document)
+InvoiceDataBuilder::InvoiceDataBuilder(const Document& document) : doc(document), totals(document.totals())
 {
-    // The layout of the format marks the tax treatment and the rounding of the totals; read
-    // from the built-in table, so no painter (GUI thread) is consulted.
-    reverseCharge = Document::DocumentFormat::isReverseCharge(doc.formatId());
-    if (!Document::DocumentFormat::roundingOf(doc.formatId(), rounding))
-        rounding = 1;
+    // The layout of the format marks the tax treatment; read from the built-in table, so no
+    // painter (GUI thread) is consulted.
+    reverseCharge = totals.reverseCharge;
     lineCents.reserve(doc.items().size());
     for (const DocumentItem& item : doc.items())
         lineCents.append({item.netCents(), item.vatCents()});
@@ -276,7 +257,8 @@ bool InvoiceDataBuilder::buildInvoiceData(NAVDATA::InvoiceDataType& data)
 
     data.setInvoiceNumber(textLeaf<InvoiceNumber>(number));
     data.setInvoiceIssueDate(dateLeaf<InvoiceIssueDate>(doc.issueDate()));
-    data.setCompletenessIndicator(flagLeaf<CompletenessIndicator>(doc.electronicInvoice()));
+    // The invoice is always the PDF or the paper, never this data alone, electronic or not.
+    data.setCompletenessIndicator(flagLeaf<CompletenessIndicator>(false));
     data.setInvoiceMain(main);
     return true;
 }
@@ -475,12 +457,17 @@ bool InvoiceDataBuilder::buildLine(NAVDATA::LineType& line, const DocumentItem& 
         line.setLineModificationReference(reference);
     }
 
+    // A unit of the tax authority's list by its value; any other by its text, marked OWN as the
+    // schema's samples do; no unit at all leaves the quantity without one.
     const QString unit = unitOfMeasureCode(item.unit());
-    line.setLineExpressionIndicator(flagLeaf<LineExpressionIndicator>(!unit.isEmpty()));
-    if (unit.isEmpty())
-        line.setUnitOfMeasureOwn(textLeaf<UnitOfMeasureOwn>(item.unit()));
-    else
+    const UnitOfMeasureOwn ownUnit = textLeaf<UnitOfMeasureOwn>(item.unit());
+    line.setLineExpressionIndicator(flagLeaf<LineExpressionIndicator>(!unit.isEmpty() || ownUnit.isSet()));
+    if (!unit.isEmpty()) {
         line.setUnitOfMeasure(textLeaf<UnitOfMeasure>(unit));
+    } else if (ownUnit.isSet()) {
+        line.setUnitOfMeasure(textLeaf<UnitOfMeasure>(QStringLiteral("OWN")));
+        line.setUnitOfMeasureOwn(ownUnit);
+    }
     line.setLineDescription(textLeaf<LineDescription>(item.getName()));
     Quantity quantity;
     UnitPrice unitPrice;
@@ -565,15 +552,15 @@ bool InvoiceDataBuilder::buildVatRate(NAVDATA::VatRateType& rate, const Vat& vat
         rate.setVatPercentage(vatPercentage);
         return true;
     }
-    for (const ExemptionCase& exemption : exemptionCases) {
-        if (exemption.code != vat.exemption())
-            continue;
+    QString caseCode;
+    bool outOfScope = false;
+    if (Vat::reportedCase(vat.exemption(), caseCode, outOfScope)) {
         const auto reasoned = [&](auto detailed) {
-            detailed.setCaseCode(textLeaf<Case>(QLatin1String(exemption.caseCode)));
+            detailed.setCaseCode(textLeaf<Case>(caseCode));
             detailed.setReason(textLeaf<Reason>(vat.exemptionText()));
             return detailed;
         };
-        if (exemption.outOfScope)
+        if (outOfScope)
             rate.setVatOutOfScope(reasoned(VatOutOfScope()));
         else
             rate.setVatExemption(reasoned(VatExemption()));
@@ -588,47 +575,22 @@ bool InvoiceDataBuilder::buildVatRate(NAVDATA::VatRateType& rate, const Vat& vat
 bool InvoiceDataBuilder::buildSummary(NAVDATA::InvoiceSummary& summary)
 {
     using namespace NAVDATA;
-    // The lines grouped by VAT rate in ascending id order; a group takes the record of its
-    // first line.
-    struct Group
-    {
-        Vat vat;
-        qint64 net = 0;
-        qint64 vatAmount = 0;
-    };
-    QMap<int, Group> groups;
-    qint64 netTotal = 0;
-    qint64 vatTotal = 0;
-    for (int i = 0; i < doc.items().size(); ++i) {
-        const Vat& vat = doc.items().at(i).vat();
-        auto group = groups.find(vat.getId());
-        if (group == groups.end())
-            group = groups.insert(vat.getId(), Group{vat});
-        group->net += lineCents.at(i).net;
-        group->vatAmount += lineCents.at(i).vat;
-        netTotal += lineCents.at(i).net;
-        vatTotal += lineCents.at(i).vat;
-    }
-
+    // One group per VAT rate as it is reported, in ascending order of the rates' ids; the totals
+    // are the sums of the groups (DocumentTotals).
     QList<SummaryByVatRateType> rows;
-    for (const Group& group : std::as_const(groups)) {
-        const double net = fromCents(group.net);
-        const double vat = reverseCharge ? 0.0 : fromCents(group.vatAmount);
-        // The groups report whole forints.
-        const double netHuf = inHomeCurrency ? net : wholeUnits(exchangeRate * net);
-        const double vatHuf = inHomeCurrency ? vat : wholeUnits(exchangeRate * vat);
+    for (const VatGroupTotal& group : totals.groups) {
         SummaryByVatRateType row;
         VatRateType rate;
         VatRateNetDataType netData;
         VatRateVatDataType vatData;
         VatRateGrossDataType grossData;
-        if (!buildVatRate(rate, group.vat) ||
-            !setAmounts(netData, &VatRateNetDataType::setVatRateNetAmount, &VatRateNetDataType::setVatRateNetAmountHUF, net,
-                        netHuf) ||
-            !setAmounts(vatData, &VatRateVatDataType::setVatRateVatAmount, &VatRateVatDataType::setVatRateVatAmountHUF, vat,
-                        vatHuf) ||
+        if (!buildVatRate(rate, group.rate) ||
+            !setAmounts(netData, &VatRateNetDataType::setVatRateNetAmount, &VatRateNetDataType::setVatRateNetAmountHUF,
+                        group.net(), group.netHuf()) ||
+            !setAmounts(vatData, &VatRateVatDataType::setVatRateVatAmount, &VatRateVatDataType::setVatRateVatAmountHUF,
+                        group.vat(), group.vatHuf()) ||
             !setAmounts(grossData, &VatRateGrossDataType::setVatRateGrossAmount, &VatRateGrossDataType::setVatRateGrossAmountHUF,
-                        fromCents(toCents(net) + toCents(vat)), fromCents(toCents(netHuf) + toCents(vatHuf))))
+                        group.gross(), group.grossHuf()))
             return false;
         row.setVatRate(rate);
         row.setVatRateNetData(netData);
@@ -637,35 +599,16 @@ bool InvoiceDataBuilder::buildSummary(NAVDATA::InvoiceSummary& summary)
         rows.append(row);
     }
 
-    // The totals with the rounding of the print format: whole units for 1 and 5, cash
-    // rounding of the gross total for 5.
-    double net = fromCents(netTotal);
-    double vat = reverseCharge ? 0.0 : fromCents(vatTotal);
-    if (rounding == 1 || rounding == 5) {
-        net = wholeUnits(net);
-        vat = wholeUnits(vat);
-    }
-    double gross = fromCents(toCents(net) + toCents(vat));
-    if (rounding == 5)
-        gross = double(roundToMultiple(5, gross));
-    double netHuf = net;
-    double vatHuf = vat;
-    double grossHuf = gross;
-    if (!inHomeCurrency) {
-        netHuf = wholeUnits(exchangeRate * net);
-        vatHuf = wholeUnits(exchangeRate * vat);
-        grossHuf = netHuf + vatHuf;
-    }
     SummaryNormalType normal;
     InvoiceNetAmount netAmount;
     InvoiceNetAmountHUF netAmountHuf;
     InvoiceVatAmount vatAmount;
     InvoiceVatAmountHUF vatAmountHuf;
     SummaryGrossDataType grossData;
-    if (!setDecimal(netAmount, net) || !setDecimal(netAmountHuf, netHuf) || !setDecimal(vatAmount, vat) ||
-        !setDecimal(vatAmountHuf, vatHuf) ||
+    if (!setDecimal(netAmount, totals.net()) || !setDecimal(netAmountHuf, totals.netHuf()) ||
+        !setDecimal(vatAmount, totals.vat()) || !setDecimal(vatAmountHuf, totals.vatHuf()) ||
         !setAmounts(grossData, &SummaryGrossDataType::setInvoiceGrossAmount, &SummaryGrossDataType::setInvoiceGrossAmountHUF,
-                    gross, grossHuf))
+                    totals.gross(), totals.grossHuf()))
         return false;
     normal.setSummaryByVatRate(rows);
     normal.setInvoiceNetAmount(netAmount);
@@ -713,7 +656,9 @@ int NAVOnlineInvoiceXML::doExport(const QString& fileName, const Document& docum
     InvoiceDataBuilder builder(document);
     NAVDATA::InvoiceDataType data;
     if (!builder.buildInvoiceData(data)) {
-        const QString name = document.serialNumber() >= 1 && document.year() > 2000
+        // A document not stored yet is checked before its save gives it its number.
+        const QString name = document.getId() <= 0 ? tr("This invoice")
+                             : document.serialNumber() >= 1 && document.year() > 2000
                                  ? tr("Invoice %1").arg(document.numberText())
                                  : tr("The unnumbered invoice #%1").arg(document.getId());
         error = tr("%1 cannot be reported to the tax authority: %2.").arg(name, builder.refusal());

@@ -2,6 +2,9 @@
 
 #include "TB/partners/TaxNumberCheck.h"
 
+#include <QList>
+#include <QStringList>
+
 namespace TB {
 
 // Asks the tax authority whether a Hungarian tax number belongs to a valid taxpayer: Valid, Invalid
@@ -9,5 +12,11 @@ namespace TB {
 // answer could be had (network, refused credentials, the company's own tax number unusable).
 // Blocks the calling thread for one request.
 TaxNumberCheck checkTaxpayerOnline(const QString& taxNumber);
+
+// The same for several numbers within one time limit (taxNumberCheckTimeout of the client's
+// configuration), one answer per number in their order; Unavailable answers say in words why.
+// A service that does not answer is not asked about the numbers after it, and without the
+// company's access to the service nothing is asked at all.
+QList<TaxNumberCheck> checkTaxpayersOnline(const QStringList& taxNumbers);
 
 } // namespace TB

@@ -11,6 +11,8 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/listframework/Numbers.h"
+#include "TB/listframework/gui/WorkspaceWindows.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/masterdata/Vat.h"
@@ -59,6 +61,8 @@ DocumentEditorDlg::PreviewFunction& previewFunction()
             return;
         }
         auto* preview = new KM::PrintPreview(painter, parent);
+        preview->setDocName(document.numberText());
+        preview->setOutputFolder(settings.getDocumentAutoSaveDir());
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->setWindowModality(Qt::WindowModal);
         preview->show();
@@ -79,6 +83,8 @@ DocumentEditorDlg::PrintFunction& printFunction()
             p->waitForPaintDevice(200, 200);
             p->deleteLater();
         });
+        // Printed to a file, the copies go where the program keeps the documents' files.
+        preview->setOutputFolder(settings.getDocumentAutoSaveDir());
         return [preview](const QString& name, bool showDialog) {
             preview->setDocName(name);
             return preview->printToDevice(showDialog);
@@ -149,6 +155,13 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     setWidget(central);
     setWindowIcon(QIcon(QStringLiteral(":/icons/newdoc.png")));
     resize(800, 652);
+
+    for (QDateEdit* date : {edDateExec, edCreated, edPrompt, edPeriodStart, edPeriodEnd})
+        date->setDisplayFormat(shownDateFormat());
+    // Alone in their row a caption is only as high as the font, which cuts the accents of
+    // capitals ("Összesen", "ÁFA").
+    for (QLabel* caption : {lbNetPrise, lbVatValue, lbTotal})
+        caption->setContentsMargins(0, 3, 0, 0);
 
     deleteTableItem = new QAction(tr("&Delete item"), this);
     deleteTableItem->setObjectName(QStringLiteral("deleteTableItem"));
@@ -277,7 +290,8 @@ void DocumentEditorDlg::initForm()
         partnerList->fillComboBox(cboCustomer, true);
         customerBoxFilled = true;
     }
-    // A new document names no customer until the user chooses one.
+    // A new document names no customer until the user chooses one: a preselected first partner
+    // would be invoiced whenever the box is overlooked.
     cboCustomer->setCurrentIndex(-1);
     edPreference->setValue(settings.defaultRabat);
     edCopy->setValue(qMax(1, settings.copies));
@@ -408,10 +422,28 @@ void DocumentEditorDlg::reloadDocumentType()
         lbComment->setText(tr("Comment"));
         break;
     case Document::BusinessDocument:
-        documentFormats.addFilter(2, 21);
-        documentFormats.addFilter(2, 22);
-        documentFormats.addFilter(2, 23);
-        setWindowTitle(tr("Document Editor - Business document"));
+        // A delivery note, pro forma invoice or prepayment request is offered its own formats
+        // under its own name; a business document of no kind yet (a copy) any of the three.
+        switch (document.subtype()) {
+        case Document::DeliveryNote:
+            documentFormats.addFilter(2, Document::DeliveryNote);
+            setWindowTitle(tr("Document Editor - Delivery note"));
+            break;
+        case Document::ProformaInvoice:
+            documentFormats.addFilter(2, Document::ProformaInvoice);
+            setWindowTitle(tr("Document Editor - Pro forma invoice"));
+            break;
+        case Document::PrepaymentRequest:
+            documentFormats.addFilter(2, Document::PrepaymentRequest);
+            setWindowTitle(tr("Document Editor - Prepayment request"));
+            break;
+        default:
+            documentFormats.addFilter(2, Document::DeliveryNote);
+            documentFormats.addFilter(2, Document::ProformaInvoice);
+            documentFormats.addFilter(2, Document::PrepaymentRequest);
+            setWindowTitle(tr("Document Editor - Business document"));
+            break;
+        }
         btnSave->setEnabled(mayWrite);
         btnSaveToContinue->setEnabled(mayWrite);
         lbComment->setText(tr("Comment"));
@@ -452,7 +484,13 @@ void DocumentEditorDlg::onCurrentIndexChangedCboPaymentMethod(int index)
     partner.setId(cboCustomer->currentData().toInt());
     if (cboCustomer->currentIndex() >= 0 && partnerList->findById(partner) && days > 0 && partner.getPaymentDeadline() != 0)
         days = partner.getPaymentDeadline();
-    cboDocFormat->setCurrentIndex(cboDocFormat->findData(method.documentFormat()));
+    // A method whose format this kind of document cannot take leaves the format chosen so far,
+    // or the first one offered: a document never stands without a format.
+    const int format = cboDocFormat->findData(method.documentFormat());
+    if (format >= 0)
+        cboDocFormat->setCurrentIndex(format);
+    else if (cboDocFormat->currentIndex() < 0 && cboDocFormat->count() > 0)
+        cboDocFormat->setCurrentIndex(0);
     onCurrentIndexChangedCboDocFormat(cboDocFormat->currentIndex());
     edPrompt->setDate(edCreated->date().addDays(days));
 }
@@ -484,6 +522,8 @@ void DocumentEditorDlg::onCurrentIndexChangedCboDocFormat(int index)
     if (index < 0 || index >= cboDocFormat->count())
         return;
     document.setFormatId(cboDocFormat->itemData(index).toInt());
+    // The format decides how the totals are rounded.
+    refreshCalcValues();
 }
 
 double DocumentEditorDlg::exchangeRateFromForm() const
@@ -496,10 +536,12 @@ void DocumentEditorDlg::setRatesToGrid() { itemModel->setLineCurrency(cboCurrenc
 
 void DocumentEditorDlg::refreshCalcValues()
 {
+    // As the chosen format will print them, as the lists and the search show them.
     document.calculateTotals();
-    edNetPrise->setText(locale.toString(document.netTotal(), 'f', 2));
-    edVatValue->setText(locale.toString(document.vatTotal(), 'f', 2));
-    edTotal->setText(locale.toString(document.grossTotal(), 'f', 2));
+    const Document::PrintedTotals totals = document.printedTotals();
+    edNetPrise->setText(moneyText(totals.net));
+    edVatValue->setText(moneyText(totals.vat));
+    edTotal->setText(moneyText(totals.gross));
 }
 
 void DocumentEditorDlg::addNewItem()
@@ -554,6 +596,7 @@ void DocumentEditorDlg::onTriggeredDeleteTableItem()
     if (readOnly || !clickedIndex.isValid() || !currentUser.hasRight(User::RIGHT_DOCUMENTS))
         return;
     itemModel->removeRows(clickedIndex.row(), 1);
+    // The line that moves up into the row was never clicked: a second press must not delete it.
     clickedIndex = QModelIndex();
     btnDeleteItem->setEnabled(false);
     refreshCalcValues();
@@ -561,52 +604,134 @@ void DocumentEditorDlg::onTriggeredDeleteTableItem()
 
 void DocumentEditorDlg::selectCustomerById(int id) { cboCustomer->setCurrentIndex(cboCustomer->findData(id)); }
 
+namespace {
+// A picker's list window, made and opened for the editor, marks the box's current record.
+template <typename Picker>
+Picker* openPickerOn(QMdiArea* workspace, QWidget* editor, QComboBox* box)
+{
+    auto* picker = new Picker(editor, workspace ? Qt::SubWindow : Qt::WindowFlags());
+    if (!openAsPicker(workspace, editor, picker))
+        return nullptr;
+    if (box->currentIndex() >= 0) {
+        typename Picker::Record chosen;
+        chosen.setId(box->currentData().toInt());
+        picker->selectItem(&chosen);
+    }
+    return picker;
+}
+
+// What a picker reports reaches a box and the editor's list of its records (in the box's order)
+// without choosing for the user: the entry chosen stays chosen (a new entry in an empty box would
+// otherwise become current), and no other entry takes the place of a removed one, which would
+// run its rules (due date, format, currency) unasked.
+template <typename List, typename Record>
+void addEntry(QComboBox* box, List& list, const Record& record)
+{
+    {
+        const QSignalBlocker block(box);
+        const int current = box->currentIndex();
+        box->addItem(record.getName(), record.getId());
+        box->setCurrentIndex(current);
+    }
+    list.append(record);
+}
+
+template <typename List, typename Record>
+void changeEntry(QComboBox* box, List& list, const Record& record)
+{
+    const int index = box->findData(record.getId());
+    if (index >= 0)
+        box->setItemText(index, record.getName());
+    for (Record& stored : list)
+        if (stored.getId() == record.getId())
+            stored = record;
+}
+
+template <typename List, typename Record>
+void removeEntry(QComboBox* box, List& list, const Record& record)
+{
+    const int index = box->findData(record.getId());
+    if (index >= 0) {
+        if (index == box->currentIndex())
+            box->setCurrentIndex(-1);
+        const QSignalBlocker block(box);
+        box->removeItem(index);
+    }
+    list.removeIf([&](const Record& stored) { return stored.getId() == record.getId(); });
+}
+}
+
 void DocumentEditorDlg::onClickCustomers()
 {
-    auto* picker =
-        new PartnerItemListDlg(workspace ? static_cast<QWidget*>(workspace) : this, workspace ? Qt::SubWindow : Qt::Dialog);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &AbstractItemListDlg::itemSelected, this, [this](void* item) {
-        const Partner* partner = static_cast<const Partner*>(item);
-        if (!partner)
-            return;
-        // The picker may have added or changed the partner: the box follows the database.
-        partnerList->loadFromDB(mainDatabase());
-        {
-            const QSignalBlocker block(cboCustomer);
-            partnerList->fillComboBox(cboCustomer, true);
-            cboCustomer->setCurrentIndex(-1);
-        }
-        selectCustomerById(partner->getId());
-    });
-    if (workspace)
-        workspace->addSubWindow(picker);
-    picker->show();
+    if (auto* picker = openPickerOn<PartnerItemListDlg>(workspace, this, cboCustomer))
+        picker->reportTo(this, &DocumentEditorDlg::onCustomerAdded, &DocumentEditorDlg::onCustomerChanged,
+                         &DocumentEditorDlg::onCustomerDeleted, &DocumentEditorDlg::onCustomerSelected);
+}
+
+void DocumentEditorDlg::onCustomerAdded(void* item)
+{
+    const auto* partner = static_cast<const Partner*>(item);
+    // The box offers buyers only (see initForm).
+    if (partner && partnerList->acceptsItem(*partner))
+        addEntry(cboCustomer, *partnerList, *partner);
+}
+
+void DocumentEditorDlg::onCustomerChanged(void* item)
+{
+    if (const auto* partner = static_cast<const Partner*>(item))
+        changeEntry(cboCustomer, *partnerList, *partner);
+}
+
+void DocumentEditorDlg::onCustomerDeleted(void* item)
+{
+    if (const auto* partner = static_cast<const Partner*>(item))
+        removeEntry(cboCustomer, *partnerList, *partner);
+}
+
+void DocumentEditorDlg::onCustomerSelected(void* item)
+{
+    const auto* partner = static_cast<const Partner*>(item);
+    if (!partner)
+        return;
+    const int index = cboCustomer->findData(partner->getId());
+    if (index < 0) {
+        information(tr("Warning"),
+                    tr("%1 is not a buyer: only partners of the kind buyer or both can be the customer of a document.")
+                        .arg(partner->getName()));
+        return;
+    }
+    cboCustomer->setCurrentIndex(index);
 }
 
 void DocumentEditorDlg::onClickPaymentMethods()
 {
-    auto* picker =
-        new PaymentMethodItemListDlg(workspace ? static_cast<QWidget*>(workspace) : this, workspace ? Qt::SubWindow : Qt::Dialog);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &AbstractItemListDlg::itemSelected, this, [this](void* item) {
-        const PaymentMethod* method = static_cast<const PaymentMethod*>(item);
-        if (!method)
-            return;
-        paymentMethodList->loadFromDB(mainDatabase());
-        const int id = method->getId();
-        {
-            const QSignalBlocker block(cboPaymentMethod);
-            cboPaymentMethod->clear();
-            for (const PaymentMethod& m : std::as_const(*paymentMethodList))
-                cboPaymentMethod->addItem(m.getName(), m.getId());
-            cboPaymentMethod->setCurrentIndex(-1);
-        }
-        cboPaymentMethod->setCurrentIndex(cboPaymentMethod->findData(id));
-    });
-    if (workspace)
-        workspace->addSubWindow(picker);
-    picker->show();
+    if (auto* picker = openPickerOn<PaymentMethodItemListDlg>(workspace, this, cboPaymentMethod))
+        picker->reportTo(this, &DocumentEditorDlg::onPaymentMethodsAdded, &DocumentEditorDlg::onPaymentMethodsChanged,
+                         &DocumentEditorDlg::onPaymentMethodsDeleted, &DocumentEditorDlg::onPaymentMethodsSelected);
+}
+
+void DocumentEditorDlg::onPaymentMethodsAdded(void* item)
+{
+    if (const auto* method = static_cast<const PaymentMethod*>(item))
+        addEntry(cboPaymentMethod, *paymentMethodList, *method);
+}
+
+void DocumentEditorDlg::onPaymentMethodsChanged(void* item)
+{
+    if (const auto* method = static_cast<const PaymentMethod*>(item))
+        changeEntry(cboPaymentMethod, *paymentMethodList, *method);
+}
+
+void DocumentEditorDlg::onPaymentMethodsDeleted(void* item)
+{
+    if (const auto* method = static_cast<const PaymentMethod*>(item))
+        removeEntry(cboPaymentMethod, *paymentMethodList, *method);
+}
+
+void DocumentEditorDlg::onPaymentMethodsSelected(void* item)
+{
+    if (const auto* method = static_cast<const PaymentMethod*>(item))
+        cboPaymentMethod->setCurrentIndex(cboPaymentMethod->findData(method->getId()));
 }
 
 bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
@@ -645,10 +770,17 @@ void DocumentEditorDlg::setDocument(const Document& prepared, const DocumentList
     tableItems->setModel(itemModel);
     itemModel->refresh();
     refreshCalcValues();
-    edDateExec->setDate(due);
     selectCustomerById(document.customer().id);
-    for (QWidget* widget : std::initializer_list<QWidget*>{cboCustomer, lbCustomer, btnCustomers, btnNewItem, btnDeleteItem})
+    // The notes were delivered when they were issued: that, not the due date, is the invoice's
+    // fulfilment date and decides its VAT period.
+    edDateExec->setDate(document.fulfilmentDate().isValid() ? document.fulfilmentDate() : due);
+    // The customer is the notes' own: shown, but not to be changed; so are the lines.
+    cboCustomer->setEnabled(false);
+    btnCustomers->setEnabled(false);
+    for (QWidget* widget : std::initializer_list<QWidget*>{btnNewItem, btnDeleteItem})
         widget->hide();
+    if (cboDocFormat->currentIndex() < 0)
+        cboDocFormat->setCurrentIndex(qMax(0, cboDocFormat->findData(document.formatId())));
     cbContinousDelivery->setChecked(true);
     edPeriodStart->setDate(document.periodStart());
     edPeriodEnd->setDate(document.periodEnd());
@@ -802,6 +934,8 @@ void DocumentEditorDlg::removeEmptyItems()
 bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
 {
     fillDocumentFromForm();
+    // A foreign currency at the rate 1 is almost always a rate not entered; the forint amounts
+    // reported to the tax authority would be wrong.
     if (DocumentEditing::needsRateConfirmation(document) &&
         !askYesNo(tr("Question"),
                   tr("The exchange rate of %1 is 1. Do you really want to save the document at this rate?")
@@ -898,11 +1032,12 @@ void DocumentEditorDlg::onClickBtnSave()
 void DocumentEditorDlg::enterReadOnlyState()
 {
     readOnly = true;
+    // The saved document can still be looked at and printed.
     cbIssue->setEnabled(true);
     btnPrint->setEnabled(true);
+    btnPreview->setEnabled(true);
     const QList<QWidget*> locked{btnSave,
                                  btnSaveToContinue,
-                                 btnPreview,
                                  btnNewItem,
                                  btnDeleteItem,
                                  cboCustomer,
@@ -1012,6 +1147,7 @@ bool DocumentEditorDlg::hasUnsavedChanges()
     return !readOnly && (formState() != cleanState || linesState(document.items()) != linesState(cleanLines));
 }
 
+// Closing asks first: the window would otherwise drop work the user has not saved.
 void DocumentEditorDlg::closeEvent(QCloseEvent* event)
 {
     if (hasUnsavedChanges() &&

@@ -79,8 +79,17 @@ public slots:
     void onClickBtnSaveToContinue();
     void onClickBtnPreview();
     void onClickBtnPrint();
+    // The partner and payment method list windows opened as pickers report back to these.
     void onClickCustomers();
+    void onCustomerAdded(void* item);
+    void onCustomerChanged(void* item);
+    void onCustomerDeleted(void* item);
+    void onCustomerSelected(void* item);
     void onClickPaymentMethods();
+    void onPaymentMethodsAdded(void* item);
+    void onPaymentMethodsChanged(void* item);
+    void onPaymentMethodsDeleted(void* item);
+    void onPaymentMethodsSelected(void* item);
     void onClickBtnNewItem();
     void onTriggeredDeleteTableItem();
     void onItemClickedTableItems(const QModelIndex& index);
@@ -122,7 +131,6 @@ private:
     void selectCustomerById(int id);
     double exchangeRateFromForm() const;
 
-    QLocale locale{QLocale::Hungarian, QLocale::Hungary};
     bool fromDeliveryNotes = false;
     DocumentList deliveryNotes;
     std::unique_ptr<PartnerList> partnerList;

@@ -3,27 +3,43 @@
 #include "TB/foundation/MessageService.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace TB {
+
+namespace {
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Critical:
+        return QMessageBox::Critical;
+    case MessageKind::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+}
 
 void installWidgetMessageHandler()
 {
     setMessageHandler([](MessageKind kind, const QString& title, const QString& text, int buttons, int defaultButton) {
-        const auto standardButtons = QMessageBox::StandardButtons(buttons);
-        const auto defaultOne = QMessageBox::StandardButton(defaultButton);
-        QWidget* parent = QApplication::activeWindow();
-        switch (kind) {
-        case MessageKind::Information:
-            return int(QMessageBox::information(parent, title, text, standardButtons, defaultOne));
-        case MessageKind::Warning:
-            return int(QMessageBox::warning(parent, title, text, standardButtons, defaultOne));
-        case MessageKind::Critical:
-            return int(QMessageBox::critical(parent, title, text, standardButtons, defaultOne));
-        case MessageKind::Question:
-            return int(QMessageBox::question(parent, title, text, standardButtons, defaultOne));
-        }
-        return int(QMessageBox::NoButton);
+        const auto standardButtons = buttons ? QMessageBox::StandardButtons(buttons) : QMessageBox::Ok;
+        QMessageBox box(iconOf(kind), title, text, standardButtons, QApplication::activeWindow());
+        if (defaultButton)
+            box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
+        // A short text makes a box narrower than its title: the window manager would cut the
+        // title ("Info…ció"). The title and the title bar's buttons always fit.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(
+                new QSpacerItem(box.fontMetrics().horizontalAdvance(title) + 160, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+        return box.exec();
     });
 }
 

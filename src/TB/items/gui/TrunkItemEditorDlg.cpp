@@ -22,6 +22,7 @@
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/shell/User.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -121,7 +122,11 @@ TrunkItemEditorDlg::TrunkItemEditorDlg(DBConnection* connection, QWidget* parent
     btnSave->setEnabled(mayChange);
     btnDelete->setEnabled(mayChange);
     cboMediatedService->hide();
-    fresh = true;
+    // What a save requires is marked before the user meets a refusal.
+    for (QLabel* caption : {lblStorageCode, lblOrderCode, lblName, lblSupplier, lblProducer, lblGroup, lblGroupType, lblVAT,
+                            lblUnit, lblCustomsCode})
+        caption->setText(caption->text() + QStringLiteral(" *"));
+    markClean();
 }
 
 TrunkItemEditorDlg::~TrunkItemEditorDlg()
@@ -233,6 +238,8 @@ void TrunkItemEditorDlg::showTrunk(bool skipWithoutStorageCode)
         cboSupplier->setCurrentIndex(0);
     if (cboProducer->count() == 1)
         cboProducer->setCurrentIndex(0);
+    markInvalid({});
+    markClean();
 }
 
 void TrunkItemEditorDlg::resetPropertyValueModel()
@@ -273,10 +280,13 @@ void TrunkItemEditorDlg::editingFinishedStorageCode()
 
 bool TrunkItemEditorDlg::validate(QString& error)
 {
-    const auto fail = [&error](QWidget* field, const QString& message) {
-        error = message;
-        field->setFocus();
-        return false;
+    // Every field is checked at once: the user sees all that is missing in one message, the
+    // fields framed, the first of them focused.
+    QStringList problems;
+    QList<QWidget*> failed;
+    const auto fail = [&](QWidget* field, const QString& message) {
+        problems << message;
+        failed << field;
     };
     // A text the user left alone keeps the stored value exactly; a changed one is trimmed.
     const auto text = [this](QLineEdit* edit, const QString& stored) {
@@ -285,90 +295,125 @@ bool TrunkItemEditorDlg::validate(QString& error)
     const auto fits = [&](QLineEdit* edit, QLabel* label, const QString& value, int length) {
         if (value.size() <= length)
             return true;
-        return fail(edit, QCoreApplication::translate("TB::AbstractItemEditorDlg", "%1 can be at most %2 characters long!")
-                              .arg(label->text())
-                              .arg(length));
+        QString caption = label->text();
+        if (caption.endsWith(QStringLiteral(" *")))
+            caption.chop(2);
+        fail(edit, QCoreApplication::translate("TB::AbstractItemEditorDlg", "%1 can be at most %2 characters long!")
+                       .arg(caption)
+                       .arg(length));
+        return false;
+    };
+    const auto required = [&](QLineEdit* edit, QLabel* label, const QString& value, int length, const QString& empty) {
+        if (value.trimmed().isEmpty()) {
+            fail(edit, empty);
+            return false;
+        }
+        return fits(edit, label, value, length);
+    };
+    const auto chosen = [&](QComboBox* combo, const QString& message) {
+        if (combo->currentIndex() >= 0)
+            return true;
+        fail(combo, message);
+        return false;
     };
 
+    Trunk checked(item);
     const QString storageCode = text(edStorageCode, item.getId());
-    if (storageCode.trimmed().isEmpty())
-        return fail(edStorageCode, tr("Storage code can not be empty!"));
-    if (!fits(edStorageCode, lblStorageCode, storageCode, Trunk::CodeLength))
-        return false;
-    item.setId(storageCode);
+    if (required(edStorageCode, lblStorageCode, storageCode, Trunk::CodeLength, tr("Storage code can not be empty!")))
+        checked.setId(storageCode);
     const QString orderCode = text(edOrderCode, item.orderCode());
-    if (orderCode.trimmed().isEmpty())
-        return fail(edOrderCode, tr("Order code can not be empty!"));
-    if (!fits(edOrderCode, lblOrderCode, orderCode, Trunk::CodeLength))
-        return false;
-    item.setOrderCode(orderCode);
+    if (required(edOrderCode, lblOrderCode, orderCode, Trunk::CodeLength, tr("Order code can not be empty!")))
+        checked.setOrderCode(orderCode);
     const QString name = text(edName, item.getName());
-    if (name.trimmed().isEmpty())
-        return fail(edName, tr("Name can not be empty!"));
-    if (!fits(edName, lblName, name, Trunk::NameLength))
-        return false;
-    item.setName(name);
-    if (cboSupplier->currentIndex() < 0)
-        return fail(cboSupplier, tr("Please, select from Supplier list!"));
-    item.setSupplier(cboSupplier->currentData().toInt());
-    if (cboProducer->currentIndex() < 0)
-        return fail(cboProducer, tr("Please, select from Producer list!"));
-    item.setProducer(cboProducer->currentData().toInt());
-    if (cboGroup->currentIndex() < 0)
-        return fail(cboGroup, tr("Please, select from Group list!"));
-    if (cboGroupType->currentIndex() < 0)
-        return fail(cboGroupType, tr("Please, select from Group type list!"));
-    item.setGroupType(cboGroupType->currentData().toInt());
-    if (cboVAT->currentIndex() < 0)
-        return fail(cboVAT, tr("Please, select from VAT list!"));
-    item.setVatRate(cboVAT->currentData().toInt());
+    if (required(edName, lblName, name, Trunk::NameLength, tr("Name can not be empty!")))
+        checked.setName(name);
+    if (chosen(cboSupplier, tr("Please, select from Supplier list!")))
+        checked.setSupplier(cboSupplier->currentData().toInt());
+    if (chosen(cboProducer, tr("Please, select from Producer list!")))
+        checked.setProducer(cboProducer->currentData().toInt());
+    chosen(cboGroup, tr("Please, select from Group list!"));
+    if (chosen(cboGroupType, tr("Please, select from Group type list!")))
+        checked.setGroupType(cboGroupType->currentData().toInt());
+    if (chosen(cboVAT, tr("Please, select from VAT list!")))
+        checked.setVatRate(cboVAT->currentData().toInt());
 
     // Numbers the user left alone keep every digit they had; typed ones are read the Hungarian way.
     bool ok = true;
     if (!isUntouched(edNetPrice, edNetPrice->text())) {
         const double price = locale.toDouble(edNetPrice->text().trimmed(), &ok);
-        if (!ok)
-            return fail(edNetPrice, tr("Invalid value in Net price field!"));
-        item.setPurchasePrice(roundTo(2, price));
+        if (ok)
+            checked.setPurchasePrice(roundTo(2, price));
+        else
+            fail(edNetPrice, tr("Invalid value in Net price field!"));
     }
     if (!isUntouched(edTotal, edTotal->text())) {
         const double price = locale.toDouble(edTotal->text().trimmed(), &ok);
-        if (!ok)
-            return fail(edTotal, tr("Invalid value in Total field!"));
-        item.setSalesPrice(roundTo(2, price));
+        if (ok)
+            checked.setSalesPrice(roundTo(2, price));
+        else
+            fail(edTotal, tr("Invalid value in Total field!"));
     }
     if (!isUntouched(edAcquisitionTime, edAcquisitionTime->text())) {
         const int days = edAcquisitionTime->text().trimmed().toInt(&ok);
-        if (!ok)
-            return fail(edAcquisitionTime, tr("Invalid value in Acquisition Time field!"));
-        item.setProcurementDays(days);
+        if (ok)
+            checked.setProcurementDays(days);
+        else
+            fail(edAcquisitionTime, tr("Invalid value in Acquisition Time field!"));
     }
     const QString unit = text(edUnit, item.unit());
-    if (unit.trimmed().isEmpty())
-        return fail(edUnit, tr("Unit can not be empty!"));
-    if (!fits(edUnit, lblUnit, unit, Trunk::UnitLength))
-        return false;
-    item.setUnit(unit);
+    if (required(edUnit, lblUnit, unit, Trunk::UnitLength, tr("Unit can not be empty!")))
+        checked.setUnit(unit);
     if (!isUntouched(edMinimumStock, edMinimumStock->text())) {
         const int quantity = edMinimumStock->text().trimmed().toInt(&ok);
-        if (!ok)
-            return fail(edMinimumStock, tr("Invalid value in Minimum stock field!"));
-        item.setMinimumStock(quantity);
+        if (ok)
+            checked.setMinimumStock(quantity);
+        else
+            fail(edMinimumStock, tr("Invalid value in Minimum stock field!"));
     }
     const QString customsCode = text(edCustomsCode, item.statisticalCode());
-    if (customsCode.trimmed().isEmpty())
-        return fail(edCustomsCode, tr("Customs Code can not be empty!"));
-    if (!fits(edCustomsCode, lblCustomsCode, customsCode, Trunk::StatisticalCodeLength))
-        return false;
-    item.setStatisticalCode(customsCode);
+    if (required(edCustomsCode, lblCustomsCode, customsCode, Trunk::StatisticalCodeLength, tr("Customs Code can not be empty!")))
+        checked.setStatisticalCode(customsCode);
     if (!isUntouched(edDescription, edDescription->toPlainText())) {
         const QString description = edDescription->toPlainText().trimmed();
         if (description.size() > 255)
-            return fail(edDescription, tr("The description is too long (max. 255)!"));
-        item.setDescription(description);
+            fail(edDescription, tr("The description is too long (max. 255)!"));
+        else
+            checked.setDescription(description);
     }
-    item.setIntermediatedService(cboMediatedService->isChecked());
+    checked.setIntermediatedService(cboMediatedService->isChecked());
+
+    markInvalid(failed);
+    if (!failed.isEmpty()) {
+        error = problems.join(QLatin1Char('\n'));
+        failed.first()->setFocus();
+        return false;
+    }
+    item = checked;
     return true;
+}
+
+void TrunkItemEditorDlg::markInvalid(const QList<QWidget*>& fields)
+{
+    for (QWidget* field : std::as_const(markedFields))
+        field->setStyleSheet(QString());
+    markedFields = fields;
+    for (QWidget* field : fields)
+        field->setStyleSheet(QStringLiteral("border: 1px solid #c00000;"));
+}
+
+QString TrunkItemEditorDlg::formState() const
+{
+    QStringList parts;
+    for (const QLineEdit* edit :
+         {edStorageCode, edOrderCode, edName, edNetPrice, edTotal, edAcquisitionTime, edUnit, edMinimumStock, edCustomsCode})
+        parts << edit->text();
+    for (const QComboBox* combo : {cboSupplier, cboProducer, cboGroup, cboGroupType, cboVAT})
+        parts << combo->currentData().toString();
+    parts << edDescription->toPlainText() << QString::number(cboMediatedService->isChecked());
+    parts << QString::fromLatin1(QCryptographicHash::hash(item.image(), QCryptographicHash::Sha1).toHex());
+    for (const TrunkPropertyValue& value : item.propertyValues().entries())
+        parts << value.value().toString();
+    return parts.join(QChar(0x1f));
 }
 
 void TrunkItemEditorDlg::onBtnSave()
@@ -395,6 +440,7 @@ void TrunkItemEditorDlg::onBtnSave()
         return;
     }
     item.markStored();
+    markClean();
     for (QLineEdit* edit :
          {edStorageCode, edOrderCode, edName, edNetPrice, edTotal, edAcquisitionTime, edUnit, edMinimumStock, edCustomsCode})
         shownTexts.insert(edit, edit->text());
@@ -430,16 +476,18 @@ void TrunkItemEditorDlg::onBtnDelete()
 
 void TrunkItemEditorDlg::onBtnNew()
 {
-    if (!fresh && !askYesNo(tr("You have unsaved changes!"),
-                            tr("You have not saved the modifications of the trunk item.\nDo you want to continue?"), Button::No))
+    // Only a form that shows something else than what was filled in or saved has changes.
+    if (formState() != cleanState &&
+        !askYesNo(tr("You have unsaved changes!"),
+                  tr("You have not saved the modifications of the trunk item.\nDo you want to continue?"), Button::No))
         return;
     item = Trunk();
     item.setUnit(QStringLiteral("DB"));
     showTrunk(false);
     if (cboVAT->count() > 0)
         cboVAT->setCurrentIndex(0);
+    markClean();
     edStorageCode->setFocus();
-    fresh = false;
 }
 
 void TrunkItemEditorDlg::onBtnSelect()
@@ -508,28 +556,7 @@ void TrunkItemEditorDlg::onClearPropertyValue()
 
 // Pickers
 
-bool TrunkItemEditorDlg::openPicker(AbstractItemListDlg* window)
-{
-    if (workspace) {
-        window->setWindowTitle(window->windowTitle() + QStringLiteral(" [") + windowTitle() + QLatin1Char(']'));
-        return openInWorkspace(workspace, window);
-    }
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->showMaximized();
-    return true;
-}
-
-template <typename Window>
-static void connectPicker(Window* window, TrunkItemEditorDlg* editor, void (TrunkItemEditorDlg::*added)(void*),
-                          void (TrunkItemEditorDlg::*changed)(void*), void (TrunkItemEditorDlg::*deleted)(void*),
-                          void (TrunkItemEditorDlg::*selected)(void*))
-{
-    QObject::connect(window, &AbstractItemListDlg::itemAdded, editor, added);
-    QObject::connect(window, &AbstractItemListDlg::itemChanged, editor, changed);
-    QObject::connect(window, &AbstractItemListDlg::itemDeleted, editor, deleted);
-    QObject::connect(window, &AbstractItemListDlg::itemSelected, editor, selected);
-    window->btnSelect->setEnabled(true);
-}
+bool TrunkItemEditorDlg::openPicker(AbstractItemListDlg* window) { return openAsPicker(workspace, this, window); }
 
 void TrunkItemEditorDlg::onClickVAT()
 {
@@ -540,8 +567,8 @@ void TrunkItemEditorDlg::onClickVAT()
     Vat chosen(cboVAT->currentData().toInt(), QString(), 0, 0.0);
     if (vats->findById(chosen))
         window->selectItem(&chosen);
-    connectPicker(window, this, &TrunkItemEditorDlg::onVATAdded, &TrunkItemEditorDlg::onVATChanged,
-                  &TrunkItemEditorDlg::onVATDeleted, &TrunkItemEditorDlg::onVATSelected);
+    window->reportTo(this, &TrunkItemEditorDlg::onVATAdded, &TrunkItemEditorDlg::onVATChanged, &TrunkItemEditorDlg::onVATDeleted,
+                     &TrunkItemEditorDlg::onVATSelected);
 }
 
 void TrunkItemEditorDlg::onClickGroup()
@@ -554,8 +581,8 @@ void TrunkItemEditorDlg::onClickGroup()
     Group chosen(cboGroup->currentData().toInt(), QString(), QString(), 0);
     if (groups->findById(chosen))
         window->selectItem(&chosen);
-    connectPicker(window, this, &TrunkItemEditorDlg::onGroupAdded, &TrunkItemEditorDlg::onGroupChanged,
-                  &TrunkItemEditorDlg::onGroupDeleted, &TrunkItemEditorDlg::onGroupSelected);
+    window->reportTo(this, &TrunkItemEditorDlg::onGroupAdded, &TrunkItemEditorDlg::onGroupChanged,
+                     &TrunkItemEditorDlg::onGroupDeleted, &TrunkItemEditorDlg::onGroupSelected);
 }
 
 void TrunkItemEditorDlg::onClickGroupType()
@@ -568,8 +595,8 @@ void TrunkItemEditorDlg::onClickGroupType()
     GroupType chosen(cboGroupType->currentData().toInt(), QString(), -1, QString());
     if (groupTypes->findById(chosen))
         window->selectItem(&chosen);
-    connectPicker(window, this, &TrunkItemEditorDlg::onGroupTypeAdded, &TrunkItemEditorDlg::onGroupTypeChanged,
-                  &TrunkItemEditorDlg::onGroupTypeDeleted, &TrunkItemEditorDlg::onGroupTypeSelected);
+    window->reportTo(this, &TrunkItemEditorDlg::onGroupTypeAdded, &TrunkItemEditorDlg::onGroupTypeChanged,
+                     &TrunkItemEditorDlg::onGroupTypeDeleted, &TrunkItemEditorDlg::onGroupTypeSelected);
 }
 
 void TrunkItemEditorDlg::onClickProducer()
@@ -595,9 +622,9 @@ void TrunkItemEditorDlg::openPartnerList(QComboBox* combo, const Partner& chosen
     Partner found(chosen);
     if (partners->findById(found))
         window->selectItem(&found);
-    connectPicker(window, this, &TrunkItemEditorDlg::onCustomerAdded, &TrunkItemEditorDlg::onCustomerChanged,
-                  &TrunkItemEditorDlg::onCustomerDeleted,
-                  combo == cboProducer ? &TrunkItemEditorDlg::onProducerSelected : &TrunkItemEditorDlg::onSupplierSelected);
+    window->reportTo(this, &TrunkItemEditorDlg::onCustomerAdded, &TrunkItemEditorDlg::onCustomerChanged,
+                     &TrunkItemEditorDlg::onCustomerDeleted,
+                     combo == cboProducer ? &TrunkItemEditorDlg::onProducerSelected : &TrunkItemEditorDlg::onSupplierSelected);
 }
 
 // What the list windows report
@@ -854,6 +881,8 @@ void TrunkItemEditorDlg::onRefreshResultTable()
     }
     table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
+    // Names and codes are read whole, in the picker as in the item window.
+    table->resizeColumnsToContents();
     table->setUpdatesEnabled(true);
     table->repaint();
 }

@@ -121,6 +121,11 @@ private:
     // Shows a text in a field and remembers it: a field still showing it is left alone.
     void setShownText(QLineEdit* edit, const QString& text);
     bool isUntouched(const QWidget* field, const QString& text) const;
+    // Everything the form shows of the article, as one text to compare.
+    QString formState() const;
+    void markClean() { cleanState = formState(); }
+    // Frames the fields a save refused; the next check takes the frames away.
+    void markInvalid(const QList<QWidget*>& fields);
     QSqlDatabase database() const;
 
     DBConnection* connection;
@@ -141,7 +146,10 @@ private:
     QLocale locale;
     // What the form showed of the numbers and the description when the article was filled in.
     QMap<const QWidget*, QString> shownTexts;
-    bool fresh = true;
+    // What the form showed when the article was filled in or last saved: New asks only when
+    // the form shows something else.
+    QString cleanState;
+    QList<QWidget*> markedFields;
 };
 
 } // namespace TB

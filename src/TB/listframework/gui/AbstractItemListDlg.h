@@ -33,6 +33,19 @@ public:
     // Inserts a widget among the buttons; 0 is above New.
     void insertButton(QWidget* widget, int position);
 
+    // Makes the window the picker of another window: its four signals go to the owner's slots,
+    // and Select, which hands the chosen record over, is enabled.
+    template <typename Owner>
+    void reportTo(Owner* owner, void (Owner::*added)(void*), void (Owner::*changed)(void*), void (Owner::*deleted)(void*),
+                  void (Owner::*selected)(void*))
+    {
+        connect(this, &AbstractItemListDlg::itemAdded, owner, added);
+        connect(this, &AbstractItemListDlg::itemChanged, owner, changed);
+        connect(this, &AbstractItemListDlg::itemDeleted, owner, deleted);
+        connect(this, &AbstractItemListDlg::itemSelected, owner, selected);
+        btnSelect->setEnabled(true);
+    }
+
     // The row the user last clicked or activated, -1 when there is none.
     int selectedRow() const { return selectedRowNumber; }
 

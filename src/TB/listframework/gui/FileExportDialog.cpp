@@ -1,8 +1,12 @@
 #include "TB/listframework/gui/FileExportDialog.h"
 
+#include "TB/foundation/Settings.h"
 #include "TB/listframework/ExportWriter.h"
 
-#include <QStandardPaths>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
 
 namespace TB {
 
@@ -27,11 +31,24 @@ FileExportDialog::FileExportDialog(QWidget* parent, const QString& caption, cons
 
 void FileExportDialog::onFileDlgFilterSelected(const QString& filter) { setDefaultSuffix(suffixForFilter(filter)); }
 
-QString FileExportDialog::askSaveFileName(QWidget* parent, const QString& filter, QString& selectedFilter)
+QString FileExportDialog::askSaveFileName(QWidget* parent, const QString& filter, QString& selectedFilter,
+                                          const QString& suggestedName)
 {
     if (chooser())
         return chooser()(parent, filter, selectedFilter);
-    FileExportDialog dialog(parent, tr("Save File"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
+    // A folder that exists: the dialog would offer a missing folder's name as the file name.
+    QString folder = settings.getDocumentAutoSaveDir();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QString name = suggestedName;
+    for (const QWidget* widget = parent; name.isEmpty() && widget; widget = widget->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(widget) || widget->isWindow())
+            name = widget->windowTitle();
+    static const QRegularExpression unsafe(QStringLiteral("[/\\\\:*?\"<>|]"));
+    name = name.replace(unsafe, QStringLiteral("-")).trimmed();
+    if (name.isEmpty())
+        name = tr("export");
+    FileExportDialog dialog(parent, tr("Save File"), QDir(folder).filePath(name), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The overwrite question comes after the suffix is applied, so it names the real file.
     dialog.onFileDlgFilterSelected(dialog.selectedNameFilter());

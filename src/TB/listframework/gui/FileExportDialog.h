@@ -14,11 +14,13 @@ public:
     explicit FileExportDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     FileExportDialog(QWidget* parent, const QString& caption, const QString& directory, const QString& filter);
 
-    // Asks for the name of a file to write (caption "Save File", the documents folder) and
-    // gives it with the selected filter; an empty name when the user cancelled. Tests replace
-    // the question.
+    // Asks for the name of a file to write (caption "Save File"), offering the suggested name
+    // (the title of the window the parent is in when none is given) in the folder of the
+    // program's output files, or the home folder, and gives it with the selected filter; an
+    // empty name when the user cancelled. Tests replace the question.
     using Chooser = std::function<QString(QWidget* parent, const QString& filter, QString& selectedFilter)>;
-    static QString askSaveFileName(QWidget* parent, const QString& filter, QString& selectedFilter);
+    static QString askSaveFileName(QWidget* parent, const QString& filter, QString& selectedFilter,
+                                   const QString& suggestedName = QString());
     static void setChooser(Chooser chooser);
 
 public Q_SLOTS:

@@ -256,6 +256,9 @@ QString SearchWidget::toCsv(const QTableWidget* table, QChar separator)
             const QVariant data = cell ? cell->data(Qt::UserRole) : QVariant();
             if (data.typeId() == QMetaType::Double)
                 csv.addMoney(data.toDouble());
+            else if (data.typeId() == QMetaType::QDate)
+                // The file keeps the form programs read, whatever the window shows.
+                csv.addText(data.toDate().toString(Qt::ISODate));
             else
                 csv.addText(cell ? cell->text().trimmed() : QString());
         }

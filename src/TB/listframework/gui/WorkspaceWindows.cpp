@@ -22,4 +22,29 @@ bool openInWorkspace(QMdiArea* workspace, QMdiSubWindow* window)
     return true;
 }
 
+bool openAsPicker(QMdiArea* workspace, QWidget* owner, QMdiSubWindow* window)
+{
+    if (!window)
+        return false;
+    if (workspace) {
+        if (owner)
+            window->setWindowTitle(window->windowTitle() + QStringLiteral(" [") + owner->windowTitle() + QLatin1Char(']'));
+        return openInWorkspace(workspace, window);
+    }
+    if (owner) {
+        const QList<QMdiSubWindow*> open = owner->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly);
+        for (QMdiSubWindow* existing : open) {
+            if (existing != window && existing->windowTitle() == window->windowTitle()) {
+                delete window;
+                existing->raise();
+                existing->activateWindow();
+                return false;
+            }
+        }
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->showMaximized();
+    return true;
+}
+
 } // namespace TB

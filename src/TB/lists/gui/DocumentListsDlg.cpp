@@ -8,6 +8,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 #include "TB/listframework/ExportWriter.h"
+#include "TB/listframework/Numbers.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/listframework/gui/FileExportDialog.h"
 #include "TB/lists/DocumentListActions.h"
@@ -16,6 +17,7 @@
 #include "TB/partners/PartnerList.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -83,6 +85,9 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     setupUi(inner);
     setWindowTitle(inner->windowTitle());
     setWindowIcon(QIcon(QStringLiteral(":/icons/fileopen.png")));
+
+    for (QDateEdit* date : {edFilterDocCreated1, edFilterDocCreated2})
+        date->setDisplayFormat(shownDateFormat());
 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(twDocumentLists, &QTabWidget::currentChanged, this, &DocumentListsDlg::changedTabWidgetDocumentLists);
@@ -320,9 +325,11 @@ void DocumentListsDlg::clickOnTableView(const QModelIndex& index)
         showError(QStringLiteral("doc.loadFromDB"), error);
         return;
     }
-    editNetto->setText(locale.toString(document.netTotal(), 'f', 2));
-    editVAT->setText(locale.toString(document.vatTotal(), 'f', 2));
-    editBrutto->setText(locale.toString(document.grossTotal(), 'f', 2));
+    // As the document is printed, as the search and the editor show it.
+    const Document::PrintedTotals totals = document.printedTotals();
+    editNetto->setText(moneyText(totals.net));
+    editVAT->setText(moneyText(totals.vat));
+    editBrutto->setText(moneyText(totals.gross));
 }
 
 void DocumentListsDlg::reportConflict()
@@ -560,7 +567,8 @@ void DocumentListsDlg::doubleClickOnTableView(const QModelIndex& index)
 void DocumentListsDlg::clickOnBtnExportItemizedInvoices()
 {
     QString selectedFilter;
-    const QString chosen = FileExportDialog::askSaveFileName(this, tr("CSV Files (*.csv)"), selectedFilter);
+    const QString chosen =
+        FileExportDialog::askSaveFileName(this, tr("CSV Files (*.csv)"), selectedFilter, tr("Itemized invoices"));
     if (chosen.trimmed().isEmpty())
         return;
     // The invoices the closed invoices page lists under the current filters.

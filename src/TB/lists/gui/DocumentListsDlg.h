@@ -158,7 +158,6 @@ private:
 
     DocumentSqlQueryModel models[DocumentListQuery::PageCount];
     PartnerList* partnerList = nullptr;
-    QLocale locale{QLocale::Hungarian, QLocale::Hungary};
     bool refreshPending = false;
 };
 

@@ -5,6 +5,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Money.h"
 #include "TB/foundation/Statement.h"
+#include "TB/listframework/Numbers.h"
 #include "TB/lists/DocumentSearchQuery.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchWidget.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QHeaderView>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -30,13 +32,11 @@ struct Head
     QVariant values[ColumnCount];
 };
 
-QString dateText(const QDate& date)
+// The sums of the shown amounts of one kind of document, in cents.
+struct Sums
 {
-    // The ISO form is the same text for these years and needs no format to be parsed per cell.
-    if (date.year() >= 1 && date.year() <= 9999)
-        return date.toString(Qt::ISODate);
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
+    qint64 cents[3] = {0, 0, 0};
+};
 }
 
 DocumentSearchDlg::DocumentSearchDlg(QWidget* parent, Qt::WindowFlags flags) : SearchDlg(parent, flags)
@@ -122,14 +122,17 @@ void DocumentSearchDlg::fillResultTable()
         table->setSortingEnabled(true);
         return;
     }
+    // A summary row per kind of document: a delivery note and the invoice made of it are not
+    // added together.
+    QMap<int, Sums> sums;
+    for (const Head& head : std::as_const(heads))
+        sums.insert(head.values[DocumentType].toInt(), Sums());
     searchWidget->progressBar->setRange(0, int(heads.size()));
-    searchWidget->initResultRows(int(heads.size()) + 1);
+    searchWidget->initResultRows(int(heads.size() + sums.size()));
 
-    const QLocale locale(QLocale::Hungarian, QLocale::Hungary);
     const auto setDateItem = [this](int row, int column, const QDate& date) {
-        searchWidget->setResultItem(row, column, dateText(date), date);
+        searchWidget->setResultItem(row, column, shownDate(date), date);
     };
-    qint64 sums[3] = {0, 0, 0};
     QElapsedTimer progress;
     progress.start();
     int row = 0;
@@ -173,8 +176,8 @@ void DocumentSearchDlg::fillResultTable()
             const Amounts amounts = shownAmounts(*document);
             const double shown[3] = {amounts.net, amounts.vat, amounts.gross};
             for (int m = 0; m < 3; ++m) {
-                searchWidget->setResultItem(row, 8 + m, locale.toString(shown[m], 'f', 2), shown[m]);
-                sums[m] += toCents(shown[m]);
+                searchWidget->setResultItem(row, 8 + m, moneyText(shown[m]), shown[m]);
+                sums[type].cents[m] += toCents(shown[m]);
             }
             searchWidget->setResultItem(row, 11, head.values[CurrencyColumn].toString());
             searchWidget->setResultItem(row, 12, invoiceTypeText(type, head.values[Subtype].toInt()));
@@ -195,9 +198,12 @@ void DocumentSearchDlg::fillResultTable()
             }
         }
     }
-    searchWidget->setResultItem(row, 0, tr("Summary"));
-    for (int m = 0; m < 3; ++m)
-        searchWidget->setResultItem(row, 8 + m, locale.toString(fromCents(sums[m]), 'f', 2), fromCents(sums[m]));
+    for (auto sum = sums.cbegin(); sum != sums.cend(); ++sum, ++row) {
+        const QString kind = documentTypeNames.value(sum.key(), tr("Invalid document type!"));
+        searchWidget->setResultItem(row, 0, sums.size() > 1 ? tr("Summary: %1").arg(kind) : tr("Summary"));
+        for (int m = 0; m < 3; ++m)
+            searchWidget->setResultItem(row, 8 + m, moneyText(fromCents(sum->cents[m])), fromCents(sum->cents[m]));
+    }
     table->setUpdatesEnabled(true);
     table->resizeColumnsToContents();
     table->repaint();

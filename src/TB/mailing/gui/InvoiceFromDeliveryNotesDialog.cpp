@@ -3,12 +3,12 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/listframework/Numbers.h"
 #include "TB/partners/Partner.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QPointer>
-#include <cmath>
 
 namespace TB {
 
@@ -30,7 +30,7 @@ InvoiceFromDeliveryNotesDialog::EditorOpener& editorOpener()
 
 UnpaidDeliveryNotesModel::UnpaidDeliveryNotesModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-double UnpaidDeliveryNotesModel::shown(double value) { return std::round(value); }
+double UnpaidDeliveryNotesModel::shown(double value) { return roundTo(2, value); }
 
 void UnpaidDeliveryNotesModel::add(int row, int sign)
 {
@@ -78,7 +78,7 @@ QVariant UnpaidDeliveryNotesModel::data(const QModelIndex& index, int role) cons
     case GrossColumn: {
         const double value = index.column() == NetColumn ? note.net : index.column() == TaxColumn ? note.vat : note.gross;
         if (role == Qt::DisplayRole)
-            return QString::number(shown(value), 'f', 2);
+            return moneyText(shown(value));
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
@@ -143,6 +143,9 @@ InvoiceFromDeliveryNotesDialog::InvoiceFromDeliveryNotesDialog(QWidget* parent)
 {
     setupUi(this);
     connect(toolButtonCancel, &QToolButton::clicked, this, &QDialog::reject);
+    for (QDoubleSpinBox* sum :
+         {doubleSpinBoxDEliveryNoteSumNet, doubleSpinBoxDEliveryNoteSumTax, doubleSpinBoxDEliveryNoteSumGross})
+        sum->setGroupSeparatorShown(true);
     connect(model, &UnpaidDeliveryNotesModel::sumChanged, this, &InvoiceFromDeliveryNotesDialog::sumChanged);
     toolButtonNext->setEnabled(false);
 }

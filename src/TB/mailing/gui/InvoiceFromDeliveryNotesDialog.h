@@ -35,7 +35,7 @@ Q_SIGNALS:
     void sumChanged(double net, double tax, double gross);
 
 private:
-    // The amounts as shown: whole units with two decimals.
+    // The amounts as shown: the notes' printed sums, to the cent.
     static double shown(double value);
     void add(int row, int sign);
 

@@ -12,13 +12,18 @@ VatItemEditorDelegate::VatItemEditorDelegate(QObject* parent) : FieldEditorDeleg
 
 bool VatItemEditorDlg::validate(QString& error)
 {
-    return passes("TB::VatItemEditorDlg",
-                  {{[](const Vat& vat) { return vat.getName().isEmpty(); },
-                    QT_TRANSLATE_NOOP("TB::VatItemEditorDlg", "Name can not be empty!")},
-                   {[](const Vat& vat) { return vat.percentage() < 0 || vat.percentage() >= 100; },
-                    QT_TRANSLATE_NOOP("TB::VatItemEditorDlg",
-                                      "VAT percentage should be greater than or equal with zero and less then 100!")}},
-                  error);
+    return passes(
+        "TB::VatItemEditorDlg",
+        {{[](const Vat& vat) { return vat.getName().isEmpty(); },
+          QT_TRANSLATE_NOOP("TB::VatItemEditorDlg", "Name can not be empty!")},
+         {[](const Vat& vat) { return vat.percentage() < 0 || vat.percentage() >= 100; },
+          QT_TRANSLATE_NOOP("TB::VatItemEditorDlg",
+                            "VAT percentage should be greater than or equal with zero and less then 100!")},
+         // The tax authority takes a rate of 0 % only with the case that makes it 0 %.
+         {[](const Vat& vat) { return vat.percentage() == 0 && !vat.hasReportedCase(); },
+          QT_TRANSLATE_NOOP("TB::VatItemEditorDlg", "A VAT rate of 0 % needs an exemption or out-of-scope case: choose it under "
+                                                    "\"Marking tax exemption\".")}},
+        error);
 }
 
 } // namespace TB

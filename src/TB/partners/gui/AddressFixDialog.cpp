@@ -76,7 +76,7 @@ bool AddressFixDialog::fixPartnerAddress(TB::Partner& partner) { return fixPartn
 
 TB::SeparatedAddress AddressFixDialog::separatedAddress() const
 {
-    return {ui.lineEditPublicPlaceName->text(), ui.comboBoxPublicPlaceType->currentText(),
+    return {ui.lineEditPublicPlaceName->text(), ui.comboBoxPublicPlaceType->value(),
             ui.lineEditStreetNumber->text(),    ui.lineEditDistrict->text(),
             ui.lineEditBuilding->text(),        ui.lineEditStairWay->text(),
             ui.lineEditFloor->text(),           ui.lineEditDoor->text()};
@@ -104,7 +104,7 @@ bool AddressFixDialog::validate()
     if (type != KM::PublicPlaceTypeComboBox::LotNumberIndex && ui.lineEditStreetNumber->text().isEmpty())
         return refuse(QT_TRANSLATE_NOOP("AddressFixDialog", "The street number field have to be filled!"),
                       ui.lineEditStreetNumber);
-    if (type == KM::PublicPlaceTypeComboBox::PromptIndex)
+    if (ui.comboBoxPublicPlaceType->value().isEmpty())
         return refuse(QT_TRANSLATE_NOOP("AddressFixDialog", "Please select the public place type!"), ui.comboBoxPublicPlaceType);
     return true;
 }

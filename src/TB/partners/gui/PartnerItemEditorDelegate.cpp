@@ -48,10 +48,7 @@ RowEditor publicPlaceTypeComboBox()
                 static_cast<KM::PublicPlaceTypeComboBox*>(editor)->setValue(index.data(Qt::DisplayRole).toString());
             },
             [](QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) {
-                auto* combo = static_cast<KM::PublicPlaceTypeComboBox*>(editor);
-                const bool prompt = combo->currentIndex() == KM::PublicPlaceTypeComboBox::PromptIndex &&
-                                    combo->currentText() == combo->itemText(KM::PublicPlaceTypeComboBox::PromptIndex);
-                model->setData(index, prompt ? QString() : combo->currentText(), Qt::EditRole);
+                model->setData(index, static_cast<KM::PublicPlaceTypeComboBox*>(editor)->value(), Qt::EditRole);
             }};
 }
 

@@ -24,7 +24,15 @@ LoginResult runLogin(QSettings* ini)
             FirstAdminDlg dialog;
             if (dialog.exec() != QDialog::Accepted)
                 return LoginResult::Cancelled;
-            return loginFirstAdministrator(ini, dialog.edUser->text(), dialog.edPassword->text(), dialog.edPasswordAgain->text());
+            const LoginResult result =
+                loginFirstAdministrator(ini, dialog.edUser->text(), dialog.edPassword->text(), dialog.edPasswordAgain->text());
+            // No login dialog follows: the one who made the administrator is that administrator.
+            if (result == LoginResult::LoggedIn)
+                information(QCoreApplication::translate("TB::LoginDlg", "Information"),
+                            QCoreApplication::translate("TB::LoginDlg", "The administrator %1 has been created and is logged "
+                                                                        "in: the menus of the program can be used now.")
+                                .arg(dialog.edUser->text()));
+            return result;
         }
     }
 
