@@ -10,6 +10,7 @@
 #include "TB/partners/Partner.h"
 #include "TB/shell/User.h"
 
+#include <QTranslator>
 #include <QtTest>
 #include <functional>
 
@@ -138,6 +139,9 @@ private Q_SLOTS:
     void init()
     {
         resetGlobals();
+        // The sentences are compared in English: a start-up tested before may have installed the
+        // Hungarian texts into this process.
+        qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
         TB::settings.initPropertyCatalogue();
         SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights());
     }
