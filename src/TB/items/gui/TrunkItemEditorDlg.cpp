@@ -155,11 +155,8 @@ void TrunkItemEditorDlg::initControls()
     fillVatCombo(vats.get(), cboVAT, true);
     edStorageCode->setValidator(&KM::sharedUpperCaseValidator);
     edOrderCode->setValidator(&KM::sharedUpperCaseValidator);
-    // The texts fit their columns and hold no control character (a pasted NUL or line break).
-    const SqlTable<Trunk>& columns = Trunk::table(false);
-    for (const auto& [edit, column] : {std::pair{edStorageCode, "FRAKTKOD"}, std::pair{edOrderCode, "FRENDKOD"},
-                                       std::pair{edName, "FNEV"}, std::pair{edUnit, "FEGYSEG"}, std::pair{edCustomsCode, "FITJ"}})
-        edit->setMaxLength(columns.width(QLatin1String(column)));
+    // No control character (a pasted NUL or line break); the lengths are checked at the save,
+    // naming the field.
     for (QLineEdit* edit : {edName, edUnit, edCustomsCode})
         edit->setValidator(&KM::sharedTextValidator);
     edMinimumStock->setValidator(&minimumStockValidator);
