@@ -34,3 +34,5 @@ fi
 target="$TB_FB_HOST/$TB_FB_PORT:$path"
 printf "CREATE DATABASE '%s' DEFAULT CHARACTER SET UTF8;\n" "${target//\'/\'\'}" \
   | ISC_USER="$TB_FB_USER" ISC_PASSWORD="$TB_FB_PASSWORD" isql-fb -q -b
+# Like the other test servers, the test databases do not wait for the disk at each commit.
+ISC_USER="$TB_FB_USER" ISC_PASSWORD="$TB_FB_PASSWORD" gfix -write async "$target"

@@ -1626,6 +1626,22 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <source>No database was chosen, so the program stops. Start it again to choose a database.</source>
         <translation>Nem választott adatbázist, ezért a program leáll. Indítsa újra, és válasszon adatbázist.</translation>
     </message>
+    <message>
+        <source>A text contains a NUL character, which the database can neither store nor search for. Remove it and try again.</source>
+        <translation>Az egyik szöveg NUL karaktert tartalmaz, amelyet az adatbázis nem tud sem tárolni, sem keresni. Távolítsa el, és próbálja újra.</translation>
+    </message>
+    <message>
+        <source>The database is busy: another workstation or program is writing to it and did not finish within a few seconds. Nothing was changed; try again.</source>
+        <translation>Az adatbázis foglalt: egy másik munkaállomás vagy program éppen ír bele, és néhány másodpercen belül nem végzett. Semmi sem változott; próbálja újra.</translation>
+    </message>
+    <message>
+        <source>A text is longer than the %1 characters that its field in the database holds, so nothing was changed. Shorten it and try again.</source>
+        <translation>Az egyik szöveg hosszabb, mint amennyit a mezője az adatbázisban tárolni tud (legfeljebb %1 karakter), ezért semmi sem változott. Rövidítse le, és próbálja újra.</translation>
+    </message>
+    <message>
+        <source>A text is longer than its field in the database holds, so nothing was changed. Shorten it and try again.</source>
+        <translation>Az egyik szöveg hosszabb, mint amennyit a mezője az adatbázisban tárolni tud, ezért semmi sem változott. Rövidítse le, és próbálja újra.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -3997,6 +4013,10 @@ Ennek ellenére menti a partnert?</translation>
         <source>The text &quot;%1&quot; is too long: at most %2 characters can be stored.</source>
         <translation>A(z) „%1” szöveg túl hosszú: legfeljebb %2 karakter tárolható.</translation>
     </message>
+    <message>
+        <source>%1 contains a NUL character, which cannot be stored. Remove it and try again.</source>
+        <translation>%1: a szöveg NUL karaktert tartalmaz, amely nem tárolható. Távolítsa el, és próbálja újra.</translation>
+    </message>
 </context>
 <context>
     <name>TB::StorageItemEditorDlg</name>
@@ -4368,6 +4388,10 @@ Folytatja?</translation>
     <message>
         <source>The first administrator can only be created while there is no user.</source>
         <translation>Az első adminisztrátor csak akkor hozható létre, ha még nincs felhasználó.</translation>
+    </message>
+    <message>
+        <source>The user %1 does not exist; another workstation may have deleted it.</source>
+        <translation>Nincs ilyen felhasználó: %1; lehet, hogy egy másik munkaállomáson törölték.</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,12 @@
 
 namespace KM {
 
-// Limits the length of a text; fixup trims it. Blanks count towards both limits.
+// True when the text holds a control character (NUL, a line break, a tab...): a one-line field
+// keeps them out, the database cannot store a NUL.
+bool containsControlCharacter(const QString& text);
+
+// Limits the length of a one-line text and keeps control characters out; fixup trims it.
+// Blanks count towards both limits.
 class StringValidator : public QValidator
 {
 public:
@@ -18,7 +23,7 @@ private:
     int maxLength;
 };
 
-// Turns every typed letter into upper case at once.
+// Turns every typed letter into upper case at once; keeps control characters out.
 class UpperCaseValidator : public QValidator
 {
 public:
@@ -30,5 +35,8 @@ public:
 
 // Shared by the item master and document editor line edits; lives for the whole process.
 extern UpperCaseValidator sharedUpperCaseValidator;
+// Any one-line text without control characters, of any length (a field's maximum length is
+// set on the field); lives for the whole process.
+extern StringValidator sharedTextValidator;
 
 } // namespace KM

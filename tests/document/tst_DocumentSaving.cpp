@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "DocumentFixture.h"
+#include "SharedDatabases.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
@@ -527,6 +528,182 @@ private Q_SLOTS:
         Document::setBeforeHeaderWriteHook(nullptr);
         QVERIFY(Docs::save(nested));
         QCOMPARE(nested.serialNumber(), 5);
+    }
+
+    // Other workstations take the number a save or a storno wants again and again: the whole
+    // transaction runs again with the next number each time, until it is saved, or it gives up
+    // with a sentence once its time limit has passed and leaves everything as it was.
+    void takenNumbersAreRetried_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("storno");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<int>("limitMs");
+        QTest::addColumn<bool>("saved");
+        const QStringList servers = TestDatabase::drivers().mid(1);
+        if (servers.isEmpty())
+            QSKIP("no test servers (run the tests through scripts/test.sh)");
+        for (const QString& driver : servers) {
+            const auto name = [&driver](const char* what) {
+                return (driver + QStringLiteral(", ") + QLatin1String(what)).toUtf8();
+            };
+            QTest::newRow(name("save, taken 8 times").constData()) << driver << false << 8 << TB::defaultRetryLimitMs << true;
+            QTest::newRow(name("storno, taken 8 times").constData()) << driver << true << 8 << TB::defaultRetryLimitMs << true;
+            QTest::newRow(name("save, no time to try again").constData()) << driver << false << 1 << 0 << false;
+            QTest::newRow(name("storno, no time to try again").constData()) << driver << true << 1 << 0 << false;
+        }
+    }
+    void takenNumbersAreRetried()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, storno);
+        QFETCH(int, taken);
+        QFETCH(int, limitMs);
+        QFETCH(bool, saved);
+        if (!Docs::useDatabase(driver))
+            return;
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        // The invoice to cancel is not the last one: MariaDB holds off new numbers right after
+        // a header that a transaction changed until it ends.
+        Document issued = Docs::invoice();
+        QVERIFY(Docs::save(issued));
+        Document last = Docs::invoice();
+        QVERIFY(Docs::save(last));
+
+        // Right before each attempt writes its numbered header, the other workstation saves an
+        // invoice with that very number.
+        int left = taken;
+        bool inside = false;
+        QStringList theirErrors;
+        Document::setBeforeHeaderWriteHook([&](const Document& saving) {
+            if (inside || left == 0 || saving.serialNumber() <= 0)
+                return;
+            inside = true;
+            --left;
+            Document theirs = Docs::invoice();
+            QString theirError;
+            if (!theirs.saveToDB(false, false, other.db(), theirError, false))
+                theirErrors << theirError;
+            inside = false;
+        });
+        Document mine = storno ? issued : Docs::invoice();
+        mine.setRetryLimit(limitMs);
+        const Document before = mine;
+        QString error, stornoNumber;
+        int stornoId = 0;
+        const bool done = storno ? mine.cancel(Docs::db(), stornoNumber, stornoId, error)
+                                 : mine.saveToDB(false, false, Docs::db(), error, false);
+        Document::setBeforeHeaderWriteHook(nullptr);
+        QVERIFY2(theirErrors.isEmpty(), qPrintable(theirErrors.join(QLatin1Char('\n'))));
+        QCOMPARE(done, saved);
+        QCOMPARE(left, 0);
+        QStringList numbers;
+        for (int number = 1; number <= 2 + taken + (saved ? 1 : 0); ++number)
+            numbers << QString::number(number);
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ ORDER BY FSZSZAM")), numbers);
+        if (saved) {
+            QCOMPARE(mine.lastSaveRetry().attempts, taken + 1);
+            QVERIFY(error.isEmpty());
+            const int ours =
+                storno ? Docs::value(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {stornoId}).toInt()
+                       : mine.serialNumber();
+            QCOMPARE(ours, taken + 3);
+            if (storno)
+                QCOMPARE(stornoNumber, QStringLiteral("2024/%1").arg(taken + 3, 5, 10, QLatin1Char('0')));
+            QCOMPARE(Docs::count(QStringLiteral("WHERE FTIPUS = ?"), {int(Document::StornoInvoice)}), storno ? 1 : 0);
+            return;
+        }
+        QCOMPARE(mine.lastSaveRetry().attempts, 1);
+        QCOMPARE(error, QStringLiteral("Another workstation took the same document number at the same moment, so the "
+                                       "document was not saved. Please save it again."));
+        QCOMPARE(mine.serialNumber(), before.serialNumber());
+        QCOMPARE(mine.subtype(), before.subtype());
+        QCOMPARE(mine.getId(), before.getId());
+        // The claim of the invoice went back with the rest.
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FTIPUS <> 0")), 0);
+    }
+
+    // Workstations that save invoices at the same moment all have them saved, numbered without
+    // a gap or a number twice, each with its reporting row; on a SQLite file two programs take
+    // turns. The answers tell how many saves had to try again and the longest save.
+    void workstationsSaveAtOnce_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("workstations");
+        QTest::addColumn<int>("invoices");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const bool file = driver == QLatin1String("QSQLITE");
+            QTest::newRow(qPrintable(driver)) << driver << (file ? 2 : 4) << (file ? 25 : 50);
+        }
+    }
+    void workstationsSaveAtOnce()
+    {
+        QFETCH(QString, driver);
+        QFETCH(int, workstations);
+        QFETCH(int, invoices);
+        if (!Docs::useDatabase(driver))
+            return;
+        TestDatabase* shared = SharedDatabases::current(driver);
+        QVERIFY(shared);
+        // The system properties are in the database, as after the first start of a workstation.
+        QString error;
+        QVERIFY2(TB::settings.loadFromDB(Docs::db(), error), qPrintable(error));
+        // What the program's time limit does is shown above; here no save may fail because the
+        // machine is slow.
+        const QStringList action{QStringLiteral("invoices"), QString::number(invoices), QString::number(Docs::standardRateId()),
+                                 QString::number(600000)};
+        const QStringList answers = actAtOnce(*shared, QList<QStringList>(workstations, action));
+        qInfo().noquote() << driver << answers.join(QStringLiteral("; "));
+        QCOMPARE(answers.size(), workstations);
+        for (const QString& answer : answers)
+            QVERIFY2(answer.startsWith(QLatin1String("ok ")), qPrintable(answer));
+        QStringList numbers;
+        for (int number = 1; number <= workstations * invoices; ++number)
+            numbers << QString::number(number);
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ WHERE FBIZTIP = 1 ORDER BY FSZSZAM")), numbers);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA Q JOIN TBIZONYLATFEJ D "
+                                            "ON D.FAZONOSITO = Q.FSZAMLA WHERE Q.FSTATUSZ = ?"),
+                             {TB::NAVOnlineInvoice::statusCreated})
+                     .toInt(),
+                 workstations * invoices);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL")).toInt(), 2 * workstations * invoices);
+    }
+
+    // A program that writes to a SQLite file holds the others off; a save waits for it, and when
+    // it does not finish in time the save says so, leaves nothing behind and works once it has.
+    void busyFileIsWaitedFor()
+    {
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        struct Restore
+        {
+            ~Restore()
+            {
+                QString error;
+                TB::mainDbConnection.setBusyTimeout(TB::DBConnection::defaultBusyTimeoutMs);
+                TB::mainDbConnection.reopen(error);
+            }
+        } restore;
+        TB::mainDbConnection.setBusyTimeout(50);
+        QString error;
+        QVERIFY2(TB::mainDbConnection.reopen(error), qPrintable(error));
+        Docs::OtherWorkstation other;
+        QSqlQuery writing(other.db());
+        QVERIFY2(writing.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(writing.lastError().text()));
+        QVERIFY(writing.exec(QStringLiteral("UPDATE TAFATIPUSOK SET FAFA = FAFA")));
+
+        Document waiting = Docs::invoice();
+        QVERIFY(!waiting.saveToDB(false, false, Docs::db(), error, false));
+        QCOMPARE(error, QStringLiteral("The database is busy: another workstation or program is writing to it and did not "
+                                       "finish within a few seconds. Nothing was changed; try again."));
+        QCOMPARE(waiting.getId(), 0);
+        QCOMPARE(waiting.serialNumber(), 0);
+
+        QVERIFY(writing.exec(QStringLiteral("COMMIT")));
+        QVERIFY(Docs::save(waiting));
+        QCOMPARE(waiting.serialNumber(), 1);
+        QCOMPARE(Docs::count(), 1);
     }
 
     // A re-save deletes the old lines first: when a new line fails, the old ones stay, and so

@@ -140,6 +140,9 @@ private Q_SLOTS:
         QTest::newRow("2-2 exact") << 2 << 2 << QStringLiteral("HU") << int(QValidator::Acceptable);
         QTest::newRow("2-2 long") << 2 << 2 << QStringLiteral("HUN") << int(QValidator::Invalid);
         QTest::newRow("1-70 blank counts") << 1 << 70 << QStringLiteral(" ") << int(QValidator::Acceptable);
+        // A one-line field keeps out what the database cannot store or a line cannot show.
+        QTest::newRow("0-70 pasted NUL") << 0 << 70 << QStringLiteral("Alfa") + QChar(0) << int(QValidator::Invalid);
+        QTest::newRow("0-70 pasted line break") << 0 << 70 << QStringLiteral("Alfa\nKft.") << int(QValidator::Invalid);
     }
     void stringValidator()
     {
@@ -167,6 +170,8 @@ private Q_SLOTS:
         QTest::newRow("letters and digits") << QStringLiteral("abc123") << QStringLiteral("ABC123")
                                             << int(QValidator::Acceptable);
         QTest::newRow("accents") << QStringLiteral("köbméter") << QStringLiteral("KÖBMÉTER") << int(QValidator::Acceptable);
+        QTest::newRow("pasted NUL") << QStringLiteral("ab") + QChar(0) << QStringLiteral("ab") + QChar(0)
+                                    << int(QValidator::Invalid);
     }
     void upperCaseValidator()
     {

@@ -547,7 +547,20 @@ private Q_SLOTS:
 
         auto* name = qobject_cast<QLineEdit*>(editor(Row::NameRow));
         QVERIFY(name->validator());
-        QVERIFY(!qobject_cast<QLineEdit*>(editor(Row::BuildingRow))->validator());
+        // Building, floor and door are free texts, but no longer than their columns and
+        // without control characters.
+        for (const Row row : {Row::BuildingRow, Row::FloorRow, Row::DoorRow}) {
+            const QValidator* free = qobject_cast<QLineEdit*>(editor(row))->validator();
+            QVERIFY(free);
+            for (const auto& [text, state] :
+                 {std::pair{QString(100, QLatin1Char('B')), QValidator::Acceptable},
+                  std::pair{QString(101, QLatin1Char('B')), QValidator::Invalid},
+                  std::pair{QStringLiteral("B") + QChar(0), QValidator::Invalid}, std::pair{QString(), QValidator::Acceptable}}) {
+                QString input = text;
+                int position = 0;
+                QCOMPARE(free->validate(input, position), state);
+            }
+        }
     }
 
     // Every text of the partner windows reaches the user in Hungarian: the contexts of the

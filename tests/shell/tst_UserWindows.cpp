@@ -502,8 +502,7 @@ private Q_SLOTS:
         press(window.btnDelete);
         QStringList expected{"Question|Do your really want to delete the selected item?"};
         if (goneMeanwhile)
-            expected << "User List|The record was not deleted: it is no longer in the database; another workstation may have "
-                        "deleted it.";
+            expected << "User List|The user anna does not exist; another workstation may have deleted it.";
         QCOMPARE(texts(messages), expected);
         QCOMPARE(deleted, goneMeanwhile ? QStringList() : QStringList({"anna"}));
         QCOMPARE(listed(window), goneMeanwhile ? QStringList({"anna", "boss", "cecil"}) : QStringList({"boss", "cecil"}));

@@ -156,9 +156,9 @@ private Q_SLOTS:
 
         QVERIFY2(anna.deleteFromDB(mainDb(), error), qPrintable(error));
         QCOMPARE(column("anna", "FUSERID"), QStringLiteral("<none>"));
-        // Already deleted elsewhere: false without an error text.
+        // Already deleted elsewhere: false with a sentence.
         QVERIFY(!anna.deleteFromDB(mainDb(), error));
-        QCOMPARE(error, QString());
+        QCOMPARE(error, QStringLiteral("The user anna does not exist; another workstation may have deleted it."));
     }
 
     // What the core refuses, whatever the windows enable.
@@ -301,7 +301,7 @@ private Q_SLOTS:
                 return QTest::newRow(qPrintable(driver + QLatin1String(": ") + QLatin1String(name))) << driver;
             };
             row("200-character name") << QString(200, QLatin1Char('n')) << "Query"
-                                      << "is too long: at most 50 characters can be stored.";
+                                      << "Username can be at most 50 characters long!";
             row("51-character name") << QString(51, QLatin1Char('n')) << "Query"
                                      << "at most 50 characters";
             row("50-character name") << QString(50, QLatin1Char('n')) << "Query"
@@ -425,9 +425,7 @@ private Q_SLOTS:
                                                   << "Password checking is failed: the two password is not the same!";
         QTest::newRow("name longer than its column")
             << QString(60, QLatin1Char('n')) << "Titok 1"
-            << "Titok 1"
-            << QStringLiteral("The text \"%1\u2026\" is too long: at most 50 characters can be stored.")
-                   .arg(QString(40, QLatin1Char('n')));
+            << "Titok 1" << QStringLiteral("Username can be at most 50 characters long!");
     }
     void firstAdministrator()
     {

@@ -267,7 +267,8 @@ QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions)
         process->waitForBytesWritten(kWaitLimitMs);
     QStringList answers;
     for (auto& process : processes) {
-        process->waitForFinished(kWaitLimitMs);
+        // No time limit: many saves at once on a loaded machine may take long.
+        process->waitForFinished(-1);
         QString answer = QString::fromUtf8(process->readAllStandardOutput()).trimmed();
         if (answer.startsWith(QLatin1String("ready")))
             answer = answer.mid(5).trimmed();

@@ -5,6 +5,7 @@
 #include "TB/document/DocumentParty.h"
 #include "TB/document/DocumentTotals.h"
 #include "TB/foundation/AbstractList.h"
+#include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/SqlTable.h"
 #include "TB/partners/TaxNumberCheck.h"
 
@@ -300,6 +301,10 @@ public:
     // answer per number, in their order.
     using TaxpayerVerifier = std::function<QList<TaxNumberCheck>(const QStringList& taxNumbers)>;
     static void setTaxpayerVerifier(TaxpayerVerifier verifier);
+    // How long a save or a cancel keeps trying while other workstations take the numbers it
+    // wants at the same moment (several seconds unless set), and what the last one needed.
+    void setRetryLimit(int milliseconds) { retryLimitMs = milliseconds; }
+    const RetryOutcome& lastSaveRetry() const { return lastRetry; }
     // Tests only: runs right before the header row is written, after the number was taken.
     static void setBeforeHeaderWriteHook(std::function<void(const Document&)> hook);
 
@@ -346,7 +351,8 @@ public:
 
 private:
     friend class DocumentList;
-    enum class Outcome { Saved, Failed, NumberTaken };
+    enum class Outcome { Saved, Failed, Collided };
+    static AttemptResult asAttempt(Outcome outcome);
     struct SaveOptions
     {
         bool forContinue = false;
@@ -428,6 +434,8 @@ private:
         int storedState = NotPayed;
     };
     Data d;
+    int retryLimitMs = defaultRetryLimitMs;
+    RetryOutcome lastRetry;
 };
 
 // Whole documents, such as those of one type.

@@ -10,17 +10,12 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QRandomGenerator>
 #include <QSqlError>
-#include <QThread>
 #include <cmath>
 
 namespace TB {
 
 namespace {
-// Saves that meet a number another workstation has just taken try again this often in all.
-constexpr int maxAttempts = 6;
-
 Document::TaxpayerVerifier& taxpayerVerifier()
 {
     static Document::TaxpayerVerifier verifier;
@@ -54,27 +49,22 @@ const QString writableRow =
     QStringLiteral(" AND COALESCE(FSZSZAM, 0) = :STOREDSZSZAM AND NOT (COALESCE(FBIZTIP, 0) = 1 AND COALESCE(FSZSZAM, 0) > 0)"
                    " AND COALESCE(FSTATUS, 0) <> 4 AND COALESCE(FSTATUS, 0) <> 5");
 
-// Whether the caller holds a transaction on the connection through the wrapper: the save then
-// runs inside it and asks nothing.
-bool callerHoldsTransaction(const QSqlDatabase& db)
-{
-    for (DBConnection* connection : {&mainDbConnection, &vexoDbConnection})
-        if (connection->database() && connection->connectionName() == db.connectionName() && connection->inTransaction())
-            return true;
-    return false;
-}
-
-void waitBeforeRetry(int attempt)
-{
-    // Workstations that collided should not meet again at the same moment.
-    QThread::msleep(QRandomGenerator::global()->bounded(5, 40) * attempt);
-}
-
-QString transactionFailure(const QSqlDatabase& db) { return Statement::describe(db.lastError()); }
-
 bool isStoredRowIssued(int type, int serial) { return type == Document::Invoice && serial > 0; }
 
 bool isReadOnlyState(int state) { return state == Document::Invoiced || state == Document::Deleted; }
+}
+
+AttemptResult Document::asAttempt(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Saved:
+        return AttemptResult::Done;
+    case Outcome::Collided:
+        return AttemptResult::Collided;
+    case Outcome::Failed:
+        break;
+    }
+    return AttemptResult::Failed;
 }
 
 void Document::setTaxpayerVerifier(TaxpayerVerifier verifier) { taxpayerVerifier() = std::move(verifier); }
@@ -348,8 +338,12 @@ bool Document::refusedByStoredState(const QSqlDatabase& db, QString& error) cons
 Document::Outcome Document::writeHeader(bool numbered, const QSqlDatabase& db, QString& error)
 {
     const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+    // A number another workstation took meanwhile, or a row it changed at the same moment: the
+    // whole save runs again.
     const auto failure = [&](const QSqlQuery& query) {
-        return numbered && kind && kind->isUniqueViolation(query.lastError()) ? Outcome::NumberTaken : Outcome::Failed;
+        const QSqlError reason = query.lastError();
+        const bool collided = kind && ((numbered && kind->isUniqueViolation(reason)) || kind->isUpdateConflict(reason));
+        return collided ? Outcome::Collided : Outcome::Failed;
     };
     if (getId() > 0) {
         Statement update(db, table().updateStatement() + writableRow);
@@ -430,6 +424,7 @@ bool Document::saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& d
                         const StepInTransaction& alsoInTransaction)
 {
     error.clear();
+    lastRetry = RetryOutcome();
     if (getId() > 0 && isStoredRowIssued(d.type, d.storedSerialNumber)) {
         error = trDocument(issuedText);
         return false;
@@ -440,7 +435,7 @@ bool Document::saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& d
     }
     const Document before = *this;
     normaliseExchangeRate();
-    const bool nested = callerHoldsTransaction(db);
+    const bool nested = DBConnection::holdsTransaction(db);
     if (!validateForNAV(headerOnly, error, verifyTaxNumbers && !nested) ||
         (!headerOnly && !validateContents(forContinue, error))) {
         *this = before;
@@ -448,34 +443,20 @@ bool Document::saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& d
     }
     const Document attemptStart = *this;
     const SaveOptions options{forContinue, headerOnly, true, &alsoInTransaction};
-    for (int attempt = 1;; ++attempt) {
-        Outcome outcome = Outcome::Failed;
-        {
-            DBConnection::Transaction transaction(db);
-            if (!transaction.isActive()) {
-                error = transactionFailure(db);
-                *this = before;
-                return false;
-            }
-            outcome = saveInTransaction(options, db, error);
-            if (outcome == Outcome::Saved) {
-                if (transaction.commit())
-                    return true;
-                error = transactionFailure(db);
-                *this = before;
-                return false;
-            }
-            transaction.rollback();
-        }
-        if (outcome != Outcome::NumberTaken || nested || attempt == maxAttempts) {
-            if (outcome == Outcome::NumberTaken)
-                error = trDocument(numberTakenText);
-            *this = before;
-            return false;
-        }
-        *this = attemptStart;
-        waitBeforeRetry(attempt);
+    const RetryOutcome outcome = runRetriedTransaction(
+        db, retryLimitMs,
+        [&](QString& attemptError) {
+            *this = attemptStart;
+            return asAttempt(saveInTransaction(options, db, attemptError));
+        },
+        error);
+    if (outcome.last != AttemptResult::Done) {
+        if (outcome.last == AttemptResult::Collided)
+            error = trDocument(numberTakenText);
+        *this = before;
     }
+    lastRetry = outcome;
+    return outcome.last == AttemptResult::Done;
 }
 
 bool Document::deleteFromDB(bool itemsOnly, const QSqlDatabase& db, QString& error)
@@ -491,7 +472,7 @@ bool Document::deleteFromDB(bool itemsOnly, const QSqlDatabase& db, QString& err
     }
     DBConnection::Transaction transaction(db);
     if (!transaction.isActive()) {
-        error = transactionFailure(db);
+        error = transaction.failure();
         return false;
     }
     // Takes the row first: the guard refuses it when it became issued, invoiced or deleted
@@ -515,7 +496,7 @@ bool Document::deleteFromDB(bool itemsOnly, const QSqlDatabase& db, QString& err
             return false;
     }
     if (!transaction.commit()) {
-        error = transactionFailure(db);
+        error = transaction.failure();
         return false;
     }
     return true;
@@ -617,44 +598,33 @@ Document::Outcome Document::cancelInTransaction(const QSqlDatabase& db, Document
 bool Document::cancel(const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error)
 {
     error.clear();
+    lastRetry = RetryOutcome();
     if (d.type != Invoice)
         return markDeleted(db, error);
     if (d.subtype != Normal) {
         error = notAllowedText();
         return false;
     }
-    const bool nested = callerHoldsTransaction(db);
-    for (int attempt = 1;; ++attempt) {
-        Document storno;
-        Outcome outcome = Outcome::Failed;
-        {
-            DBConnection::Transaction transaction(db);
-            if (!transaction.isActive()) {
-                error = transactionFailure(db);
-                return false;
-            }
-            outcome = cancelInTransaction(db, storno, error);
-            if (outcome == Outcome::Saved) {
-                if (!transaction.commit()) {
-                    error = transactionFailure(db);
-                    return false;
-                }
-                stornoNumberText = formatSerialNumber(QString(), storno.d.year, storno.d.serialNumber);
-                stornoId = storno.getId();
-                d.subtype = Cancelled;
-                d.stornoReference = storno.d.serialNumber;
-                d.stornoDate = storno.d.stornoDate;
-                return true;
-            }
-            transaction.rollback();
-        }
-        if (outcome != Outcome::NumberTaken || nested || attempt == maxAttempts) {
-            if (outcome == Outcome::NumberTaken)
-                error = trDocument(numberTakenText);
-            return false;
-        }
-        waitBeforeRetry(attempt);
+    Document storno;
+    const RetryOutcome outcome = runRetriedTransaction(
+        db, retryLimitMs,
+        [&](QString& attemptError) {
+            storno = Document();
+            return asAttempt(cancelInTransaction(db, storno, attemptError));
+        },
+        error);
+    lastRetry = outcome;
+    if (outcome.last != AttemptResult::Done) {
+        if (outcome.last == AttemptResult::Collided)
+            error = trDocument(numberTakenText);
+        return false;
     }
+    stornoNumberText = formatSerialNumber(QString(), storno.d.year, storno.d.serialNumber);
+    stornoId = storno.getId();
+    d.subtype = Cancelled;
+    d.stornoReference = storno.d.serialNumber;
+    d.stornoDate = storno.d.stornoDate;
+    return true;
 }
 
 bool Document::saveStatus(bool, int state, QString& error, bool) { return saveStatus(mainDatabase(), state, error); }

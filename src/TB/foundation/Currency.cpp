@@ -8,6 +8,8 @@ const SqlTable<Currency>& Currency::table()
                                   .generatedKey(QStringLiteral("FAZONOSITO"), &Currency::getId, &Currency::setId)
                                   .column(QStringLiteral("FJEL"), &Currency::getName, &Currency::setName)
                                   .column(QStringLiteral("FKOD"), &Currency::getCode, &Currency::setCode)
+                                  .widths({{"FJEL", 100, QT_TRANSLATE_NOOP("Basic", "Currency symbol")},
+                                           {"FKOD", 10, QT_TRANSLATE_NOOP("Basic", "Code")}})
                                   .stamped()
                                   .orderedBy(QStringLiteral("FKOD"));
     return table;

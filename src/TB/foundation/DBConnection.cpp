@@ -1,5 +1,7 @@
 #include "TB/foundation/DBConnection.h"
 
+#include "TB/foundation/Statement.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -50,6 +52,26 @@ bool schemaAnswers(const QSqlDatabase& database, const QString DatabaseKind::*st
         return false;
     }
     return query.next();
+}
+}
+
+namespace {
+// Begins a transaction the way the kind of database wants it; error receives the reason.
+bool beginTransaction(QSqlDatabase& database, QSqlError& error)
+{
+    error = QSqlError();
+    const DatabaseKind* kind = DatabaseKind::of(database.driverName());
+    if (kind && !kind->beginStatement.isEmpty() && database.isOpen()) {
+        QSqlQuery query(database);
+        if (query.exec(kind->beginStatement))
+            return true;
+        error = query.lastError();
+        return false;
+    }
+    if (database.transaction())
+        return true;
+    error = database.lastError();
+    return false;
 }
 }
 
@@ -221,6 +243,8 @@ QString DBConnection::effectiveConnectOptions() const
     QStringList options;
     if (kind() && !kind()->connectOptions.isEmpty())
         options << kind()->connectOptions;
+    if (kind() && !kind()->busyTimeoutOption.isEmpty())
+        options << kind()->busyTimeoutOption + QString::number(qMax(0, busyTimeoutMs));
     if (!driverConnectOptions.isEmpty())
         options << driverConnectOptions;
     return options.join(QLatin1Char(';'));
@@ -264,7 +288,7 @@ bool DBConnection::transaction()
     if (!hasObject || !db.isOpen())
         return false;
     if (transactionDepth == 0) {
-        if (!db.transaction())
+        if (!beginTransaction(db, transactionError))
             return false;
         rollbackOnly = false;
     }
@@ -285,9 +309,18 @@ bool DBConnection::commit()
     }
     if (db.commit())
         return true;
+    transactionError = db.lastError();
     // A failed commit leaves the server transaction open on some drivers.
     db.rollback();
     return false;
+}
+
+QString DBConnection::transactionFailure() const { return Statement::describe(transactionError, db); }
+
+bool DBConnection::holdsTransaction(const QSqlDatabase& database)
+{
+    const DBConnection* wrapper = wrapperOf(database);
+    return wrapper && wrapper->inTransaction();
 }
 
 bool DBConnection::rollback()
@@ -314,7 +347,7 @@ DBConnection::Transaction::Transaction(DBConnection& connection) : wrapper(&conn
 
 DBConnection::Transaction::Transaction(const QSqlDatabase& database) : wrapper(wrapperOf(database)), database(database)
 {
-    started = wrapper ? wrapper->transaction() : this->database.transaction();
+    started = wrapper ? wrapper->transaction() : beginTransaction(this->database, error);
 }
 
 DBConnection::Transaction::~Transaction()
@@ -332,8 +365,14 @@ bool DBConnection::Transaction::commit()
         return wrapper->commit();
     if (database.commit())
         return true;
+    error = database.lastError();
     database.rollback();
     return false;
+}
+
+QString DBConnection::Transaction::failure() const
+{
+    return wrapper ? wrapper->transactionFailure() : Statement::describe(error, database);
 }
 
 bool DBConnection::Transaction::rollback()

@@ -5,6 +5,7 @@
 
 #include <QMutex>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,11 @@ public:
     // The kind's session settings; the character set chosen for Firebird, or its default.
     void useSessionSettingsOfKind(const QString& characterSet);
     bool runDriverStatements(QString& errorText);
+    // How long a statement on a database file waits while another program writes to it, before
+    // it gives up (SQLite; the servers queue the sessions themselves). Takes effect at the next
+    // open or reopen.
+    static constexpr int defaultBusyTimeoutMs = 5000;
+    void setBusyTimeout(int milliseconds) { busyTimeoutMs = milliseconds; }
 
     // Transactions through the wrapper nest: only the outermost one reaches the database,
     // and the connection checker never reopens while one is open.
@@ -50,6 +56,10 @@ public:
     bool commit();
     bool rollback();
     bool inTransaction() const { return transactionDepth > 0; }
+    // Why the last begin failed, as a sentence for the user.
+    QString transactionFailure() const;
+    // Whether a wrapper holds a transaction open on the database (the caller's transaction).
+    static bool holdsTransaction(const QSqlDatabase& database);
 
     // A transaction for a scope: begun by the constructor (nested when one is open already),
     // rolled back by the destructor unless commit was called. On a database that no wrapper
@@ -66,10 +76,13 @@ public:
         bool isActive() const { return started && !finished; }
         bool commit();
         bool rollback();
+        // Why the begin or the commit failed, as a sentence for the user.
+        QString failure() const;
 
     private:
         DBConnection* wrapper = nullptr;
         QSqlDatabase database;
+        QSqlError error;
         bool started = false;
         bool finished = false;
     };
@@ -114,6 +127,8 @@ private:
     QStringList driverStatements;
     int transactionDepth = 0;
     bool rollbackOnly = false;
+    int busyTimeoutMs = defaultBusyTimeoutMs;
+    QSqlError transactionError;
     mutable QMutex sessionMutex;
     Endpoint published;
 };

@@ -1,5 +1,6 @@
 #include "TB/foundation/DatabaseKind.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -17,6 +18,8 @@ DatabaseKind sqlite()
     k.server = false;
     k.defaultPort = 0;
     k.sessionStatements = {QStringLiteral("PRAGMA foreign_keys = ON;")};
+    k.busyTimeoutOption = QStringLiteral("QSQLITE_BUSY_TIMEOUT=");
+    k.beginStatement = QStringLiteral("BEGIN IMMEDIATE");
     k.probeStatement = QStringLiteral("SELECT 1");
     k.tableExistsStatement =
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND UPPER(name) = UPPER(:TABLE)");
@@ -237,6 +240,62 @@ bool DatabaseKind::isUpdateConflict(const QSqlError& error) const
                error.databaseText().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive);
     }
     return false;
+}
+
+bool DatabaseKind::isBusy(const QSqlError& error) const
+{
+    const QString code = error.nativeErrorCode();
+    switch (id) {
+    case Id::SQLite:
+        // SQLITE_BUSY and SQLITE_LOCKED, also as their extended codes.
+        return (code.toInt() & 0xff) == 5 || (code.toInt() & 0xff) == 6;
+    case Id::PostgreSQL:
+        return code == QLatin1String("55P03");
+    case Id::MySQL:
+        // Lock wait timeout exceeded.
+        return code == QLatin1String("1205");
+    case Id::Firebird:
+        return error.databaseText().contains(QLatin1String("lock time-out"), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+bool DatabaseKind::isValueTooLong(const QSqlError& error, int& limit) const
+{
+    limit = 0;
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText();
+    bool tooLong = false;
+    QRegularExpression width;
+    switch (id) {
+    case Id::SQLite:
+        break;
+    case Id::PostgreSQL:
+        // "value too long for type character varying(200)"
+        tooLong = code == QLatin1String("22001");
+        width.setPattern(QStringLiteral("\\((\\d+)\\)"));
+        break;
+    case Id::MySQL:
+        // "Data too long for column 'FNEV' at row 1"
+        tooLong = code == QLatin1String("1406");
+        break;
+    case Id::Firebird:
+        // "string right truncation", "expected length 200, actual 10000"
+        tooLong = text.contains(QLatin1String("string right truncation"), Qt::CaseInsensitive);
+        width.setPattern(QStringLiteral("expected length (\\d+)"));
+        break;
+    }
+    if (tooLong && !width.pattern().isEmpty()) {
+        const QRegularExpressionMatch match = width.match(text);
+        if (match.hasMatch())
+            limit = match.captured(1).toInt();
+    }
+    return tooLong;
+}
+
+bool DatabaseKind::isTextCutAtNul(const QSqlError& error) const
+{
+    return id == Id::PostgreSQL && error.databaseText().contains(QLatin1String("unterminated quoted string"));
 }
 
 QString DatabaseKind::currentTimeStatement() const

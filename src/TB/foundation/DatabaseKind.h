@@ -31,6 +31,13 @@ struct DatabaseKind
     // bounds reads, so that a server that stops answering never holds it for long.
     QString connectOptions;
     QString probeConnectOptions;
+    // The option that sets how long a statement waits for a file another program is writing
+    // to, followed by the milliseconds (SQLite); empty where the server queues the sessions.
+    QString busyTimeoutOption;
+    // How a write transaction begins; empty: the driver's own begin. SQLite takes the write
+    // lock at once, so that two programs on one file wait for each other in turn instead of
+    // both reading first and one of them failing when it writes.
+    QString beginStatement;
 
     // Statements that every new session runs, and the option that chooses the client character
     // set where the driver takes it as an option (Firebird).
@@ -76,6 +83,15 @@ struct DatabaseKind
     // Whether a guarded UPDATE failed because another session changed the same row at the same
     // moment (Firebird reports an update conflict where the others wait and find 0 rows).
     bool isUpdateConflict(const QSqlError& error) const;
+    // Whether a statement gave up waiting for a lock that another session or program held
+    // longer than the connection waits.
+    bool isBusy(const QSqlError& error) const;
+    // Whether a text was longer than its column; limit receives the column's width where the
+    // database tells it (0 otherwise).
+    bool isValueTooLong(const QSqlError& error, int& limit) const;
+    // Whether the statement failed because a bound text held a NUL character, which ends the
+    // text PostgreSQL's driver sends.
+    bool isTextCutAtNul(const QSqlError& error) const;
     // One row, one column: the server's current date and time, the clock that every workstation
     // of a shared database agrees on. Empty for a file (SQLite): the workstation's clock is its.
     QString currentTimeStatement() const;

@@ -202,8 +202,17 @@ bool DbVersion::checkDbVersion()
     return upgrade();
 }
 
+bool DbVersion::countStatement()
+{
+    ++statementsRun;
+    interrupted = stopAfterStatements >= 0 && statementsRun >= stopAfterStatements;
+    return !interrupted;
+}
+
 bool DbVersion::upgrade()
 {
+    statementsRun = 0;
+    interrupted = false;
     const DatabaseKind* kind = mainDbConnection.kind();
     const bool sqlite = kind && !kind->server;
     // Firebird uses new columns only after the structure change is committed, and MySQL
@@ -223,6 +232,8 @@ bool DbVersion::upgrade()
     const auto fail = [this]() {
         mainDbConnection.rollback();
         deferMessages = false;
+        if (interrupted)
+            pending.clear();
         flushMessages();
         return false;
     };
@@ -235,6 +246,9 @@ bool DbVersion::upgrade()
     };
 
     for (const UpgradeStep& step : steps()) {
+        // The run ends at the version this program works on.
+        if (dbMajor > major || (dbMajor == major && dbMinor >= minor))
+            break;
         if (dbMajor != step.fromMajor || dbMinor != step.fromMinor)
             continue;
         if (!checkData(step) || !runScript(QLatin1String(step.script)))
@@ -283,7 +297,7 @@ bool DbVersion::writeVersion(quint16 newMajor, quint16 newMinor)
         report(int(MessageKind::Critical), errorText);
         return false;
     }
-    return true;
+    return countStatement();
 }
 
 bool DbVersion::runScript(const QString& baseName)
@@ -348,6 +362,8 @@ bool DbVersion::executeStatements(const QStringList& statements)
         }
         if (query.exec(statement)) {
             qDebug() << statement;
+            if (!countStatement())
+                return false;
             continue;
         }
         const QString text = QCoreApplication::translate("QApplication", "Could not execute SQL script:\n%1").arg(statement) +

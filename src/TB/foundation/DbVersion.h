@@ -29,6 +29,7 @@ class DbVersion
 public:
     DbVersion();
 
+    // The version the upgrade brings the database to: the program's schema.
     quint16 major;
     quint16 minor;
     quint16 dbMajor = 0;
@@ -46,6 +47,13 @@ public:
     // What a step's new constraint needs of the data, checked before the step changes anything:
     // false with a text for the user that names the rows that do not fit.
     static void setDataCheck(quint16 toMajor, quint16 toMinor, DataMigration check);
+
+    // Tests only: the run stops as a killed program would, right after this many of its
+    // statements (script statements and version writes) have run: what the database committed
+    // stays, the open transaction is rolled back and nothing is shown. Negative: never.
+    int stopAfterStatements = -1;
+    // The statements that the last run executed.
+    int statementsRun = 0;
 
     bool checkDbVersion();
     bool writeVersion(quint16 newMajor, quint16 newMinor);
@@ -71,8 +79,11 @@ private:
     bool alreadyApplied(const QString& statement, QString& problem);
     void report(int kind, const QString& text);
     void flushMessages();
+    // Counts a statement that ran; false when the run is to stop here (stopAfterStatements).
+    bool countStatement();
     QList<PendingMessage> pending;
     bool deferMessages = false;
+    bool interrupted = false;
 };
 
 } // namespace TB

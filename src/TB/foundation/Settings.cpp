@@ -340,7 +340,7 @@ bool Settings::saveRecordAndProperties(QSqlDatabase& db, const QString& userId, 
     {
         DBConnection::Transaction transaction(db);
         if (!transaction.isActive()) {
-            errorText = db.lastError().text();
+            errorText = transaction.failure();
             return false;
         }
         QMutexLocker lock(objectMutex.get());
@@ -350,7 +350,7 @@ bool Settings::saveRecordAndProperties(QSqlDatabase& db, const QString& userId, 
             transaction.rollback();
             propertiesFailed = true;
         } else if (!transaction.commit()) {
-            errorText = db.lastError().text();
+            errorText = transaction.failure();
             return false;
         }
     }

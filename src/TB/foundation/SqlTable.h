@@ -101,18 +101,39 @@ public:
         order = columns;
         return *this;
     }
-    // The widths of text columns (name, characters), as the schema declares them: a save
-    // refuses a longer text before any statement runs, the same on every database.
-    SqlTable& widths(std::initializer_list<std::pair<const char*, int>> limits)
+    // The width of a text column as the schema declares it, and the caption the user knows the
+    // field by (a source text of the "Basic" context; none: the text itself is quoted).
+    struct Width
     {
-        for (const auto& [name, characters] : limits) {
-            if (key.name == QLatin1String(name))
-                key.width = characters;
-            for (Column& c : columns)
-                if (c.name == QLatin1String(name))
-                    c.width = characters;
+        const char* column;
+        int characters;
+        const char* caption = nullptr;
+    };
+    // A save refuses a longer text, and a text with a NUL character (which PostgreSQL cannot
+    // store), before any statement runs, the same on every database.
+    SqlTable& widths(std::initializer_list<Width> limits)
+    {
+        for (const Width& limit : limits) {
+            if (key.name == QLatin1String(limit.column)) {
+                key.width = limit.characters;
+                key.caption = limit.caption;
+            }
+            for (Column& c : columns) {
+                if (c.name == QLatin1String(limit.column)) {
+                    c.width = limit.characters;
+                    c.caption = limit.caption;
+                }
+            }
         }
         return *this;
+    }
+    // The width declared for a column, 0 when none is: forms limit their fields with it.
+    int width(const QString& column) const
+    {
+        for (const Column& c : allColumns())
+            if (c.name == column)
+                return c.width;
+        return 0;
     }
     // Runs after the columns of a loaded row are set, for values that depend on several columns.
     SqlTable& afterLoad(AfterLoad finish)
@@ -242,20 +263,31 @@ public:
         return true;
     }
 
-    // False with a message when a text is wider than its column.
+    // False with a message when a text is wider than its column or holds a NUL character.
     bool textsFit(const Record& record, QString& errorText) const
     {
         for (const Column& c : allColumns()) {
             if (c.width <= 0 || !c.read)
                 continue;
             const QString text = c.read(record).toString();
-            if (text.size() <= c.width)
+            if (text.size() <= c.width && !text.contains(QChar(0)))
                 continue;
-            constexpr int shown = 40;
-            const QString start = text.size() > shown ? text.left(shown) + QChar(0x2026) : text;
+            if (text.contains(QChar(0))) {
+                errorText = QCoreApplication::translate("TB::SqlTable", "%1 contains a NUL character, which cannot be "
+                                                                        "stored. Remove it and try again.")
+                                .arg(c.caption ? QCoreApplication::translate("Basic", c.caption)
+                                               : QLatin1Char('"') + shortened(text) + QLatin1Char('"'));
+                return false;
+            }
+            if (c.caption) {
+                errorText = QCoreApplication::translate("TB::AbstractItemEditorDlg", "%1 can be at most %2 characters long!")
+                                .arg(QCoreApplication::translate("Basic", c.caption))
+                                .arg(c.width);
+                return false;
+            }
             errorText = QCoreApplication::translate("TB::SqlTable", "The text \"%1\" is too long: at most %2 characters "
                                                                     "can be stored.")
-                            .arg(start)
+                            .arg(shortened(text))
                             .arg(c.width);
             return false;
         }
@@ -333,7 +365,17 @@ private:
         Read read;
         Write write;
         int width = 0; // characters of a text column; 0: not checked
+        const char* caption = nullptr;
     };
+
+    // The start of a text as a message quotes it.
+    static QString shortened(const QString& text)
+    {
+        constexpr int shown = 40;
+        QString start = text.size() > shown ? text.left(shown) + QChar(0x2026) : text;
+        start.replace(QChar(0), QChar(0xfffd));
+        return start;
+    }
 
     static QString placeholderOf(const QString& name)
     {

@@ -1,5 +1,7 @@
 #include "TB/foundation/Statement.h"
 
+#include "TB/foundation/DatabaseKind.h"
+
 #include <QCoreApplication>
 #include <QSqlError>
 
@@ -7,14 +9,7 @@ namespace TB {
 
 Statement::Statement(const QSqlDatabase& database, const QString& text) : database(database), query(database), text(text) {}
 
-QString Statement::failure() const
-{
-    // Qt fails a statement on a closed connection without any error text.
-    if (!database.isOpen())
-        return QCoreApplication::translate("Main", "The connection to the database is lost; the program reconnects by itself. "
-                                                   "Try again in a few seconds.");
-    return describe(query.lastError());
-}
+QString Statement::failure() const { return describe(query.lastError(), database); }
 
 Statement& Statement::bind(const QString& placeholder, const QVariant& value)
 {
@@ -28,8 +23,24 @@ Statement& Statement::bind(const QString& placeholder, const QVariant& value)
     return *this;
 }
 
+namespace {
+QString nulText()
+{
+    return QCoreApplication::translate("Main", "A text contains a NUL character, which the database can neither store nor "
+                                               "search for. Remove it and try again.");
+}
+}
+
 bool Statement::exec(QString& errorText)
 {
+    // PostgreSQL ends a text at a NUL and then fails on the statement; every database refuses it
+    // the same way, before it is sent.
+    for (const auto& [placeholder, value] : std::as_const(values)) {
+        if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))) {
+            errorText = nulText();
+            return false;
+        }
+    }
     // Without values the text runs as it is: PostgreSQL cannot prepare a structure change.
     if (values.isEmpty()) {
         if (!query.exec(text)) {
@@ -73,6 +84,31 @@ QString Statement::describe(const QSqlError& error)
         return QCoreApplication::translate("Main", "The database reported error %1 without a message.")
             .arg(error.nativeErrorCode());
     return QCoreApplication::translate("Main", "The database reported an error without a message.");
+}
+
+QString Statement::describe(const QSqlError& error, const QSqlDatabase& database)
+{
+    // Qt fails a statement on a closed connection without any error text.
+    if (!database.isOpen())
+        return QCoreApplication::translate("Main", "The connection to the database is lost; the program reconnects by itself. "
+                                                   "Try again in a few seconds.");
+    const DatabaseKind* kind = DatabaseKind::of(database.driverName());
+    if (!kind)
+        return describe(error);
+    if (kind->isBusy(error))
+        return QCoreApplication::translate("Main", "The database is busy: another workstation or program is writing to it "
+                                                   "and did not finish within a few seconds. Nothing was changed; try again.");
+    if (kind->isTextCutAtNul(error))
+        return nulText();
+    int limit = 0;
+    if (kind->isValueTooLong(error, limit))
+        return limit > 0 ? QCoreApplication::translate("Main", "A text is longer than the %1 characters that its field in the "
+                                                               "database holds, so nothing was changed. Shorten it and try "
+                                                               "again.")
+                               .arg(limit)
+                         : QCoreApplication::translate("Main", "A text is longer than its field in the database holds, so "
+                                                               "nothing was changed. Shorten it and try again.");
+    return describe(error);
 }
 
 } // namespace TB

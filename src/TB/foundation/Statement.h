@@ -36,6 +36,9 @@ public:
 
     // The text of a database error for the user; a driver that gives none still yields a sentence.
     static QString describe(const QSqlError& error);
+    // The same for a statement on the database: a lost connection, a wait for another
+    // workstation that ran out, a NUL or a text too long for its column said as a sentence.
+    static QString describe(const QSqlError& error, const QSqlDatabase& database);
 
 private:
     QString failure() const;

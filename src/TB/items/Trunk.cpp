@@ -37,7 +37,14 @@ SqlTable<Trunk> describeTrunkTable(bool withImage)
             QStringLiteral("FIMAGE"), [](const Trunk& t) { return QVariant(t.image()); },
             [](Trunk& t, const QVariant& v) { t.setImage(v.toByteArray()); });
     }
-    return table.stamped();
+    return table
+        .widths({{"FRAKTKOD", Trunk::CodeLength},
+                 {"FRENDKOD", Trunk::CodeLength},
+                 {"FNEV", Trunk::NameLength, QT_TRANSLATE_NOOP("Basic", "Name")},
+                 {"FEGYSEG", Trunk::UnitLength},
+                 {"FITJ", Trunk::StatisticalCodeLength},
+                 {"FLEIRAS", Trunk::DescriptionLength, QT_TRANSLATE_NOOP("Basic", "Description")}})
+        .stamped();
 }
 
 const SqlTable<Trunk>& Trunk::table(bool withImage)

@@ -21,7 +21,7 @@ Outcome deleteUnfinished(const QSqlDatabase& db, int documentId, QString& error)
 {
     DBConnection::Transaction transaction(db);
     if (!transaction.isActive()) {
-        error = Statement::describe(db.lastError());
+        error = transaction.failure();
         return Outcome::Failed;
     }
     // Holds the row while it is still unfinished; a number given meanwhile leaves it alone.
@@ -36,7 +36,7 @@ Outcome deleteUnfinished(const QSqlDatabase& db, int documentId, QString& error)
     if (!document.deleteFromDB(false, db, error))
         return Outcome::Failed;
     if (!transaction.commit()) {
-        error = Statement::describe(db.lastError());
+        error = transaction.failure();
         return Outcome::Failed;
     }
     return Outcome::Done;

@@ -152,14 +152,20 @@ bool saveInvoice(Document& invoice, const DocumentList& notes, QString& error)
     error.clear();
     if (!invoice.validateForNAV(false, error, true))
         return false;
-    DBConnection::Transaction transaction(mainDbConnection);
-    Document saved(invoice);
-    if (!saved.saveToDB(false, false, mainDatabase(), error, true) || !markInvoiced(mainDatabase(), notes, error))
+    // The invoice and the marks are one transaction, run again with the next number when another
+    // workstation takes the same one at the same moment.
+    Document saved;
+    const RetryOutcome outcome = runRetriedTransaction(
+        mainDatabase(), defaultRetryLimitMs,
+        [&](QString& attemptError) {
+            saved = invoice;
+            if (!saved.saveToDB(false, false, mainDatabase(), attemptError, true))
+                return saved.lastSaveRetry().last == AttemptResult::Collided ? AttemptResult::Collided : AttemptResult::Failed;
+            return markInvoiced(mainDatabase(), notes, attemptError) ? AttemptResult::Done : AttemptResult::Failed;
+        },
+        error);
+    if (outcome.last != AttemptResult::Done)
         return false;
-    if (!transaction.commit()) {
-        error = Statement::describe(mainDatabase().lastError());
-        return false;
-    }
     invoice = saved;
     return true;
 }

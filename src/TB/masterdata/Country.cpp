@@ -4,12 +4,14 @@ namespace TB {
 
 const SqlTable<Country>& Country::table()
 {
-    static const auto table = SqlTable<Country>(QStringLiteral("TORSZAGOK"))
-                                  .generatedKey(QStringLiteral("FAZONOSITO"), &Country::getId, &Country::setId)
-                                  .column(QStringLiteral("FNEV"), &Country::getName, &Country::setName)
-                                  .column(QStringLiteral("FKOD"), &Country::code, &Country::setCode)
-                                  .stamped()
-                                  .orderedBy(QStringLiteral("FNEV"));
+    static const auto table =
+        SqlTable<Country>(QStringLiteral("TORSZAGOK"))
+            .generatedKey(QStringLiteral("FAZONOSITO"), &Country::getId, &Country::setId)
+            .column(QStringLiteral("FNEV"), &Country::getName, &Country::setName)
+            .column(QStringLiteral("FKOD"), &Country::code, &Country::setCode)
+            .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")}, {"FKOD", 10, QT_TRANSLATE_NOOP("Basic", "Code")}})
+            .stamped()
+            .orderedBy(QStringLiteral("FNEV"));
     return table;
 }
 

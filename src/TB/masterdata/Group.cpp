@@ -9,6 +9,8 @@ const SqlTable<Group>& Group::table()
                                   .column(QStringLiteral("FNEV"), &Group::getName, &Group::setName)
                                   .column(QStringLiteral("FLEIRAS"), &Group::description, &Group::setDescription)
                                   .column(QStringLiteral("FFUNKCIO"), &Group::function, &Group::setFunction)
+                                  .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")},
+                                           {"FLEIRAS", 255, QT_TRANSLATE_NOOP("Basic", "Description")}})
                                   .stamped()
                                   .orderedBy(QStringLiteral("FNEV"));
     return table;

@@ -9,6 +9,8 @@ const SqlTable<GroupType>& GroupType::table()
                                   .column(QStringLiteral("FNEV"), &GroupType::getName, &GroupType::setName)
                                   .column(QStringLiteral("FCSOPORT"), &GroupType::groupId, &GroupType::setGroupId)
                                   .column(QStringLiteral("FLEIRAS"), &GroupType::description, &GroupType::setDescription)
+                                  .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")},
+                                           {"FLEIRAS", 255, QT_TRANSLATE_NOOP("Basic", "Description")}})
                                   .stamped()
                                   .orderedBy(QStringLiteral("FNEV"));
     return table;

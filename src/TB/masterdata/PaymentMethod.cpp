@@ -18,6 +18,7 @@ const SqlTable<PaymentMethod>& PaymentMethod::table()
             .column(QStringLiteral("FNEV"), &PaymentMethod::getName, &PaymentMethod::setName)
             .column(QStringLiteral("FFIZHAT"), &PaymentMethod::deadlineDays, &PaymentMethod::setDeadlineDays)
             .column(QStringLiteral("FSZLAFORMAT"), &PaymentMethod::documentFormat, &PaymentMethod::setDocumentFormat)
+            .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")}})
             .stamped()
             .orderedBy(QStringLiteral("FNEV"));
     return table;

@@ -12,6 +12,7 @@ const SqlTable<Storage>& Storage::table()
                                   .generatedKey(QStringLiteral("FAZONOSITO"), &Storage::getId, &Storage::setId)
                                   .column(QStringLiteral("FNEV"), &Storage::getName, &Storage::setName)
                                   .column(QStringLiteral("FTIPUS"), &Storage::type, &Storage::setType)
+                                  .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")}})
                                   .stamped()
                                   .orderedBy(QStringLiteral("FNEV"));
     return table;

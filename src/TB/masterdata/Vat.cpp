@@ -37,6 +37,7 @@ const SqlTable<Vat>& Vat::table()
                                   .column(QStringLiteral("FNEV"), &Vat::getName, &Vat::setName)
                                   .column(QStringLiteral("FAFA"), &Vat::percentage, &Vat::setPercentage)
                                   .column(QStringLiteral("FMENTESSEG"), &Vat::exemption, &Vat::setExemption)
+                                  .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")}})
                                   .stamped()
                                   .orderedBy(QStringLiteral("FNEV"));
     return table;

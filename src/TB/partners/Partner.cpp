@@ -84,6 +84,25 @@ const SqlTable<Partner>& Partner::table()
             .column(QStringLiteral("FAJTO"), &P::getDoor, &P::setDoor)
             .column(QStringLiteral("FERTESITESEK"), &P::getNotifications, &P::setNotifications)
             .flag(QStringLiteral("FELEKTRONIKUSADATSZOLG"), &P::isElectronicDataService, &P::setElectronicDataService)
+            .widths({{"FNEV", 200, QT_TRANSLATE_NOOP("Basic", "Name")},
+                     {"FORSZAG", 100, QT_TRANSLATE_NOOP("Basic", "Country")},
+                     {"FORSZAGKOD", 10},
+                     {"FIRSZ", 20, QT_TRANSLATE_NOOP("Basic", "Area code")},
+                     {"FTELEPULES", 100, QT_TRANSLATE_NOOP("Basic", "Town")},
+                     {"FTELEFON", 100, QT_TRANSLATE_NOOP("Basic", "Telephon")},
+                     {"FFAX", 100, QT_TRANSLATE_NOOP("Basic", "Fax")},
+                     {"FEMAIL", 100, QT_TRANSLATE_NOOP("Basic", "E-mail")},
+                     {"FBANKSZLA", 100, QT_TRANSLATE_NOOP("Basic", "Bank account")},
+                     {"FADOSZAM", 100, QT_TRANSLATE_NOOP("Basic", "Tax invoice")},
+                     {"FKARTYASZAM", 100, QT_TRANSLATE_NOOP("Basic", "Card number")},
+                     {"FKOZTER_NEV", 200, QT_TRANSLATE_NOOP("Basic", "Public place name")},
+                     {"FKOZTER_JELLEG", 100, QT_TRANSLATE_NOOP("Basic", "Public place type")},
+                     {"FHAZSZAM", 100, QT_TRANSLATE_NOOP("Basic", "Street number")},
+                     {"FKERULET", 100, QT_TRANSLATE_NOOP("Basic", "District")},
+                     {"FEPULET", 100, QT_TRANSLATE_NOOP("Basic", "Building")},
+                     {"FLEPCSOHAZ", 100, QT_TRANSLATE_NOOP("Basic", "Stairway")},
+                     {"FSZINT", 100, QT_TRANSLATE_NOOP("Basic", "Floor")},
+                     {"FAJTO", 100, QT_TRANSLATE_NOOP("Basic", "Door")}})
             .stamped()
             // Names repeat; the id keeps the order of equal names the same on every database.
             .orderedBy(QStringLiteral("FNEV,FAZONOSITO"));

@@ -42,6 +42,12 @@ QString CurrentUserId::value() const
 namespace {
 QString tr(const char* text) { return QCoreApplication::translate("TB::User", text); }
 
+QString noSuchUser(const QString& id)
+{
+    return QCoreApplication::translate("TB::User", "The user %1 does not exist; another workstation may have deleted it.")
+        .arg(id);
+}
+
 // Runs a change of the user table that first checks the table (the last administrator, the
 // first administrator, a name in use) as one step across workstations: the one row of TVERSION
 // is written unchanged, which locks it until the transaction ends, so a second workstation
@@ -50,7 +56,7 @@ bool withUserTableLocked(const QSqlDatabase& db, QString& errorText, const std::
 {
     DBConnection::Transaction transaction(db);
     if (!transaction.isActive()) {
-        errorText = Statement::describe(db.lastError());
+        errorText = transaction.failure();
         return false;
     }
     const QString busy =
@@ -63,7 +69,7 @@ bool withUserTableLocked(const QSqlDatabase& db, QString& errorText, const std::
     if (!change())
         return false;
     if (!transaction.commit()) {
-        errorText = busy + QLatin1Char('\n') + Statement::describe(db.lastError());
+        errorText = busy + QLatin1Char('\n') + transaction.failure();
         return false;
     }
     return true;
@@ -104,19 +110,21 @@ bool sameStoredUser(const QSqlDatabase& db, const QString& first, const QString&
 
 const SqlTable<User>& User::table()
 {
-    static const auto table = SqlTable<User>(QStringLiteral("TUSERS"))
-                                  .givenKey(QStringLiteral("FUSERID"), &User::getId, &User::setId)
-                                  .column(QStringLiteral("FPASSWORD"), &User::getPassword, &User::setPassword)
-                                  .column(QStringLiteral("FSO"), &User::getSalt, &User::setSalt)
-                                  .column(QStringLiteral("FTIPUS"), &User::getRights, &User::setRights)
-                                  .widths({{"FUSERID", ID_WIDTH}, {"FPASSWORD", 255}, {"FSO", 64}, {"FTIPUS", 255}})
-                                  .stamped()
-                                  .orderedBy(QStringLiteral("FUSERID"))
-                                  // The user name is both id and name.
-                                  .afterLoad([](User& user, const QSqlQuery&) {
-                                      if (user.getName().isEmpty())
-                                          user.setName(user.getId());
-                                  });
+    static const auto table =
+        SqlTable<User>(QStringLiteral("TUSERS"))
+            .givenKey(QStringLiteral("FUSERID"), &User::getId, &User::setId)
+            .column(QStringLiteral("FPASSWORD"), &User::getPassword, &User::setPassword)
+            .column(QStringLiteral("FSO"), &User::getSalt, &User::setSalt)
+            .column(QStringLiteral("FTIPUS"), &User::getRights, &User::setRights)
+            .widths(
+                {{"FUSERID", ID_WIDTH, QT_TRANSLATE_NOOP("Basic", "Username")}, {"FPASSWORD", 255}, {"FSO", 64}, {"FTIPUS", 255}})
+            .stamped()
+            .orderedBy(QStringLiteral("FUSERID"))
+            // The user name is both id and name.
+            .afterLoad([](User& user, const QSqlQuery&) {
+                if (user.getName().isEmpty())
+                    user.setName(user.getId());
+            });
     return table;
 }
 
@@ -200,7 +208,13 @@ bool User::saveChecked(const QSqlDatabase& db, const QString& userId, QString& e
             salt = stored.salt;
         }
         int rows = 0;
-        return table().update(db, *this, userId, errorText, rows) && rows > 0;
+        if (!table().update(db, *this, userId, errorText, rows))
+            return false;
+        if (rows == 0) {
+            errorText = noSuchUser(id);
+            return false;
+        }
+        return true;
     }
     // An empty FPASSWORD would match an empty typed password in older plain data.
     if (password.isEmpty()) {
@@ -233,8 +247,11 @@ bool User::deleteChecked(const QSqlDatabase& db, QString& errorText)
         return false;
     }
     User stored(id, QString(), QString(), QString());
-    if (!loadFromDB(db, stored, errorText))
+    if (!loadFromDB(db, stored, errorText)) {
+        if (errorText.isEmpty())
+            errorText = noSuchUser(id);
         return false;
+    }
     if (stored.hasRight(RIGHT_ADMIN)) {
         bool otherAdmin = false;
         if (!otherAdministratorExists(db, id, otherAdmin, errorText))
@@ -244,7 +261,11 @@ bool User::deleteChecked(const QSqlDatabase& db, QString& errorText)
             return false;
         }
     }
-    return table().remove(db, *this, errorText);
+    if (table().remove(db, *this, errorText))
+        return true;
+    if (errorText.isEmpty())
+        errorText = noSuchUser(id);
+    return false;
 }
 
 void User::loadList(QList<User>& list, const QSqlDatabase& db)

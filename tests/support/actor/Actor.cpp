@@ -3,17 +3,26 @@
 // the users, as the program would.
 //
 //   tst_actor DRIVER HOST PORT DATABASE USER ACTION ARGS...
-//   ACTION: delete ACTOR TARGET | demote ACTOR TARGET | firstadmin NAME PASSWORD
+//   ACTION: delete ACTOR TARGET | demote ACTOR TARGET | firstadmin NAME PASSWORD |
+//           invoices COUNT VATID [LIMIT_MS] (final saves of invoices of 2024 in production mode,
+//           each trying again for LIMIT_MS at most while others take its number; default: the
+//           program's)
 // The database password comes in the environment (TB_ACTOR_PASSWORD), not on the command line.
 //
-// Prints "ok" (exit 0), "refused: <text>" (exit 1) or "setup: <text>" (exit 2).
+// Prints "ok" (exit 0), "refused: <text>" (exit 1) or "setup: <text>" (exit 2). After "ok",
+// invoices adds what the saves needed: "ok retried=R attempts=A longest=MS" (saves that took
+// more than one attempt, the most attempts of one save, the longest save in milliseconds).
+#include "SampleDocument.h"
 #include "TB/app/Wiring.h"
+#include "TB/document/Document.h"
+#include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QThread>
 #include <cstdio>
@@ -24,6 +33,48 @@ int finish(int code, const QString& text)
     std::printf("%s\n", text.toUtf8().constData());
     std::fflush(stdout);
     return code;
+}
+
+TB::Document invoice(int vatId, int index)
+{
+    TB::Document document = sampleDocument(TB::Document::Invoice, TB::Document::Normal);
+    for (int i = 0; i < 2; ++i) {
+        TB::DocumentItem line;
+        line.setName(QStringLiteral("Gyertya %1/%2").arg(index).arg(i));
+        line.setUnit(QStringLiteral("db"));
+        line.setPrice(1000 + index);
+        line.setQuantity(1 + i);
+        line.setVat(TB::Vat(vatId, QStringLiteral("27%"), 0, 27));
+        document.items().append(line);
+    }
+    return document;
+}
+
+// Final saves one after the other, as a busy workstation makes them.
+int saveInvoices(int count, int vatId, int limitMs)
+{
+    TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technical"));
+    TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
+    TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
+    TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
+    TB::setReportingTestMode(false);
+    int retried = 0;
+    int mostAttempts = 0;
+    qint64 longest = 0;
+    for (int i = 0; i < count; ++i) {
+        TB::Document document = invoice(vatId, i);
+        document.setRetryLimit(limitMs);
+        QString error;
+        QElapsedTimer took;
+        took.start();
+        if (!document.saveToDB(false, false, TB::mainDatabase(), error, false))
+            return finish(1, QStringLiteral("refused: ") + error);
+        longest = qMax(longest, took.elapsed());
+        const int attempts = document.lastSaveRetry().attempts;
+        retried += attempts > 1 ? 1 : 0;
+        mostAttempts = qMax(mostAttempts, attempts);
+    }
+    return finish(0, QStringLiteral("ok retried=%1 attempts=%2 longest=%3").arg(retried).arg(mostAttempts).arg(longest));
 }
 }
 
@@ -62,6 +113,12 @@ int main(int argc, char** argv)
         actAs(args.at(7));
         TB::User target(args.value(8), QString(), QString(), TB::User::RIGHT_QUERY);
         done = target.saveToDB(TB::mainDatabase(), args.at(7), error);
+    } else if (action == QLatin1String("invoices")) {
+        actAs(QStringLiteral("anna"));
+        const int code = saveInvoices(args.at(7).toInt(), args.value(8).toInt(),
+                                      args.value(9, QString::number(TB::defaultRetryLimitMs)).toInt());
+        TB::mainDbConnection.close();
+        return code;
     } else if (action == QLatin1String("firstadmin")) {
         done = TB::User::createFirstAdministrator(TB::mainDatabase(), args.at(7), args.value(8), args.value(8), error);
     } else {

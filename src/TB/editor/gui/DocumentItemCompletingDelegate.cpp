@@ -1,5 +1,6 @@
 #include "TB/editor/gui/DocumentItemCompletingDelegate.h"
 
+#include "KM/StringValidator.h"
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/foundation/DBConnection.h"
 
@@ -34,6 +35,8 @@ QWidget* DocumentItemCompletingDelegate::createEditor(QWidget* parent, const QSt
     if (!completes(index.column()))
         return QStyledItemDelegate::createEditor(parent, option, index);
     auto* edit = new QLineEdit(parent);
+    // What is typed is searched for among the articles: no control character (a pasted NUL).
+    edit->setValidator(&KM::sharedTextValidator);
     auto* completer = new QCompleter(new QStandardItemModel(edit), edit);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);

@@ -155,6 +155,10 @@ void TrunkItemEditorDlg::initControls()
     fillVatCombo(vats.get(), cboVAT, true);
     edStorageCode->setValidator(&KM::sharedUpperCaseValidator);
     edOrderCode->setValidator(&KM::sharedUpperCaseValidator);
+    // No control character (a pasted NUL or line break); the lengths are checked at the save,
+    // naming the field.
+    for (QLineEdit* edit : {edName, edUnit, edCustomsCode})
+        edit->setValidator(&KM::sharedTextValidator);
     edMinimumStock->setValidator(&minimumStockValidator);
     edAcquisitionTime->setValidator(&acquisitionValidator);
     edNetPrice->setValidator(&priceValidator);
@@ -420,11 +424,11 @@ void TrunkItemEditorDlg::onBtnSave()
     {
         DBConnection::Transaction transaction(*connection);
         if (!transaction.isActive()) {
-            error = Statement::describe(database().lastError());
+            error = transaction.failure();
         } else if (item.saveToDB(database(), stampingUserId(), error)) {
             saved = transaction.commit();
             if (!saved)
-                error = Statement::describe(database().lastError());
+                error = transaction.failure();
         }
     }
     // The boxes come after the transaction has ended.
@@ -453,11 +457,11 @@ void TrunkItemEditorDlg::onBtnDelete()
     {
         DBConnection::Transaction transaction(*connection);
         if (!transaction.isActive()) {
-            error = Statement::describe(database().lastError());
+            error = transaction.failure();
         } else if (item.deleteFromDB(database(), error)) {
             deleted = transaction.commit();
             if (!deleted)
-                error = Statement::describe(database().lastError());
+                error = transaction.failure();
         }
     }
     if (!deleted) {

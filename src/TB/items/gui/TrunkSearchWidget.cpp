@@ -206,7 +206,10 @@ QWidget* TrunkSearchPropertyDelegate::createEditor(QWidget* parent, const QStyle
             setPropertyEditorValue(editor, type, QTime(QTime::currentTime().hour(), QTime::currentTime().minute()));
         return editor;
     }
-    return new QLineEdit(parent);
+    // A search text holds no control character (a pasted NUL or line break).
+    auto* edit = new QLineEdit(parent);
+    edit->setValidator(&KM::sharedTextValidator);
+    return edit;
 }
 
 void TrunkSearchPropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

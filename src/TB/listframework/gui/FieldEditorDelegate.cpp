@@ -1,5 +1,6 @@
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 
+#include "KM/StringValidator.h"
 #include "TB/listframework/Numbers.h"
 
 #include <QComboBox>
@@ -37,7 +38,8 @@ RowEditor RowEditor::lineEdit(const QValidator* validator, QLineEdit::EchoMode e
 {
     return {[validator, echo](QWidget* parent) {
                 auto* edit = new QLineEdit(parent);
-                edit->setValidator(validator);
+                // No line edit takes a control character (a pasted NUL or line break).
+                edit->setValidator(validator ? validator : &KM::sharedTextValidator);
                 edit->setEchoMode(echo);
                 return static_cast<QWidget*>(edit);
             },
@@ -133,7 +135,9 @@ QWidget* FieldEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     const RowEditor* row = rowEditor(index);
     if (row && row->create)
         return row->create(parent);
-    return new QLineEdit(parent);
+    auto* edit = new QLineEdit(parent);
+    edit->setValidator(&KM::sharedTextValidator);
+    return edit;
 }
 
 void FieldEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

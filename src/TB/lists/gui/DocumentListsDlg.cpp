@@ -207,7 +207,7 @@ bool DocumentListsDlg::setupColumns(DocumentSqlQueryModel& model, int documentTy
     if (!buildWhere(query, documentType, error, tail))
         return false;
     if (!query.exec()) {
-        error = Statement::describe(query.lastError());
+        error = Statement::describe(query.lastError(), mainDatabase());
         return false;
     }
     model.setQuery(std::move(query));
@@ -580,7 +580,7 @@ void DocumentListsDlg::clickOnBtnExportItemizedInvoices()
         return;
     }
     if (!query.exec()) {
-        showError(QStringLiteral("Execute query"), Statement::describe(query.lastError()));
+        showError(QStringLiteral("Execute query"), Statement::describe(query.lastError(), mainDatabase()));
         return;
     }
     const QString fileName = withDefaultSuffix(chosen, selectedFilter);
@@ -622,7 +622,8 @@ void DocumentListsDlg::clickOnBtnSendPaymenReminder()
     query.setForwardOnly(true);
     QString error;
     if (!buildWhere(query, Document::Invoice, error, tailOf(ClosedInvoices)) || !query.exec()) {
-        showError(QStringLiteral("prepareQuery"), error.isEmpty() ? Statement::describe(query.lastError()) : error);
+        showError(QStringLiteral("prepareQuery"),
+                  error.isEmpty() ? Statement::describe(query.lastError(), mainDatabase()) : error);
         return;
     }
     QList<int> ids;

@@ -77,13 +77,13 @@ void DocumentSearchDlg::fillResultTable()
     QSqlQuery query(mainDatabase());
     query.setForwardOnly(true);
     if (!query.prepare(genQuery())) {
-        critical(tr("Error"), Statement::describe(query.lastError()));
+        critical(tr("Error"), Statement::describe(query.lastError(), mainDatabase()));
         table->setUpdatesEnabled(true);
         return;
     }
     bindQueryValues(query);
     if (!query.exec()) {
-        critical(tr("Error"), Statement::describe(query.lastError()));
+        critical(tr("Error"), Statement::describe(query.lastError(), mainDatabase()));
         table->setUpdatesEnabled(true);
         return;
     }

@@ -1,5 +1,6 @@
 #include "TB/lists/gui/DocumentSearchPropertyDelegate.h"
 
+#include "KM/StringValidator.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/items/gui/ItemCombos.h"
@@ -61,7 +62,10 @@ QWidget* DocumentSearchPropertyDelegate::createEditor(QWidget* parent, const QSt
             break;
         }
     }
-    return new QLineEdit(parent);
+    // A search text holds no control character (a pasted NUL or line break).
+    auto* edit = new QLineEdit(parent);
+    edit->setValidator(&KM::sharedTextValidator);
+    return edit;
 }
 
 void DocumentSearchPropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

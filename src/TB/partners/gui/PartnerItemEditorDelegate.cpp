@@ -128,7 +128,6 @@ PartnerItemEditorDelegate::PartnerItemEditorDelegate(CountryList* countries, Cur
 {
     const RowEditor required = RowEditor::lineEdit(&requiredText);
     const RowEditor optional = RowEditor::lineEdit(&anyText);
-    const RowEditor free = RowEditor::lineEdit();
     // In the order of the rows of PartnerItemTableModel.
     setRows({required,                                  // name
              RowEditor::codeComboBox(partnerTypeNames), // partner type
@@ -139,10 +138,10 @@ PartnerItemEditorDelegate::PartnerItemEditorDelegate(CountryList* countries, Cur
              required, // public place name
              publicPlaceTypeComboBox(),
              optional,                                // street number
-             free,                                    // building
+             optional,                                // building
              optional,                                // stairway
-             free,                                    // floor
-             free,                                    // door
+             optional,                                // floor
+             optional,                                // door
              optional,                                // phone
              optional,                                // fax
              optional,                                // e-mail

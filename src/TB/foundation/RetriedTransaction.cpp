@@ -1,0 +1,62 @@
+#include "TB/foundation/RetriedTransaction.h"
+
+#include "TB/foundation/DBConnection.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace TB {
+
+namespace {
+// Workstations that collided should not meet again at the same moment: a random wait that
+// grows with each collision, up to a tenth of a second.
+qint64 pauseBefore(int attempt)
+{
+    const qint64 ceiling = qMin<qint64>(100, qint64(4) << qMin(attempt, 5));
+    return QRandomGenerator::global()->bounded(qint64(1), ceiling + 1);
+}
+}
+
+RetryOutcome runRetriedTransaction(const QSqlDatabase& db, int limitMs, const std::function<AttemptResult(QString& error)>& work,
+                                   QString& error)
+{
+    RetryOutcome outcome;
+    const bool nested = DBConnection::holdsTransaction(db);
+    QElapsedTimer clock;
+    clock.start();
+    const auto finish = [&]() {
+        outcome.elapsedMs = clock.elapsed();
+        return outcome;
+    };
+    for (;;) {
+        ++outcome.attempts;
+        error.clear();
+        {
+            DBConnection::Transaction transaction(db);
+            if (!transaction.isActive()) {
+                error = transaction.failure();
+                outcome.last = AttemptResult::Failed;
+                return finish();
+            }
+            outcome.last = work(error);
+            if (outcome.last == AttemptResult::Done) {
+                if (transaction.commit())
+                    return finish();
+                error = transaction.failure();
+                outcome.last = AttemptResult::Failed;
+                return finish();
+            }
+            transaction.rollback();
+        }
+        if (outcome.last != AttemptResult::Collided || nested)
+            return finish();
+        const qint64 pause = pauseBefore(outcome.attempts);
+        if (clock.elapsed() + pause > qMax(0, limitMs))
+            return finish();
+        QThread::msleep(static_cast<unsigned long>(pause));
+        outcome.waitedMs += pause;
+    }
+}
+
+} // namespace TB

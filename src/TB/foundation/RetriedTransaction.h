@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace TB {
+
+// How one run of a transaction's work ended.
+enum class AttemptResult {
+    Done,     // commit it
+    Failed,   // roll it back and give up; the work's error text stands
+    Collided, // another workstation took the same number or row at the same moment: try again
+};
+
+// What a retried transaction took: the result of its last attempt, how many attempts it made,
+// how long it paused between them and how long it took in all.
+struct RetryOutcome
+{
+    AttemptResult last = AttemptResult::Failed;
+    int attempts = 0;
+    qint64 waitedMs = 0;
+    qint64 elapsedMs = 0;
+};
+
+// How long work that keeps colliding is tried again: several seconds by default.
+constexpr int defaultRetryLimitMs = 8000;
+
+// Runs work in a transaction of its own on the database and commits it when the work is done.
+// When the work collides with another workstation, the whole transaction is rolled back and
+// the work runs again in a fresh one after a short random wait, until it is done, fails
+// otherwise, or limitMs have passed since the first attempt (then last is Collided). The work
+// therefore starts each attempt from the same state and holds no network call or question.
+//
+// When the caller holds a transaction on the database already, the work runs once inside it:
+// a nested transaction cannot be run again by itself, the caller decides.
+//
+// A failed begin or commit ends with Failed and a sentence in error.
+RetryOutcome runRetriedTransaction(const QSqlDatabase& db, int limitMs, const std::function<AttemptResult(QString& error)>& work,
+                                   QString& error);
+
+} // namespace TB
