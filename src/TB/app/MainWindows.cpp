@@ -108,7 +108,6 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
         statusBar()->addWidget(label);
     // In a narrow window the database file's path gives way (it is read whole in its tool tip),
     // so the reporting mode beside it stays readable.
-    labelDbName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     labelDbName->setMinimumWidth(12 * labelDbName->fontMetrics().averageCharWidth());
     labelReportingMode = new QLabel(this);
     labelReportingMode->setObjectName(QStringLiteral("labelReportingMode"));
