@@ -154,10 +154,11 @@ private slots:
         const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
         // A method that names the delivery note format: no invoice may take it.
         EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 2002);
+        // The notes are made before the invoice's day, never after the day they are saved on.
+        Docs::setToday(QDate(2024, 3, 20));
         const QList<int> notes{deliveryNote(customer, QDate(2024, 3, 2)), deliveryNote(customer, QDate(2024, 3, 9))};
         QVERIFY(notes.at(0) > 0 && notes.at(1) > 0);
         TB::settings.defaultPaymentMethod = QStringLiteral("Átutalás");
-        Docs::setToday(QDate(2024, 3, 20));
         MessageRecorder messages;
 
         QMainWindow mainWindow;
