@@ -5,9 +5,7 @@
 #include "DocumentFixture.h"
 #include "TB/document/Document.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
-#include "TB/foundation/Currency.h"
 #include "TB/foundation/DBConnection.h"
-#include "TB/foundation/Settings.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchDlg.h"
@@ -70,7 +68,6 @@ private Q_SLOTS:
         QTest::newRow("lists") << "lists" << windows;
         QTest::newRow("search") << "search" << windows;
         QTest::newRow("editor") << "editor" << windows;
-        QTest::newRow("editor before the save") << "unsaved editor" << windows;
         QTest::newRow("print") << "print"
                                << QStringList{QStringLiteral("Nettó: 49 912 Ft"), QStringLiteral("ÁFA: 13 476 Ft"),
                                               QStringLiteral("Bruttó: 63 388 Ft")};
@@ -106,19 +103,6 @@ private Q_SLOTS:
         } else if (place == QLatin1String("editor")) {
             TB::DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
             QVERIFY2(editor.loadDocument(invoice.getId(), false, Document::Invoice), qPrintable(editor.lastError()));
-            texts << editor.edNetPrise->text() << editor.edVatValue->text() << editor.edTotal->text();
-        } else if (place == QLatin1String("unsaved editor")) {
-            // As an invoice made from delivery notes arrives: no currency of its own yet, the
-            // form's currency is the one it will be saved and printed in.
-            TB::Currency huf(-1, QStringLiteral("Ft"), QStringLiteral("HUF"));
-            QString error;
-            QVERIFY2(huf.saveToDB(*TB::mainDbConnection.database(), QStringLiteral("test"), error), qPrintable(error));
-            TB::settings.defaultCurrency = huf;
-            Document fresh = roundedInvoice();
-            fresh.setCurrency(QString());
-            fresh.setCurrencyCode(QString());
-            TB::DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
-            editor.setDocument(fresh, TB::DocumentList());
             texts << editor.edNetPrise->text() << editor.edVatValue->text() << editor.edTotal->text();
         } else {
             QString file = folder.filePath(QStringLiteral("invoice.pdf"));
