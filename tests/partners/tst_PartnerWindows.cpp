@@ -5,6 +5,7 @@
 #include "KM/PublicPlaceTypeComboBox.h"
 #include "PartnerFixtures.h"
 #include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/Settings.h"
 #include "TB/masterdata/Boolean.h"
 #include "TB/masterdata/Country.h"
 #include "TB/partners/TaxNumberCheck.h"
@@ -416,6 +417,48 @@ private Q_SLOTS:
         QCOMPARE(window.items().at(0).getCity(), QStringLiteral("Szeged"));
         QCOMPARE(window.items().at(1).getCity(), QStringLiteral("Pécs"));
         QCOMPARE(storedRow(window.items().at(0).getId()).value("FTELEPULES").toString(), QStringLiteral("Szeged"));
+    }
+
+    // A new partner starts in the company's currency, so the form can be saved without a
+    // currency the user never chose; without a company currency it starts without one.
+    void newPartnerTakesTheCompanyCurrency_data()
+    {
+        QTest::addColumn<bool>("companyHasCurrency");
+        QTest::newRow("company currency set") << true;
+        QTest::newRow("no company currency") << false;
+    }
+    void newPartnerTakesTheCompanyCurrency()
+    {
+        QFETCH(bool, companyHasCurrency);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
+        CheckerStub checker;
+        const TB::Currency huf = storeCurrency(QStringLiteral("Ft"), QStringLiteral("HUF"));
+        // The company record may hold the id alone: symbol and code come from the currencies.
+        TB::settings.defaultCurrency = companyHasCurrency ? TB::Currency(huf.getId(), QString(), QString()) : TB::Currency();
+        TB::PartnerItemListDlg window;
+        ModalDriver driver([&](TB::AbstractItemEditorDlg* dialog) {
+            const Partner wanted = validPartner();
+            setField(dialog, Row::NameRow, QStringLiteral("Kovács János"));
+            setField(dialog, Row::AreaCodeRow, wanted.getPostalCode());
+            setField(dialog, Row::TownRow, wanted.getCity());
+            setField(dialog, Row::PublicPlaceNameRow, wanted.getPublicPlaceName());
+            setField(dialog, Row::PublicPlaceTypeRow, wanted.getPublicPlaceType());
+            pressOk(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        MessageRecorder messages;
+        window.btnNew->click();
+        QCOMPARE(partnerRows(), companyHasCurrency ? 1 : 0);
+        if (!companyHasCurrency) {
+            QVERIFY2(messages.contains(QStringLiteral("The default currency of partner is not set!")),
+                     qPrintable(messages.all()));
+            return;
+        }
+        const Partner& stored = window.items().at(0);
+        QCOMPARE(stored.getDefaultCurrencyId(), huf.getId());
+        QCOMPARE(stored.getDefaultCurrency().code(), QStringLiteral("HUF"));
+        QCOMPARE(storedRow(stored.getId()).value("FDEFVALUTA").toInt(), huf.getId());
     }
 
     // The wizard's partner goes through the editor; only an accepted editor stores it.

@@ -106,6 +106,9 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
     labelLogin = new QLabel(this);
     for (QLabel* label : {labelDbType, labelDbHost, labelDbName, labelLogin})
         statusBar()->addWidget(label);
+    // In a narrow window the database file's path gives way (it is read whole in its tool tip),
+    // so the reporting mode beside it stays readable.
+    labelDbName->setMinimumWidth(12 * labelDbName->fontMetrics().averageCharWidth());
     labelReportingMode = new QLabel(this);
     labelReportingMode->setObjectName(QStringLiteral("labelReportingMode"));
     statusBar()->addPermanentWidget(labelReportingMode);
@@ -232,6 +235,7 @@ void MainWindows::fillDatabaseLabels()
     labelDbType->setText(kindName + QLatin1Char(' ') + QCoreApplication::translate("Main", "Database") + QStringLiteral(" >> "));
     labelDbHost->setText(QCoreApplication::translate("Main", "Host") + QStringLiteral(": ") + shown.host);
     labelDbName->setText(QCoreApplication::translate("Main", "Name") + QStringLiteral(": ") + shown.databaseName);
+    labelDbName->setToolTip(shown.databaseName);
 }
 
 void MainWindows::showReportingMode()

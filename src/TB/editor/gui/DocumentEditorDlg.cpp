@@ -515,6 +515,14 @@ void DocumentEditorDlg::onCurrentIndexChangedCboCurrency(int index)
         return;
     lbSelCurrency->setText(cboCurrency->itemText(index));
     setRatesToGrid();
+    // The currency decides whether the totals are rounded to whole forints, as the print does.
+    Currency currency;
+    currency.setId(cboCurrency->itemData(index).toInt());
+    if (currencyList && currencyList->findById(currency)) {
+        document.setCurrency(currency.getName());
+        document.setCurrencyCode(currency.code());
+    }
+    refreshCalcValues();
 }
 
 void DocumentEditorDlg::onCurrentIndexChangedCboDocFormat(int index)
@@ -769,8 +777,10 @@ void DocumentEditorDlg::setDocument(const Document& prepared, const DocumentList
     tableItems->setModel(nullptr);
     tableItems->setModel(itemModel);
     itemModel->refresh();
-    refreshCalcValues();
     selectCustomerById(document.customer().id);
+    // Shown in the currency the form offers, as the save will store and print it.
+    onCurrentIndexChangedCboCurrency(cboCurrency->currentIndex());
+    refreshCalcValues();
     // The notes were delivered when they were issued: that, not the due date, is the invoice's
     // fulfilment date and decides its VAT period.
     edDateExec->setDate(document.fulfilmentDate().isValid() ? document.fulfilmentDate() : due);

@@ -1,6 +1,7 @@
 #include "TB/partners/gui/PartnerItemListDlg.h"
 
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Settings.h"
 
 #include <QPushButton>
 
@@ -46,6 +47,17 @@ void PartnerItemListDlg::onRefreshList()
 {
     ItemListDlgT::onRefreshList();
     loadLookupLists();
+}
+
+void PartnerItemListDlg::newItem()
+{
+    ItemListDlgT::newItem();
+    // A new partner is invoiced in the company's currency until the user chooses another: the
+    // form does not stop at an empty currency the user never saw a reason to set.
+    if (!current)
+        return;
+    current->setDefaultCurrency(settings.defaultCurrency);
+    current->completeCurrency(currencies);
 }
 
 std::unique_ptr<PartnerItemTableModel> PartnerItemListDlg::makeItemModel(Partner* partner)

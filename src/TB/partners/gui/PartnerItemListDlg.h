@@ -39,6 +39,7 @@ public Q_SLOTS:
     void editNewPartner(TB::Partner* partner);
 
 protected:
+    void newItem() override;
     std::unique_ptr<PartnerItemTableModel> makeItemModel(Partner* partner) override;
     std::unique_ptr<PartnerItemEditorDelegate> makeDelegate(Partner* partner) override;
 
