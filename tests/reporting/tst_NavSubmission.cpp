@@ -413,7 +413,7 @@ private slots:
         QTest::addColumn<QString>("seen");
         QTest::newRow("received") << 30.0 << 0.0 << "RECEIVED|-";
         QTest::newRow("processing") << 0.0 << 30.0 << "PROCESSING|-";
-        QTest::newRow("done") << 0.0 << 0.0 << "DONE|WARN: A megyekód hibás.";
+        QTest::newRow("done") << 0.0 << 0.0 << "DONE|WARN INCORRECT_COUNTY_CODE: A megyekód hibás.";
     }
     void statusSequence()
     {
