@@ -204,6 +204,24 @@ private slots:
             QCOMPARE(edit->date(), edit->objectName() == field ? picked : before.value(edit->objectName()));
     }
 
+    // A new invoice of a whole-forint format shows its totals as they will be printed, before its
+    // save too.
+    void unsavedTotalsAsPrinted()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        QVERIFY(EditorFixture::article(QStringLiteral("AB02"), QStringLiteral("Kanóc"), 999.7));
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.cboPaymentMethod->setCurrentIndex(0);
+        editor.cboDocFormat->setCurrentIndex(editor.cboDocFormat->findData(1005));
+        Model* grid = editor.gridModel();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab02")));
+        QCOMPARE(editor.edNetPrise->text(), QStringLiteral("1\u00A0000,00"));
+        QCOMPARE(editor.edVatValue->text(), QStringLiteral("270,00"));
+        QCOMPARE(editor.edTotal->text(), QStringLiteral("1\u00A0270,00"));
+    }
+
     // From an empty window to a saved, issued invoice; reopened it is read-only.
     void issueAnInvoice_data() { addDriverRows(); }
     void issueAnInvoice()

@@ -328,6 +328,11 @@ void DocumentEditorDlg::initForm()
         currencyList->fillComboBox(cboCurrency, true);
         cboCurrency->setCurrentIndex(cboCurrency->findData(settings.defaultCurrency.getId()));
     }
+    // The currency decides whether the totals shown are whole forints, as the print will show them.
+    if (currencyList->findById(home)) {
+        document.setCurrency(home.getName());
+        document.setCurrencyCode(home.code());
+    }
 
     const QDate today = currentDateTime().date();
     edDateExec->setDate(today);
