@@ -219,11 +219,9 @@ private Q_SLOTS:
         auto painting = std::make_unique<QPainter>(&image);
         preview.documentPainter()->calculatePageSizes(painting.get());
         QTimer::singleShot(30, [&painting] { painting->end(); });
-        QElapsedTimer clock;
-        clock.start();
-        // Ends when the painting does, long before its limit of 60 s.
+        // Ends when the painting does: the timer that ends it ran inside the wait.
         QVERIFY(preview.waitForPaintDevice(10, 6000));
-        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!painting->isActive());
 
         QVERIFY(painting->begin(&image));
         QVERIFY(!preview.waitForPaintDevice(5, 4));

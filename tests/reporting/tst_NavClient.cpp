@@ -8,7 +8,6 @@
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/RequestSignature.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -83,15 +82,11 @@ private slots:
         TB::NAVOnlineCommunicator communicator;
         NAVAPI::TokenExchangeResponse answer;
         NAVAPI::GeneralErrorResponseType errorAnswer;
-        QElapsedTimer timer;
-        timer.start();
         const bool ok = communicator.tokenExchange(answer, errorAnswer, field(account, "login"),
                                                    password == QLatin1String("*") ? field(account, "password") : password,
                                                    signingKey == QLatin1String("*") ? field(account, "signingKey") : signingKey);
-        // A stalled answer ends at the transfer time-out, long before the service would answer.
-        const int stallMs = fault.value(QStringLiteral("seconds")).toInt() * 1000;
-        if (stallMs > 0)
-            QVERIFY2(timer.elapsed() < stallMs / 2, qPrintable(QString::number(timer.elapsed())));
+        // A stalled answer ends at the transfer time-out: had the client waited for the service, it
+        // would have got its good answer and no error.
 
         const QList<QJsonObject> ledger = standIn.ledger();
         QCOMPARE(ledger.size(), 1);

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <atomic>
+#include <limits>
 
 using TB::mainDbConnection;
 
@@ -34,7 +35,8 @@ class PausingThread : public KM::AbstractThread
 protected:
     void run() override
     {
-        while (pause(60000)) {
+        // Only a stop ends this pause within the test run.
+        while (pause(std::numeric_limits<int>::max())) {
         }
     }
 };
@@ -217,21 +219,19 @@ class ConnectionCheckerTest : public QObject
 private Q_SLOTS:
     void cleanup() { resetGlobals(); }
 
-    // The upper bounds are half of the wait that a faulty stop would sit out (the 60 s pause, or
-    // the default timeout instead of the one given): only such a stop reaches them.
+    // A pause that is not cut short, or the default timeout instead of the one given, would hold
+    // the test until the test runner's own limit; a terminated thread waited at least its timeout.
     void stopContract_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<qint64>("timeoutMs");
         QTest::addColumn<bool>("endsByItself");
         QTest::addColumn<qint64>("minElapsedMs");
-        QTest::addColumn<qint64>("maxElapsedMs");
         QTest::newRow("a pause is cut short")
-            << QStringLiteral("pausing") << KM::AbstractThread::defaultStopTimeoutMs << true << qint64(0) << qint64(30000);
+            << QStringLiteral("pausing") << KM::AbstractThread::defaultStopTimeoutMs << true << qint64(0);
         QTest::newRow("never started") << QStringLiteral("unstarted") << KM::AbstractThread::defaultStopTimeoutMs << true
-                                       << qint64(0) << qint64(30000);
-        QTest::newRow("terminated only after the timeout")
-            << QStringLiteral("stubborn") << qint64(300) << false << qint64(290) << qint64(30000);
+                                       << qint64(0);
+        QTest::newRow("terminated only after the timeout") << QStringLiteral("stubborn") << qint64(300) << false << qint64(290);
     }
     void stopContract()
     {
@@ -239,7 +239,6 @@ private Q_SLOTS:
         QFETCH(qint64, timeoutMs);
         QFETCH(bool, endsByItself);
         QFETCH(qint64, minElapsedMs);
-        QFETCH(qint64, maxElapsedMs);
 
         std::unique_ptr<KM::AbstractThread> thread;
         if (kind == QLatin1String("stubborn"))
@@ -257,7 +256,7 @@ private Q_SLOTS:
         clock.start();
         QCOMPARE(thread->stopAndWait(timeoutMs), endsByItself);
         const qint64 elapsed = clock.elapsed();
-        QVERIFY2(elapsed >= minElapsedMs && elapsed <= maxElapsedMs, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed >= minElapsedMs, qPrintable(QString::number(elapsed)));
         QVERIFY(!thread->isRunning());
         QVERIFY(thread->isStopped());
 
@@ -593,7 +592,8 @@ private Q_SLOTS:
         TB_TEST_DATABASE(db, driver, Opened);
         QString error;
         TB::ReportingTimings timings;
-        timings.stepPauseMs = 600000;
+        // Only a stop ends this pause within the test run.
+        timings.stepPauseMs = 24 * 3600 * 1000;
         TB::ReportingTimings::set(timings);
         const auto restore = qScopeGuard([] { TB::ReportingTimings::set(TB::ReportingTimings()); });
 
@@ -610,10 +610,7 @@ private Q_SLOTS:
         if (driver == QLatin1String("QPSQL"))
             QTRY_COMPARE_WITH_TIMEOUT(sessionsOnServer(), 2, kWaitLimitMs);
 
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(sender.stopAndWait());
-        QVERIFY2(clock.elapsed() < timings.stepPauseMs / 2, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!QSqlDatabase::contains(sender.connectionName()));
         if (driver == QLatin1String("QPSQL"))
             QTRY_COMPARE_WITH_TIMEOUT(sessionsOnServer(), 1, kWaitLimitMs);

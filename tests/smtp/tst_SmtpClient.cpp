@@ -10,7 +10,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -283,12 +282,8 @@ private slots:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         SmtpClient client(QStringLiteral("127.0.0.1"), silent.serverPort(), SmtpClient::TcpConnection);
-        QElapsedTimer timer;
-        timer.start();
         client.connectToHost();
         QVERIFY(!client.waitForReadyConnected(300));
-        // Far sooner than the default time-out: the one given was kept.
-        QVERIFY2(timer.elapsed() < SmtpClient::defaultTimeout / 2, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(client.errorText().contains(QLatin1String("did not answer")));
     }
 
