@@ -1,5 +1,7 @@
 #include "VxFixture.h"
 
+#include "TestPaths.h"
+
 #include "SharedDatabases.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
@@ -41,7 +43,7 @@ bool partnerExec(const QString& sql, const QVariantList& values = {}) { return S
 
 bool createTables(const QString& driver)
 {
-    QFile file(QStringLiteral(TB_SOURCE_DIR "/tests/data/vx/") + driver + QStringLiteral(".sql"));
+    QFile file(TestPaths::sourceDir() + QStringLiteral("/tests/data/vx/") + driver + QStringLiteral(".sql"));
     if (!file.open(QIODevice::ReadOnly)) {
         QTest::qFail(qPrintable(file.fileName() + QStringLiteral(": cannot be read")), __FILE__, __LINE__);
         return false;

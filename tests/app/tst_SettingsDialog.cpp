@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include "KM/SimpleCrypt.h"
@@ -537,7 +538,7 @@ private slots:
             return;
         QTemporaryDir folder;
         const QString fresh = folder.filePath(QStringLiteral("fresh.sqlite"));
-        QVERIFY(QFile::copy(QStringLiteral(TB_RUNTIME_DIR "/data/") + TB::sqliteTemplateName(), fresh));
+        QVERIFY(QFile::copy(TestPaths::runtimeDir() + QStringLiteral("/data/") + TB::sqliteTemplateName(), fresh));
         QVERIFY(QFile::setPermissions(fresh, QFile::ReadOwner | QFile::WriteOwner));
         QString error;
         TB::mainDbConnection.close();

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestServers.h"
 #include "nav/api/SoftwareType.h"
@@ -273,7 +274,7 @@ private slots:
         if (!useDatabase())
             return;
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
         QCoreApplication::installTranslator(&translator);
         auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
         const QString title = dialog->windowTitle();

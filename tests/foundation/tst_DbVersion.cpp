@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -59,7 +60,7 @@ bool exec(const QString& sql)
 QString scriptCopy(QTemporaryDir& dir, const QString& changedScript, const QString& appended)
 {
     QDir().mkpath(dir.path() + QStringLiteral("/sql"));
-    const QDir source(QStringLiteral(TB_SOURCE_DIR "/sql"));
+    const QDir source(TestPaths::sourceDir() + QStringLiteral("/sql"));
     for (const QString& name : source.entryList({QStringLiteral("*.sql")})) {
         if (name == changedScript && appended.isNull())
             continue;
@@ -245,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(!TB::mainDbConnection.inTransaction());
 
         // The next start, with the scripts as installed.
-        TB::applicationDir = QStringLiteral(TB_RUNTIME_DIR "/");
+        TB::applicationDir = TestPaths::runtimeDir() + QStringLiteral("/");
         messages.messages.clear();
         messages.answers << TB::Button::Yes;
         DbVersion second;

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -16,7 +17,7 @@ private Q_SLOTS:
     {
         QProcess probe;
         probe.setProcessChannelMode(QProcess::MergedChannels);
-        probe.start(QStringLiteral(TB_RUNTIME_DIR "/tst_registry_probe"), {});
+        probe.start(TestPaths::runtimeDir() + QStringLiteral("/tst_registry_probe"), {});
         QVERIFY(probe.waitForFinished(30000));
         const QString output = QString::fromUtf8(probe.readAll());
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
@@ -33,7 +34,7 @@ private Q_SLOTS:
     {
         QProcess probe;
         probe.setProcessChannelMode(QProcess::MergedChannels);
-        probe.start(QStringLiteral(TB_RUNTIME_DIR "/tst_registry_probe"),
+        probe.start(TestPaths::runtimeDir() + QStringLiteral("/tst_registry_probe"),
                     {QStringLiteral("LaterTest"), QStringLiteral("stillRuns")});
         QVERIFY(probe.waitForFinished(30000));
         const QString output = QString::fromUtf8(probe.readAll());

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -341,7 +342,7 @@ private Q_SLOTS:
         QVERIFY(!settings.isLoggingAllowed());
         QVERIFY(!settings.isDocumentEditorTableViewEditable());
         // The mail templates that the build lays beside the program.
-        QCOMPARE(settings.getMailTemplateDir(), QStringLiteral(TB_RUNTIME_DIR "/templates/mail/"));
+        QCOMPARE(settings.getMailTemplateDir(), TestPaths::runtimeDir() + QStringLiteral("/templates/mail/"));
 
         const QString existing = environment->home();
         const QString fallback = settings.getDocumentAutoSaveDir();
@@ -393,7 +394,7 @@ private Q_SLOTS:
         settings.logo = "keep";
         QVERIFY(!settings.loadLogo(missing));
         QCOMPARE(settings.logo, QByteArray("keep"));
-        QFile icon(QStringLiteral(TB_SOURCE_DIR "/icons/tallowbridge.png"));
+        QFile icon(TestPaths::sourceDir() + QStringLiteral("/icons/tallowbridge.png"));
         QVERIFY(settings.loadLogo(icon));
         QPixmap pixmap;
         QVERIFY(settings.getLogo(pixmap));

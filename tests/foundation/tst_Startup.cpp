@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -486,7 +487,7 @@ private Q_SLOTS:
         } else {
             writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QSQLITE")}, {QStringLiteral("Database/Name"), dbPath}});
             if (kind == QLatin1String("newer")) {
-                QVERIFY(QFile::copy(QStringLiteral(TB_RUNTIME_DIR "/data/") + TB::sqliteTemplateName(), dbPath));
+                QVERIFY(QFile::copy(TestPaths::runtimeDir() + QStringLiteral("/data/") + TB::sqliteTemplateName(), dbPath));
                 QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
                 QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
                 raw.setDatabaseName(dbPath);

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -99,8 +100,8 @@ QStringList scriptStatements(const TB::UpgradeStep& step, const QString& driver)
 {
     DbVersion reader;
     QStringList statements;
-    reader.readStatements(QStringLiteral(TB_SOURCE_DIR "/sql/") + QLatin1String(step.script) + DbVersion::driverSuffix(driver) +
-                              QStringLiteral(".sql"),
+    reader.readStatements(TestPaths::sourceDir() + QStringLiteral("/sql/") + QLatin1String(step.script) +
+                              DbVersion::driverSuffix(driver) + QStringLiteral(".sql"),
                           statements, QStringLiteral(";"));
     return statements;
 }

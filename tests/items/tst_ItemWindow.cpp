@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include "ItemsFixture.h"
@@ -566,7 +567,7 @@ private Q_SLOTS:
         if (!Items::useDatabase(QStringLiteral("QSQLITE")))
             return;
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
         QCoreApplication::installTranslator(&translator);
         const QMap<int, QString> englishTypes = TB::propertyTypeNames;
         TB::propertyTypeNames.clear();

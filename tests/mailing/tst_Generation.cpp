@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include "MailingFixture.h"
@@ -58,7 +59,7 @@ void mailToNowhere()
     TB::settings.setSmtpPort(port);
     TB::settings.setSmtpConnectionType(SmtpClient::TcpConnection);
     TB::settings.email = QStringLiteral("szamla@faggyu.hu");
-    TB::settings.setMailTemplateDir(QStringLiteral(TB_SOURCE_DIR "/templates/mail"));
+    TB::settings.setMailTemplateDir(TestPaths::sourceDir() + QStringLiteral("/templates/mail"));
 }
 
 TB::GenerationConditions march2025()

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestServers.h"
 
@@ -104,7 +105,7 @@ private Q_SLOTS:
         ini = std::make_unique<Mailing::IniFile>();
         recorder = std::make_unique<MessageRecorder>();
         InvoiceMailTemplate::setWaitTimeout(300);
-        TB::settings.setMailTemplateDir(QStringLiteral(TB_SOURCE_DIR "/templates/mail"));
+        TB::settings.setMailTemplateDir(TestPaths::sourceDir() + QStringLiteral("/templates/mail"));
         pdfCalls = 0;
         pdfFailure.clear();
         InvoiceMailTemplate::setPdfMaker([this](QWidget*, const TB::Document&, const QString& path, QString& pdfError) {

@@ -1,4 +1,5 @@
 #include "ModalDriver.h"
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include "MasterDataFixture.h"
@@ -631,7 +632,7 @@ private Q_SLOTS:
         if (!MasterData::useDatabase(QStringLiteral("QSQLITE")))
             return;
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
         QCoreApplication::installTranslator(&translator);
         std::unique_ptr<AbstractItemListDlg> window(open());
         const QAbstractItemModel* model = window->tviewItemList->model();

@@ -1,4 +1,5 @@
 #include "ModalDriver.h"
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -612,7 +613,7 @@ private Q_SLOTS:
     {
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
         QCoreApplication::installTranslator(&translator);
         TB::initPartnerTypeNames();
         TB::PartnerItemListDlg window;

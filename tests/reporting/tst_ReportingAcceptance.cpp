@@ -1,4 +1,5 @@
 #include "NavStandIn.h"
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -83,7 +84,7 @@ class ReportingAcceptanceTest : public QObject
         environment.insert(QStringLiteral("HOME"), senderHomes[i].path());
         senders[i]->setProcessEnvironment(environment);
         senders[i]->setProcessChannelMode(QProcess::MergedChannels);
-        senders[i]->start(QStringLiteral(TB_RUNTIME_DIR "/tst_sender_runner"),
+        senders[i]->start(TestPaths::runtimeDir() + QStringLiteral("/tst_sender_runner"),
                           {database->driver, database->host, QString::number(database->port), database->name, database->user,
                            QString::number(kAccount), QString::number(kLeaseMs), QString::number(kGraceMs),
                            QString::number(kPollMs), QString::number(kPauseMs), QString::number(kBackoffMs),

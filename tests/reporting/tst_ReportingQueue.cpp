@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -73,7 +74,7 @@ QString ownerIdOfARun(const QString& home)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     run.setProcessEnvironment(environment);
-    run.start(QStringLiteral(TB_RUNTIME_DIR "/tst_sender_runner"), {QStringLiteral("--identity")});
+    run.start(TestPaths::runtimeDir() + QStringLiteral("/tst_sender_runner"), {QStringLiteral("--identity")});
     if (!run.waitForFinished(60000) || run.exitCode() != 0)
         return QString();
     return QString::fromUtf8(run.readAllStandardOutput()).trimmed();

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -799,7 +800,7 @@ private Q_SLOTS:
         QFETCH(Shown, shown);
         QFETCH(QStringList, expected);
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
         QCoreApplication::installTranslator(&translator);
         const QStringList texts = shown(*this);
         QCoreApplication::removeTranslator(&translator);
@@ -810,7 +811,7 @@ private Q_SLOTS:
     void menusAreTranslated()
     {
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(TB_RUNTIME_DIR "/tallowbridge_hu.qm")));
+        QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
         MainWindows window(ini.get());
         QStringList captions;
         for (QAction* action : window.findChildren<QAction*>())

@@ -5,6 +5,7 @@
 // scoped to the technical user given to setLogin, so test executables running at once do not
 // disturb each other.
 
+#include "TestPaths.h"
 #include "TestServers.h"
 
 #include "TB/foundation/Settings.h"
@@ -29,7 +30,7 @@ public:
     // The accounts of tests/data/navstandin/accounts.json (login, password, keys, taxpayer id).
     static QJsonObject account(int index)
     {
-        QFile file(QStringLiteral(TB_TEST_DATA_DIR "/navstandin/accounts.json"));
+        QFile file(TestPaths::testDataDir() + QStringLiteral("/navstandin/accounts.json"));
         if (!file.open(QIODevice::ReadOnly))
             return QJsonObject();
         return QJsonDocument::fromJson(file.readAll()).array().at(index).toObject();

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "TestPaths.h"
+
 #include "TB/app/Wiring.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
@@ -93,7 +95,7 @@ std::unique_ptr<TestDatabase> TestDatabase::create(const QString& driver, QStrin
 
     if (driver == QLatin1String("QIBASE")) {
         db->name = var("DIR") + QLatin1Char('/') + unique + QStringLiteral(".fdb");
-        const int rc = QProcess::execute(QStringLiteral(TB_SOURCE_DIR "/scripts/fbcreatedb.sh"), {db->name});
+        const int rc = QProcess::execute(TestPaths::sourceDir() + QStringLiteral("/scripts/fbcreatedb.sh"), {db->name});
         if (rc != 0) {
             skipReason = QStringLiteral("fbcreatedb.sh failed");
             return nullptr;
@@ -204,7 +206,7 @@ void resetGlobals()
     TB::settings = TB::Settings(nullptr);
     TB::settings.iniSettings = nullptr;
     TB::vexoAvailable = false;
-    TB::applicationDir = QStringLiteral(TB_RUNTIME_DIR "/");
+    TB::applicationDir = TestPaths::runtimeDir() + QStringLiteral("/");
     TB::yesNoList.clear();
     TB::trueFalseList.clear();
     TB::notificationList.clear();
@@ -248,7 +250,7 @@ QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TB_ACTOR_PASSWORD"), db.password);
         process->setProcessEnvironment(environment);
-        process->start(QStringLiteral(TB_RUNTIME_DIR "/tst_actor"),
+        process->start(TestPaths::runtimeDir() + QStringLiteral("/tst_actor"),
                        QStringList{db.driver, db.host, QString::number(db.port), db.name, db.user} + action);
         processes.push_back(std::move(process));
     }

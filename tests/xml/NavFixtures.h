@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -10,7 +12,10 @@
 // the request and answer tests.
 namespace NavFixtures {
 
-inline QString path(const QString& fileName) { return QDir(QStringLiteral(TB_TEST_DATA_DIR "/nav")).filePath(fileName); }
+inline QString path(const QString& fileName)
+{
+    return QDir(TestPaths::testDataDir() + QStringLiteral("/nav")).filePath(fileName);
+}
 
 // Runs f and returns the message of the parse exception it throws (empty when none is thrown).
 template <class F>

@@ -3,6 +3,7 @@
 // Shared by the tests of the query operations: fixture files, filled request envelopes, writing
 // and reading helpers.
 
+#include "TestPaths.h"
 #include "XmlTestUtil.h"
 #include "nav/api/BasicOnlineInvoiceRequestType.h"
 
@@ -20,7 +21,7 @@
 namespace QueryTest {
 
 // A hand-made answer below tests/data/nav.
-inline QString fixturePath(const QString& name) { return QDir(QStringLiteral(TB_TEST_DATA_DIR "/nav")).filePath(name); }
+inline QString fixturePath(const QString& name) { return QDir(TestPaths::testDataDir() + QStringLiteral("/nav")).filePath(name); }
 
 inline QString fixture(const QString& name) { return XmlTestUtil::readText(fixturePath(name)); }
 
