@@ -1,5 +1,7 @@
 #include "AuditTestSupport.h"
 
+#include "TestPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -9,7 +11,7 @@
 
 namespace AuditFiles {
 
-QString dataPath(const QString& name) { return QDir(QStringLiteral(TB_AUDIT_DATA_DIR)).filePath(name); }
+QString dataPath(const QString& name) { return QDir(TestPaths::testDataDir() + QStringLiteral("/audit")).filePath(name); }
 
 QString structurePath() { return dataPath(QStringLiteral("audit2013.xsd")); }
 
