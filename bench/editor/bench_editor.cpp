@@ -4,7 +4,8 @@
 // (min - max) of the rounds, and the ratio as the median of the rounds' own ratios. Measured with
 // 1,000 and with 50,000 partners stored, on SQLite and on PostgreSQL when scripts/dbservers.sh
 // runs (TB_PSQL_*). Beside it: the empty editor, the first open after another workstation changed
-// a partner (the shared customer list read again), and typing a quantity into the grid.
+// a partner (the shared customer list read again), Qt's building of the bare form (the floor
+// under every window figure) and typing a quantity into the grid.
 // Run pinned (taskset -c 2,3) with QT_QPA_PLATFORM=offscreen. Usage: bench_editor [rounds]
 
 #include "TestSupport.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QMdiSubWindow>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -108,7 +110,7 @@ bool measure(int id, int partners)
         return document.loadFromDB(id, true, true, TB::mainDatabase(), text);
     };
     opensInvoice(id); // the shared customer list read once, as by the first editor of the day
-    Series bare, opened, ratio, empty, changedBare, changed, changedRatio;
+    Series bare, opened, ratio, empty, form, changedBare, changed, changedRatio;
     const QString loadBefore = loadAverage();
     for (int round = 0; round < rounds; ++round) {
         const double b = timeMs(model, ok);
@@ -119,6 +121,15 @@ bool measure(int id, int partners)
         empty.values << timeMs([] {
             TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
             return editor.cboCustomer->count() > 0;
+        }, ok);
+        // The floor under the window: Qt building the same form with no data.
+        form.values << timeMs([] {
+            QMdiSubWindow window;
+            auto* central = new QWidget(&window);
+            Ui_DocumentEditorDlg ui;
+            ui.setupUi(central);
+            window.setWidget(central);
+            return true;
         }, ok);
         // Another workstation renames a partner: its stamp is later than any before.
         ok = SharedDatabases::exec(QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?, FIDO = ? WHERE FAZONOSITO = ?"),
@@ -136,6 +147,7 @@ bool measure(int id, int partners)
     std::printf("    editor opening the invoice %s\n", qPrintable(opened.text()));
     std::printf("    ratio editor / model       %s   goal <= 2\n", qPrintable(ratio.text("x")));
     std::printf("    empty editor window        %s\n", qPrintable(empty.text()));
+    std::printf("    of it Qt's form alone      %s\n", qPrintable(form.text()));
     std::printf("    first open after a partner changed elsewhere %s, ratio %s\n", qPrintable(changed.text()),
                 qPrintable(changedRatio.text("x")));
     return ok;
