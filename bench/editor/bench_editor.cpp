@@ -1,8 +1,12 @@
-// Opening a stored 100-line invoice in the editor against loading it through the model alone,
-// and typing a quantity into that grid (line and totals recomputed, no database read). Beside
-// them: what Qt's building of the bare form costs, and the window over 1000 partners, empty and
-// opening the invoice.
-// Run with QT_QPA_PLATFORM=offscreen; SQLite, and PostgreSQL when scripts/dbservers.sh runs.
+// Opening a stored 100-line invoice in the editor (window built, invoice loaded and shown)
+// against loading it through the document model alone, the bare baseline. The two alternate
+// within every round, so that both meet the same machine; per figure the median and the range
+// (min - max) of the rounds, and the ratio as the median of the rounds' own ratios. Measured with
+// 1,000 and with 50,000 partners stored, on SQLite and on PostgreSQL when scripts/dbservers.sh
+// runs (TB_PSQL_*). Beside it: the empty editor, the first open after another workstation changed
+// a partner (the shared customer list read again), Qt's building of the bare form (the floor
+// under every window figure) and typing a quantity into the grid.
+// Run pinned (taskset -c 2,3) with QT_QPA_PLATFORM=offscreen. Usage: bench_editor [rounds]
 
 #include "TestSupport.h"
 
@@ -16,30 +20,137 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMdiSubWindow>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-constexpr int rounds = 15;
+int rounds = 21;
+// Seconds past the stamp of the stored rows that the next change elsewhere carries.
+int laterStamp = 0;
 constexpr int lineCount = 100;
-constexpr int partnerCount = 1000;
 
-double medianMs(const std::function<bool()>& run)
+struct Series
 {
-    QList<double> times;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return -1;
-        times << timer.nsecsElapsed() / 1e6;
+    QList<double> values;
+    double median() const
+    {
+        QList<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
     }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    double min() const { return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end()); }
+    double max() const { return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end()); }
+    QString text(const char* unit = " ms") const
+    {
+        return QStringLiteral("%1%4 (range %2 - %3)").arg(median(), 8, 'f', 3).arg(min(), 0, 'f', 3).arg(max(), 0, 'f', 3).arg(QLatin1String(unit));
+    }
+};
+
+double timeMs(const std::function<bool()>& run, bool& ok)
+{
+    QElapsedTimer timer;
+    timer.start();
+    ok = run() && ok;
+    return timer.nsecsElapsed() / 1e6;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// Partners stored in one transaction, every third one a supplier.
+bool storePartners(int from, int to)
+{
+    QSqlDatabase& db = TB::mainDatabase();
+    if (!db.transaction())
+        return false;
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO TPARTNEREK (FNEV, FTIPUS, FORSZAGKOD, FIRSZ, FTELEPULES, FADOSZAM, FIDO) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = from; i < to; ++i) {
+        insert.addBindValue(QStringLiteral("Partner %1 Kft.").arg(to - i, 5, 10, QLatin1Char('0')));
+        insert.addBindValue(i % 3);
+        insert.addBindValue(QStringLiteral("HU"));
+        insert.addBindValue(QStringLiteral("4025"));
+        insert.addBindValue(QStringLiteral("Debrecen"));
+        insert.addBindValue(QStringLiteral("87654321-1-09"));
+        insert.addBindValue(SharedDatabases::stampTime());
+        if (!insert.exec()) {
+            std::printf("  storing partners: %s\n", qPrintable(insert.lastError().text()));
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+bool opensInvoice(int id)
+{
+    TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
+    return editor.loadDocument(id, false, TB::Document::Invoice) && editor.cboCustomer->count() > 0;
+}
+
+bool measure(int id, int partners)
+{
+    bool ok = true;
+    const auto model = [id] {
+        TB::Document document;
+        QString text;
+        return document.loadFromDB(id, true, true, TB::mainDatabase(), text);
+    };
+    opensInvoice(id); // the shared customer list read once, as by the first editor of the day
+    Series bare, opened, ratio, empty, form, changedBare, changed, changedRatio;
+    const QString loadBefore = loadAverage();
+    for (int round = 0; round < rounds; ++round) {
+        const double b = timeMs(model, ok);
+        const double o = timeMs([id] { return opensInvoice(id); }, ok);
+        bare.values << b;
+        opened.values << o;
+        ratio.values << o / b;
+        empty.values << timeMs([] {
+            TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
+            return editor.cboCustomer->count() > 0;
+        }, ok);
+        // The floor under the window: Qt building the same form with no data.
+        form.values << timeMs([] {
+            QMdiSubWindow window;
+            auto* central = new QWidget(&window);
+            Ui_DocumentEditorDlg ui;
+            ui.setupUi(central);
+            window.setWidget(central);
+            return true;
+        }, ok);
+        // Another workstation renames a partner: its stamp is later than any before.
+        ok = SharedDatabases::exec(QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?, FIDO = ? WHERE FAZONOSITO = ?"),
+                                   {QStringLiteral("Partner %1 Kft.").arg(round), SharedDatabases::stampTime().addSecs(++laterStamp),
+                                    SharedDatabases::value(QStringLiteral("SELECT MAX(FAZONOSITO) FROM TPARTNEREK"))}) && ok;
+        const double cb = timeMs(model, ok);
+        const double c = timeMs([id] { return opensInvoice(id); }, ok);
+        changedBare.values << cb;
+        changed.values << c;
+        changedRatio.values << c / cb;
+    }
+    std::printf("  %d partners, %d alternating rounds, load average %s before, %s after\n", partners, rounds,
+                qPrintable(loadBefore), qPrintable(loadAverage()));
+    std::printf("    model load (bare)          %s\n", qPrintable(bare.text()));
+    std::printf("    editor opening the invoice %s\n", qPrintable(opened.text()));
+    std::printf("    ratio editor / model       %s   goal <= 2\n", qPrintable(ratio.text("x")));
+    std::printf("    empty editor window        %s\n", qPrintable(empty.text()));
+    std::printf("    of it Qt's form alone      %s\n", qPrintable(form.text()));
+    std::printf("    first open after a partner changed elsewhere %s, ratio %s\n", qPrintable(changed.text()),
+                qPrintable(changedRatio.text("x")));
+    return ok;
 }
 
 bool benchmark(const QString& driver)
@@ -58,62 +169,21 @@ bool benchmark(const QString& driver)
         return false;
     }
     const int id = invoice.getId();
-    const double model = medianMs([&] {
-        TB::Document document;
-        QString text;
-        return document.loadFromDB(id, true, true, TB::mainDatabase(), text);
-    });
-    // The window itself (lists, form) is built once per editor whatever it opens: measured apart.
-    const double window = medianMs([&] {
-        TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
-        return true;
-    });
-    const double opened = medianMs([&] {
-        TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
-        return editor.loadDocument(id, false, TB::Document::Invoice);
-    });
+    std::printf("%s, an invoice of %d lines\n", qPrintable(driver), lineCount);
+    bool ok = storePartners(0, 1000) && measure(id, 1000);
+    ok = ok && storePartners(1000, 50000) && measure(id, 50000);
+
     TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
     editor.loadDocument(id, true, TB::Document::Invoice);
     TB::DocumentItemListTableModel* grid = editor.gridModel();
     int quantity = 1;
-    const double typing = medianMs([&] {
-        return grid->setData(grid->index(lineCount / 2, TB::DocumentItemListTableModel::Amount), double(++quantity % 7 + 1));
-    });
-    // Beside the measure: Qt's own building of the same form with no data (the floor under the
-    // window figure), and the window over a partner list of a realistic size.
-    const double form = medianMs([] {
-        QMdiSubWindow window;
-        auto* central = new QWidget(&window);
-        Ui_DocumentEditorDlg ui;
-        ui.setupUi(central);
-        window.setWidget(central);
-        return true;
-    });
-    for (int i = 0; i < partnerCount; ++i)
-        if (SharedDatabases::insert(QStringLiteral("TPARTNEREK"),
-                                    {QStringLiteral("FNEV"), QStringLiteral("FTIPUS"), QStringLiteral("FORSZAGKOD"),
-                                     QStringLiteral("FIRSZ"), QStringLiteral("FTELEPULES"), QStringLiteral("FADOSZAM")},
-                                    {QStringLiteral("Partner %1 Kft.").arg(partnerCount - i, 4, 10, QLatin1Char('0')), i % 3,
-                                     QStringLiteral("HU"), QStringLiteral("4025"), QStringLiteral("Debrecen"),
-                                     QStringLiteral("87654321-1-09")}) < 1)
-            return false;
-    const double withPartners = medianMs([&] {
-        TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
-        return editor.cboCustomer->count() > 0;
-    });
-    const double openedWithPartners = medianMs([&] {
-        TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
-        return editor.loadDocument(id, false, TB::Document::Invoice);
-    });
-    std::printf("%s (median of %d runs, %d lines)\n", qPrintable(driver), rounds, lineCount);
-    std::printf("  model load                 %8.3f ms\n", model);
-    std::printf("  empty editor window        %8.3f ms   of it Qt's form alone %8.3f ms\n", window, form);
-    std::printf("  editor opening the invoice %8.3f ms   ratio to model %5.2f (limit 2.0)   load part %8.3f ms (%4.2f)\n", opened,
-                opened / model, opened - window, (opened - window) / model);
-    std::printf("  typing a quantity          %8.3f ms (line and totals, no database read)\n", typing);
-    std::printf("  empty editor window        %8.3f ms with %d partners\n", withPartners, partnerCount);
-    std::printf("  editor opening the invoice %8.3f ms with %d partners\n", openedWithPartners, partnerCount);
-    return true;
+    Series typing;
+    for (int round = 0; round < rounds; ++round)
+        typing.values << timeMs([&] {
+            return grid->setData(grid->index(lineCount / 2, TB::DocumentItemListTableModel::Amount), double(++quantity % 7 + 1));
+        }, ok);
+    std::printf("  typing a quantity            %s (line and totals, no database read)\n", qPrintable(typing.text()));
+    return ok;
 }
 
 } // namespace
@@ -121,6 +191,8 @@ bool benchmark(const QString& driver)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc > 1)
+        rounds = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     resetGlobals();
     Docs::setUpCompany();

@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "DocumentFixture.h"
 #include "EditorFixture.h"
 #include "SharedDatabases.h"
 #include "TB/editor/DocumentItemListTableModel.h"
@@ -99,6 +100,38 @@ private slots:
         QTest::keyClicks(fresh.cboCustomer, QStringLiteral("Cs"));
         QCOMPARE(fresh.cboCustomer->currentData().toInt(), csaba);
         QCOMPARE(fresh.edCopy->value(), 4);
+    }
+
+    // Editors share the customers they read; one opened after another workstation renamed a
+    // partner shows the new name, and choosing a customer takes the partner as stored then, also
+    // in an editor opened before the change.
+    void customerChangedElsewhere_data() { addDriverRows(); }
+    void customerChangedElsewhere()
+    {
+        QFETCH(QString, driver);
+        if (!EditorFixture::useDatabase(driver) || !EditorFixture::useMasterData())
+            return;
+        const int alfa = partner(QStringLiteral("Alfa Kft"), 0, 2);
+        const int beta = partner(QStringLiteral("Béta Bt"), 2, 0);
+        QVERIFY(alfa > 0 && beta > 0);
+        DocumentEditorDlg before(Document::Invoice, Document::Normal, nullptr);
+        QCOMPARE(texts(before.cboCustomer), QStringList({QStringLiteral("Alfa Kft"), QStringLiteral("Béta Bt")}));
+
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QVERIFY(SharedDatabases::exec(other.db(),
+                                      QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?, FDEFSZLAPELD = ?, FIDO = ? WHERE FAZONOSITO = ?"),
+                                      {QStringLiteral("Gamma Zrt"), 5, SharedDatabases::stampTime().addDays(1), alfa}));
+
+        DocumentEditorDlg after(Document::Invoice, Document::Normal, nullptr);
+        QCOMPARE(texts(after.cboCustomer), QStringList({QStringLiteral("Béta Bt"), QStringLiteral("Gamma Zrt")}));
+        QCOMPARE(after.cboCustomer->findData(alfa), 1);
+        for (DocumentEditorDlg* editor : {&before, &after}) {
+            editor->cboCustomer->setCurrentIndex(editor->cboCustomer->findData(alfa));
+            QCOMPARE(editor->edCopy->value(), 5);
+            editor->fillDocumentFromForm();
+            QCOMPARE(editor->currentDocument().customer().name, QStringLiteral("Gamma Zrt"));
+        }
     }
 
     // The lines are compared by value when the window closes: a quantity typed and typed back

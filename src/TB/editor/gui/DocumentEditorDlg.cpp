@@ -17,6 +17,7 @@
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
+#include "TB/partners/PartnerChoiceModel.h"
 #include "TB/partners/PartnerList.h"
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
@@ -169,6 +170,15 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     tableItems->addAction(deleteTableItem);
     tableItems->setSelectionMode(QAbstractItemView::NoSelection);
 
+    customerChoices = new PartnerChoiceModel(this);
+    cboCustomer->setModel(customerChoices);
+    // Sized for a name, not for the longest of thousands of names.
+    cboCustomer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboCustomer->setMinimumContentsLength(30);
+    // The box offers buyers only.
+    partnerList->clearFilter();
+    partnerList->addFilter(Partner::Both);
+    partnerList->addFilter(Partner::Buyer);
     loadMasterData();
 
     document.setType(type);
@@ -270,26 +280,20 @@ DocumentEditorDlg::~DocumentEditorDlg()
 void DocumentEditorDlg::loadMasterData()
 {
     const QSqlDatabase db = mainDatabase();
-    // One read of the currencies serves the currency box and the partners' default currencies.
-    if (currencyList->loadFromDB(db))
-        partnerList->loadFromDB(db, *currencyList);
-    else
-        partnerList->loadFromDB(db);
+    currencyList->loadFromDB(db);
     paymentMethodList->loadFromDB(db);
+    // Ids and names only, shared with the other editors while no partner changes.
+    PartnerChoices::List buyers;
+    QString error;
+    if (!PartnerChoices::current(db, {Partner::Both, Partner::Buyer}, buyers, error))
+        critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("PartnerList.loadFromDB:\n") + error);
+    const QSignalBlocker block(cboCustomer);
+    customerChoices->setChoices(buyers);
 }
 
 void DocumentEditorDlg::initForm()
 {
     const QSignalBlocker blockCustomer(cboCustomer);
-    partnerList->clearFilter();
-    partnerList->addFilter(0);
-    partnerList->addFilter(2);
-    // A load resets the form of a window whose box already holds the list as it was read: the
-    // box is filled again only after a read.
-    if (!customerBoxFilled) {
-        partnerList->fillComboBox(cboCustomer, true);
-        customerBoxFilled = true;
-    }
     // A new document names no customer until the user chooses one: a preselected first partner
     // would be invoiced whenever the box is overlooked.
     cboCustomer->setCurrentIndex(-1);
@@ -504,9 +508,11 @@ void DocumentEditorDlg::onCurrentIndexChangedCboCustomer(int index)
 {
     if (index < 0 || index >= cboCustomer->count())
         return;
-    onCurrentIndexChangedCboPaymentMethod(cboPaymentMethod->currentIndex());
     Partner partner;
     partner.setId(cboCustomer->itemData(index).toInt());
+    // Before the payment rule, which takes the customer's deadline.
+    readCustomer(partner.getId());
+    onCurrentIndexChangedCboPaymentMethod(cboPaymentMethod->currentIndex());
     if (!partnerList->findById(partner))
         return;
     edPreference->setValue(partner.getDiscount());
@@ -615,7 +621,22 @@ void DocumentEditorDlg::onTriggeredDeleteTableItem()
     refreshCalcValues();
 }
 
-void DocumentEditorDlg::selectCustomerById(int id) { cboCustomer->setCurrentIndex(cboCustomer->findData(id)); }
+void DocumentEditorDlg::selectCustomerById(int id) { cboCustomer->setCurrentIndex(customerChoices->rowOfId(id)); }
+
+void DocumentEditorDlg::readCustomer(int id)
+{
+    Partner partner;
+    partner.setId(id);
+    QString error;
+    const bool read = Partner::table().load(mainDatabase(), partner, error);
+    partnerList->removeIf([id](const Partner& stored) { return stored.getId() == id; });
+    if (read) {
+        partner.completeCurrency(*currencyList);
+        partnerList->append(partner);
+    } else if (!error.isEmpty()) {
+        critical(QCoreApplication::translate("Basic", "Critical error"), error);
+    }
+}
 
 namespace {
 // A picker's list window, made and opened for the editor, marks the box's current record.
@@ -806,7 +827,7 @@ void DocumentEditorDlg::setDocument(const Document& prepared, const DocumentList
 
 void DocumentEditorDlg::fillFormFromDocument()
 {
-    int customer = cboCustomer->findData(document.customer().id);
+    int customer = customerChoices->rowOfId(document.customer().id);
     if (customer < 0)
         customer = cboCustomer->findText(document.customer().name, Qt::MatchExactly);
     cboCustomer->setCurrentIndex(customer);

@@ -20,6 +20,7 @@ namespace TB {
 
 class CurrencyList;
 class DocumentItemListTableModel;
+class PartnerChoiceModel;
 class PartnerList;
 class PaymentMethodList;
 class VatList;
@@ -129,11 +130,16 @@ private:
     QString formState();
     static QString linesState(const DocumentItemList& lines);
     void selectCustomerById(int id);
+    // Reads the chosen customer in full into partnerList; the box holds names only.
+    void readCustomer(int id);
     double exchangeRateFromForm() const;
 
     bool fromDeliveryNotes = false;
     DocumentList deliveryNotes;
+    // The customers read in full: the one chosen, and those a picker reported.
     std::unique_ptr<PartnerList> partnerList;
+    // The customer box's entries: the buyers as shared by every editor, and what a picker added.
+    PartnerChoiceModel* customerChoices = nullptr;
     std::unique_ptr<PaymentMethodList> paymentMethodList;
     std::unique_ptr<CurrencyList> currencyList;
     Document document;
@@ -144,8 +150,6 @@ private:
     AddressFixDialog* addressDialog = nullptr;
     bool readOnly = false;
     bool loadFailed = false;
-    // The customer box shows the partner list as last read (see initForm).
-    bool customerBoxFilled = false;
     QString cleanState;
     DocumentItemList cleanLines;
     QList<QAction*> columnActions;

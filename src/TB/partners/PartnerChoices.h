@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace TB {
+
+// One partner as a choosing box offers it.
+struct PartnerChoice
+{
+    int id = 0;
+    QString name;
+    int type = 0;
+
+    int getId() const { return id; }
+    QString getName() const { return name; }
+};
+
+// The partners of some types as the choosing boxes show them: id and name in the Hungarian order
+// of the names, namesakes by id. Read in one query and shared by every box of the program while
+// the table's change marker stays the same, so that opening a window costs one small query
+// whatever the number of partners; a partner added, changed or deleted on another workstation
+// moves the marker and is read again at the next open.
+class PartnerChoices
+{
+public:
+    struct List
+    {
+        QList<PartnerChoice> rows;
+        QHash<int, qsizetype> rowById;
+    };
+
+    // The choices of the partner types (every partner when none is given), as last read when the
+    // marker is unchanged; false with the database's text.
+    static bool current(const QSqlDatabase& db, const QList<int>& types, List& choices, QString& error);
+    // Called by every partner write of this program: the stamps come from the workstations'
+    // clocks, which need not move between two writes.
+    static void partnersChanged();
+};
+
+} // namespace TB
