@@ -9,7 +9,7 @@ PKGS=(build-essential cmake ninja-build ccache lld pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-tools-dev qt6-tools-dev-tools
       qt6-l10n-tools qt6-translations-l10n libgl-dev
       libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libqt6sql6-ibase
-      qt6-qpa-plugins sqlite3 libssl-dev tzdata
+      qt6-qpa-plugins sqlite3 libssl-dev libxml2-dev tzdata
       fonts-urw-base35 fonts-liberation2)
 if [ "${1:-}" = "test" ]; then
   PKGS+=(postgresql mariadb-server firebird3.0-server firebird3.0-utils

@@ -1,6 +1,8 @@
 // Reads and writes official sample documents (or the subtrees the binding covers) through the
-// binding classes, and prints the time per document beside libxml2's parse time of the same text.
-// Usage: bench_xml [iterations]
+// binding classes, and prints the time per document beside libxml2's in the same process: parse
+// of the same UTF-8 bytes and write of the tree back into a buffer. Rounds alternate the two (in
+// turn first); per document the median and the range over the rounds. Pin it:
+//   taskset -c 2,3 build/bin/bench_xml [iterations per round] [rounds]
 
 #include "XmlTestUtil.h"
 #include "nav/api/GeneralErrorResponseType.h"
@@ -8,15 +10,16 @@
 #include "nav/api/QueryTransactionStatusResponse.h"
 #include "nav/data/InvoiceDataType.h"
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -56,51 +59,32 @@ QList<Case> cases()
            };
 }
 
-// Microseconds per parse of text as xmllint reports it. xmllint times in whole milliseconds, so a
-// small text is parsed as many copies inside one document, and --repeat parses it 100 times.
-double xmllintMicroseconds(const QString& text)
+// libxml2's round trip of the same document: parse the bytes, write the tree, free both.
+void libxmlRoundTrip(const QByteArray& bytes)
 {
-    const QString xmllint = XmlTestUtil::xmllintPath();
-    if (xmllint.isEmpty())
-        return -1;
-    QString body = text.trimmed();
-    if (body.startsWith(QLatin1String("<?xml")))
-        body = body.mid(body.indexOf(QLatin1String("?>")) + 2);
-    const int copies = std::max(1, int(256 * 1024 / std::max<qsizetype>(1, body.size())));
-    QByteArray document;
-    if (copies == 1) {
-        document = text.toUtf8();
-    } else {
-        document = "<bench>";
-        const QByteArray copy = body.toUtf8();
-        for (int i = 0; i < copies; ++i)
-            document += copy;
-        document += "</bench>";
-    }
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("doc.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return -1;
-    file.write(document);
-    file.close();
-    // One run with --repeat is too short to time in whole milliseconds: take the best of several.
-    double best = -1;
-    for (int run = 0; run < 3; ++run) {
-        QProcess process;
-        process.start(xmllint, {QStringLiteral("--timing"), QStringLiteral("--repeat"), QStringLiteral("--noout"), path});
-        process.waitForFinished(60000);
-        const QString output = QString::fromUtf8(process.readAllStandardError());
-        static const QRegularExpression line(QStringLiteral("(\\d+) iterations took (\\d+) ms"));
-        const QRegularExpressionMatch m = line.match(output);
-        if (!m.hasMatch())
-            continue;
-        const double us = m.captured(2).toDouble() * 1000.0 / m.captured(1).toDouble() / copies;
-        if (best < 0 || us < best)
-            best = us;
-    }
-    return best;
+    xmlDocPtr document = xmlReadMemory(bytes.constData(), int(bytes.size()), "doc.xml", "UTF-8", XML_PARSE_NONET);
+    if (!document)
+        return;
+    xmlChar* out = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(document, &out, &size, "UTF-8");
+    xmlFree(out);
+    xmlFreeDoc(document);
 }
+
+struct Figures
+{
+    QList<double> values;
+    double median() const
+    {
+        QList<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const qsizetype n = sorted.size();
+        return n == 0 ? 0 : n % 2 ? sorted.at(n / 2) : (sorted.at(n / 2 - 1) + sorted.at(n / 2)) / 2;
+    }
+    double min() const { return values.isEmpty() ? 0 : *std::min_element(values.cbegin(), values.cend()); }
+    double max() const { return values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend()); }
+};
 
 template <class F>
 double microsecondsPer(int iterations, F&& f)
@@ -117,14 +101,15 @@ double microsecondsPer(int iterations, F&& f)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int iterations = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
+    const int iterations = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
+    const int rounds = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 11;
+    xmlInitParser();
 
-    // parse: Qt's namespace-aware DOM parse alone; read and write: the binding on a parsed DOM and
-    // into text (writing is mostly QXmlStreamWriter); total: fromXml (with its markup check) and
-    // saveToString as the program calls them; xmllint: libxml2's parse of the same text; read %:
-    // the binding's reading against the total.
-    std::printf("%-52s %8s %9s %9s %9s %9s %9s %7s %7s\n", "document", "bytes", "parse us", "read us", "write us", "total us",
-                "xmllint", "ratio", "read %");
+    // total: fromXml (parse, markup check, read) and saveToString as the program calls them;
+    // libxml2: parse and write of the same bytes; ratio: of the medians. parse, read and write: the
+    // parts of total (Qt's namespace-aware DOM parse, the binding on a parsed DOM, writing), medians.
+    std::printf("%-44s %7s %8s %8s %8s %19s %19s %6s\n", "document", "bytes", "parse us", "read us", "write us",
+                "total us (range)", "libxml2 us (range)", "ratio");
     for (const Case& c : cases()) {
         const QString file = XmlTestUtil::readText(
             QFileInfo(c.sample).isAbsolute() ? c.sample : XmlTestUtil::navPath(QStringLiteral("samples/") + c.sample));
@@ -133,33 +118,51 @@ int main(int argc, char** argv)
             std::printf("%s: not found\n", qPrintable(c.sample + QLatin1Char(' ') + c.element));
             continue;
         }
+        const QByteArray bytes = text.toUtf8();
         QString out;
-        // Round trip as the program does it: fromXml (parse and read) and saveToString.
-        const double total = microsecondsPer(iterations, [&] {
-            std::unique_ptr<XML::BaseXMLType> object = c.make();
-            object->fromXml(text);
-            object->saveToString(&out, true);
-        });
-        // The parts: the DOM parse alone, reading from a parsed DOM, writing.
-        const double parse = microsecondsPer(iterations, [&] {
-            QDomDocument document;
-            document.setContent(text, true);
-        });
         QDomDocument document;
         document.setContent(text, true);
-        const double read = microsecondsPer(iterations, [&] {
-            std::unique_ptr<XML::BaseXMLType> object = c.make();
-            object->fromDomElement(document.documentElement());
-        });
         std::unique_ptr<XML::BaseXMLType> filled = c.make();
         filled->fromDomElement(document.documentElement());
-        const double write = microsecondsPer(iterations, [&] { filled->saveToString(&out, true); });
-        const double xmllint = xmllintMicroseconds(text);
+        Figures total, libxml, parse, read, write;
+        for (int round = 0; round < rounds; ++round) {
+            const auto binding = [&] {
+                total.values << microsecondsPer(iterations, [&] {
+                    std::unique_ptr<XML::BaseXMLType> object = c.make();
+                    object->fromXml(text);
+                    object->saveToString(&out, true);
+                });
+            };
+            const auto baseline = [&] { libxml.values << microsecondsPer(iterations, [&] { libxmlRoundTrip(bytes); }); };
+            if (round % 2) {
+                baseline();
+                binding();
+            } else {
+                binding();
+                baseline();
+            }
+            parse.values << microsecondsPer(iterations, [&] {
+                QDomDocument parsed;
+                parsed.setContent(text, true);
+            });
+            read.values << microsecondsPer(iterations, [&] {
+                std::unique_ptr<XML::BaseXMLType> object = c.make();
+                object->fromDomElement(document.documentElement());
+            });
+            write.values << microsecondsPer(iterations, [&] { filled->saveToString(&out, true); });
+        }
         const QString shown = QFileInfo(c.sample).isAbsolute() ? QFileInfo(c.sample).fileName() : c.sample;
         const QString name = shown + (c.element.isEmpty() ? QString() : QLatin1Char(' ') + c.element);
-        std::printf("%-52s %8lld %9.1f %9.1f %9.1f %9.1f %9.1f %7.1f %7.1f\n", qPrintable(name),
-                    static_cast<long long>(text.toUtf8().size()), parse, read, write, total, xmllint,
-                    xmllint > 0 ? total / xmllint : 0.0, total > 0 ? 100.0 * read / total : 0.0);
+        const auto withRange = [](const Figures& f) {
+            return QStringLiteral("%1 (%2-%3)").arg(f.median(), 0, 'f', 1).arg(f.min(), 0, 'f', 0).arg(f.max(), 0, 'f', 0);
+        };
+        std::printf("%-44s %7lld %8.1f %8.1f %8.1f %19s %19s %6.1f\n", qPrintable(name), static_cast<long long>(bytes.size()),
+                    parse.median(), read.median(), write.median(), qPrintable(withRange(total)), qPrintable(withRange(libxml)),
+                    libxml.median() > 0 ? total.median() / libxml.median() : 0.0);
     }
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    xmlCleanupParser();
     return 0;
 }

@@ -169,8 +169,16 @@ QDomDocument parseDocument(QIODevice* device)
 {
     if (!device || !device->isReadable())
         throwReadError(QStringLiteral("XML error: the document cannot be read."));
-    // One character more than the limit tells a document at the limit from a larger one.
-    const QByteArray bytes = device->read(g_maxCharacters.load() + 1);
+    // One character more than the limit tells a document at the limit from a larger one. A
+    // device that knows its size is read at that size: a buffer as large as the limit would be
+    // allocated and given back for every small answer.
+    const qint64 limit = g_maxCharacters.load() + 1;
+    const qint64 left = device->isSequential() ? 0 : device->size() - device->pos();
+    return parseDocumentBytes(device->read(left > 0 ? qMin(limit, left) : limit));
+}
+
+QDomDocument parseDocumentBytes(const QByteArray& bytes)
+{
     // The markup check reads bytes as ASCII; a UTF-16 or UTF-32 document is decoded first.
     const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes, u'<');
     if (encoding && *encoding != QStringConverter::Utf8 && *encoding != QStringConverter::Latin1) {

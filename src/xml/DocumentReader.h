@@ -27,6 +27,8 @@ void setReaderLimits(const ReaderLimits& limits);
 QDomDocument parseDocument(const QString& text);
 // The same with the device's whole content (read up to the size limit).
 QDomDocument parseDocument(QIODevice* device);
+// The same from bytes already read.
+QDomDocument parseDocumentBytes(const QByteArray& bytes);
 
 // The five schema namespaces of the tax authority's interface.
 bool isAuthorityNamespace(const QString& uri);

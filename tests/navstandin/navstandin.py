@@ -36,8 +36,11 @@ running at once do not disturb each other; without it a call concerns everybody)
                              "errorCode", "message"}]}: validation messages for the next
                              submitted invoice or annulment (of that number or reference); an
                              ERROR aborts it
+    POST /control/hangup     {"login"}: closes the kept-alive connections that served that user,
+                             as a restart of the service would
     GET  /control/ledger[?login=L][&since=N]  the requests received (those after the entry
-                                              whose "seq" is N), as JSON
+                                              whose "seq" is N; each with the number of the
+                                              connection it came on), as JSON
     GET  /control/transactions[?login=L]  the transactions with their items and statuses
 """
 import argparse
@@ -46,6 +49,7 @@ import os
 import socket
 import ssl
 import sys
+import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -65,6 +69,14 @@ class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "NavStandIn/1.0"
     timeout = 60
+
+    def setup(self):
+        super().setup()
+        self.connection_id = self.server.opened(self)
+
+    def finish(self):
+        self.server.closed(self.connection_id)
+        super().finish()
 
     def log_message(self, format, *args):
         if self.server.verbose:
@@ -94,7 +106,17 @@ class Handler(BaseHTTPRequestHandler):
             self.send_body(413, b"Too large\n", "text/plain")
             return
         if path.startswith(SERVICE_PREFIX):
-            self.answer(self.server.service.handle(path[len(SERVICE_PREFIX):], body, self.headers))
+            self.answer(self.server.service.handle(path[len(SERVICE_PREFIX):], body, self.headers,
+                                                   self.connection_id))
+        elif path == "/control/hangup":
+            try:
+                login = json.loads(body or b"{}").get("login")
+            except (ValueError, AttributeError) as error:
+                self.send_json(400, {"error": str(error)})
+                return
+            used = {e.get("connection") for e in self.server.service.ledger_entries(login)}
+            self.server.hang_up(used - {self.connection_id})
+            self.send_json(200, {"ok": True})
         elif path in CONTROLS:
             service = self.server.service
             try:
@@ -178,6 +200,30 @@ class TlsServer(ThreadingHTTPServer):
         self.context = context
         self.service = service
         self.verbose = verbose
+        self.connections = {}
+        self.connection_seq = 0
+        self.connections_lock = threading.Lock()
+
+    def opened(self, handler):
+        with self.connections_lock:
+            self.connection_seq += 1
+            self.connections[self.connection_seq] = handler.connection
+            return self.connection_seq
+
+    def closed(self, connection_id):
+        with self.connections_lock:
+            self.connections.pop(connection_id, None)
+
+    def hang_up(self, connection_ids):
+        with self.connections_lock:
+            sockets = [self.connections[i] for i in connection_ids if i in self.connections]
+        for sock in sockets:
+            # On a duplicate of the descriptor: the socket's own thread may be reading it.
+            try:
+                with socket.socket(fileno=os.dup(sock.fileno())) as raw:
+                    raw.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
 
     def finish_request(self, request, client_address):
         # The handshake runs in the request's own thread, so a slow client holds up no other.

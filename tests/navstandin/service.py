@@ -267,8 +267,8 @@ class Service:
             errors = [f"line {e.line}: {e.message}" for e in self.schema.error_log]
         return valid, errors
 
-    def handle(self, operation, body, headers):
-        entry = {"operation": operation, "contentType": headers.get("Content-Type"),
+    def handle(self, operation, body, headers, connection=None):
+        entry = {"operation": operation, "connection": connection, "contentType": headers.get("Content-Type"),
                  "accept": headers.get("Accept"), "request": body.decode("utf-8", "replace"), "processed": False}
         parser = etree.XMLParser(resolve_entities=False, no_network=True)
         try:

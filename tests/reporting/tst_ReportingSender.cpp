@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QUuid>
 #include <QtTest>
 
@@ -350,6 +351,60 @@ private slots:
         QCOMPARE(lists.annul(again, message), Outcome::Refused);
         QVERIFY(!message.isEmpty());
         QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 1);
+    }
+
+    // The background thread keeps one access manager for its life: its requests share a kept-alive
+    // connection, yet each carries its own request id, timestamp and signature (the service checks
+    // the signature against them). When the service drops its connections (a restart), the next
+    // invoice is reported over a new one.
+    void connectionsAreReused_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<int>("connections");
+        QTest::newRow("kept alive") << false << 1;
+        QTest::newRow("service restarted between invoices") << true << 2;
+    }
+    void connectionsAreReused()
+    {
+        QFETCH(bool, restart);
+        QFETCH(int, connections);
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        TB::NAVOnlineInvoiceThread thread;
+        thread.start();
+        QList<int> firstConnectionOf;
+        for (int invoice = 0; invoice < 2; ++invoice) {
+            const int seen = standIn.ledger().size();
+            if (invoice == 1 && restart)
+                QVERIFY(standIn.hangUp());
+            const int id = queuedInvoice();
+            QVERIFY(id > 0);
+            QTRY_COMPARE_WITH_TIMEOUT(stored(id).status(), Row::statusDone, kWaitLimitMs);
+            const QList<QJsonObject> ledger = standIn.ledger();
+            QVERIFY(ledger.size() > seen);
+            firstConnectionOf << ledger.at(seen).value(QStringLiteral("connection")).toInt();
+        }
+        QVERIFY(thread.stopAndWait());
+
+        QSet<int> used;
+        QSet<QString> requestIds, signatures;
+        QString lastTimestamp;
+        const QList<QJsonObject> ledger = standIn.ledger();
+        for (const QJsonObject& entry : ledger) {
+            QCOMPARE(field(entry, "funcCode"), QStringLiteral("OK"));
+            used << entry.value(QStringLiteral("connection")).toInt();
+            const QString request = field(entry, "request");
+            requestIds << elementValues(request, QStringLiteral("requestId")).value(0);
+            signatures << elementValues(request, QStringLiteral("requestSignature")).value(0);
+            const QString timestamp = elementValues(request, QStringLiteral("timestamp")).value(0);
+            QVERIFY2(!timestamp.isEmpty() && timestamp >= lastTimestamp, qPrintable(timestamp));
+            lastTimestamp = timestamp;
+        }
+        QCOMPARE(requestIds.size(), ledger.size());
+        QCOMPARE(signatures.size(), ledger.size());
+        QCOMPARE(used.size(), connections);
+        QCOMPARE(firstConnectionOf.at(0) != firstConnectionOf.at(1), restart);
     }
 
     // While the authority does not answer, the program's own connection saves invoices at once

@@ -66,6 +66,8 @@ public:
     bool finishProcessing() { return control(QStringLiteral("finish"), QJsonObject()); }
     // {"invoiceNumber", "count", "messages": [{"kind", "resultCode", "errorCode", "message"}]}
     bool script(const QJsonObject& script) { return control(QStringLiteral("script"), script); }
+    // Closes the kept-alive connections that served this user, as a restart of the service would.
+    bool hangUp() { return control(QStringLiteral("hangup"), QJsonObject()); }
 
     // The requests received; with since, those after the entry whose "seq" it is.
     QList<QJsonObject> ledger(int since = 0) { return list(QStringLiteral("ledger"), since); }

@@ -14,11 +14,11 @@
 #include "TB/reporting/ExchangeTokenCipher.h"
 #include "TB/reporting/RequestSignature.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QIODevice>
@@ -27,6 +27,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 #include <QXmlParseException>
@@ -145,10 +146,7 @@ bool read(XML::BaseXMLType& object, const QDomDocument& document, QString& messa
 bool parseAnswer(const QByteArray& bytes, QDomDocument& document, QString& message)
 {
     try {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        document = XML::parseDocument(&buffer);
+        document = XML::parseDocumentBytes(bytes);
         return true;
     } catch (QXmlParseException* e) {
         message = e->message();
@@ -159,9 +157,11 @@ bool parseAnswer(const QByteArray& bytes, QDomDocument& document, QString& messa
 
 } // namespace
 
-NAVOnlineCommunicator::NAVOnlineCommunicator(const Settings* source)
-    : QObject(nullptr), source(source), logFileName(httpLogFileName())
+NAVOnlineCommunicator::NAVOnlineCommunicator(const Settings* source, QNetworkAccessManager* network)
+    : QObject(nullptr), source(source), ownManager(network ? nullptr : new QNetworkAccessManager),
+      manager(network ? network : ownManager.get()), logFileName(httpLogFileName())
 {
+    Q_ASSERT(manager->thread() == QThread::currentThread());
 }
 
 const Settings& NAVOnlineCommunicator::config() const { return source ? *source : settings; }
@@ -215,12 +215,80 @@ QString NAVOnlineCommunicator::resultErrorText(const NAVCOMMON::BasicResponseTyp
 
 QString NAVOnlineCommunicator::maskSecrets(const QString& xml)
 {
-    static const QRegularExpression secret(
-        QStringLiteral("(<(?:[\\w.-]+:)?(passwordHash|requestSignature|exchangeToken|encodedExchangeToken)"
-                       "(?:\\s[^>]*)?>)(.*?)(</(?:[\\w.-]+:)?\\2\\s*>)"),
-        QRegularExpression::DotMatchesEverythingOption);
-    QString masked = xml;
-    masked.replace(secret, QStringLiteral("\\1********\\4"));
+    if (!xml.contains(QLatin1Char('<')))
+        return xml;
+    return QString::fromUtf8(maskSecretBytes(xml.toUtf8()));
+}
+
+namespace {
+
+bool isNameByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '-' || c == ':' || (c & 0x80);
+}
+
+// The local name of the tag whose name starts at from, and where the name ends.
+QByteArrayView localName(const QByteArray& xml, qsizetype from, qsizetype& end)
+{
+    end = from;
+    while (end < xml.size() && isNameByte(xml.at(end)))
+        ++end;
+    const QByteArrayView name(xml.constData() + from, end - from);
+    const qsizetype colon = name.lastIndexOf(':');
+    return colon < 0 ? name : name.sliced(colon + 1);
+}
+
+bool isSecret(QByteArrayView name)
+{
+    return name == "passwordHash" || name == "requestSignature" || name == "exchangeToken" || name == "encodedExchangeToken";
+}
+
+} // namespace
+
+QByteArray NAVOnlineCommunicator::maskSecretBytes(const QByteArray& xml)
+{
+    // A scan rather than a pattern: a request carries the invoice in one long text, passed over at
+    // the speed of a byte search.
+    QByteArray masked;
+    qsizetype copied = 0;
+    for (qsizetype open = xml.indexOf('<'); open >= 0; open = xml.indexOf('<', open + 1)) {
+        qsizetype nameEnd = 0;
+        const QByteArrayView name = localName(xml, open + 1, nameEnd);
+        if (!isSecret(name) || nameEnd >= xml.size())
+            continue;
+        const char after = xml.at(nameEnd);
+        if (after != '>' && after != ' ' && after != '\t' && after != '\n' && after != '\r')
+            continue;
+        const qsizetype startEnd = xml.indexOf('>', nameEnd);
+        if (startEnd < 0 || xml.at(startEnd - 1) == '/')
+            continue;
+        // The first closing tag of the same local name ends the secret.
+        qsizetype close = startEnd;
+        qsizetype closeEnd = -1;
+        while ((close = xml.indexOf("</", close)) >= 0) {
+            qsizetype closeNameEnd = 0;
+            if (localName(xml, close + 2, closeNameEnd) == name) {
+                qsizetype i = closeNameEnd;
+                while (i < xml.size() && (xml.at(i) == ' ' || xml.at(i) == '\t' || xml.at(i) == '\n' || xml.at(i) == '\r'))
+                    ++i;
+                if (i < xml.size() && xml.at(i) == '>') {
+                    closeEnd = i;
+                    break;
+                }
+            }
+            close += 2;
+        }
+        if (closeEnd < 0)
+            continue;
+        masked.append(xml.constData() + copied, startEnd + 1 - copied);
+        masked.append("********");
+        copied = close;
+        open = closeEnd;
+    }
+    if (copied == 0)
+        return xml;
+    masked.append(xml.constData() + copied, xml.size() - copied);
     return masked;
 }
 
@@ -306,16 +374,19 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
     for (const QByteArray& name : request.rawHeaderList())
         writeLog(log.get(), QStringLiteral("\t") + QString::fromLatin1(name) + QLatin1Char('=') +
                                 QString::fromLatin1(request.rawHeader(name)));
+    // The bytes posted are the bytes logged: encoded once, masked on the bytes.
+    const QByteArray body = requestXml.toUtf8();
     writeLog(log.get(), QStringLiteral("Data:"));
-    if (log)
-        writeLog(log.get(), maskSecrets(requestXml.trimmed()));
+    if (log) {
+        logFile.write(maskSecretBytes(body.trimmed()));
+        logFile.write("\n");
+    }
     writeLog(log.get(), QStringLiteral("\n"));
 
-    const QByteArray body = requestXml.toUtf8();
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     auto* once = new OneTimeBody(body, nullptr);
-    QNetworkReply* reply = manager.post(request, once);
+    QNetworkReply* reply = manager->post(request, once);
     once->setParent(reply);
     connect(reply, &QNetworkReply::errorOccurred, this, &NAVOnlineCommunicator::onSlotError);
     // Whether any of the request left decides, after a failure, whether the service may have it.
@@ -348,8 +419,11 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
+        QElapsedTimer waiting;
+        waiting.start();
         deadline.start(deadlineMs);
         loop.exec();
+        waited += waiting.nsecsElapsed();
     }
     deadline.stop();
 
@@ -435,8 +509,10 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
         }
     }
     writeLog(log.get(), QStringLiteral("Response:"));
-    if (log)
-        writeLog(log.get(), maskSecrets(answerXml));
+    if (log) {
+        logFile.write(maskSecretBytes(answerBytes));
+        logFile.write("\n");
+    }
     if (!ok)
         answerDocument = QDomDocument();
     delete reply;
@@ -600,7 +676,8 @@ bool NAVOnlineCommunicator::postSubmission(const QString& path, XML::BaseXMLType
 {
     QString requestText;
     request.saveToString(&requestText, true);
-    qDebug().noquote() << maskSecrets(requestText);
+    if (QLoggingCategory::defaultCategory()->isDebugEnabled())
+        qDebug().noquote() << maskSecrets(requestText);
     QString answerText;
     QDomDocument answerDocument;
     if (post(operationUrl(path), requestText, answerText, answerDocument, errorAnswer)) {

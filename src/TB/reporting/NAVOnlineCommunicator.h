@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 
 class QTextStream;
 
@@ -85,7 +86,9 @@ class NAVOnlineCommunicator : public QObject
 
 public:
     // source: the settings to read (a worker thread's snapshot); null: the program's settings.
-    explicit NAVOnlineCommunicator(const Settings* source = nullptr);
+    // network: the calling thread's access manager, kept across objects so that its connections
+    // and TLS sessions are reused; null: one of this object's own.
+    explicit NAVOnlineCommunicator(const Settings* source = nullptr, QNetworkAccessManager* network = nullptr);
     ~NAVOnlineCommunicator() override;
 
     static void setConfiguration(const NAVOnlineConfiguration& configuration);
@@ -98,6 +101,8 @@ public:
     // The text with the contents of passwordHash, requestSignature, exchangeToken and
     // encodedExchangeToken (any namespace prefix) replaced by a mask.
     static QString maskSecrets(const QString& xml);
+    // The same on UTF-8 bytes.
+    static QByteArray maskSecretBytes(const QByteArray& xml);
     // "RID" and 27 hexadecimal digits of a random UUID: unique across workstations and time.
     static QString newRequestId();
     // Upper-case hexadecimal SHA3-512 of the exact bytes of the invoice data (not of its Base64).
@@ -113,6 +118,8 @@ public:
     QString httpLogFileName();
     void writeLog(QTextStream* stream, const QString& text);
     int lastNetworkError() const { return networkError; }
+    // How long this object's requests waited for their answers, in all.
+    qint64 waitedNs() const { return waited; }
 
     NAVCOMMON::BasicHeaderType buildBasicHeader();
     NAVCOMMON::UserHeaderType buildUserHeader(const NAVCOMMON::BasicHeaderType& header, const QString& login,
@@ -194,7 +201,9 @@ private:
     const Settings& config() const;
 
     const Settings* source;
-    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkAccessManager> ownManager;
+    QNetworkAccessManager* manager;
+    qint64 waited = 0;
     int networkError = 0;
     Delivery delivery = Delivery::NotSent;
     SubmissionOutcome submissionOutcome = SubmissionOutcome::Failed;

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QThread>
 #include <QMutex>
 #include <QSqlError>
 #include <QXmlStreamReader>
@@ -62,16 +64,19 @@ QString numberOfInvoiceData(const QString& xml)
     return QString();
 }
 
-// Times the waits for the authority.
-class NetworkWait
+// A client on the sender's own network access that adds its waits for the authority to the
+// step's figure (building, signing and reading the requests stay local work).
+class TimedClient : public NAVOnlineCommunicator
 {
 public:
-    explicit NetworkWait(qint64& total) : total(total) { timer.start(); }
-    ~NetworkWait() { total += timer.nsecsElapsed(); }
+    TimedClient(const Settings* source, QNetworkAccessManager* network, qint64& total)
+        : NAVOnlineCommunicator(source, network), total(total)
+    {
+    }
+    ~TimedClient() override { total += waitedNs(); }
 
 private:
     qint64& total;
-    QElapsedTimer timer;
 };
 
 void setResult(NAVAPI::GeneralErrorResponseType& answer, const QString& errorCode, const QString& message)
@@ -111,6 +116,18 @@ int buildInvoiceData(Document& document, QString& xml, QString& error)
 ReportingSender::ReportingSender(const QString& connectionName, bool ownsConnection, const QString& instanceId)
     : connectionName(connectionName), ownsConnection(ownsConnection), instance(instanceId)
 {
+}
+
+ReportingSender::~ReportingSender() = default;
+
+QNetworkAccessManager* ReportingSender::networkAccess()
+{
+    // Made by the thread that sends, and kept for the sender's life: connections and TLS
+    // sessions are reused from one request to the next.
+    if (!network)
+        network = std::make_unique<QNetworkAccessManager>();
+    Q_ASSERT(network->thread() == QThread::currentThread());
+    return network.get();
 }
 
 QSqlDatabase ReportingSender::database(QString& error)
@@ -339,8 +356,7 @@ void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
     const QString operation = document.subtype() == Document::StornoInvoice ? QStringLiteral("STORNO") : QStringLiteral("CREATE");
     SubmissionResult result;
     {
-        NetworkWait wait(networkNs);
-        NAVOnlineCommunicator communicator(settingsSource);
+        TimedClient communicator(settingsSource, networkAccess(), networkNs);
         result = communicator.submitInvoice(xml.toUtf8(), operation, document.electronicInvoice());
     }
     refreshClock(queue);
@@ -393,8 +409,7 @@ bool ReportingSender::poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
         NAVAPI::GeneralErrorResponseType errorAnswer;
         bool answered = false;
         {
-            NetworkWait wait(networkNs);
-            NAVOnlineCommunicator communicator(settingsSource);
+            TimedClient communicator(settingsSource, networkAccess(), networkNs);
             answered = communicator.queryTransactionStatus(answer, errorAnswer, transactionId);
         }
         refreshClock(queue);
@@ -457,8 +472,7 @@ bool ReportingSender::reportedTransaction(const QString& invoiceNumber, QString&
     NAVAPI::GeneralErrorResponseType errorAnswer;
     bool answered = false;
     {
-        NetworkWait wait(networkNs);
-        NAVOnlineCommunicator communicator(settingsSource);
+        TimedClient communicator(settingsSource, networkAccess(), networkNs);
         answered = communicator.queryInvoiceData(answer, errorAnswer, invoiceNumber);
     }
     if (!answered) {
@@ -576,8 +590,7 @@ bool ReportingSender::queryInvoiceData(NAVOnlineInvoice& row, const QString& inv
     NAVAPI::QueryInvoiceDataResponseType answer;
     bool answered = false;
     {
-        NetworkWait wait(networkNs);
-        NAVOnlineCommunicator communicator(settingsSource);
+        TimedClient communicator(settingsSource, networkAccess(), networkNs);
         answered = communicator.queryInvoiceData(answer, errorAnswer, invoiceNumber);
     }
     if (!answered)
@@ -658,8 +671,7 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
     qDebug().noquote() << QString::fromUtf8(annulment);
     SubmissionResult result;
     {
-        NetworkWait wait(networkNs);
-        NAVOnlineCommunicator communicator(settingsSource);
+        TimedClient communicator(settingsSource, networkAccess(), networkNs);
         result = communicator.submitAnnulment(annulment);
     }
     refreshClock(queue);

@@ -11,6 +11,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
 
 namespace TB {
 
@@ -41,7 +44,7 @@ struct SenderStep
     int invoiceId = -1;
     QString status;       // the row's status after the step
     qint64 elapsedNs = 0; // the whole step
-    qint64 networkNs = 0; // of it, waiting for the tax authority
+    qint64 networkNs = 0; // of it, waiting for the tax authority's answers
 };
 
 // The work of the reporting: one step of the background sender, and the status, invoice-data
@@ -57,6 +60,7 @@ public:
     // ownsConnection: the sender opens the connection when a step finds it closed, and closes it
     // when the database failed (the background sender's own connection).
     ReportingSender(const QString& connectionName, bool ownsConnection, const QString& instanceId = programInstanceId);
+    ~ReportingSender();
 
     // Asked before every request to the authority: once it says stop, the step ends without
     // sending anything more. A row left claimed is settled by the lease rules.
@@ -103,6 +107,8 @@ private:
     };
 
     QSqlDatabase database(QString& error);
+    // The access manager of the thread that uses this sender.
+    QNetworkAccessManager* networkAccess();
     void databaseFailed(const QString& context, const QString& error);
     bool stopRequested() const { return stopCheck && stopCheck(); }
     bool refreshClock(ReportingQueue& queue);
@@ -131,6 +137,7 @@ private:
     QDeadlineTimer backoffUntil;
     qint64 backoffMs = 0;
     qint64 networkNs = 0;
+    std::unique_ptr<QNetworkAccessManager> network;
     // Acceptances whose write failed (the database was away): written before anything else.
     QHash<int, Acceptance> unwritten;
 };
