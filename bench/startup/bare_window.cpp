@@ -1,12 +1,15 @@
 // The bare baseline of the start-up benchmark: Qt's widgets on the same platform, the same
 // SQLite file opened and queried, and a main window of the program's default size painted once.
-// It says so on the same logging category and at the same point as the program.
-// Usage: bench_startup_bare SQLITE_FILE
+// It says so on the same logging category and at the same point as the program. With --text the
+// window also shows one line in its status bar, so that it pays for the font system as every
+// window with text does.
+// Usage: bench_startup_bare SQLITE_FILE [--text]
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcStartup, "tallowbridge.startup", QtWarningMsg)
@@ -52,6 +55,8 @@ int main(int argc, char** argv)
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("%1.%2").arg(version.value(0).toInt()).arg(version.value(1).toInt()));
     window.resize(700, 500);
+    if (argc > 2 && qstrcmp(argv[2], "--text") == 0)
+        window.statusBar()->showMessage(window.windowTitle());
     window.installEventFilter(new FirstPaint(&window));
     window.show();
     return app.exec();

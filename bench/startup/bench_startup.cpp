@@ -1,10 +1,12 @@
 // Start-up of the program to its painted main window against a bare program (bench_startup_bare:
-// QApplication, the same SQLite file opened and queried, a QMainWindow of the same size painted).
-// Both are spawned as new processes, alternately, on the same home folder and platform plugin;
+// QApplication, the same SQLite file opened and queried, a QMainWindow of the same size painted),
+// and, for comparison only, against the bare window with one line of status text (which loads the
+// font system that every window with text needs). All are spawned as new processes, in turn, on
+// the same home folder and platform plugin;
 // each is timed from its spawn to its "painted" line on the logging category
 // tallowbridge.startup, and the program also to its "finished" line, when the work it leaves
 // for after the paint is done. The first start (template copy, new key file) is reported apart.
-// Run it pinned, as the figures are meant: taskset -c 2,3 bench_startup [pairs]
+// Run it pinned, as the figures are meant: taskset -c 2,3 bench_startup [rounds]
 #include "TB/foundation/Version.h"
 
 #include <QCoreApplication>
@@ -94,7 +96,7 @@ int coresAllowed()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int pairs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 21;
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 21;
     const QString bin = QCoreApplication::applicationDirPath();
     const QString program = bin + QStringLiteral("/tallowbridge");
     const QString bare = bin + QStringLiteral("/bench_startup_bare");
@@ -118,29 +120,39 @@ int main(int argc, char** argv)
     std::printf("%-34s painted %8.3f ms, finished %8.3f ms\n", "first start (template copied)", first.painted,
                 first.finished);
 
-    QList<double> programPainted, programFinished, barePainted, ratios;
-    for (int i = 0; i < pairs; ++i) {
-        // Which one goes first alternates too, so neither always follows the other.
-        Run own, base;
-        if (i % 2 == 0) {
-            own = runOnce(program, {}, home.path(), true);
-            base = runOnce(bare, {database}, home.path(), false);
-        } else {
-            base = runOnce(bare, {database}, home.path(), false);
-            own = runOnce(program, {}, home.path(), true);
+    QList<double> programPainted, programFinished, barePainted, textPainted, ratios, textRatios;
+    for (int i = 0; i < rounds; ++i) {
+        // The order turns round each time, so that none always follows the same one.
+        Run own, base, withText;
+        for (int step = 0; step < 3; ++step) {
+            switch ((i + step) % 3) {
+            case 0:
+                own = runOnce(program, {}, home.path(), true);
+                break;
+            case 1:
+                base = runOnce(bare, {database}, home.path(), false);
+                break;
+            default:
+                withText = runOnce(bare, {database, QStringLiteral("--text")}, home.path(), false);
+            }
         }
-        if (own.painted < 0 || base.painted < 0)
+        if (own.painted < 0 || base.painted < 0 || withText.painted < 0)
             return 1;
         programPainted << own.painted;
         programFinished << own.finished;
         barePainted << base.painted;
+        textPainted << withText.painted;
         ratios << own.painted / base.painted;
+        textRatios << own.painted / withText.painted;
     }
     printSeries("program, to the painted window", programPainted, "ms");
     printSeries("program, to the finished start-up", programFinished, "ms");
     printSeries("bare window, to the painted window", barePainted, "ms");
-    printSeries("ratio of each pair", ratios, "x");
+    printSeries("bare window with text, painted", textPainted, "ms");
+    printSeries("ratio to the bare window, each run", ratios, "x");
     std::printf("%-34s %8.3f x (goal <= 1.3)\n", "ratio of the medians", median(programPainted) / median(barePainted));
+    printSeries("ratio to the window with text", textRatios, "x");
+    std::printf("%-34s %8.3f x\n", "ratio of the medians, with text", median(programPainted) / median(textPainted));
     std::printf("load average after: %s\n", loadAverage().constData());
     return 0;
 }
