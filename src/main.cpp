@@ -1,14 +1,17 @@
+#include "TB/app/FirstPaint.h"
 #include "TB/app/MainWindows.h"
 #include "TB/app/Startup.h"
 #include "TB/foundation/gui/WidgetMessages.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QSslSocket>
 #include <QtDebug>
+#include <thread>
 
 int main(int argc, char** argv)
 {
@@ -17,11 +20,16 @@ int main(int argc, char** argv)
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\nDocumentItemEditorTable=false\n"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     QApplication app(argc, argv);
+    // Reading the system's font configuration costs more than opening the database and checking
+    // it: done meanwhile on another core, drawing the window finds it ready (the font database
+    // guards itself with a lock, so the window waits only for what is not done yet).
+    std::thread fontWarmUp([]() { QFontDatabase::families(); });
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/tallowbridge.png")));
     TB::installWidgetMessageHandler();
 
     QSettings* ini = nullptr;
     const int started = TB::start(app, argc, argv, ini);
+    fontWarmUp.join();
     if (started == TB::startStopped) {
         TB::stop(ini);
         return 0;
@@ -34,12 +42,20 @@ int main(int argc, char** argv)
         // Destroyed before the stop: it ends the worker threads, which use the connections,
         // the settings object and the INI file.
         TB::MainWindows mainWindow(ini, nullptr, {});
-        qDebug() << QSslSocket::supportsSsl() << QSslSocket::sslLibraryBuildVersionString()
-                 << QSslSocket::sslLibraryVersionString();
-        qDebug() << "Supported image files : " << QImageReader::supportedImageFormats();
+        // Nothing here is needed to draw the window: it waits until the window is painted.
+        TB::runAfterFirstPaint(&mainWindow, [&mainWindow]() {
+            qCDebug(TB::lcStartup) << "The main window is painted";
+            // Both queries load plugins: only asked when the debug lines are wanted.
+            if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
+                qDebug() << QSslSocket::supportsSsl() << QSslSocket::sslLibraryBuildVersionString()
+                         << QSslSocket::sslLibraryVersionString();
+                qDebug() << "Supported image files : " << QImageReader::supportedImageFormats();
+            }
+            mainWindow.checkCompanyAddress();
+            qCDebug(TB::lcStartup) << "Start-up finished";
+        });
         mainWindow.show();
         qDebug() << "The main window is shown";
-        mainWindow.checkCompanyAddress();
         QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
         exitCode = app.exec();
     }

@@ -1,139 +1,158 @@
-// Times start-up from process start to the point where the main window would be built, on an
-// empty SQLite database and, when a test server is named in the environment (TB_PSQL_*), on
-// PostgreSQL. Each run is a new process; the parent measures from spawning it to its "ready" line.
-#include "TB/app/Startup.h"
-#include "TB/foundation/CipherKeys.h"
-#include "TB/foundation/MessageService.h"
+// Start-up of the program to its painted main window against a bare program (bench_startup_bare:
+// QApplication, the same SQLite file opened and queried, a QMainWindow of the same size painted),
+// and, for comparison only, against the bare window with one line of status text (which loads the
+// font system that every window with text needs). All are spawned as new processes, in turn, on
+// the same home folder and platform plugin;
+// each is timed from its spawn to its "painted" line on the logging category
+// tallowbridge.startup, and the program also to its "finished" line, when the work it leaves
+// for after the paint is done. The first start (template copy, new key file) is reported apart.
+// Run it pinned, as the figures are meant: taskset -c 2,3 bench_startup [rounds]
 #include "TB/foundation/Version.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLoggingCategory>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <algorithm>
 #include <cstdio>
+#include <sched.h>
 
 namespace {
 
-int child(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    TB::setMessageHandler([](TB::MessageKind kind, const QString&, const QString& text, int, int) {
-        std::fprintf(stderr, "message %d: %s\n", int(kind), qPrintable(text));
-        return TB::Button::Yes;
-    });
-    QSettings* ini = nullptr;
-    char* args[] = {argv[0]};
-    const int rc = TB::start(app, 1, args, ini);
-    std::printf("ready %d\n", rc);
-    std::fflush(stdout);
-    TB::stop(ini);
-    return rc == 0 ? 0 : 1;
-}
+const QByteArray paintedLine = "The main window is painted";
+const QByteArray finishedLine = "Start-up finished";
 
-double runOnce(const QString& home)
+struct Run
+{
+    double painted = -1;
+    double finished = -1;
+};
+
+// Spawns the program, waits for the lines wanted and stops it.
+Run runOnce(const QString& program, const QStringList& arguments, const QString& home, bool waitForFinished)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tallowbridge.startup.debug=true"));
     process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    Run run;
+    QByteArray output;
     QElapsedTimer timer;
     timer.start();
-    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
-    while (process.state() != QProcess::NotRunning || process.bytesAvailable()) {
-        process.waitForReadyRead(10000);
-        const QByteArray line = process.readLine();
-        if (line.startsWith("ready")) {
-            const double ms = timer.nsecsElapsed() / 1e6;
-            process.waitForFinished();
-            return line.trimmed() == "ready 0" ? ms : -1;
-        }
-        if (process.state() == QProcess::NotRunning && !process.bytesAvailable())
+    process.start(program, arguments);
+    while (run.painted < 0 || (waitForFinished && run.finished < 0)) {
+        if (!process.canReadLine() && !process.waitForReadyRead(60000))
             break;
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine();
+            output += line;
+            if (run.painted < 0 && line.contains(paintedLine))
+                run.painted = timer.nsecsElapsed() / 1e6;
+            if (run.finished < 0 && line.contains(finishedLine))
+                run.finished = timer.nsecsElapsed() / 1e6;
+        }
     }
-    std::fprintf(stderr, "%s", process.readAllStandardError().constData());
-    return -1;
+    if (run.painted < 0 || (waitForFinished && run.finished < 0))
+        std::fprintf(stderr, "%s gave no painted line:\n%s\n", qPrintable(program), output.constData());
+    process.kill();
+    process.waitForFinished();
+    return run;
 }
 
-void report(const char* name, const QString& home, int runs)
+double median(QList<double> values)
 {
-    QList<double> times;
-    const double first = runOnce(home);
-    if (first < 0) {
-        std::printf("%-28s failed\n", name);
-        return;
-    }
-    for (int i = 0; i < runs; ++i)
-        times << runOnce(home);
-    std::sort(times.begin(), times.end());
-    std::printf("%-28s first start %7.1f ms, then median %7.1f ms (min %.1f, max %.1f, %d runs)\n", name, first,
-                times.at(times.size() / 2), times.first(), times.last(), runs);
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
 
-void writeIni(const QString& home, const QMap<QString, QVariant>& values)
+void printSeries(const char* name, QList<double> values, const char* unit)
 {
-    QDir().mkpath(home + QStringLiteral("/.tallowbridge"));
-    QSettings ini(home + QStringLiteral("/.tallowbridge/qttallow.ini"), QSettings::IniFormat);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        ini.setValue(it.key(), it.value());
+    std::sort(values.begin(), values.end());
+    std::printf("%-34s median %8.3f %s (min %.3f, max %.3f, %lld runs)\n", name, median(values), unit, values.first(),
+                values.last(), static_cast<long long>(values.size()));
+}
+
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("unknown");
+}
+
+int coresAllowed()
+{
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : -1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--child") == 0)
-        return child(argc, argv);
-
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? QByteArray(argv[1]).toInt() : 10;
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 21;
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString program = bin + QStringLiteral("/tallowbridge");
+    const QString bare = bin + QStringLiteral("/bench_startup_bare");
 
-    QTemporaryDir sqliteHome;
-    writeIni(sqliteHome.path(), {{QStringLiteral("Database/Type"), QStringLiteral("QSQLITE")},
-                                 {QStringLiteral("Database/Name"),
-                                  sqliteHome.path() + QStringLiteral("/.tallowbridge/") + TB::sqliteTemplateName()}});
-    report("SQLite (empty database)", sqliteHome.path(), runs);
-
-    const QByteArray host = qgetenv("TB_PSQL_HOST");
-    if (host.isEmpty()) {
-        std::printf("%-28s skipped (no TB_PSQL_* server; run it under scripts/dbservers.sh)\n", "PostgreSQL");
-        return 0;
-    }
-    const QString name = QStringLiteral("tbbench_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(10));
+    QTemporaryDir home;
+    const QString settingsDir = home.path() + QStringLiteral("/.tallowbridge/");
+    const QString database = settingsDir + TB::sqliteTemplateName();
+    QDir().mkpath(settingsDir);
+    QFile::setPermissions(settingsDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-        admin.setHostName(QString::fromLocal8Bit(host));
-        admin.setPort(qEnvironmentVariableIntValue("TB_PSQL_PORT"));
-        admin.setUserName(qEnvironmentVariable("TB_PSQL_USER"));
-        admin.setPassword(qEnvironmentVariable("TB_PSQL_PASSWORD"));
-        admin.setDatabaseName(qEnvironmentVariable("TB_PSQL_DB"));
-        if (!admin.open() || !QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE ") + name)) {
-            std::printf("PostgreSQL: cannot create the database\n");
-            return 1;
+        // What the connection dialog of a first start writes for the SQLite file of the user.
+        QSettings ini(settingsDir + QStringLiteral("qttallow.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
+        ini.setValue(QStringLiteral("Database/Name"), database);
+    }
+
+    std::printf("cores allowed %d, load average before: %s\n", coresAllowed(), loadAverage().constData());
+    const Run first = runOnce(program, {}, home.path(), true);
+    if (first.painted < 0 || !QFile::exists(database))
+        return 1;
+    std::printf("%-34s painted %8.3f ms, finished %8.3f ms\n", "first start (template copied)", first.painted,
+                first.finished);
+
+    QList<double> programPainted, programFinished, barePainted, textPainted, ratios, textRatios;
+    for (int i = 0; i < rounds; ++i) {
+        // The order turns round each time, so that none always follows the same one.
+        Run own, base, withText;
+        for (int step = 0; step < 3; ++step) {
+            switch ((i + step) % 3) {
+            case 0:
+                own = runOnce(program, {}, home.path(), true);
+                break;
+            case 1:
+                base = runOnce(bare, {database}, home.path(), false);
+                break;
+            default:
+                withText = runOnce(bare, {database, QStringLiteral("--text")}, home.path(), false);
+            }
         }
+        if (own.painted < 0 || base.painted < 0 || withText.painted < 0)
+            return 1;
+        programPainted << own.painted;
+        programFinished << own.finished;
+        barePainted << base.painted;
+        textPainted << withText.painted;
+        ratios << own.painted / base.painted;
+        textRatios << own.painted / withText.painted;
     }
-    QTemporaryDir pgHome;
-    TB::setCipherKeyFile(pgHome.path() + QStringLiteral("/.tallowbridge/cipherkeys.ini"));
-    QDir().mkpath(pgHome.path() + QStringLiteral("/.tallowbridge"));
-    writeIni(pgHome.path(), {{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")},
-                             {QStringLiteral("Database/Host"), QString::fromLocal8Bit(host)},
-                             {QStringLiteral("Database/Port"), qEnvironmentVariableIntValue("TB_PSQL_PORT")},
-                             {QStringLiteral("Database/Name"), name},
-                             {QStringLiteral("Database/Username"), qEnvironmentVariable("TB_PSQL_USER")},
-                             {QStringLiteral("Database/Password"),
-                              TB::encipherSecret(TB::CipherKey::ConnectionPassword, qEnvironmentVariable("TB_PSQL_PASSWORD"))}});
-    report("PostgreSQL (empty database)", pgHome.path(), runs);
-    {
-        QSqlDatabase admin = QSqlDatabase::database(QStringLiteral("admin"));
-        QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE ") + name);
-    }
+    printSeries("program, to the painted window", programPainted, "ms");
+    printSeries("program, to the finished start-up", programFinished, "ms");
+    printSeries("bare window, to the painted window", barePainted, "ms");
+    printSeries("bare window with text, painted", textPainted, "ms");
+    printSeries("ratio to the bare window, each run", ratios, "x");
+    std::printf("%-34s %8.3f x (goal <= 1.3)\n", "ratio of the medians", median(programPainted) / median(barePainted));
+    printSeries("ratio to the window with text", textRatios, "x");
+    std::printf("%-34s %8.3f x\n", "ratio of the medians, with text", median(programPainted) / median(textPainted));
+    std::printf("load average after: %s\n", loadAverage().constData());
     return 0;
 }

@@ -687,11 +687,11 @@ private Q_SLOTS:
         MainWindows window(ini.get());
         window.checkCompanyAddress();
         auto* dialog = window.findChild<AddressFixDialog*>();
-        QVERIFY(dialog);
-        QCOMPARE(dialog->isVisible(), offered);
-        QVERIFY(!dialog->isModal());
-        if (offered)
+        QCOMPARE(dialog && dialog->isVisible(), offered);
+        if (offered) {
+            QVERIFY(!dialog->isModal());
             QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCurrentAddress"))->text(), address);
+        }
     }
 
     // A list window left open follows the next login: after a logout only Close is left.

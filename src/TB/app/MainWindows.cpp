@@ -160,7 +160,6 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
 
     restoreWindowState();
     toolBar->setIconSize(QSize(24, 24));
-    addressFixDialog = new AddressFixDialog(this);
 
     if (mainDbConnection.database()) {
         navOnlineInvoiceThread = new NAVOnlineInvoiceThread(this, QStringLiteral("NAVOnlineInvoiceThread"), false);
@@ -413,8 +412,12 @@ void MainWindows::checkCompanyAddress()
     Statement select(mainDatabase(), QStringLiteral("SELECT FKOZTER_NEV, FKOZTER_JELLEG FROM TBEALLIT"));
     if (!select.exec(errorText) || !select.next())
         return;
-    if (select.value(1).toString().isEmpty())
-        addressFixDialog->setAddress(select.value(0).toString(), int(AddressOwner::Company), 0);
+    if (!select.value(1).toString().isEmpty())
+        return;
+    // Made only when it is offered.
+    if (!addressFixDialog)
+        addressFixDialog = new AddressFixDialog(this);
+    addressFixDialog->setAddress(select.value(0).toString(), int(AddressOwner::Company), 0);
 }
 
 void MainWindows::on_actionAbout_triggered()

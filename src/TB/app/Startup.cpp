@@ -33,6 +33,8 @@
 
 namespace TB {
 
+Q_LOGGING_CATEGORY(lcStartup, "tallowbridge.startup", QtInfoMsg)
+
 QString getConfFileName(int argc, char** argv, const QString& settingsDir)
 {
     qDebug() << "getConfFileName";

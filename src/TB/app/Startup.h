@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 
 class QApplication;
 class QSettings;
 
 namespace TB {
+
+// When the main window is painted and when the start-up has finished (off unless a logging rule
+// asks for its debug lines).
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 // Returned by start() and initDbConnection() when the user chose no database: the program
 // ends without an error.
