@@ -393,6 +393,18 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Do you want to send the notification to the partner? </source>
         <translation>Elküldi az értesítést a partnernek? </translation>
     </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Fizetési mód</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Megjegyzés</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Pénznem</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>

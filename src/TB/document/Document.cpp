@@ -21,36 +21,39 @@ namespace {
 QVariant dateValue(const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>()); }
 
 // The texts of a party block that have a column, with the column's name for the seller and for
-// the customer (empty where that side has none).
+// the customer (empty where that side has none), its width, the same on both sides, and the
+// caption of the customer's field where the editor shows one.
 struct PartyColumn
 {
     const char* seller;
     const char* customer;
     QString DocumentParty::*field;
+    int width;
+    const char* customerCaption = nullptr;
 };
 const PartyColumn partyColumns[] = {
-    {"FCEGNEV", "FVEVONEV", &DocumentParty::name},
-    {"FCEGORSZAG", "FVEVOORSZAG", &DocumentParty::country},
-    {"FCEGORSZAGKOD", "FVEVOORSZAGKOD", &DocumentParty::countryCode},
-    {"FCEGIRSZ", "FVEVOIRSZ", &DocumentParty::postalCode},
-    {"FCEGTELEP", "FVEVOTELEPULES", &DocumentParty::town},
-    {"FCEGKOZTER_NEV", "FVEVOKOZTER_NEV", &DocumentParty::publicPlaceName},
-    {"FCEGKOZTER_JELLEG", "FVEVOKOZTER_JELLEG", &DocumentParty::publicPlaceType},
-    {"FCEGHAZSZAM", "FVEVOHAZSZAM", &DocumentParty::houseNumber},
-    {"FCEGKERULET", "FVEVOKERULET", &DocumentParty::district},
-    {"FCEGEPULET", "FVEVOEPULET", &DocumentParty::building},
-    {"FCEGLEPCSOHAZ", "FVEVOLEPCSOHAZ", &DocumentParty::staircase},
-    {"FCEGSZINT", "FVEVOSZINT", &DocumentParty::floor},
-    {"FCEGAJTO", "FVEVOAJTO", &DocumentParty::door},
-    {"FCEGTEL", "FVEVOTELEFON", &DocumentParty::phone},
-    {"FCEGFAX", "FVEVOFAX", &DocumentParty::fax},
-    {"FCEGEMAIL", "FVEVOEMAIL", &DocumentParty::email},
-    {"FCEGBANKNEV", nullptr, &DocumentParty::bankName},
-    {"FCEGBANKSZLA", "FVEVOBANKSZLA", &DocumentParty::bankAccount},
-    {"FCEGADOSZAM", "FVEVOADOSZAM", &DocumentParty::taxNumber},
-    {"FCEGADOSZAMEU", nullptr, &DocumentParty::euTaxNumber},
-    {"FCEGVALLIGSZAM", nullptr, &DocumentParty::registrationNumber},
-    {nullptr, "FVEVOSZERVEGYSEG", &DocumentParty::organisationalUnit},
+    {"FCEGNEV", "FVEVONEV", &DocumentParty::name, 200, QT_TRANSLATE_NOOP("Basic", "Customer")},
+    {"FCEGORSZAG", "FVEVOORSZAG", &DocumentParty::country, 100},
+    {"FCEGORSZAGKOD", "FVEVOORSZAGKOD", &DocumentParty::countryCode, 10},
+    {"FCEGIRSZ", "FVEVOIRSZ", &DocumentParty::postalCode, 20},
+    {"FCEGTELEP", "FVEVOTELEPULES", &DocumentParty::town, 100},
+    {"FCEGKOZTER_NEV", "FVEVOKOZTER_NEV", &DocumentParty::publicPlaceName, 200},
+    {"FCEGKOZTER_JELLEG", "FVEVOKOZTER_JELLEG", &DocumentParty::publicPlaceType, 100},
+    {"FCEGHAZSZAM", "FVEVOHAZSZAM", &DocumentParty::houseNumber, 100},
+    {"FCEGKERULET", "FVEVOKERULET", &DocumentParty::district, 100},
+    {"FCEGEPULET", "FVEVOEPULET", &DocumentParty::building, 100},
+    {"FCEGLEPCSOHAZ", "FVEVOLEPCSOHAZ", &DocumentParty::staircase, 100},
+    {"FCEGSZINT", "FVEVOSZINT", &DocumentParty::floor, 100},
+    {"FCEGAJTO", "FVEVOAJTO", &DocumentParty::door, 100},
+    {"FCEGTEL", "FVEVOTELEFON", &DocumentParty::phone, 100},
+    {"FCEGFAX", "FVEVOFAX", &DocumentParty::fax, 100},
+    {"FCEGEMAIL", "FVEVOEMAIL", &DocumentParty::email, 100},
+    {"FCEGBANKNEV", nullptr, &DocumentParty::bankName, 100},
+    {"FCEGBANKSZLA", "FVEVOBANKSZLA", &DocumentParty::bankAccount, 100},
+    {"FCEGADOSZAM", "FVEVOADOSZAM", &DocumentParty::taxNumber, 100},
+    {"FCEGADOSZAMEU", nullptr, &DocumentParty::euTaxNumber, 100},
+    {"FCEGVALLIGSZAM", nullptr, &DocumentParty::registrationNumber, 100},
+    {nullptr, "FVEVOSZERVEGYSEG", &DocumentParty::organisationalUnit, 100},
 };
 
 int idOrNone(const QVariant& value) { return value.isNull() ? -1 : value.toInt(); }
@@ -190,10 +193,12 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
             QLatin1String(column), [field](const R& r) { return QVariant(r.d.*field); },
             [field](R& r, const QVariant& v) { r.d.*field = v.toInt(); });
     };
-    const auto text = [&add](const char* column, QString Data::*field) {
+    // A text column with its width and the caption the user knows the field by.
+    const auto text = [&add, &t](const char* column, QString Data::*field, int width, const char* caption = nullptr) {
         add(
             QLatin1String(column), [field](const R& r) { return QVariant(r.d.*field); },
             [field](R& r, const QVariant& v) { r.d.*field = v.toString(); });
+        t.widthOf(QLatin1String(column), width, caption);
     };
     const auto date = [&add](const char* column, QDate Data::*field) {
         add(
@@ -205,7 +210,7 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
             QLatin1String(column), [field](const R& r) { return QVariant(r.d.*field ? 1 : 0); },
             [field](R& r, const QVariant& v) { r.d.*field = v.toInt() != 0; });
     };
-    const auto party = [&add](bool seller) {
+    const auto party = [&add, &t](bool seller) {
         for (const PartyColumn& c : partyColumns) {
             const char* column = seller ? c.seller : c.customer;
             if (!column)
@@ -215,6 +220,7 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
                 QLatin1String(column),
                 [seller, field](const R& r) { return QVariant((seller ? r.d.seller : r.d.customer).*field); },
                 [seller, field](R& r, const QVariant& v) { (seller ? r.d.seller : r.d.customer).*field = v.toString(); });
+            t.widthOf(QLatin1String(column), c.width, seller ? nullptr : c.customerCaption);
         }
     };
 
@@ -238,7 +244,7 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
     date("FKIALLDATUM", &Data::issueDate);
     date("FFIZDATUM", &Data::paymentDueDate);
     date("FTELJDATUM", &Data::fulfilmentDate);
-    text("FFIZMOD", &Data::paymentMethod);
+    text("FFIZMOD", &Data::paymentMethod, 100, QT_TRANSLATE_NOOP("Basic", "Payment method"));
     integer("FTIPUS", &Data::subtype);
     // Written with the time of the save, loaded as the time of the last save.
     add(
@@ -249,25 +255,27 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
         });
     // Written from userId by bindValues; loaded into the change stamp, not into userId.
     add(QStringLiteral("FUSER"), SqlTable<R>::Read(), [](R& r, const QVariant& v) { r.setText(v.toString().toStdString()); });
-    text("FMEGJEGYZES", &Data::remark);
-    text("FRENDSZAM", &Data::registrationCode);
-    text("FMEGRENDELES", &Data::orderNumber);
-    text("FHIVATKOZAS", &Data::referenceNumber);
+    text("FMEGJEGYZES", &Data::remark, 1000, QT_TRANSLATE_NOOP("Basic", "Comment"));
+    text("FRENDSZAM", &Data::registrationCode, 100, QT_TRANSLATE_NOOP("Basic", "Registration Id/Code"));
+    text("FMEGRENDELES", &Data::orderNumber, 100, QT_TRANSLATE_NOOP("Basic", "Order Id"));
+    text("FHIVATKOZAS", &Data::referenceNumber, 100, QT_TRANSLATE_NOOP("Basic", "Reference number"));
     integer("FNYOMTATVA", &Data::printedCount);
     integer("FPELDANY", &Data::copies);
-    text("FVALUTA", &Data::currency);
-    text("FVALUTAKOD", &Data::currencyCode);
+    text("FVALUTA", &Data::currency, 100, QT_TRANSLATE_NOOP("Basic", "Currency"));
+    text("FVALUTAKOD", &Data::currencyCode, 10);
     integer("FSTORNOSZLA", &Data::stornoReference);
     date("FSTORNOKIALLDATUM", &Data::stornoDate);
-    for (int i = 0; i < spareTextCount; ++i)
+    for (int i = 0; i < spareTextCount; ++i) {
+        const QString column = QStringLiteral("FSTR%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         add(
-            QStringLiteral("FSTR%1").arg(i + 1, 2, 10, QLatin1Char('0')),
-            [i](const R& r) { return QVariant(r.d.spareTexts.value(i)); },
+            column, [i](const R& r) { return QVariant(r.d.spareTexts.value(i)); },
             [i](R& r, const QVariant& v) { r.d.spareTexts[i] = v.toString(); });
-    text("FADOSZABALY", &Data::taxPolicy);
+        t.widthOf(column, 255);
+    }
+    text("FADOSZABALY", &Data::taxPolicy, 50);
     flag("FPENZFORGALMIELSZ", &Data::cashAccounting);
     flag("FELEKTRONIKUSADATSZOLG", &Data::electronicInvoice);
-    text("FSZSZAMELOTAG", &Data::numberPrefix);
+    text("FSZSZAMELOTAG", &Data::numberPrefix, 50);
     date("FIDOSZAKKEZDETE", &Data::periodStart);
     date("FIDOSZAKVEGE", &Data::periodEnd);
     date("FSZAMVITELITELJESITES", &Data::accountingFulfilmentDate);
@@ -278,6 +286,17 @@ void Document::bindValues(Statement& statement, bool withId) const
 {
     table().bindRecord(statement, *this, d.userId, withId);
     statement.bind(QStringLiteral(":USER"), d.userId);
+}
+
+bool Document::textsFit(QString& error) const
+{
+    error.clear();
+    if (!table().textsFit(*this, error))
+        return false;
+    for (const DocumentItem& line : d.items)
+        if (!DocumentItem::table().textsFit(line, error))
+            return false;
+    return true;
 }
 
 void Document::rememberStored()

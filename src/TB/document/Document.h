@@ -250,6 +250,9 @@ public:
     // Binds every column of the header; the key only withId.
     void bindValues(Statement& statement, bool withId) const;
     static const SqlTable<Document>& table();
+    // False with a sentence when a text of the header or of a line is wider than its column or
+    // holds a NUL character (the header's fields are named); a save asks before it writes.
+    bool textsFit(QString& error) const;
 
     // Saves the document whole, atomically: the header (numbered when it has no final number
     // yet, with the number prefix, tax policy and cash-accounting flag frozen from the settings),

@@ -162,7 +162,7 @@ SqlTable<DocumentItem> DocumentItem::describeTable(DocumentFields fields)
             .column(QStringLiteral("FUSER"), SqlTable<R>::Read(),
                     [](R& r, const QVariant& v) { r.setText(v.toString().toStdString()); })
             .flag(QStringLiteral("FKOZVSZOLGALTATAS"), &R::intermediatedService, &R::setIntermediatedService);
-    return t;
+    return t.widths({{"FTETELKOD", 50}, {"FITJSZ", 50}, {"FNEV", 500}, {"FEGYSEG", 50}, {"FAFANEV", 100}});
 }
 
 void DocumentItem::bindValues(Statement& statement, bool withId, const QString& user) const

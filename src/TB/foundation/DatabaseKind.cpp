@@ -29,8 +29,15 @@ DatabaseKind sqlite()
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND UPPER(name) = UPPER(:INDEX)");
     k.catalogCase = DatabaseKind::NameCase::AsGiven;
     k.offersExistenceChecks = true;
+    // The declared type is kept as written: the width is the number after "VARCHAR(".
+    k.textWidthsStatement = QStringLiteral("SELECT name, CAST(SUBSTR(type, INSTR(type, '(') + 1) AS INTEGER)"
+                                           " FROM pragma_table_info(:TABLE) WHERE UPPER(type) LIKE '%CHAR(%'");
     k.ddlCommitsImplicitly = false;
     k.ddlNeedsCommitBeforeUse = false;
+    k.foreignKeysOffStatement = QStringLiteral("PRAGMA foreign_keys = OFF;");
+    k.foreignKeysOnStatement = QStringLiteral("PRAGMA foreign_keys = ON;");
+    k.upgradeLeavesCopies = true;
+    k.monthOfDate = QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)");
     return k;
 }
 
@@ -63,6 +70,9 @@ DatabaseKind postgreSql()
         QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = :INDEX");
     k.catalogCase = DatabaseKind::NameCase::Lower;
     k.offersExistenceChecks = true;
+    k.textWidthsStatement =
+        QStringLiteral("SELECT column_name, character_maximum_length FROM information_schema.columns"
+                       " WHERE table_schema = current_schema() AND table_name = :TABLE AND character_maximum_length IS NOT NULL");
     k.ddlCommitsImplicitly = false;
     k.ddlNeedsCommitBeforeUse = false;
     return k;
@@ -97,6 +107,9 @@ DatabaseKind mySql()
                                             " AND INDEX_NAME = :INDEX");
     k.catalogCase = DatabaseKind::NameCase::AsGiven;
     k.offersExistenceChecks = true;
+    k.textWidthsStatement = QStringLiteral(
+        "SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = database()"
+        " AND TABLE_NAME = :TABLE AND DATA_TYPE IN ('varchar', 'char')");
     k.ddlCommitsImplicitly = true;
     k.ddlNeedsCommitBeforeUse = false;
     return k;
@@ -127,6 +140,10 @@ DatabaseKind firebird()
     k.indexExistsStatement = QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = :INDEX");
     k.catalogCase = DatabaseKind::NameCase::Upper;
     k.offersExistenceChecks = false;
+    // 14: CHAR, 37: VARCHAR.
+    k.textWidthsStatement = QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF"
+                                           " JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
+                                           " WHERE TRIM(RF.RDB$RELATION_NAME) = :TABLE AND F.RDB$FIELD_TYPE IN (14, 37)");
     k.ddlCommitsImplicitly = false;
     k.ddlNeedsCommitBeforeUse = true;
     return k;

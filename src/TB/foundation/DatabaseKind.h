@@ -61,13 +61,25 @@ struct DatabaseKind
     // tableExists and columnExists of the main connection answer false on Firebird, as they
     // always have; the upgrade checks through the statements above on every kind.
     bool offersExistenceChecks = true;
+    // The text columns of a table (bound as :TABLE, named as catalogName gives it), one row
+    // each: the column's name and the characters its declaration holds.
+    QString textWidthsStatement;
 
     // Structure changes: MySQL commits each one at once; Firebird uses a new column only after
     // the change has been committed.
     bool ddlCommitsImplicitly = false;
     bool ddlNeedsCommitBeforeUse = false;
+    // SQLite changes a column by copying its table: its upgrade scripts run with the foreign
+    // key checks off (these statements, empty elsewhere) and leave the old tables behind as
+    // copies, dropped when the upgrade is done.
+    QString foreignKeysOffStatement;
+    QString foreignKeysOnStatement;
+    bool upgradeLeavesCopies = false;
+    // The month (1 to 12) of a date column as an integer; %1 is the column.
+    QString monthOfDate = QStringLiteral("EXTRACT(MONTH FROM %1)");
 
     QString catalogName(const QString& name) const;
+    QString monthOf(const QString& column) const { return monthOfDate.arg(column); }
 
     // The first rows of a SELECT (rows is a count of the program's own, never user input).
     QString limitRows(const QString& select, int rows) const;

@@ -214,13 +214,12 @@ bool DbVersion::upgrade()
     statementsRun = 0;
     interrupted = false;
     const DatabaseKind* kind = mainDbConnection.kind();
-    const bool sqlite = kind && !kind->server;
     // Firebird uses new columns only after the structure change is committed, and MySQL
     // commits every structure change at once: there the data a step moves is committed
     // together with the step's version, so that a failure leaves a version that tells the truth.
     const bool commitAroundMigration = kind && (kind->ddlNeedsCommitBeforeUse || kind->ddlCommitsImplicitly);
     QSqlQuery query(mainDb());
-    if (sqlite && !query.exec(QStringLiteral("PRAGMA foreign_keys = OFF;")))
+    if (kind && !kind->foreignKeysOffStatement.isEmpty() && !query.exec(kind->foreignKeysOffStatement))
         return false;
 
     if (!mainDbConnection.transaction()) {
@@ -274,10 +273,10 @@ bool DbVersion::upgrade()
     }
     flushMessages();
 
-    if (sqlite) {
-        QSqlQuery after(mainDb());
-        if (!after.exec(QStringLiteral("PRAGMA foreign_keys = ON;")))
-            return false;
+    QSqlQuery after(mainDb());
+    if (kind && !kind->foreignKeysOnStatement.isEmpty() && !after.exec(kind->foreignKeysOnStatement))
+        return false;
+    if (kind && kind->upgradeLeavesCopies) {
         const char* const backups[] = {"TUSERS_OLD_V16",      "TBEALLIT_V18",  "TPARTNEREK_V18",  "TBIZONYLATFEJ_V18",
                                        "TBIZONYLATTETEL_V18", "TBEALLIT_V111", "TPARTNEREK_V111", "TNAVONLINESZAMLA_V112"};
         for (const char* table : backups)

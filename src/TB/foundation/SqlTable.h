@@ -113,16 +113,21 @@ public:
     // store), before any statement runs, the same on every database.
     SqlTable& widths(std::initializer_list<Width> limits)
     {
-        for (const Width& limit : limits) {
-            if (key.name == QLatin1String(limit.column)) {
-                key.width = limit.characters;
-                key.caption = limit.caption;
-            }
-            for (Column& c : columns) {
-                if (c.name == QLatin1String(limit.column)) {
-                    c.width = limit.characters;
-                    c.caption = limit.caption;
-                }
+        for (const Width& limit : limits)
+            widthOf(QLatin1String(limit.column), limit.characters, limit.caption);
+        return *this;
+    }
+    // One column's width, for columns whose names are made rather than spelled out.
+    SqlTable& widthOf(const QString& column, int characters, const char* caption = nullptr)
+    {
+        if (key.name == column) {
+            key.width = characters;
+            key.caption = caption;
+        }
+        for (Column& c : columns) {
+            if (c.name == column) {
+                c.width = characters;
+                c.caption = caption;
             }
         }
         return *this;

@@ -38,12 +38,12 @@ SqlTable<Trunk> describeTrunkTable(bool withImage)
             [](Trunk& t, const QVariant& v) { t.setImage(v.toByteArray()); });
     }
     return table
-        .widths({{"FRAKTKOD", Trunk::CodeLength},
-                 {"FRENDKOD", Trunk::CodeLength},
-                 {"FNEV", Trunk::NameLength, QT_TRANSLATE_NOOP("Basic", "Name")},
-                 {"FEGYSEG", Trunk::UnitLength},
-                 {"FITJ", Trunk::StatisticalCodeLength},
-                 {"FLEIRAS", Trunk::DescriptionLength, QT_TRANSLATE_NOOP("Basic", "Description")}})
+        .widths({{"FRAKTKOD", 50},
+                 {"FRENDKOD", 50},
+                 {"FNEV", 200, QT_TRANSLATE_NOOP("Basic", "Name")},
+                 {"FEGYSEG", 50},
+                 {"FITJ", 50},
+                 {"FLEIRAS", 1000, QT_TRANSLATE_NOOP("Basic", "Description")}})
         .stamped();
 }
 

@@ -20,13 +20,6 @@ namespace TB {
 class Trunk : public KM::TAbstractID<QString, QString>
 {
 public:
-    // The longest texts the columns of TTORZS hold.
-    static constexpr int CodeLength = 50;
-    static constexpr int NameLength = 200;
-    static constexpr int UnitLength = 50;
-    static constexpr int StatisticalCodeLength = 50;
-    static constexpr int DescriptionLength = 1000;
-
     Trunk() = default;
     // The article of the storage code, as far as it could be read (empty when not).
     Trunk(const QString& storageCode, const QSqlDatabase& db);

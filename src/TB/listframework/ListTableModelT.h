@@ -54,6 +54,14 @@ Field<Record> textField(const char* caption, QString (Base::*get)() const, void 
     return field;
 }
 
+// The same, as wide as the column of the record's table that holds it.
+template <typename Record, typename Base>
+Field<Record> columnTextField(const char* caption, QString (Base::*get)() const, void (Base::*set)(const QString&),
+                              const char* column)
+{
+    return textField<Record>(caption, get, set, Record::table().width(QLatin1String(column)));
+}
+
 // A number shown in the Hungarian way with a fixed count of decimals ("1 234 567,89", never
 // "1,23457e+06"); the other roles give the number itself, which an editor changes.
 template <typename Record, typename Base, typename Value>

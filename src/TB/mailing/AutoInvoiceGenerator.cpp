@@ -2,6 +2,7 @@
 
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
@@ -44,10 +45,10 @@ QString AutoInvoiceGenerator::searchStatement(const QSqlDatabase& db, const Gene
         sql += QStringLiteral(" AND A.FSZLAGENNEXT >= :FROM AND A.FSZLAGENNEXT < :UNTIL");
     } else if (conditions.byMonth) {
         // The month of any year.
-        if (db.driverName() == QLatin1String("QSQLITE"))
-            sql += QStringLiteral(" AND CAST(strftime('%m', A.FSZLAGENNEXT) AS INTEGER) = :HONAP");
-        else
-            sql += QStringLiteral(" AND EXTRACT(MONTH FROM A.FSZLAGENNEXT) = :HONAP");
+        static const DatabaseKind standard; // an unknown driver gets standard SQL
+        const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+        sql += QStringLiteral(" AND ") + (kind ? kind : &standard)->monthOf(QStringLiteral("A.FSZLAGENNEXT")) +
+               QStringLiteral(" = :HONAP");
     }
     sql += QStringLiteral(" ORDER BY P.FNEV, B.FSZEV, B.FSZSZAM, B.FMEGJEGYZES, A.FAZONOSITO");
     return sql;

@@ -32,8 +32,8 @@ struct CountryFamily : FamilyTraits<Country, CountryList>
     {
         return {"Basic",
                 {Qt::DisplayRole},
-                {textField<Country>(QT_TRANSLATE_NOOP("Basic", "Name"), &Country::getName, &Country::setName, 100),
-                 textField<Country>(QT_TRANSLATE_NOOP("Basic", "Code"), &Country::code, &Country::setCode, 10)}};
+                {columnTextField<Country>(QT_TRANSLATE_NOOP("Basic", "Name"), &Country::getName, &Country::setName, "FNEV"),
+                 columnTextField<Country>(QT_TRANSLATE_NOOP("Basic", "Code"), &Country::code, &Country::setCode, "FKOD")}};
     }
     static bool mayChange() { return currentUser.hasRight(User::RIGHT_MAINTENANCE); }
 };
@@ -58,8 +58,9 @@ struct CurrencyFamily : FamilyTraits<Currency, CurrencyList>
     {
         return {"Basic",
                 {Qt::DisplayRole},
-                {textField<Currency>(QT_TRANSLATE_NOOP("Basic", "Currency symbol"), &Currency::getName, &Currency::setName, 100),
-                 textField<Currency>(QT_TRANSLATE_NOOP("Basic", "Code"), &Currency::code, &Currency::setCode, 10)}};
+                {columnTextField<Currency>(QT_TRANSLATE_NOOP("Basic", "Currency symbol"), &Currency::getName, &Currency::setName,
+                                           "FJEL"),
+                 columnTextField<Currency>(QT_TRANSLATE_NOOP("Basic", "Code"), &Currency::code, &Currency::setCode, "FKOD")}};
     }
     static bool mayChange() { return currentUser.hasRight(User::RIGHT_MAINTENANCE); }
 };

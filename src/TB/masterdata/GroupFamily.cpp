@@ -9,8 +9,9 @@ FieldTable<Group> GroupFamily::fields()
     return {
         "Basic",
         {Qt::DisplayRole, Qt::UserRole},
-        {textField<Group>(QT_TRANSLATE_NOOP("Basic", "Name"), &Group::getName, &Group::setName, 100),
-         textField<Group>(QT_TRANSLATE_NOOP("Basic", "Description"), &Group::description, &Group::setDescription, 255),
+        {columnTextField<Group>(QT_TRANSLATE_NOOP("Basic", "Name"), &Group::getName, &Group::setName, "FNEV"),
+         columnTextField<Group>(QT_TRANSLATE_NOOP("Basic", "Description"), &Group::description, &Group::setDescription,
+                                "FLEIRAS"),
          codeField<Group>(QT_TRANSLATE_NOOP("Basic", "Function"), &Group::function, &Group::setFunction, &groupFunctionNames)}};
 }
 
@@ -35,9 +36,9 @@ FieldTable<GroupType> groupTypeFields(const GroupList* groups)
                            }};
     return {"Basic",
             {Qt::DisplayRole, Qt::UserRole},
-            {textField<GroupType>(QT_TRANSLATE_NOOP("Basic", "Name"), &GroupType::getName, &GroupType::setName, 100),
-             textField<GroupType>(QT_TRANSLATE_NOOP("Basic", "Description"), &GroupType::description, &GroupType::setDescription,
-                                  255),
+            {columnTextField<GroupType>(QT_TRANSLATE_NOOP("Basic", "Name"), &GroupType::getName, &GroupType::setName, "FNEV"),
+             columnTextField<GroupType>(QT_TRANSLATE_NOOP("Basic", "Description"), &GroupType::description,
+                                        &GroupType::setDescription, "FLEIRAS"),
              group}};
 }
 }

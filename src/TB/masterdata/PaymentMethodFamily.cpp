@@ -32,7 +32,8 @@ FieldTable<PaymentMethod> PaymentMethodFamily::fields()
                                       }};
     return {"Basic",
             {Qt::DisplayRole, Qt::UserRole},
-            {textField<PaymentMethod>(QT_TRANSLATE_NOOP("Basic", "Name"), &PaymentMethod::getName, &PaymentMethod::setName, 100),
+            {columnTextField<PaymentMethod>(QT_TRANSLATE_NOOP("Basic", "Name"), &PaymentMethod::getName, &PaymentMethod::setName,
+                                            "FNEV"),
              days, format}};
 }
 

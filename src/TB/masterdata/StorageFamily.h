@@ -30,7 +30,7 @@ struct StorageFamily : FamilyTraits<Storage, StorageList>
     {
         return {"Basic",
                 {Qt::DisplayRole, Qt::UserRole},
-                {textField<Storage>(QT_TRANSLATE_NOOP("Basic", "Name"), &Storage::getName, &Storage::setName, 100),
+                {columnTextField<Storage>(QT_TRANSLATE_NOOP("Basic", "Name"), &Storage::getName, &Storage::setName, "FNEV"),
                  codeField<Storage>(QT_TRANSLATE_NOOP("Basic", "Type"), &Storage::type, &Storage::setType, &storageTypeNames)}};
     }
     static bool mayChange() { return currentUser.hasRight(User::RIGHT_MAINTENANCE) || currentUser.hasRight(User::RIGHT_STORAGE); }

@@ -16,7 +16,7 @@ FieldTable<Vat> VatFamily::fields()
         }};
     return {"Basic",
             {Qt::DisplayRole, Qt::EditRole, Qt::UserRole},
-            {textField<Vat>(QT_TRANSLATE_NOOP("Basic", "Name"), &Vat::getName, &Vat::setName, 100),
+            {columnTextField<Vat>(QT_TRANSLATE_NOOP("Basic", "Name"), &Vat::getName, &Vat::setName, "FNEV"),
              decimalField<Vat>(QT_TRANSLATE_NOOP("Basic", "Persentage"), &Vat::percentage, 2, &Vat::setPercentage), exemption}};
 }
 

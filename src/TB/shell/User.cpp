@@ -116,8 +116,7 @@ const SqlTable<User>& User::table()
             .column(QStringLiteral("FPASSWORD"), &User::getPassword, &User::setPassword)
             .column(QStringLiteral("FSO"), &User::getSalt, &User::setSalt)
             .column(QStringLiteral("FTIPUS"), &User::getRights, &User::setRights)
-            .widths(
-                {{"FUSERID", ID_WIDTH, QT_TRANSLATE_NOOP("Basic", "Username")}, {"FPASSWORD", 255}, {"FSO", 64}, {"FTIPUS", 255}})
+            .widths({{"FUSERID", 50, QT_TRANSLATE_NOOP("Basic", "Username")}, {"FPASSWORD", 255}, {"FSO", 64}, {"FTIPUS", 255}})
             .stamped()
             .orderedBy(QStringLiteral("FUSERID"))
             // The user name is both id and name.

@@ -20,8 +20,6 @@ public:
     static const QString RIGHT_QUERY;
     static const QString RIGHT_STORAGE;
     static const QString RIGHT_DOCUMENTS;
-    // The characters of a user name that TUSERS holds.
-    static constexpr int ID_WIDTH = 50;
 
     User() = default;
     User(const QString& id, const QString& password, const QString& salt, const QString& rights);

@@ -24,7 +24,7 @@ FieldTable<User> userRows(QString* passwordAgain, const bool* passwordStored)
                   u.setId(v.toString());
                   return true;
               },
-              User::ID_WIDTH},
+              User::table().width(QStringLiteral("FUSERID"))},
              {QT_TRANSLATE_NOOP("User", "Rights"),
               [](const User& u, int) { return QVariant(userRightTexts(u.getRights(), QStringLiteral(", \n"))); },
               [](User& u, const QVariant& v, int) {

@@ -307,6 +307,7 @@ bool TrunkItemEditorDlg::validate(QString& error)
         }
         return fits(edit, label, value, length);
     };
+    const auto width = [](const char* column) { return Trunk::table(false).width(QLatin1String(column)); };
     const auto chosen = [&](QComboBox* combo, const QString& message) {
         if (combo->currentIndex() >= 0)
             return true;
@@ -316,13 +317,13 @@ bool TrunkItemEditorDlg::validate(QString& error)
 
     Trunk checked(item);
     const QString storageCode = text(edStorageCode, item.getId());
-    if (required(edStorageCode, lblStorageCode, storageCode, Trunk::CodeLength, tr("Storage code can not be empty!")))
+    if (required(edStorageCode, lblStorageCode, storageCode, width("FRAKTKOD"), tr("Storage code can not be empty!")))
         checked.setId(storageCode);
     const QString orderCode = text(edOrderCode, item.orderCode());
-    if (required(edOrderCode, lblOrderCode, orderCode, Trunk::CodeLength, tr("Order code can not be empty!")))
+    if (required(edOrderCode, lblOrderCode, orderCode, width("FRENDKOD"), tr("Order code can not be empty!")))
         checked.setOrderCode(orderCode);
     const QString name = text(edName, item.getName());
-    if (required(edName, lblName, name, Trunk::NameLength, tr("Name can not be empty!")))
+    if (required(edName, lblName, name, width("FNEV"), tr("Name can not be empty!")))
         checked.setName(name);
     if (chosen(cboSupplier, tr("Please, select from Supplier list!")))
         checked.setSupplier(cboSupplier->currentData().toInt());
@@ -358,7 +359,7 @@ bool TrunkItemEditorDlg::validate(QString& error)
             fail(edAcquisitionTime, tr("Invalid value in Acquisition Time field!"));
     }
     const QString unit = text(edUnit, item.unit());
-    if (required(edUnit, lblUnit, unit, Trunk::UnitLength, tr("Unit can not be empty!")))
+    if (required(edUnit, lblUnit, unit, width("FEGYSEG"), tr("Unit can not be empty!")))
         checked.setUnit(unit);
     if (!isUntouched(edMinimumStock, edMinimumStock->text())) {
         const int quantity = edMinimumStock->text().trimmed().toInt(&ok);
@@ -368,7 +369,7 @@ bool TrunkItemEditorDlg::validate(QString& error)
             fail(edMinimumStock, tr("Invalid value in Minimum stock field!"));
     }
     const QString customsCode = text(edCustomsCode, item.statisticalCode());
-    if (required(edCustomsCode, lblCustomsCode, customsCode, Trunk::StatisticalCodeLength, tr("Customs Code can not be empty!")))
+    if (required(edCustomsCode, lblCustomsCode, customsCode, width("FITJ"), tr("Customs Code can not be empty!")))
         checked.setStatisticalCode(customsCode);
     if (!isUntouched(edDescription, edDescription->toPlainText())) {
         const QString description = edDescription->toPlainText().trimmed();

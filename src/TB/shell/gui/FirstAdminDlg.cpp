@@ -5,7 +5,11 @@
 
 namespace TB {
 
-FirstAdminDlg::FirstAdminDlg(QWidget* parent) : QDialog(parent) { setupUi(this); }
+FirstAdminDlg::FirstAdminDlg(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+    edUser->setMaxLength(User::table().width(QStringLiteral("FUSERID")));
+}
 
 void FirstAdminDlg::accept()
 {
