@@ -64,7 +64,6 @@ private slots:
     }
     void cleanup()
     {
-        TB::DocumentEditing::setDeliveryNoteMarker(nullptr);
         TB::InvoiceFromDeliveryNotesDialog::setEditorOpener(nullptr);
         TB::settings.iniSettings = nullptr;
         ini.reset();

@@ -1,8 +1,6 @@
 #include "TB/app/DeliveryNoteInvoicing.h"
 
-#include "TB/editor/DocumentEditing.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
-#include "TB/mailing/DeliveryNotes.h"
 #include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
 
 #include <QMainWindow>
@@ -12,10 +10,6 @@ namespace TB {
 
 void installDeliveryNoteInvoicing()
 {
-    // The notes travel with the editor that holds their invoice: building another invoice
-    // meanwhile does not change which notes this one marks.
-    DocumentEditing::setDeliveryNoteMarker([](const Document&, const DocumentList& notes, const QSqlDatabase& db,
-                                              QString& error) { return DeliveryNotes::markInvoiced(db, notes, error); });
     InvoiceFromDeliveryNotesDialog::setEditorOpener([](InvoiceFromDeliveryNotesDialog* source, const Document& invoice) {
         auto* mainWindow = qobject_cast<QMainWindow*>(source->parentWidget());
         auto* workspace = mainWindow ? qobject_cast<QMdiArea*>(mainWindow->centralWidget()) : nullptr;

@@ -3,6 +3,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/partners/Partner.h"
 
@@ -251,7 +252,7 @@ void InvoiceFromDeliveryNotesDialog::sumChanged(double net, double tax, double g
 
 bool InvoiceFromDeliveryNotesDialog::markDeliveryNotesInvoiced(const QSqlDatabase& db, QString& error)
 {
-    return DeliveryNotes::markInvoiced(db, notes, error);
+    return Issuer::markDeliveryNotesInvoiced(notes, db, error);
 }
 
 bool InvoiceFromDeliveryNotesDialog::saveInvoice(Document& invoice, QString& error)
