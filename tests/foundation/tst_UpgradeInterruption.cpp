@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "TB/foundation/DBConnection.h"
+#include "TB/document/DocumentMigration.h"
 #include "TB/foundation/DbVersion.h"
 
 #include <QMap>
@@ -97,7 +98,7 @@ QStringList schemaOf(const QString& driver)
 // The statements of an installed upgrade script.
 QStringList scriptStatements(const TB::UpgradeStep& step, const QString& driver)
 {
-    DbVersion reader;
+    DbVersion reader(TB::documentDataSteps());
     QStringList statements;
     reader.readStatements(QStringLiteral(TB_SOURCE_DIR "/sql/") + QLatin1String(step.script) + DbVersion::driverSuffix(driver) +
                               QStringLiteral(".sql"),
@@ -197,7 +198,7 @@ private Q_SLOTS:
         const auto upgradeTo = [&messages](const TB::UpgradeStep& step, int stopAfter) {
             messages.messages.clear();
             messages.answers = {TB::Button::Yes};
-            DbVersion version;
+            DbVersion version(TB::documentDataSteps());
             version.major = step.toMajor;
             version.minor = step.toMinor;
             version.stopAfterStatements = stopAfter;
@@ -208,7 +209,7 @@ private Q_SLOTS:
         // The schema at each version of an upgrade that nobody interrupts.
         QMap<int, QStringList> clean;
         {
-            DbVersion first;
+            DbVersion first(TB::documentDataSteps());
             first.minor = 6;
             QVERIFY2(first.checkDbVersion(), qPrintable(messages.all()));
         }

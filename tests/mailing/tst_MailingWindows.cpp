@@ -46,7 +46,6 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        TB::InvoiceFromDeliveryNotesDialog::setEditorOpener(nullptr);
         TB::GenAutoInvoice::setFolderChooser(nullptr);
         TB::GenAutoInvoice::setCopyWriter(nullptr);
         recorder.reset();
@@ -147,8 +146,8 @@ private Q_SLOTS:
         TB::InvoiceFromDeliveryNotesDialog* dialog = TB::InvoiceFromDeliveryNotesDialog::instance(&parent);
         QCOMPARE(TB::InvoiceFromDeliveryNotesDialog::instance(nullptr), dialog);
         QList<TB::Document> opened;
-        TB::InvoiceFromDeliveryNotesDialog::setEditorOpener(
-            [&opened](TB::InvoiceFromDeliveryNotesDialog*, const TB::Document& invoice) { opened << invoice; });
+        QObject::connect(dialog, &TB::InvoiceFromDeliveryNotesDialog::editorRequested, dialog,
+                         [&opened](const TB::Document& invoice) { opened << invoice; });
         dialog->start();
         QCOMPARE(dialog->comboBoxPartner->currentText(), QStringLiteral("Zéta Bt."));
         QAbstractItemModel* model = dialog->tableViewDeliveryNotes->model();

@@ -4,13 +4,17 @@
 #include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
 
 #include <QMainWindow>
+#include <QMetaMethod>
 #include <QMdiArea>
 
 namespace TB {
 
-void installDeliveryNoteInvoicing()
+void connectDeliveryNoteInvoicing(InvoiceFromDeliveryNotesDialog* dialog)
 {
-    InvoiceFromDeliveryNotesDialog::setEditorOpener([](InvoiceFromDeliveryNotesDialog* source, const Document& invoice) {
+    const QMetaMethod requested = QMetaMethod::fromSignal(&InvoiceFromDeliveryNotesDialog::editorRequested);
+    if (dialog->isSignalConnected(requested))
+        return;
+    QObject::connect(dialog, &InvoiceFromDeliveryNotesDialog::editorRequested, dialog, [source = dialog](const Document& invoice) {
         auto* mainWindow = qobject_cast<QMainWindow*>(source->parentWidget());
         auto* workspace = mainWindow ? qobject_cast<QMdiArea*>(mainWindow->centralWidget()) : nullptr;
         auto* editor = new DocumentEditorDlg(Document::Invoice, Document::Normal, nullptr, mainWindow, Qt::SubWindow);

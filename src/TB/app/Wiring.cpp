@@ -3,11 +3,9 @@
 #include "nav/api/SoftwareType.h"
 
 #include "KM/PrintPreview.h"
-#include "TB/app/DeliveryNoteInvoicing.h"
 #include "TB/app/ImgWorkspace.h"
 #include "TB/app/MainWindows.h"
 #include "TB/document/Document.h"
-#include "TB/document/DocumentMigration.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/MessageService.h"
@@ -115,9 +113,7 @@ void wireLayers()
             choices.append({format.getId(), format.getName(), format.obsolete});
         return choices;
     });
-    registerDocumentDataMigrations();
     installMailPdfMaker();
-    installDeliveryNoteInvoicing();
     registerDocumentPainters();
     VX::registerDocumentPainters();
     Document::setFormatChooser(chooseFormat);

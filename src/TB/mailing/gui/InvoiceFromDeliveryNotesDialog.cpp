@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QMetaMethod>
 #include <QPointer>
 
 namespace TB {
@@ -20,12 +21,6 @@ QPointer<InvoiceFromDeliveryNotesDialog>& theDialog()
 {
     static QPointer<InvoiceFromDeliveryNotesDialog> dialog;
     return dialog;
-}
-
-InvoiceFromDeliveryNotesDialog::EditorOpener& editorOpener()
-{
-    static InvoiceFromDeliveryNotesDialog::EditorOpener opener;
-    return opener;
 }
 } // namespace
 
@@ -137,8 +132,6 @@ InvoiceFromDeliveryNotesDialog* InvoiceFromDeliveryNotesDialog::instance(QWidget
     return theDialog();
 }
 
-void InvoiceFromDeliveryNotesDialog::setEditorOpener(EditorOpener opener) { editorOpener() = std::move(opener); }
-
 InvoiceFromDeliveryNotesDialog::InvoiceFromDeliveryNotesDialog(QWidget* parent)
     : QDialog(parent), model(new UnpaidDeliveryNotesModel(this))
 {
@@ -237,8 +230,8 @@ void InvoiceFromDeliveryNotesDialog::on_toolButtonNext_clicked()
     invoiceDocument = Document();
     DeliveryNotes::buildInvoice(notes, partner, invoiceDocument);
     emit invoiceGenerated();
-    if (editorOpener())
-        editorOpener()(this, invoiceDocument);
+    if (isSignalConnected(QMetaMethod::fromSignal(&InvoiceFromDeliveryNotesDialog::editorRequested)))
+        emit editorRequested(invoiceDocument);
     else
         warning(tr("Warning"), tr("The document editor is not available to complete the invoice."));
 }
