@@ -36,6 +36,20 @@ void storeReportingRow(int invoiceId, const QString& xml, const QString& hash)
     QString error;
     QVERIFY2(row.insertToDB(Docs::db(), error), qPrintable(error));
 }
+
+// A saved invoice with every address the invoice data needs.
+TB::Document reportableInvoice()
+{
+    TB::Document document = Docs::invoice(0);
+    document.setFormatId(1005);
+    for (TB::DocumentParty* party : {&document.seller(), &document.customer()}) {
+        party->publicPlaceName = QStringLiteral("Fő");
+        party->publicPlaceType = QStringLiteral("utca");
+        party->houseNumber = QStringLiteral("1");
+    }
+    document.items().append(Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId()));
+    return Print::saved(document);
+}
 }
 
 class OutputFilesTest : public PrintTestCase
@@ -189,15 +203,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, xml);
         QTemporaryDir folder;
         Print::setAutoSaveFolder(folder.path());
-        TB::Document document = Docs::invoice(0);
-        document.setFormatId(1005);
-        for (TB::DocumentParty* party : {&document.seller(), &document.customer()}) {
-            party->publicPlaceName = QStringLiteral("Fő");
-            party->publicPlaceType = QStringLiteral("utca");
-            party->houseNumber = QStringLiteral("1");
-        }
-        document.items().append(Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId()));
-        document = Print::saved(document);
+        TB::Document document = reportableInvoice();
         if (reported)
             storeReportingRow(document.getId(), QString::fromUtf8(xml), QString());
         const QString expectedName =
@@ -227,15 +233,7 @@ private Q_SLOTS:
         QFETCH(bool, sellerStreet);
         TB::wireLayers();
         QTemporaryDir folder;
-        TB::Document document = Docs::invoice(0);
-        document.setFormatId(1005);
-        for (TB::DocumentParty* party : {&document.seller(), &document.customer()}) {
-            party->publicPlaceName = QStringLiteral("Fő");
-            party->publicPlaceType = QStringLiteral("utca");
-            party->houseNumber = QStringLiteral("1");
-        }
-        document.items().append(Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId()));
-        document = Print::saved(document);
+        TB::Document document = reportableInvoice();
         // Only an invoice the tax authority can be told of is saved; one stored before that was so.
         if (!sellerStreet) {
             document.seller().publicPlaceName.clear();
