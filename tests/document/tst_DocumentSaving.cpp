@@ -236,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(Docs::save(late, true));
         QVERIFY(late.serialNumber() < 0);
         QString error;
-        QCOMPARE(late.nextSerialNumber(false, Docs::db(), error), 3);
+        QCOMPARE(TB::Issuer::nextSerialNumber(late, false, Docs::db(), error), 3);
     }
 
     void issueDateOrder_data() { addDriverRows(); }

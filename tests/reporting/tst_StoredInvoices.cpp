@@ -3,6 +3,7 @@
 
 #include "BuilderFixture.h"
 #include "TB/document/Document.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
