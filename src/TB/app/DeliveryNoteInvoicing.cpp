@@ -4,15 +4,13 @@
 #include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
 
 #include <QMainWindow>
-#include <QMetaMethod>
 #include <QMdiArea>
 
 namespace TB {
 
 void connectDeliveryNoteInvoicing(InvoiceFromDeliveryNotesDialog* dialog)
 {
-    const QMetaMethod requested = QMetaMethod::fromSignal(&InvoiceFromDeliveryNotesDialog::editorRequested);
-    if (dialog->isSignalConnected(requested))
+    if (dialog->hasEditor())
         return;
     QObject::connect(dialog, &InvoiceFromDeliveryNotesDialog::editorRequested, dialog, [source = dialog](const Document& invoice) {
         auto* mainWindow = qobject_cast<QMainWindow*>(source->parentWidget());

@@ -230,7 +230,7 @@ void InvoiceFromDeliveryNotesDialog::on_toolButtonNext_clicked()
     invoiceDocument = Document();
     DeliveryNotes::buildInvoice(notes, partner, invoiceDocument);
     emit invoiceGenerated();
-    if (isSignalConnected(QMetaMethod::fromSignal(&InvoiceFromDeliveryNotesDialog::editorRequested)))
+    if (hasEditor())
         emit editorRequested(invoiceDocument);
     else
         warning(tr("Warning"), tr("The document editor is not available to complete the invoice."));
@@ -246,6 +246,11 @@ void InvoiceFromDeliveryNotesDialog::sumChanged(double net, double tax, double g
 bool InvoiceFromDeliveryNotesDialog::markDeliveryNotesInvoiced(const QSqlDatabase& db, QString& error)
 {
     return Issuer::markDeliveryNotesInvoiced(notes, db, error);
+}
+
+bool InvoiceFromDeliveryNotesDialog::hasEditor() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&InvoiceFromDeliveryNotesDialog::editorRequested));
 }
 
 bool InvoiceFromDeliveryNotesDialog::saveInvoice(Document& invoice, QString& error)

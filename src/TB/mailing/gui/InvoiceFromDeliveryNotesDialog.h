@@ -70,6 +70,9 @@ public:
     // transaction of its own; the notes are forgotten on success.
     bool saveInvoice(Document& invoice, QString& error);
 
+    // Something completes the built invoices in the editor (editorRequested is connected).
+    bool hasEditor() const;
+
 Q_SIGNALS:
     void invoiceGenerated();
     // The built invoice, to be completed in the document editor; the program's start-up connects
