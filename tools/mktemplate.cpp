@@ -23,7 +23,6 @@ int main(int argc, char** argv)
     const QString output = QString::fromLocal8Bit(argv[1]);
     TB::applicationDir = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    TB::registerDocumentDataMigrations();
 
     bool failed = false;
     TB::setMessageHandler([&failed](TB::MessageKind kind, const QString&, const QString& text, int, int) {
@@ -49,7 +48,7 @@ int main(int argc, char** argv)
         qCritical().noquote() << "mktemplate:" << error;
         return 1;
     }
-    TB::DbVersion version;
+    TB::DbVersion version(TB::documentDataSteps());
     bool ok = version.checkDbVersion() && !failed;
     if (ok) {
         // A new user's first invoice needs no reference table filled in by hand.

@@ -599,10 +599,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>A bizonylatnak még nincs sorszáma: a fájljai akkor készülnek el, amikor sorszámmal mentik.</translation>
     </message>
     <message>
-        <source>The invoice data cannot be written: the invoice-data builder is not available in this program.</source>
-        <translation>A számlaadatok nem írhatók ki: a számlaadat-készítő ebben a programban nem érhető el.</translation>
-    </message>
-    <message>
         <source>The invoice data of this document cannot be built.</source>
         <translation>Ennek a bizonylatnak a számlaadatai nem készíthetők el.</translation>
     </message>
@@ -2429,10 +2425,6 @@ Hibás felhasználónév és/vagy jelszó!</translation>
 </context>
 <context>
     <name>TB::DocumentEditorDlg</name>
-    <message>
-        <source>Invoicing delivery notes is not available yet.</source>
-        <translation>A szállítólevelek számlázása még nem érhető el.</translation>
-    </message>
     <message>
         <source>Document saving was aborted by the user!</source>
         <translation>A bizonylat mentését a felhasználó megszakította!</translation>

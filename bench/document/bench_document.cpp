@@ -10,6 +10,7 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/shell/User.h"
 
@@ -196,7 +197,7 @@ bool benchmark(const QString& driver)
 
     // One save by the model gives the values the bare statements write.
     TB::Document first = invoice;
-    if (!first.saveToDB(false, false, TB::mainDatabase(), error, false)) {
+    if (!TB::Issuer::save(first, {false, false, false}, TB::mainDatabase(), error)) {
         std::printf("%s: %s\n", qPrintable(driver), qPrintable(error));
         return false;
     }
@@ -209,16 +210,16 @@ bool benchmark(const QString& driver)
     bare.line = rowValues(QStringLiteral("TBIZONYLATTETEL"), QStringLiteral("FAZONOSITO"), first.items().first().getId());
 
     TB::Document draft = invoice;
-    draft.saveToDB(true, false, TB::mainDatabase(), error, false);
+    TB::Issuer::save(draft, {true, false, false}, TB::mainDatabase(), error);
     const QList<double> saves = medianMs({[&] { return bareSave(bare); },
                                           [&] {
                                               TB::Document document = invoice;
                                               QString text;
-                                              return document.saveToDB(false, false, TB::mainDatabase(), text, false);
+                                              return TB::Issuer::save(document, {false, false, false}, TB::mainDatabase(), text);
                                           },
                                           [&] {
                                               QString text;
-                                              return draft.saveToDB(true, false, TB::mainDatabase(), text, false);
+                                              return TB::Issuer::save(draft, {true, false, false}, TB::mainDatabase(), text);
                                           }});
     const QList<double> loads = medianMs({[&] { return bareLoad(first.getId()); },
                                           [&] {

@@ -16,6 +16,7 @@
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Vat.h"
 
 #include <QApplication>
@@ -164,7 +165,7 @@ bool benchmark(const QString& driver)
     QString error;
     TB::reloadVatList(TB::mainDatabase(), error);
     TB::Document invoice = Docs::invoice(lineCount);
-    if (!invoice.saveToDB(false, false, TB::mainDatabase(), error, false)) {
+    if (!TB::Issuer::save(invoice, {false, false, false}, TB::mainDatabase(), error)) {
         std::printf("%s: %s\n", qPrintable(driver), qPrintable(error));
         return false;
     }

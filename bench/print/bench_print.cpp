@@ -10,6 +10,7 @@
 #include "KM/PrintJob.h"
 #include "KM/PrintPreview.h"
 #include "PrintFixture.h"
+#include "TB/issuing/OutputFiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -225,7 +226,7 @@ int main(int argc, char** argv)
     QString error;
     const QList<double> pdfMs = medianMsInTurn(iterations, {[&] {
                                                                 QString name = layoutPdf;
-                                                                if (!document.exportPdf(nullptr, name, 1, error))
+                                                                if (!TB::OutputFiles::exportPdf(document, name, 1, error))
                                                                     std::fprintf(stderr, "exportPdf: %s\n", qPrintable(error));
                                                             },
                                                             [&] { barePdf(barePdfName, texts, pages, resolution); }});

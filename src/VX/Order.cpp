@@ -6,6 +6,8 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/issuing/Issuer.h"
+#include "TB/issuing/OutputFiles.h"
 #include "TB/mailing/InvoiceParties.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/partners/PartnerList.h"
@@ -341,7 +343,7 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
     }
     if (converted) {
         document.calculateTotals();
-        converted = document.saveToDB(false, false, mainDb, error, true);
+        converted = TB::Issuer::save(document, TB::IssueRequest(), mainDb, error);
     }
     if (!converted) {
         QString markError;
@@ -380,7 +382,7 @@ bool Order::autoSavePdf(const TB::Document& document, QString& error)
     if (document.type() != TB::Document::Invoice)
         return true;
     QString fileName = document.pdfFileName(TB::settings.getDocumentAutoSaveDir(), 1);
-    return document.exportPdf(nullptr, fileName, 1, error);
+    return TB::OutputFiles::exportPdf(document, fileName, 1, error);
 }
 
 bool Order::autoSaveXml(const QSqlDatabase& mainDb, const TB::Document& document, QString& error)
@@ -389,7 +391,7 @@ bool Order::autoSaveXml(const QSqlDatabase& mainDb, const TB::Document& document
     if (document.type() != TB::Document::Invoice)
         return true;
     QString fileName = document.xmlFileName(TB::settings.getDocumentAutoSaveDir(), 1);
-    return document.writeXmlFile(mainDb, fileName, 1, error);
+    return TB::OutputFiles::writeXmlFile(document, mainDb, fileName, 1, error);
 }
 
 bool Order::autoSaveHash(const QSqlDatabase& mainDb, const TB::Document& document, QString& error)
@@ -397,7 +399,7 @@ bool Order::autoSaveHash(const QSqlDatabase& mainDb, const TB::Document& documen
     error.clear();
     if (document.type() != TB::Document::Invoice || !document.electronicInvoice())
         return true;
-    return document.writeHashFile(mainDb, document.hashFileName(TB::settings.getDocumentAutoSaveDir()), error);
+    return TB::OutputFiles::writeHashFile(document, mainDb, document.hashFileName(TB::settings.getDocumentAutoSaveDir()), error);
 }
 
 bool OrderList::acceptsItem(const Order& order)

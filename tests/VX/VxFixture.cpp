@@ -8,6 +8,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/shell/User.h"
 
 #include <QDir>
@@ -159,7 +160,7 @@ bool useDatabases(const QString& driver)
     TB::currentUser = TB::User(QStringLiteral("anna"), QString(), QString(), TB::User::allRights());
     TB::currentUserId = QStringLiteral("anna");
     TB::setReportingTestMode(true);
-    TB::Document::setTaxpayerVerifier([](const QStringList& numbers) {
+    TB::Issuer::setTaxpayerCheck([](const QStringList& numbers) {
         return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
     });
     TB::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
@@ -173,7 +174,6 @@ void tearDown()
         QSqlDatabase::removeDatabase(otherName);
         otherName.clear();
     }
-    TB::Document::setTaxpayerVerifier(nullptr);
     TB::setProductionModeRule(nullptr);
     TB::setReportingTestMode(true);
     resetGlobals();

@@ -4,6 +4,7 @@
 #include "PrintFixture.h"
 #include "RecordingDevice.h"
 #include "TB/document/Document.h"
+#include "TB/issuing/Issuer.h"
 #include "VX/BaseDocumentPainterHuEngVexo.h"
 #include "VX/BaseDocumentPainterVexo.h"
 
@@ -548,7 +549,7 @@ private Q_SLOTS:
         QString stornoNumber;
         int stornoId = 0;
         QString error;
-        QVERIFY2(invoice.cancel(Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
+        QVERIFY2(TB::Issuer::cancel(invoice, Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
         const Drawn cancelled = drawFormat(formatId, invoice.getId());
         const Drawn storno = drawFormat(formatId, stornoId);
         QVERIFY(!cancelled.texts.isEmpty() && !storno.texts.isEmpty());

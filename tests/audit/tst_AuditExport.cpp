@@ -5,6 +5,7 @@
 #include "DocumentFixture.h"
 #include "TB/audit/TaxOfficeExport.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -111,14 +112,14 @@ private Q_SLOTS:
         TB::Document cancelled = savedInvoiceOn(QDate(2024, 3, 15));
         TB::Document headerOnly = invoiceOn(QDate(2024, 3, 16));
         QString error;
-        QVERIFY2(headerOnly.saveToDB(false, true, Docs::db(), error, false), qPrintable(error));
+        QVERIFY2(TB::Issuer::save(headerOnly, {false, true, false}, Docs::db(), error), qPrintable(error));
         QCOMPARE(headerOnly.serialNumber(), 0);
         savedInvoiceOn(QDate(2024, 3, 31));
         savedInvoiceOn(QDate(2024, 4, 1));
         Docs::setToday(QDate(2024, 3, 20));
         QString stornoNumber;
         int stornoId = 0;
-        QVERIFY2(cancelled.cancel(Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
+        QVERIFY2(TB::Issuer::cancel(cancelled, Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
         QCOMPARE(stornoNumber, QStringLiteral("2024/00006"));
 
         struct Case
@@ -374,7 +375,7 @@ private Q_SLOTS:
         QString error;
         QString stornoNumber;
         int stornoId = 0;
-        QVERIFY2(invoice.cancel(Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
+        QVERIFY2(TB::Issuer::cancel(invoice, Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("audit.xml"));

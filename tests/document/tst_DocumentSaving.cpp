@@ -7,6 +7,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/shell/User.h"
 
 #include <QSqlError>
@@ -23,7 +24,7 @@ namespace {
 QString savedError(Document& document, bool forContinue = false, bool headerOnly = false)
 {
     QString error;
-    if (document.saveToDB(forContinue, headerOnly, Docs::db(), error, false))
+    if (TB::Issuer::save(document, {forContinue, headerOnly, false}, Docs::db(), error))
         return QStringLiteral("<saved>");
     return error;
 }
@@ -168,7 +169,7 @@ private Q_SLOTS:
         Document document = Docs::invoice();
         c.change(document);
         QString error;
-        QCOMPARE(document.validateForNAV(c.headerOnly, error, false), QByteArray(c.message).isEmpty());
+        QCOMPARE(TB::Issuer::validateForNAV(document, c.headerOnly, error, false), QByteArray(c.message).isEmpty());
         QCOMPARE(error, QString::fromUtf8(c.message));
     }
 
@@ -235,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(Docs::save(late, true));
         QVERIFY(late.serialNumber() < 0);
         QString error;
-        QCOMPARE(late.nextSerialNumber(false, Docs::db(), error), 3);
+        QCOMPARE(TB::Issuer::nextSerialNumber(late, false, Docs::db(), error), 3);
     }
 
     void issueDateOrder_data() { addDriverRows(); }
@@ -283,7 +284,7 @@ private Q_SLOTS:
         QStringList asked;
         QList<bool> inTransaction;
         QString refused;
-        TB::Document::setTaxpayerVerifier([&](const QStringList& taxNumbers) {
+        TB::Issuer::setTaxpayerCheck([&](const QStringList& taxNumbers) {
             QList<TB::TaxNumberCheck> checks;
             for (const QString& taxNumber : taxNumbers) {
                 asked << taxNumber;
@@ -297,7 +298,7 @@ private Q_SLOTS:
         });
         Document document = Docs::invoice();
         QString error;
-        QVERIFY2(document.saveToDB(false, false, Docs::db(), error, true), qPrintable(error));
+        QVERIFY2(TB::Issuer::save(document, {false, false, true}, Docs::db(), error), qPrintable(error));
         QCOMPARE(asked, (QStringList{"12345678-2-41", "87654321-1-09"}));
         QCOMPARE(inTransaction, (QList<bool>{false, false}));
         QVERIFY(messages.messages.isEmpty());
@@ -306,7 +307,7 @@ private Q_SLOTS:
         refused = QStringLiteral("87654321-1-09");
         Document next = Docs::invoice();
         messages.answers = {TB::Button::No};
-        QVERIFY(!next.saveToDB(false, false, Docs::db(), error, true));
+        QVERIFY(!TB::Issuer::save(next, {false, false, true}, Docs::db(), error));
         QCOMPARE(error, QStringLiteral("Verification of customer's taxnumber failed. INVALID_TAXNUMBER"));
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Question);
@@ -315,32 +316,32 @@ private Q_SLOTS:
         QCOMPARE(next.getId(), 0);
         QCOMPARE(next.serialNumber(), 0);
         messages.answers = {TB::Button::Yes};
-        QVERIFY2(next.saveToDB(false, false, Docs::db(), error, true), qPrintable(error));
+        QVERIFY2(TB::Issuer::save(next, {false, false, true}, Docs::db(), error), qPrintable(error));
         QVERIFY(error.isEmpty());
         QCOMPARE(next.serialNumber(), 2);
 
         refused = QStringLiteral("12345678-2-41");
         Document third = Docs::invoice();
         messages.answers = {TB::Button::No};
-        QVERIFY(!third.saveToDB(false, false, Docs::db(), error, true));
+        QVERIFY(!TB::Issuer::save(third, {false, false, true}, Docs::db(), error));
         QVERIFY(error.startsWith(QStringLiteral("Verification of vendor's taxnumber failed. INVALID_TAXNUMBER (If the")));
 
         // A caller that holds the transaction has validated before; nothing is asked inside.
         asked.clear();
         {
             TB::DBConnection::Transaction outer(TB::mainDbConnection);
-            QVERIFY2(third.saveToDB(false, false, Docs::db(), error, true), qPrintable(error));
+            QVERIFY2(TB::Issuer::save(third, {false, false, true}, Docs::db(), error), qPrintable(error));
             QVERIFY(asked.isEmpty());
             QVERIFY(outer.rollback());
         }
         QCOMPARE(Docs::count(), 2);
 
         // Without a connection to the tax authority the user is told so and decides.
-        TB::Document::setTaxpayerVerifier(nullptr);
+        TB::Issuer::setTaxpayerCheck(nullptr);
         Document fourth = Docs::invoice();
         messages.answers = {TB::Button::No};
-        QVERIFY(!fourth.saveToDB(false, false, Docs::db(), error, true));
-        QVERIFY(error.contains(QStringLiteral("The connection to the tax authority is not set up.")));
+        QVERIFY(!TB::Issuer::save(fourth, {false, false, true}, Docs::db(), error));
+        QVERIFY(error.contains(QStringLiteral("the access to the tax authority's online service is not set")));
     }
 
     void reportingRow_data() { addDriverRows(); }
@@ -386,7 +387,7 @@ private Q_SLOTS:
         QCOMPARE(row.transactionId().size(), 38);
 
         // Queued once: queueing again is refused and changes nothing.
-        QVERIFY(!refused.queueNAVOnlineInvoice(Docs::db(), error));
+        QVERIFY(!TB::Issuer::queueNAVOnlineInvoice(refused, Docs::db(), error));
         QCOMPARE(error, QStringLiteral("The invoice is already queued for reporting or reported."));
         TB::NAVOnlineInvoice again;
         QVERIFY(again.loadFromDB(refused.getId(), Docs::db(), error));
@@ -398,10 +399,10 @@ private Q_SLOTS:
         Document proforma = Docs::ofKind(Document::BusinessDocument, Document::ProformaInvoice);
         QVERIFY(Docs::save(proforma));
         QCOMPARE(queued(), 1);
-        QVERIFY(!proforma.queueNAVOnlineInvoice(Docs::db(), error));
+        QVERIFY(!TB::Issuer::queueNAVOnlineInvoice(proforma, Docs::db(), error));
         QCOMPARE(error, QStringLiteral("This document is not an invoice!"));
         // An invoice saved in test mode is queued later by the lists.
-        QVERIFY2(tested.queueNAVOnlineInvoice(Docs::db(), error), qPrintable(error));
+        QVERIFY2(TB::Issuer::queueNAVOnlineInvoice(tested, Docs::db(), error), qPrintable(error));
         QCOMPARE(queued(), 2);
     }
 
@@ -491,19 +492,19 @@ private Q_SLOTS:
         QString theirError;
         bool fired = false;
         QList<int> tried;
-        Document::setBeforeHeaderWriteHook([&](const Document& saving) {
+        TB::Issuer::setBeforeHeaderWriteHook([&](const Document& saving) {
             tried << saving.serialNumber();
             if (fired)
                 return;
             fired = true;
             Document other_ = Docs::invoice();
-            if (other_.saveToDB(false, false, other.db(), theirError, false))
+            if (TB::Issuer::save(other_, {false, false, false}, other.db(), theirError))
                 theirs = other_.serialNumber();
         });
         Document mine = Docs::invoice(3);
         mine.items()[0].setRemarkLines({QStringLiteral("megjegyzés")});
         QString error;
-        QVERIFY2(mine.saveToDB(false, false, Docs::db(), error, false), qPrintable(error));
+        QVERIFY2(TB::Issuer::save(mine, {false, false, false}, Docs::db(), error), qPrintable(error));
         QVERIFY2(theirError.isEmpty(), qPrintable(theirError));
         QCOMPARE(theirs, 2);
         QCOMPARE(mine.serialNumber(), 3);
@@ -517,7 +518,7 @@ private Q_SLOTS:
         Document nested = Docs::invoice();
         {
             TB::DBConnection::Transaction outer(TB::mainDbConnection);
-            QVERIFY(!nested.saveToDB(false, false, Docs::db(), error, false));
+            QVERIFY(!TB::Issuer::save(nested, {false, false, false}, Docs::db(), error));
             outer.rollback();
         }
         QCOMPARE(error, QStringLiteral("Another workstation took the same document number at the same moment, so the "
@@ -525,7 +526,7 @@ private Q_SLOTS:
         QCOMPARE(nested.serialNumber(), 0);
         QCOMPARE(nested.getId(), 0);
         QVERIFY(nested.numberPrefix().isEmpty());
-        Document::setBeforeHeaderWriteHook(nullptr);
+        TB::Issuer::setBeforeHeaderWriteHook(nullptr);
         QVERIFY(Docs::save(nested));
         QCOMPARE(nested.serialNumber(), 5);
     }
@@ -576,25 +577,27 @@ private Q_SLOTS:
         int left = taken;
         bool inside = false;
         QStringList theirErrors;
-        Document::setBeforeHeaderWriteHook([&](const Document& saving) {
+        TB::Issuer::setBeforeHeaderWriteHook([&](const Document& saving) {
             if (inside || left == 0 || saving.serialNumber() <= 0)
                 return;
             inside = true;
             --left;
             Document theirs = Docs::invoice();
             QString theirError;
-            if (!theirs.saveToDB(false, false, other.db(), theirError, false))
+            if (!TB::Issuer::save(theirs, {false, false, false}, other.db(), theirError))
                 theirErrors << theirError;
             inside = false;
         });
         Document mine = storno ? issued : Docs::invoice();
-        mine.setRetryLimit(limitMs);
         const Document before = mine;
         QString error, stornoNumber;
         int stornoId = 0;
-        const bool done = storno ? mine.cancel(Docs::db(), stornoNumber, stornoId, error)
-                                 : mine.saveToDB(false, false, Docs::db(), error, false);
-        Document::setBeforeHeaderWriteHook(nullptr);
+        TB::IssueRequest request(false, false, false);
+        request.retryLimitMs = limitMs;
+        TB::RetryOutcome retry;
+        const bool done = storno ? TB::Issuer::cancel(mine, Docs::db(), stornoNumber, stornoId, error, limitMs, &retry)
+                                 : TB::Issuer::save(mine, request, Docs::db(), error, &retry);
+        TB::Issuer::setBeforeHeaderWriteHook(nullptr);
         QVERIFY2(theirErrors.isEmpty(), qPrintable(theirErrors.join(QLatin1Char('\n'))));
         QCOMPARE(done, saved);
         QCOMPARE(left, 0);
@@ -603,7 +606,7 @@ private Q_SLOTS:
             numbers << QString::number(number);
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ ORDER BY FSZSZAM")), numbers);
         if (saved) {
-            QCOMPARE(mine.lastSaveRetry().attempts, taken + 1);
+            QCOMPARE(retry.attempts, taken + 1);
             QVERIFY(error.isEmpty());
             const int ours =
                 storno ? Docs::value(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {stornoId}).toInt()
@@ -614,7 +617,7 @@ private Q_SLOTS:
             QCOMPARE(Docs::count(QStringLiteral("WHERE FTIPUS = ?"), {int(Document::StornoInvoice)}), storno ? 1 : 0);
             return;
         }
-        QCOMPARE(mine.lastSaveRetry().attempts, 1);
+        QCOMPARE(retry.attempts, 1);
         QCOMPARE(error, QStringLiteral("Another workstation took the same document number at the same moment, so the "
                                        "document was not saved. Please save it again."));
         QCOMPARE(mine.serialNumber(), before.serialNumber());
@@ -694,7 +697,7 @@ private Q_SLOTS:
         QVERIFY(writing.exec(QStringLiteral("UPDATE TAFATIPUSOK SET FAFA = FAFA")));
 
         Document waiting = Docs::invoice();
-        QVERIFY(!waiting.saveToDB(false, false, Docs::db(), error, false));
+        QVERIFY(!TB::Issuer::save(waiting, {false, false, false}, Docs::db(), error));
         QCOMPARE(error, QStringLiteral("The database is busy: another workstation or program is writing to it and did not "
                                        "finish within a few seconds. Nothing was changed; try again."));
         QCOMPARE(waiting.getId(), 0);
@@ -727,7 +730,7 @@ private Q_SLOTS:
         const Document edited = draft;
         for (bool forContinue : {true, false}) {
             QString error;
-            QVERIFY(!draft.saveToDB(forContinue, false, Docs::db(), error, false));
+            QVERIFY(!TB::Issuer::save(draft, {forContinue, false, false}, Docs::db(), error));
             QVERIFY2(error.contains(QStringLiteral("line refused")), qPrintable(error));
             QCOMPARE(lineTexts(draft.getId()), stored);
             QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZTETELMEGJEGYZ")).toInt(), 1);
@@ -815,14 +818,14 @@ private Q_SLOTS:
         QString error;
         {
             TB::DBConnection::Transaction outer(TB::mainDbConnection);
-            QVERIFY(rolledBack.saveToDB(false, false, Docs::db(), error, false));
+            QVERIFY(TB::Issuer::save(rolledBack, {false, false, false}, Docs::db(), error));
             QVERIFY(TB::mainDbConnection.inTransaction());
         }
         QCOMPARE(Docs::count(), 0);
         Document committed = Docs::invoice();
         {
             TB::DBConnection::Transaction outer(TB::mainDbConnection);
-            QVERIFY(committed.saveToDB(false, false, Docs::db(), error, false));
+            QVERIFY(TB::Issuer::save(committed, {false, false, false}, Docs::db(), error));
             QVERIFY(outer.commit());
         }
         QCOMPARE(Docs::count(), 1);

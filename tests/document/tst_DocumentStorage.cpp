@@ -4,6 +4,7 @@
 #include "TB/document/DateRange.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/Statement.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/shell/User.h"
 
@@ -356,7 +357,7 @@ private Q_SLOTS:
         // A header without lines.
         Document empty = Docs::ofKind(Document::Worksheet, 0);
         QString saveError;
-        QVERIFY2(empty.saveToDB(false, true, Docs::db(), saveError, false), qPrintable(saveError));
+        QVERIFY2(TB::Issuer::save(empty, {false, true, false}, Docs::db(), saveError), qPrintable(saveError));
         QVERIFY(loaded.loadFromDB(empty.getId(), true, true, Docs::db(), error));
         QVERIFY(loaded.items().isEmpty());
     }

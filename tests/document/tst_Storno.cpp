@@ -6,6 +6,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/shell/User.h"
 
 #include <QtTest>
@@ -72,7 +73,7 @@ private Q_SLOTS:
         QString numberText;
         int stornoId = 0;
         QString error;
-        QVERIFY2(invoice.cancel(numberText, stornoId, error), qPrintable(error));
+        QVERIFY2(TB::Issuer::cancel(invoice, TB::mainDatabase(), numberText, stornoId, error), qPrintable(error));
         QCOMPARE(numberText, QStringLiteral("2023/00028"));
 
         const Document storno = load(stornoId);
@@ -124,10 +125,10 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("%1|_CREATED").arg(stornoId)});
 
         // Once only; a storno invoice is not cancelled.
-        QVERIFY(!invoice.cancel(numberText, stornoId, error));
+        QVERIFY(!TB::Issuer::cancel(invoice, TB::mainDatabase(), numberText, stornoId, error));
         QCOMPARE(error, notAllowed);
         Document stornoObject = storno;
-        QVERIFY(!stornoObject.cancel(numberText, stornoId, error));
+        QVERIFY(!TB::Issuer::cancel(stornoObject, TB::mainDatabase(), numberText, stornoId, error));
         QCOMPARE(error, notAllowed);
         QCOMPARE(Docs::count(QStringLiteral("WHERE FTIPUS = 2")), 1);
     }
@@ -147,8 +148,8 @@ private Q_SLOTS:
         QVERIFY(other.isOpen());
         QString numberText, error;
         int stornoId = 0;
-        QVERIFY2(there.cancel(other.db(), numberText, stornoId, error), qPrintable(error));
-        QVERIFY(!here.cancel(numberText, stornoId, error));
+        QVERIFY2(TB::Issuer::cancel(there, other.db(), numberText, stornoId, error), qPrintable(error));
+        QVERIFY(!TB::Issuer::cancel(here, TB::mainDatabase(), numberText, stornoId, error));
         QCOMPARE(error, notAllowed);
         QCOMPARE(here.subtype(), 0);
         QCOMPARE(Docs::count(QStringLiteral("WHERE FTIPUS = 2")), 1);
@@ -168,7 +169,7 @@ private Q_SLOTS:
         TB::setReportingTestMode(false); // and no registration
         QString numberText, error;
         int stornoId = -5;
-        QVERIFY(!invoice.cancel(numberText, stornoId, error));
+        QVERIFY(!TB::Issuer::cancel(invoice, TB::mainDatabase(), numberText, stornoId, error));
         QCOMPARE(error, QStringLiteral("The registration of NAV Online Invoice is missing!"));
         QCOMPARE(stornoId, -5);
         QCOMPARE(invoice.subtype(), 0);
@@ -178,7 +179,7 @@ private Q_SLOTS:
         // In the caller's transaction (as the document lists do): its rollback undoes both.
         {
             TB::DBConnection::Transaction outer(TB::mainDbConnection);
-            QVERIFY2(invoice.cancel(numberText, stornoId, error), qPrintable(error));
+            QVERIFY2(TB::Issuer::cancel(invoice, TB::mainDatabase(), numberText, stornoId, error), qPrintable(error));
             QCOMPARE(Docs::count(), 2);
         }
         QCOMPARE(Docs::count(), 1);
@@ -186,7 +187,7 @@ private Q_SLOTS:
         invoice = load(invoice.getId());
         {
             TB::DBConnection::Transaction outer(TB::mainDbConnection);
-            QVERIFY2(invoice.cancel(numberText, stornoId, error), qPrintable(error));
+            QVERIFY2(TB::Issuer::cancel(invoice, TB::mainDatabase(), numberText, stornoId, error), qPrintable(error));
             QVERIFY(outer.commit());
         }
         QCOMPARE(numberText, QStringLiteral("2024/00002"));
@@ -207,7 +208,7 @@ private Q_SLOTS:
         Document canceller = load(invoice.getId());
         QString numberText, error;
         int stornoId = 0;
-        QVERIFY2(canceller.cancel(numberText, stornoId, error), qPrintable(error));
+        QVERIFY2(TB::Issuer::cancel(canceller, TB::mainDatabase(), numberText, stornoId, error), qPrintable(error));
 
         MessageRecorder messages;
         printer.registerPrinting();
@@ -286,7 +287,7 @@ private Q_SLOTS:
         Docs::setToday(QDate(2024, 4, 2));
         QString numberText = QStringLiteral("kept"), error;
         int stornoId = -7;
-        QVERIFY2(note.cancel(numberText, stornoId, error), qPrintable(error));
+        QVERIFY2(TB::Issuer::cancel(note, TB::mainDatabase(), numberText, stornoId, error), qPrintable(error));
         QCOMPARE(numberText, QStringLiteral("kept"));
         QCOMPARE(stornoId, -7);
         const Document stored = load(note.getId());
@@ -296,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(stored.serialNumber(), 1);
         QCOMPARE(Docs::count(), 1);
 
-        QVERIFY(!stale.cancel(numberText, stornoId, error));
+        QVERIFY(!TB::Issuer::cancel(stale, TB::mainDatabase(), numberText, stornoId, error));
         QCOMPARE(error, notAllowed);
         const QString readOnly = QStringLiteral("The document is invoiced or deleted: it cannot be changed.");
         QVERIFY(!note.saveStatus(Docs::db(), Document::Payed, error));
@@ -311,7 +312,7 @@ private Q_SLOTS:
         Document invoiced = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
         QVERIFY(Docs::save(invoiced));
         QVERIFY2(invoiced.saveStatus(Docs::db(), Document::Invoiced, error), qPrintable(error));
-        QVERIFY(!invoiced.cancel(numberText, stornoId, error));
+        QVERIFY(!TB::Issuer::cancel(invoiced, TB::mainDatabase(), numberText, stornoId, error));
         QCOMPARE(error, notAllowed);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "SharedDatabases.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/shell/User.h"
 
 namespace EditorFixture {
@@ -60,7 +61,7 @@ void setUpWindowCompany()
 {
     Docs::setUpCompany();
     SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights());
-    TB::Document::setTaxpayerVerifier([](const QStringList& numbers) {
+    TB::Issuer::setTaxpayerCheck([](const QStringList& numbers) {
         return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
     });
     if (TB::documentFormats.isEmpty())

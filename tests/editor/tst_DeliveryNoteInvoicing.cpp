@@ -60,12 +60,9 @@ private slots:
         EditorFixture::setUpWindowCompany();
         ini = std::make_unique<QSettings>(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
         TB::settings.iniSettings = ini.get();
-        TB::installDeliveryNoteInvoicing();
     }
     void cleanup()
     {
-        TB::DocumentEditing::setDeliveryNoteMarker(nullptr);
-        TB::InvoiceFromDeliveryNotesDialog::setEditorOpener(nullptr);
         TB::settings.iniSettings = nullptr;
         ini.reset();
         Docs::tearDown();
@@ -100,6 +97,7 @@ private slots:
         auto* other = new DocumentEditorDlg(Document::Invoice, Document::Normal, nullptr, &mainWindow, Qt::SubWindow);
         workspace->addSubWindow(other);
         auto* dialog = TB::InvoiceFromDeliveryNotesDialog::instance(&mainWindow);
+        TB::connectDeliveryNoteInvoicing(dialog);
         dialog->start();
         QCOMPARE(dialog->comboBoxPartner->count(), 1);
         dialog->on_toolButtonNext_clicked();
@@ -168,6 +166,7 @@ private slots:
         workspace->addSubWindow(other);
         other->show();
         auto* dialog = TB::InvoiceFromDeliveryNotesDialog::instance(&mainWindow);
+        TB::connectDeliveryNoteInvoicing(dialog);
         dialog->start();
         dialog->on_toolButtonNext_clicked();
         auto* editor = qobject_cast<DocumentEditorDlg*>(workspace->subWindowList(QMdiArea::CreationOrder).last());

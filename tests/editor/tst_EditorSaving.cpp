@@ -5,8 +5,8 @@
 #include "TB/editor/DocumentEditing.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/printing/DocumentPainters.h"
-#include "TB/reporting/NAVOnlineInvoiceXML.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +61,7 @@ private slots:
     void init()
     {
         Docs::setUpCompany();
-        Document::setTaxpayerVerifier([](const QStringList& numbers) {
+        TB::Issuer::setTaxpayerCheck([](const QStringList& numbers) {
             return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
         });
         if (TB::documentFormats.isEmpty())
@@ -69,9 +69,6 @@ private slots:
     }
     void cleanup()
     {
-        Editing::setBookingYearChooser(nullptr);
-        Editing::setDeliveryNoteMarker(nullptr);
-        Editing::setOutputFileWriter(nullptr);
         Docs::tearDown();
     }
 
@@ -99,14 +96,11 @@ private slots:
         invoice.setYear(0);
         invoice.setIssueDate(QDate(2024, 12, 31));
         invoice.setFulfilmentDate(QDate(2025, 1, 2));
-        QList<int> asked;
-        Editing::setBookingYearChooser([&](int fulfilment, int issue) {
-            asked << fulfilment << issue;
-            return answer;
-        });
+        QVERIFY(Editing::needsBookingYearChoice(invoice));
+        Editing::SaveRequest request;
+        request.bookingYear = answer;
         QString error;
-        const bool saved = Editing::saveDocument(invoice, {false, false, false}, Docs::db(), error);
-        QCOMPARE(asked, (QList<int>{2025, 2024}));
+        const bool saved = Editing::saveDocument(invoice, request, Docs::db(), error);
         QCOMPARE(saved, savedYear > 0);
         if (!saved) {
             QCOMPARE(error, QStringLiteral("Document saving was aborted by the user!"));
@@ -194,7 +188,8 @@ private slots:
         for (const QString& driver : TestDatabase::drivers()) {
             QTest::newRow(qPrintable(driver + QStringLiteral(" saved"))) << driver << QString();
             QTest::newRow(qPrintable(driver + QStringLiteral(" save refused before"))) << driver << QStringLiteral("issue date");
-            QTest::newRow(qPrintable(driver + QStringLiteral(" failing after marking"))) << driver << QStringLiteral("marker");
+            QTest::newRow(qPrintable(driver + QStringLiteral(" a note invoiced elsewhere")))
+                << driver << QStringLiteral("invoiced elsewhere");
         }
     }
     void deliveryNotesMarkedWithTheSave()
@@ -212,35 +207,29 @@ private slots:
             QVERIFY(Docs::save(later));
             Docs::setToday(QDate(2024, 3, 5));
         }
-        int calls = 0;
-        Editing::setDeliveryNoteMarker(
-            [&](const Document& invoice, const TB::DocumentList&, const QSqlDatabase& db, QString& error) {
-                ++calls;
-                if (invoice.getId() < 1)
-                    return false;
-                for (int id : notes) {
-                    QSqlQuery update(db);
-                    update.prepare(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 4 WHERE FAZONOSITO = ?"));
-                    update.addBindValue(id);
-                    if (!update.exec())
-                        return false;
-                }
-                if (failure == QLatin1String("marker")) {
-                    error = QStringLiteral("forced");
-                    return false;
-                }
-                return true;
-            });
+        if (failure == QLatin1String("invoiced elsewhere")) {
+            // Another workstation invoiced the second note meanwhile.
+            QSqlQuery update(Docs::db());
+            update.prepare(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 4 WHERE FAZONOSITO = ?"));
+            update.addBindValue(notes.at(1));
+            QVERIFY(update.exec());
+        }
+        TB::DocumentList noteList;
+        QString error;
+        QVERIFY2(noteList.loadByIds(Docs::db(), notes, false, false, error), qPrintable(error));
         Document invoice = Docs::invoice();
         if (failure == QLatin1String("issue date"))
             invoice.setIssueDate(QDate(2024, 3, 1));
         const int before = Docs::count();
-        QString error;
-        const bool saved = Editing::saveDocument(invoice, {false, false, true}, Docs::db(), error);
+        const bool saved = Editing::saveDocument(invoice, {false, false, true}, Docs::db(), error, noteList);
         QCOMPARE(saved, failure.isEmpty());
-        QCOMPARE(states(notes), failure.isEmpty() ? (QList<int>{4, 4}) : (QList<int>{0, 0}));
+        const QList<int> expected = failure.isEmpty()                          ? QList<int>{4, 4}
+                                    : failure == QLatin1String("issue date") ? QList<int>{0, 0}
+                                                                             : QList<int>{0, 4};
+        QCOMPARE(states(notes), expected);
         QCOMPARE(Docs::count(), failure.isEmpty() ? before + 1 : before);
-        QCOMPARE(calls, failure == QLatin1String("issue date") ? 0 : 1);
+        if (failure == QLatin1String("invoiced elsewhere"))
+            QVERIFY2(error.contains(QStringLiteral("has already been invoiced")), qPrintable(error));
     }
 
     // After a final save with automatic saving on: the files, or one warning naming each file
@@ -266,7 +255,6 @@ private slots:
         TB::settings.setDocumentAutoSaveEnabled(true);
         TB::settings.setDocumentAutoSaveDir(folder);
         QCOMPARE(TB::settings.getDocumentAutoSaveDir(), folder);
-        Editing::setOutputFileWriter(writeFiles);
         Document invoice = Docs::invoice();
         for (TB::DocumentParty* party : {&invoice.seller(), &invoice.customer()}) {
             party->publicPlaceName = QStringLiteral("Fő");
@@ -276,7 +264,7 @@ private slots:
         QString error;
         QVERIFY2(Editing::saveDocument(invoice, {false, false, false}, Docs::db(), error), qPrintable(error));
         QString warning;
-        const bool written = Editing::exportAfterSave(invoice, warning);
+        const bool written = Editing::exportAfterSave(invoice, warning, writeFiles);
         TB::settings.iniSettings = nullptr;
         QVERIFY2(written == writable, qPrintable(warning));
         if (writable) {
@@ -297,10 +285,6 @@ private slots:
             return;
         TB::registerDocumentPainters();
         Document::initTypesAndFormats();
-        Document::setInvoiceDataBuilder([](const Document& document, const QString& fileName, QString& error) {
-            QString xml;
-            return TB::NAVOnlineInvoiceXML().doExport(fileName, document, xml, error) == 0;
-        });
         QTemporaryDir dir;
         QSettings ini(dir.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
         TB::settings.iniSettings = &ini;
@@ -317,7 +301,6 @@ private slots:
         QString warning;
         const bool written = Editing::exportAfterSave(invoice, warning);
         TB::settings.iniSettings = nullptr;
-        Document::setInvoiceDataBuilder(nullptr);
         Document::clearPainters();
         QVERIFY2(written, qPrintable(warning));
         QFile pdf(dir.filePath(QStringLiteral("SZ_2024_00001_01.pdf")));

@@ -4,6 +4,7 @@
 
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/document/DocumentMigration.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QString error;
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
-        DbVersion version;
+        DbVersion version(TB::documentDataSteps());
         QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
         QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
         QCOMPARE(missingTables(), QStringList());
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
 
         // The next start finds the current version and asks nothing.
-        DbVersion again;
+        DbVersion again(TB::documentDataSteps());
         QVERIFY(again.checkDbVersion());
         QCOMPARE(messages.messages.size(), 1);
     }
@@ -128,7 +129,7 @@ private Q_SLOTS:
                                     "VALUES ('DOCUMENT_INVOICE_PREFIX', 'Invoice number prefix', 1, 'SZ', 0)")));
 
         messages.answers << TB::Button::Yes;
-        DbVersion version;
+        DbVersion version(TB::documentDataSteps());
         QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
         QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
 
@@ -174,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(exec(QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)")));
         QVERIFY(exec(QStringLiteral("INSERT INTO TVERSION VALUES (%1, %2)").arg(major).arg(minor)));
         MessageRecorder messages;
-        DbVersion version;
+        DbVersion version(TB::documentDataSteps());
         QVERIFY(!version.checkDbVersion());
         QVERIFY2(messages.contains(message), qPrintable(messages.all()));
         QCOMPARE(storedVersion(), qMakePair(major, minor));
@@ -186,14 +187,14 @@ private Q_SLOTS:
         QString error;
         MessageRecorder messages;
         messages.answers << TB::Button::No;
-        DbVersion version;
+        DbVersion version(TB::documentDataSteps());
         QVERIFY(!version.checkDbVersion());
         QVERIFY(messages.contains(QStringLiteral("Database version is too old: 1.6!")));
         QCOMPARE(storedVersion(), qMakePair(1, 6)); // the version table stays for the next start
         QCOMPARE(missingTables().size(), allTables.size() - 1);
 
         QVERIFY(exec(QStringLiteral("DELETE FROM TVERSION")));
-        DbVersion empty;
+        DbVersion empty(TB::documentDataSteps());
         QVERIFY(!empty.checkDbVersion());
         QVERIFY(messages.contains(QStringLiteral("No record for DB version in the database")));
     }
@@ -210,7 +211,7 @@ private Q_SLOTS:
                                         QStringLiteral(";\nTHIS IS NOT SQL;\n"));
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
-        DbVersion version;
+        DbVersion version(TB::documentDataSteps());
         QVERIFY(!version.checkDbVersion());
         QVERIFY2(messages.contains(QStringLiteral("Could not execute SQL script:\n\nTHIS IS NOT SQL")),
                  qPrintable(messages.all()));
@@ -241,7 +242,7 @@ private Q_SLOTS:
                        QStringLiteral(";\nTHIS IS NOT SQL;\n"));
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
-        DbVersion first;
+        DbVersion first(TB::documentDataSteps());
         QVERIFY(!first.checkDbVersion());
         QVERIFY(!TB::mainDbConnection.inTransaction());
 
@@ -249,7 +250,7 @@ private Q_SLOTS:
         TB::applicationDir = TestPaths::runtimeDir() + QStringLiteral("/");
         messages.messages.clear();
         messages.answers << TB::Button::Yes;
-        DbVersion second;
+        DbVersion second(TB::documentDataSteps());
         QVERIFY2(second.checkDbVersion(), qPrintable(messages.all()));
         QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
         QCOMPARE(missingTables(), QStringList());
@@ -300,7 +301,7 @@ private Q_SLOTS:
 
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
-        DbVersion first;
+        DbVersion first(TB::documentDataSteps());
         QVERIFY(!first.checkDbVersion());
         QVERIFY2(messages.contains(QStringLiteral("migration refused")), qPrintable(messages.all()));
         QCOMPARE(storedVersion(), qMakePair(1, 7));
@@ -308,7 +309,7 @@ private Q_SLOTS:
         for (const QString& sql : std::as_const(allow))
             QVERIFY(exec(sql));
         messages.answers << TB::Button::Yes;
-        DbVersion second;
+        DbVersion second(TB::documentDataSteps());
         QVERIFY2(second.checkDbVersion(), qPrintable(messages.all()));
         QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
         QSqlQuery query(TB::mainDatabase());
@@ -346,7 +347,7 @@ private Q_SLOTS:
                          .arg(r[3])));
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
-        DbVersion first;
+        DbVersion first(TB::documentDataSteps());
         QVERIFY(!first.checkDbVersion());
         QVERIFY2(messages.contains(QCoreApplication::translate("Main", "type %1, year %2, number %3: documents %4")
                                        .arg(1)
@@ -360,7 +361,7 @@ private Q_SLOTS:
 
         QVERIFY(exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSZSZAM = 9 WHERE FAZONOSITO = 11")));
         messages.answers << TB::Button::Yes;
-        DbVersion second;
+        DbVersion second(TB::documentDataSteps());
         QVERIFY2(second.checkDbVersion(), qPrintable(messages.all()));
         QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
         QVERIFY(TB::hasIndex(TB::mainDatabase(), QStringLiteral("UX_BIZFEJ_SZAM")));
@@ -374,7 +375,7 @@ private Q_SLOTS:
         TB::applicationDir = scriptCopy(scripts, QStringLiteral("db_16_17_sqlite.sql"), QString());
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
-        DbVersion version;
+        DbVersion version(TB::documentDataSteps());
         QVERIFY(!version.checkDbVersion());
         const QString path = TB::applicationDir + QStringLiteral("sql/db_16_17_sqlite.sql");
         QVERIFY2(messages.contains(path + QStringLiteral(": doesn't exists")), qPrintable(messages.all()));
@@ -383,7 +384,7 @@ private Q_SLOTS:
 
         TB::applicationDir = scripts.path() + QStringLiteral("/nothing/");
         QVERIFY(!QDir(QStringLiteral("/usr/share/QtTallowbridge/sql")).exists());
-        DbVersion noFolder;
+        DbVersion noFolder(TB::documentDataSteps());
         messages.answers << TB::Button::Yes;
         QVERIFY(!noFolder.checkDbVersion());
         QVERIFY(messages.contains(QStringLiteral("The resource folder doesn't exist: sql/")));
@@ -412,7 +413,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(script.toUtf8());
         file.close();
-        DbVersion version;
+        DbVersion version(TB::documentDataSteps());
         QStringList read{QStringLiteral("stale")};
         QVERIFY(version.readStatements(file.fileName(), read, QStringLiteral(";")));
         QCOMPARE(read, statements);

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "TB/foundation/DBConnection.h"
+#include "TB/document/DocumentMigration.h"
 #include "TB/foundation/DbVersion.h"
 
 #include <QMap>
@@ -98,7 +99,7 @@ QStringList schemaOf(const QString& driver)
 // The statements of an installed upgrade script.
 QStringList scriptStatements(const TB::UpgradeStep& step, const QString& driver)
 {
-    DbVersion reader;
+    DbVersion reader(TB::documentDataSteps());
     QStringList statements;
     reader.readStatements(TestPaths::sourceDir() + QStringLiteral("/sql/") + QLatin1String(step.script) +
                               DbVersion::driverSuffix(driver) + QStringLiteral(".sql"),
@@ -198,7 +199,7 @@ private Q_SLOTS:
         const auto upgradeTo = [&messages](const TB::UpgradeStep& step, int stopAfter) {
             messages.messages.clear();
             messages.answers = {TB::Button::Yes};
-            DbVersion version;
+            DbVersion version(TB::documentDataSteps());
             version.major = step.toMajor;
             version.minor = step.toMinor;
             version.stopAfterStatements = stopAfter;
@@ -209,7 +210,7 @@ private Q_SLOTS:
         // The schema at each version of an upgrade that nobody interrupts.
         QMap<int, QStringList> clean;
         {
-            DbVersion first;
+            DbVersion first(TB::documentDataSteps());
             first.minor = 6;
             QVERIFY2(first.checkDbVersion(), qPrintable(messages.all()));
         }

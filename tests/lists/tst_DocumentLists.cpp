@@ -8,6 +8,7 @@
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/listframework/gui/ListboxDlg.h"
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/DocumentListQuery.h"
@@ -449,7 +450,7 @@ private Q_SLOTS:
             int stornoId = 0;
             QString error;
             QVERIFY(stored.loadFromDB(invoice.getId(), true, true, TB::mainDatabase(), error));
-            QVERIFY2(stored.cancel(TB::mainDatabase(), number, stornoId, error), qPrintable(error));
+            QVERIFY2(TB::Issuer::cancel(stored, TB::mainDatabase(), number, stornoId, error), qPrintable(error));
             if (source == QLatin1String("storno invoice"))
                 id = stornoId;
         }
@@ -610,7 +611,7 @@ private Q_SLOTS:
             QVERIFY(there.loadFromDB(document.getId(), true, true, other.db(), error));
             QString number;
             int stornoId = 0;
-            QVERIFY2(there.cancel(other.db(), number, stornoId, error), qPrintable(error));
+            QVERIFY2(TB::Issuer::cancel(there, other.db(), number, stornoId, error), qPrintable(error));
         }
         const int before = Docs::count();
         const QStringList rowsBefore =

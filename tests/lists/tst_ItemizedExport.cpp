@@ -4,6 +4,7 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/listframework/ExportWriter.h"
 #include "TB/listframework/gui/FileExportDialog.h"
 #include "TB/lists/DocumentListQuery.h"
@@ -75,7 +76,7 @@ private Q_SLOTS:
         QString error, number;
         int stornoId = 0;
         QVERIFY(cancelled.loadFromDB(cancelledId, true, true, TB::mainDatabase(), error));
-        QVERIFY2(cancelled.cancel(number, stornoId, error), qPrintable(error));
+        QVERIFY2(TB::Issuer::cancel(cancelled, TB::mainDatabase(), number, stornoId, error), qPrintable(error));
 
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("items.csv"));

@@ -6,6 +6,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/lists/PaymentReminders.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/mailing/MailTemplate.h"
@@ -66,7 +67,7 @@ private Q_SLOTS:
         QVERIFY(Docs::save(cancelled));
         QString number, error;
         int stornoId = 0;
-        QVERIFY2(cancelled.cancel(number, stornoId, error), qPrintable(error));
+        QVERIFY2(TB::Issuer::cancel(cancelled, TB::mainDatabase(), number, stornoId, error), qPrintable(error));
         TB::settings.setSmtpEnableAutoSending(sending);
 
         MessageRecorder messages;

@@ -6,6 +6,7 @@
 #include "TB/document/Document.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/issuing/OutputFiles.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchDlg.h"
@@ -107,7 +108,7 @@ private Q_SLOTS:
         } else {
             QString file = folder.filePath(QStringLiteral("invoice.pdf"));
             QString error;
-            QVERIFY2(invoice.exportPdf(nullptr, file, 1, error), qPrintable(error));
+            QVERIFY2(TB::OutputFiles::exportPdf(invoice, file, 1, error), qPrintable(error));
             // The grand total's lines, the captions and amounts with the spaces made single.
             const QString text = PdfTools::text(file).simplified();
             for (const QString& expected : shown)

@@ -2,6 +2,7 @@
 
 #include "TB/document/Document.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/mailing/AutoInvoice.h"
 #include "TB/partners/Partner.h"
 
@@ -120,7 +121,7 @@ void companyAsSeller()
     TB::settings.setPublicPlaceType(QStringLiteral("utca"));
     TB::settings.setHouseNumber(QStringLiteral("1"));
     TB::settings.taxNumber = QStringLiteral("12345678-2-41");
-    TB::Document::setTaxpayerVerifier([](const QStringList& numbers) {
+    TB::Issuer::setTaxpayerCheck([](const QStringList& numbers) {
         return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
     });
 }

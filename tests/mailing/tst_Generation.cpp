@@ -5,6 +5,7 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/mailing/AutoInvoiceGenerator.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/masterdata/Vat.h"
@@ -279,7 +280,7 @@ private Q_SLOTS:
         const int customer = Mailing::partner(QStringLiteral("Alfa Kft."));
         Mailing::definition(customer, Mailing::pattern(QStringLiteral("Díj")), 1, QDate(2025, 3, 1));
         // The number the save takes is taken meanwhile in the same transaction.
-        TB::Document::setBeforeHeaderWriteHook([](const TB::Document& document) {
+        TB::Issuer::setBeforeHeaderWriteHook([](const TB::Document& document) {
             if (document.type() == TB::Document::Invoice)
                 Docs::exec(
                     QStringLiteral("INSERT INTO TBIZONYLATFEJ (FBIZTIP, FTIPUS, FSZEV, FSZSZAM, FSTATUS) VALUES (1, 0, ?, ?, 0)"),

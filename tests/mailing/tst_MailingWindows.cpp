@@ -46,7 +46,6 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        TB::InvoiceFromDeliveryNotesDialog::setEditorOpener(nullptr);
         TB::GenAutoInvoice::setFolderChooser(nullptr);
         TB::GenAutoInvoice::setCopyWriter(nullptr);
         recorder.reset();
@@ -147,8 +146,8 @@ private Q_SLOTS:
         TB::InvoiceFromDeliveryNotesDialog* dialog = TB::InvoiceFromDeliveryNotesDialog::instance(&parent);
         QCOMPARE(TB::InvoiceFromDeliveryNotesDialog::instance(nullptr), dialog);
         QList<TB::Document> opened;
-        TB::InvoiceFromDeliveryNotesDialog::setEditorOpener(
-            [&opened](TB::InvoiceFromDeliveryNotesDialog*, const TB::Document& invoice) { opened << invoice; });
+        QObject::connect(dialog, &TB::InvoiceFromDeliveryNotesDialog::editorRequested, dialog,
+                         [&opened](const TB::Document& invoice) { opened << invoice; });
         dialog->start();
         QCOMPARE(dialog->comboBoxPartner->currentText(), QStringLiteral("Zéta Bt."));
         QAbstractItemModel* model = dialog->tableViewDeliveryNotes->model();
@@ -238,18 +237,6 @@ private Q_SLOTS:
         spec.copies = 2;
         const int buyer = Mailing::partner(spec);
         Mailing::definition(buyer, Mailing::pattern(QStringLiteral("Bérlet")), 1, QDate(2024, 3, 1));
-        QStringList built;
-        TB::Document::setInvoiceDataBuilder([&built](const TB::Document& invoice, const QString& fileName, QString& error) {
-            // Without a file name the save only asks whether the invoice can be reported.
-            if (fileName.isEmpty())
-                return true;
-            built << invoice.numberText();
-            QFile file(fileName);
-            if (file.open(QIODevice::WriteOnly) && file.write("<InvoiceData/>") > 0)
-                return true;
-            error = file.errorString();
-            return false;
-        });
         QTemporaryDir folder;
         TB::GenAutoInvoice::setFolderChooser([&folder](QWidget*, const QString&) { return folder.path(); });
         TB::GenAutoInvoice window(nullptr);
@@ -259,15 +246,19 @@ private Q_SLOTS:
         window.cbToPrinter->setChecked(false);
         recorder->answers << TB::Button::Yes;
         window.onOnGenerate();
-        TB::Document::setInvoiceDataBuilder(nullptr);
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
-        QCOMPARE(built, (QStringList{QStringLiteral("SZ 2024/00001"), QStringLiteral("SZ 2024/00001")}));
         QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
         QCOMPARE(files, (QStringList{QStringLiteral("SZ_2024_00001_01.pdf"), QStringLiteral("SZ_2024_00001_01.xml"),
                                      QStringLiteral("SZ_2024_00001_02.pdf"), QStringLiteral("SZ_2024_00001_02.xml")}));
         QFile pdf(folder.filePath(QStringLiteral("SZ_2024_00001_01.pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(4) == "%PDF");
+        // Each copy's invoice data names the invoice it was built of.
+        for (const QString& name : {QStringLiteral("SZ_2024_00001_01.xml"), QStringLiteral("SZ_2024_00001_02.xml")}) {
+            QFile xml(folder.filePath(name));
+            QVERIFY(xml.open(QIODevice::ReadOnly));
+            QVERIFY(xml.readAll().contains("SZ 2024/00001"));
+        }
     }
 
 private:

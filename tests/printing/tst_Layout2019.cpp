@@ -5,6 +5,8 @@
 #include "PrintFixture.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
+#include "TB/issuing/OutputFiles.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -340,7 +342,7 @@ private Q_SLOTS:
         QString stornoNumber;
         int stornoId = 0;
         QString error;
-        QVERIFY2(invoice.cancel(Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
+        QVERIFY2(TB::Issuer::cancel(invoice, Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
         QVERIFY(invoice.loadFromDB(invoice.getId(), true, true, Docs::db(), error));
         TB::Document storno;
         QVERIFY(storno.loadFromDB(stornoId, true, true, Docs::db(), error));
@@ -510,7 +512,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("ghost.pdf"));
         QString error;
-        QVERIFY(!ghost.exportPdf(nullptr, path, 1, error));
+        QVERIFY(!TB::OutputFiles::exportPdf(ghost, path, 1, error));
         QCOMPARE(error, QStringLiteral("There are no document with the specified id"));
         QVERIFY(!QFile::exists(path));
     }

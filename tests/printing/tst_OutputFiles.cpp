@@ -6,6 +6,7 @@
 #include "TB/app/Wiring.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/OutputFiles.h"
 
 #include <QDir>
 #include <QtTest>
@@ -35,6 +36,20 @@ void storeReportingRow(int invoiceId, const QString& xml, const QString& hash)
     QString error;
     QVERIFY2(row.insertToDB(Docs::db(), error), qPrintable(error));
 }
+
+// A saved invoice with every address the invoice data needs.
+TB::Document reportableInvoice()
+{
+    TB::Document document = Docs::invoice(0);
+    document.setFormatId(1005);
+    for (TB::DocumentParty* party : {&document.seller(), &document.customer()}) {
+        party->publicPlaceName = QStringLiteral("Fő");
+        party->publicPlaceType = QStringLiteral("utca");
+        party->houseNumber = QStringLiteral("1");
+    }
+    document.items().append(Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId()));
+    return Print::saved(document);
+}
 }
 
 class OutputFilesTest : public PrintTestCase
@@ -42,8 +57,6 @@ class OutputFilesTest : public PrintTestCase
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { TB::Document::setInvoiceDataBuilder(nullptr); }
-
     void fileNames_data()
     {
         QTest::addColumn<QString>("prefix");
@@ -107,7 +120,7 @@ private Q_SLOTS:
             Print::savedInvoice(1005, {Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId())});
         QString fileName;
         QString error;
-        QVERIFY2(document.exportPdf(nullptr, fileName, 1, error), qPrintable(error));
+        QVERIFY2(TB::OutputFiles::exportPdf(document, fileName, 1, error), qPrintable(error));
         QCOMPARE(fileName,
                  folder.filePath(QStringLiteral("SZ_2024_%1_01.pdf").arg(document.serialNumber(), 5, 10, QLatin1Char('0'))));
         QCOMPARE(PdfTools::pageCount(fileName), 1);
@@ -139,7 +152,7 @@ private Q_SLOTS:
         QString fileName = dir.filePath(target);
         const QString given = fileName;
         QString reason;
-        QVERIFY(!document.exportPdf(nullptr, fileName, 1, reason));
+        QVERIFY(!TB::OutputFiles::exportPdf(document, fileName, 1, reason));
         QVERIFY2(reason.contains(error), qPrintable(reason));
         QCOMPARE(fileName, given);
         QCOMPARE(contents(dir.filePath(QStringLiteral("out.pdf"))), QByteArray("old"));
@@ -156,7 +169,7 @@ private Q_SLOTS:
         QString error;
         if (!TB::settings.getDocumentAutoSaveDir().isEmpty())
             QSKIP("this account has a documents folder");
-        QVERIFY(!document.exportPdf(nullptr, fileName, 1, error));
+        QVERIFY(!TB::OutputFiles::exportPdf(document, fileName, 1, error));
         QVERIFY(!error.isEmpty());
         QVERIFY(fileName.isEmpty());
     }
@@ -169,9 +182,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QString fileName;
         QString error;
-        QVERIFY(!document.exportPdf(nullptr, fileName, 1, error));
+        QVERIFY(!TB::OutputFiles::exportPdf(document, fileName, 1, error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(!document.writeXmlFile(Docs::db(), fileName, 1, error));
+        QVERIFY(!TB::OutputFiles::writeXmlFile(document, Docs::db(), fileName, 1, error));
         QVERIFY(!error.isEmpty());
         QVERIFY(fileName.isEmpty());
     }
@@ -179,44 +192,31 @@ private Q_SLOTS:
     void xmlFile_data()
     {
         QTest::addColumn<bool>("reported");
-        QTest::addColumn<bool>("builder");
-        QTest::addColumn<bool>("written");
         QTest::addColumn<QByteArray>("xml");
-        QTest::newRow("the reported XML") << true << false << true << QByteArray("<InvoiceData>árvíztűrő</InvoiceData>");
-        QTest::newRow("not reported: built from the document") << false << true << true << QByteArray("<built/>");
-        QTest::newRow("not reported and no builder") << false << false << false << QByteArray("old");
+        QTest::newRow("the reported XML") << true << QByteArray("<InvoiceData>árvíztűrő</InvoiceData>");
+        QTest::newRow("not reported: built from the document") << false << QByteArray();
     }
 
     void xmlFile()
     {
         QFETCH(bool, reported);
-        QFETCH(bool, builder);
-        QFETCH(bool, written);
         QFETCH(QByteArray, xml);
         QTemporaryDir folder;
         Print::setAutoSaveFolder(folder.path());
-        const TB::Document document =
-            Print::savedInvoice(1005, {Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId())});
+        TB::Document document = reportableInvoice();
         if (reported)
             storeReportingRow(document.getId(), QString::fromUtf8(xml), QString());
-        QList<int> built;
-        TB::Document::setInvoiceDataBuilder(nullptr);
-        if (builder)
-            TB::Document::setInvoiceDataBuilder([&](const TB::Document& d, const QString& fileName, QString&) {
-                built << d.getId();
-                QFile file(fileName);
-                return file.open(QIODevice::WriteOnly) && file.write("<built/>") > 0;
-            });
         const QString expectedName =
             folder.filePath(QStringLiteral("SZ_2024_%1_02.xml").arg(document.serialNumber(), 5, 10, QLatin1Char('0')));
         writeFile(expectedName, "old");
         QString fileName;
         QString error;
-        QCOMPARE(document.writeXmlFile(Docs::db(), fileName, 2, error), written);
+        QVERIFY2(TB::OutputFiles::writeXmlFile(document, Docs::db(), fileName, 2, error), qPrintable(error));
         QCOMPARE(fileName, expectedName);
-        QCOMPARE(error.isEmpty(), written);
-        QCOMPARE(contents(expectedName), xml);
-        QCOMPARE(built, builder ? QList<int>{document.getId()} : QList<int>{});
+        if (reported)
+            QCOMPARE(contents(expectedName), xml);
+        else
+            QVERIFY(contents(expectedName).contains(document.numberText().toUtf8()));
     }
 
     void xmlFileOfTheProgram_data()
@@ -233,15 +233,7 @@ private Q_SLOTS:
         QFETCH(bool, sellerStreet);
         TB::wireLayers();
         QTemporaryDir folder;
-        TB::Document document = Docs::invoice(0);
-        document.setFormatId(1005);
-        for (TB::DocumentParty* party : {&document.seller(), &document.customer()}) {
-            party->publicPlaceName = QStringLiteral("Fő");
-            party->publicPlaceType = QStringLiteral("utca");
-            party->houseNumber = QStringLiteral("1");
-        }
-        document.items().append(Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId()));
-        document = Print::saved(document);
+        TB::Document document = reportableInvoice();
         // Only an invoice the tax authority can be told of is saved; one stored before that was so.
         if (!sellerStreet) {
             document.seller().publicPlaceName.clear();
@@ -251,12 +243,12 @@ private Q_SLOTS:
         QString fileName = folder.filePath(QStringLiteral("invoice.xml"));
         QString error;
         if (!sellerStreet) {
-            QVERIFY(!document.writeXmlFile(Docs::db(), fileName, 1, error));
+            QVERIFY(!TB::OutputFiles::writeXmlFile(document, Docs::db(), fileName, 1, error));
             QVERIFY2(error.contains(document.numberText()), qPrintable(error));
             QVERIFY(!QFile::exists(fileName));
             return;
         }
-        QVERIFY2(document.writeXmlFile(Docs::db(), fileName, 1, error), qPrintable(error));
+        QVERIFY2(TB::OutputFiles::writeXmlFile(document, Docs::db(), fileName, 1, error), qPrintable(error));
         const QString xml = XmlTestUtil::readText(fileName);
         QVERIFY(xml.contains(document.numberText()));
         const auto [valid, messages] = XmlTestUtil::validateWithXmllint(xml);
@@ -290,7 +282,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString fileName = document.hashFileName(folder.path());
         QString error;
-        QCOMPARE(document.writeHashFile(Docs::db(), fileName, error), written);
+        QCOMPARE(TB::OutputFiles::writeHashFile(document, Docs::db(), fileName, error), written);
         QCOMPARE(error.isEmpty(), written);
         QCOMPARE(QFile::exists(fileName), written);
         if (written)

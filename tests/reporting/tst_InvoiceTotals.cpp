@@ -7,6 +7,8 @@
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
+#include "TB/issuing/OutputFiles.h"
 #include "TB/printing/LayoutStyle.h"
 
 #include <QTemporaryDir>
@@ -313,7 +315,7 @@ private Q_SLOTS:
         QString stornoNumber;
         int stornoId = 0;
         QString error;
-        QVERIFY2(invoice.cancel(Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
+        QVERIFY2(TB::Issuer::cancel(invoice, Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
         verifyIssued(stornoId, spec, -1, {QStringLiteral("invoiceReference/originalInvoiceNumber=") + invoice.numberText()});
     }
 
@@ -363,7 +365,7 @@ private Q_SLOTS:
         Document invoice = Builder::invoice(2);
         change(invoice);
         QString error;
-        QVERIFY(!invoice.saveToDB(false, false, Docs::db(), error, false));
+        QVERIFY(!TB::Issuer::save(invoice, {false, false, false}, Docs::db(), error));
         QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(invoice.getId(), 0);
         QCOMPARE(invoice.serialNumber(), 0);
@@ -395,7 +397,7 @@ private:
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("invoice.pdf"));
         QString error;
-        QVERIFY2(stored.exportPdf(nullptr, path, 1, error), qPrintable(error));
+        QVERIFY2(TB::OutputFiles::exportPdf(stored, path, 1, error), qPrintable(error));
         const QString text = PdfTools::text(path).simplified();
         for (const QString& shown : printedTexts(spec, expected))
             QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral("\n") + text));

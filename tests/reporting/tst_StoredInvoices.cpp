@@ -3,7 +3,9 @@
 
 #include "BuilderFixture.h"
 #include "TB/document/Document.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 
 #include <QFile>
@@ -39,7 +41,7 @@ int cancelled(bool stornoItself)
     QString number;
     int stornoId = 0;
     QString error;
-    if (!invoice.cancel(number, stornoId, error)) {
+    if (!TB::Issuer::cancel(invoice, TB::mainDatabase(), number, stornoId, error)) {
         qWarning() << "cancel:" << error;
         return -1;
     }

@@ -6,6 +6,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/shell/User.h"
 
@@ -98,8 +99,6 @@ void setUpCompany()
 
 void tearDown()
 {
-    TB::Document::setTaxpayerVerifier(nullptr);
-    TB::Document::setBeforeHeaderWriteHook(nullptr);
     TB::setProductionModeRule(nullptr);
     TB::setReportingTestMode(true);
     TB::setClock(nullptr);
@@ -154,7 +153,7 @@ TB::Document invoice(int lines)
 bool save(TB::Document& document, bool forContinue)
 {
     QString error;
-    if (document.saveToDB(forContinue, false, db(), error, false))
+    if (TB::Issuer::save(document, {forContinue, false, false}, db(), error))
         return true;
     QTest::qFail(qPrintable(QStringLiteral("save: ") + error), __FILE__, __LINE__);
     return false;

@@ -2,6 +2,7 @@
 
 #include "KM/PrintPreview.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/OutputFiles.h"
 #include "TB/masterdata/Vat.h"
 
 #include <QSettings>
@@ -102,7 +103,7 @@ QString exportPdf(const TB::Document& document, const QTemporaryDir& dir, const 
 {
     QString path = dir.filePath(name + QStringLiteral(".pdf"));
     QString error;
-    if (!document.exportPdf(nullptr, path, 1, error)) {
+    if (!TB::OutputFiles::exportPdf(document, path, 1, error)) {
         QTest::qFail(qPrintable(QStringLiteral("exportPdf: ") + error), __FILE__, __LINE__);
         return QString();
     }

@@ -11,6 +11,7 @@
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Boolean.h"
 #include "TB/shell/User.h"
 
@@ -198,6 +199,9 @@ void addDriverRows(bool serversOnly)
 void resetGlobals()
 {
     TB::wireLayers();
+    // The seams of the issuer: the question to the tax authority and the moment before a header write.
+    TB::Issuer::setTaxpayerCheck(nullptr);
+    TB::Issuer::setBeforeHeaderWriteHook(nullptr);
     TB::currentUser = TB::User();
     TB::currentUserId = QString();
     TB::setClock(nullptr);

@@ -1,8 +1,6 @@
 #include "TB/app/DeliveryNoteInvoicing.h"
 
-#include "TB/editor/DocumentEditing.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
-#include "TB/mailing/DeliveryNotes.h"
 #include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
 
 #include <QMainWindow>
@@ -10,13 +8,11 @@
 
 namespace TB {
 
-void installDeliveryNoteInvoicing()
+void connectDeliveryNoteInvoicing(InvoiceFromDeliveryNotesDialog* dialog)
 {
-    // The notes travel with the editor that holds their invoice: building another invoice
-    // meanwhile does not change which notes this one marks.
-    DocumentEditing::setDeliveryNoteMarker([](const Document&, const DocumentList& notes, const QSqlDatabase& db,
-                                              QString& error) { return DeliveryNotes::markInvoiced(db, notes, error); });
-    InvoiceFromDeliveryNotesDialog::setEditorOpener([](InvoiceFromDeliveryNotesDialog* source, const Document& invoice) {
+    if (dialog->hasEditor())
+        return;
+    QObject::connect(dialog, &InvoiceFromDeliveryNotesDialog::editorRequested, dialog, [source = dialog](const Document& invoice) {
         auto* mainWindow = qobject_cast<QMainWindow*>(source->parentWidget());
         auto* workspace = mainWindow ? qobject_cast<QMdiArea*>(mainWindow->centralWidget()) : nullptr;
         auto* editor = new DocumentEditorDlg(Document::Invoice, Document::Normal, nullptr, mainWindow, Qt::SubWindow);

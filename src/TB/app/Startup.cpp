@@ -2,6 +2,7 @@
 
 #include "TB/app/Wiring.h"
 #include "TB/document/Document.h"
+#include "TB/document/DocumentMigration.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/CipherKeys.h"
@@ -308,7 +309,7 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
         return fail();
     if (setSpecDbParams(ini) != 0)
         return fail();
-    DbVersion version;
+    DbVersion version(documentDataSteps());
     if (!version.checkDbVersion())
         return fail();
     initVexoDbConnection(ini);

@@ -3,17 +3,16 @@
 #include "nav/api/SoftwareType.h"
 
 #include "KM/PrintPreview.h"
-#include "TB/app/DeliveryNoteInvoicing.h"
 #include "TB/app/ImgWorkspace.h"
 #include "TB/app/MainWindows.h"
 #include "TB/document/Document.h"
-#include "TB/document/DocumentMigration.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
 #include "TB/foundation/gui/BusyWindow.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/listframework/gui/ListboxDlg.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
@@ -23,7 +22,6 @@
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/printing/DocumentPainters.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
-#include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/reporting/TaxpayerCheck.h"
 #include "TB/reporting/gui/NewPartnerFromTaxNumberWizard.h"
 #include "TB/shell/User.h"
@@ -115,14 +113,7 @@ void wireLayers()
             choices.append({format.getId(), format.getName(), format.obsolete});
         return choices;
     });
-    registerDocumentDataMigrations();
     installMailPdfMaker();
-    installDeliveryNoteInvoicing();
-    // The invoice-data file beside a saved invoice holds the same bytes that are reported.
-    Document::setInvoiceDataBuilder([](const Document& document, const QString& fileName, QString& error) {
-        QString xml;
-        return NAVOnlineInvoiceXML().doExport(fileName, document, xml, error) == 0;
-    });
     registerDocumentPainters();
     VX::registerDocumentPainters();
     Document::setFormatChooser(chooseFormat);
@@ -141,7 +132,7 @@ void wireTaxAuthorityClient()
     // Whether an invoice is queued follows the same company-wide test mode as the client.
     setProductionModeRule([]() { return NAVOnlineCommunicator::isProductionMode(); });
     setTaxNumberChecker(checkTaxpayerOnline);
-    Document::setTaxpayerVerifier([](const QStringList& taxNumbers) {
+    Issuer::setTaxpayerCheck([](const QStringList& taxNumbers) {
         // The requests deliver events while they wait: the window that saves takes no input.
         BusyWindow busy(QApplication::activeWindow());
         return checkTaxpayersOnline(taxNumbers);

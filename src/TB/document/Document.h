@@ -238,6 +238,9 @@ public:
     // An invoice that carries its final number.
     bool isIssued() const { return d.type == Invoice && d.serialNumber > 0; }
 
+    // Saving, numbering and cancelling are the issuer's (TB/issuing): the one road to a
+    // numbered document.
+
     // Loads the header of id, with its lines when asked, and the totals when asked (otherwise
     // they are 0). asNew gives the document and its lines id 0, so that a save inserts a copy.
     // A failed load leaves an empty document with id -1.
@@ -254,41 +257,6 @@ public:
     // holds a NUL character (the header's fields are named); a save asks before it writes.
     bool textsFit(QString& error) const;
 
-    // Saves the document whole, atomically: the header (numbered when it has no final number
-    // yet, with the number prefix, tax policy and cash-accounting flag frozen from the settings),
-    // the lines and remark lines, and for the final save of an invoice its reporting row. On
-    // false the database holds what it held before and the object is as it was before the call.
-    // forContinue stores a temporary number and reports nothing; headerOnly writes the header
-    // row alone and numbers nothing.
-    //
-    // The checks of the data the tax authority receives run first, outside the transaction:
-    // with verifyTaxNumbers they ask the tax authority and may ask the user. When the caller
-    // holds a transaction on the main connection already, nothing is asked: such a caller runs
-    // validateForNAV itself before it begins. A final number is taken as the last step before
-    // the header is written; when another workstation takes it at the same moment, a save that
-    // owns its transaction tries again with the next one.
-    bool saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& db, QString& error, bool verifyTaxNumbers);
-    // The same, with a step of the caller's that runs in the save's transaction after the lines
-    // were written (for each attempt); its false rolls the whole save back.
-    using StepInTransaction = std::function<bool(const Document& saved, const QSqlDatabase& db, QString& error)>;
-    bool saveToDB(bool forContinue, bool headerOnly, const QSqlDatabase& db, QString& error, bool verifyTaxNumbers,
-                  const StepInTransaction& alsoInTransaction);
-    bool validateForNAV(bool headerOnly, QString& error, bool verifyTaxNumbers) const;
-    // The number the next save gives: MAX + 1 of the final numbers of the type and year, or a
-    // (negative) temporary number for a save to continue of an invoice or business document;
-    // -1 on a database error.
-    int nextSerialNumber(bool forContinue, const QSqlDatabase& db, QString& error) const;
-    // Writes the invoice's reporting row in production mode (nothing in test mode). A row is
-    // made once and never overwritten: an invoice already queued or reported is refused.
-    bool queueNAVOnlineInvoice(const QSqlDatabase& db, QString& error);
-
-    // Cancels the document on the main connection. An invoice gets its storno invoice (quantities
-    // negated, next number of its year, issued today; prefix, tax policy and cash accounting as
-    // the invoice has them) and becomes cancelled; the storno's number without prefix and its id
-    // are returned. Any other document gets the state Deleted. Each document is cancelled once:
-    // the first workstation claims it, every later attempt gets "Cancellation is not allowed!".
-    bool cancel(QString& stornoNumberText, int& stornoId, QString& error);
-    bool cancel(const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error);
     // Stores a new state (such as Payed) by itself; refused when the stored state was changed on
     // another workstation meanwhile or is Invoiced or Deleted.
     bool saveStatus(bool forContinue, int state, QString& error, bool verifyTaxNumbers);
@@ -299,17 +267,6 @@ public:
     bool registerPrinting(const QSqlDatabase& db, QString& error);
     // Stores a printed count of 0, when the user says the printing was not correct.
     bool resetPrintedCount(const QSqlDatabase& db, QString& error);
-
-    // Asks the tax authority about Hungarian tax numbers, all of them within one time limit: one
-    // answer per number, in their order.
-    using TaxpayerVerifier = std::function<QList<TaxNumberCheck>(const QStringList& taxNumbers)>;
-    static void setTaxpayerVerifier(TaxpayerVerifier verifier);
-    // How long a save or a cancel keeps trying while other workstations take the numbers it
-    // wants at the same moment (several seconds unless set), and what the last one needed.
-    void setRetryLimit(int milliseconds) { retryLimitMs = milliseconds; }
-    const RetryOutcome& lastSaveRetry() const { return lastRetry; }
-    // Tests only: runs right before the header row is written, after the number was taken.
-    static void setBeforeHeaderWriteHook(std::function<void(const Document&)> hook);
 
     // Takes back the copies of a print run that the user reports as failed, leaving the count
     // as it was before the run whatever other workstations counted meanwhile; never below 0.
@@ -324,21 +281,6 @@ public:
     QString pdfFileName(const QString& folder, int copyIndex) const;
     QString xmlFileName(const QString& folder, int copyIndex) const;
     QString hashFileName(const QString& folder) const;
-    // Renders the stored document through its format's layout as its first copy into a PDF file;
-    // an empty fileName becomes the default name in the auto-save folder and is handed back.
-    // The file is replaced only by a complete PDF. False with a sentence for the user.
-    bool exportPdf(QWidget* parent, QString& fileName, int copyIndex, QString& error) const;
-    // The invoice-data XML of the reporting row, or built anew by the invoice-data builder when
-    // the row holds none; an empty fileName becomes the default name and is handed back.
-    bool writeXmlFile(const QSqlDatabase& db, QString& fileName, int copyIndex, QString& error) const;
-    // The electronic-invoice hash of an electronic invoice that the tax authority has accepted.
-    bool writeHashFile(const QSqlDatabase& db, const QString& fileName, QString& error) const;
-    // Writes the invoice data of a document into a file; the reporting layer installs it. With
-    // an empty file name it only builds the data: the save asks it whether an invoice can be
-    // reported before the invoice gets its number.
-    using InvoiceDataBuilder = std::function<bool(const Document& document, const QString& fileName, QString& error)>;
-    static void setInvoiceDataBuilder(InvoiceDataBuilder builder);
-
     static void initTypesAndFormats();
     static void initExtraVexoTypes();
     static void initVexoFormats() { initExtraVexoTypes(); }
@@ -354,36 +296,17 @@ public:
 
 private:
     friend class DocumentList;
+    // The save, the numbering and the storno write the header through writeHeader.
+    friend class Issuer;
     enum class Outcome { Saved, Failed, Collided };
-    static AttemptResult asAttempt(Outcome outcome);
-    struct SaveOptions
-    {
-        bool forContinue = false;
-        bool headerOnly = false;
-        bool freeze = true; // false: the storno keeps the frozen values of its invoice
-        const StepInTransaction* alsoInTransaction = nullptr;
-    };
-    Outcome saveInTransaction(const SaveOptions& options, const QSqlDatabase& db, QString& error);
     Outcome writeHeader(bool numbered, const QSqlDatabase& db, QString& error);
-    Outcome cancelInTransaction(const QSqlDatabase& db, Document& storno, QString& error);
-    bool markDeleted(const QSqlDatabase& db, QString& error);
-    // The online check of the tax numbers (the vendor's first when firstIsVendor) and the one
-    // question about what it did not confirm; false with the reason when the user stops.
-    static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, QString& error);
+    // True with the reason when the row this object last read is an issued invoice or is
+    // invoiced or deleted: nothing may be written over it.
+    bool refusedBeforeWrite(QString& error) const;
     enum class StoredRow { Missing, Unreadable, Issued, ReadOnly, Changed };
     StoredRow storedRow(const QSqlDatabase& db, QString& error) const;
     // True with the reason in error when the stored row refuses a write; false when it is gone.
     bool refusedByStoredState(const QSqlDatabase& db, QString& error) const;
-    bool checkIssueDate(const QSqlDatabase& db, QString& error) const;
-    // The checks of a save that writes lines, before a number is given: the amounts, the issue
-    // date, the format's rounding against the currency and, for the final save of an invoice,
-    // whether the tax authority can be told of it. False with a sentence naming the line or field.
-    bool validateContents(bool forContinue, QString& error) const;
-    // Builds the invoice data with a placeholder number (the number prefix, the tax policy and
-    // the cash-accounting flag frozen from the settings when freeze); false with the builder's
-    // sentence when the invoice cannot be reported as it stands.
-    bool checkReportable(bool freeze, QString& error) const;
-    void normaliseExchangeRate();
     void rememberStored();
     void readHeader(const QSqlQuery& query);
     // The header columns a bulk load of the given extent reads (table() for All).
@@ -437,8 +360,6 @@ private:
         int storedState = NotPayed;
     };
     Data d;
-    int retryLimitMs = defaultRetryLimitMs;
-    RetryOutcome lastRetry;
 };
 
 // Whole documents, such as those of one type.

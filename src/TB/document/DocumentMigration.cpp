@@ -92,10 +92,12 @@ bool finalNumbersAreUnique(QSqlDatabase& db, QString& problem)
 }
 }
 
-void registerDocumentDataMigrations()
+DbVersion::DataSteps documentDataSteps()
 {
-    DbVersion::setDataMigration(1, 8, migrateHeadersTo18);
-    DbVersion::setDataCheck(1, 15, finalNumbersAreUnique);
+    DbVersion::DataSteps steps;
+    steps.migrations.insert(qMakePair(quint16(1), quint16(8)), migrateHeadersTo18);
+    steps.checks.insert(qMakePair(quint16(1), quint16(15)), finalNumbersAreUnique);
+    return steps;
 }
 
 } // namespace TB

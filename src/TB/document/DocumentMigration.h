@@ -1,10 +1,12 @@
 #pragma once
 
+#include "TB/foundation/DbVersion.h"
+
 namespace TB {
 
-// Registers with the schema upgrade how the document headers move into the structure of 1.8
+// For the schema upgrade: how the document headers move into the structure of 1.8
 // (number prefixes, business documents as type 2 with their subtype, status and tax policy),
 // and what the unique final numbers of 1.15 need of them.
-void registerDocumentDataMigrations();
+DbVersion::DataSteps documentDataSteps();
 
 } // namespace TB

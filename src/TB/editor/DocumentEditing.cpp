@@ -3,6 +3,8 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
+#include "TB/issuing/OutputFiles.h"
 #include "TB/mailing/InvoiceParties.h"
 #include "TB/partners/Partner.h"
 
@@ -15,48 +17,6 @@ namespace DocumentEditing {
 
 namespace {
 QString trEditing(const char* text) { return QCoreApplication::translate("TB::DocumentEditorDlg", text); }
-
-BookingYearChooser& bookingYearChooser()
-{
-    // Without a window nobody can answer: a save of a document spanning two years stops.
-    static BookingYearChooser chooser = [](int, int) { return -1; };
-    return chooser;
-}
-
-// Until invoicing from delivery notes is built, such an invoice is not saved.
-bool noDeliveryNoteMarker(const Document&, const DocumentList&, const QSqlDatabase&, QString& error)
-{
-    error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Invoicing delivery notes is not available yet."));
-    return false;
-}
-
-DeliveryNoteMarker& deliveryNoteMarker()
-{
-    static DeliveryNoteMarker marker = noDeliveryNoteMarker;
-    return marker;
-}
-
-// The PDF through the format's layout and, for an invoice, the invoice data file, both as the
-// first copy. Other documents have no invoice data: nothing is missing without it.
-bool writeOutputFiles(const Document& document, const QString& folder, QStringList& notWritten)
-{
-    QString error;
-    QString pdf = document.pdfFileName(folder, 1);
-    if (!document.exportPdf(nullptr, pdf, 1, error))
-        notWritten << QStringLiteral("%1 (%2)").arg(pdf, error);
-    if (document.type() != Document::Invoice)
-        return notWritten.isEmpty();
-    QString xml = document.xmlFileName(folder, 1);
-    if (!document.writeXmlFile(mainDatabase(), xml, 1, error))
-        notWritten << QStringLiteral("%1 (%2)").arg(xml, error);
-    return notWritten.isEmpty();
-}
-
-OutputFileWriter& outputFileWriter()
-{
-    static OutputFileWriter writer = writeOutputFiles;
-    return writer;
-}
 }
 
 DocumentParty sellerFromCompany(const QString& bankAccount)
@@ -125,29 +85,18 @@ bool needsRateConfirmation(const Document& document)
            document.currencyCode().compare(home, Qt::CaseInsensitive) != 0 && document.exchangeRate() == 1.0;
 }
 
-void setBookingYearChooser(BookingYearChooser chooser)
+bool needsBookingYearChoice(const Document& document)
 {
-    bookingYearChooser() = chooser ? std::move(chooser) : [](int, int) { return -1; };
+    return document.issueDate().year() != document.fulfilmentDate().year();
 }
 
-int selectBookingYear(const Document& document)
+int selectBookingYear(const Document& document, int chosenYear)
 {
     const int issueYear = document.issueDate().year();
     const int fulfilmentYear = document.fulfilmentDate().year();
     if (issueYear == fulfilmentYear)
         return issueYear;
-    const int chosen = bookingYearChooser()(fulfilmentYear, issueYear);
-    return chosen == fulfilmentYear || chosen == issueYear ? chosen : -1;
-}
-
-void setDeliveryNoteMarker(DeliveryNoteMarker marker)
-{
-    deliveryNoteMarker() = marker ? std::move(marker) : DeliveryNoteMarker(noDeliveryNoteMarker);
-}
-
-void setOutputFileWriter(OutputFileWriter writer)
-{
-    outputFileWriter() = writer ? std::move(writer) : OutputFileWriter(writeOutputFiles);
+    return chosenYear == fulfilmentYear || chosenYear == issueYear ? chosenYear : -1;
 }
 
 bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error,
@@ -158,7 +107,7 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
     document.setState(!request.forContinue && request.paid ? Document::Payed : Document::NotPayed);
     document.setStornoReference(0);
     const int previousYear = document.year();
-    const int bookingYear = selectBookingYear(document);
+    const int bookingYear = selectBookingYear(document, request.bookingYear);
     if (bookingYear < 1) {
         error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Document saving was aborted by the user!"));
         return false;
@@ -166,13 +115,12 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
     document.setYear(bookingYear);
     if (document.serialNumber() >= 1 && bookingYear != previousYear)
         document.setSerialNumber(-1);
-    Document::StepInTransaction alsoInTransaction;
+    IssueRequest issue;
+    issue.forContinue = request.forContinue;
+    issue.verifyTaxNumbers = !request.forContinue;
     if (request.fromDeliveryNotes && !request.forContinue)
-        alsoInTransaction = [marker = deliveryNoteMarker(), &notes = deliveryNotes](const Document& saved, const QSqlDatabase& db,
-                                                                                    QString& markError) {
-            return marker(saved, notes, db, markError);
-        };
-    if (!document.saveToDB(request.forContinue, false, db, error, !request.forContinue, alsoInTransaction)) {
+        issue.deliveryNotes = &deliveryNotes;
+    if (!Issuer::save(document, issue, db, error)) {
         if (error.trimmed().isEmpty())
             error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The database did not store the document."));
         return false;
@@ -180,7 +128,7 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
     return true;
 }
 
-bool exportAfterSave(const Document& document, QString& warning)
+bool exportAfterSave(const Document& document, QString& warning, const OutputFileWriter& writer)
 {
     warning.clear();
     if (!settings.isDocumentAutoSaveEnabled())
@@ -192,7 +140,8 @@ bool exportAfterSave(const Document& document, QString& warning)
                                               "The document is saved, but no folder is set for its automatically saved files."));
         return false;
     }
-    if (outputFileWriter()(document, folder, notWritten) && notWritten.isEmpty())
+    const bool written = writer ? writer(document, folder, notWritten) : OutputFiles::writeSavedFiles(document, folder, notWritten);
+    if (written && notWritten.isEmpty())
         return true;
     warning =
         trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The document is saved, but these files were not written:\n%1"))

@@ -37,42 +37,38 @@ int subtypeOfFormat(int formatId);
 // rate nobody entered.
 bool needsRateConfirmation(const Document& document);
 
-// The booking year of a document whose issue and fulfilment years differ is the user's choice:
-// the fulfilment year, the issue year, or -1 to abort.
-using BookingYearChooser = std::function<int(int fulfilmentYear, int issueYear)>;
-void setBookingYearChooser(BookingYearChooser chooser);
-int selectBookingYear(const Document& document);
-
-// Marks the delivery notes an invoice was made of as invoiced; runs in the invoice's save
-// transaction, so that a failed save leaves them unmarked and a refused mark takes the save back.
-using DeliveryNoteMarker =
-    std::function<bool(const Document& invoice, const DocumentList& notes, const QSqlDatabase& db, QString& error)>;
-void setDeliveryNoteMarker(DeliveryNoteMarker marker);
+// The booking year of a document whose issue and fulfilment years differ is the user's choice,
+// asked by the window before the save: the fulfilment year or the issue year.
+bool needsBookingYearChoice(const Document& document);
+// The issue year when both years agree, otherwise the chosen year when it is one of them; -1
+// (abort) for anything else, such as no choice.
+int selectBookingYear(const Document& document, int chosenYear);
 
 // Writes the PDF and the invoice data file of a saved document into the folder; the names of
 // the files not written go to notWritten with the reason.
 using OutputFileWriter = std::function<bool(const Document& document, const QString& folder, QStringList& notWritten)>;
-void setOutputFileWriter(OutputFileWriter writer);
 
 struct SaveRequest
 {
     bool forContinue = false;
     // The final save of a document paid at once (a payment method of 0 days) stores it as paid.
     bool paid = false;
-    // The invoice was made of delivery notes: the marker runs in its save.
+    // The invoice was made of delivery notes: they are marked invoiced in its save.
     bool fromDeliveryNotes = false;
+    // The booking year the user chose (see needsBookingYearChoice); 0 when nobody was asked.
+    int bookingYear = 0;
 };
 
-// Saves the document through its own save (one transaction, a taken number tried again): the
-// subtype from its format, state, booking year. False with the reason; the booking year
-// question answered "Abort" saves nothing. An invoice made of delivery notes marks them in
+// Saves the document through the issuer (one transaction, a taken number tried again): the
+// subtype from its format, state, booking year. False with the reason; a booking year that
+// was needed but not chosen saves nothing. An invoice made of delivery notes marks them in
 // the same transaction.
 bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error,
                   const DocumentList& deliveryNotes = DocumentList());
 
 // After a final save with automatic saving on: the output files into the auto-save folder;
 // false with one sentence naming the files that were not written (the document stays saved).
-bool exportAfterSave(const Document& document, QString& warning);
+bool exportAfterSave(const Document& document, QString& warning, const OutputFileWriter& writer = OutputFileWriter());
 
 // Prints the copies of a stored document and counts them: a numbered document prints its
 // copies, any other one copy. printCopy prints one copy under the name given (the dialog only

@@ -18,20 +18,6 @@
 namespace TB {
 
 namespace {
-using Hooks = QMap<QPair<quint16, quint16>, DbVersion::DataMigration>;
-
-Hooks& dataMigrations()
-{
-    static Hooks migrations;
-    return migrations;
-}
-
-Hooks& dataChecks()
-{
-    static Hooks checks;
-    return checks;
-}
-
 // A statement of a script without the comment lines before it.
 QString withoutComments(const QString& statement)
 {
@@ -87,17 +73,7 @@ const QList<UpgradeStep>& DbVersion::steps()
     return list;
 }
 
-void DbVersion::setDataMigration(quint16 toMajor, quint16 toMinor, DataMigration migration)
-{
-    dataMigrations().insert(qMakePair(toMajor, toMinor), std::move(migration));
-}
-
-void DbVersion::setDataCheck(quint16 toMajor, quint16 toMinor, DataMigration check)
-{
-    dataChecks().insert(qMakePair(toMajor, toMinor), std::move(check));
-}
-
-DbVersion::DbVersion() : major(schemaMajor), minor(schemaMinor) {}
+DbVersion::DbVersion(DataSteps dataSteps) : major(schemaMajor), minor(schemaMinor), dataSteps(std::move(dataSteps)) {}
 
 void DbVersion::report(int kind, const QString& text)
 {
@@ -407,8 +383,8 @@ bool DbVersion::alreadyApplied(const QString& statement, QString& problem)
 
 bool DbVersion::checkData(const UpgradeStep& step)
 {
-    const auto found = dataChecks().constFind(qMakePair(step.toMajor, step.toMinor));
-    return found == dataChecks().constEnd() || !*found || runHook(*found, MessageKind::Critical);
+    const auto found = dataSteps.checks.constFind(qMakePair(step.toMajor, step.toMinor));
+    return found == dataSteps.checks.constEnd() || !*found || runHook(*found, MessageKind::Critical);
 }
 
 bool DbVersion::runHook(const DataMigration& hook, MessageKind failure)
@@ -422,8 +398,8 @@ bool DbVersion::runHook(const DataMigration& hook, MessageKind failure)
 
 bool DbVersion::migrateData(const UpgradeStep& step)
 {
-    const auto found = dataMigrations().constFind(qMakePair(step.toMajor, step.toMinor));
-    if (found == dataMigrations().constEnd() || !*found) {
+    const auto found = dataSteps.migrations.constFind(qMakePair(step.toMajor, step.toMinor));
+    if (found == dataSteps.migrations.constEnd() || !*found) {
         report(int(MessageKind::Critical),
                QCoreApplication::translate("Main", "The upgrade to %1.%2 needs a data migration that this program does not have.")
                    .arg(step.toMajor)

@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,8 +29,6 @@ struct UpgradeStep
 class DbVersion
 {
 public:
-    DbVersion();
-
     // The version the upgrade brings the database to: the program's schema.
     quint16 major;
     quint16 minor;
@@ -39,14 +39,19 @@ public:
     // The steps in order, from 1.6 to the program's schema.
     static const QList<UpgradeStep>& steps();
 
-    // The data a step's new structure needs is moved by the subsystem that owns the data; it
-    // registers its migration here (for the step that reaches the version given). The database
-    // is the main one, inside the upgrade's transaction.
+    // The data a step's new structure needs is moved by the subsystem that owns the data; the
+    // caller hands its migrations in (by the version the step reaches). The database is the main
+    // one, inside the upgrade's transaction.
     using DataMigration = std::function<bool(QSqlDatabase& db, QString& errorText)>;
-    static void setDataMigration(quint16 toMajor, quint16 toMinor, DataMigration migration);
-    // What a step's new constraint needs of the data, checked before the step changes anything:
-    // false with a text for the user that names the rows that do not fit.
-    static void setDataCheck(quint16 toMajor, quint16 toMinor, DataMigration check);
+    using DataMigrations = QMap<QPair<quint16, quint16>, DataMigration>;
+    struct DataSteps
+    {
+        DataMigrations migrations;
+        // What a step's new constraint needs of the data, checked before the step changes
+        // anything: false with a text for the user that names the rows that do not fit.
+        DataMigrations checks;
+    };
+    explicit DbVersion(DataSteps dataSteps = DataSteps());
 
     // Tests only: the run stops as a killed program would, right after this many of its
     // statements (script statements and version writes) have run: what the database committed
@@ -73,6 +78,7 @@ private:
     bool migrateData(const UpgradeStep& step);
     bool checkData(const UpgradeStep& step);
     bool runHook(const DataMigration& hook, MessageKind failure);
+    DataSteps dataSteps;
     // True when a structure change of a script is in the database already (an earlier run
     // that failed after it, or a MySQL change that committed at once); problem is set when
     // what is there does not match it.

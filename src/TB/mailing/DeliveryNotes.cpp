@@ -5,6 +5,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/mailing/InvoiceParties.h"
 #include "TB/partners/Partner.h"
 #include "TB/shell/User.h"
@@ -125,49 +126,11 @@ void buildInvoice(const DocumentList& notes, const Partner& partner, Document& i
     invoice.setElectronicInvoice(partner.isElectronicDataService());
 }
 
-bool markInvoiced(const QSqlDatabase& db, const DocumentList& notes, QString& error)
-{
-    for (const Document& note : notes) {
-        Statement mark(
-            db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = :INVOICED, FIDO = :IDO, FUSER = :USERID "
-                               "WHERE FAZONOSITO = :AZONOSITO AND FBIZTIP = :BIZTIP AND FTIPUS = :TIPUS AND FSTATUS <> :STATUS"));
-        mark.bind(QStringLiteral(":INVOICED"), int(Document::Invoiced))
-            .bind(QStringLiteral(":IDO"), currentDateTime())
-            .bind(QStringLiteral(":USERID"), currentUserId.value())
-            .bind(QStringLiteral(":AZONOSITO"), note.getId());
-        bindOpen(mark);
-        if (!mark.execChanging(error)) {
-            if (error.isEmpty())
-                error = QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog",
-                                                    "Delivery note %1 has already been invoiced")
-                            .arg(note.numberText());
-            return false;
-        }
-    }
-    return true;
-}
-
 bool saveInvoice(Document& invoice, const DocumentList& notes, QString& error)
 {
-    error.clear();
-    if (!invoice.validateForNAV(false, error, true))
-        return false;
-    // The invoice and the marks are one transaction, run again with the next number when another
-    // workstation takes the same one at the same moment.
-    Document saved;
-    const RetryOutcome outcome = runRetriedTransaction(
-        mainDatabase(), defaultRetryLimitMs,
-        [&](QString& attemptError) {
-            saved = invoice;
-            if (!saved.saveToDB(false, false, mainDatabase(), attemptError, true))
-                return saved.lastSaveRetry().last == AttemptResult::Collided ? AttemptResult::Collided : AttemptResult::Failed;
-            return markInvoiced(mainDatabase(), notes, attemptError) ? AttemptResult::Done : AttemptResult::Failed;
-        },
-        error);
-    if (outcome.last != AttemptResult::Done)
-        return false;
-    invoice = saved;
-    return true;
+    IssueRequest request;
+    request.deliveryNotes = &notes;
+    return Issuer::save(invoice, request, mainDatabase(), error);
 }
 
 } // namespace DeliveryNotes

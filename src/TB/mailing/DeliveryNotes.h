@@ -39,11 +39,8 @@ bool openNotes(const QSqlDatabase& db, int partnerId, QList<DeliveryNoteRow>& no
 // as seller.
 void buildInvoice(const DocumentList& notes, const Partner& partner, Document& invoice);
 
-// Marks each note invoiced, inside the caller's transaction: a note that another workstation
-// invoiced meanwhile fails the whole call ("Delivery note %1 has already been invoiced").
-bool markInvoiced(const QSqlDatabase& db, const DocumentList& notes, QString& error);
-
-// Saves the invoice and marks its notes in one transaction on the main connection; the
+// Saves the invoice through the issuer, which marks its notes in the same transaction on the
+// main connection (a note invoiced meanwhile: "Delivery note %1 has already been invoiced"); the
 // checks that may ask the user run before it. False: neither happened.
 bool saveInvoice(Document& invoice, const DocumentList& notes, QString& error);
 

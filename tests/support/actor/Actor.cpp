@@ -19,6 +19,7 @@
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
@@ -63,14 +64,16 @@ int saveInvoices(int count, int vatId, int limitMs)
     qint64 longest = 0;
     for (int i = 0; i < count; ++i) {
         TB::Document document = invoice(vatId, i);
-        document.setRetryLimit(limitMs);
+        TB::IssueRequest request(false, false, false);
+        request.retryLimitMs = limitMs;
+        TB::RetryOutcome retry;
         QString error;
         QElapsedTimer took;
         took.start();
-        if (!document.saveToDB(false, false, TB::mainDatabase(), error, false))
+        if (!TB::Issuer::save(document, request, TB::mainDatabase(), error, &retry))
             return finish(1, QStringLiteral("refused: ") + error);
         longest = qMax(longest, took.elapsed());
-        const int attempts = document.lastSaveRetry().attempts;
+        const int attempts = retry.attempts;
         retried += attempts > 1 ? 1 : 0;
         mostAttempts = qMax(mostAttempts, attempts);
     }

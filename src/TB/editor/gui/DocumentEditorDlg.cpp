@@ -988,10 +988,10 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
         method.setId(cboPaymentMethod->currentData().toInt());
         request.paid = paymentMethodList->findById(method) && method.deadlineDays() == 0;
     }
-    DocumentEditing::setBookingYearChooser([this](int fulfilment, int issue) { return askBookingYear(this, fulfilment, issue); });
-    const bool saved = DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes);
-    DocumentEditing::setBookingYearChooser(nullptr);
-    if (!saved)
+    // Asked before the save starts: nothing is asked once the issuer holds a transaction.
+    if (DocumentEditing::needsBookingYearChoice(document))
+        request.bookingYear = askBookingYear(this, document.fulfilmentDate().year(), document.issueDate().year());
+    if (!DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes))
         return false;
     markClean();
     if (forContinue)

@@ -7,6 +7,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/listframework/ExportWriter.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/listframework/StampingUser.h"
@@ -454,7 +455,7 @@ void DocumentListsDlg::clickOnBtnCancelInv()
     QString stornoNumber;
     int stornoId = -1;
     // The model's storno claim lets one workstation cancel the document, once.
-    if (!document.cancel(mainDatabase(), stornoNumber, stornoId, error)) {
+    if (!Issuer::cancel(document, mainDatabase(), stornoNumber, stornoId, error)) {
         showError(QStringLiteral("doc.cancelDocument"), error);
         clickOnBtnRefresh();
         return;

@@ -4,6 +4,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/OutputFiles.h"
 #include "TB/listframework/ExportWriter.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
@@ -84,13 +85,13 @@ bool DocumentListsDlg::saveDocumentFiles(QString& folder, const Document& docume
     const int before = failures.size();
     QString error;
     QString pdf = document.pdfFileName(folder, copyIndex);
-    if (!document.exportPdf(this, pdf, copyIndex, error))
+    if (!OutputFiles::exportPdf(document, pdf, copyIndex, error))
         failures << error;
     QString xml = document.xmlFileName(folder, copyIndex);
-    if (!document.writeXmlFile(mainDatabase(), xml, copyIndex, error))
+    if (!OutputFiles::writeXmlFile(document, mainDatabase(), xml, copyIndex, error))
         failures << error;
     // Only an electronic invoice has a hash.
-    if (document.electronicInvoice() && !document.writeHashFile(mainDatabase(), document.hashFileName(folder), error))
+    if (document.electronicInvoice() && !OutputFiles::writeHashFile(document, mainDatabase(), document.hashFileName(folder), error))
         failures << error;
     return failures.size() == before;
 }

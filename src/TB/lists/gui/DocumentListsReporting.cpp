@@ -7,6 +7,7 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/reporting/ReportingQueue.h"
@@ -99,7 +100,7 @@ void DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice()
                     .arg(existing.status()));
         return;
     }
-    if (!document.queueNAVOnlineInvoice(mainDatabase(), error))
+    if (!Issuer::queueNAVOnlineInvoice(document, mainDatabase(), error))
         errorBox(QStringLiteral("doc.saveNAVInvoice"), error);
 }
 

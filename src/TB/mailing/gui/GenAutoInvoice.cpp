@@ -7,6 +7,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/issuing/OutputFiles.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/mailing/gui/AutoInvoiceWindows.h"
 #include "TB/partners/Partner.h"
@@ -50,13 +51,13 @@ void writeCopy(QWidget* parent, const Document& invoice, int copy, const Generat
     if (options.toFile) {
         QString error;
         QString pdf = invoice.pdfFileName(options.outputFolder, copy);
-        if (!invoice.exportPdf(parent, pdf, copy, error))
+        if (!OutputFiles::exportPdf(invoice, pdf, copy, error))
             qCWarning(lcMailing) << "file not written:" << pdf << error;
         QString xml = invoice.xmlFileName(options.outputFolder, copy);
-        if (!invoice.writeXmlFile(mainDatabase(), xml, copy, error))
+        if (!OutputFiles::writeXmlFile(invoice, mainDatabase(), xml, copy, error))
             qCWarning(lcMailing) << "file not written:" << xml << error;
         if (invoice.electronicInvoice() &&
-            !invoice.writeHashFile(mainDatabase(), invoice.hashFileName(options.outputFolder), error))
+            !OutputFiles::writeHashFile(invoice, mainDatabase(), invoice.hashFileName(options.outputFolder), error))
             qCInfo(lcMailing) << "hash file not written:" << error;
     }
     if (options.toPrinter) {

@@ -3,11 +3,13 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/partners/Partner.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QMetaMethod>
 #include <QPointer>
 
 namespace TB {
@@ -19,12 +21,6 @@ QPointer<InvoiceFromDeliveryNotesDialog>& theDialog()
 {
     static QPointer<InvoiceFromDeliveryNotesDialog> dialog;
     return dialog;
-}
-
-InvoiceFromDeliveryNotesDialog::EditorOpener& editorOpener()
-{
-    static InvoiceFromDeliveryNotesDialog::EditorOpener opener;
-    return opener;
 }
 } // namespace
 
@@ -136,8 +132,6 @@ InvoiceFromDeliveryNotesDialog* InvoiceFromDeliveryNotesDialog::instance(QWidget
     return theDialog();
 }
 
-void InvoiceFromDeliveryNotesDialog::setEditorOpener(EditorOpener opener) { editorOpener() = std::move(opener); }
-
 InvoiceFromDeliveryNotesDialog::InvoiceFromDeliveryNotesDialog(QWidget* parent)
     : QDialog(parent), model(new UnpaidDeliveryNotesModel(this))
 {
@@ -236,8 +230,8 @@ void InvoiceFromDeliveryNotesDialog::on_toolButtonNext_clicked()
     invoiceDocument = Document();
     DeliveryNotes::buildInvoice(notes, partner, invoiceDocument);
     emit invoiceGenerated();
-    if (editorOpener())
-        editorOpener()(this, invoiceDocument);
+    if (hasEditor())
+        emit editorRequested(invoiceDocument);
     else
         warning(tr("Warning"), tr("The document editor is not available to complete the invoice."));
 }
@@ -251,7 +245,12 @@ void InvoiceFromDeliveryNotesDialog::sumChanged(double net, double tax, double g
 
 bool InvoiceFromDeliveryNotesDialog::markDeliveryNotesInvoiced(const QSqlDatabase& db, QString& error)
 {
-    return DeliveryNotes::markInvoiced(db, notes, error);
+    return Issuer::markDeliveryNotesInvoiced(notes, db, error);
+}
+
+bool InvoiceFromDeliveryNotesDialog::hasEditor() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&InvoiceFromDeliveryNotesDialog::editorRequested));
 }
 
 bool InvoiceFromDeliveryNotesDialog::saveInvoice(Document& invoice, QString& error)

@@ -70,13 +70,14 @@ public:
     // transaction of its own; the notes are forgotten on success.
     bool saveInvoice(Document& invoice, QString& error);
 
-    // Opens the document editor on a built invoice. Installed by the editor; without it the
-    // user is told the editor is missing.
-    using EditorOpener = std::function<void(InvoiceFromDeliveryNotesDialog* source, const Document& invoice)>;
-    static void setEditorOpener(EditorOpener opener);
+    // Something completes the built invoices in the editor (editorRequested is connected).
+    bool hasEditor() const;
 
 Q_SIGNALS:
     void invoiceGenerated();
+    // The built invoice, to be completed in the document editor; the program's start-up connects
+    // it. Without a receiver the user is told the editor is missing.
+    void editorRequested(const TB::Document& invoice);
 
 public Q_SLOTS:
     void on_comboBoxPartner_activated(int index);

@@ -1,0 +1,551 @@
+#include "TB/issuing/Issuer.h"
+
+#include "nav/base/TaxNumberType.h"
+#include "nav/common/Validators.h"
+
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
+#include "TB/foundation/Statement.h"
+#include "TB/reporting/NAVOnlineInvoiceXML.h"
+#include "TB/reporting/TaxpayerCheck.h"
+#include "TB/shell/User.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <cmath>
+
+namespace TB {
+
+namespace {
+// The kinds and states a save decides by.
+constexpr int Invoice = Document::Invoice;
+constexpr int BusinessDocument = Document::BusinessDocument;
+constexpr int Normal = Document::Normal;
+constexpr int Cancelled = Document::Cancelled;
+constexpr int StornoInvoice = Document::StornoInvoice;
+constexpr int Deleted = Document::Deleted;
+
+Issuer::TaxpayerCheck& taxpayerCheck()
+{
+    static Issuer::TaxpayerCheck check;
+    return check;
+}
+
+std::function<void(const Document&)>& beforeHeaderWrite()
+{
+    static std::function<void(const Document&)> hook;
+    return hook;
+}
+
+// The texts of a save keep the context of the document model they were written for.
+QString trDocument(const char* source) { return QCoreApplication::translate("Document", source); }
+
+const char* const numberTakenText = QT_TRANSLATE_NOOP("Document", "Another workstation took the same document number at "
+                                                                  "the same moment, so the document was not saved. "
+                                                                  "Please save it again.");
+const char* const notFoundText = QT_TRANSLATE_NOOP("Document", "There are no document with the specified id");
+
+QString notAllowedText() { return QCoreApplication::translate("QApplication", "Cancellation is not allowed!"); }
+
+void normaliseExchangeRate(Document& document)
+{
+    const QString home = settings.defaultCurrency.getCode();
+    if (!home.isEmpty() && document.currencyCode() == home)
+        document.setExchangeRate(1.0);
+}
+} // namespace
+
+void Issuer::setTaxpayerCheck(TaxpayerCheck check) { taxpayerCheck() = std::move(check); }
+
+void Issuer::setBeforeHeaderWriteHook(std::function<void(const Document&)> hook) { beforeHeaderWrite() = std::move(hook); }
+
+AttemptResult Issuer::asAttempt(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Saved:
+        return AttemptResult::Done;
+    case Outcome::Collided:
+        return AttemptResult::Collided;
+    case Outcome::Failed:
+        break;
+    }
+    return AttemptResult::Failed;
+}
+
+void Issuer::freezeSettings(Document& document)
+{
+    document.d.taxPolicy = settings.getTaxPolicy();
+    document.d.cashAccounting = settings.isCashAccounting();
+    document.d.numberPrefix = Document::numberPrefixFor(document.d.type, document.d.subtype);
+}
+
+bool Issuer::checkReportable(const Document& document, bool freeze, QString& error)
+{
+    // A copy that is not stored yet: the invoice data names it "this invoice", not by the placeholder.
+    Document probe(document);
+    probe.setId(0);
+    if (probe.d.serialNumber <= 0) {
+        if (freeze)
+            freezeSettings(probe);
+        probe.d.serialNumber = 1;
+    }
+    probe.calculateTotals();
+    QString xml;
+    QString reason;
+    if (NAVOnlineInvoiceXML().doExport(QString(), probe, xml, reason) == 0)
+        return true;
+    error = reason.isEmpty() ? trDocument(QT_TRANSLATE_NOOP("Document", "The invoice data of this document cannot be built."))
+                             : reason;
+    return false;
+}
+
+bool Issuer::markDeliveryNotesInvoiced(const DocumentList& notes, const QSqlDatabase& db, QString& error)
+{
+    for (const Document& note : notes) {
+        Statement mark(
+            db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = :INVOICED, FIDO = :IDO, FUSER = :USERID "
+                               "WHERE FAZONOSITO = :AZONOSITO AND FBIZTIP = :BIZTIP AND FTIPUS = :TIPUS AND FSTATUS <> :STATUS"));
+        mark.bind(QStringLiteral(":INVOICED"), int(Document::Invoiced))
+            .bind(QStringLiteral(":IDO"), currentDateTime())
+            .bind(QStringLiteral(":USERID"), currentUserId.value())
+            .bind(QStringLiteral(":AZONOSITO"), note.getId())
+            .bind(QStringLiteral(":BIZTIP"), int(Document::BusinessDocument))
+            .bind(QStringLiteral(":STATUS"), int(Document::Invoiced))
+            .bind(QStringLiteral(":TIPUS"), int(Document::DeliveryNote));
+        if (!mark.execChanging(error)) {
+            if (error.isEmpty())
+                error = QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog",
+                                                    "Delivery note %1 has already been invoiced")
+                            .arg(note.numberText());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Issuer::validateForNAV(const Document& document, bool headerOnly, QString& error, bool verifyTaxNumbers)
+{
+    error.clear();
+    enum class Side { None, Vendor, Customer };
+    const auto fail = [&error](const char* message, Side side) {
+        error = trDocument(message);
+        if (side == Side::Vendor)
+            error += QStringLiteral(" (") + trDocument(QT_TRANSLATE_NOOP("Document", "vendor")) + QLatin1Char(')');
+        else if (side == Side::Customer)
+            error += QStringLiteral(" (") + trDocument(QT_TRANSLATE_NOOP("Document", "customer")) + QLatin1Char(')');
+        return false;
+    };
+    const auto isHungarianTaxNumber = [](const QString& taxNumber) {
+        QStringList parts;
+        return NAVBASE::TaxNumberType::setFromString(taxNumber, parts);
+    };
+    const DocumentParty& seller = document.d.seller;
+    const DocumentParty& customer = document.d.customer;
+    const QString hu = QStringLiteral("HU");
+    // The numbers the tax authority is asked about, once every check of the form has passed.
+    QStringList verified;
+    bool vendorVerified = false;
+
+    if (!headerOnly && document.d.items.isEmpty())
+        return fail(QT_TRANSLATE_NOOP("Document", "The document does not contain items!"), Side::None);
+    const QString sellerAccount = seller.bankAccount.trimmed();
+    if (!sellerAccount.isEmpty() && customer.countryCode == hu && !NAVCOMMON::isValidBankAccountNumber(sellerAccount))
+        return fail(QT_TRANSLATE_NOOP("Document", "Format of the bank account is invalid!"), Side::Vendor);
+    const QString customerAccount = customer.bankAccount.trimmed();
+    if (!customerAccount.isEmpty() && !NAVCOMMON::isValidBankAccountNumber(customerAccount))
+        return fail(QT_TRANSLATE_NOOP("Document", "Format of the bank account is invalid!"), Side::Customer);
+    if (seller.countryCode.size() != 2)
+        return fail(QT_TRANSLATE_NOOP("Document", "Contry-code is not set or invalid!"), Side::Vendor);
+    if (customer.countryCode.size() != 2)
+        return fail(QT_TRANSLATE_NOOP("Document", "Contry-code is not set or invalid!"), Side::Customer);
+    if (seller.countryCode == hu) {
+        const QString taxNumber = seller.taxNumber.trimmed();
+        if (!isHungarianTaxNumber(taxNumber))
+            return fail(QT_TRANSLATE_NOOP("Document", "The format of Hungarian tax-number is invalid or it is empty!"),
+                        Side::Vendor);
+        verified << taxNumber;
+        vendorVerified = true;
+        bool numeric = false;
+        seller.postalCode.toInt(&numeric);
+        if (seller.postalCode.size() != 4 || !numeric)
+            return fail(QT_TRANSLATE_NOOP("Document", "Invalid hungarian area code!"), Side::Vendor);
+    }
+    if (seller.postalCode.isEmpty())
+        return fail(QT_TRANSLATE_NOOP("Document", "Area code can not be empty!"), Side::Vendor);
+    if (!NAVCOMMON::isValidPostalCode(seller.postalCode))
+        return fail(QT_TRANSLATE_NOOP("Document", "Invalid area code format!"), Side::Vendor);
+    const QString customerTaxNumber = customer.taxNumber.trimmed();
+    if (!customerTaxNumber.isEmpty() && customer.countryCode == hu) {
+        if (!isHungarianTaxNumber(customerTaxNumber))
+            return fail(QT_TRANSLATE_NOOP("Document", "The format of Hungarian tax-number is invalid!"), Side::Customer);
+        verified << customerTaxNumber;
+    }
+    if (customer.postalCode.isEmpty())
+        return fail(QT_TRANSLATE_NOOP("Document", "Area code can not be empty!"), Side::Customer);
+    if (!NAVCOMMON::isValidPostalCode(customer.postalCode))
+        return fail(QT_TRANSLATE_NOOP("Document", "Invalid area code format!"), Side::Customer);
+    if (document.d.currency.isEmpty() || document.d.currencyCode.size() != 3)
+        return fail(QT_TRANSLATE_NOOP("Document", "The currency of the document is not set!"), Side::None);
+    // Amounts are converted with the rate (reporting, bilingual layouts): it must be a real rate.
+    if (!std::isfinite(document.d.exchangeRate) || document.d.exchangeRate <= 0)
+        return fail(QT_TRANSLATE_NOOP("Document", "The exchange rate of the document is invalid!"), Side::None);
+    if (!verifyTaxNumbers || verified.isEmpty())
+        return true;
+    return confirmTaxNumbers(verified, vendorVerified, error);
+}
+
+bool Issuer::confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, QString& error)
+{
+    // Asked all at once, within one time limit, and answered in one question: a service that
+    // cannot be reached costs the user one wait and one decision, not one per number.
+    const TaxpayerCheck& check = taxpayerCheck();
+    const QList<TaxNumberCheck> checks = check ? check(taxNumbers) : checkTaxpayersOnline(taxNumbers);
+    QStringList problems;
+    for (int i = 0; i < taxNumbers.size(); ++i) {
+        const TaxNumberCheck check =
+            i < checks.size()
+                ? checks.at(i)
+                : TaxNumberCheck{TaxNumberCheck::Outcome::Unavailable,
+                                 trDocument(QT_TRANSLATE_NOOP("Document", "The connection to the tax authority is not set up."))};
+        if (check.outcome == TaxNumberCheck::Outcome::Valid)
+            continue;
+        const bool vendor = firstIsVendor && i == 0;
+        if (check.outcome == TaxNumberCheck::Outcome::Invalid) {
+            QString problem =
+                (vendor ? trDocument(QT_TRANSLATE_NOOP("Document", "Verification of vendor's taxnumber failed."))
+                        : trDocument(QT_TRANSLATE_NOOP("Document", "Verification of customer's taxnumber failed."))) +
+                QLatin1Char(' ') + check.message;
+            if (vendor)
+                problem += QStringLiteral(" (") +
+                           trDocument(QT_TRANSLATE_NOOP("Document", "If the response is 'Bad request', the NAV Online "
+                                                                    "registration is missing or wrong.")) +
+                           QLatin1Char(')');
+            problems << problem;
+            continue;
+        }
+        // Not answered: the reason is the same for every number, so it is told once.
+        const QString problem =
+            trDocument(QT_TRANSLATE_NOOP("Document", "The tax numbers could not be checked online: %1")).arg(check.message);
+        if (!problems.contains(problem))
+            problems << problem;
+    }
+    if (problems.isEmpty())
+        return true;
+    error = problems.join(QLatin1Char('\n'));
+    return askYesNo(trDocument(QT_TRANSLATE_NOOP("Document", "Question")),
+                    problems.join(QStringLiteral("<br />")) + QStringLiteral("<br />") +
+                        trDocument(QT_TRANSLATE_NOOP("Document", "Do you really want to continue?")),
+                    Button::No);
+}
+
+bool Issuer::validateContents(const Document& document, bool forContinue, QString& error)
+{
+    error.clear();
+    const QLocale locale;
+    const QString largest = locale.toString(DocumentItem::maxAmount, 'f', 2);
+    const auto fits = [](double value) { return std::isfinite(value) && std::fabs(value) <= DocumentItem::maxAmount; };
+    for (int i = 0; i < document.d.items.size(); ++i) {
+        const DocumentItem& line = document.d.items.at(i);
+        const QString name = line.getName().trimmed();
+        const QString which = name.isEmpty() ? trDocument(QT_TRANSLATE_NOOP("Document", "Line %1")).arg(i + 1)
+                                             : trDocument(QT_TRANSLATE_NOOP("Document", "Line %1 (%2)")).arg(i + 1).arg(name);
+        const char* problem = nullptr;
+        if (!fits(line.quantity()))
+            problem = QT_TRANSLATE_NOOP("Document", "%1: the quantity must be a number from -%2 to %2.");
+        else if (!fits(line.price()))
+            problem = QT_TRANSLATE_NOOP("Document", "%1: the unit price must be a number from -%2 to %2.");
+        else if (!std::isfinite(line.discountPercent()))
+            problem = QT_TRANSLATE_NOOP("Document", "%1: the discount must be a percentage.");
+        else if (!fits(line.netAmount()) || !fits(line.grossAmount()))
+            problem = QT_TRANSLATE_NOOP("Document", "%1: the amount of the line must be from -%2 to %2.");
+        if (problem) {
+            error = trDocument(problem).arg(which, largest);
+            return false;
+        }
+    }
+    // A document dated ahead would hold up every later one of its type (the issue dates only grow).
+    const QDate today = currentDateTime().date();
+    if ((document.d.type == Invoice || document.d.type == BusinessDocument) && document.d.issueDate.isValid() && document.d.issueDate > today) {
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "The issue date %1 is later than today (%2)."))
+                    .arg(document.d.issueDate.toString(QStringLiteral("yyyy.MM.dd")), today.toString(QStringLiteral("yyyy.MM.dd")));
+        return false;
+    }
+    // Whole forints are forints: amounts in another currency keep their cents.
+    QString roundingFormat;
+    QString twoDecimalFormat;
+    if (!document.isInForints() && Document::DocumentFormat::twoDecimalInstead(document.d.formatId, document.d.type, roundingFormat, twoDecimalFormat)) {
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "A document in %1 cannot use the format \"%2\", which rounds to "
+                                                         "whole forints: choose a format with 2 decimals, such as \"%3\"."))
+                    .arg(document.d.currencyCode.trimmed(), roundingFormat, twoDecimalFormat);
+        return false;
+    }
+    // Nothing gets a number that the tax authority cannot be told of.
+    if (!forContinue && document.d.type == Invoice && (document.d.subtype == Normal || document.d.subtype == StornoInvoice))
+        return checkReportable(document, true, error);
+    return true;
+}
+
+int Issuer::nextSerialNumber(const Document& document, bool forContinue, const QSqlDatabase& db, QString& error)
+{
+    if (forContinue && (document.d.type == Invoice || document.d.type == BusinessDocument)) {
+        // Always negative, also once the seconds no longer fit 31 bits.
+        const qint64 seconds = currentDateTime().toSecsSinceEpoch();
+        return -int(1 + (seconds > 0 ? seconds : -seconds) % 2147483646);
+    }
+    Statement select(db, QStringLiteral("SELECT MAX(FSZSZAM) FROM TBIZONYLATFEJ WHERE FSZSZAM > 0 AND FBIZTIP = :BIZTIP"
+                                        " AND FSZEV = :SZEV"));
+    select.bind(QStringLiteral(":BIZTIP"), document.d.type).bind(QStringLiteral(":SZEV"), document.d.year);
+    if (!select.exec(error))
+        return -1;
+    const int highest = select.next() && !select.value(0).isNull() ? select.value(0).toInt() : 0;
+    return qMax(0, highest) + 1;
+}
+
+bool Issuer::checkIssueDate(const Document& document, const QSqlDatabase& db, QString& error)
+{
+    if (document.d.subtype != Normal || (document.d.type != Invoice && document.d.type != BusinessDocument))
+        return true;
+    Statement select(db, QStringLiteral("SELECT MAX(FKIALLDATUM) FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP AND FSZSZAM > 0"));
+    select.bind(QStringLiteral(":BIZTIP"), document.d.type);
+    if (!select.exec(error))
+        return false;
+    const QDate latest = select.next() ? select.value(0).toDate() : QDate();
+    if (latest.isValid() && (!document.d.issueDate.isValid() || latest > document.d.issueDate)) {
+        error = QCoreApplication::translate("QApplication", "Creation date can not be less than %1!", "Basic")
+                    .arg(latest.toString(QStringLiteral("yyyy.MM.dd")));
+        return false;
+    }
+    return true;
+}
+
+bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error)
+{
+    error.clear();
+    if (document.d.type != Invoice) {
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "This document is not an invoice!"));
+        return false;
+    }
+    if (!isProductionMode())
+        return true;
+    for (const QString& credential :
+         {settings.getNAVOnlineInvoiceTechnicalUser(), settings.getNAVOnlineInvoicePwdTechnicalUser(),
+          settings.getNAVOnlineInvoiceXMLSigningKey(), settings.getNAVOnlineInvoiceXMLExchangeKey()}) {
+        if (credential.trimmed().isEmpty()) {
+            error = QCoreApplication::translate("QApplication", "The registration of NAV Online Invoice is missing!");
+            return false;
+        }
+    }
+    NAVOnlineInvoice row;
+    row.setId(document.getId());
+    row.setProgramInstance(programInstanceId);
+    row.setStatus(NAVOnlineInvoice::statusCreated);
+    row.setValidUntil(currentDateTime().addSecs(300));
+    return row.insertToDB(db, error);
+}
+
+Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions& options, const QSqlDatabase& db, QString& error)
+{
+    error.clear();
+    if (!options.headerOnly && !checkIssueDate(document, db, error))
+        return Outcome::Failed;
+    bool numbered = false;
+    if (!options.headerOnly && document.d.serialNumber <= 0) {
+        if (options.freeze)
+            freezeSettings(document);
+        const int number = nextSerialNumber(document, options.forContinue, db, error);
+        if (number == -1)
+            return Outcome::Failed;
+        document.d.serialNumber = number;
+        numbered = number > 0;
+    }
+    if (beforeHeaderWrite())
+        beforeHeaderWrite()(document);
+    const int storedId = document.getId();
+    const Outcome header = document.writeHeader(numbered, db, error);
+    if (header != Outcome::Saved)
+        return header;
+    if (!options.headerOnly) {
+        document.d.items.setHeaderId(document.getId());
+        // A row inserted just now has no old lines to remove.
+        const bool hadLines = storedId > 0 && storedId == document.getId();
+        if ((hadLines && !document.d.items.deleteFromDB(db, error)) || !document.d.items.insertToDB(db, document.d.userId, error)) {
+            if (error.isEmpty())
+                error = trDocument(QT_TRANSLATE_NOOP("Document", "The database did not store a line of the document."));
+            return Outcome::Failed;
+        }
+        if (!options.forContinue && document.d.type == Invoice && (document.d.subtype == Normal || document.d.subtype == StornoInvoice) &&
+            !queueNAVOnlineInvoice(document, db, error))
+            return Outcome::Failed;
+    }
+    if (options.request) {
+        const IssueRequest& request = *options.request;
+        if (request.deliveryNotes && !request.forContinue && !markDeliveryNotesInvoiced(*request.deliveryNotes, db, error))
+            return Outcome::Failed;
+        if (request.alsoInTransaction && !request.alsoInTransaction(document, db, error))
+            return Outcome::Failed;
+    }
+    document.rememberStored();
+    return Outcome::Saved;
+}
+
+bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error,
+                  RetryOutcome* retry)
+{
+    error.clear();
+    if (retry)
+        *retry = RetryOutcome();
+    if (document.refusedBeforeWrite(error))
+        return false;
+    const Document before = document;
+    normaliseExchangeRate(document);
+    const bool nested = DBConnection::holdsTransaction(db);
+    if (!validateForNAV(document, request.headerOnly, error, request.verifyTaxNumbers && !nested) ||
+        (!request.headerOnly && !validateContents(document, request.forContinue, error))) {
+        document = before;
+        return false;
+    }
+    const Document attemptStart = document;
+    const SaveOptions options{request.forContinue, request.headerOnly, true, &request};
+    const RetryOutcome outcome = runRetriedTransaction(
+        db, request.retryLimitMs,
+        [&](QString& attemptError) {
+            document = attemptStart;
+            return asAttempt(saveInTransaction(document, options, db, attemptError));
+        },
+        error);
+    if (outcome.last != AttemptResult::Done) {
+        if (outcome.last == AttemptResult::Collided)
+            error = trDocument(numberTakenText);
+        document = before;
+    }
+    if (retry)
+        *retry = outcome;
+    return outcome.last == AttemptResult::Done;
+}
+
+bool Issuer::markDeleted(Document& document, const QSqlDatabase& db, QString& error)
+{
+    // An invoiced or already deleted document is refused: deleting an invoiced delivery note
+    // would drop the state that keeps it from being billed twice, and a second deletion would
+    // overwrite the date of the first.
+    const QDate today = currentDateTime().date();
+    Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = :STATUS, FNYOMTATVA = 0,"
+                                        " FSTORNOKIALLDATUM = :STORNOKIALLDATUM, FIDO = :IDO, FUSER = :USERID"
+                                        " WHERE FAZONOSITO = :AZONOSITO AND COALESCE(FSTATUS, 0) <> 4"
+                                        " AND COALESCE(FSTATUS, 0) <> 5"));
+    update.bind(QStringLiteral(":STATUS"), int(Deleted))
+        .bind(QStringLiteral(":STORNOKIALLDATUM"), today)
+        .bind(QStringLiteral(":IDO"), currentDateTime())
+        .bind(QStringLiteral(":USERID"), document.d.userId)
+        .bind(QStringLiteral(":AZONOSITO"), document.getId());
+    if (!update.execChanging(error)) {
+        if (error.isEmpty())
+            error = notAllowedText();
+        return false;
+    }
+    document.d.state = Deleted;
+    document.d.storedState = Deleted;
+    document.d.printedCount = 0;
+    document.d.stornoDate = today;
+    return true;
+}
+
+Issuer::Outcome Issuer::cancelInTransaction(Document& document, const QSqlDatabase& db, Document& storno, QString& error)
+{
+    const QDate today = currentDateTime().date();
+    // The claim: only one workstation turns the invoice from normal into cancelled. The copies
+    // printed of it stay counted: they went out whatever happens to the invoice later.
+    Statement claim(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FTIPUS = :TIPUS,"
+                                       " FSTORNOKIALLDATUM = :STORNOKIALLDATUM, FIDO = :IDO, FUSER = :USERID"
+                                       " WHERE FAZONOSITO = :AZONOSITO AND FBIZTIP = 1 AND FTIPUS = 0"));
+    claim.bind(QStringLiteral(":TIPUS"), int(Cancelled))
+        .bind(QStringLiteral(":STORNOKIALLDATUM"), today)
+        .bind(QStringLiteral(":IDO"), currentDateTime())
+        .bind(QStringLiteral(":USERID"), document.d.userId)
+        .bind(QStringLiteral(":AZONOSITO"), document.getId());
+    if (!claim.execChanging(error)) {
+        if (error.isEmpty())
+            error = notAllowedText();
+        return Outcome::Failed;
+    }
+    claim.finish();
+
+    // The storno is made from the stored invoice, whatever this object holds.
+    if (!storno.loadFromDB(document.getId(), true, true, db, error, false))
+        return Outcome::Failed;
+    const int cancelledSerial = storno.d.serialNumber;
+    for (DocumentItem& line : storno.d.items) {
+        line.setQuantity(-line.quantity());
+        line.setId(-1);
+    }
+    storno.setId(-1);
+    storno.d.subtype = StornoInvoice;
+    storno.d.stornoReference = cancelledSerial;
+    storno.d.stornoDate = today;
+    storno.d.issueDate = today;
+    storno.d.printedCount = 0;
+    storno.d.serialNumber = 0;
+    storno.d.storedSerialNumber = 0;
+    storno.d.storedState = storno.d.state;
+    storno.d.userId = document.d.userId;
+    storno.calculateTotals();
+    // No question inside the transaction: the parties are those of the issued invoice.
+    if (!validateForNAV(storno, false, error, false) || !checkReportable(storno, false, error))
+        return Outcome::Failed;
+    // The storno keeps the number prefix, tax policy and cash-accounting flag of the invoice it
+    // cancels rather than today's settings: it mirrors that invoice's tax treatment and stays in
+    // the number series of its year, even when the company's settings changed meanwhile.
+    SaveOptions options;
+    options.freeze = false;
+    const Outcome saved = saveInTransaction(storno, options, db, error);
+    if (saved != Outcome::Saved)
+        return saved;
+
+    Statement link(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTORNOSZLA = :STORNOSZLA WHERE FAZONOSITO = :AZONOSITO"));
+    link.bind(QStringLiteral(":STORNOSZLA"), storno.d.serialNumber).bind(QStringLiteral(":AZONOSITO"), document.getId());
+    if (!link.execChanging(error)) {
+        if (error.isEmpty())
+            error = trDocument(notFoundText);
+        return Outcome::Failed;
+    }
+    return Outcome::Saved;
+}
+
+bool Issuer::cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
+                    int retryLimitMs, RetryOutcome* retry)
+{
+    error.clear();
+    if (retry)
+        *retry = RetryOutcome();
+    if (document.d.type != Invoice)
+        return markDeleted(document, db, error);
+    if (document.d.subtype != Normal) {
+        error = notAllowedText();
+        return false;
+    }
+    Document storno;
+    const RetryOutcome outcome = runRetriedTransaction(
+        db, retryLimitMs,
+        [&](QString& attemptError) {
+            storno = Document();
+            return asAttempt(cancelInTransaction(document, db, storno, attemptError));
+        },
+        error);
+    if (retry)
+        *retry = outcome;
+    if (outcome.last != AttemptResult::Done) {
+        if (outcome.last == AttemptResult::Collided)
+            error = trDocument(numberTakenText);
+        return false;
+    }
+    stornoNumberText = Document::formatSerialNumber(QString(), storno.d.year, storno.d.serialNumber);
+    stornoId = storno.getId();
+    document.d.subtype = Cancelled;
+    document.d.stornoReference = storno.d.serialNumber;
+    document.d.stornoDate = storno.d.stornoDate;
+    return true;
+}
+
+} // namespace TB

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "TB/document/Document.h"
+#include "TB/foundation/RetriedTransaction.h"
+#include "TB/partners/TaxNumberCheck.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace TB {
+
+// One save of a document: what kind of save it is and what the user already chose for it.
+struct IssueRequest
+{
+    IssueRequest() = default;
+    IssueRequest(bool forContinue, bool headerOnly, bool verifyTaxNumbers)
+        : forContinue(forContinue), headerOnly(headerOnly), verifyTaxNumbers(verifyTaxNumbers)
+    {
+    }
+
+    // A temporary number, nothing reported.
+    bool forContinue = false;
+    // The header row alone; nothing is numbered.
+    bool headerOnly = false;
+    // The tax authority is asked about the Hungarian tax numbers, and the user about what it
+    // did not confirm. Never inside a transaction the caller holds.
+    bool verifyTaxNumbers = true;
+    // Delivery notes the invoice was made of: they are marked invoiced in the save's transaction,
+    // so that a failed save leaves them open and a note invoiced elsewhere takes the save back.
+    const DocumentList* deliveryNotes = nullptr;
+    // A step of the caller's in the save's transaction, after the lines (for each attempt);
+    // its false rolls the whole save back.
+    using Step = std::function<bool(const Document& saved, const QSqlDatabase& db, QString& error)>;
+    Step alsoInTransaction;
+    // How long the save keeps trying while other workstations take the numbers it wants.
+    int retryLimitMs = defaultRetryLimitMs;
+};
+
+// The one road to a numbered document: validates it (the tax authority's checks and the invoice
+// data it would receive), numbers it, writes the header, the lines, the reporting row and the
+// caller's marks in one transaction that runs again with the next number when another
+// workstation takes the same one at the same moment. Output files are written after the commit.
+class Issuer
+{
+public:
+    // Saves the document whole. On false the database holds what it held before and the object
+    // is as it was before the call; retry, when given, tells what the retries took.
+    static bool save(Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error,
+                     RetryOutcome* retry = nullptr);
+
+    // Cancels the document. An invoice gets its storno invoice (quantities negated, next number
+    // of its year, issued today; prefix, tax policy and cash accounting as the invoice has them)
+    // and becomes cancelled; the storno's number without prefix and its id are returned. Any
+    // other document gets the state Deleted. Each document is cancelled once: the first
+    // workstation claims it, every later attempt gets "Cancellation is not allowed!".
+    static bool cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
+                       int retryLimitMs = defaultRetryLimitMs, RetryOutcome* retry = nullptr);
+
+    // The checks of the data the tax authority receives; with verifyTaxNumbers they ask the tax
+    // authority and may ask the user.
+    static bool validateForNAV(const Document& document, bool headerOnly, QString& error, bool verifyTaxNumbers);
+    // The number the next save gives: MAX + 1 of the final numbers of the type and year, or a
+    // (negative) temporary number for a save to continue of an invoice or business document;
+    // -1 on a database error.
+    static int nextSerialNumber(const Document& document, bool forContinue, const QSqlDatabase& db, QString& error);
+    // Writes the invoice's reporting row in production mode (nothing in test mode). A row is
+    // made once and never overwritten: an invoice already queued or reported is refused.
+    static bool queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error);
+    // Marks each note invoiced, inside the caller's transaction: a note that another workstation
+    // invoiced meanwhile fails the whole call.
+    static bool markDeliveryNotesInvoiced(const DocumentList& notes, const QSqlDatabase& db, QString& error);
+
+    // The question to the tax authority about tax numbers, one answer per number in their order.
+    // The program asks the service itself (behind a busy window); tests answer without a network.
+    // Empty: the service is asked directly.
+    using TaxpayerCheck = std::function<QList<TaxNumberCheck>(const QStringList& taxNumbers)>;
+    static void setTaxpayerCheck(TaxpayerCheck check);
+    // Tests only: runs right before the header row is written, after the number was taken.
+    static void setBeforeHeaderWriteHook(std::function<void(const Document&)> hook);
+
+private:
+    using Outcome = Document::Outcome;
+    struct SaveOptions
+    {
+        bool forContinue = false;
+        bool headerOnly = false;
+        bool freeze = true; // false: the storno keeps the frozen values of its invoice
+        const IssueRequest* request = nullptr;
+    };
+    static AttemptResult asAttempt(Outcome outcome);
+    static Outcome saveInTransaction(Document& document, const SaveOptions& options, const QSqlDatabase& db, QString& error);
+    static Outcome cancelInTransaction(Document& document, const QSqlDatabase& db, Document& storno, QString& error);
+    static bool markDeleted(Document& document, const QSqlDatabase& db, QString& error);
+    static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, QString& error);
+    static bool checkIssueDate(const Document& document, const QSqlDatabase& db, QString& error);
+    static bool validateContents(const Document& document, bool forContinue, QString& error);
+    static bool checkReportable(const Document& document, bool freeze, QString& error);
+    static void freezeSettings(Document& document);
+};
+
+} // namespace TB

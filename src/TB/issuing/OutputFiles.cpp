@@ -1,0 +1,139 @@
+#include "TB/issuing/OutputFiles.h"
+
+#include "KM/PrintJob.h"
+#include "TB/document/Document.h"
+#include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Settings.h"
+#include "TB/reporting/NAVOnlineInvoiceXML.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <QtDebug>
+
+namespace TB {
+namespace OutputFiles {
+
+namespace {
+// The texts keep the context of the document model they were written for.
+QString trOutput(const char* source) { return QCoreApplication::translate("Document", source); }
+
+// The folder of the automatic output; a default name is never made in the file system's root.
+bool autoSaveFolder(QString& folder, QString& error)
+{
+    folder = settings.getDocumentAutoSaveDir();
+    if (folder.isEmpty())
+        error = trOutput(QT_TRANSLATE_NOOP("Document", "No folder is set for the automatic output files."));
+    return !folder.isEmpty();
+}
+
+bool writeText(const QString& fileName, const QString& text, QString& error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        qDebug().noquote() << "File write error: " + file.errorString();
+        error = trOutput(QT_TRANSLATE_NOOP("Document", "The file %1 cannot be written: %2")).arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool refuseUnnumbered(const Document& document, QString& error)
+{
+    if (document.serialNumber() >= 1)
+        return false;
+    error = trOutput(
+        QT_TRANSLATE_NOOP("Document", "The document has no number yet: its files are written once it is saved with a number."));
+    return true;
+}
+} // namespace
+
+bool exportPdf(const Document& document, QString& fileName, int copyIndex, QString& error)
+{
+    error.clear();
+    Document::DocumentFormat format;
+    format.setId(document.formatId());
+    if (!documentFormats.findById(format) || !format.painter) {
+        error = QCoreApplication::translate("QApplication", "Format of the document is invalid!");
+        return false;
+    }
+    if (refuseUnnumbered(document, error))
+        return false;
+    QString folder;
+    if (fileName.isEmpty() && !autoSaveFolder(folder, error))
+        return false;
+    const QString target = fileName.isEmpty() ? document.pdfFileName(folder, copyIndex) : fileName;
+    KM::PrintJob job(*format.painter);
+    job.painter()->setParameter(document.getId());
+    // Print mode 1: the file shows the document as its first copy.
+    if (!job.loadDocument(1) || !job.writePdf(target, KM::PrintJob::defaultPageLayout(), KM::PrintJob::screenResolution(),
+                                              document.numberText())) {
+        error = job.errorText();
+        return false;
+    }
+    fileName = target;
+    return true;
+}
+
+bool writeXmlFile(const Document& document, const QSqlDatabase& db, QString& fileName, int copyIndex, QString& error)
+{
+    error.clear();
+    if (refuseUnnumbered(document, error))
+        return false;
+    NAVOnlineInvoice row;
+    row.setId(document.getId());
+    if (!NAVOnlineInvoice::table().load(db, row, error) && !error.isEmpty())
+        return false;
+    QString folder;
+    if (fileName.isEmpty()) {
+        if (!autoSaveFolder(folder, error))
+            return false;
+        fileName = document.xmlFileName(folder, copyIndex);
+    }
+    if (!row.xmlInvoice().isEmpty())
+        return writeText(fileName, row.xmlInvoice(), error);
+    // Not reported yet (or never, in test mode): the file holds the same bytes that would be reported.
+    QString xml;
+    if (NAVOnlineInvoiceXML().doExport(fileName, document, xml, error) != 0) {
+        if (error.isEmpty())
+            error = trOutput(QT_TRANSLATE_NOOP("Document", "The invoice data of this document cannot be built."));
+        return false;
+    }
+    return true;
+}
+
+bool writeHashFile(const Document& document, const QSqlDatabase& db, const QString& fileName, QString& error)
+{
+    error.clear();
+    if (document.type() != Document::Invoice || !document.electronicInvoice()) {
+        error = trOutput(QT_TRANSLATE_NOOP("Document", "Only an electronic invoice has an electronic-invoice hash."));
+        return false;
+    }
+    NAVOnlineInvoice row;
+    row.setId(document.getId());
+    if (!NAVOnlineInvoice::table().load(db, row, error) || row.invoiceHash().isEmpty()) {
+        if (error.isEmpty())
+            error = trOutput(QT_TRANSLATE_NOOP(
+                "Document", "The electronic-invoice hash is not known yet: the tax authority has not accepted the invoice."));
+        return false;
+    }
+    return writeText(fileName, row.invoiceHash(), error);
+}
+
+bool writeSavedFiles(const Document& document, const QString& folder, QStringList& notWritten)
+{
+    QString error;
+    QString pdf = document.pdfFileName(folder, 1);
+    if (!exportPdf(document, pdf, 1, error))
+        notWritten << QStringLiteral("%1 (%2)").arg(pdf, error);
+    // Other documents have no invoice data: nothing is missing without it.
+    if (document.type() != Document::Invoice)
+        return notWritten.isEmpty();
+    QString xml = document.xmlFileName(folder, 1);
+    if (!writeXmlFile(document, mainDatabase(), xml, 1, error))
+        notWritten << QStringLiteral("%1 (%2)").arg(xml, error);
+    return notWritten.isEmpty();
+}
+
+} // namespace OutputFiles
+} // namespace TB
