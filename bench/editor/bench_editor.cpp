@@ -50,7 +50,11 @@ struct Series
     double max() const { return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end()); }
     QString text(const char* unit = " ms") const
     {
-        return QStringLiteral("%1%4 (range %2 - %3)").arg(median(), 8, 'f', 3).arg(min(), 0, 'f', 3).arg(max(), 0, 'f', 3).arg(QLatin1String(unit));
+        return QStringLiteral("%1%4 (range %2 - %3)")
+            .arg(median(), 8, 'f', 3)
+            .arg(min(), 0, 'f', 3)
+            .arg(max(), 0, 'f', 3)
+            .arg(QLatin1String(unit));
     }
 };
 
@@ -119,23 +123,29 @@ bool measure(int id, int partners)
         bare.values << b;
         opened.values << o;
         ratio.values << o / b;
-        empty.values << timeMs([] {
-            TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
-            return editor.cboCustomer->count() > 0;
-        }, ok);
+        empty.values << timeMs(
+            [] {
+                TB::DocumentEditorDlg editor(TB::Document::Invoice, TB::Document::Normal, nullptr);
+                return editor.cboCustomer->count() > 0;
+            },
+            ok);
         // The floor under the window: Qt building the same form with no data.
-        form.values << timeMs([] {
-            QMdiSubWindow window;
-            auto* central = new QWidget(&window);
-            Ui_DocumentEditorDlg ui;
-            ui.setupUi(central);
-            window.setWidget(central);
-            return true;
-        }, ok);
+        form.values << timeMs(
+            [] {
+                QMdiSubWindow window;
+                auto* central = new QWidget(&window);
+                Ui_DocumentEditorDlg ui;
+                ui.setupUi(central);
+                window.setWidget(central);
+                return true;
+            },
+            ok);
         // Another workstation renames a partner: its stamp is later than any before.
         ok = SharedDatabases::exec(QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?, FIDO = ? WHERE FAZONOSITO = ?"),
-                                   {QStringLiteral("Partner %1 Kft.").arg(round), SharedDatabases::stampTime().addSecs(++laterStamp),
-                                    SharedDatabases::value(QStringLiteral("SELECT MAX(FAZONOSITO) FROM TPARTNEREK"))}) && ok;
+                                   {QStringLiteral("Partner %1 Kft.").arg(round),
+                                    SharedDatabases::stampTime().addSecs(++laterStamp),
+                                    SharedDatabases::value(QStringLiteral("SELECT MAX(FAZONOSITO) FROM TPARTNEREK"))}) &&
+             ok;
         const double cb = timeMs(model, ok);
         const double c = timeMs([id] { return opensInvoice(id); }, ok);
         changedBare.values << cb;
@@ -180,9 +190,12 @@ bool benchmark(const QString& driver)
     int quantity = 1;
     Series typing;
     for (int round = 0; round < rounds; ++round)
-        typing.values << timeMs([&] {
-            return grid->setData(grid->index(lineCount / 2, TB::DocumentItemListTableModel::Amount), double(++quantity % 7 + 1));
-        }, ok);
+        typing.values << timeMs(
+            [&] {
+                return grid->setData(grid->index(lineCount / 2, TB::DocumentItemListTableModel::Amount),
+                                     double(++quantity % 7 + 1));
+            },
+            ok);
     std::printf("  typing a quantity            %s (line and totals, no database read)\n", qPrintable(typing.text()));
     return ok;
 }

@@ -117,8 +117,7 @@ int main(int argc, char** argv)
     const Run first = runOnce(program, {}, home.path(), true);
     if (first.painted < 0 || !QFile::exists(database))
         return 1;
-    std::printf("%-34s painted %8.3f ms, finished %8.3f ms\n", "first start (template copied)", first.painted,
-                first.finished);
+    std::printf("%-34s painted %8.3f ms, finished %8.3f ms\n", "first start (template copied)", first.painted, first.finished);
 
     QList<double> programPainted, programFinished, barePainted, textPainted, ratios, textRatios;
     for (int i = 0; i < rounds; ++i) {

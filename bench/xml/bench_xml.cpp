@@ -10,18 +10,17 @@
 #include "nav/api/QueryTransactionStatusResponse.h"
 #include "nav/data/InvoiceDataType.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <memory>
 
 namespace {

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
-#include "WaitLimit.h"
 
 #include "TB/app/FirstPaint.h"
+#include "WaitLimit.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -119,9 +119,9 @@ private slots:
 
         Docs::OtherWorkstation other;
         QVERIFY(other.isOpen());
-        QVERIFY(SharedDatabases::exec(other.db(),
-                                      QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?, FDEFSZLAPELD = ?, FIDO = ? WHERE FAZONOSITO = ?"),
-                                      {QStringLiteral("Gamma Zrt"), 5, SharedDatabases::stampTime().addDays(1), alfa}));
+        QVERIFY(SharedDatabases::exec(
+            other.db(), QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?, FDEFSZLAPELD = ?, FIDO = ? WHERE FAZONOSITO = ?"),
+            {QStringLiteral("Gamma Zrt"), 5, SharedDatabases::stampTime().addDays(1), alfa}));
 
         DocumentEditorDlg after(Document::Invoice, Document::Normal, nullptr);
         QCOMPARE(texts(after.cboCustomer), QStringList({QStringLiteral("Béta Bt"), QStringLiteral("Gamma Zrt")}));

@@ -67,10 +67,7 @@ private slots:
         if (TB::documentFormats.isEmpty())
             Document::initTypesAndFormats();
     }
-    void cleanup()
-    {
-        Docs::tearDown();
-    }
+    void cleanup() { Docs::tearDown(); }
 
     // Issued on the last day of a year, fulfilled in the next: the user picks the year.
     void bookingYear_data()
@@ -223,7 +220,7 @@ private slots:
         const int before = Docs::count();
         const bool saved = Editing::saveDocument(invoice, {false, false, true}, Docs::db(), error, noteList);
         QCOMPARE(saved, failure.isEmpty());
-        const QList<int> expected = failure.isEmpty()                          ? QList<int>{4, 4}
+        const QList<int> expected = failure.isEmpty()                        ? QList<int>{4, 4}
                                     : failure == QLatin1String("issue date") ? QList<int>{0, 0}
                                                                              : QList<int>{0, 4};
         QCOMPARE(states(notes), expected);

@@ -2,9 +2,9 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include "TB/document/DocumentMigration.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/DBConnection.h"
-#include "TB/document/DocumentMigration.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"

@@ -2,8 +2,8 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
-#include "TB/foundation/DBConnection.h"
 #include "TB/document/DocumentMigration.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DbVersion.h"
 
 #include <QMap>

@@ -64,7 +64,8 @@ private slots:
                     << driver << QString::fromLatin1(change) << shown;
             };
             row("nothing", {abel, abel, QStringLiteral("Csaba Zrt"), QStringLiteral("Zsolt Bt")});
-            row("added elsewhere", {abel, abel, QStringLiteral("Béla Bt"), QStringLiteral("Csaba Zrt"), QStringLiteral("Zsolt Bt")});
+            row("added elsewhere",
+                {abel, abel, QStringLiteral("Béla Bt"), QStringLiteral("Csaba Zrt"), QStringLiteral("Zsolt Bt")});
             row("renamed elsewhere", {abel, abel, QStringLiteral("Bence Bt"), QStringLiteral("Csaba Zrt")});
             row("made a supplier elsewhere", {abel, abel, QStringLiteral("Zsolt Bt")});
             row("deleted elsewhere", {abel, abel, QStringLiteral("Zsolt Bt")});
@@ -97,14 +98,16 @@ private slots:
         QVERIFY(other.isOpen());
         const QDateTime later = SharedDatabases::stampTime().addSecs(60);
         if (change == QLatin1String("added elsewhere")) {
-            QVERIFY(SharedDatabases::exec(other.db(), QStringLiteral("INSERT INTO TPARTNEREK (FNEV, FTIPUS, FIDO) VALUES (?, ?, ?)"),
+            QVERIFY(SharedDatabases::exec(other.db(),
+                                          QStringLiteral("INSERT INTO TPARTNEREK (FNEV, FTIPUS, FIDO) VALUES (?, ?, ?)"),
                                           {QStringLiteral("Béla Bt"), 2, later}));
         } else if (change == QLatin1String("renamed elsewhere")) {
-            QVERIFY(SharedDatabases::exec(other.db(), QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?, FIDO = ? WHERE FAZONOSITO = ?"),
+            QVERIFY(SharedDatabases::exec(other.db(),
+                                          QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?, FIDO = ? WHERE FAZONOSITO = ?"),
                                           {QStringLiteral("Bence Bt"), later, zsolt}));
         } else if (change == QLatin1String("made a supplier elsewhere")) {
-            QVERIFY(SharedDatabases::exec(other.db(), QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = 1, FIDO = ? WHERE FAZONOSITO = ?"),
-                                          {later, csaba}));
+            QVERIFY(SharedDatabases::exec(
+                other.db(), QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = 1, FIDO = ? WHERE FAZONOSITO = ?"), {later, csaba}));
         } else if (change == QLatin1String("deleted elsewhere")) {
             QVERIFY(SharedDatabases::exec(other.db(), QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {csaba}));
         } else if (change == QLatin1String("renamed here at the same stamp")) {

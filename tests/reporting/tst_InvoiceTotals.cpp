@@ -349,6 +349,12 @@ private Q_SLOTS:
                })
             << "A document in EUR cannot use the format \"Default - rounded (1 Ft) - 2019 - HUN\", which rounds to whole "
                "forints: choose a format with 2 decimals, such as \"Invoice - not rounded (2 digits) - 2019 - HUN-ENG\".";
+        QTest::newRow("comment longer than its column")
+            << Change([](Document& d) { d.setRemark(QString(1001, QLatin1Char('m'))); })
+            << "Comment can be at most 1000 characters long!";
+        QTest::newRow("line name longer than its column")
+            << Change([](Document& d) { d.items()[0].setName(QString(501, QLatin1Char('n'))); })
+            << "is too long: at most 500 characters can be stored.";
         QTest::newRow("euro on the reverse-charge cash format") << Change([](Document& d) {
             d.setFormatId(1207);
             d.setCurrency(QStringLiteral("EUR"));

@@ -374,12 +374,11 @@ void MainWindows::connectListWindows()
     };
     for (const auto& [action, open] : windows)
         connect(action, &QAction::triggered, this, [this, open = open]() { workspace->showSubWindow(open()); });
-    connect(actionInvoice_from_delivery_notes, &QAction::triggered, this,
-            [this]() {
-                InvoiceFromDeliveryNotesDialog* dialog = InvoiceFromDeliveryNotesDialog::instance(this);
-                connectDeliveryNoteInvoicing(dialog);
-                dialog->start();
-            });
+    connect(actionInvoice_from_delivery_notes, &QAction::triggered, this, [this]() {
+        InvoiceFromDeliveryNotesDialog* dialog = InvoiceFromDeliveryNotesDialog::instance(this);
+        connectDeliveryNoteInvoicing(dialog);
+        dialog->start();
+    });
     for (auto made = registeredWindows().cbegin(); made != registeredWindows().cend(); ++made)
         if (QAction* action = findChild<QAction*>(made.key()))
             connect(action, &QAction::triggered, this, [this, maker = made.value()]() { workspace->showSubWindow(maker(this)); });

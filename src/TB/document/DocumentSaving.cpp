@@ -116,7 +116,6 @@ Document::Outcome Document::writeHeader(bool numbered, const QSqlDatabase& db, Q
     return Outcome::Saved;
 }
 
-
 bool Document::deleteFromDB(bool itemsOnly, const QSqlDatabase& db, QString& error)
 {
     error.clear();
@@ -153,8 +152,6 @@ bool Document::deleteFromDB(bool itemsOnly, const QSqlDatabase& db, QString& err
     }
     return true;
 }
-
-
 
 bool Document::saveStatus(bool, int state, QString& error, bool) { return saveStatus(mainDatabase(), state, error); }
 

@@ -85,10 +85,7 @@ bool needsRateConfirmation(const Document& document)
            document.currencyCode().compare(home, Qt::CaseInsensitive) != 0 && document.exchangeRate() == 1.0;
 }
 
-bool needsBookingYearChoice(const Document& document)
-{
-    return document.issueDate().year() != document.fulfilmentDate().year();
-}
+bool needsBookingYearChoice(const Document& document) { return document.issueDate().year() != document.fulfilmentDate().year(); }
 
 int selectBookingYear(const Document& document, int chosenYear)
 {
@@ -140,7 +137,8 @@ bool exportAfterSave(const Document& document, QString& warning, const OutputFil
                                               "The document is saved, but no folder is set for its automatically saved files."));
         return false;
     }
-    const bool written = writer ? writer(document, folder, notWritten) : OutputFiles::writeSavedFiles(document, folder, notWritten);
+    const bool written =
+        writer ? writer(document, folder, notWritten) : OutputFiles::writeSavedFiles(document, folder, notWritten);
     if (written && notWritten.isEmpty())
         return true;
     warning =

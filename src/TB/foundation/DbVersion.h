@@ -3,9 +3,9 @@
 #include "TB/foundation/MessageService.h"
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QMap>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -267,15 +267,18 @@ bool Issuer::validateContents(const Document& document, bool forContinue, QStrin
     }
     // A document dated ahead would hold up every later one of its type (the issue dates only grow).
     const QDate today = currentDateTime().date();
-    if ((document.d.type == Invoice || document.d.type == BusinessDocument) && document.d.issueDate.isValid() && document.d.issueDate > today) {
-        error = trDocument(QT_TRANSLATE_NOOP("Document", "The issue date %1 is later than today (%2)."))
-                    .arg(document.d.issueDate.toString(QStringLiteral("yyyy.MM.dd")), today.toString(QStringLiteral("yyyy.MM.dd")));
+    if ((document.d.type == Invoice || document.d.type == BusinessDocument) && document.d.issueDate.isValid() &&
+        document.d.issueDate > today) {
+        error =
+            trDocument(QT_TRANSLATE_NOOP("Document", "The issue date %1 is later than today (%2)."))
+                .arg(document.d.issueDate.toString(QStringLiteral("yyyy.MM.dd")), today.toString(QStringLiteral("yyyy.MM.dd")));
         return false;
     }
     // Whole forints are forints: amounts in another currency keep their cents.
     QString roundingFormat;
     QString twoDecimalFormat;
-    if (!document.isInForints() && Document::DocumentFormat::twoDecimalInstead(document.d.formatId, document.d.type, roundingFormat, twoDecimalFormat)) {
+    if (!document.isInForints() &&
+        Document::DocumentFormat::twoDecimalInstead(document.d.formatId, document.d.type, roundingFormat, twoDecimalFormat)) {
         error = trDocument(QT_TRANSLATE_NOOP("Document", "A document in %1 cannot use the format \"%2\", which rounds to "
                                                          "whole forints: choose a format with 2 decimals, such as \"%3\"."))
                     .arg(document.d.currencyCode.trimmed(), roundingFormat, twoDecimalFormat);
@@ -370,13 +373,14 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
         document.d.items.setHeaderId(document.getId());
         // A row inserted just now has no old lines to remove.
         const bool hadLines = storedId > 0 && storedId == document.getId();
-        if ((hadLines && !document.d.items.deleteFromDB(db, error)) || !document.d.items.insertToDB(db, document.d.userId, error)) {
+        if ((hadLines && !document.d.items.deleteFromDB(db, error)) ||
+            !document.d.items.insertToDB(db, document.d.userId, error)) {
             if (error.isEmpty())
                 error = trDocument(QT_TRANSLATE_NOOP("Document", "The database did not store a line of the document."));
             return Outcome::Failed;
         }
-        if (!options.forContinue && document.d.type == Invoice && (document.d.subtype == Normal || document.d.subtype == StornoInvoice) &&
-            !queueNAVOnlineInvoice(document, db, error))
+        if (!options.forContinue && document.d.type == Invoice &&
+            (document.d.subtype == Normal || document.d.subtype == StornoInvoice) && !queueNAVOnlineInvoice(document, db, error))
             return Outcome::Failed;
     }
     if (options.request) {
@@ -390,13 +394,13 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
     return Outcome::Saved;
 }
 
-bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error,
-                  RetryOutcome* retry)
+bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error, RetryOutcome* retry)
 {
     error.clear();
     if (retry)
         *retry = RetryOutcome();
-    if (document.refusedBeforeWrite(error))
+    // A text longer than its column is named in a sentence before any number is used.
+    if (document.refusedBeforeWrite(error) || !document.textsFit(error))
         return false;
     const Document before = document;
     normaliseExchangeRate(document);

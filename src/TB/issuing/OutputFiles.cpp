@@ -66,8 +66,8 @@ bool exportPdf(const Document& document, QString& fileName, int copyIndex, QStri
     KM::PrintJob job(*format.painter);
     job.painter()->setParameter(document.getId());
     // Print mode 1: the file shows the document as its first copy.
-    if (!job.loadDocument(1) || !job.writePdf(target, KM::PrintJob::defaultPageLayout(), KM::PrintJob::screenResolution(),
-                                              document.numberText())) {
+    if (!job.loadDocument(1) ||
+        !job.writePdf(target, KM::PrintJob::defaultPageLayout(), KM::PrintJob::screenResolution(), document.numberText())) {
         error = job.errorText();
         return false;
     }

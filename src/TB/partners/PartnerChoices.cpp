@@ -41,8 +41,8 @@ bool readMarker(const QSqlDatabase& db, QString& marker, QString& error)
         marker.clear();
         return true;
     }
-    marker = query.value(0).toString() + QLatin1Char('/') + query.value(1).toString() + QLatin1Char('/') +
-             query.value(2).toString();
+    marker =
+        query.value(0).toString() + QLatin1Char('/') + query.value(1).toString() + QLatin1Char('/') + query.value(2).toString();
     return true;
 }
 

@@ -9,10 +9,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QThread>
 #include <QMutex>
+#include <QNetworkAccessManager>
 #include <QSqlError>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <QtDebug>
 

@@ -91,7 +91,8 @@ bool DocumentListsDlg::saveDocumentFiles(QString& folder, const Document& docume
     if (!OutputFiles::writeXmlFile(document, mainDatabase(), xml, copyIndex, error))
         failures << error;
     // Only an electronic invoice has a hash.
-    if (document.electronicInvoice() && !OutputFiles::writeHashFile(document, mainDatabase(), document.hashFileName(folder), error))
+    if (document.electronicInvoice() &&
+        !OutputFiles::writeHashFile(document, mainDatabase(), document.hashFileName(folder), error))
         failures << error;
     return failures.size() == before;
 }
