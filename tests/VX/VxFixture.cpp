@@ -145,24 +145,15 @@ bool useDatabases(const QString& driver)
     TB::settings.setTaxPolicy(QStringLiteral("DEFAULT"));
     TB::settings.setVendorBankName(QStringLiteral("Faggyú Bank"));
     TB::settings.defaultCurrency = TB::Currency(1, QStringLiteral("Ft"), QStringLiteral("HUF"));
-    TB::settings.companyName = QStringLiteral("Faggyú Kft.");
+    setCompanyAddress();
     TB::settings.setCountry(QStringLiteral("Magyarország"));
-    TB::settings.setCountryCode(QStringLiteral("HU"));
-    TB::settings.setPostalCode(QStringLiteral("1111"));
-    TB::settings.setCity(QStringLiteral("Budapest"));
-    TB::settings.setPublicPlaceName(QString::fromUtf8("Fő"));
-    TB::settings.setPublicPlaceType(QStringLiteral("utca"));
-    TB::settings.setHouseNumber(QStringLiteral("1"));
-    TB::settings.taxNumber = QStringLiteral("12345678-2-41");
     TB::settings.bankAccount = QStringLiteral("99999999-99999999");
     TB::settings.defaultInvoiceComment = QStringLiteral("Köszönjük!");
     TB::settings.copies = 2;
     TB::currentUser = TB::User(QStringLiteral("anna"), QString(), QString(), TB::User::allRights());
     TB::currentUserId = QStringLiteral("anna");
     TB::setReportingTestMode(true);
-    TB::Issuer::setTaxpayerCheck([](const QStringList& numbers) {
-        return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
-    });
+    acceptEveryTaxNumber();
     TB::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
     return openPartner(driver);
 }

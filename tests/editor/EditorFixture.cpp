@@ -61,20 +61,11 @@ void setUpWindowCompany()
 {
     Docs::setUpCompany();
     SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights());
-    TB::Issuer::setTaxpayerCheck([](const QStringList& numbers) {
-        return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
-    });
+    acceptEveryTaxNumber();
     if (TB::documentFormats.isEmpty())
         TB::Document::initTypesAndFormats();
     TB::settings.bankAccount = QStringLiteral("11111111-22222222-33333333");
-    TB::settings.companyName = QStringLiteral("Faggyú Kft.");
-    TB::settings.setCountryCode(QStringLiteral("HU"));
-    TB::settings.setPostalCode(QStringLiteral("1111"));
-    TB::settings.setCity(QStringLiteral("Budapest"));
-    TB::settings.setPublicPlaceName(QString::fromUtf8("Fő"));
-    TB::settings.setPublicPlaceType(QStringLiteral("utca"));
-    TB::settings.setHouseNumber(QStringLiteral("1"));
-    TB::settings.taxNumber = QStringLiteral("12345678-2-41");
+    setCompanyAddress();
 }
 
 } // namespace EditorFixture

@@ -61,9 +61,7 @@ private slots:
     void init()
     {
         Docs::setUpCompany();
-        TB::Issuer::setTaxpayerCheck([](const QStringList& numbers) {
-            return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
-        });
+        acceptEveryTaxNumber();
         if (TB::documentFormats.isEmpty())
             Document::initTypesAndFormats();
     }

@@ -113,17 +113,8 @@ IniFile::~IniFile()
 
 void companyAsSeller()
 {
-    TB::settings.companyName = QStringLiteral("Faggyú Kft.");
-    TB::settings.setCountryCode(QStringLiteral("HU"));
-    TB::settings.setPostalCode(QStringLiteral("1111"));
-    TB::settings.setCity(QStringLiteral("Budapest"));
-    TB::settings.setPublicPlaceName(QString::fromUtf8("Fő"));
-    TB::settings.setPublicPlaceType(QStringLiteral("utca"));
-    TB::settings.setHouseNumber(QStringLiteral("1"));
-    TB::settings.taxNumber = QStringLiteral("12345678-2-41");
-    TB::Issuer::setTaxpayerCheck([](const QStringList& numbers) {
-        return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
-    });
+    setCompanyAddress();
+    acceptEveryTaxNumber();
 }
 
 void registerFormats()

@@ -109,6 +109,12 @@ void addDriverRows(bool serversOnly = false);
 // Resets the process-wide state that start-up and the tests change.
 void resetGlobals();
 
+// The tax authority confirms every tax number asked, without the network.
+void acceptEveryTaxNumber();
+
+// The company's Hungarian address and tax number, as an invoice's seller needs them.
+void setCompanyAddress();
+
 // Other workstations: runs each action in a process of its own (tests/support/actor) on the
 // database, all acting at the same instant; their answers in order ("ok", "refused: ..." or
 // "setup: ...").
