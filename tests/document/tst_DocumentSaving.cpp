@@ -357,7 +357,7 @@ private Q_SLOTS:
         QCOMPARE(queued(), 0);
 
         // Production without a complete registration: the whole save is refused.
-        TB::setReportingTestMode(false);
+        setReportingLive(true);
         Docs::enterCredentials();
         TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("  "));
         Document refused = Docs::invoice(3);

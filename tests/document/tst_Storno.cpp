@@ -66,7 +66,7 @@ private Q_SLOTS:
         TB::settings.setDocumentInvoicePrefix(QStringLiteral("NEW"));
         TB::settings.setTaxPolicy(QStringLiteral("DEFAULT"));
         TB::settings.setCashAccounting(false);
-        TB::setReportingTestMode(false);
+        setReportingLive(true);
         Docs::enterCredentials();
         Docs::setToday(QDate(2024, 1, 10));
         TB::currentUserId = QStringLiteral("bela");
@@ -166,7 +166,7 @@ private Q_SLOTS:
             return;
         Document invoice = Docs::invoice();
         QVERIFY(Docs::save(invoice));
-        TB::setReportingTestMode(false); // and no registration
+        setReportingLive(true); // and no registration
         QString numberText, error;
         int stornoId = -5;
         QVERIFY(!TB::Issuer::cancel(invoice, TB::mainDatabase(), numberText, stornoId, error));

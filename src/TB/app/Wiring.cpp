@@ -6,7 +6,6 @@
 #include "TB/app/ImgWorkspace.h"
 #include "TB/app/MainWindows.h"
 #include "TB/document/Document.h"
-#include "TB/document/NAVOnlineInvoice.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -21,7 +20,6 @@
 #include "TB/partners/TaxNumberCheck.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/printing/DocumentPainters.h"
-#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/TaxpayerCheck.h"
 #include "TB/reporting/gui/NewPartnerFromTaxNumberWizard.h"
 #include "TB/shell/User.h"
@@ -129,8 +127,6 @@ void wireLayers()
 
 void wireTaxAuthorityClient()
 {
-    // Whether an invoice is queued follows the same company-wide test mode as the client.
-    setProductionModeRule([]() { return NAVOnlineCommunicator::isProductionMode(); });
     setTaxNumberChecker(checkTaxpayerOnline);
     Issuer::setTaxpayerCheck([](const QStringList& taxNumbers) {
         // The requests deliver events while they wait: the window that saves takes no input.

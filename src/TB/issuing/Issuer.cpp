@@ -8,6 +8,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/reporting/TaxpayerCheck.h"
 #include "TB/shell/User.h"
@@ -330,7 +331,7 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase&
         error = trDocument(QT_TRANSLATE_NOOP("Document", "This document is not an invoice!"));
         return false;
     }
-    if (!isProductionMode())
+    if (!NAVOnlineCommunicator::isProductionMode())
         return true;
     for (const QString& credential :
          {settings.getNAVOnlineInvoiceTechnicalUser(), settings.getNAVOnlineInvoicePwdTechnicalUser(),
