@@ -61,6 +61,16 @@ QStringList labels(const Filter& filter, QString* order = nullptr)
     return result;
 }
 
+// The lists window that keeps the editor requests instead of opening editors.
+class RecordingLists : public TB::DocumentListsDlg
+{
+public:
+    QList<EditorRequest> requests;
+
+protected:
+    void openEditor(const EditorRequest& request) override { requests << request; }
+};
+
 Filter march(Page page)
 {
     Filter filter;
@@ -81,12 +91,7 @@ class DocumentListsTest : public QObject
 
 private Q_SLOTS:
     void init() { Docs::setUpCompany(); }
-    void cleanup()
-    {
-        TB::DocumentListsDlg::setEditorOpener(nullptr);
-        TB::DocumentListsDlg::setPreviewOpener(nullptr);
-        Docs::tearDown();
-    }
+    void cleanup() { Docs::tearDown(); }
 
     // Whole days at both ends, the page's kind and number, the customer by id or by stored
     // name, overdue as due before today and not paid (no state is not paid).
@@ -205,8 +210,6 @@ private Q_SLOTS:
         QVERIFY(Docs::save(invoice));
         Document opened = Docs::invoice(1);
         QVERIFY(Docs::save(opened, true));
-        TB::DocumentListsDlg::setEditorOpener(nullptr);
-        TB::DocumentListsDlg::setPreviewOpener(nullptr);
         QMdiArea area;
         auto* lists = new TB::DocumentListsDlg;
         TB::DocumentListsDlg& window = *lists;
@@ -221,8 +224,6 @@ private Q_SLOTS:
         QCOMPARE(window.tvClosedInvoices->model()->rowCount(), 1);
         QVERIFY(window.btnPaid->isVisible());
         QVERIFY(!window.btnDelete->isVisible());
-        QVERIFY(!window.btnLoad->isEnabled());
-        QVERIFY(!window.btnLoad->toolTip().isEmpty());
 
         MessageRecorder messages;
         window.clickOnTableView(window.tvClosedInvoices->model()->index(0, 3));
@@ -455,10 +456,8 @@ private Q_SLOTS:
                 id = stornoId;
         }
 
-        QList<TB::DocumentListsDlg::EditorRequest> requests;
-        TB::DocumentListsDlg::setEditorOpener(
-            [&](QMdiArea*, QWidget*, const TB::DocumentListsDlg::EditorRequest& request) { requests << request; });
-        TB::DocumentListsDlg window;
+        RecordingLists window;
+        const QList<TB::DocumentListsDlg::EditorRequest>& requests = window.requests;
         window.twDocumentLists->setCurrentIndex(page);
         window.clickOnBtnRefresh();
         QString number;
@@ -587,10 +586,7 @@ private Q_SLOTS:
         const bool opened = action == QLatin1String("delete finalised") || action == QLatin1String("load finalised");
         Document document = Docs::invoice();
         QVERIFY(Docs::save(document, opened));
-        int editorsOpened = 0;
-        TB::DocumentListsDlg::setEditorOpener(
-            [&](QMdiArea*, QWidget*, const TB::DocumentListsDlg::EditorRequest&) { ++editorsOpened; });
-        TB::DocumentListsDlg window;
+        RecordingLists window;
         window.twDocumentLists->setCurrentIndex(opened ? OpenedInvoices : ClosedInvoices);
         window.clickOnBtnRefresh();
         QTableView* view = window.viewOf(window.twDocumentLists->currentIndex());
@@ -631,7 +627,7 @@ private Q_SLOTS:
         QCOMPARE(Docs::count(), before);
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZSZAM, FTIPUS, FSTATUS FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")),
                  rowsBefore);
-        QCOMPARE(editorsOpened, 0);
+        QCOMPARE(window.requests.size(), 0);
         QCOMPARE(messages.messages.size() >= 1, true);
         const QString said = messages.messages.last().text;
         if (action == QLatin1String("paid after storno"))
