@@ -8,6 +8,7 @@
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/listframework/gui/ListboxDlg.h"
 #include "TB/lists/DocumentListActions.h"
@@ -477,7 +478,7 @@ private Q_SLOTS:
             Document there;
             QString error;
             QVERIFY(there.loadFromDB(id, false, false, other.db(), error));
-            QVERIFY2(there.deleteFromDB(false, other.db(), error), qPrintable(error));
+            QVERIFY2(TB::DocumentState::remove(there, false, other.db(), error), qPrintable(error));
         }
         const int documents = Docs::count();
 
@@ -656,18 +657,17 @@ private Q_SLOTS:
         Document pattern = Docs::ofKind(Document::Pattern, 0);
         QVERIFY(Docs::save(pattern));
         QString error;
-        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), opened.getId(), QStringLiteral("anna"), error),
+        QCOMPARE(TB::DocumentState::markPaid(TB::mainDatabase(), opened.getId(), QStringLiteral("anna"), error),
                  Outcome::Conflict);
-        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error),
-                 Outcome::Done);
+        QCOMPARE(TB::DocumentState::markPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error), Outcome::Done);
         QCOMPARE(Docs::value(QStringLiteral("SELECT FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt(),
                  1);
-        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error),
+        QCOMPARE(TB::DocumentState::markPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error),
                  Outcome::Conflict);
 
-        QCOMPARE(TB::DocumentListActions::deleteUnfinished(TB::mainDatabase(), invoice.getId(), error), Outcome::Conflict);
-        QCOMPARE(TB::DocumentListActions::deleteUnfinished(TB::mainDatabase(), opened.getId(), error), Outcome::Done);
-        QCOMPARE(TB::DocumentListActions::deleteUnfinished(TB::mainDatabase(), pattern.getId(), error), Outcome::Done);
+        QCOMPARE(TB::DocumentState::removeUnfinished(TB::mainDatabase(), invoice.getId(), error), Outcome::Conflict);
+        QCOMPARE(TB::DocumentState::removeUnfinished(TB::mainDatabase(), opened.getId(), error), Outcome::Done);
+        QCOMPARE(TB::DocumentState::removeUnfinished(TB::mainDatabase(), pattern.getId(), error), Outcome::Done);
         QCOMPARE(Docs::count(), 1);
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL")).toInt(), 2);
     }

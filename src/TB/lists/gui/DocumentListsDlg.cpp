@@ -9,6 +9,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/listframework/ExportWriter.h"
 #include "TB/listframework/Numbers.h"
@@ -501,8 +502,8 @@ void DocumentListsDlg::clickOnBtnDelete()
                       QStringLiteral(": ") + document.numberText(),
                   Button::No))
         return;
-    finishAction(DocumentListActions::deleteUnfinished(mainDatabase(), selectedDocumentId, error),
-                 QStringLiteral("doc.deletFromDB"), error);
+    finishAction(DocumentState::removeUnfinished(mainDatabase(), selectedDocumentId, error), QStringLiteral("doc.deletFromDB"),
+                 error);
 }
 
 void DocumentListsDlg::clickOnBtnPaid()
@@ -536,7 +537,7 @@ void DocumentListsDlg::clickOnBtnPaid()
                       QStringLiteral(": ") + document.numberText(),
                   Button::No))
         return;
-    finishAction(DocumentListActions::setPaid(mainDatabase(), selectedDocumentId, currentUserId.value(), error),
+    finishAction(DocumentState::markPaid(mainDatabase(), selectedDocumentId, currentUserId.value(), error),
                  QStringLiteral("doc.clickOnBtnPaid"), error);
 }
 
@@ -551,7 +552,7 @@ void DocumentListsDlg::countPrintedCopy(KM::DocumentPainter* painter)
         return;
     }
     // Only a numbered document counts its copies (the model's rule).
-    document.registerPrinting(painter);
+    DocumentState::countPrinted(document);
 }
 
 void DocumentListsDlg::clickOnBtnPreviewPrint()
