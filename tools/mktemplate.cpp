@@ -5,6 +5,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/masterdata/StarterMasterData.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
 
     bool failed = false;
-    TB::setMessageHandler([&failed](TB::MessageKind kind, const QString&, const QString& text, int, int) {
+    TB::setSeam(&TB::Seams::messages, [&failed](TB::MessageKind kind, const QString&, const QString& text, int, int) {
         if (kind == TB::MessageKind::Question)
             return TB::Button::Yes;
         failed = true;

@@ -336,7 +336,7 @@ int main(int argc, char** argv)
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     resetGlobals();
     Docs::setUpCompany();
-    TB::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+    TB::setSeam(&TB::Seams::clock, [] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
     bool good = true;
     for (const QString& driver : {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL")})
         good = benchmark(driver, count) && good;

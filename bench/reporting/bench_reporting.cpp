@@ -157,7 +157,7 @@ int main(int argc, char** argv)
             return 1;
         ids << document.getId();
     }
-    TB::setClock(nullptr);
+    TB::resetSeam(&TB::Seams::clock);
 
     const QJsonObject account = NavStandIn::account(1);
     NavStandIn::useAccount(account);

@@ -154,7 +154,7 @@ bool useDatabases(const QString& driver)
     TB::currentUserId = QStringLiteral("anna");
     setReportingLive(false);
     acceptEveryTaxNumber();
-    TB::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+    TB::setSeam(&TB::Seams::clock, [] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
     return openPartner(driver);
 }
 

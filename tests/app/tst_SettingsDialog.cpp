@@ -97,7 +97,7 @@ class SettingsDialogTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { SettingsDlg::setChoosers({}); }
+    void cleanup() { TB::resetSeam(&TB::Seams::openFile); }
 
     // The checks of a save, in their order; a failed one leaves the database, the live settings
     // and the INI file as they were, a passed one saves the field and the workstation key.
@@ -472,7 +472,7 @@ private slots:
         };
         auto dialog = openDialog();
         QString chosen = QStringLiteral("old.png");
-        TB::SettingsDlg::setChoosers({[&](QWidget*, const QString&, const QString&) { return dir.filePath(chosen); }, {}});
+        TB::setSeam(&TB::Seams::openFile, [&](QWidget*, const QString&, const QString&) { return dir.filePath(chosen); });
         dialog->form().btnLoadLogo->click();
         dialog->form().pushButtonSave->click();
         QCOMPARE(value(QStringLiteral("SELECT FSZLAEMBLEMA FROM TBEALLIT")).toByteArray(), bytesOf(QStringLiteral("old.png")));

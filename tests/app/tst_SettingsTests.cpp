@@ -49,7 +49,7 @@ class SettingsTestsTest : public QObject
 private slots:
     void cleanup()
     {
-        TB::setClock(nullptr);
+        TB::resetSeam(&TB::Seams::clock);
         TB::NAVOnlineCommunicator::setConfiguration(TB::NAVOnlineConfiguration());
     }
 
@@ -92,7 +92,7 @@ private slots:
             QVERIFY(probe.listen(QHostAddress::LocalHost));
             port = probe.serverPort();
         }
-        SettingsDlg::setMailTimeout(kWaitLimitMs);
+        ScopedSeam wait(&TB::Seams::mailWaitMs, kWaitLimitMs);
         auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
         Ui::TBSettingsDlg& ui = dialog->form();
         QCOMPARE(ui.label_SmtpStatus->text(), QString());
@@ -231,7 +231,7 @@ private slots:
         company.setNAVOnlineInvoiceProductionUrl(QStringLiteral("https://production.example"));
         company.setNAVOnlineInvoiceTestUrl(QStringLiteral("https://test.example/"));
         company.setNAVOnlineInvoiceSoftwareDevName(QStringLiteral("Fejlesztő Bt."));
-        TB::setClock([today]() { return QDateTime(today, QTime(9, 0)); });
+        TB::setSeam(&TB::Seams::clock, [today]() { return QDateTime(today, QTime(9, 0)); });
         TB::applyReportingSettings(company);
         QCOMPARE(TB::ImgWorkspace::bannerText(), banner);
         QCOMPARE(TB::NAVOnlineCommunicator::baseUrl(), root);

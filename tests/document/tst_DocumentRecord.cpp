@@ -518,7 +518,7 @@ private Q_SLOTS:
 
     void queueRowDefaults()
     {
-        TB::setClock(nullptr);
+        TB::resetSeam(&TB::Seams::clock);
         const QDateTime before = QDateTime::currentDateTime();
         const TB::NAVOnlineInvoice first;
         const TB::NAVOnlineInvoice second;

@@ -437,7 +437,7 @@ private Q_SLOTS:
                                {4, QStringLiteral("_CREATED"), QStringLiteral("{other}"), now.addSecs(-1), QTime(9, 0)},
                                {5, QStringLiteral("RECEIVED"), TB::programInstanceId, now.addDays(30), QTime(8, 30)}};
         for (const Row& r : queue) {
-            TB::setClock([r] { return QDateTime(QDate(2024, 3, 5), r.saved); });
+            TB::setSeam(&TB::Seams::clock, [r] { return QDateTime(QDate(2024, 3, 5), r.saved); });
             TB::NAVOnlineInvoice record;
             record.setId(r.id);
             record.setStatus(r.status);

@@ -273,7 +273,7 @@ private Q_SLOTS:
         document.seller().organisationalUnit = QStringLiteral("lost");
         document.customer().bankName = QStringLiteral("lost");
 
-        TB::setClock([] { return QDateTime(QDate(2024, 3, 6), QTime(8, 0)); });
+        TB::setSeam(&TB::Seams::clock, [] { return QDateTime(QDate(2024, 3, 6), QTime(8, 0)); });
         TB::currentUserId = QStringLiteral("bela");
         Document loaded;
         QString error;
@@ -630,7 +630,7 @@ private Q_SLOTS:
                                        QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)),
                                        QDateTime(QDate(2024, 4, 1), QTime(0, 0))};
         for (const QDateTime& moment : moments) {
-            TB::setClock([moment] { return moment; });
+            TB::setSeam(&TB::Seams::clock, [moment] { return moment; });
             Document document = Docs::ofKind(Document::Worksheet, 0);
             document.setIssueDate(moment.date());
             QVERIFY(Docs::save(document));

@@ -57,11 +57,11 @@ private slots:
         ini = std::make_unique<QSettings>(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
         TB::settings.iniSettings = ini.get();
         TB::settings.setDocumentEditorTableViewEditable(true);
-        TB::InvoiceMailTemplate::setWaitTimeout(kWaitLimitMs);
+        TB::setSeam(&TB::Seams::mailWaitMs, kWaitLimitMs);
     }
     void cleanup()
     {
-        TB::InvoiceMailTemplate::setWaitTimeout(0);
+        TB::resetSeam(&TB::Seams::mailWaitMs);
         TB::settings.setSmtpEnableAutoSending(false);
         TB::settings.iniSettings = nullptr;
         ini.reset();
@@ -100,7 +100,7 @@ private slots:
         TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
         TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
         if (server != QLatin1String("local"))
-            TB::InvoiceMailTemplate::setWaitTimeout(300);
+            TB::setSeam(&TB::Seams::mailWaitMs, 300);
         const QString marker = QUuid::createUuid().toString(QUuid::Id128).left(10);
         QTemporaryDir templates;
         QVERIFY(writeFile(templates.filePath(QStringLiteral("new_invoice.subject.txt")),

@@ -61,7 +61,7 @@ private Q_SLOTS:
         TB_TEST_DATABASE(db, driver, Current);
         QSqlDatabase& sql = TB::mainDatabase();
         MessageRecorder messages;
-        TB::setClock([] { return QDateTime(QDate(2024, 3, 1), QTime(10, 15)); });
+        TB::setSeam(&TB::Seams::clock, [] { return QDateTime(QDate(2024, 3, 1), QTime(10, 15)); });
         QString error;
 
         // Two new currencies of the same code each get their own row's id.

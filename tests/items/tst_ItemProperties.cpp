@@ -70,12 +70,12 @@ private Q_SLOTS:
     }
     void init()
     {
-        TB::setClock([] { return Items::stampTime(); });
+        TB::setSeam(&TB::Seams::clock, [] { return Items::stampTime(); });
         Items::actAs(QStringLiteral("anna"), QStringLiteral("Maintenance"));
     }
     void cleanup()
     {
-        TB::setClock(nullptr);
+        TB::resetSeam(&TB::Seams::clock);
         Items::actAs(QString(), QString());
     }
 

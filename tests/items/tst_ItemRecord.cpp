@@ -72,12 +72,12 @@ class ItemRecordTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        TB::setClock([] { return Items::stampTime(); });
+        TB::setSeam(&TB::Seams::clock, [] { return Items::stampTime(); });
         Items::actAs(user, QStringLiteral("Maintenance"));
     }
     void cleanup()
     {
-        TB::setClock(nullptr);
+        TB::resetSeam(&TB::Seams::clock);
         Items::actAs(QString(), QString());
     }
 

@@ -154,9 +154,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        TB::setClock([] { return Items::stampTime(); });
+        TB::setSeam(&TB::Seams::clock, [] { return Items::stampTime(); });
     }
-    void cleanup() { TB::setClock(nullptr); }
+    void cleanup() { TB::resetSeam(&TB::Seams::clock); }
 
     void search_data()
     {

@@ -115,14 +115,14 @@ private Q_SLOTS:
     }
     void init()
     {
-        TB::setClock([] { return Items::stampTime(); });
+        TB::setSeam(&TB::Seams::clock, [] { return Items::stampTime(); });
         Items::actAs(QStringLiteral("anna"), QStringLiteral("Maintenance"));
     }
     void cleanup()
     {
-        TB::setClock(nullptr);
+        TB::resetSeam(&TB::Seams::clock);
         Items::actAs(QString(), QString());
-        TrunkItemEditorDlg::setImageFileChooser(nullptr);
+        TB::resetSeam(&TB::Seams::openFile);
     }
 
     // An article opened and saved without edits keeps every stored value, also those the form
@@ -368,7 +368,7 @@ private Q_SLOTS:
         MessageRecorder messages;
         TrunkItemEditorDlg window(&TB::mainDbConnection);
         QString chosen = image;
-        TrunkItemEditorDlg::setImageFileChooser([&chosen](QWidget*) { return chosen; });
+        TB::setSeam(&TB::Seams::openFile, [&chosen](QWidget*, const QString&, const QString&) { return chosen; });
         window.onBtnLoad();
         QCOMPARE(window.currentItem().image(), jpeg);
         QCOMPARE(window.gvImage->scene()->items().size(), 1);

@@ -342,7 +342,8 @@ private Q_SLOTS:
         QString title;
         QList<int> offered;
         bool windowModal = false;
-        TB::ListboxDlg::setRunner([&](TB::ListboxDlg* chooser) {
+        TB::setSeam(&TB::Seams::runChooser, [&](QDialog* shown) {
+            auto* chooser = qobject_cast<TB::ListboxDlg*>(shown);
             title = chooser->windowTitle();
             windowModal = chooser->windowModality() == Qt::WindowModal;
             for (int row = 0; row < chooser->lwItems->count(); ++row) {
@@ -362,7 +363,7 @@ private Q_SLOTS:
         lists->clickOnBtnRefresh();
         lists->clickOnTableView(lists->tvClosedInvoices->model()->index(0, 3));
         lists->clickOnBtnPreviewPrint();
-        TB::ListboxDlg::setRunner(nullptr);
+        TB::resetSeam(&TB::Seams::runChooser);
 
         QCOMPARE(title, QStringLiteral("Format of the document is invalid!"));
         QVERIFY(windowModal);

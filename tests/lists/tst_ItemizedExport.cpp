@@ -45,7 +45,7 @@ private Q_SLOTS:
     void init() { Docs::setUpCompany(); }
     void cleanup()
     {
-        TB::FileExportDialog::setChooser(nullptr);
+        TB::resetSeam(&TB::Seams::saveFile);
         Docs::tearDown();
     }
 
@@ -117,7 +117,7 @@ private Q_SLOTS:
             return;
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("items"));
-        TB::FileExportDialog::setChooser([&](QWidget*, const QString& filter, QString& selected) {
+        TB::setSeam(&TB::Seams::saveFile, [&](QWidget*, const QString&, const QString& filter, QString& selected) {
             selected = filter;
             return name;
         });

@@ -59,8 +59,8 @@ private Q_SLOTS:
     void init() { Docs::setUpCompany(); }
     void cleanup()
     {
-        TB::DocumentListsDlg::setXmlFileChooser(nullptr);
-        TB::DocumentListsDlg::setFolderChooser(nullptr);
+        TB::resetSeam(&TB::Seams::saveFile);
+        TB::resetSeam(&TB::Seams::folder);
         Docs::tearDown();
     }
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
             previous.write("previous");
         }
         QString proposed;
-        TB::DocumentListsDlg::setXmlFileChooser([&](QWidget*, const QString& name) {
+        TB::setSeam(&TB::Seams::saveFile, [&](QWidget*, const QString& name, const QString&, QString&) {
             proposed = name;
             return fileName;
         });
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QVERIFY2(valid, qPrintable(errors));
         // Nothing chosen: nothing written, nothing said.
         QVERIFY(QFile::remove(fileName));
-        TB::DocumentListsDlg::setXmlFileChooser([](QWidget*, const QString&) { return QString(); });
+        TB::setSeam(&TB::Seams::saveFile, [](QWidget*, const QString&, const QString&, QString&) { return QString(); });
         window.clickOnBtnNAVOnlineInvoiceXMLExport();
         QVERIFY(!QFile::exists(fileName));
         QCOMPARE(messages.all(), QString());
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const Document invoice = reportableInvoice(true, electronic);
         QVERIFY(invoice.getId() > 0);
-        TB::DocumentListsDlg::setFolderChooser([&](QWidget*, const QString&) { return folder.path(); });
+        TB::setSeam(&TB::Seams::folder, [&](QWidget*, const QString&) { return folder.path(); });
         TB::DocumentListsDlg window;
         window.edFilterDocCreated1->setDate(QDate(2024, 1, 1));
         window.clickOnBtnRefresh();

@@ -54,7 +54,7 @@ private:
         TB::Document document = Docs::invoice(2);
         Docs::setToday(QDate(2024, 3, 5));
         const bool saved = Docs::save(document);
-        TB::setClock(nullptr);
+        TB::resetSeam(&TB::Seams::clock);
         if (!saved || !queueStoredInvoice(document.getId()))
             return -1;
         if (reported) {
@@ -75,7 +75,7 @@ private:
     bool begin()
     {
         Docs::setUpCompany();
-        TB::setClock(nullptr);
+        TB::resetSeam(&TB::Seams::clock);
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return false;
         NavStandIn::useAccount(account, 15000, 60000);

@@ -72,8 +72,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        TB::ListboxDlg::setRunner(nullptr);
-        TB::FileExportDialog::setChooser(nullptr);
+        TB::resetSeam(&TB::Seams::runChooser);
+        TB::resetSeam(&TB::Seams::saveFile);
         TB::settings.iniSettings = nullptr;
         ini.reset();
         environment.reset();
@@ -150,8 +150,8 @@ private Q_SLOTS:
         QFETCH(QString, written);
         QFETCH(QString, message);
         QTemporaryDir out;
-        TB::ListboxDlg::setRunner([](TB::ListboxDlg*) { return int(QDialog::Accepted); });
-        TB::FileExportDialog::setChooser([&](QWidget*, const QString&, QString& selected) {
+        TB::setSeam(&TB::Seams::runChooser, [](QDialog*) { return int(QDialog::Accepted); });
+        TB::setSeam(&TB::Seams::saveFile, [&](QWidget*, const QString&, const QString&, QString& selected) {
             selected = filter;
             return chosen.isEmpty() ? QString() : out.filePath(chosen);
         });
@@ -172,7 +172,8 @@ private Q_SLOTS:
     {
         QList<QStringList> offered;
         int unticked = 1;
-        TB::ListboxDlg::setRunner([&](TB::ListboxDlg* dialog) {
+        TB::setSeam(&TB::Seams::runChooser, [&](QDialog* shown) {
+            auto* dialog = qobject_cast<TB::ListboxDlg*>(shown);
             QStringList ticks;
             for (int i = 0; i < dialog->lwItems->count(); ++i)
                 ticks << (dialog->lwItems->item(i)->checkState() == Qt::Checked ? QStringLiteral("x") : QStringLiteral("-"));
@@ -196,7 +197,8 @@ private Q_SLOTS:
     // Escape goes on with the ticks as they stand and remembers nothing; no column writes no file.
     void csvColumnsRejected()
     {
-        TB::ListboxDlg::setRunner([](TB::ListboxDlg* dialog) {
+        TB::setSeam(&TB::Seams::runChooser, [](QDialog* shown) {
+            auto* dialog = qobject_cast<TB::ListboxDlg*>(shown);
             dialog->lwItems->item(0)->setCheckState(Qt::Unchecked);
             return int(QDialog::Rejected);
         });
@@ -206,7 +208,8 @@ private Q_SLOTS:
                  QStringLiteral("B;C\r\n\"'=note;0\";1234.50\r\n\"'=note;1\";2469.00\r\n"));
         QVERIFY(!ini->contains(QStringLiteral("Export Columns/default")));
 
-        TB::ListboxDlg::setRunner([](TB::ListboxDlg* dialog) {
+        TB::setSeam(&TB::Seams::runChooser, [](QDialog* shown) {
+            auto* dialog = qobject_cast<TB::ListboxDlg*>(shown);
             for (int i = 0; i < dialog->lwItems->count(); ++i)
                 dialog->lwItems->item(i)->setCheckState(Qt::Unchecked);
             return int(QDialog::Accepted);
@@ -220,7 +223,7 @@ private Q_SLOTS:
         MessageRecorder messages;
         panel.onClickRefresh();
         fill(panel, 2);
-        TB::FileExportDialog::setChooser([&](QWidget*, const QString&, QString& selected) {
+        TB::setSeam(&TB::Seams::saveFile, [&](QWidget*, const QString&, const QString&, QString& selected) {
             selected = QStringLiteral("CSV Files (*.csv)");
             return name;
         });

@@ -46,8 +46,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        TB::GenAutoInvoice::setFolderChooser(nullptr);
-        TB::GenAutoInvoice::setCopyWriter(nullptr);
+        TB::resetSeam(&TB::Seams::folder);
         recorder.reset();
         Docs::tearDown();
     }
@@ -210,11 +209,10 @@ private Q_SLOTS:
 
         QTemporaryDir folder;
         QStringList written;
-        TB::GenAutoInvoice::setFolderChooser([&folder](QWidget*, const QString&) { return folder.path(); });
-        TB::GenAutoInvoice::setCopyWriter(
-            [&written](QWidget*, const TB::Document& invoice, int copy, const TB::GenerationOptions& options) {
-                written << TB::documentFileName(invoice, options.outputFolder, copy, QStringLiteral("pdf"));
-            });
+        TB::setSeam(&TB::Seams::folder, [&folder](QWidget*, const QString&) { return folder.path(); });
+        window.setCopyWriter([&written](QWidget*, const TB::Document& invoice, int copy, const TB::GenerationOptions& options) {
+            written << TB::documentFileName(invoice, options.outputFolder, copy, QStringLiteral("pdf"));
+        });
         window.cbToFile->setChecked(true);
         recorder->answers << TB::Button::Yes;
         window.onOnGenerate();
@@ -238,7 +236,7 @@ private Q_SLOTS:
         const int buyer = Mailing::partner(spec);
         Mailing::definition(buyer, Mailing::pattern(QStringLiteral("Bérlet")), 1, QDate(2024, 3, 1));
         QTemporaryDir folder;
-        TB::GenAutoInvoice::setFolderChooser([&folder](QWidget*, const QString&) { return folder.path(); });
+        TB::setSeam(&TB::Seams::folder, [&folder](QWidget*, const QString&) { return folder.path(); });
         TB::GenAutoInvoice window(nullptr);
         window.searchPanel()->onClickRefresh();
         QCOMPARE(window.searchPanel()->twResult->rowCount(), 1);

@@ -104,7 +104,7 @@ private Q_SLOTS:
         Docs::setUpCompany();
         ini = std::make_unique<Mailing::IniFile>();
         recorder = std::make_unique<MessageRecorder>();
-        InvoiceMailTemplate::setWaitTimeout(300);
+        TB::setSeam(&TB::Seams::mailWaitMs, 300);
         TB::settings.setMailTemplateDir(TestPaths::sourceDir() + QStringLiteral("/templates/mail"));
         pdfCalls = 0;
         pdfFailure.clear();
@@ -122,7 +122,7 @@ private Q_SLOTS:
     void cleanup()
     {
         InvoiceMailTemplate::setPdfMaker(nullptr);
-        InvoiceMailTemplate::setWaitTimeout(0);
+        TB::resetSeam(&TB::Seams::mailWaitMs);
         recorder.reset();
         ini.reset();
         Docs::tearDown();
@@ -270,7 +270,7 @@ private Q_SLOTS:
         TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
         TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
         TB::settings.setSmtpMailCopy(copy);
-        InvoiceMailTemplate::setWaitTimeout(kWaitLimitMs);
+        TB::setSeam(&TB::Seams::mailWaitMs, kWaitLimitMs);
         const QString marker = QUuid::createUuid().toString(QUuid::Id128).left(10);
         QTemporaryDir folder;
         QVERIFY(writeFile(folder.filePath(QStringLiteral("new_invoice.subject.txt")),

@@ -70,9 +70,9 @@ class MasterDataRecordsTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        TB::setClock([] { return MasterData::stampTime(); });
+        TB::setSeam(&TB::Seams::clock, [] { return MasterData::stampTime(); });
     }
-    void cleanup() { TB::setClock(nullptr); }
+    void cleanup() { TB::resetSeam(&TB::Seams::clock); }
 
     // Round trips on every database; two records of the same name never share a row.
 

@@ -112,12 +112,12 @@ private Q_SLOTS:
     }
     void init()
     {
-        setClock([] { return MasterData::stampTime(); });
+        setSeam(&Seams::clock, [] { return MasterData::stampTime(); });
         MasterData::actAs(QStringLiteral("anna"), everyRight);
     }
     void cleanup()
     {
-        setClock(nullptr);
+        resetSeam(&Seams::clock);
         MasterData::actAs(QString(), QString());
     }
 

@@ -28,12 +28,12 @@ private Q_SLOTS:
     void initTestCase() { TB::initVatExemptionNames(); }
     void init()
     {
-        TB::setClock([] { return MasterData::stampTime(); });
+        TB::setSeam(&TB::Seams::clock, [] { return MasterData::stampTime(); });
         MasterData::actAs(QStringLiteral("anna"), QStringLiteral("Documents"));
     }
     void cleanup()
     {
-        TB::setClock(nullptr);
+        TB::resetSeam(&TB::Seams::clock);
         MasterData::actAs(QString(), QString());
     }
 

@@ -48,7 +48,7 @@ private slots:
     {
         resetGlobals();
         // Every write is stamped with the same time, as by workstations whose clocks lag.
-        TB::setClock([] { return SharedDatabases::stampTime(); });
+        TB::setSeam(&TB::Seams::clock, [] { return SharedDatabases::stampTime(); });
     }
     void cleanup() { resetGlobals(); }
 

@@ -57,7 +57,7 @@ private Q_SLOTS:
     void cleanup()
     {
         TB::Document::setFormatChooser(nullptr);
-        TB::setMessageHandler(nullptr);
+        TB::resetSeam(&TB::Seams::messages);
     }
 
     void painters_data()
@@ -259,7 +259,7 @@ private Q_SLOTS:
             return chosen;
         });
         QStringList messages;
-        TB::setMessageHandler([&](TB::MessageKind, const QString&, const QString& text, int, int) {
+        TB::setSeam(&TB::Seams::messages, [&](TB::MessageKind, const QString&, const QString& text, int, int) {
             messages << text;
             return TB::Button::Ok;
         });

@@ -340,7 +340,7 @@ private slots:
     void noLogWhenLoggingIsOff()
     {
         TB::settings.setLoggingAllowed(false);
-        TB::setClock([] { return QDateTime(QDate(2031, 2, 3), QTime(10, 0)); });
+        TB::setSeam(&TB::Seams::clock, [] { return QDateTime(QDate(2031, 2, 3), QTime(10, 0)); });
         TB::NAVOnlineCommunicator communicator;
         NAVAPI::TokenExchangeResponse answer;
         NAVAPI::GeneralErrorResponseType errorAnswer;

@@ -40,7 +40,7 @@ class NavSignatureTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { TB::setClock(nullptr); }
+    void cleanup() { TB::resetSeam(&TB::Seams::clock); }
 
     void sampleSignature_data()
     {
@@ -129,7 +129,7 @@ private slots:
     // The header is signed with its own UTC timestamp, whatever the local time zone says.
     void headerSignedInUtc()
     {
-        TB::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(0, 30, 15, 250), QTimeZone(2 * 3600)); });
+        TB::setSeam(&TB::Seams::clock, [] { return QDateTime(QDate(2024, 3, 5), QTime(0, 30, 15, 250), QTimeZone(2 * 3600)); });
         TB::NAVOnlineCommunicator communicator;
         const NAVCOMMON::BasicHeaderType header = communicator.buildBasicHeader();
         QCOMPARE(header.timestamp().dateTime(), QDateTime(QDate(2024, 3, 4), QTime(22, 30, 15, 250), Qt::UTC));
@@ -288,7 +288,7 @@ private slots:
         configuration.productionRoot = QStringLiteral("https://production.example/root");
         configuration.testRoot = QStringLiteral("https://test.example/");
         TB::NAVOnlineCommunicator::setConfiguration(configuration);
-        TB::setClock([today] { return QDateTime(today, QTime(0, 0, 1)); });
+        TB::setSeam(&TB::Seams::clock, [today] { return QDateTime(today, QTime(0, 0, 1)); });
         const bool isProduction = TB::NAVOnlineCommunicator::isProductionMode();
         const QString url = TB::NAVOnlineCommunicator::baseUrl();
         TB::NAVOnlineCommunicator::setConfiguration(saved);

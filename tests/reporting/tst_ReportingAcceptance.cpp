@@ -133,7 +133,7 @@ class ReportingAcceptanceTest : public QObject
         TB::Document document = Docs::invoice(2);
         Docs::setToday(QDate(2024, 3, 5));
         const bool saved = Docs::save(document);
-        TB::setClock(nullptr);
+        TB::resetSeam(&TB::Seams::clock);
         return saved ? queue(document, subtype) : -1;
     }
 

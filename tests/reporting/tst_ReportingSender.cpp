@@ -90,7 +90,7 @@ private:
     {
         Docs::setToday(QDate(2024, 3, 5));
         const bool saved = Docs::save(document);
-        TB::setClock(nullptr);
+        TB::resetSeam(&TB::Seams::clock);
         return saved;
     }
 
@@ -99,7 +99,7 @@ private:
         if (!skipReason.isEmpty())
             return false;
         Docs::setUpCompany();
-        TB::setClock(nullptr);
+        TB::resetSeam(&TB::Seams::clock);
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return false;
         NavStandIn::useAccount(account, kInactivityMs, kDeadlineMs);

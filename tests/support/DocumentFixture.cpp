@@ -75,7 +75,7 @@ QSqlDatabase& db() { return TB::mainDatabase(); }
 void setToday(const QDate& date, const QTime& time)
 {
     const QDateTime now(date, time);
-    TB::setClock([now] { return now; });
+    TB::setSeam(&TB::Seams::clock, [now] { return now; });
 }
 
 void setUpCompany()
@@ -100,7 +100,7 @@ void setUpCompany()
 void tearDown()
 {
     setReportingLive(false);
-    TB::setClock(nullptr);
+    TB::resetSeam(&TB::Seams::clock);
     TB::currentUserId = QString();
     TB::currentUser = TB::User();
     resetGlobals();

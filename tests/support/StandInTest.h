@@ -85,7 +85,7 @@ private slots:
     {
         if (!skipReason.isEmpty())
             return;
-        TB::setClock(nullptr);
+        TB::resetSeam(&TB::Seams::clock);
         TestServers::trustTestCa(true);
         for (const QJsonObject& entry : standIn.ledger())
             QVERIFY2(entry.value(QStringLiteral("schemaValid")).toBool(),

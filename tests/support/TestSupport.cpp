@@ -28,15 +28,16 @@
 
 MessageRecorder::MessageRecorder()
 {
-    TB::setMessageHandler([this](TB::MessageKind kind, const QString& title, const QString& text, int, int defaultButton) {
-        messages.append({kind, title, text});
-        if (kind == TB::MessageKind::Question && !answers.isEmpty())
-            return answers.takeFirst();
-        return defaultButton ? defaultButton : TB::Button::Ok;
-    });
+    TB::setSeam(&TB::Seams::messages,
+                [this](TB::MessageKind kind, const QString& title, const QString& text, int, int defaultButton) {
+                    messages.append({kind, title, text});
+                    if (kind == TB::MessageKind::Question && !answers.isEmpty())
+                        return answers.takeFirst();
+                    return defaultButton ? defaultButton : TB::Button::Ok;
+                });
 }
 
-MessageRecorder::~MessageRecorder() { TB::setMessageHandler(nullptr); }
+MessageRecorder::~MessageRecorder() { TB::resetSeam(&TB::Seams::messages); }
 
 bool MessageRecorder::contains(const QString& fragment) const
 {
@@ -205,7 +206,7 @@ void resetGlobals()
     TB::Issuer::setBeforeHeaderWriteHook(nullptr);
     TB::currentUser = TB::User();
     TB::currentUserId = QString();
-    TB::setClock(nullptr);
+    TB::resetSeams();
     TB::mainDbConnection.close();
     TB::vexoDbConnection.close();
     TB::settings = TB::Settings(nullptr);

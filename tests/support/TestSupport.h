@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 #include "WaitLimit.h"
 
 #include <QList>
@@ -27,6 +28,25 @@ public:
     QList<int> answers;
     bool contains(const QString& fragment) const;
     QString all() const;
+};
+
+// Replaces one member of the registry of seams for the lifetime of the object.
+template <typename T>
+class ScopedSeam
+{
+public:
+    template <typename V>
+    ScopedSeam(T TB::Seams::*member, V&& value) : member(member), previous(TB::seam(member))
+    {
+        TB::setSeam(member, T(std::forward<V>(value)));
+    }
+    ~ScopedSeam() { TB::setSeam(member, std::move(previous)); }
+    ScopedSeam(const ScopedSeam&) = delete;
+    ScopedSeam& operator=(const ScopedSeam&) = delete;
+
+private:
+    T TB::Seams::*member;
+    T previous;
 };
 
 // Connection data of one database made for a test; dropped again by the destructor.
@@ -90,7 +110,7 @@ private:
 
 // The globals every test resets, for the lifetime of the object: a scratch home folder and
 // key file, the connections, the settings object with the property catalogue, the global lists,
-// the rights' names, nobody logged in, the system clock.
+// the rights' names, nobody logged in, the seams (system clock, no replaced dialogs).
 class TestEnvironment
 {
 public:

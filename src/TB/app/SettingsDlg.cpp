@@ -6,7 +6,9 @@
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/gui/BusyWindow.h"
+#include "TB/foundation/gui/OpenFileChooser.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/TestMail.h"
@@ -26,18 +28,6 @@
 namespace TB {
 
 namespace {
-
-SettingsDlg::Choosers& choosers()
-{
-    static SettingsDlg::Choosers instance;
-    return instance;
-}
-
-int& mailTimeout()
-{
-    static int timeout = 30000;
-    return timeout;
-}
 
 // Selects the entry whose data equals the value; none when no entry has it.
 void selectByData(QComboBox* combo, const QVariant& value)
@@ -111,10 +101,6 @@ bool isServiceRoot(const QString& text)
 }
 
 } // namespace
-
-void SettingsDlg::setChoosers(const Choosers& value) { choosers() = value; }
-
-void SettingsDlg::setMailTimeout(int msecs) { mailTimeout() = msecs; }
 
 SettingsDlg::SettingsDlg(QSettings* settingsFile, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), iniSettings(settingsFile)
@@ -615,10 +601,7 @@ void SettingsDlg::on_pushButtonSave_clicked()
 
 void SettingsDlg::on_btnLoadLogo_clicked()
 {
-    const QString caption = tr("Open Image");
-    const QString filter = tr("Image Files (*.png *.jpg *.bmp)");
-    const QString path = choosers().openFile ? choosers().openFile(this, caption, filter)
-                                             : QFileDialog::getOpenFileName(this, caption, QString(), filter);
+    const QString path = askOpenFileName(this, tr("Open Image"), tr("Image Files (*.png *.jpg *.bmp)"));
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -648,8 +631,8 @@ void SettingsDlg::on_btnClearLogo_clicked()
 void SettingsDlg::chooseFolder(QLineEdit* target)
 {
     QString folder;
-    if (choosers().folder) {
-        folder = choosers().folder(this);
+    if (const auto chooser = seam(&Seams::folder)) {
+        folder = chooser(this, QString());
     } else {
         QFileDialog dialog(this);
         dialog.setFileMode(QFileDialog::Directory);
@@ -703,7 +686,7 @@ void SettingsDlg::on_btn_SendTestMail_clicked()
         mail.senderAddress = settings.email;
         mail.senderName = settings.companyName;
     }
-    mail.timeout = mailTimeout();
+    mail.timeout = seam(&Seams::mailWaitMs);
     const QString outcome = mail.send([this](const QString& status) {
         ui.label_SmtpStatus->setText(status);
         // The waits block the event loop: paint the step now.

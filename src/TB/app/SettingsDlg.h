@@ -46,16 +46,6 @@ public:
     void reject() override;
     Ui::TBSettingsDlg& form() { return ui; }
 
-    // The file and folder choosers; empty members restore the platform's dialogs.
-    struct Choosers
-    {
-        std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> openFile;
-        std::function<QString(QWidget* parent)> folder;
-    };
-    static void setChoosers(const Choosers& choosers);
-    // Each of the test mail's three waits (default 30,000 ms).
-    static void setMailTimeout(int msecs);
-
 private slots:
     void on_btnLoadLogo_clicked();
     void on_btnClearLogo_clicked();

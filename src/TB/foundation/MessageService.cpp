@@ -1,28 +1,19 @@
 #include "TB/foundation/MessageService.h"
 
+#include "TB/foundation/Seams.h"
+
 #include <QCoreApplication>
-#include <QMutex>
 #include <QtDebug>
 
 namespace TB {
 
 namespace {
-QMutex seamMutex;
-MessageHandler messageHandler;
-std::function<QDateTime()> clockFunction;
-
 int defaultHandler(MessageKind kind, const QString& title, const QString& text, int, int defaultButton)
 {
     const char* kinds[] = {"information", "warning", "critical", "question"};
     qWarning().noquote() << "showMessage" << kinds[int(kind)] << title << text;
     return defaultButton ? defaultButton : Button::Ok;
 }
-}
-
-void setMessageHandler(MessageHandler handler)
-{
-    QMutexLocker lock(&seamMutex);
-    messageHandler = std::move(handler);
 }
 
 int showMessage(MessageKind kind, const QString& title, const QString& givenText, int buttons, int defaultButton)
@@ -33,29 +24,15 @@ int showMessage(MessageKind kind, const QString& title, const QString& givenText
         qWarning().noquote() << "showMessage: a message without text, titled" << title;
         text = QCoreApplication::translate("Main", "The operation failed, and the program was given no reason for it.");
     }
-    MessageHandler handler;
-    {
-        QMutexLocker lock(&seamMutex);
-        handler = messageHandler;
-    }
+    const MessageHandler handler = seam(&Seams::messages);
     if (handler)
         return handler(kind, title, text, buttons, defaultButton);
     return defaultHandler(kind, title, text, buttons, defaultButton);
 }
 
-void setClock(std::function<QDateTime()> clock)
-{
-    QMutexLocker lock(&seamMutex);
-    clockFunction = std::move(clock);
-}
-
 QDateTime currentDateTime()
 {
-    std::function<QDateTime()> clock;
-    {
-        QMutexLocker lock(&seamMutex);
-        clock = clockFunction;
-    }
+    const std::function<QDateTime()> clock = seam(&Seams::clock);
     return clock ? clock() : QDateTime::currentDateTime();
 }
 

@@ -6,8 +6,9 @@
 
 namespace TB {
 
-// Every message box and question of the program goes through one replaceable function, so
-// that the core stays free of widgets and tests can answer questions themselves.
+// Every message box and question of the program goes through one replaceable function (the
+// messages of Seams.h), so that the core stays free of widgets and tests can answer questions
+// themselves.
 enum class MessageKind { Information, Warning, Critical, Question };
 
 namespace Button {
@@ -21,9 +22,8 @@ constexpr int Cancel = 0x00400000;
 using MessageHandler =
     std::function<int(MessageKind kind, const QString& title, const QString& text, int buttons, int defaultButton)>;
 
-// Installs the handler; an empty one restores the default, which logs the message and
-// answers with the default button (Ok when none is given).
-void setMessageHandler(MessageHandler handler);
+// Without a handler the message is logged and answered with the default button (Ok when none
+// is given).
 int showMessage(MessageKind kind, const QString& title, const QString& text, int buttons = Button::Ok, int defaultButton = 0);
 
 inline void information(const QString& title, const QString& text) { showMessage(MessageKind::Information, title, text); }
@@ -34,8 +34,7 @@ inline bool askYesNo(const QString& title, const QString& text, int defaultButto
     return showMessage(MessageKind::Question, title, text, Button::Yes | Button::No, defaultButton) == Button::Yes;
 }
 
-// The clock of the program; tests replace it. An empty function restores the system clock.
-void setClock(std::function<QDateTime()> clock);
+// The clock of the program: the system's unless the registry's clock replaces it.
 QDateTime currentDateTime();
 
 } // namespace TB

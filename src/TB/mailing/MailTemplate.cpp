@@ -3,6 +3,7 @@
 #include "KM/PrintJob.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
@@ -54,7 +55,6 @@ InvoiceMailTemplate::PdfMaker& pdfMaker()
     static InvoiceMailTemplate::PdfMaker maker = renderPdf;
     return maker;
 }
-int waitTimeout = SmtpClient::defaultTimeout;
 
 bool readFile(const QString& path, QString& text)
 {
@@ -157,8 +157,6 @@ void InvoiceMailTemplate::initPlaceholders()
 
 void InvoiceMailTemplate::setPdfMaker(PdfMaker maker) { pdfMaker() = maker ? std::move(maker) : renderPdf; }
 
-void InvoiceMailTemplate::setWaitTimeout(int msecs) { waitTimeout = msecs > 0 ? msecs : SmtpClient::defaultTimeout; }
-
 bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString& error)
 {
     if (!settings.isSmtpEnableAutoSending() || !document || !partners)
@@ -234,6 +232,7 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
 
     SmtpClient client(settings.getSmtpServer(), settings.getSmtpPort(),
                       static_cast<SmtpClient::ConnectionType>(settings.getSmtpConnectionType()));
+    const int waitTimeout = seam(&Seams::mailWaitMs);
     bool connected = false;
     for (int attempt = 0; attempt < connectAttempts() && !connected; ++attempt) {
         client.connectToHost();

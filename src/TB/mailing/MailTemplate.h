@@ -69,8 +69,6 @@ public:
     // restores the rendering with the format's layout.
     using PdfMaker = std::function<bool(QWidget* parent, const Document& document, const QString& path, QString& error)>;
     static void setPdfMaker(PdfMaker maker);
-    // The wait of each SMTP step, 30 s unless a test shortens it.
-    static void setWaitTimeout(int msecs);
     static int connectAttempts() { return 3; }
 
 private:

@@ -1,6 +1,6 @@
 #include "TB/foundation/gui/WidgetMessages.h"
 
-#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -28,7 +28,7 @@ QMessageBox::Icon iconOf(MessageKind kind)
 
 void installWidgetMessageHandler()
 {
-    setMessageHandler([](MessageKind kind, const QString& title, const QString& text, int buttons, int defaultButton) {
+    setSeam(&Seams::messages, [](MessageKind kind, const QString& title, const QString& text, int buttons, int defaultButton) {
         const auto standardButtons = buttons ? QMessageBox::StandardButtons(buttons) : QMessageBox::Ok;
         QMessageBox box(iconOf(kind), title, text, standardButtons, QApplication::activeWindow());
         if (defaultButton)

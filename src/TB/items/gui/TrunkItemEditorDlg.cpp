@@ -5,6 +5,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Money.h"
 #include "TB/foundation/Statement.h"
+#include "TB/foundation/gui/OpenFileChooser.h"
 #include "TB/foundation/gui/PictureView.h"
 #include "TB/items/TrunkPropertyValueListTableModel.h"
 #include "TB/items/TrunkSearchQuery.h"
@@ -24,7 +25,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -49,12 +49,6 @@ const char* const resultCaptions[ResultColumns] = {
     QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Unit"),          QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Vtsz/Szj"),
     QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Modified"),      QT_TRANSLATE_NOOP("TB::TrunkItemEditorDlg", "Modified by")};
 
-TrunkItemEditorDlg::ImageFileChooser& imageFileChooser()
-{
-    static TrunkItemEditorDlg::ImageFileChooser chooser;
-    return chooser;
-}
-
 // A quantity as typed: whole numbers without decimals, others with the digits they have.
 QString quantityText(const QLocale& locale, double value)
 {
@@ -63,8 +57,6 @@ QString quantityText(const QLocale& locale, double value)
     return locale.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 }
-
-void TrunkItemEditorDlg::setImageFileChooser(ImageFileChooser chooser) { imageFileChooser() = std::move(chooser); }
 
 TrunkItemEditorDlg::TrunkItemEditorDlg(DBConnection* connection, QWidget* parent, Qt::WindowFlags flags)
     : QMdiSubWindow(parent, flags), connection(connection), partners(std::make_unique<PartnerList>()),
@@ -510,10 +502,7 @@ void TrunkItemEditorDlg::doubleClickOnSearchResultTable(QModelIndex index)
 
 void TrunkItemEditorDlg::onBtnLoad()
 {
-    ImageFileChooser& chooser = imageFileChooser();
-    const QString fileName =
-        chooser ? chooser(this)
-                : QFileDialog::getOpenFileName(this, tr("Open Image"), QString(), tr("Image Files (*.png *.jpg *.bmp)"));
+    const QString fileName = askOpenFileName(this, tr("Open Image"), tr("Image Files (*.png *.jpg *.bmp)"));
     if (fileName.isEmpty())
         return;
     QFile file(fileName);

@@ -46,10 +46,6 @@ public:
     TrunkItemEditorDlg(DBConnection* connection, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~TrunkItemEditorDlg() override;
 
-    // Asks for the picture file to load; the default is the platform's open-file dialog.
-    using ImageFileChooser = std::function<QString(QWidget* parent)>;
-    static void setImageFileChooser(ImageFileChooser chooser);
-
     // The workspace of the main window, set by the opener before the window is shown; pickers
     // open there. Without one (the picker of the document lines) they open inside this window.
     QMdiArea* workspace = nullptr;

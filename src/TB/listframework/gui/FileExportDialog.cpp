@@ -1,5 +1,6 @@
 #include "TB/listframework/gui/FileExportDialog.h"
 
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/listframework/ExportWriter.h"
 
@@ -9,14 +10,6 @@
 #include <QRegularExpression>
 
 namespace TB {
-
-namespace {
-FileExportDialog::Chooser& chooser()
-{
-    static FileExportDialog::Chooser installed;
-    return installed;
-}
-}
 
 FileExportDialog::FileExportDialog(QWidget* parent, Qt::WindowFlags flags) : QFileDialog(parent, flags)
 {
@@ -34,8 +27,8 @@ void FileExportDialog::onFileDlgFilterSelected(const QString& filter) { setDefau
 QString FileExportDialog::askSaveFileName(QWidget* parent, const QString& filter, QString& selectedFilter,
                                           const QString& suggestedName)
 {
-    if (chooser())
-        return chooser()(parent, filter, selectedFilter);
+    if (const auto chooser = seam(&Seams::saveFile))
+        return chooser(parent, suggestedName, filter, selectedFilter);
     // A folder that exists: the dialog would offer a missing folder's name as the file name.
     QString folder = settings.getDocumentAutoSaveDir();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -57,7 +50,5 @@ QString FileExportDialog::askSaveFileName(QWidget* parent, const QString& filter
     selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
-
-void FileExportDialog::setChooser(Chooser installed) { chooser() = std::move(installed); }
 
 } // namespace TB

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFileDialog>
-#include <functional>
 
 namespace TB {
 
@@ -17,11 +16,9 @@ public:
     // Asks for the name of a file to write (caption "Save File"), offering the suggested name
     // (the title of the window the parent is in when none is given) in the folder of the
     // program's output files, or the home folder, and gives it with the selected filter; an
-    // empty name when the user cancelled. Tests replace the question.
-    using Chooser = std::function<QString(QWidget* parent, const QString& filter, QString& selectedFilter)>;
+    // empty name when the user cancelled. The registry's save chooser replaces the question.
     static QString askSaveFileName(QWidget* parent, const QString& filter, QString& selectedFilter,
                                    const QString& suggestedName = QString());
-    static void setChooser(Chooser chooser);
 
 public Q_SLOTS:
     void onFileDlgFilterSelected(const QString& filter);

@@ -1,16 +1,10 @@
 #include "TB/listframework/gui/ListboxDlg.h"
 
+#include "TB/foundation/Seams.h"
+
 #include <QListWidgetItem>
 
 namespace TB {
-
-namespace {
-ListboxDlg::Runner& runner()
-{
-    static ListboxDlg::Runner installed;
-    return installed;
-}
-}
 
 ListboxDlg::ListboxDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) { setupUi(this); }
 
@@ -39,8 +33,10 @@ QVariant ListboxDlg::currentData() const
     return item ? item->data(Qt::UserRole) : QVariant(-1);
 }
 
-int ListboxDlg::run() { return runner() ? runner()(this) : exec(); }
-
-void ListboxDlg::setRunner(Runner installed) { runner() = std::move(installed); }
+int ListboxDlg::run()
+{
+    const auto runner = seam(&Seams::runChooser);
+    return runner ? runner(this) : exec();
+}
 
 } // namespace TB

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QVariant>
-#include <functional>
 
 class QListWidgetItem;
 
@@ -29,10 +28,8 @@ public:
     QString currentText() const;
     QVariant currentData() const;
 
-    // Runs the dialog modally through the runner (exec by default); tests install their own.
+    // Runs the dialog modally (through the registry's chooser runner when one is set).
     int run();
-    using Runner = std::function<int(ListboxDlg* dialog)>;
-    static void setRunner(Runner runner);
 };
 
 } // namespace TB

@@ -55,14 +55,6 @@ public:
     // After a copy was printed from a preview: asks whether it came out right and, when it did,
     // counts it for the document the painter printed.
     static void countPrintedCopy(KM::DocumentPainter* painter);
-    // Asks where to write an invoice's regenerated invoice data (the proposed file name given);
-    // empty when the user cancelled. Tests replace it; an empty one restores the file dialog.
-    using XmlFileChooser = std::function<QString(QWidget* parent, const QString& proposedName)>;
-    static void setXmlFileChooser(XmlFileChooser chooser);
-    // Asks for the folder of the e-invoice files, starting in the given one; empty when the
-    // user cancelled. Tests replace it; an empty one restores the folder dialog.
-    using FolderChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
-    static void setFolderChooser(FolderChooser chooser);
 
     // Writes the document's PDF and invoice-data XML with the copy index, and the hash of an
     // electronic invoice, into the folder (the auto-save folder when empty; the caller's string

@@ -3,6 +3,7 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/OutputFiles.h"
 #include "TB/listframework/ExportWriter.h"
@@ -16,11 +17,18 @@ namespace TB {
 
 namespace {
 
+// Where to write an invoice's regenerated invoice data, the proposed file name given; empty when
+// the user cancelled.
 QString askXmlFileName(QWidget* parent, const QString& proposedName)
 {
+    const QString filter = DocumentListsDlg::tr("XML file (*.xml)");
+    if (const auto chooser = seam(&Seams::saveFile)) {
+        QString selectedFilter;
+        return chooser(parent, proposedName, filter, selectedFilter);
+    }
     const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
     const QString folder = folders.isEmpty() ? QString() : folders.first();
-    QFileDialog dialog(parent, DocumentListsDlg::tr("Export..."), folder, DocumentListsDlg::tr("XML file (*.xml)"));
+    QFileDialog dialog(parent, DocumentListsDlg::tr("Export..."), folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setFilter(QDir::AllEntries | QDir::Writable | QDir::NoDotAndDotDot);
@@ -32,8 +40,11 @@ QString askXmlFileName(QWidget* parent, const QString& proposedName)
     return dialog.selectedFiles().first();
 }
 
+// The folder of the e-invoice files, starting in the given one; empty when the user cancelled.
 QString askFolder(QWidget* parent, const QString& startFolder)
 {
+    if (const auto chooser = seam(&Seams::folder))
+        return chooser(parent, startFolder);
     QFileDialog dialog(parent, DocumentListsDlg::tr("Search for export location..."), startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -54,28 +65,6 @@ bool loadWithLines(int id, Document& document)
     return false;
 }
 
-DocumentListsDlg::FolderChooser& folderChooser()
-{
-    static DocumentListsDlg::FolderChooser chooser = askFolder;
-    return chooser;
-}
-
-DocumentListsDlg::XmlFileChooser& xmlFileChooser()
-{
-    static DocumentListsDlg::XmlFileChooser chooser = askXmlFileName;
-    return chooser;
-}
-
-}
-
-void DocumentListsDlg::setXmlFileChooser(XmlFileChooser chooser)
-{
-    xmlFileChooser() = chooser ? std::move(chooser) : XmlFileChooser(askXmlFileName);
-}
-
-void DocumentListsDlg::setFolderChooser(FolderChooser chooser)
-{
-    folderChooser() = chooser ? std::move(chooser) : FolderChooser(askFolder);
 }
 
 bool DocumentListsDlg::saveDocumentFiles(QString& folder, const Document& document, int copyIndex, QStringList& failures)
@@ -111,7 +100,7 @@ void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceEInvoiceExport()
         const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
         start = folders.isEmpty() ? QString() : folders.first();
     }
-    QString folder = folderChooser()(this, start);
+    QString folder = askFolder(this, start);
     if (folder.trimmed().isEmpty())
         return;
     QStringList failures;
@@ -126,7 +115,7 @@ void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceXMLExport()
         return;
     if (document.type() != Document::Invoice)
         return;
-    const QString fileName = xmlFileChooser()(this, invoiceDataFileName(document.year(), document.serialNumber()));
+    const QString fileName = askXmlFileName(this, invoiceDataFileName(document.year(), document.serialNumber()));
     if (fileName.trimmed().isEmpty())
         return;
     QString xml;

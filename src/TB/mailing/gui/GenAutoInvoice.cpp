@@ -5,6 +5,7 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 #include "TB/issuing/OutputFiles.h"
@@ -30,17 +31,17 @@ namespace TB {
 
 namespace {
 
-GenAutoInvoice::FolderChooser& folderChooser()
+// The folder the files of a run go to; empty when the user cancels.
+QString askFolder(QWidget* parent, const QString& start)
 {
-    static GenAutoInvoice::FolderChooser chooser = [](QWidget* parent, const QString& start) {
-        QFileDialog dialog(parent, QString(), start);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly, true);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
-    };
-    return chooser;
+    if (const auto chooser = seam(&Seams::folder))
+        return chooser(parent, start);
+    QFileDialog dialog(parent, QString(), start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 // One copy of a generated invoice: its PDF and invoice-data file (and the hash file of an
@@ -69,12 +70,6 @@ void writeCopy(QWidget* parent, const Document& invoice, int copy, const Generat
         KM::PrintPreview preview(format.painter, parent);
         preview.printToDevice(true);
     }
-}
-
-AutoInvoiceGenerator::CopyWriter& copyWriter()
-{
-    static AutoInvoiceGenerator::CopyWriter writer = writeCopy;
-    return writer;
 }
 
 QString monthName(int month) { return QLocale().monthName(month, QLocale::LongFormat); }
@@ -222,16 +217,14 @@ GenerationConditions GenAutoInvoiceSearchWidget::conditions() const
     return result;
 }
 
-void GenAutoInvoice::setFolderChooser(FolderChooser chooser) { folderChooser() = std::move(chooser); }
-
 void GenAutoInvoice::setCopyWriter(AutoInvoiceGenerator::CopyWriter writer)
 {
-    copyWriter() = writer ? std::move(writer) : AutoInvoiceGenerator::CopyWriter(writeCopy);
+    copyWriter = writer ? std::move(writer) : AutoInvoiceGenerator::CopyWriter(writeCopy);
 }
 
 GenAutoInvoice::GenAutoInvoice(AddressFixDialog* addressDialog, QWidget* parent, Qt::WindowFlags flags)
     : QMdiSubWindow(parent, flags), addressDialog(addressDialog), content(new QWidget()),
-      partners(std::make_unique<PartnerList>()), patterns(std::make_unique<DocumentList>())
+      partners(std::make_unique<PartnerList>()), patterns(std::make_unique<DocumentList>()), copyWriter(writeCopy)
 {
     setWidget(content);
     setupUi(content);
@@ -311,7 +304,7 @@ void GenAutoInvoice::onOnGenerate()
     options.outputFolder = QDir::homePath();
     if (options.toFile) {
         const QString autoSave = settings.getDocumentAutoSaveDir();
-        const QString folder = folderChooser()(this, QDir(autoSave).exists() ? autoSave : QDir::homePath());
+        const QString folder = askFolder(this, QDir(autoSave).exists() ? autoSave : QDir::homePath());
         if (folder.isEmpty())
             return;
         options.outputFolder = folder;
@@ -323,7 +316,7 @@ void GenAutoInvoice::onOnGenerate()
         AddressFixDialog dialog(this);
         return dialog.fixPartnerAddress(partner);
     });
-    generator.setCopyWriter(copyWriter());
+    generator.setCopyWriter(copyWriter);
     generator.setProgress([this](int done) {
         searchWidget->progressBar->setValue(done);
         searchWidget->progressBar->repaint();

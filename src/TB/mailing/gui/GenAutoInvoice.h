@@ -72,13 +72,10 @@ public:
     QWidget* workspace = nullptr;
     GenAutoInvoiceSearchWidget* searchPanel() const { return searchWidget; }
 
-    // The folder the files of a run go to; empty when the user cancels. Tests replace it.
-    using FolderChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
-    static void setFolderChooser(FolderChooser chooser);
     // Writes and prints one copy of a generated invoice; the default writes the document's
     // output files (PDF, invoice data, the hash of an electronic invoice) and prints through the
-    // print dialog. Tests replace it.
-    static void setCopyWriter(AutoInvoiceGenerator::CopyWriter writer);
+    // print dialog. An empty one restores the default.
+    void setCopyWriter(AutoInvoiceGenerator::CopyWriter writer);
 
 public Q_SLOTS:
     void onRefreshResultTable();
@@ -91,6 +88,7 @@ private:
     GenAutoInvoiceSearchWidget* searchWidget = nullptr;
     std::unique_ptr<PartnerList> partners;
     std::unique_ptr<DocumentList> patterns;
+    AutoInvoiceGenerator::CopyWriter copyWriter;
 };
 
 } // namespace TB

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "TB/foundation/MessageService.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace TB {
+
+// What tests replace, in one place: the answers to messages and questions, the clock, the file
+// and folder choosers and the modal list chooser of the windows, and the waits. An empty
+// function keeps the program's own behaviour: messages are logged and answered with the default
+// button (start-up installs the message boxes), the clock is the system's, and each window asks
+// with its own file dialog or runs its chooser modally. A chooser gets the window that asks as
+// its parent; an empty answer is a cancel.
+struct Seams
+{
+    MessageHandler messages;
+    std::function<QDateTime()> clock;
+    // A file to read (the dialog's caption and name filter given).
+    std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> openFile;
+    // A file to write, the proposed name and the name filters offered; the filter chosen is
+    // given back in selectedFilter.
+    std::function<QString(QWidget* parent, const QString& proposedName, const QString& filter, QString& selectedFilter)> saveFile;
+    // A folder, starting in the one given.
+    std::function<QString(QWidget* parent, const QString& startFolder)> folder;
+    // Runs a list chooser that is ready to be shown and answers its result (the dialog's exec).
+    std::function<int(QDialog* chooser)> runChooser;
+    // Each wait of a mail's conversation with the server, in milliseconds.
+    int mailWaitMs = 30000;
+};
+
+namespace SeamsDetail {
+QMutex& lock();
+Seams& registry();
+template <typename T>
+struct Same
+{
+    using Type = T;
+};
+}
+
+// One member of the registry. Read under a lock: the reporting thread reads the clock.
+template <typename T>
+T seam(T Seams::*member)
+{
+    QMutexLocker locker(&SeamsDetail::lock());
+    return SeamsDetail::registry().*member;
+}
+
+template <typename T>
+void setSeam(T Seams::*member, typename SeamsDetail::Same<T>::Type value)
+{
+    QMutexLocker locker(&SeamsDetail::lock());
+    SeamsDetail::registry().*member = std::move(value);
+}
+
+// Gives one member, or every member, its default back.
+template <typename T>
+void resetSeam(T Seams::*member)
+{
+    setSeam(member, Seams().*member);
+}
+void resetSeams();
+
+} // namespace TB
