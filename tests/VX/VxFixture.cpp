@@ -153,7 +153,6 @@ bool useDatabases(const QString& driver)
     TB::currentUser = TB::User(QStringLiteral("anna"), QString(), QString(), TB::User::allRights());
     TB::currentUserId = QStringLiteral("anna");
     TB::setReportingTestMode(true);
-    acceptEveryTaxNumber();
     TB::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
     return openPartner(driver);
 }

@@ -61,7 +61,6 @@ void setUpWindowCompany()
 {
     Docs::setUpCompany();
     SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights());
-    acceptEveryTaxNumber();
     if (TB::documentFormats.isEmpty())
         TB::Document::initTypesAndFormats();
     TB::settings.bankAccount = QStringLiteral("11111111-22222222-33333333");

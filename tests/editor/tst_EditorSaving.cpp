@@ -32,6 +32,17 @@ QList<int> storeDeliveryNotes()
     return ids;
 }
 
+// A save as the editor asks it, with every tax number confirmed.
+Editing::SaveRequest saving(bool forContinue, bool paid, bool fromDeliveryNotes)
+{
+    Editing::SaveRequest request;
+    request.forContinue = forContinue;
+    request.paid = paid;
+    request.fromDeliveryNotes = fromDeliveryNotes;
+    request.taxpayerCheck = acceptingTaxpayerCheck();
+    return request;
+}
+
 QList<int> states(const QList<int>& ids)
 {
     QList<int> result;
@@ -61,7 +72,6 @@ private slots:
     void init()
     {
         Docs::setUpCompany();
-        acceptEveryTaxNumber();
         if (TB::documentFormats.isEmpty())
             Document::initTypesAndFormats();
     }
@@ -92,7 +102,7 @@ private slots:
         invoice.setIssueDate(QDate(2024, 12, 31));
         invoice.setFulfilmentDate(QDate(2025, 1, 2));
         QVERIFY(Editing::needsBookingYearChoice(invoice));
-        Editing::SaveRequest request;
+        Editing::SaveRequest request = saving(false, false, false);
         request.bookingYear = answer;
         QString error;
         const bool saved = Editing::saveDocument(invoice, request, Docs::db(), error);
@@ -117,7 +127,7 @@ private slots:
         Document pattern = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
         pattern.setFormatId(2002);
         QString error;
-        QVERIFY2(Editing::saveDocument(pattern, {true, false, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(Editing::saveDocument(pattern, saving(true, false, false), Docs::db(), error), qPrintable(error));
         const int temporary = pattern.serialNumber();
         QVERIFY(temporary < 0);
         Document later = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
@@ -125,12 +135,12 @@ private slots:
         later.setYear(2023);
         later.setIssueDate(QDate(2023, 6, 1));
         later.setFulfilmentDate(QDate(2023, 6, 1));
-        QVERIFY2(Editing::saveDocument(later, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(Editing::saveDocument(later, saving(false, false, false), Docs::db(), error), qPrintable(error));
         QCOMPARE(later.year(), 2023);
         QCOMPARE(later.serialNumber(), 1);
         later.setIssueDate(QDate(2024, 3, 5));
         later.setFulfilmentDate(QDate(2024, 3, 5));
-        QVERIFY2(Editing::saveDocument(later, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(Editing::saveDocument(later, saving(false, false, false), Docs::db(), error), qPrintable(error));
         QCOMPARE(later.year(), 2024);
         QCOMPARE(later.serialNumber(), 1);
     }
@@ -168,7 +178,7 @@ private slots:
         Document document = Docs::ofKind(type, 5);
         document.setFormatId(format);
         QString error;
-        QVERIFY2(Editing::saveDocument(document, {forContinue, paid, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(Editing::saveDocument(document, saving(forContinue, paid, false), Docs::db(), error), qPrintable(error));
         const QStringList row =
             Docs::rows(QStringLiteral("SELECT FTIPUS, FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {document.getId()});
         QCOMPARE(row, QStringList{QStringLiteral("%1|%2").arg(subtype).arg(state)});
@@ -216,7 +226,7 @@ private slots:
         if (failure == QLatin1String("issue date"))
             invoice.setIssueDate(QDate(2024, 3, 1));
         const int before = Docs::count();
-        const bool saved = Editing::saveDocument(invoice, {false, false, true}, Docs::db(), error, noteList);
+        const bool saved = Editing::saveDocument(invoice, saving(false, false, true), Docs::db(), error, noteList);
         QCOMPARE(saved, failure.isEmpty());
         const QList<int> expected = failure.isEmpty()                        ? QList<int>{4, 4}
                                     : failure == QLatin1String("issue date") ? QList<int>{0, 0}
@@ -257,7 +267,7 @@ private slots:
             party->houseNumber = QStringLiteral("1");
         }
         QString error;
-        QVERIFY2(Editing::saveDocument(invoice, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(Editing::saveDocument(invoice, saving(false, false, false), Docs::db(), error), qPrintable(error));
         QString warning;
         const bool written = Editing::exportAfterSave(invoice, warning, writeFiles);
         TB::settings.iniSettings = nullptr;
@@ -292,7 +302,7 @@ private slots:
             party->houseNumber = QStringLiteral("1");
         }
         QString error;
-        QVERIFY2(Editing::saveDocument(invoice, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(Editing::saveDocument(invoice, saving(false, false, false), Docs::db(), error), qPrintable(error));
         QString warning;
         const bool written = Editing::exportAfterSave(invoice, warning);
         TB::settings.iniSettings = nullptr;
@@ -319,7 +329,7 @@ private slots:
         QString error;
         QVERIFY2(reopened.loadFromDB(invoice.getId(), true, true, Docs::db(), error), qPrintable(error));
         QVERIFY(reopened.isIssued());
-        QVERIFY(!Editing::saveDocument(reopened, {false, false, false}, Docs::db(), error));
+        QVERIFY(!Editing::saveDocument(reopened, saving(false, false, false), Docs::db(), error));
         QVERIFY(!error.isEmpty());
 
         TB::settings.defaultPaymentDeadline = 8;
@@ -332,7 +342,7 @@ private slots:
         QCOMPARE(reopened.paymentDueDate(), QDate(2024, 3, 28));
         QCOMPARE(reopened.copies(), 2);
         QCOMPARE(reopened.items().first().getId(), -1);
-        QVERIFY2(Editing::saveDocument(reopened, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(Editing::saveDocument(reopened, saving(false, false, false), Docs::db(), error), qPrintable(error));
         QCOMPARE(reopened.serialNumber(), 2);
     }
 

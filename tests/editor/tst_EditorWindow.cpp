@@ -237,6 +237,7 @@ private slots:
         int id = 0;
         {
             DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+            editor.taxpayerCheck = acceptingTaxpayerCheck();
             editor.cboPaymentMethod->setCurrentIndex(0);
             editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
             Model* grid = editor.gridModel();

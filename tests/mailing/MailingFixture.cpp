@@ -111,11 +111,7 @@ IniFile::~IniFile()
         TB::settings.iniSettings = nullptr;
 }
 
-void companyAsSeller()
-{
-    setCompanyAddress();
-    acceptEveryTaxNumber();
-}
+void companyAsSeller() { setCompanyAddress(); }
 
 void registerFormats()
 {

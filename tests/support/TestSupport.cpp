@@ -199,9 +199,6 @@ void addDriverRows(bool serversOnly)
 void resetGlobals()
 {
     TB::wireLayers();
-    // The seams of the issuer: the question to the tax authority and the moment before a header write.
-    TB::Issuer::setTaxpayerCheck(nullptr);
-    TB::Issuer::setBeforeHeaderWriteHook(nullptr);
     TB::currentUser = TB::User();
     TB::currentUserId = QString();
     TB::setClock(nullptr);
@@ -292,11 +289,11 @@ TestEnvironment::TestEnvironment()
 
 TestEnvironment::~TestEnvironment() { resetGlobals(); }
 
-void acceptEveryTaxNumber()
+std::function<QList<TB::TaxNumberCheck>(const QStringList& taxNumbers)> acceptingTaxpayerCheck()
 {
-    TB::Issuer::setTaxpayerCheck([](const QStringList& numbers) {
+    return [](const QStringList& numbers) {
         return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
-    });
+    };
 }
 
 void setCompanyAddress()

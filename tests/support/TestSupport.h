@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TB/foundation/MessageService.h"
+#include "TB/partners/TaxNumberCheck.h"
 #include "WaitLimit.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 // Records every message box and answers the questions from a queue (the default button when
@@ -109,8 +111,9 @@ void addDriverRows(bool serversOnly = false);
 // Resets the process-wide state that start-up and the tests change.
 void resetGlobals();
 
-// The tax authority confirms every tax number asked, without the network.
-void acceptEveryTaxNumber();
+// A check at which the tax authority confirms every tax number asked, without the network; the
+// tests pass it in the requests and to the windows that save.
+std::function<QList<TB::TaxNumberCheck>(const QStringList& taxNumbers)> acceptingTaxpayerCheck();
 
 // The company's Hungarian address and tax number, as an invoice's seller needs them.
 void setCompanyAddress();

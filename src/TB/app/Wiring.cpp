@@ -11,8 +11,6 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
-#include "TB/foundation/gui/BusyWindow.h"
-#include "TB/issuing/Issuer.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/listframework/gui/ListboxDlg.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
@@ -132,11 +130,6 @@ void wireTaxAuthorityClient()
     // Whether an invoice is queued follows the same company-wide test mode as the client.
     setProductionModeRule([]() { return NAVOnlineCommunicator::isProductionMode(); });
     setTaxNumberChecker(checkTaxpayerOnline);
-    Issuer::setTaxpayerCheck([](const QStringList& taxNumbers) {
-        // The requests deliver events while they wait: the window that saves takes no input.
-        BusyWindow busy(QApplication::activeWindow());
-        return checkTaxpayersOnline(taxNumbers);
-    });
     PartnerItemListDlg::setNewPartnerWizard([](QWidget* parent, std::function<void(Partner*)> addNewPartner) {
         auto* wizard = new NewPartnerFromTaxNumberWizard(parent);
         QObject::connect(wizard, &NewPartnerFromTaxNumberWizard::addNewPartner, wizard,

@@ -115,6 +115,7 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
     IssueRequest issue;
     issue.forContinue = request.forContinue;
     issue.verifyTaxNumbers = !request.forContinue;
+    issue.taxpayerCheck = request.taxpayerCheck;
     if (request.fromDeliveryNotes && !request.forContinue)
         issue.deliveryNotes = &deliveryNotes;
     if (!Issuer::save(document, issue, db, error)) {

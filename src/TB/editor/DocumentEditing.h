@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TB/document/Document.h"
+#include "TB/issuing/Issuer.h"
 
 #include <QDate>
 #include <QList>
@@ -57,6 +58,8 @@ struct SaveRequest
     bool fromDeliveryNotes = false;
     // The booking year the user chose (see needsBookingYearChoice); 0 when nobody was asked.
     int bookingYear = 0;
+    // How the final save asks the tax authority about tax numbers (see IssueRequest).
+    IssueRequest::TaxpayerCheck taxpayerCheck;
 };
 
 // Saves the document through the issuer (one transaction, a taken number tried again): the

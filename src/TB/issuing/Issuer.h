@@ -36,6 +36,14 @@ struct IssueRequest
     Step alsoInTransaction;
     // How long the save keeps trying while other workstations take the numbers it wants.
     int retryLimitMs = defaultRetryLimitMs;
+    // The question to the tax authority about tax numbers, one answer per number in their order.
+    // The window that saves passes one that keeps it from taking input while it waits; empty:
+    // the service is asked directly.
+    using TaxpayerCheck = std::function<QList<TaxNumberCheck>(const QStringList& taxNumbers)>;
+    TaxpayerCheck taxpayerCheck;
+    // Runs right before each header row is written, after its number was taken (tests let another
+    // workstation take the same number there).
+    std::function<void(const Document&)> beforeHeaderWrite;
 };
 
 // The one road to a numbered document: validates it (the tax authority's checks and the invoice
@@ -57,10 +65,15 @@ public:
     // workstation claims it, every later attempt gets "Cancellation is not allowed!".
     static bool cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
                        int retryLimitMs = defaultRetryLimitMs, RetryOutcome* retry = nullptr);
+    // The same with the retry limit and the step before the header write of the request; the
+    // storno is made with the invoice's parties, so nothing is asked.
+    static bool cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
+                       const IssueRequest& request, RetryOutcome* retry = nullptr);
 
     // The checks of the data the tax authority receives; with verifyTaxNumbers they ask the tax
-    // authority and may ask the user.
-    static bool validateForNAV(const Document& document, bool headerOnly, QString& error, bool verifyTaxNumbers);
+    // authority (through check, or directly when it is empty) and may ask the user.
+    static bool validateForNAV(const Document& document, bool headerOnly, QString& error, bool verifyTaxNumbers,
+                               const IssueRequest::TaxpayerCheck& check = IssueRequest::TaxpayerCheck());
     // The number the next save gives: MAX + 1 of the final numbers of the type and year, or a
     // (negative) temporary number for a save to continue of an invoice or business document;
     // -1 on a database error.
@@ -71,14 +84,6 @@ public:
     // Marks each note invoiced, inside the caller's transaction: a note that another workstation
     // invoiced meanwhile fails the whole call.
     static bool markDeliveryNotesInvoiced(const DocumentList& notes, const QSqlDatabase& db, QString& error);
-
-    // The question to the tax authority about tax numbers, one answer per number in their order.
-    // The program asks the service itself (behind a busy window); tests answer without a network.
-    // Empty: the service is asked directly.
-    using TaxpayerCheck = std::function<QList<TaxNumberCheck>(const QStringList& taxNumbers)>;
-    static void setTaxpayerCheck(TaxpayerCheck check);
-    // Tests only: runs right before the header row is written, after the number was taken.
-    static void setBeforeHeaderWriteHook(std::function<void(const Document&)> hook);
 
 private:
     using Outcome = Document::Outcome;
@@ -91,9 +96,11 @@ private:
     };
     static AttemptResult asAttempt(Outcome outcome);
     static Outcome saveInTransaction(Document& document, const SaveOptions& options, const QSqlDatabase& db, QString& error);
-    static Outcome cancelInTransaction(Document& document, const QSqlDatabase& db, Document& storno, QString& error);
+    static Outcome cancelInTransaction(Document& document, const IssueRequest& request, const QSqlDatabase& db, Document& storno,
+                                       QString& error);
     static bool markDeleted(Document& document, const QSqlDatabase& db, QString& error);
-    static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, QString& error);
+    static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, const IssueRequest::TaxpayerCheck& check,
+                                  QString& error);
     static bool checkIssueDate(const Document& document, const QSqlDatabase& db, QString& error);
     static bool validateContents(const Document& document, bool forContinue, QString& error);
     static bool checkReportable(const Document& document, bool freeze, QString& error);

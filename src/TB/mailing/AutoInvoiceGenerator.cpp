@@ -217,7 +217,7 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
     // The claim of the definition runs in the invoice's save transaction: both happen or neither,
     // run again with the next number when another workstation takes the same one at the same moment.
     bool generatedElsewhere = false;
-    IssueRequest request;
+    IssueRequest request = issueRequest;
     request.alsoInTransaction = [&](const Document&, const QSqlDatabase& db, QString& claimError) {
         generatedElsewhere = false;
         Statement claim(db, QStringLiteral("UPDATE TAUTOBIZONYLAT SET FSZLAGENNEXT = :NEXT, FIDO = :IDO, FUSER = :USERID "

@@ -983,6 +983,7 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
     DocumentEditing::SaveRequest request;
     request.forContinue = forContinue;
     request.fromDeliveryNotes = fromDeliveryNotes;
+    request.taxpayerCheck = taxpayerCheck;
     if (!forContinue) {
         PaymentMethod method;
         method.setId(cboPaymentMethod->currentData().toInt());

@@ -324,6 +324,9 @@ void GenAutoInvoice::onOnGenerate()
         return dialog.fixPartnerAddress(partner);
     });
     generator.setCopyWriter(copyWriter());
+    IssueRequest request;
+    request.taxpayerCheck = taxpayerCheck;
+    generator.setIssueRequest(request);
     generator.setProgress([this](int done) {
         searchWidget->progressBar->setValue(done);
         searchWidget->progressBar->repaint();

@@ -4,6 +4,7 @@
 
 #include "TB/listframework/gui/SearchWidget.h"
 #include "TB/mailing/AutoInvoiceGenerator.h"
+#include "TB/reporting/gui/BusyTaxpayerCheck.h"
 
 #include <QItemDelegate>
 #include <QMdiSubWindow>
@@ -71,6 +72,8 @@ public:
 
     QWidget* workspace = nullptr;
     GenAutoInvoiceSearchWidget* searchPanel() const { return searchWidget; }
+    // How the saves of a run ask the tax authority about tax numbers: behind a busy window.
+    IssueRequest::TaxpayerCheck taxpayerCheck = checkTaxpayersBehindBusyWindow;
 
     // The folder the files of a run go to; empty when the user cancels. Tests replace it.
     using FolderChooser = std::function<QString(QWidget* parent, const QString& startFolder)>;
