@@ -6,7 +6,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
-#include "TB/printing/DocumentPainters.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,17 +51,6 @@ QList<int> states(const QList<int>& ids)
     return result;
 }
 
-// Files of a saved document written the way the printing does: whole or not at all.
-bool writeFiles(const Document& document, const QString& folder, QStringList& notWritten)
-{
-    for (const QString& suffix : {QStringLiteral("pdf"), QStringLiteral("xml")}) {
-        const QString name = suffix == QLatin1String("pdf") ? document.pdfFileName(folder, 1) : document.xmlFileName(folder, 1);
-        QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(document.numberText().toUtf8()) < 0 || !file.commit())
-            notWritten << name;
-    }
-    return notWritten.isEmpty();
-}
 }
 
 class EditorSavingTest : public QObject
@@ -72,8 +61,10 @@ private slots:
     void init()
     {
         Docs::setUpCompany();
-        if (TB::documentFormats.isEmpty())
-            Document::initTypesAndFormats();
+        if (TB::documentFormats.isEmpty()) {
+            Document::initTypeNames();
+            TB::DocumentFormats::registerBuiltIn();
+        }
     }
     void cleanup() { Docs::tearDown(); }
 
@@ -245,6 +236,8 @@ private slots:
         QTest::newRow("folder writable") << true;
         QTest::newRow("folder not writable") << false;
     }
+    // The issuer writes the files once the save is committed; a file not written leaves the
+    // document saved and is named in one sentence.
     void outputFilesAfterSave()
     {
         QFETCH(bool, writable);
@@ -266,10 +259,10 @@ private slots:
             party->publicPlaceType = QStringLiteral("utca");
             party->houseNumber = QStringLiteral("1");
         }
-        QString error;
-        QVERIFY2(Editing::saveDocument(invoice, saving(false, false, false), Docs::db(), error), qPrintable(error));
-        QString warning;
-        const bool written = Editing::exportAfterSave(invoice, warning, writeFiles);
+        QString error, warning;
+        QVERIFY2(Editing::saveDocument(invoice, saving(false, false, false), Docs::db(), error, TB::DocumentList(), &warning),
+                 qPrintable(error));
+        const bool written = warning.isEmpty();
         TB::settings.iniSettings = nullptr;
         QVERIFY2(written == writable, qPrintable(warning));
         if (writable) {
@@ -277,9 +270,11 @@ private slots:
             QVERIFY(QFile::exists(dir.filePath(QStringLiteral("SZ_2024_00001_01.pdf"))));
             QVERIFY(QFile::exists(dir.filePath(QStringLiteral("SZ_2024_00001_01.xml"))));
         } else {
+            QVERIFY(warning.startsWith(QStringLiteral("The document is saved, but these files were not written:")));
             QVERIFY(warning.contains(QStringLiteral("SZ_2024_00001_01.pdf")));
             QVERIFY(warning.contains(QStringLiteral("SZ_2024_00001_01.xml")));
             QCOMPARE(Docs::count(), 1);
+            QCOMPARE(invoice.serialNumber(), 1);
         }
     }
 
@@ -288,8 +283,8 @@ private slots:
     {
         if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")))
             return;
-        TB::registerDocumentPainters();
-        Document::initTypesAndFormats();
+        Document::initTypeNames();
+        TB::DocumentFormats::registerBuiltIn();
         QTemporaryDir dir;
         QSettings ini(dir.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
         TB::settings.iniSettings = &ini;
@@ -301,12 +296,12 @@ private slots:
             party->publicPlaceType = QStringLiteral("utca");
             party->houseNumber = QStringLiteral("1");
         }
-        QString error;
-        QVERIFY2(Editing::saveDocument(invoice, saving(false, false, false), Docs::db(), error), qPrintable(error));
-        QString warning;
-        const bool written = Editing::exportAfterSave(invoice, warning);
+        QString error, warning;
+        QVERIFY2(Editing::saveDocument(invoice, saving(false, false, false), Docs::db(), error, TB::DocumentList(), &warning),
+                 qPrintable(error));
+        const bool written = warning.isEmpty();
         TB::settings.iniSettings = nullptr;
-        Document::clearPainters();
+        TB::DocumentFormats::clear();
         QVERIFY2(written, qPrintable(warning));
         QFile pdf(dir.filePath(QStringLiteral("SZ_2024_00001_01.pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));

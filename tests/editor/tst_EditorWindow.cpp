@@ -10,6 +10,7 @@
 #include "TB/editor/gui/DocumentItemListTableView.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
 
@@ -102,7 +103,7 @@ private slots:
             const int formatSubtype = TB::DocumentEditing::subtypeOfFormat(id);
             if (!offered.contains(formatSubtype))
                 offered << formatSubtype;
-            for (const Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+            for (const TB::DocumentFormat& format : std::as_const(TB::documentFormats))
                 if (format.getId() == id)
                     QVERIFY2(!format.obsolete, qPrintable(format.getName()));
         }

@@ -5,6 +5,7 @@
 #include "TB/issuing/Issuer.h"
 #include "TB/mailing/AutoInvoice.h"
 #include "TB/partners/Partner.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QtTest>
 
@@ -115,9 +116,10 @@ void companyAsSeller() { setCompanyAddress(); }
 
 void registerFormats()
 {
-    TB::Document::initTypesAndFormats();
+    TB::Document::initTypeNames();
+    TB::DocumentFormats::registerBuiltIn();
     static BlankPainter painter;
-    for (TB::Document::DocumentFormat& format : TB::documentFormats)
+    for (TB::DocumentFormat& format : TB::documentFormats)
         format.painter = &painter;
 }
 

@@ -13,6 +13,7 @@
 #include "TB/foundation/Version.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Boolean.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
 #include <QDeadlineTimer>
@@ -216,7 +217,7 @@ void resetGlobals()
     TB::passwordHashEncoderList.clear();
     TB::passwordSaltMergeFunctionList.clear();
     TB::smtpConnectionTypeList.clear();
-    TB::documentFormats.clear();
+    TB::DocumentFormats::clear();
 }
 
 bool runChainTo(int major, int minor, QString& error)

@@ -15,15 +15,13 @@
 #include "TB/listframework/gui/ListboxDlg.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/mailing/gui/MailAttachment.h"
-#include "TB/masterdata/PaymentMethod.h"
 #include "TB/partners/TaxNumberCheck.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
-#include "TB/printing/DocumentPainters.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/TaxpayerCheck.h"
 #include "TB/reporting/gui/NewPartnerFromTaxNumberWizard.h"
 #include "TB/shell/User.h"
-#include "VX/VexoPainters.h"
 #include "VX/gui/ImportInvoiceDlg.h"
 
 #include <QApplication>
@@ -55,6 +53,23 @@ void openEditorFromList(QMdiArea* workspace, QWidget* parent, const DocumentList
         editor->show();
 }
 
+// A stored format that no longer exists: the user chooses one of the formats of the document's
+// type before the print; -1 when none was chosen.
+int chooseFormat(int documentType)
+{
+    const QList<QPair<int, QString>> formats = DocumentFormats::choicesFor(documentType);
+    if (formats.isEmpty())
+        return -1;
+    ListboxDlg chooser(QApplication::activeWindow());
+    chooser.setWindowModality(Qt::WindowModal);
+    chooser.setWindowTitle(QCoreApplication::translate("QApplication", "Format of the document is invalid!"));
+    for (const auto& [id, name] : formats)
+        chooser.addDataItem(name, id);
+    if (chooser.run() != QDialog::Accepted)
+        return -1;
+    return chooser.currentData().toInt();
+}
+
 // The print preview of a stored document; each copy printed from it is counted once the user
 // confirms it. Printing and PDF need the right to work on documents.
 void openPreviewFromList(QWidget* parent, int documentId, int documentType)
@@ -66,9 +81,10 @@ void openPreviewFromList(QWidget* parent, int documentId, int documentType)
                  QStringLiteral("doc.loadFromDB:\n") + error);
         return;
     }
-    Document::DocumentFormat format;
+    DocumentFormat format;
     format.setId(document.formatId());
-    KM::DocumentPainter* painter = format.resolvePainter(documentType);
+    const int chosen = DocumentFormats::isRegistered(format.getId()) ? -1 : chooseFormat(documentType);
+    KM::DocumentPainter* painter = format.resolvePainter(chosen);
     if (!painter)
         return;
     painter->setParameter(documentId);
@@ -84,37 +100,12 @@ void openPreviewFromList(QWidget* parent, int documentId, int documentType)
     preview->show();
 }
 
-// A stored format that no longer exists: the user chooses one of the formats of the document's
-// type; -1 when none was chosen.
-int chooseFormat(const QString& title, const QList<QPair<int, QString>>& formats)
-{
-    if (formats.isEmpty())
-        return -1;
-    ListboxDlg chooser(QApplication::activeWindow());
-    chooser.setWindowModality(Qt::WindowModal);
-    chooser.setWindowTitle(title);
-    for (const auto& [id, name] : formats)
-        chooser.addDataItem(name, id);
-    if (chooser.run() != QDialog::Accepted)
-        return -1;
-    return chooser.currentData().toInt();
-}
-
 }
 
 void wireLayers()
 {
     setStampingUser([]() { return currentUserId.value(); });
-    setDocumentFormatChoices([]() {
-        QList<DocumentFormatChoice> choices;
-        for (const Document::DocumentFormat& format : std::as_const(documentFormats))
-            choices.append({format.getId(), format.getName(), format.obsolete});
-        return choices;
-    });
     installMailPdfMaker();
-    registerDocumentPainters();
-    VX::registerDocumentPainters();
-    Document::setFormatChooser(chooseFormat);
     NAVAPI::SoftwareIdentification identification = NAVAPI::SoftwareType::defaultIdentification();
     identification.majorVersion = programMajor;
     identification.minorVersion = programMinor;

@@ -8,6 +8,8 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/issuing/OutputFiles.h"
+#include "TB/masterdata/DocumentFormatTable.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/reporting/TaxpayerCheck.h"
 #include "TB/shell/User.h"
@@ -263,7 +265,7 @@ bool Issuer::validateContents(const Document& document, bool forContinue, QStrin
     QString roundingFormat;
     QString twoDecimalFormat;
     if (!document.isInForints() &&
-        Document::DocumentFormat::twoDecimalInstead(document.d.formatId, document.d.type, roundingFormat, twoDecimalFormat)) {
+        DocumentFormatTable::twoDecimalInstead(document.d.formatId, document.d.type, roundingFormat, twoDecimalFormat)) {
         error = trDocument(QT_TRANSLATE_NOOP("Document", "A document in %1 cannot use the format \"%2\", which rounds to "
                                                          "whole forints: choose a format with 2 decimals, such as \"%3\"."))
                     .arg(document.d.currencyCode.trimmed(), roundingFormat, twoDecimalFormat);
@@ -411,7 +413,16 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
     }
     if (retry)
         *retry = outcome;
-    return outcome.last == AttemptResult::Done;
+    if (outcome.last != AttemptResult::Done)
+        return false;
+    // Only what a caller's transaction cannot take back any more goes into files.
+    if (!request.outputFolder.isEmpty() && document.d.serialNumber > 0 && !nested) {
+        QStringList notWritten;
+        OutputFiles::writeSavedFiles(document, request.outputFolder, notWritten);
+        if (request.filesNotWritten)
+            *request.filesNotWritten = notWritten;
+    }
+    return true;
 }
 
 bool Issuer::markDeleted(Document& document, const QSqlDatabase& db, QString& error)

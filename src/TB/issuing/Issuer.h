@@ -41,6 +41,12 @@ struct IssueRequest
     // the service is asked directly.
     using TaxpayerCheck = std::function<QList<TaxNumberCheck>(const QStringList& taxNumbers)>;
     TaxpayerCheck taxpayerCheck;
+    // After the commit of a numbered save the issuer writes the document's output files into this
+    // folder: the PDF and, of an invoice, the invoice data, as the first copy (see OutputFiles);
+    // none when it is empty. The files not written, each named with the reason, go to
+    // filesNotWritten when given: the save stays saved.
+    QString outputFolder;
+    QStringList* filesNotWritten = nullptr;
     // Runs right before each header row is written, after its number was taken (tests let another
     // workstation take the same number there).
     std::function<void(const Document&)> beforeHeaderWrite;
@@ -49,7 +55,8 @@ struct IssueRequest
 // The one road to a numbered document: validates it (the tax authority's checks and the invoice
 // data it would receive), numbers it, writes the header, the lines, the reporting row and the
 // caller's marks in one transaction that runs again with the next number when another
-// workstation takes the same one at the same moment. Output files are written after the commit.
+// workstation takes the same one at the same moment. The output files the request asks for are
+// written after the commit.
 class Issuer
 {
 public:

@@ -12,6 +12,7 @@
 #include "TB/masterdata/Vat.h"
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
@@ -116,7 +117,7 @@ bool AutoInvoiceGenerator::build(const GenerationRow& row, const AutoInvoice& de
     invoice.setStornoReference(0);
     invoice.setState(Document::NotPayed);
 
-    Document::DocumentFormat format;
+    DocumentFormat format;
     format.setId(invoice.formatId());
     if (!documentFormats.findById(format) || !format.painter) {
         outcome = Outcome::Stopped;

@@ -13,6 +13,7 @@
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
 #include "TB/partners/gui/AddressFixDialog.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
 #include <QComboBox>
@@ -61,7 +62,7 @@ void writeCopy(QWidget* parent, const Document& invoice, int copy, const Generat
             qCInfo(lcMailing) << "hash file not written:" << error;
     }
     if (options.toPrinter) {
-        Document::DocumentFormat format;
+        DocumentFormat format;
         format.setId(invoice.formatId());
         if (!documentFormats.findById(format) || !format.painter)
             return;

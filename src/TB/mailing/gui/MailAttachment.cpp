@@ -4,6 +4,7 @@
 #include "KM/PrintPreview.h"
 #include "TB/document/Document.h"
 #include "TB/mailing/MailTemplate.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,7 +15,7 @@ namespace TB {
 void installMailPdfMaker()
 {
     InvoiceMailTemplate::setPdfMaker([](QWidget* parent, const Document& document, const QString& path, QString& error) {
-        Document::DocumentFormat format;
+        DocumentFormat format;
         format.setId(document.formatId());
         if (!documentFormats.findById(format) || !format.painter)
             return false;
