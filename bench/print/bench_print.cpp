@@ -11,6 +11,7 @@
 #include "KM/PrintPreview.h"
 #include "PrintFixture.h"
 #include "TB/issuing/OutputFiles.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -209,7 +210,7 @@ int main(int argc, char** argv)
         document.items().append(Print::line(QStringLiteral("Tétel %1").arg(i), 10.0 * i, 1 + i % 3, Docs::standardRateId()));
     document = Print::saved(document);
     KM::DocumentPainter* prototype = nullptr;
-    for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+    for (const TB::DocumentFormat& format : std::as_const(TB::documentFormats))
         if (format.getId() == formatId)
             prototype = format.painter;
 

@@ -328,7 +328,8 @@ bool Order::itemsToDocument(TB::Document& document, const TB::VatList& vats, QSt
 }
 
 bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, const TB::PartnerList& partners,
-                   const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, QStringList& warnings) const
+                   const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, QStringList& warnings,
+                   const TB::IssueRequest::TaxpayerCheck& taxpayerCheck) const
 {
     if (!claim(partnerDb, error))
         return false;
@@ -343,7 +344,9 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
     }
     if (converted) {
         document.calculateTotals();
-        converted = TB::Issuer::save(document, TB::IssueRequest(), mainDb, error);
+        TB::IssueRequest request;
+        request.taxpayerCheck = taxpayerCheck;
+        converted = TB::Issuer::save(document, request, mainDb, error);
     }
     if (!converted) {
         QString markError;

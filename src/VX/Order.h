@@ -2,6 +2,7 @@
 
 #include "KM/TAbstractID.h"
 #include "TB/foundation/AbstractList.h"
+#include "TB/issuing/Issuer.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -174,9 +175,11 @@ public:
     // invoice in one transaction of the main database (numbered and queued for reporting), then
     // writes the number and the finished state back. A failure after the claim marks the order
     // failed. True when the invoice was saved; what could not be written back afterwards is
-    // listed in warnings (the invoice carries the order number for reconciliation).
+    // listed in warnings (the invoice carries the order number for reconciliation). The tax
+    // numbers are checked through taxpayerCheck (see TB::IssueRequest).
     bool import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, const TB::PartnerList& partners,
-                const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, QStringList& warnings) const;
+                const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, QStringList& warnings,
+                const TB::IssueRequest::TaxpayerCheck& taxpayerCheck = TB::IssueRequest::TaxpayerCheck()) const;
 
     // The imported invoice's files in the automatic output folder, whether automatic saving is
     // on or not; invoices only, the hash for an electronic invoice only. False with the reason.

@@ -1,29 +1,32 @@
 #include "VX/VexoPainters.h"
 
-#include "TB/document/Document.h"
+#include "TB/printing/DocumentFormats.h"
 #include "VX/VXReverseInvoicePainter.h"
 #include "VX/VXReverseInvoicePainterHuEng.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace VX {
 
 namespace {
-template <typename Layout>
-void registerLayout(std::initializer_list<int> formatIds)
-{
-    for (int id : formatIds)
-        TB::Document::setPainterMaker(id, []() -> KM::DocumentPainter* { return new Layout(); });
-}
+bool among(int formatId, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), formatId) != ids.end(); }
 }
 
 // Format 10206 carries a bilingual name but prints with the Hungarian reverse-charge layout.
-void registerDocumentPainters()
+KM::DocumentPainter* makeDocumentPainter(int formatId)
 {
-    registerLayout<BaseDocumentPainterVexo>({10001, 10003});
-    registerLayout<BaseDocumentPainterHuEngVexo>({10002, 10004, 10101});
-    registerLayout<VXReverseInvoicePainter>({10201, 10203, 10205, 10206});
-    registerLayout<VXReverseInvoicePainterHuEng>({10202, 10204});
+    if (among(formatId, {10001, 10003}))
+        return new BaseDocumentPainterVexo();
+    if (among(formatId, {10002, 10004, 10101}))
+        return new BaseDocumentPainterHuEngVexo();
+    if (among(formatId, {10201, 10203, 10205, 10206}))
+        return new VXReverseInvoicePainter();
+    if (among(formatId, {10202, 10204}))
+        return new VXReverseInvoicePainterHuEng();
+    return nullptr;
 }
+
+void registerDocumentFormats() { TB::DocumentFormats::add(TB::DocumentFormatTable::partnerSystem(), makeDocumentPainter); }
 
 } // namespace VX

@@ -1,8 +1,15 @@
 #pragma once
 
+namespace KM {
+class DocumentPainter;
+}
+
 namespace VX {
 
-// Gives the partner-system formats their layouts (see TB::registerDocumentPainters).
-void registerDocumentPainters();
+// A new painter of the layout of a partner-system format; null for an id without one.
+KM::DocumentPainter* makeDocumentPainter(int formatId);
+// Appends the partner-system formats with their layouts to the registry (after the built-in
+// ones: see TB::DocumentFormats).
+void registerDocumentFormats();
 
 } // namespace VX

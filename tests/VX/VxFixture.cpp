@@ -9,7 +9,9 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
+#include "VX/VexoPainters.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,8 +139,9 @@ bool useDatabases(const QString& driver)
     home = std::make_unique<ScratchHome>();
     // The automatic output folder: the documents folder of the home.
     QDir(home->path()).mkpath(QStringLiteral("Documents"));
-    TB::Document::initTypesAndFormats();
-    TB::Document::initExtraVexoTypes();
+    TB::Document::initTypeNames();
+    TB::DocumentFormats::registerBuiltIn();
+    VX::registerDocumentFormats();
     TB::settings.initPropertyCatalogue();
     TB::settings.setDocumentInvoicePrefix(QStringLiteral("SZ"));
     TB::settings.setDocumentNumberLeadingZeros(5);
@@ -153,7 +156,6 @@ bool useDatabases(const QString& driver)
     TB::currentUser = TB::User(QStringLiteral("anna"), QString(), QString(), TB::User::allRights());
     TB::currentUserId = QStringLiteral("anna");
     setReportingLive(false);
-    acceptEveryTaxNumber();
     TB::setSeam(&TB::Seams::clock, [] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
     return openPartner(driver);
 }

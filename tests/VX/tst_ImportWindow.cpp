@@ -72,6 +72,7 @@ private slots:
         QVERIFY(threeOrders());
         MessageRecorder recorder;
         VX::ImportInvoiceDlg window(nullptr, Qt::SubWindow);
+        window.taxpayerCheck = acceptingTaxpayerCheck();
         QCOMPARE(window.tvOrders->model()->rowCount(), 3);
         QVERIFY(!window.edStartDate->isEnabled());
         QVERIFY(window.btnImportInvoices->isEnabled());

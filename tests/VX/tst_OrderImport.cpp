@@ -22,7 +22,8 @@ bool importOrder(int id, QString& error, QStringList& warnings)
     VX::Order order;
     if (!order.loadById(id, true, Vx::partnerDb(), error))
         return false;
-    return order.import(Vx::mainDb(), Vx::partnerDb(), lists.partners, lists.currencies, lists.vats, error, warnings);
+    return order.import(Vx::mainDb(), Vx::partnerDb(), lists.partners, lists.currencies, lists.vats, error, warnings,
+                        acceptingTaxpayerCheck());
 }
 
 TB::Document onlyInvoice()
@@ -185,7 +186,8 @@ private slots:
         TB::currentUserId = QStringLiteral("anna");
 
         QStringList warnings;
-        QVERIFY(!order.import(Vx::mainDb(), Vx::partnerDb(), lists.partners, lists.currencies, lists.vats, error, warnings));
+        QVERIFY(!order.import(Vx::mainDb(), Vx::partnerDb(), lists.partners, lists.currencies, lists.vats, error, warnings,
+                              acceptingTaxpayerCheck()));
         QCOMPARE(error, QStringLiteral("Order R-1 is no longer ready to import"));
         QVERIFY(warnings.isEmpty());
         QCOMPARE(Vx::invoiceCount(), 0);

@@ -5,8 +5,10 @@
 #include "RecordingDevice.h"
 #include "TB/document/Document.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/printing/DocumentFormats.h"
 #include "VX/BaseDocumentPainterHuEngVexo.h"
 #include "VX/BaseDocumentPainterVexo.h"
+#include "VX/VexoPainters.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -54,7 +56,7 @@ Drawn draw(const KM::DocumentPainter& prototype, int documentId)
 
 const KM::DocumentPainter* prototypeOf(int formatId)
 {
-    for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+    for (const TB::DocumentFormat& format : std::as_const(TB::documentFormats))
         if (format.getId() == formatId)
             return format.painter;
     return nullptr;
@@ -123,7 +125,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         PrintTestCase::initTestCase();
-        TB::Document::initExtraVexoTypes();
+        VX::registerDocumentFormats();
     }
 
     // x = fraction of the width + units of the column unit c + gaps of g (2 mm) + millimetres,
@@ -422,7 +424,7 @@ private Q_SLOTS:
         QCOMPARE(rowKinds.join(QLatin1Char(' ')), kinds);
         QCOMPARE(shown.join(QLatin1Char(' ')), heights);
         QCOMPARE(rows.at(0).item.getName(), QStringLiteral("Illatos"));
-        if (TB::Document::DocumentFormat::isReverseCharge(formatId)) {
+        if (TB::DocumentFormatTable::isReverseCharge(formatId)) {
             QCOMPARE(rows.at(6).subtotal.netSum(), 360.0);
             QCOMPARE(rows.at(6).subtotal.vatSum(), 0.0);
             QCOMPARE(rows.at(7).subtotal.netSum(), 360.0);

@@ -4,6 +4,7 @@
 #include "PrintFixture.h"
 #include "TB/document/Document.h"
 #include "VX/BaseDocumentPainterVexo.h"
+#include "VX/VexoPainters.h"
 
 #include <QtTest>
 
@@ -38,7 +39,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         PrintTestCase::initTestCase();
-        TB::Document::initExtraVexoTypes();
+        VX::registerDocumentFormats();
     }
 
     void printsItsTexts_data()

@@ -289,7 +289,6 @@ private slots:
             return;
         if (!fault.isEmpty())
             QVERIFY(nav.standIn.addFault({{"kind", fault}, {"operation", "queryTaxpayer"}}));
-        TB::wireTaxAuthorityClient();
         const TB::TaxNumberCheck check = TB::checkTaxpayerOnline(taxNumber);
         QCOMPARE(int(check.outcome), outcome);
         if (message.isEmpty())

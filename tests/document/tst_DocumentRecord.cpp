@@ -6,6 +6,7 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
+#include "TB/masterdata/DocumentFormatTable.h"
 #include "TB/shell/User.h"
 
 #include <QRandomGenerator>
@@ -562,9 +563,9 @@ private Q_SLOTS:
         QFETCH(int, formatId);
         QFETCH(bool, reverseCharge);
         QFETCH(int, rounding);
-        QCOMPARE(TB::Document::DocumentFormat::isReverseCharge(formatId), reverseCharge);
+        QCOMPARE(TB::DocumentFormatTable::isReverseCharge(formatId), reverseCharge);
         int step = -1;
-        QCOMPARE(TB::Document::DocumentFormat::roundingOf(formatId, step), rounding >= 0);
+        QCOMPARE(TB::DocumentFormatTable::roundingOf(formatId, step), rounding >= 0);
         if (rounding >= 0)
             QCOMPARE(step, rounding);
     }

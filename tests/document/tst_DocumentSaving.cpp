@@ -285,7 +285,8 @@ private Q_SLOTS:
         QStringList asked;
         QList<bool> inTransaction;
         QString refused;
-        TB::Issuer::setTaxpayerCheck([&](const QStringList& taxNumbers) {
+        TB::IssueRequest verifying(false, false, true);
+        verifying.taxpayerCheck = [&](const QStringList& taxNumbers) {
             QList<TB::TaxNumberCheck> checks;
             for (const QString& taxNumber : taxNumbers) {
                 asked << taxNumber;
@@ -296,10 +297,10 @@ private Q_SLOTS:
                     checks.append({TB::TaxNumberCheck::Outcome::Invalid, QStringLiteral("INVALID_TAXNUMBER")});
             }
             return checks;
-        });
+        };
         Document document = Docs::invoice();
         QString error;
-        QVERIFY2(TB::Issuer::save(document, {false, false, true}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(TB::Issuer::save(document, verifying, Docs::db(), error), qPrintable(error));
         QCOMPARE(asked, (QStringList{"12345678-2-41", "87654321-1-09"}));
         QCOMPARE(inTransaction, (QList<bool>{false, false}));
         QVERIFY(messages.messages.isEmpty());
@@ -308,7 +309,7 @@ private Q_SLOTS:
         refused = QStringLiteral("87654321-1-09");
         Document next = Docs::invoice();
         messages.answers = {TB::Button::No};
-        QVERIFY(!TB::Issuer::save(next, {false, false, true}, Docs::db(), error));
+        QVERIFY(!TB::Issuer::save(next, verifying, Docs::db(), error));
         QCOMPARE(error, QStringLiteral("Verification of customer's taxnumber failed. INVALID_TAXNUMBER"));
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Question);
@@ -317,31 +318,31 @@ private Q_SLOTS:
         QCOMPARE(next.getId(), 0);
         QCOMPARE(next.serialNumber(), 0);
         messages.answers = {TB::Button::Yes};
-        QVERIFY2(TB::Issuer::save(next, {false, false, true}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(TB::Issuer::save(next, verifying, Docs::db(), error), qPrintable(error));
         QVERIFY(error.isEmpty());
         QCOMPARE(next.serialNumber(), 2);
 
         refused = QStringLiteral("12345678-2-41");
         Document third = Docs::invoice();
         messages.answers = {TB::Button::No};
-        QVERIFY(!TB::Issuer::save(third, {false, false, true}, Docs::db(), error));
+        QVERIFY(!TB::Issuer::save(third, verifying, Docs::db(), error));
         QVERIFY(error.startsWith(QStringLiteral("Verification of vendor's taxnumber failed. INVALID_TAXNUMBER (If the")));
 
         // A caller that holds the transaction has validated before; nothing is asked inside.
         asked.clear();
         {
             TB::DBConnection::Transaction outer(TB::mainDbConnection);
-            QVERIFY2(TB::Issuer::save(third, {false, false, true}, Docs::db(), error), qPrintable(error));
+            QVERIFY2(TB::Issuer::save(third, verifying, Docs::db(), error), qPrintable(error));
             QVERIFY(asked.isEmpty());
             QVERIFY(outer.rollback());
         }
         QCOMPARE(Docs::count(), 2);
 
         // Without a connection to the tax authority the user is told so and decides.
-        TB::Issuer::setTaxpayerCheck(nullptr);
+        verifying.taxpayerCheck = nullptr;
         Document fourth = Docs::invoice();
         messages.answers = {TB::Button::No};
-        QVERIFY(!TB::Issuer::save(fourth, {false, false, true}, Docs::db(), error));
+        QVERIFY(!TB::Issuer::save(fourth, verifying, Docs::db(), error));
         QVERIFY(error.contains(QStringLiteral("the access to the tax authority's online service is not set")));
     }
 
@@ -493,7 +494,8 @@ private Q_SLOTS:
         QString theirError;
         bool fired = false;
         QList<int> tried;
-        TB::Issuer::setBeforeHeaderWriteHook([&](const Document& saving) {
+        TB::IssueRequest request(false, false, false);
+        request.beforeHeaderWrite = [&](const Document& saving) {
             tried << saving.serialNumber();
             if (fired)
                 return;
@@ -501,15 +503,15 @@ private Q_SLOTS:
             Document other_ = Docs::invoice();
             if (TB::Issuer::save(other_, {false, false, false}, other.db(), theirError))
                 theirs = other_.serialNumber();
-        });
+        };
         Document mine = Docs::invoice(3);
         mine.items()[0].setRemarkLines({QStringLiteral("megjegyzés")});
         QString error;
-        QVERIFY2(TB::Issuer::save(mine, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(TB::Issuer::save(mine, request, Docs::db(), error), qPrintable(error));
         QVERIFY2(theirError.isEmpty(), qPrintable(theirError));
         QCOMPARE(theirs, 2);
         QCOMPARE(mine.serialNumber(), 3);
-        QCOMPARE(tried, (QList<int>{2, 2, 3}));
+        QCOMPARE(tried, (QList<int>{2, 3}));
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ ORDER BY FSZSZAM")), (QStringList{"1", "2", "3"}));
         QCOMPARE(lineTexts(mine.getId()).size(), 3);
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZTETELMEGJEGYZ")).toInt(), 1);
@@ -519,7 +521,7 @@ private Q_SLOTS:
         Document nested = Docs::invoice();
         {
             TB::DBConnection::Transaction outer(TB::mainDbConnection);
-            QVERIFY(!TB::Issuer::save(nested, {false, false, false}, Docs::db(), error));
+            QVERIFY(!TB::Issuer::save(nested, request, Docs::db(), error));
             outer.rollback();
         }
         QCOMPARE(error, QStringLiteral("Another workstation took the same document number at the same moment, so the "
@@ -527,7 +529,6 @@ private Q_SLOTS:
         QCOMPARE(nested.serialNumber(), 0);
         QCOMPARE(nested.getId(), 0);
         QVERIFY(nested.numberPrefix().isEmpty());
-        TB::Issuer::setBeforeHeaderWriteHook(nullptr);
         QVERIFY(Docs::save(nested));
         QCOMPARE(nested.serialNumber(), 5);
     }
@@ -578,7 +579,9 @@ private Q_SLOTS:
         int left = taken;
         bool inside = false;
         QStringList theirErrors;
-        TB::Issuer::setBeforeHeaderWriteHook([&](const Document& saving) {
+        TB::IssueRequest request(false, false, false);
+        request.retryLimitMs = limitMs;
+        request.beforeHeaderWrite = [&](const Document& saving) {
             if (inside || left == 0 || saving.serialNumber() <= 0)
                 return;
             inside = true;
@@ -588,17 +591,14 @@ private Q_SLOTS:
             if (!TB::Issuer::save(theirs, {false, false, false}, other.db(), theirError))
                 theirErrors << theirError;
             inside = false;
-        });
+        };
         Document mine = storno ? issued : Docs::invoice();
         const Document before = mine;
         QString error, stornoNumber;
         int stornoId = 0;
-        TB::IssueRequest request(false, false, false);
-        request.retryLimitMs = limitMs;
         TB::RetryOutcome retry;
-        const bool done = storno ? TB::Issuer::cancel(mine, Docs::db(), stornoNumber, stornoId, error, limitMs, &retry)
+        const bool done = storno ? TB::Issuer::cancel(mine, Docs::db(), stornoNumber, stornoId, error, request, &retry)
                                  : TB::Issuer::save(mine, request, Docs::db(), error, &retry);
-        TB::Issuer::setBeforeHeaderWriteHook(nullptr);
         QVERIFY2(theirErrors.isEmpty(), qPrintable(theirErrors.join(QLatin1Char('\n'))));
         QCOMPARE(done, saved);
         QCOMPARE(left, 0);

@@ -3,6 +3,7 @@
 #include "SharedDatabases.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
 namespace EditorFixture {
@@ -61,9 +62,10 @@ void setUpWindowCompany()
 {
     Docs::setUpCompany();
     SharedDatabases::actAs(QStringLiteral("anna"), TB::User::allRights());
-    acceptEveryTaxNumber();
-    if (TB::documentFormats.isEmpty())
-        TB::Document::initTypesAndFormats();
+    if (TB::documentFormats.isEmpty()) {
+        TB::Document::initTypeNames();
+        TB::DocumentFormats::registerBuiltIn();
+    }
     TB::settings.bankAccount = QStringLiteral("11111111-22222222-33333333");
     setCompanyAddress();
 }

@@ -105,6 +105,7 @@ private slots:
         QCOMPARE(windows.size(), 2);
         auto* editor = qobject_cast<DocumentEditorDlg*>(windows.last());
         QVERIFY(editor);
+        editor->taxpayerCheck = acceptingTaxpayerCheck();
         QVERIFY(editor != other);
         QCOMPARE(editor->gridModel()->rowCount(), 4);
         QCOMPARE(editor->cboCustomer->currentData().toInt(), customer);
@@ -171,6 +172,7 @@ private slots:
         dialog->on_toolButtonNext_clicked();
         auto* editor = qobject_cast<DocumentEditorDlg*>(workspace->subWindowList(QMdiArea::CreationOrder).last());
         QVERIFY(editor && editor != other);
+        editor->taxpayerCheck = acceptingTaxpayerCheck();
         QCOMPARE(workspace->activeSubWindow(), editor);
         QVERIFY(!editor->cboCustomer->isHidden());
         QVERIFY(!editor->lbCustomer->isHidden());

@@ -7,7 +7,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
-#include "TB/printing/DocumentPainters.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +33,17 @@ QList<int> storeDeliveryNotes()
     return ids;
 }
 
+// A save as the editor asks it, with every tax number confirmed.
+Editing::SaveRequest saving(bool forContinue, bool paid, bool fromDeliveryNotes)
+{
+    Editing::SaveRequest request;
+    request.forContinue = forContinue;
+    request.paid = paid;
+    request.fromDeliveryNotes = fromDeliveryNotes;
+    request.taxpayerCheck = acceptingTaxpayerCheck();
+    return request;
+}
+
 QList<int> states(const QList<int>& ids)
 {
     QList<int> result;
@@ -41,17 +52,6 @@ QList<int> states(const QList<int>& ids)
     return result;
 }
 
-// Files of a saved document written the way the printing does: whole or not at all.
-bool writeFiles(const Document& document, const QString& folder, QStringList& notWritten)
-{
-    for (const QString& suffix : {QStringLiteral("pdf"), QStringLiteral("xml")}) {
-        const QString name = suffix == QLatin1String("pdf") ? document.pdfFileName(folder, 1) : document.xmlFileName(folder, 1);
-        QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(document.numberText().toUtf8()) < 0 || !file.commit())
-            notWritten << name;
-    }
-    return notWritten.isEmpty();
-}
 }
 
 class EditorSavingTest : public QObject
@@ -62,9 +62,10 @@ private slots:
     void init()
     {
         Docs::setUpCompany();
-        acceptEveryTaxNumber();
-        if (TB::documentFormats.isEmpty())
-            Document::initTypesAndFormats();
+        if (TB::documentFormats.isEmpty()) {
+            Document::initTypeNames();
+            TB::DocumentFormats::registerBuiltIn();
+        }
     }
     void cleanup() { Docs::tearDown(); }
 
@@ -93,7 +94,7 @@ private slots:
         invoice.setIssueDate(QDate(2024, 12, 31));
         invoice.setFulfilmentDate(QDate(2025, 1, 2));
         QVERIFY(Editing::needsBookingYearChoice(invoice));
-        Editing::SaveRequest request;
+        Editing::SaveRequest request = saving(false, false, false);
         request.bookingYear = answer;
         QString error;
         const bool saved = Editing::saveDocument(invoice, request, Docs::db(), error);
@@ -118,7 +119,7 @@ private slots:
         Document pattern = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
         pattern.setFormatId(2002);
         QString error;
-        QVERIFY2(Editing::saveDocument(pattern, {true, false, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(Editing::saveDocument(pattern, saving(true, false, false), Docs::db(), error), qPrintable(error));
         const int temporary = pattern.serialNumber();
         QVERIFY(temporary < 0);
         Document later = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
@@ -126,12 +127,12 @@ private slots:
         later.setYear(2023);
         later.setIssueDate(QDate(2023, 6, 1));
         later.setFulfilmentDate(QDate(2023, 6, 1));
-        QVERIFY2(Editing::saveDocument(later, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(Editing::saveDocument(later, saving(false, false, false), Docs::db(), error), qPrintable(error));
         QCOMPARE(later.year(), 2023);
         QCOMPARE(later.serialNumber(), 1);
         later.setIssueDate(QDate(2024, 3, 5));
         later.setFulfilmentDate(QDate(2024, 3, 5));
-        QVERIFY2(Editing::saveDocument(later, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(Editing::saveDocument(later, saving(false, false, false), Docs::db(), error), qPrintable(error));
         QCOMPARE(later.year(), 2024);
         QCOMPARE(later.serialNumber(), 1);
     }
@@ -169,7 +170,7 @@ private slots:
         Document document = Docs::ofKind(type, 5);
         document.setFormatId(format);
         QString error;
-        QVERIFY2(Editing::saveDocument(document, {forContinue, paid, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(Editing::saveDocument(document, saving(forContinue, paid, false), Docs::db(), error), qPrintable(error));
         const QStringList row =
             Docs::rows(QStringLiteral("SELECT FTIPUS, FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {document.getId()});
         QCOMPARE(row, QStringList{QStringLiteral("%1|%2").arg(subtype).arg(state)});
@@ -217,7 +218,7 @@ private slots:
         if (failure == QLatin1String("issue date"))
             invoice.setIssueDate(QDate(2024, 3, 1));
         const int before = Docs::count();
-        const bool saved = Editing::saveDocument(invoice, {false, false, true}, Docs::db(), error, noteList);
+        const bool saved = Editing::saveDocument(invoice, saving(false, false, true), Docs::db(), error, noteList);
         QCOMPARE(saved, failure.isEmpty());
         const QList<int> expected = failure.isEmpty()                        ? QList<int>{4, 4}
                                     : failure == QLatin1String("issue date") ? QList<int>{0, 0}
@@ -236,6 +237,8 @@ private slots:
         QTest::newRow("folder writable") << true;
         QTest::newRow("folder not writable") << false;
     }
+    // The issuer writes the files once the save is committed; a file not written leaves the
+    // document saved and is named in one sentence.
     void outputFilesAfterSave()
     {
         QFETCH(bool, writable);
@@ -257,10 +260,10 @@ private slots:
             party->publicPlaceType = QStringLiteral("utca");
             party->houseNumber = QStringLiteral("1");
         }
-        QString error;
-        QVERIFY2(Editing::saveDocument(invoice, {false, false, false}, Docs::db(), error), qPrintable(error));
-        QString warning;
-        const bool written = Editing::exportAfterSave(invoice, warning, writeFiles);
+        QString error, warning;
+        QVERIFY2(Editing::saveDocument(invoice, saving(false, false, false), Docs::db(), error, TB::DocumentList(), &warning),
+                 qPrintable(error));
+        const bool written = warning.isEmpty();
         TB::settings.iniSettings = nullptr;
         QVERIFY2(written == writable, qPrintable(warning));
         if (writable) {
@@ -268,9 +271,11 @@ private slots:
             QVERIFY(QFile::exists(dir.filePath(QStringLiteral("SZ_2024_00001_01.pdf"))));
             QVERIFY(QFile::exists(dir.filePath(QStringLiteral("SZ_2024_00001_01.xml"))));
         } else {
+            QVERIFY(warning.startsWith(QStringLiteral("The document is saved, but these files were not written:")));
             QVERIFY(warning.contains(QStringLiteral("SZ_2024_00001_01.pdf")));
             QVERIFY(warning.contains(QStringLiteral("SZ_2024_00001_01.xml")));
             QCOMPARE(Docs::count(), 1);
+            QCOMPARE(invoice.serialNumber(), 1);
         }
     }
 
@@ -279,8 +284,8 @@ private slots:
     {
         if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")))
             return;
-        TB::registerDocumentPainters();
-        Document::initTypesAndFormats();
+        Document::initTypeNames();
+        TB::DocumentFormats::registerBuiltIn();
         QTemporaryDir dir;
         QSettings ini(dir.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
         TB::settings.iniSettings = &ini;
@@ -292,12 +297,12 @@ private slots:
             party->publicPlaceType = QStringLiteral("utca");
             party->houseNumber = QStringLiteral("1");
         }
-        QString error;
-        QVERIFY2(Editing::saveDocument(invoice, {false, false, false}, Docs::db(), error), qPrintable(error));
-        QString warning;
-        const bool written = Editing::exportAfterSave(invoice, warning);
+        QString error, warning;
+        QVERIFY2(Editing::saveDocument(invoice, saving(false, false, false), Docs::db(), error, TB::DocumentList(), &warning),
+                 qPrintable(error));
+        const bool written = warning.isEmpty();
         TB::settings.iniSettings = nullptr;
-        Document::clearPainters();
+        TB::DocumentFormats::clear();
         QVERIFY2(written, qPrintable(warning));
         QFile pdf(dir.filePath(QStringLiteral("SZ_2024_00001_01.pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -320,7 +325,7 @@ private slots:
         QString error;
         QVERIFY2(reopened.loadFromDB(invoice.getId(), true, true, Docs::db(), error), qPrintable(error));
         QVERIFY(reopened.isIssued());
-        QVERIFY(!Editing::saveDocument(reopened, {false, false, false}, Docs::db(), error));
+        QVERIFY(!Editing::saveDocument(reopened, saving(false, false, false), Docs::db(), error));
         QVERIFY(!error.isEmpty());
 
         TB::settings.defaultPaymentDeadline = 8;
@@ -333,7 +338,7 @@ private slots:
         QCOMPARE(reopened.paymentDueDate(), QDate(2024, 3, 28));
         QCOMPARE(reopened.copies(), 2);
         QCOMPARE(reopened.items().first().getId(), -1);
-        QVERIFY2(Editing::saveDocument(reopened, {false, false, false}, Docs::db(), error), qPrintable(error));
+        QVERIFY2(Editing::saveDocument(reopened, saving(false, false, false), Docs::db(), error), qPrintable(error));
         QCOMPARE(reopened.serialNumber(), 2);
     }
 

@@ -10,6 +10,7 @@
 #include "TB/editor/gui/DocumentItemListTableView.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
 
@@ -100,7 +101,7 @@ private slots:
             const int formatSubtype = TB::DocumentEditing::subtypeOfFormat(id);
             if (!offered.contains(formatSubtype))
                 offered << formatSubtype;
-            for (const Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+            for (const TB::DocumentFormat& format : std::as_const(TB::documentFormats))
                 if (format.getId() == id)
                     QVERIFY2(!format.obsolete, qPrintable(format.getName()));
         }
@@ -235,6 +236,7 @@ private slots:
         int id = 0;
         {
             DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+            editor.taxpayerCheck = acceptingTaxpayerCheck();
             editor.cboPaymentMethod->setCurrentIndex(0);
             editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
             Model* grid = editor.gridModel();
@@ -692,7 +694,6 @@ private slots:
         unanswered.testRoot = QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort());
         unanswered.taxNumberCheckTimeout = 2000;
         TB::NAVOnlineCommunicator::setConfiguration(unanswered);
-        TB::wireTaxAuthorityClient();
 
         DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
         editor.cboPaymentMethod->setCurrentIndex(0);

@@ -111,6 +111,7 @@ private slots:
         MessageRecorder messages;
         messages.answers << TB::Button::Yes << answer;
         DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.taxpayerCheck = acceptingTaxpayerCheck();
         editor.cboPaymentMethod->setCurrentIndex(0);
         editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
         TB::DocumentItemListTableModel* grid = editor.gridModel();

@@ -11,6 +11,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QApplication>
 #include <QComboBox>

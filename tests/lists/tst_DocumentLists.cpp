@@ -15,6 +15,7 @@
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/DocumentSqlQueryModel.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/printing/DocumentFormats.h"
 #include "WaitLimit.h"
 
 #include <QListWidget>
@@ -256,7 +257,8 @@ private Q_SLOTS:
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
         TB::wireLayers();
-        Document::initTypesAndFormats();
+        Document::initTypeNames();
+        TB::DocumentFormats::registerBuiltIn();
         Document invoice = Docs::invoice();
         QVERIFY(Docs::save(invoice));
         Document opened = Docs::invoice(1);
@@ -335,7 +337,8 @@ private Q_SLOTS:
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
         TB::wireLayers();
-        Document::initTypesAndFormats();
+        Document::initTypeNames();
+        TB::DocumentFormats::registerBuiltIn();
         Document invoice = Docs::invoice();
         QVERIFY(Docs::save(invoice));
         QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FFORMATUM = 4711 WHERE FAZONOSITO = ?"), {invoice.getId()}));
@@ -368,7 +371,7 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Format of the document is invalid!"));
         QVERIFY(windowModal);
         QList<int> invoiceFormats;
-        for (const Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+        for (const TB::DocumentFormat& format : std::as_const(TB::documentFormats))
             if (format.type == Document::Invoice)
                 invoiceFormats << format.getId();
         QCOMPARE(offered, invoiceFormats);
@@ -381,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(previews.at(0)->documentPainter()->parameter().toInt(), invoice.getId());
         // The preview prints with a copy of the chosen format's layout: its class and rounding.
         const KM::DocumentPainter* painter = previews.at(0)->documentPainter();
-        for (const Document::DocumentFormat& format : std::as_const(TB::documentFormats)) {
+        for (const TB::DocumentFormat& format : std::as_const(TB::documentFormats)) {
             if (format.getId() == choice) {
                 QCOMPARE(QString::fromLatin1(typeid(*painter).name()), QString::fromLatin1(typeid(*format.painter).name()));
                 QCOMPARE(painter->rounding(), format.rounding);
@@ -525,7 +528,8 @@ private Q_SLOTS:
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
         TB::wireLayers();
-        Document::initTypesAndFormats();
+        Document::initTypeNames();
+        TB::DocumentFormats::registerBuiltIn();
         Document source =
             fromBusinessDocument ? Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote) : Docs::invoice();
         source.setFormatId(fromBusinessDocument ? 2002 : 1005);

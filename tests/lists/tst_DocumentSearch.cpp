@@ -10,6 +10,7 @@
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchDlg.h"
 #include "TB/lists/gui/DocumentSearchWidget.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -49,34 +50,29 @@ private Q_SLOTS:
 
     void amounts_data()
     {
-        QTest::addColumn<int>("rounding");
+        QTest::addColumn<int>("format");
         QTest::addColumn<double>("net");
         QTest::addColumn<double>("vat");
         QTest::addColumn<QList<double>>("shown");
         // Cash rounding to 5 is the printed payable amount only, not the gross.
-        QTest::newRow("to 5") << 5 << 1001.60 << 270.43 << QList<double>{1002, 270, 1272};
-        QTest::newRow("to 1") << 1 << 1001.60 << 270.43 << QList<double>{1002, 270, 1272};
-        QTest::newRow("two decimals") << 0 << 1001.60 << 270.43 << QList<double>{1001.60, 270.43, 1272.03};
-        QTest::newRow("not registered") << -1 << 1001.60 << 270.43 << QList<double>{1001.60, 270.43, 1272.03};
-        QTest::newRow("negative to 1") << 1 << -1001.50 << -270.50 << QList<double>{-1002, -271, -1273};
+        QTest::newRow("to 5") << 1002 << 1001.60 << 270.43 << QList<double>{1002, 270, 1272};
+        QTest::newRow("to 1") << 1005 << 1001.60 << 270.43 << QList<double>{1002, 270, 1272};
+        QTest::newRow("two decimals") << 1104 << 1001.60 << 270.43 << QList<double>{1001.60, 270.43, 1272.03};
+        QTest::newRow("not registered") << 99001 << 1001.60 << 270.43 << QList<double>{1001.60, 270.43, 1272.03};
+        QTest::newRow("negative to 1") << 1005 << -1001.50 << -270.50 << QList<double>{-1002, -271, -1273};
     }
     void amounts()
     {
-        QFETCH(int, rounding);
+        QFETCH(int, format);
         QFETCH(double, net);
         QFETCH(double, vat);
         QFETCH(QList<double>, shown);
-        const int before = int(TB::documentFormats.size());
-        if (rounding >= 0)
-            TB::documentFormats.append(Document::DocumentFormat(99001, QStringLiteral("test"), 1, 0, nullptr, rounding, false));
         Document document;
-        document.setFormatId(99001);
+        document.setFormatId(format);
         document.setCurrencyCode(QStringLiteral("HUF"));
         document.setNetTotal(net);
         document.setVatTotal(vat);
         const Amounts amounts = shownAmounts(document);
-        while (TB::documentFormats.size() > before)
-            TB::documentFormats.removeLast();
         QCOMPARE((QList<double>{amounts.net, amounts.vat, amounts.gross}), shown);
     }
 
@@ -142,8 +138,10 @@ private Q_SLOTS:
         QVERIFY(Docs::save(business));
         ids << business.getId();
 
-        if (TB::documentTypeNames.isEmpty())
-            Document::initTypesAndFormats();
+        if (TB::documentTypeNames.isEmpty()) {
+            Document::initTypeNames();
+            TB::DocumentFormats::registerBuiltIn();
+        }
         OpenSearch search;
         search.init();
         search.fillResultTable();
@@ -183,8 +181,10 @@ private Q_SLOTS:
         }
 
         // A double-click previews the row's document; the summary opens nothing.
-        if (TB::documentFormats.isEmpty())
-            Document::initTypesAndFormats();
+        if (TB::documentFormats.isEmpty()) {
+            Document::initTypeNames();
+            TB::DocumentFormats::registerBuiltIn();
+        }
         search.showResultTableItem(table->item(0, 3));
         const int summaryRow = [&] {
             for (int row = 0; row < table->rowCount(); ++row)

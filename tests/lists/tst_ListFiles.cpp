@@ -9,6 +9,7 @@
 #include "TB/listframework/ExportWriter.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QScopeGuard>
 #include <QSettings>
@@ -151,7 +152,8 @@ private Q_SLOTS:
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
         TB::wireLayers();
-        Document::initTypesAndFormats();
+        Document::initTypeNames();
+        TB::DocumentFormats::registerBuiltIn();
         QTemporaryDir folder;
         QTemporaryDir home;
         QSettings ini(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
@@ -192,7 +194,8 @@ private Q_SLOTS:
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
         TB::wireLayers();
-        Document::initTypesAndFormats();
+        Document::initTypeNames();
+        TB::DocumentFormats::registerBuiltIn();
         QTemporaryDir folder;
         const Document invoice = reportableInvoice(true, electronic);
         QVERIFY(invoice.getId() > 0);

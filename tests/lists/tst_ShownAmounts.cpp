@@ -11,7 +11,7 @@
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchDlg.h"
 #include "TB/lists/gui/DocumentSearchWidget.h"
-#include "TB/printing/DocumentPainters.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
 #include <QMdiArea>
@@ -51,12 +51,12 @@ private Q_SLOTS:
     void init()
     {
         Docs::setUpCompany();
-        TB::registerDocumentPainters();
-        Document::initTypesAndFormats();
+        Document::initTypeNames();
+        TB::DocumentFormats::registerBuiltIn();
     }
     void cleanup()
     {
-        Document::clearPainters();
+        TB::DocumentFormats::clear();
         Docs::tearDown();
     }
 

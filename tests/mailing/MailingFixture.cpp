@@ -5,6 +5,7 @@
 #include "TB/issuing/Issuer.h"
 #include "TB/mailing/AutoInvoice.h"
 #include "TB/partners/Partner.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QtTest>
 
@@ -111,17 +112,14 @@ IniFile::~IniFile()
         TB::settings.iniSettings = nullptr;
 }
 
-void companyAsSeller()
-{
-    setCompanyAddress();
-    acceptEveryTaxNumber();
-}
+void companyAsSeller() { setCompanyAddress(); }
 
 void registerFormats()
 {
-    TB::Document::initTypesAndFormats();
+    TB::Document::initTypeNames();
+    TB::DocumentFormats::registerBuiltIn();
     static BlankPainter painter;
-    for (TB::Document::DocumentFormat& format : TB::documentFormats)
+    for (TB::DocumentFormat& format : TB::documentFormats)
         format.painter = &painter;
 }
 

@@ -164,14 +164,14 @@ private Q_SLOTS:
 
         const TB::DocumentList both = load({first, second});
         Document invoice = invoiceOf(both);
-        QVERIFY2(Notes::saveInvoice(invoice, both, error), qPrintable(error));
+        QVERIFY2(Notes::saveInvoice(invoice, both, error, acceptingTaxpayerCheck()), qPrintable(error));
         QVERIFY(invoice.serialNumber() > 0);
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSTATUS, FUSER FROM TBIZONYLATFEJ WHERE FBIZTIP = 2 ORDER BY FAZONOSITO")),
                  (QStringList{QStringLiteral("4|anna"), QStringLiteral("4|anna"), QStringLiteral("0|anna")}));
 
         // The same notes again: refused, nothing saved.
         Document again = invoiceOf(both);
-        QVERIFY(!Notes::saveInvoice(again, both, error));
+        QVERIFY(!Notes::saveInvoice(again, both, error, acceptingTaxpayerCheck()));
         QCOMPARE(error, QStringLiteral("Delivery note %1 has already been invoiced").arg(both.at(0).numberText()));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
 
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(mark.numRowsAffected(), 1);
         mark.finish();
         Document late = invoiceOf(last);
-        QVERIFY(!Notes::saveInvoice(late, last, error));
+        QVERIFY(!Notes::saveInvoice(late, last, error, acceptingTaxpayerCheck()));
         QCOMPARE(error, QStringLiteral("Delivery note %1 has already been invoiced").arg(last.at(0).numberText()));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
         QCOMPARE(late.serialNumber(), 0);

@@ -32,6 +32,9 @@ struct Outputs
 std::unique_ptr<AutoInvoiceGenerator> makeGenerator(TB::PartnerList& partners, Outputs& outputs)
 {
     auto generator = std::make_unique<AutoInvoiceGenerator>(&partners);
+    TB::IssueRequest request;
+    request.taxpayerCheck = acceptingTaxpayerCheck();
+    generator->setIssueRequest(request);
     generator->setCopyWriter([&outputs](QWidget*, const TB::Document& invoice, int copy, const TB::GenerationOptions& options) {
         const QString path = TB::documentFileName(invoice, options.outputFolder, copy, QStringLiteral("pdf"));
         QFile file(path);
@@ -279,17 +282,20 @@ private Q_SLOTS:
             return;
         const int customer = Mailing::partner(QStringLiteral("Alfa Kft."));
         Mailing::definition(customer, Mailing::pattern(QStringLiteral("Díj")), 1, QDate(2025, 3, 1));
-        // The number the save takes is taken meanwhile in the same transaction.
-        TB::Issuer::setBeforeHeaderWriteHook([](const TB::Document& document) {
-            if (document.type() == TB::Document::Invoice)
-                Docs::exec(
-                    QStringLiteral("INSERT INTO TBIZONYLATFEJ (FBIZTIP, FTIPUS, FSZEV, FSZSZAM, FSTATUS) VALUES (1, 0, ?, ?, 0)"),
-                    {document.year(), document.serialNumber()});
-        });
         TB::PartnerList partners;
         QVERIFY(partners.loadFromDB(Docs::db()));
         Outputs outputs;
         auto generator = makeGenerator(partners, outputs);
+        // The number the save takes is taken meanwhile in the same transaction.
+        TB::IssueRequest request;
+        request.taxpayerCheck = acceptingTaxpayerCheck();
+        request.beforeHeaderWrite = [](const TB::Document& document) {
+            if (document.type() == TB::Document::Invoice)
+                Docs::exec(
+                    QStringLiteral("INSERT INTO TBIZONYLATFEJ (FBIZTIP, FTIPUS, FSZEV, FSZSZAM, FSTATUS) VALUES (1, 0, ?, ?, 0)"),
+                    {document.year(), document.serialNumber()});
+        };
+        generator->setIssueRequest(request);
         QCOMPARE(generator->run(march2025(), TB::GenerationOptions()), 0);
         QVERIFY(recorder->contains(QStringLiteral("doc.saveToDB:")));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 0);

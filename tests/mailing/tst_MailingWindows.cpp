@@ -188,6 +188,7 @@ private Q_SLOTS:
         Mailing::definition(buyer, pattern, 1, QDate(2024, 4, 1));
 
         TB::GenAutoInvoice window(nullptr);
+        window.taxpayerCheck = acceptingTaxpayerCheck();
         QCOMPARE(window.windowTitle(), QStringLiteral("Generate Auto Documents"));
         const TB::GenerationConditions conditions = window.searchPanel()->conditions();
         QVERIFY(conditions.byYear && conditions.byMonth && !conditions.byCustomer && !conditions.byPattern);
@@ -238,6 +239,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         TB::setSeam(&TB::Seams::folder, [&folder](QWidget*, const QString&) { return folder.path(); });
         TB::GenAutoInvoice window(nullptr);
+        window.taxpayerCheck = acceptingTaxpayerCheck();
         window.searchPanel()->onClickRefresh();
         QCOMPARE(window.searchPanel()->twResult->rowCount(), 1);
         window.cbToFile->setChecked(true);

@@ -85,9 +85,6 @@ QStringList headers(const QAbstractItemModel& model, Qt::Orientation orientation
         texts << model.headerData(section, orientation).toString();
     return texts;
 }
-
-const QList<DocumentFormatChoice> formats{
-    {1, QStringLiteral("Számla"), false}, {2, QStringLiteral("Régi számla"), true}, {3, QStringLiteral("Szállítólevél"), false}};
 }
 
 // The windows, models, delegates and editors of the reference tables.
@@ -103,13 +100,8 @@ private Q_SLOTS:
         initGroupFunctionNames();
         initUserRightNames();
         storageKindNames = {{1, QStringLiteral("Storage")}, {0, QStringLiteral("Cost Centre")}};
-        setDocumentFormatChoices([] { return formats; });
     }
-    void cleanupTestCase()
-    {
-        setDocumentFormatChoices(nullptr);
-        storageKindNames.clear();
-    }
+    void cleanupTestCase() { storageKindNames.clear(); }
     void init()
     {
         setSeam(&Seams::clock, [] { return MasterData::stampTime(); });
@@ -385,10 +377,10 @@ private Q_SLOTS:
             return shown + QLatin1Char('|') + QString::number(refused) + QString::number(s.type());
         }) << "2|10";
         QTest::newRow("obsolete format named") << Outcome([] {
-            PaymentMethod p(1, QStringLiteral("p"), 8, 2);
+            PaymentMethod p(1, QStringLiteral("p"), 8, 1002);
             PaymentMethodItemTableModel m(&p);
             return m.data(m.index(2, 0)).toString();
-        }) << "Régi számla";
+        }) << "Cash - rounded (5 Ft) - 2009 - HUN";
         QTest::newRow("unregistered format") << Outcome([] {
             PaymentMethod p(1, QStringLiteral("p"), 8, 77);
             PaymentMethodItemTableModel m(&p);
@@ -473,8 +465,12 @@ private Q_SLOTS:
             methodDelegate.createEditor(&parent, QStyleOptionViewItem(), methodModel.index(2, 0)));
         auto* combo = qobject_cast<QComboBox*>(formatEditor.get());
         QVERIFY(combo);
-        QCOMPARE(combo->count(), 2);
-        QCOMPARE(combo->itemData(1).toInt(), 3);
+        QList<int> offered;
+        for (int i = 0; i < combo->count(); ++i)
+            offered << combo->itemData(i).toInt();
+        QCOMPARE(offered,
+                 (QList<int>{1005, 1006, 1105, 1206,  1207,  1208,  2002,  2003,  2012,  2013,  2101,  2102,  2111,  2112,
+                             2211, 2212, 3001, 10001, 10002, 10003, 10004, 10101, 10201, 10202, 10203, 10204, 10205, 10206}));
     }
 
     // New records: a storage is a storage, a group type starts in the first group by name,
@@ -493,7 +489,7 @@ private Q_SLOTS:
         QCOMPARE(types.windowTitle(), QStringLiteral("Grouptype list"));
         PaymentMethodItemListDlg methods;
         methods.newItem();
-        QCOMPARE(static_cast<PaymentMethod*>(methods.currentItem())->documentFormat(), 1);
+        QCOMPARE(static_cast<PaymentMethod*>(methods.currentItem())->documentFormat(), 1001);
         StorageItemListDlg storages;
         storages.newItem();
         QCOMPARE(static_cast<Storage*>(storages.currentItem())->type(), 1);

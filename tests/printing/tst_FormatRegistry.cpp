@@ -5,12 +5,14 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/printing/BaseDocumentPainterHuEng.h"
 #include "TB/printing/BaseDocumentPainterHuEng2019.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/printing/DocumentPainter01.h"
 #include "TB/printing/DocumentPainter02.h"
 #include "TB/printing/ReverseInvoicePainter01.h"
 #include "TB/printing/ReverseInvoicePainter02.h"
 #include "VX/VXReverseInvoicePainter.h"
 #include "VX/VXReverseInvoicePainterHuEng.h"
+#include "VX/VexoPainters.h"
 
 #include <QtTest>
 #include <typeinfo>
@@ -18,18 +20,18 @@
 using TypePairs = QList<QPair<int, int>>;
 
 namespace {
-const TB::Document::DocumentFormat* formatOf(int id)
+const TB::DocumentFormat* formatOf(int id)
 {
-    for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+    for (const TB::DocumentFormat& format : std::as_const(TB::documentFormats))
         if (format.getId() == id)
             return &format;
     return nullptr;
 }
 
-QList<int> acceptedIds(TB::Document::DocumentFormatList& list)
+QList<int> acceptedIds(TB::DocumentFormatList& list)
 {
     QList<int> ids;
-    for (const TB::Document::DocumentFormat& format : std::as_const(list))
+    for (const TB::DocumentFormat& format : std::as_const(list))
         if (list.acceptsItem(format))
             ids << format.getId();
     return ids;
@@ -52,13 +54,10 @@ private Q_SLOTS:
     void init()
     {
         PrintTestCase::init();
-        TB::Document::initTypesAndFormats();
+        TB::Document::initTypeNames();
+        TB::DocumentFormats::registerBuiltIn();
     }
-    void cleanup()
-    {
-        TB::Document::setFormatChooser(nullptr);
-        TB::resetSeam(&TB::Seams::messages);
-    }
+    void cleanup() { TB::resetSeam(&TB::Seams::messages); }
 
     void painters_data()
     {
@@ -113,8 +112,8 @@ private Q_SLOTS:
         QFETCH(int, id);
         QFETCH(QString, painterClass);
         QFETCH(int, rounding);
-        TB::Document::initExtraVexoTypes();
-        const TB::Document::DocumentFormat* format = formatOf(id);
+        VX::registerDocumentFormats();
+        const TB::DocumentFormat* format = formatOf(id);
         QVERIFY(format);
         QVERIFY(format->painter);
         QCOMPARE(QString::fromLatin1(typeid(*format->painter).name()), painterClass);
@@ -127,16 +126,16 @@ private Q_SLOTS:
     // Reporting, the audit export and printing decide reverse charge by the same formats.
     void reverseChargeAgreesWithTheLayouts()
     {
-        TB::Document::initExtraVexoTypes();
+        VX::registerDocumentFormats();
         QCOMPARE(TB::documentFormats.size(), 42);
-        for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats)) {
+        for (const TB::DocumentFormat& format : std::as_const(TB::documentFormats)) {
             const auto* layout = dynamic_cast<const TB::DocumentLayout*>(format.painter);
             QVERIFY(layout);
-            const bool reverseCharge = TB::Document::DocumentFormat::isReverseCharge(format.getId());
+            const bool reverseCharge = TB::DocumentFormatTable::isReverseCharge(format.getId());
             QVERIFY2(isReverseChargePainter(format.painter) == reverseCharge, qPrintable(QString::number(format.getId())));
             QVERIFY2(layout->isReverseChargeLayout() == reverseCharge, qPrintable(QString::number(format.getId())));
             int builtIn = -1;
-            QVERIFY(TB::Document::DocumentFormat::roundingOf(format.getId(), builtIn));
+            QVERIFY(TB::DocumentFormatTable::roundingOf(format.getId(), builtIn));
             QCOMPARE(format.rounding, builtIn);
         }
     }
@@ -146,12 +145,13 @@ private Q_SLOTS:
     {
         QCOMPARE(TB::documentFormats.size(), 31);
         QCOMPARE(TB::documentPainters.size(), 31);
-        TB::Document::initTypesAndFormats();
+        TB::Document::initTypeNames();
+        TB::DocumentFormats::registerBuiltIn();
         QCOMPARE(TB::documentFormats.size(), 31);
         QCOMPARE(TB::documentPainters.size(), 31);
-        for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+        for (const TB::DocumentFormat& format : std::as_const(TB::documentFormats))
             QVERIFY(TB::documentPainters.contains(format.painter));
-        TB::Document::clearPainters();
+        TB::DocumentFormats::clear();
         QVERIFY(TB::documentPainters.isEmpty());
     }
 
@@ -162,10 +162,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reverseCharge");
         // Format 10206 carries a bilingual name but prints with the Hungarian reverse-charge layout.
         const QList<int> bilingual{1103, 1105, 2003, 2013, 2102, 2112, 2212, 10002, 10004, 10101, 10202, 10204};
-        TB::Document::initExtraVexoTypes();
-        for (const TB::Document::DocumentFormat& format : std::as_const(TB::documentFormats))
+        VX::registerDocumentFormats();
+        for (const TB::DocumentFormat& format : std::as_const(TB::documentFormats))
             QTest::addRow("%d", format.getId()) << format.getId() << bilingual.contains(format.getId())
-                                                << TB::Document::DocumentFormat::isReverseCharge(format.getId());
+                                                << TB::DocumentFormatTable::isReverseCharge(format.getId());
     }
 
     // Every format prints a one-page A4 document of its own kind: parties, number, the line,
@@ -175,8 +175,8 @@ private Q_SLOTS:
         QFETCH(int, id);
         QFETCH(bool, bilingual);
         QFETCH(bool, reverseCharge);
-        TB::Document::initExtraVexoTypes();
-        const TB::Document::DocumentFormat* format = formatOf(id);
+        VX::registerDocumentFormats();
+        const TB::DocumentFormat* format = formatOf(id);
         QVERIFY(format);
         TB::Document document = Docs::ofKind(format->type, format->subtype);
         document.setFormatId(id);
@@ -220,15 +220,15 @@ private Q_SLOTS:
         QFETCH(TypePairs, filter);
         QFETCH(bool, hideObsolete);
         QFETCH(QList<int>, accepted);
-        TB::Document::DocumentFormatList list = TB::documentFormats;
+        TB::DocumentFormatList list = TB::documentFormats;
         list.clearFilter();
         list.setHideObsolete(hideObsolete);
         for (const auto& [type, subtype] : filter)
             list.addFilter(type, subtype);
         QCOMPARE(acceptedIds(list), accepted);
-        QCOMPARE(TB::Document::DocumentFormat::subtypeOf(2101), 22);
-        QCOMPARE(TB::Document::DocumentFormat::subtypeOf(3001), 23);
-        QCOMPARE(TB::Document::DocumentFormat::subtypeOf(4711), 21);
+        QCOMPARE(TB::DocumentFormatTable::subtypeOf(2101), 22);
+        QCOMPARE(TB::DocumentFormatTable::subtypeOf(3001), 23);
+        QCOMPARE(TB::DocumentFormatTable::subtypeOf(4711), 21);
     }
 
     void resolvePainter_data()
@@ -238,49 +238,44 @@ private Q_SLOTS:
         QTest::addColumn<int>("resolvedId");
         QTest::addColumn<bool>("offered");
         QTest::newRow("a registered format") << 2012 << -1 << 2012 << false;
+        QTest::newRow("a registered format, a choice left unused") << 2012 << 2102 << 2012 << false;
         QTest::newRow("an unknown id, a format chosen") << 4711 << 2102 << 2102 << true;
         QTest::newRow("an unknown id, nothing chosen") << 4711 << -1 << -1 << true;
         QTest::newRow("an unknown id, an unknown choice") << 4711 << 4712 << -1 << true;
     }
 
-    // An unknown stored format offers the formats of the document's type, obsolete ones too.
+    // An unknown stored format offers the formats of the document's type, obsolete ones too; the
+    // window asks for one before it asks for the painter.
     void resolvePainter()
     {
         QFETCH(int, storedId);
         QFETCH(int, chosen);
         QFETCH(int, resolvedId);
         QFETCH(bool, offered);
-        QList<int> offeredIds;
-        QString title;
-        TB::Document::setFormatChooser([&](const QString& caption, const QList<QPair<int, QString>>& formats) {
-            title = caption;
-            for (const auto& format : formats)
-                offeredIds << format.first;
-            return chosen;
-        });
         QStringList messages;
         TB::setSeam(&TB::Seams::messages, [&](TB::MessageKind, const QString&, const QString& text, int, int) {
             messages << text;
             return TB::Button::Ok;
         });
 
-        TB::Document::DocumentFormat format;
+        QCOMPARE(TB::DocumentFormats::isRegistered(storedId), !offered);
+        QList<int> offeredIds;
+        for (const auto& format : TB::DocumentFormats::choicesFor(TB::Document::BusinessDocument))
+            offeredIds << format.first;
+        QCOMPARE(offeredIds, (QList<int>{2001, 2002, 2003, 2012, 2013, 2101, 2102, 2111, 2112, 2211, 2212}));
+
+        TB::DocumentFormat format;
         format.setId(storedId);
-        KM::DocumentPainter* painter = format.resolvePainter(TB::Document::BusinessDocument);
+        KM::DocumentPainter* painter = format.resolvePainter(chosen);
 
         QCOMPARE(painter != nullptr, resolvedId != -1);
         if (painter) {
             QCOMPARE(format.getId(), resolvedId);
             QCOMPARE(painter, formatOf(resolvedId)->painter);
             QCOMPARE(format.getName(), formatOf(resolvedId)->getName());
+            QVERIFY(messages.isEmpty());
         } else {
             QCOMPARE(messages, QStringList{QStringLiteral("Format of the document is invalid!")});
-        }
-        if (offered) {
-            QCOMPARE(title, QStringLiteral("Format of the document is invalid!"));
-            QCOMPARE(offeredIds, (QList<int>{2001, 2002, 2003, 2012, 2013, 2101, 2102, 2111, 2112, 2211, 2212}));
-        } else {
-            QVERIFY(offeredIds.isEmpty());
         }
     }
 };

@@ -7,6 +7,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/issuing/OutputFiles.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -4,6 +4,7 @@
 #include "PdfTools.h"
 #include "PrintFixture.h"
 #include "TB/issuing/DocumentState.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -156,7 +157,7 @@ private Q_SLOTS:
                                {formatId, document.getId()}));
             document.setFormatId(formatId);
         }
-        QVERIFY(TB::Document::DocumentFormat::isReverseCharge(formatId));
+        QVERIFY(TB::DocumentFormatTable::isReverseCharge(formatId));
         QTemporaryDir dir;
         const QString pdfPath = Print::exportPdf(document, dir);
         const QString text = PdfTools::text(pdfPath);

@@ -9,6 +9,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/issuing/OutputFiles.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/printing/LayoutStyle.h"
 
 #include <QTemporaryDir>
@@ -245,11 +246,12 @@ private Q_SLOTS:
                            {QStringLiteral("ÁFA 27"), 27.0, 0}));
         QString error;
         QVERIFY2(TB::reloadVatList(Docs::db(), error), qPrintable(error));
-        Document::initTypesAndFormats();
+        Document::initTypeNames();
+        TB::DocumentFormats::registerBuiltIn();
     }
     void cleanup()
     {
-        Document::clearPainters();
+        TB::DocumentFormats::clear();
         Builder::tearDown();
     }
 

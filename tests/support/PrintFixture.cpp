@@ -4,6 +4,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/OutputFiles.h"
 #include "TB/masterdata/Vat.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QSettings>
 #include <QtTest>
@@ -39,7 +40,8 @@ bool open()
         QTest::qFail("the VAT rates of the tests cannot be stored", __FILE__, __LINE__);
         return false;
     }
-    TB::Document::initTypesAndFormats();
+    TB::Document::initTypeNames();
+    TB::DocumentFormats::registerBuiltIn();
     return true;
 }
 
@@ -54,7 +56,7 @@ void reset()
 
 void close()
 {
-    TB::Document::clearPainters();
+    TB::DocumentFormats::clear();
     TB::settings.iniSettings = nullptr;
     ini.reset();
     Docs::tearDown();
@@ -112,7 +114,7 @@ QString exportPdf(const TB::Document& document, const QTemporaryDir& dir, const 
 
 QString previewPdf(const TB::Document& document, const QTemporaryDir& dir, int mode, const QString& name)
 {
-    TB::Document::DocumentFormat format;
+    TB::DocumentFormat format;
     format.setId(document.formatId());
     if (!TB::documentFormats.findById(format) || !format.painter) {
         QTest::qFail("the format has no painter", __FILE__, __LINE__);

@@ -13,6 +13,7 @@
 #include "TB/foundation/Version.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Boolean.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
 
@@ -201,9 +202,6 @@ void addDriverRows(bool serversOnly)
 void resetGlobals()
 {
     TB::wireLayers();
-    // The seams of the issuer: the question to the tax authority and the moment before a header write.
-    TB::Issuer::setTaxpayerCheck(nullptr);
-    TB::Issuer::setBeforeHeaderWriteHook(nullptr);
     TB::currentUser = TB::User();
     TB::currentUserId = QString();
     TB::resetSeams();
@@ -221,7 +219,7 @@ void resetGlobals()
     TB::passwordHashEncoderList.clear();
     TB::passwordSaltMergeFunctionList.clear();
     TB::smtpConnectionTypeList.clear();
-    TB::documentFormats.clear();
+    TB::DocumentFormats::clear();
 }
 
 bool runChainTo(int major, int minor, QString& error)
@@ -302,11 +300,11 @@ void setReportingLive(bool live)
     TB::NAVOnlineCommunicator::setConfiguration(configuration);
 }
 
-void acceptEveryTaxNumber()
+std::function<QList<TB::TaxNumberCheck>(const QStringList& taxNumbers)> acceptingTaxpayerCheck()
 {
-    TB::Issuer::setTaxpayerCheck([](const QStringList& numbers) {
+    return [](const QStringList& numbers) {
         return QList<TB::TaxNumberCheck>(numbers.size(), {TB::TaxNumberCheck::Outcome::Valid, {}});
-    });
+    };
 }
 
 void setCompanyAddress()

@@ -2,6 +2,7 @@
 
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Seams.h"
+#include "TB/partners/TaxNumberCheck.h"
 #include "WaitLimit.h"
 
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 // Records every message box and answers the questions from a queue (the default button when
@@ -133,8 +135,9 @@ void resetGlobals();
 // production root is pointed at the test root, so nothing a test sends can reach the service.
 void setReportingLive(bool live);
 
-// The tax authority confirms every tax number asked, without the network.
-void acceptEveryTaxNumber();
+// A check at which the tax authority confirms every tax number asked, without the network; the
+// tests pass it in the requests and to the windows that save.
+std::function<QList<TB::TaxNumberCheck>(const QStringList& taxNumbers)> acceptingTaxpayerCheck();
 
 // The company's Hungarian address and tax number, as an invoice's seller needs them.
 void setCompanyAddress();

@@ -16,8 +16,10 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/masterdata/Boolean.h"
 #include "TB/masterdata/Vat.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/reporting/UnitOfMeasure.h"
+#include "VX/VexoPainters.h"
 
 #include <QApplication>
 #include <QDir>
@@ -237,10 +239,11 @@ void initGlobalItems(QSettings*)
     storageKindNames.clear();
     storageKindNames.insert(1, QCoreApplication::translate("Storage", "Storage"));
     storageKindNames.insert(0, QCoreApplication::translate("Storage", "Cost Centre"));
-    Document::initTypesAndFormats();
+    Document::initTypeNames();
+    DocumentFormats::registerBuiltIn();
     // Invoices imported on one workstation are printed, mailed and exported on every other one:
     // the partner-system formats are known everywhere, only the import menu needs the settings.
-    Document::initExtraVexoTypes();
+    VX::registerDocumentFormats();
     initUnitOfMeasureMap();
     settings.loadFromDB(mainDatabase());
     applyReportingSettings(settings);
@@ -270,7 +273,6 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
 {
     qDebug() << "Available Styles/Themes: " << QStyleFactory::keys();
     wireLayers();
-    wireTaxAuthorityClient();
     applicationDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     loadTranslationFiles(app);
     const QString settingsDir = Settings::getSettingsDir();
@@ -325,7 +327,7 @@ void stop(QSettings* ini)
 {
     mainDbConnection.close();
     vexoDbConnection.close();
-    Document::clearPainters();
+    DocumentFormats::clear();
     if (settings.iniSettings == ini)
         settings.iniSettings = nullptr;
     if (ini) {

@@ -6,6 +6,7 @@
 #include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/masterdata/DocumentFormatTable.h"
 
 #include <QCoreApplication>
 
@@ -147,7 +148,7 @@ bool TaxOfficeExport::buildExport(const QSqlDatabase& db, Szamlak& root, QString
             return false;
         }
         int rounding = 0;
-        if (!Document::DocumentFormat::roundingOf(invoice.formatId(), rounding)) {
+        if (!DocumentFormatTable::roundingOf(invoice.formatId(), rounding)) {
             error =
                 trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "Invalid invoice format: %1")).arg(invoice.numberText());
             return false;
@@ -159,7 +160,7 @@ bool TaxOfficeExport::buildExport(const QSqlDatabase& db, Szamlak& root, QString
         }
         lastIssued = invoice.issueDate();
         lastNumberText = invoice.numberText();
-        root.addSzamla(invoiceRecord(invoice, rounding, Document::DocumentFormat::isReverseCharge(invoice.formatId())));
+        root.addSzamla(invoiceRecord(invoice, rounding, DocumentFormatTable::isReverseCharge(invoice.formatId())));
     }
 
     // A period of dates is the period asked for, also when its first or last days had no invoice:

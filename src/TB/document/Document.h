@@ -38,72 +38,6 @@ namespace TB {
 class Document : public KM::TAbstractID<int, QString>
 {
 public:
-    // A print format: id, translated name, the document type and subtype it serves, its
-    // painter (owned by the painter list), the rounding step and whether it is still offered.
-    class DocumentFormat : public KM::TAbstractID<int, QString>
-    {
-    public:
-        DocumentFormat() : KM::TAbstractID<int, QString>(-1) {}
-        DocumentFormat(int id, const QString& name, int type, int subtype, KM::DocumentPainter* painter, int rounding,
-                       bool obsolete)
-            : KM::TAbstractID<int, QString>(id, name), type(type), subtype(subtype), painter(painter), rounding(rounding),
-              obsolete(obsolete)
-        {
-        }
-        DocumentFormat(const DocumentFormat&) = default;
-        DocumentFormat& operator=(const DocumentFormat& other)
-        {
-            KM::TAbstractID<int, QString>::operator=(other);
-            type = other.type;
-            subtype = other.subtype;
-            painter = other.painter;
-            rounding = other.rounding;
-            obsolete = other.obsolete;
-            return *this;
-        }
-        ~DocumentFormat() override = default;
-
-        // The subtype the format serves; 21 (delivery note) for an unknown id.
-        static int subtypeOf(int formatId);
-        // The layout of a format also marks the invoice's tax treatment: reporting, printing and
-        // the audit export all decide reverse charge by this one test. Read from the built-in
-        // table, so worker threads may call it without the registry.
-        static bool isReverseCharge(int formatId);
-        // For a built-in format of the document type that rounds to whole forints, the names of
-        // it and of the format with two decimals that serves the same kind of document with the
-        // same tax treatment (a document in another currency must use that one); false for a
-        // format with two decimals, one of another type or unknown, or one whose kind of
-        // document has no format with two decimals.
-        static bool twoDecimalInstead(int formatId, int documentType, QString& roundingName, QString& twoDecimalName);
-        // The rounding step of a built-in format (1, 5 or 0 for two decimals); false when unknown.
-        static bool roundingOf(int formatId, int& rounding);
-        // The painter of the format whose id this record holds. An id that no format has gets
-        // the formats of the document type offered (setFormatChooser); null, after the user has
-        // been told, when nothing usable was chosen. On return the record is the format used.
-        KM::DocumentPainter* resolvePainter(int documentType);
-
-        int type = 1;
-        int subtype = 0;
-        KM::DocumentPainter* painter = nullptr;
-        int rounding = 1;
-        bool obsolete = false;
-    };
-
-    class DocumentFormatList : public AbstractList<DocumentFormat>
-    {
-    public:
-        void clearFilter() override { filter.clear(); }
-        bool acceptsItem(const DocumentFormat& format) override;
-        void addFilter(int type, int subtype) { filter.append(qMakePair(type, subtype)); }
-        void setHideObsolete(bool hide) { hideObsoleteFormats = hide; }
-        bool hideObsolete() const { return hideObsoleteFormats; }
-
-    private:
-        using AbstractList<DocumentFormat>::addFilter;
-        QList<QPair<int, int>> filter;
-        bool hideObsoleteFormats = false;
-    };
-
     enum Type { Invoice = 1, BusinessDocument = 2, Worksheet = 3, InventorySheet = 4, Pattern = 99 };
     enum Subtype {
         Normal = 0,
@@ -256,18 +190,8 @@ public:
     QString pdfFileName(const QString& folder, int copyIndex) const;
     QString xmlFileName(const QString& folder, int copyIndex) const;
     QString hashFileName(const QString& folder) const;
-    static void initTypesAndFormats();
-    static void initExtraVexoTypes();
-    static void initVexoFormats() { initExtraVexoTypes(); }
-    static void clearPainters();
-    // The page layouts live above the document model: the printing code registers a maker per
-    // format id before the formats are registered; a format without a maker has no painter.
-    using PainterMaker = std::function<KM::DocumentPainter*()>;
-    static void setPainterMaker(int formatId, PainterMaker maker);
-    // Lets the user pick one of the formats (id, name) offered under the title; the window layer
-    // installs it. Returns the chosen id, or -1 when nothing was accepted.
-    using FormatChooser = std::function<int(const QString& title, const QList<QPair<int, QString>>& formats)>;
-    static void setFormatChooser(FormatChooser chooser);
+    // The names of the document types, states and periods (and the VAT rates they show with).
+    static void initTypeNames();
 
 private:
     friend class DocumentList;
@@ -354,8 +278,6 @@ private:
     QList<int> filter;
 };
 
-extern Document::DocumentFormatList documentFormats;
-extern QList<KM::DocumentPainter*> documentPainters;
 extern QMap<int, QString> documentTypeNames;
 extern QMap<int, QString> documentStateNames;
 extern QMap<int, QString> periodNames;

@@ -4,6 +4,7 @@
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/masterdata/DocumentFormatTable.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -16,7 +17,6 @@ bool migrateHeadersTo18(QSqlDatabase& db, QString& errorText)
     // The prefixes come from the system properties of this database.
     if (!settings.loadFromDB(db, errorText))
         return false;
-    Document::initTypesAndFormats();
 
     Statement select(db, QStringLiteral("SELECT FAZONOSITO, FBIZTIP, FTIPUS, FFORMATUM FROM TBIZONYLATFEJ"));
     if (!select.exec(errorText))
@@ -39,7 +39,7 @@ bool migrateHeadersTo18(QSqlDatabase& db, QString& errorText)
             if (!update.exec(errorText))
                 return false;
         } else if (header.type == 2) {
-            const int subtype = Document::DocumentFormat::subtypeOf(header.format);
+            const int subtype = DocumentFormatTable::subtypeOf(header.format);
             Statement update(
                 db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FBIZTIP = :BIZTIP,FSTATUS = :STATUS,FTIPUS = :TIPUS,"
                                    "FADOSZABALY = :ADOSZABALY,FSZSZAMELOTAG = :SZSZAMELOTAG WHERE FAZONOSITO = :AZONOSITO"));

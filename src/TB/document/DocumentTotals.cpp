@@ -1,6 +1,7 @@
 #include "TB/document/DocumentTotals.h"
 
 #include "TB/document/Document.h"
+#include "TB/masterdata/DocumentFormatTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,9 +48,9 @@ DocumentTotals Document::totals() const
     DocumentTotals totals;
     // A format the program does not know rounds to whole units, as the default format does.
     int step = 1;
-    if (!DocumentFormat::roundingOf(d.formatId, step))
+    if (!DocumentFormatTable::roundingOf(d.formatId, step))
         step = 1;
-    totals.reverseCharge = DocumentFormat::isReverseCharge(d.formatId);
+    totals.reverseCharge = DocumentFormatTable::isReverseCharge(d.formatId);
     totals.inForints = isInForints();
     totals.wholeUnits = totals.inForints && (step == 1 || step == 5);
     totals.cashRounding = totals.inForints && step == 5;
@@ -109,10 +110,8 @@ Document::PrintedTotals Document::printedTotals() const
 {
     if (d.items.isEmpty()) {
         // Stored totals: documents saved before the groups were rounded may keep their cents.
-        DocumentFormat format;
-        format.setId(d.formatId);
-        const bool wholeUnits =
-            isInForints() && documentFormats.findById(format) && (format.rounding == 1 || format.rounding == 5);
+        int step = 0;
+        const bool wholeUnits = isInForints() && DocumentFormatTable::roundingOf(d.formatId, step) && (step == 1 || step == 5);
         const double net = wholeUnits ? double(roundToMultiple(1, d.netTotal)) : d.netTotal;
         const double vat = wholeUnits ? double(roundToMultiple(1, d.vatTotal)) : d.vatTotal;
         return {net, vat, fromCents(toCents(net) + toCents(vat))};

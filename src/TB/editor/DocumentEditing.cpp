@@ -5,9 +5,9 @@
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
-#include "TB/issuing/OutputFiles.h"
 #include "TB/mailing/InvoiceParties.h"
 #include "TB/partners/Partner.h"
+#include "TB/printing/DocumentFormats.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,7 +73,7 @@ bool removeEmptyItems(DocumentItemList& items)
 
 int subtypeOfFormat(int formatId)
 {
-    for (const Document::DocumentFormat& format : std::as_const(documentFormats))
+    for (const DocumentFormat& format : std::as_const(documentFormats))
         if (format.getId() == formatId)
             return format.subtype;
     return 0;
@@ -98,9 +98,11 @@ int selectBookingYear(const Document& document, int chosenYear)
 }
 
 bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error,
-                  const DocumentList& deliveryNotes)
+                  const DocumentList& deliveryNotes, QString* filesWarning)
 {
     error.clear();
+    if (filesWarning)
+        filesWarning->clear();
     document.setSubtype(subtypeOfFormat(document.formatId()));
     document.setState(!request.forContinue && request.paid ? Document::Payed : Document::NotPayed);
     document.setStornoReference(0);
@@ -116,36 +118,31 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
     IssueRequest issue;
     issue.forContinue = request.forContinue;
     issue.verifyTaxNumbers = !request.forContinue;
+    issue.taxpayerCheck = request.taxpayerCheck;
     if (request.fromDeliveryNotes && !request.forContinue)
         issue.deliveryNotes = &deliveryNotes;
+    const bool autoSave = !request.forContinue && settings.isDocumentAutoSaveEnabled();
+    const QString folder = autoSave ? settings.getDocumentAutoSaveDir() : QString();
+    QStringList notWritten;
+    if (!folder.trimmed().isEmpty()) {
+        issue.outputFolder = folder;
+        issue.filesNotWritten = &notWritten;
+    }
     if (!Issuer::save(document, issue, db, error)) {
         if (error.trimmed().isEmpty())
             error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The database did not store the document."));
         return false;
     }
+    if (!filesWarning || !autoSave)
+        return true;
+    if (folder.trimmed().isEmpty())
+        *filesWarning = trEditing(QT_TRANSLATE_NOOP(
+            "TB::DocumentEditorDlg", "The document is saved, but no folder is set for its automatically saved files."));
+    else if (!notWritten.isEmpty())
+        *filesWarning =
+            trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The document is saved, but these files were not written:\n%1"))
+                .arg(notWritten.join(QLatin1Char('\n')));
     return true;
-}
-
-bool exportAfterSave(const Document& document, QString& warning, const OutputFileWriter& writer)
-{
-    warning.clear();
-    if (!settings.isDocumentAutoSaveEnabled())
-        return true;
-    const QString folder = settings.getDocumentAutoSaveDir();
-    QStringList notWritten;
-    if (folder.trimmed().isEmpty()) {
-        warning = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg",
-                                              "The document is saved, but no folder is set for its automatically saved files."));
-        return false;
-    }
-    const bool written =
-        writer ? writer(document, folder, notWritten) : OutputFiles::writeSavedFiles(document, folder, notWritten);
-    if (written && notWritten.isEmpty())
-        return true;
-    warning =
-        trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "The document is saved, but these files were not written:\n%1"))
-            .arg(notWritten.join(QLatin1Char('\n')));
-    return false;
 }
 
 bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, const PrintCopy& printCopy, QString& error)

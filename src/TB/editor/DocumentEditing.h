@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TB/document/Document.h"
+#include "TB/issuing/Issuer.h"
 
 #include <QDate>
 #include <QList>
@@ -44,10 +45,6 @@ bool needsBookingYearChoice(const Document& document);
 // (abort) for anything else, such as no choice.
 int selectBookingYear(const Document& document, int chosenYear);
 
-// Writes the PDF and the invoice data file of a saved document into the folder; the names of
-// the files not written go to notWritten with the reason.
-using OutputFileWriter = std::function<bool(const Document& document, const QString& folder, QStringList& notWritten)>;
-
 struct SaveRequest
 {
     bool forContinue = false;
@@ -57,18 +54,18 @@ struct SaveRequest
     bool fromDeliveryNotes = false;
     // The booking year the user chose (see needsBookingYearChoice); 0 when nobody was asked.
     int bookingYear = 0;
+    // How the final save asks the tax authority about tax numbers (see IssueRequest).
+    IssueRequest::TaxpayerCheck taxpayerCheck;
 };
 
 // Saves the document through the issuer (one transaction, a taken number tried again): the
 // subtype from its format, state, booking year. False with the reason; a booking year that
 // was needed but not chosen saves nothing. An invoice made of delivery notes marks them in
-// the same transaction.
+// the same transaction. A final save with automatic saving on has the issuer write the output
+// files into the auto-save folder; filesWarning gets one sentence when that folder is not set
+// or names the files that were not written (the document stays saved).
 bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error,
-                  const DocumentList& deliveryNotes = DocumentList());
-
-// After a final save with automatic saving on: the output files into the auto-save folder;
-// false with one sentence naming the files that were not written (the document stays saved).
-bool exportAfterSave(const Document& document, QString& warning, const OutputFileWriter& writer = OutputFileWriter());
+                  const DocumentList& deliveryNotes = DocumentList(), QString* filesWarning = nullptr);
 
 // Prints the copies of a stored document and counts them: a numbered document prints its
 // copies, any other one copy. printCopy prints one copy under the name given (the dialog only

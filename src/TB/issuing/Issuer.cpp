@@ -9,6 +9,8 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 #include "TB/issuing/DocumentState.h"
+#include "TB/issuing/OutputFiles.h"
+#include "TB/masterdata/DocumentFormatTable.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/reporting/TaxpayerCheck.h"
@@ -29,18 +31,6 @@ constexpr int Cancelled = Document::Cancelled;
 constexpr int StornoInvoice = Document::StornoInvoice;
 constexpr int Deleted = Document::Deleted;
 
-Issuer::TaxpayerCheck& taxpayerCheck()
-{
-    static Issuer::TaxpayerCheck check;
-    return check;
-}
-
-std::function<void(const Document&)>& beforeHeaderWrite()
-{
-    static std::function<void(const Document&)> hook;
-    return hook;
-}
-
 // The texts of a save keep the context of the document model they were written for.
 QString trDocument(const char* source) { return QCoreApplication::translate("Document", source); }
 
@@ -58,10 +48,6 @@ void normaliseExchangeRate(Document& document)
         document.setExchangeRate(1.0);
 }
 } // namespace
-
-void Issuer::setTaxpayerCheck(TaxpayerCheck check) { taxpayerCheck() = std::move(check); }
-
-void Issuer::setBeforeHeaderWriteHook(std::function<void(const Document&)> hook) { beforeHeaderWrite() = std::move(hook); }
 
 AttemptResult Issuer::asAttempt(Outcome outcome)
 {
@@ -127,7 +113,8 @@ bool Issuer::markDeliveryNotesInvoiced(const DocumentList& notes, const QSqlData
     return true;
 }
 
-bool Issuer::validateForNAV(const Document& document, bool headerOnly, QString& error, bool verifyTaxNumbers)
+bool Issuer::validateForNAV(const Document& document, bool headerOnly, QString& error, bool verifyTaxNumbers,
+                            const IssueRequest::TaxpayerCheck& check)
 {
     error.clear();
     enum class Side { None, Vendor, Customer };
@@ -195,14 +182,14 @@ bool Issuer::validateForNAV(const Document& document, bool headerOnly, QString& 
         return fail(QT_TRANSLATE_NOOP("Document", "The exchange rate of the document is invalid!"), Side::None);
     if (!verifyTaxNumbers || verified.isEmpty())
         return true;
-    return confirmTaxNumbers(verified, vendorVerified, error);
+    return confirmTaxNumbers(verified, vendorVerified, check, error);
 }
 
-bool Issuer::confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, QString& error)
+bool Issuer::confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, const IssueRequest::TaxpayerCheck& check,
+                               QString& error)
 {
     // Asked all at once, within one time limit, and answered in one question: a service that
     // cannot be reached costs the user one wait and one decision, not one per number.
-    const TaxpayerCheck& check = taxpayerCheck();
     const QList<TaxNumberCheck> checks = check ? check(taxNumbers) : checkTaxpayersOnline(taxNumbers);
     QStringList problems;
     for (int i = 0; i < taxNumbers.size(); ++i) {
@@ -280,7 +267,7 @@ bool Issuer::validateContents(const Document& document, bool forContinue, QStrin
     QString roundingFormat;
     QString twoDecimalFormat;
     if (!document.isInForints() &&
-        Document::DocumentFormat::twoDecimalInstead(document.d.formatId, document.d.type, roundingFormat, twoDecimalFormat)) {
+        DocumentFormatTable::twoDecimalInstead(document.d.formatId, document.d.type, roundingFormat, twoDecimalFormat)) {
         error = trDocument(QT_TRANSLATE_NOOP("Document", "A document in %1 cannot use the format \"%2\", which rounds to "
                                                          "whole forints: choose a format with 2 decimals, such as \"%3\"."))
                     .arg(document.d.currencyCode.trimmed(), roundingFormat, twoDecimalFormat);
@@ -399,8 +386,8 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
         document.d.serialNumber = number;
         numbered = number > 0;
     }
-    if (beforeHeaderWrite())
-        beforeHeaderWrite()(document);
+    if (options.request && options.request->beforeHeaderWrite)
+        options.request->beforeHeaderWrite(document);
     const int storedId = document.getId();
     const Outcome header = writeHeader(document, numbered, db, error);
     if (header != Outcome::Saved)
@@ -441,7 +428,7 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
     const Document before = document;
     normaliseExchangeRate(document);
     const bool nested = DBConnection::holdsTransaction(db);
-    if (!validateForNAV(document, request.headerOnly, error, request.verifyTaxNumbers && !nested) ||
+    if (!validateForNAV(document, request.headerOnly, error, request.verifyTaxNumbers && !nested, request.taxpayerCheck) ||
         (!request.headerOnly && !validateContents(document, request.forContinue, error))) {
         document = before;
         return false;
@@ -462,7 +449,16 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
     }
     if (retry)
         *retry = outcome;
-    return outcome.last == AttemptResult::Done;
+    if (outcome.last != AttemptResult::Done)
+        return false;
+    // Only what a caller's transaction cannot take back any more goes into files.
+    if (!request.outputFolder.isEmpty() && document.d.serialNumber > 0 && !nested) {
+        QStringList notWritten;
+        OutputFiles::writeSavedFiles(document, request.outputFolder, notWritten);
+        if (request.filesNotWritten)
+            *request.filesNotWritten = notWritten;
+    }
+    return true;
 }
 
 bool Issuer::markDeleted(Document& document, const QSqlDatabase& db, QString& error)
@@ -492,7 +488,8 @@ bool Issuer::markDeleted(Document& document, const QSqlDatabase& db, QString& er
     return true;
 }
 
-Issuer::Outcome Issuer::cancelInTransaction(Document& document, const QSqlDatabase& db, Document& storno, QString& error)
+Issuer::Outcome Issuer::cancelInTransaction(Document& document, const IssueRequest& request, const QSqlDatabase& db,
+                                            Document& storno, QString& error)
 {
     const QDate today = currentDateTime().date();
     // The claim: only one workstation turns the invoice from normal into cancelled. The copies
@@ -537,8 +534,12 @@ Issuer::Outcome Issuer::cancelInTransaction(Document& document, const QSqlDataba
     // The storno keeps the number prefix, tax policy and cash-accounting flag of the invoice it
     // cancels rather than today's settings: it mirrors that invoice's tax treatment and stays in
     // the number series of its year, even when the company's settings changed meanwhile.
+    // Of the caller's request only the step before the header write applies to the storno.
+    IssueRequest stornoRequest;
+    stornoRequest.beforeHeaderWrite = request.beforeHeaderWrite;
     SaveOptions options;
     options.freeze = false;
+    options.request = &stornoRequest;
     const Outcome saved = saveInTransaction(storno, options, db, error);
     if (saved != Outcome::Saved)
         return saved;
@@ -556,6 +557,14 @@ Issuer::Outcome Issuer::cancelInTransaction(Document& document, const QSqlDataba
 bool Issuer::cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
                     int retryLimitMs, RetryOutcome* retry)
 {
+    IssueRequest request;
+    request.retryLimitMs = retryLimitMs;
+    return cancel(document, db, stornoNumberText, stornoId, error, request, retry);
+}
+
+bool Issuer::cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
+                    const IssueRequest& request, RetryOutcome* retry)
+{
     error.clear();
     if (retry)
         *retry = RetryOutcome();
@@ -567,10 +576,10 @@ bool Issuer::cancel(Document& document, const QSqlDatabase& db, QString& stornoN
     }
     Document storno;
     const RetryOutcome outcome = runRetriedTransaction(
-        db, retryLimitMs,
+        db, request.retryLimitMs,
         [&](QString& attemptError) {
             storno = Document();
-            return asAttempt(cancelInTransaction(document, db, storno, attemptError));
+            return asAttempt(cancelInTransaction(document, request, db, storno, attemptError));
         },
         error);
     if (retry)

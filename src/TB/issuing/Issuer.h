@@ -36,12 +36,27 @@ struct IssueRequest
     Step alsoInTransaction;
     // How long the save keeps trying while other workstations take the numbers it wants.
     int retryLimitMs = defaultRetryLimitMs;
+    // The question to the tax authority about tax numbers, one answer per number in their order.
+    // The window that saves passes one that keeps it from taking input while it waits; empty:
+    // the service is asked directly.
+    using TaxpayerCheck = std::function<QList<TaxNumberCheck>(const QStringList& taxNumbers)>;
+    TaxpayerCheck taxpayerCheck;
+    // After the commit of a numbered save the issuer writes the document's output files into this
+    // folder: the PDF and, of an invoice, the invoice data, as the first copy (see OutputFiles);
+    // none when it is empty. The files not written, each named with the reason, go to
+    // filesNotWritten when given: the save stays saved.
+    QString outputFolder;
+    QStringList* filesNotWritten = nullptr;
+    // Runs right before each header row is written, after its number was taken (tests let another
+    // workstation take the same number there).
+    std::function<void(const Document&)> beforeHeaderWrite;
 };
 
 // The one road to a numbered document: validates it (the tax authority's checks and the invoice
 // data it would receive), numbers it, writes the header, the lines, the reporting row and the
 // caller's marks in one transaction that runs again with the next number when another
-// workstation takes the same one at the same moment. Output files are written after the commit.
+// workstation takes the same one at the same moment. The output files the request asks for are
+// written after the commit.
 class Issuer
 {
 public:
@@ -57,10 +72,15 @@ public:
     // workstation claims it, every later attempt gets "Cancellation is not allowed!".
     static bool cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
                        int retryLimitMs = defaultRetryLimitMs, RetryOutcome* retry = nullptr);
+    // The same with the retry limit and the step before the header write of the request; the
+    // storno is made with the invoice's parties, so nothing is asked.
+    static bool cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
+                       const IssueRequest& request, RetryOutcome* retry = nullptr);
 
     // The checks of the data the tax authority receives; with verifyTaxNumbers they ask the tax
-    // authority and may ask the user.
-    static bool validateForNAV(const Document& document, bool headerOnly, QString& error, bool verifyTaxNumbers);
+    // authority (through check, or directly when it is empty) and may ask the user.
+    static bool validateForNAV(const Document& document, bool headerOnly, QString& error, bool verifyTaxNumbers,
+                               const IssueRequest::TaxpayerCheck& check = IssueRequest::TaxpayerCheck());
     // The number the next save gives: MAX + 1 of the final numbers of the type and year, or a
     // (negative) temporary number for a save to continue of an invoice or business document;
     // -1 on a database error.
@@ -71,14 +91,6 @@ public:
     // Marks each note invoiced, inside the caller's transaction: a note that another workstation
     // invoiced meanwhile fails the whole call.
     static bool markDeliveryNotesInvoiced(const DocumentList& notes, const QSqlDatabase& db, QString& error);
-
-    // The question to the tax authority about tax numbers, one answer per number in their order.
-    // The program asks the service itself (behind a busy window); tests answer without a network.
-    // Empty: the service is asked directly.
-    using TaxpayerCheck = std::function<QList<TaxNumberCheck>(const QStringList& taxNumbers)>;
-    static void setTaxpayerCheck(TaxpayerCheck check);
-    // Tests only: runs right before the header row is written, after the number was taken.
-    static void setBeforeHeaderWriteHook(std::function<void(const Document&)> hook);
 
 private:
     enum class Outcome { Saved, Failed, Collided };
@@ -94,9 +106,11 @@ private:
     // writable, otherwise a new row.
     static Outcome writeHeader(Document& document, bool numbered, const QSqlDatabase& db, QString& error);
     static Outcome saveInTransaction(Document& document, const SaveOptions& options, const QSqlDatabase& db, QString& error);
-    static Outcome cancelInTransaction(Document& document, const QSqlDatabase& db, Document& storno, QString& error);
+    static Outcome cancelInTransaction(Document& document, const IssueRequest& request, const QSqlDatabase& db, Document& storno,
+                                       QString& error);
     static bool markDeleted(Document& document, const QSqlDatabase& db, QString& error);
-    static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, QString& error);
+    static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, const IssueRequest::TaxpayerCheck& check,
+                                  QString& error);
     static bool checkIssueDate(const Document& document, const QSqlDatabase& db, QString& error);
     static bool validateContents(const Document& document, bool forContinue, QString& error);
     static bool checkReportable(const Document& document, bool freeze, QString& error);

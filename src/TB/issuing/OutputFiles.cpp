@@ -5,6 +5,7 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ bool refuseUnnumbered(const Document& document, QString& error)
 bool exportPdf(const Document& document, QString& fileName, int copyIndex, QString& error)
 {
     error.clear();
-    Document::DocumentFormat format;
+    DocumentFormat format;
     format.setId(document.formatId());
     if (!documentFormats.findById(format) || !format.painter) {
         error = QCoreApplication::translate("QApplication", "Format of the document is invalid!");

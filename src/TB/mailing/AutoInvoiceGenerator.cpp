@@ -13,6 +13,7 @@
 #include "TB/masterdata/Vat.h"
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
@@ -117,7 +118,7 @@ bool AutoInvoiceGenerator::build(const GenerationRow& row, const AutoInvoice& de
     invoice.setStornoReference(0);
     invoice.setState(Document::NotPayed);
 
-    Document::DocumentFormat format;
+    DocumentFormat format;
     format.setId(invoice.formatId());
     if (!documentFormats.findById(format) || !format.painter) {
         outcome = Outcome::Stopped;
@@ -218,7 +219,7 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
     // The claim of the definition runs in the invoice's save transaction: both happen or neither,
     // run again with the next number when another workstation takes the same one at the same moment.
     bool generatedElsewhere = false;
-    IssueRequest request;
+    IssueRequest request = issueRequest;
     request.alsoInTransaction = [&](const Document&, const QSqlDatabase& db, QString& claimError) {
         generatedElsewhere = false;
         Statement claim(db, QStringLiteral("UPDATE TAUTOBIZONYLAT SET FSZLAGENNEXT = :NEXT, FIDO = :IDO, FUSER = :USERID "

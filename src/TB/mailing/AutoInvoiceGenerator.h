@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TB/issuing/Issuer.h"
 #include "TB/mailing/AutoInvoice.h"
 
 #include <QDate>
@@ -79,6 +80,9 @@ public:
     void setAddressFixer(AddressFixer fixer) { addressFixer = std::move(fixer); }
     void setCopyWriter(CopyWriter writer) { copyWriter = std::move(writer); }
     void setMailSender(MailSender sender) { mailSender = std::move(sender); }
+    // What each save of a run starts from: how it asks the tax authority about tax numbers (see
+    // IssueRequest); the generator adds the claim of the definition.
+    void setIssueRequest(IssueRequest request) { issueRequest = std::move(request); }
     // Told after each definition of a run how many invoices were made so far.
     void setProgress(std::function<void(int done)> report) { progress = std::move(report); }
 
@@ -105,6 +109,7 @@ private:
     AddressFixer addressFixer;
     CopyWriter copyWriter;
     MailSender mailSender;
+    IssueRequest issueRequest;
     std::function<void(int)> progress;
 };
 

@@ -126,10 +126,11 @@ void buildInvoice(const DocumentList& notes, const Partner& partner, Document& i
     invoice.setElectronicInvoice(partner.isElectronicDataService());
 }
 
-bool saveInvoice(Document& invoice, const DocumentList& notes, QString& error)
+bool saveInvoice(Document& invoice, const DocumentList& notes, QString& error, const IssueRequest::TaxpayerCheck& taxpayerCheck)
 {
     IssueRequest request;
     request.deliveryNotes = &notes;
+    request.taxpayerCheck = taxpayerCheck;
     return Issuer::save(invoice, request, mainDatabase(), error);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TB/issuing/Issuer.h"
+
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -42,7 +44,8 @@ void buildInvoice(const DocumentList& notes, const Partner& partner, Document& i
 // Saves the invoice through the issuer, which marks its notes in the same transaction on the
 // main connection (a note invoiced meanwhile: "Delivery note %1 has already been invoiced"); the
 // checks that may ask the user run before it. False: neither happened.
-bool saveInvoice(Document& invoice, const DocumentList& notes, QString& error);
+bool saveInvoice(Document& invoice, const DocumentList& notes, QString& error,
+                 const IssueRequest::TaxpayerCheck& taxpayerCheck = IssueRequest::TaxpayerCheck());
 
 } // namespace DeliveryNotes
 

@@ -7,6 +7,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
+#include "TB/printing/DocumentFormats.h"
 #include "smtp/EmailAddress.h"
 #include "smtp/MimeAttachment.h"
 #include "smtp/MimeHtml.h"
@@ -29,7 +30,7 @@ namespace {
 // carries (print mode 3).
 bool renderPdf(QWidget*, const Document& document, const QString& path, QString& error)
 {
-    Document::DocumentFormat format;
+    DocumentFormat format;
     format.setId(document.formatId());
     if (!documentFormats.findById(format) || !format.painter)
         return false;

@@ -1,14 +1,8 @@
 #include "TB/masterdata/PaymentMethod.h"
 
-namespace TB {
+#include "TB/masterdata/DocumentFormatTable.h"
 
-namespace {
-std::function<QList<DocumentFormatChoice>()>& formatSource()
-{
-    static std::function<QList<DocumentFormatChoice>()> source;
-    return source;
-}
-}
+namespace TB {
 
 const SqlTable<PaymentMethod>& PaymentMethod::table()
 {
@@ -24,9 +18,14 @@ const SqlTable<PaymentMethod>& PaymentMethod::table()
     return table;
 }
 
-void setDocumentFormatChoices(std::function<QList<DocumentFormatChoice>()> source) { formatSource() = std::move(source); }
-
-QList<DocumentFormatChoice> documentFormatChoices() { return formatSource() ? formatSource()() : QList<DocumentFormatChoice>(); }
+QList<DocumentFormatChoice> documentFormatChoices()
+{
+    QList<DocumentFormatChoice> choices;
+    for (const QList<FormatDescription>* table : {&DocumentFormatTable::builtIn(), &DocumentFormatTable::partnerSystem()})
+        for (const FormatDescription& format : *table)
+            choices.append({format.id, format.translatedName(), format.obsolete});
+    return choices;
+}
 
 QString documentFormatName(int id, bool* found)
 {

@@ -41,16 +41,14 @@ public:
     PaymentMethodList() : TableList<PaymentMethod>("PaymentMethodList", true) {}
 };
 
-// A print format as the payment methods see the document formats' registry, which belongs to
-// a layer above: the start-up wiring hands in where the registry's formats come from.
+// A print format a payment method may name: id, translated name and whether it is still offered.
 struct DocumentFormatChoice
 {
     int id = 0;
     QString name;
     bool obsolete = false;
 };
-void setDocumentFormatChoices(std::function<QList<DocumentFormatChoice>()> source);
-// Every registered format in registration order; empty until the wiring is done.
+// Every format the program prints, the built-in ones first, as the printing code registers them.
 QList<DocumentFormatChoice> documentFormatChoices();
 // The name of the format of the id, empty when no format has it.
 QString documentFormatName(int id, bool* found = nullptr);

@@ -1,10 +1,12 @@
 #pragma once
 
+namespace KM {
+class DocumentPainter;
+}
+
 namespace TB {
 
-// Gives every built-in print format its layout: registers a painter maker per format id with
-// the document model, whose format registry then creates one painter prototype per format.
-// Start-up runs it before the formats are registered.
-void registerDocumentPainters();
+// A new painter of the layout of a built-in print format; null for an id without one.
+KM::DocumentPainter* makeDocumentPainter(int formatId);
 
 } // namespace TB

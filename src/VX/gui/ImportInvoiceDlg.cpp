@@ -116,7 +116,7 @@ void ImportInvoiceDlg::on_btnImportInvoices_clicked()
         QString error;
         QStringList orderWarnings;
         if (order.loadById(id, true, partnerDb, error) &&
-            order.import(TB::mainDatabase(), partnerDb, partners, currencies, vats, error, orderWarnings)) {
+            order.import(TB::mainDatabase(), partnerDb, partners, currencies, vats, error, orderWarnings, taxpayerCheck)) {
             imported << order.orderNumber();
         } else {
             failed << order.orderNumber();

@@ -5,6 +5,7 @@
 #include "TB/foundation/Currency.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/partners/PartnerList.h"
+#include "TB/partners/gui/BusyTaxpayerCheck.h"
 #include "VX/Order.h"
 
 #include <QMdiSubWindow>
@@ -23,6 +24,9 @@ class ImportInvoiceDlg : public QMdiSubWindow, public Ui::VexoInvoiceImport
 public:
     ImportInvoiceDlg(QWidget* parent, Qt::WindowFlags flags);
     ~ImportInvoiceDlg() override;
+
+    // How the imports ask the tax authority about tax numbers: behind a busy window.
+    TB::IssueRequest::TaxpayerCheck taxpayerCheck = TB::checkTaxpayersBehindBusyWindow;
 
     // The text of the question and the summaries: up to 9 numbers one per line, more as a count.
     static QString orderNumbersText(const QStringList& numbers);

@@ -21,6 +21,7 @@
 #include "TB/partners/PartnerList.h"
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
 #include <QAction>
@@ -42,7 +43,7 @@ QString trEditor(const char* text) { return QCoreApplication::translate("TB::Doc
 // the format has no layout.
 KM::DocumentPainter* painterOf(const Document& document, QString& error)
 {
-    for (const Document::DocumentFormat& format : std::as_const(documentFormats)) {
+    for (const DocumentFormat& format : std::as_const(documentFormats)) {
         if (format.getId() == document.formatId() && format.painter) {
             format.painter->setParameter(document.getId());
             return format.painter;
@@ -454,7 +455,7 @@ void DocumentEditorDlg::reloadDocumentType()
     }
     const QSignalBlocker block(cboDocFormat);
     cboDocFormat->clear();
-    for (const Document::DocumentFormat& format : std::as_const(documentFormats))
+    for (const DocumentFormat& format : std::as_const(documentFormats))
         if (!format.obsolete && documentFormats.acceptsItem(format))
             cboDocFormat->addItem(format.getName(), format.getId());
     documentFormats.clearFilter();
@@ -961,6 +962,7 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
     DocumentEditing::SaveRequest request;
     request.forContinue = forContinue;
     request.fromDeliveryNotes = fromDeliveryNotes;
+    request.taxpayerCheck = taxpayerCheck;
     if (!forContinue) {
         PaymentMethod method;
         method.setId(cboPaymentMethod->currentData().toInt());
@@ -969,16 +971,16 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
     // Asked before the save starts: nothing is asked once the issuer holds a transaction.
     if (DocumentEditing::needsBookingYearChoice(document))
         request.bookingYear = askBookingYear(this, document.fulfilmentDate().year(), document.issueDate().year());
-    if (!DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes))
+    QString filesWarning;
+    if (!DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes, &filesWarning))
         return false;
     markClean();
     if (forContinue)
         return true;
     fromDeliveryNotes = false;
     deliveryNotes.clear();
-    QString notWritten;
-    if (!DocumentEditing::exportAfterSave(document, notWritten))
-        warning(tr("Warning"), notWritten);
+    if (!filesWarning.isEmpty())
+        warning(tr("Warning"), filesWarning);
     enterReadOnlyState();
     return true;
 }

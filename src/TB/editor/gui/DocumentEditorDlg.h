@@ -3,6 +3,8 @@
 #include "ui_DocumentEditorDlg.h"
 
 #include "TB/document/Document.h"
+#include "TB/issuing/Issuer.h"
+#include "TB/partners/gui/BusyTaxpayerCheck.h"
 
 #include <QLocale>
 #include <QMdiSubWindow>
@@ -40,6 +42,8 @@ public:
 
     // The main window's workspace: the pickers open their list windows there.
     QMdiArea* workspace = nullptr;
+    // How a final save asks the tax authority about tax numbers: behind a busy window.
+    IssueRequest::TaxpayerCheck taxpayerCheck = checkTaxpayersBehindBusyWindow;
 
     // Opens the stored document, or a new copy of it of the type; false with the reason in
     // errorText (Save then stays disabled).

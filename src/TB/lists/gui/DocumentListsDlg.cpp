@@ -15,11 +15,13 @@
 #include "TB/listframework/Numbers.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/listframework/gui/FileExportDialog.h"
+#include "TB/listframework/gui/ListboxDlg.h"
 #include "TB/listframework/gui/WorkspaceWindows.h"
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/ItemizedExport.h"
 #include "TB/lists/PaymentReminders.h"
 #include "TB/partners/PartnerList.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
 #include <QAction>
@@ -54,6 +56,23 @@ const bool shownColumns[ColumnCount][PageCount] = {
 const char* const refreshNames[PageCount] = {"refreshClosedInvoices", "refreshOpenedInvoices", "refreshClosedBusinessDocs",
                                              "refreshOpenedBusinessDocs", "refreshPatterns"};
 
+// A stored format that no longer exists: the user chooses one of the formats of the document's
+// type before the print; -1 when none was chosen.
+int chooseFormat(QWidget* parent, int documentType)
+{
+    const QList<QPair<int, QString>> formats = DocumentFormats::choicesFor(documentType);
+    if (formats.isEmpty())
+        return -1;
+    ListboxDlg chooser(parent);
+    chooser.setWindowModality(Qt::WindowModal);
+    chooser.setWindowTitle(QCoreApplication::translate("QApplication", "Format of the document is invalid!"));
+    for (const auto& [id, name] : formats)
+        chooser.addDataItem(name, id);
+    if (chooser.run() != QDialog::Accepted)
+        return -1;
+    return chooser.currentData().toInt();
+}
+
 void showError(const QString& step, const QString& error)
 {
     critical(DocumentListsDlg::tr("Critical error"), step + QStringLiteral(":\n") + error);
@@ -68,9 +87,10 @@ void DocumentListsDlg::openPreview(QWidget* parent, int documentId, int document
         showError(QStringLiteral("doc.loadFromDB"), error);
         return;
     }
-    Document::DocumentFormat format;
+    DocumentFormat format;
     format.setId(document.formatId());
-    KM::DocumentPainter* painter = format.resolvePainter(documentType);
+    const int chosen = DocumentFormats::isRegistered(format.getId()) ? -1 : chooseFormat(parent, documentType);
+    KM::DocumentPainter* painter = format.resolvePainter(chosen);
     if (!painter)
         return;
     painter->setParameter(documentId);

@@ -14,6 +14,7 @@
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
 #include "TB/partners/gui/AddressFixDialog.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
 #include <QComboBox>
@@ -62,7 +63,7 @@ void writeCopy(QWidget* parent, const Document& invoice, int copy, const Generat
             qCInfo(lcMailing) << "hash file not written:" << error;
     }
     if (options.toPrinter) {
-        Document::DocumentFormat format;
+        DocumentFormat format;
         format.setId(invoice.formatId());
         if (!documentFormats.findById(format) || !format.painter)
             return;
@@ -317,6 +318,9 @@ void GenAutoInvoice::onOnGenerate()
         return dialog.fixPartnerAddress(partner);
     });
     generator.setCopyWriter(copyWriter);
+    IssueRequest request;
+    request.taxpayerCheck = taxpayerCheck;
+    generator.setIssueRequest(request);
     generator.setProgress([this](int done) {
         searchWidget->progressBar->setValue(done);
         searchWidget->progressBar->repaint();

@@ -4,6 +4,7 @@
 
 #include "TB/listframework/gui/SearchWidget.h"
 #include "TB/mailing/AutoInvoiceGenerator.h"
+#include "TB/partners/gui/BusyTaxpayerCheck.h"
 
 #include <QItemDelegate>
 #include <QMdiSubWindow>
@@ -71,6 +72,8 @@ public:
 
     QWidget* workspace = nullptr;
     GenAutoInvoiceSearchWidget* searchPanel() const { return searchWidget; }
+    // How the saves of a run ask the tax authority about tax numbers: behind a busy window.
+    IssueRequest::TaxpayerCheck taxpayerCheck = checkTaxpayersBehindBusyWindow;
 
     // Writes and prints one copy of a generated invoice; the default writes the document's
     // output files (PDF, invoice data, the hash of an electronic invoice) and prints through the

@@ -6,6 +6,7 @@
 #include "TB/issuing/Issuer.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/partners/Partner.h"
+#include "TB/partners/gui/BusyTaxpayerCheck.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -255,7 +256,7 @@ bool InvoiceFromDeliveryNotesDialog::hasEditor() const
 
 bool InvoiceFromDeliveryNotesDialog::saveInvoice(Document& invoice, QString& error)
 {
-    if (!DeliveryNotes::saveInvoice(invoice, notes, error))
+    if (!DeliveryNotes::saveInvoice(invoice, notes, error, checkTaxpayersBehindBusyWindow))
         return false;
     notes.clear();
     return true;
