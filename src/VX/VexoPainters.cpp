@@ -10,7 +10,7 @@ namespace VX {
 
 namespace {
 template <typename Layout>
-void registerLayout(std::initializer_list<int> formatIds)
+void registerVexoLayout(std::initializer_list<int> formatIds)
 {
     for (int id : formatIds)
         TB::Document::setPainterMaker(id, []() -> KM::DocumentPainter* { return new Layout(); });
@@ -20,10 +20,10 @@ void registerLayout(std::initializer_list<int> formatIds)
 // Format 10206 carries a bilingual name but prints with the Hungarian reverse-charge layout.
 void registerDocumentPainters()
 {
-    registerLayout<BaseDocumentPainterVexo>({10001, 10003});
-    registerLayout<BaseDocumentPainterHuEngVexo>({10002, 10004, 10101});
-    registerLayout<VXReverseInvoicePainter>({10201, 10203, 10205, 10206});
-    registerLayout<VXReverseInvoicePainterHuEng>({10202, 10204});
+    registerVexoLayout<BaseDocumentPainterVexo>({10001, 10003});
+    registerVexoLayout<BaseDocumentPainterHuEngVexo>({10002, 10004, 10101});
+    registerVexoLayout<VXReverseInvoicePainter>({10201, 10203, 10205, 10206});
+    registerVexoLayout<VXReverseInvoicePainterHuEng>({10202, 10204});
 }
 
 } // namespace VX

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString kCommon = QStringLiteral("http://schemas.nav.gov.hu/NTCA/1.0/common");
-const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
+using XmlTestUtil::kApi;
+using XmlTestUtil::kCommon;
 
 // A value the official sample states in a comment, e.g. <!--<signKey>...</signKey>-->.
 QString commentValue(const QString& xml, const QString& name)

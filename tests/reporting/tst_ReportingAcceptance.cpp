@@ -43,7 +43,7 @@ constexpr int kPauseMs = 20;
 constexpr int kBackoffMs = 200;
 // An answer that drips in is waited for this long: inside a transaction, that wait would show
 // as a session idle in its transaction for twice as long as the sessions are allowed to.
-constexpr int kDeadlineMs = 4000;
+constexpr int kAcceptanceDeadlineMs = 4000;
 constexpr int kIdleInTransactionSeconds = 2;
 constexpr int kTurmoilMs = 20000;
 constexpr int kDrainMs = 120000;
@@ -88,7 +88,7 @@ class ReportingAcceptanceTest : public QObject
                           {database->driver, database->host, QString::number(database->port), database->name, database->user,
                            QString::number(kAccount), QString::number(kLeaseMs), QString::number(kGraceMs),
                            QString::number(kPollMs), QString::number(kPauseMs), QString::number(kBackoffMs),
-                           QString::number(kDeadlineMs)});
+                           QString::number(kAcceptanceDeadlineMs)});
         senders[i]->waitForStarted();
     }
 
@@ -191,7 +191,7 @@ private Q_SLOTS:
         database = SharedDatabases::current(QStringLiteral("QPSQL"));
         QVERIFY(database);
         account = NavStandIn::account(kAccount);
-        NavStandIn::useAccount(account, kDeadlineMs / 2, kDeadlineMs);
+        NavStandIn::useAccount(account, kAcceptanceDeadlineMs / 2, kAcceptanceDeadlineMs);
         standIn.setLogin(text(account, "login"));
         QVERIFY(standIn.reset());
         TB::setInvoiceDataBuilder(sampleInvoiceBuilder);

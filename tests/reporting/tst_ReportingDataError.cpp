@@ -19,7 +19,7 @@ using Row = TB::NAVOnlineInvoice;
 using Action = TB::SenderStep::Action;
 using Change = TB::ReportingQueue::Change;
 
-Row stored(int id)
+Row storedRow(int id)
 {
     Row row;
     QString error;
@@ -123,7 +123,7 @@ private slots:
         }
         TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
         QCOMPARE(sender.step().action, Action::Sent);
-        Row row = stored(id);
+        Row row = storedRow(id);
         QCOMPARE(row.status(), Row::statusDataError);
         QVERIFY2(row.message().contains(reason), qPrintable(row.message()));
         QVERIFY2(row.message().contains(QLatin1String("It is not sent until the invoice is saved again")),
@@ -140,7 +140,7 @@ private slots:
             // Saved again: taken once more, and waits again when it still cannot be built.
             QVERIFY(saveAgain(id));
             QCOMPARE(sender.step().action, Action::Sent);
-            row = stored(id);
+            row = storedRow(id);
             QCOMPARE(row.status(), Row::statusDataError);
             if (cause == QLatin1String("builder")) {
                 QCOMPARE(builder.calls, 2);
@@ -154,11 +154,11 @@ private slots:
         QString error;
         QCOMPARE(TB::ReportingQueue(TB::mainDatabase(), TB::programInstanceId, TB::currentDateTime()).resend(row, error),
                  Change::Done);
-        QCOMPARE(stored(id).status(), Row::statusCreated);
+        QCOMPARE(storedRow(id).status(), Row::statusCreated);
         const TB::SenderStep again = sender.step();
         QCOMPARE(again.action, Action::Sent);
         QCOMPARE(again.invoiceId, id);
-        QCOMPARE(stored(id).status(), Row::statusDataError);
+        QCOMPARE(storedRow(id).status(), Row::statusDataError);
     }
 
     // Two workstations find the saved invoice at the same instant: one of them takes it.
@@ -177,9 +177,9 @@ private slots:
         const int id = queuedInvoice(builder);
         QVERIFY(id > 0);
         TB::ReportingSender(TB::mainDbConnection.connectionName(), false).step();
-        QCOMPARE(stored(id).status(), Row::statusDataError);
+        QCOMPARE(storedRow(id).status(), Row::statusDataError);
         QVERIFY(saveAgain(id));
-        const Row read = stored(id);
+        const Row read = storedRow(id);
         QDateTime now;
         QString error;
         QVERIFY2(TB::databaseNow(TB::mainDatabase(), now, error), qPrintable(error));
@@ -199,7 +199,7 @@ private slots:
         runAtOnce({claim(0), claim(1)});
         QCOMPARE(results.count(Change::Done), 1);
         QCOMPARE(results.count(Change::Lost), 1);
-        QCOMPARE(stored(id).status(), Row::statusSending);
+        QCOMPARE(storedRow(id).status(), Row::statusSending);
     }
 };
 

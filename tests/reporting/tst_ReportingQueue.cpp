@@ -57,7 +57,7 @@ bool insertRow(int id, const QString& status, const QString& owner, const QDateT
     return true;
 }
 
-Row stored(int id, const QSqlDatabase& db = TB::mainDatabase())
+Row loadedRow(int id, const QSqlDatabase& db = TB::mainDatabase())
 {
     Row row;
     QString error;
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(next.loadNextPending(kOwn, filter, TB::mainDatabase(), error), due);
         QCOMPARE(error, QString());
 
-        Row row = stored(7);
+        Row row = loadedRow(7);
         TB::ReportingQueue queue(TB::mainDatabase(), kOwn, clock);
         Change change = Change::Failed;
         if (claim == QLatin1String("sending"))
@@ -231,7 +231,7 @@ private Q_SLOTS:
             change = queue.claimForAnnulment(row, error);
         QVERIFY2(change != Change::Failed, qPrintable(error));
         QCOMPARE(change, expected);
-        const Row after = stored(7);
+        const Row after = loadedRow(7);
         if (expected == Change::Done) {
             QCOMPARE(after.programInstance(), kOwn);
             QVERIFY(after.validUntil() > clock);
@@ -288,8 +288,8 @@ private Q_SLOTS:
         QVERIFY(insertRow(9, status, theirs, lease, QStringLiteral("TX9")));
         const QSqlDatabase second = otherWorkstation();
         QVERIFY(second.isOpen());
-        Row mine = stored(9);
-        Row their = stored(9, second);
+        Row mine = loadedRow(9);
+        Row their = loadedRow(9, second);
         TB::ReportingQueue myQueue(TB::mainDatabase(), kOwn, clock);
         TB::ReportingQueue theirQueue(second, theirs, clock);
 
@@ -330,7 +330,7 @@ private Q_SLOTS:
             QCOMPARE(apply(theirQueue, their, QStringLiteral("B"), error), Change::Lost);
         }
         QCOMPARE(error, QString());
-        const Row after = stored(9);
+        const Row after = loadedRow(9);
         QCOMPARE(after.status(), mine.status());
         QCOMPARE(after.transactionId(), mine.transactionId());
         QCOMPARE(after.programInstance(), mine.programInstance());
@@ -366,7 +366,7 @@ private Q_SLOTS:
             const QDateTime clock = now();
             QVERIFY(insertRow(id, annulment ? Row::statusDone : Row::statusCreated, oneWorkstation ? kOwnEarlier : kOther,
                               oneWorkstation ? clock.addSecs(60) : clock.addSecs(-60), QStringLiteral("TX")));
-            const Row read = stored(id);
+            const Row read = loadedRow(id);
             QList<Change> results{Change::Failed, Change::Failed};
             const auto act = [&](int i, const QString& instance) {
                 return [&, i, instance](const QString& connectionName) {
@@ -381,7 +381,7 @@ private Q_SLOTS:
             runAtOnce({act(0, kOwn), act(1, second)});
             QCOMPARE(results.count(Change::Done), 1);
             QCOMPARE(results.count(Change::Lost), 1);
-            const Row after = stored(id);
+            const Row after = loadedRow(id);
             QCOMPARE(after.programInstance(), results.at(0) == Change::Done ? kOwn : second);
             QCOMPARE(after.status(), annulment ? Row::statusAnnulSending : Row::statusSending);
         }

@@ -26,7 +26,7 @@ public:
 };
 
 const QString kData = XML::schemaUri(XML::Schema::Data);
-const QString kCommon = XML::schemaUri(XML::Schema::Common);
+using XmlTestUtil::kCommon;
 const QString kBase = XML::schemaUri(XML::Schema::Base);
 
 // Reads xml into object; returns the exception message, empty when nothing was thrown.

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
-const QString kCommon = QStringLiteral("http://schemas.nav.gov.hu/NTCA/1.0/common");
+using XmlTestUtil::kApi;
+using XmlTestUtil::kCommon;
 const QString kAnnul = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/annul");
 
 QString requestXml(XML::BaseXMLType& object, bool standalone = true)

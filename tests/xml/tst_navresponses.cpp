@@ -13,8 +13,8 @@
 namespace {
 using QueryTest::written;
 
-const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
-const QString kCommon = QStringLiteral("http://schemas.nav.gov.hu/NTCA/1.0/common");
+using XmlTestUtil::kApi;
+using XmlTestUtil::kCommon;
 
 QString fixture(const QString& fileName) { return XmlTestUtil::readText(NavFixtures::path(fileName)); }
 

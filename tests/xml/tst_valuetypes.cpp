@@ -23,7 +23,7 @@ TB_XML_LEAF(Sha512Leaf, NAVCOMMON::Sha512HashType, "sha512")
 
 namespace {
 
-const QString kCommon = XML::schemaUri(XML::Schema::Common);
+using XmlTestUtil::kCommon;
 const QString kBase = XML::schemaUri(XML::Schema::Base);
 
 QString written(XML::BaseXMLType& object)

@@ -8,7 +8,7 @@ namespace TB {
 
 namespace {
 // Texts of the document model share one context.
-QString trOutput(const char* source) { return QCoreApplication::translate("Document", source); }
+QString trDocumentOutput(const char* source) { return QCoreApplication::translate("Document", source); }
 
 // A number prefix is typed by users ("SZ/", "../x"): it must neither name another folder nor
 // hold characters a file system refuses.
@@ -73,7 +73,7 @@ bool Document::withdrawPrinting(const QSqlDatabase& db, int copies, QString& err
     update.bind(QStringLiteral(":ATLEAST"), copies);
     if (!update.execChanging(error)) {
         if (error.isEmpty())
-            error = trOutput(QT_TRANSLATE_NOOP(
+            error = trDocumentOutput(QT_TRANSLATE_NOOP(
                 "Document", "The printed count of the document could not be taken back: it was changed meanwhile."));
         return false;
     }
