@@ -26,8 +26,8 @@ public:
 };
 
 const QString kData = XML::schemaUri(XML::Schema::Data);
+using XmlTestUtil::kBase;
 using XmlTestUtil::kCommon;
-const QString kBase = XML::schemaUri(XML::Schema::Base);
 
 // Reads xml into object; returns the exception message, empty when nothing was thrown.
 QString readCatching(XML::BaseXMLType& object, const QString& xml)
