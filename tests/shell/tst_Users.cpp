@@ -27,16 +27,16 @@ QString column(const QString& userId, const QString& name)
     return query.next() ? query.value(0).toString() : QStringLiteral("<none>");
 }
 
-void actAs(const QString& userId, const QString& rights)
+void actAsUser(const QString& userId, const QString& rights)
 {
     TB::currentUser = User(userId, QString(), QString(), rights);
     TB::currentUserId = userId;
 }
 
 // Stores users given as "id:rights" while an administrator who is not stored acts.
-bool storeUsers(const QStringList& users)
+bool storeUserList(const QStringList& users)
 {
-    actAs(QStringLiteral("setup"), User::RIGHT_ADMIN);
+    actAsUser(QStringLiteral("setup"), User::RIGHT_ADMIN);
     for (const QString& entry : users) {
         User user(entry.section(QLatin1Char(':'), 0, 0), QStringLiteral("encoded"), QStringLiteral("salt"),
                   entry.section(QLatin1Char(':'), 1));
@@ -101,8 +101,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, driver);
         TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
-        QVERIFY(storeUsers({QStringLiteral("boss:Admin")}));
-        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        QVERIFY(storeUserList({QStringLiteral("boss:Admin")}));
+        actAsUser(QStringLiteral("boss"), QStringLiteral("Admin"));
         QString error;
 
         User anna(QStringLiteral("anna"), QStringLiteral("hash1"), QStringLiteral("salt1"), QStringLiteral("Query"));
@@ -137,8 +137,8 @@ private Q_SLOTS:
         QCOMPARE(error, QString());
         QCOMPARE(unknown.getPassword() + unknown.getSalt() + unknown.getRights(), QStringLiteral("psr"));
 
-        QVERIFY(storeUsers({QStringLiteral("Zoltan:Storage"), QStringLiteral("bela:Documents")}));
-        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        QVERIFY(storeUserList({QStringLiteral("Zoltan:Storage"), QStringLiteral("bela:Documents")}));
+        actAsUser(QStringLiteral("boss"), QStringLiteral("Admin"));
         QList<User> list{User(QStringLiteral("stale"), {}, {}, {})};
         User::loadList(list, usersMainDb());
         QStringList ids;
@@ -269,8 +269,8 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(QString, rightsAfter);
         TB_SHARED_DATABASE(db, QStringLiteral("QSQLITE"), {QStringLiteral("TUSERS")});
-        QVERIFY(storeUsers(stored));
-        actAs(actor.section(':', 0, 0), actor.section(':', 1));
+        QVERIFY(storeUserList(stored));
+        actAsUser(actor.section(':', 0, 0), actor.section(':', 1));
 
         const QString targetId = target.section(':', 0, 0);
         User user(targetId, password, QString(), target.section(':', 1));
@@ -318,8 +318,8 @@ private Q_SLOTS:
         QFETCH(QString, rights);
         QFETCH(QString, error);
         TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
-        QVERIFY(storeUsers({QStringLiteral("boss:Admin")}));
-        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        QVERIFY(storeUserList({QStringLiteral("boss:Admin")}));
+        actAsUser(QStringLiteral("boss"), QStringLiteral("Admin"));
         for (bool asNew : {false, true}) {
             User user(name, QStringLiteral("encoded"), QStringLiteral("salt"), rights);
             QString errorText;
@@ -342,13 +342,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, driver);
         TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
-        QVERIFY(storeUsers({QStringLiteral("boss:Admin"), QStringLiteral("tom:Query")}));
-        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        QVERIFY(storeUserList({QStringLiteral("boss:Admin"), QStringLiteral("tom:Query")}));
+        actAsUser(QStringLiteral("boss"), QStringLiteral("Admin"));
         User spelled(QStringLiteral("BOSS"), QString(), QString(), QString());
         QString error;
         QVERIFY(!spelled.deleteFromDB(usersMainDb(), error));
         QCOMPARE(column(QStringLiteral("boss"), "FTIPUS"), QStringLiteral("Admin"));
-        actAs(QStringLiteral("tom"), QStringLiteral("Admin"));
+        actAsUser(QStringLiteral("tom"), QStringLiteral("Admin"));
         QVERIFY(!spelled.deleteFromDB(usersMainDb(), error));
         QCOMPARE(column(QStringLiteral("boss"), "FTIPUS"), QStringLiteral("Admin"));
     }
@@ -383,7 +383,7 @@ private Q_SLOTS:
         for (int round = 0; round < 3; ++round) {
             QSqlQuery wipe(usersMainDb());
             QVERIFY(wipe.exec(QStringLiteral("DELETE FROM TUSERS")));
-            QVERIFY(storeUsers(stored));
+            QVERIFY(storeUserList(stored));
             const QStringList answers = actAtOnce(*db, {first, second});
             QCOMPARE(answers.size(), 2);
             QVERIFY2(!answers.join(QLatin1Char('|')).contains(QLatin1String("setup:")),
@@ -461,7 +461,7 @@ private Q_SLOTS:
     {
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened); // no tables at all
         QString error;
-        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        actAsUser(QStringLiteral("boss"), QStringLiteral("Admin"));
         User user(QStringLiteral("anna"), QStringLiteral("p"), QStringLiteral("s"), QStringLiteral("Query"));
         QVERIFY(!User::loadFromDB(usersMainDb(), user, error));
         QVERIFY(!error.isEmpty());

@@ -52,7 +52,7 @@ Leaf dateLeaf(const QDate& date)
 
 // The text without NUL and CR, with line feeds and tabs as blanks, trimmed: how remarks become
 // one-line data values.
-QString oneLine(const QString& text)
+QString invoiceOneLine(const QString& text)
 {
     return NAVCOMMON::AtomicStringNotBlankType::normalizeText(text, QLatin1Char(' ')).trimmed();
 }
@@ -78,7 +78,7 @@ AddressProblem buildAddress(NAVBASE::AddressType& address, const DocumentParty& 
     // Checked as stored: a postal code with blanks around it is not the one the user meant.
     if (!NAVCOMMON::isValidPostalCode(party.postalCode))
         return AddressProblem::PostalCode;
-    const QString town = oneLine(party.town);
+    const QString town = invoiceOneLine(party.town);
     if (town.isEmpty())
         return AddressProblem::Town;
 
@@ -108,9 +108,9 @@ AddressProblem buildAddress(NAVBASE::AddressType& address, const DocumentParty& 
     }
 
     // The one line needs something of the street itself, not only a floor or a door.
-    if (oneLine(party.publicPlaceName + party.publicPlaceType + party.houseNumber).isEmpty())
+    if (invoiceOneLine(party.publicPlaceName + party.publicPlaceType + party.houseNumber).isEmpty())
         return AddressProblem::Street;
-    const QString street = oneLine(party.streetAddress()).simplified();
+    const QString street = invoiceOneLine(party.streetAddress()).simplified();
     NAVBASE::SimpleAddressType simple;
     simple.setCountryCode(textLeaf<NAVCOMMON::CountryCodeType>(countryCode));
     simple.setPostalCode(textLeaf<NAVCOMMON::PostalCode>(party.postalCode));
@@ -414,7 +414,7 @@ bool InvoiceDataAssembler::buildInvoiceDetail(NAVDATA::InvoiceDetailType& detail
     detail.setInvoiceAppearance(textLeaf<NAVBASE::InvoiceAppearanceType>(
         doc.electronicInvoice() ? NAVBASE::InvoiceAppearance::Electronic : NAVBASE::InvoiceAppearance::Paper));
 
-    const QString remark = oneLine(doc.remark());
+    const QString remark = invoiceOneLine(doc.remark());
     if (!remark.isEmpty()) {
         AdditionalInvoiceData notice;
         notice.setDataName(textLeaf<DataNameType>(additionalDataName(QLatin1Char('I'), 1, QStringLiteral("NOTICE"))));
@@ -517,7 +517,7 @@ bool InvoiceDataAssembler::buildLine(NAVDATA::LineType& line, const DocumentItem
 
     QList<AdditionalLineData> remarks;
     for (const QString& text : item.remarkLines()) {
-        const QString remark = oneLine(text);
+        const QString remark = invoiceOneLine(text);
         if (remark.isEmpty())
             continue;
         if (remarks.size() == maxDataIndex)

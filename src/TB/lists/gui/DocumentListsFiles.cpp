@@ -54,7 +54,7 @@ bool loadWithLines(int id, Document& document)
     return false;
 }
 
-DocumentListsDlg::FolderChooser& folderChooser()
+DocumentListsDlg::FolderChooser& listsFolderChooser()
 {
     static DocumentListsDlg::FolderChooser chooser = askFolder;
     return chooser;
@@ -75,7 +75,7 @@ void DocumentListsDlg::setXmlFileChooser(XmlFileChooser chooser)
 
 void DocumentListsDlg::setFolderChooser(FolderChooser chooser)
 {
-    folderChooser() = chooser ? std::move(chooser) : FolderChooser(askFolder);
+    listsFolderChooser() = chooser ? std::move(chooser) : FolderChooser(askFolder);
 }
 
 bool DocumentListsDlg::saveDocumentFiles(QString& folder, const Document& document, int copyIndex, QStringList& failures)
@@ -111,7 +111,7 @@ void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceEInvoiceExport()
         const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
         start = folders.isEmpty() ? QString() : folders.first();
     }
-    QString folder = folderChooser()(this, start);
+    QString folder = listsFolderChooser()(this, start);
     if (folder.trimmed().isEmpty())
         return;
     QStringList failures;
