@@ -17,7 +17,7 @@ namespace {
 
 using Row = TB::NAVOnlineInvoice;
 using Action = TB::SenderStep::Action;
-using Change = TB::ReportingQueue::Change;
+using QueueChange = TB::ReportingQueue::Change;
 
 Row storedRow(int id)
 {
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(TB::ReportingQueue::mayResend(row));
         QString error;
         QCOMPARE(TB::ReportingQueue(TB::mainDatabase(), TB::programInstanceId, TB::currentDateTime()).resend(row, error),
-                 Change::Done);
+                 QueueChange::Done);
         QCOMPARE(storedRow(id).status(), Row::statusCreated);
         const TB::SenderStep again = sender.step();
         QCOMPARE(again.action, Action::Sent);
@@ -183,7 +183,7 @@ private slots:
         QDateTime now;
         QString error;
         QVERIFY2(TB::databaseNow(TB::mainDatabase(), now, error), qPrintable(error));
-        QList<Change> results{Change::Failed, Change::Failed};
+        QList<QueueChange> results{QueueChange::Failed, QueueChange::Failed};
         const auto claim = [&](int i) {
             return [&, i](const QString& connectionName) {
                 Row row(read);
@@ -192,13 +192,13 @@ private slots:
                                          TB::workstationIdentity(QString::number(i), QString()) + QStringLiteral("/00000000"),
                                          now);
                 results[i] = queue.claimForSending(row, claimError);
-                if (results[i] == Change::Failed)
+                if (results[i] == QueueChange::Failed)
                     qWarning().noquote() << claimError;
             };
         };
         runAtOnce({claim(0), claim(1)});
-        QCOMPARE(results.count(Change::Done), 1);
-        QCOMPARE(results.count(Change::Lost), 1);
+        QCOMPARE(results.count(QueueChange::Done), 1);
+        QCOMPARE(results.count(QueueChange::Lost), 1);
         QCOMPARE(storedRow(id).status(), Row::statusSending);
     }
 };
