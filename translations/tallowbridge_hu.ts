@@ -1902,10 +1902,6 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <source>Critical error</source>
         <translation>Kritikus hiba</translation>
     </message>
-    <message>
-        <source>The online check of tax numbers is not available.</source>
-        <translation>Az adószámok online ellenőrzése nem érhető el.</translation>
-    </message>
 </context>
 <context>
     <name>PartnerItemEditorNGDlg</name>
@@ -2691,14 +2687,6 @@ sor: %2</translation>
     <message>
         <source>Pattern</source>
         <translation>Minta</translation>
-    </message>
-    <message>
-        <source>The document editor is not available in this program yet.</source>
-        <translation>A bizonylatszerkesztő még nem része a programnak.</translation>
-    </message>
-    <message>
-        <source>Printing is not available in this program yet.</source>
-        <translation>A nyomtatás még nem része a programnak.</translation>
     </message>
     <message>
         <source>Opened invoice</source>

@@ -152,7 +152,7 @@ bool useDatabases(const QString& driver)
     TB::settings.copies = 2;
     TB::currentUser = TB::User(QStringLiteral("anna"), QString(), QString(), TB::User::allRights());
     TB::currentUserId = QStringLiteral("anna");
-    TB::setReportingTestMode(true);
+    setReportingLive(false);
     acceptEveryTaxNumber();
     TB::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
     return openPartner(driver);
@@ -165,8 +165,7 @@ void tearDown()
         QSqlDatabase::removeDatabase(otherName);
         otherName.clear();
     }
-    TB::setProductionModeRule(nullptr);
-    TB::setReportingTestMode(true);
+    setReportingLive(false);
     resetGlobals();
     home.reset();
 }

@@ -116,7 +116,7 @@ private slots:
         if (!Vx::useDatabases(driver))
             return;
         // Reported in production mode: the invoice is queued.
-        TB::setProductionModeRule([] { return true; });
+        setReportingLive(true);
         TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technical"));
         TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
         TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));

@@ -6,11 +6,11 @@
 #include "TB/app/Wiring.h"
 #include "TB/foundation/Settings.h"
 #include "TB/partners/Partner.h"
-#include "TB/partners/TaxNumberCheck.h"
+#include "TB/partners/gui/GetPartnerResultPage.h"
+#include "TB/partners/gui/GetPartnerTaxNumber.h"
+#include "TB/partners/gui/NewPartnerFromTaxNumberWizard.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
-#include "TB/reporting/gui/GetPartnerResultPage.h"
-#include "TB/reporting/gui/GetPartnerTaxNumber.h"
-#include "TB/reporting/gui/NewPartnerFromTaxNumberWizard.h"
+#include "TB/reporting/TaxpayerCheck.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -59,12 +59,7 @@ class PartnerWizardTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        QGuiApplication::clipboard()->clear();
-        TB::setTaxNumberChecker(nullptr);
-        TB::PartnerItemListDlg::setNewPartnerWizard(nullptr);
-    }
+    void cleanup() { QGuiApplication::clipboard()->clear(); }
 
     void checkDigit_data()
     {
@@ -295,7 +290,7 @@ private slots:
         if (!fault.isEmpty())
             QVERIFY(nav.standIn.addFault({{"kind", fault}, {"operation", "queryTaxpayer"}}));
         TB::wireTaxAuthorityClient();
-        const TB::TaxNumberCheck check = TB::checkTaxNumberOnline(taxNumber);
+        const TB::TaxNumberCheck check = TB::checkTaxpayerOnline(taxNumber);
         QCOMPARE(int(check.outcome), outcome);
         if (message.isEmpty())
             QCOMPARE(check.message, QString());
@@ -304,19 +299,15 @@ private slots:
         QCOMPARE(nav.standIn.ledger().size(), requests);
     }
 
-    // Start-up hands the wizard and the online check to the partners.
-    void wiredToThePartners()
+    // The partner list offers the wizard without any start-up wiring.
+    void offeredByThePartners()
     {
         if (!useDatabase())
             return;
-        TB::PartnerItemListDlg before;
-        QVERIFY(!before.taxNumberButton()->isEnabled());
-        QCOMPARE(TB::checkTaxNumberOnline(QStringLiteral("12345676-2-41")).outcome, TB::TaxNumberCheck::Outcome::Unavailable);
-        TB::wireTaxAuthorityClient();
-        TB::PartnerItemListDlg after;
-        QVERIFY(after.taxNumberButton()->isEnabled());
+        TB::PartnerItemListDlg window;
+        QVERIFY(window.taxNumberButton()->isEnabled());
         // A text that is no tax number is refused by the client itself, without a request.
-        QCOMPARE(TB::checkTaxNumberOnline(QStringLiteral("1234")).outcome, TB::TaxNumberCheck::Outcome::Invalid);
+        QCOMPARE(TB::checkTaxpayerOnline(QStringLiteral("1234")).outcome, TB::TaxNumberCheck::Outcome::Invalid);
     }
 };
 

@@ -540,28 +540,6 @@ private Q_SLOTS:
         QCOMPARE(TB::workstationOf(TB::programInstanceId), match.captured(1));
     }
 
-    void productionMode_data()
-    {
-        QTest::addColumn<bool>("testMode");
-        QTest::addColumn<QDate>("today");
-        QTest::addColumn<bool>("production");
-        QTest::newRow("test mode") << true << QDate(2024, 3, 5) << false;
-        QTest::newRow("live") << false << QDate(2024, 3, 5) << true;
-        QTest::newRow("first day") << false << QDate(2021, 1, 1) << true;
-        QTest::newRow("before the first day") << false << QDate(2020, 12, 31) << false;
-    }
-    void productionMode()
-    {
-        QFETCH(bool, testMode);
-        QFETCH(QDate, today);
-        Docs::setToday(today, QTime(0, 0));
-        TB::setReportingTestMode(testMode);
-        QTEST(TB::isProductionMode(), "production");
-        // The reporting client may hand in its own rule.
-        TB::setProductionModeRule([] { return true; });
-        QCOMPARE(TB::isProductionMode(), true);
-    }
-
     // Every registered format agrees with the one reverse-charge test, and the built-in rounding
     // steps are what the registry holds.
     void reverseChargeAndRounding_data()

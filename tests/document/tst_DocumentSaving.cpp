@@ -7,6 +7,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/shell/User.h"
 
@@ -357,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(queued(), 0);
 
         // Production without a complete registration: the whole save is refused.
-        TB::setReportingTestMode(false);
+        setReportingLive(true);
         Docs::enterCredentials();
         TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("  "));
         Document refused = Docs::invoice(3);
@@ -768,15 +769,15 @@ private Q_SLOTS:
         QCOMPARE(savedError(draft), issued);
         QCOMPARE(savedError(draft, false, true), issued);
         QString error;
-        QVERIFY(!draft.deleteFromDB(false, Docs::db(), error));
+        QVERIFY(!TB::DocumentState::remove(draft, false, Docs::db(), error));
         QCOMPARE(error, issued);
-        QVERIFY(!draft.deleteFromDB(true, Docs::db(), error));
+        QVERIFY(!TB::DocumentState::remove(draft, true, Docs::db(), error));
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL")).toInt(), 2);
 
         // The copy from before the issue reaches the row and is refused there.
         Document old = stale;
         QCOMPARE(savedError(old, true), issued);
-        QVERIFY(!old.deleteFromDB(false, Docs::db(), error));
+        QVERIFY(!TB::DocumentState::remove(old, false, Docs::db(), error));
         QCOMPARE(error, issued);
         QCOMPARE(Docs::count(QStringLiteral("WHERE FSZSZAM = 1")), 1);
         Document loaded;
@@ -793,17 +794,17 @@ private Q_SLOTS:
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 2")), 1);
 
         // Invoiced delivery notes are read-only.
-        QVERIFY2(elsewhere.saveStatus(Docs::db(), Document::Invoiced, error), qPrintable(error));
+        QVERIFY2(TB::DocumentState::setState(elsewhere, Docs::db(), Document::Invoiced, error), qPrintable(error));
         const QString readOnly = QStringLiteral("The document is invoiced or deleted: it cannot be changed.");
         QCOMPARE(savedError(elsewhere), readOnly);
-        QVERIFY(!elsewhere.deleteFromDB(false, Docs::db(), error));
+        QVERIFY(!TB::DocumentState::remove(elsewhere, false, Docs::db(), error));
         QCOMPARE(error, readOnly);
         QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 0 WHERE FAZONOSITO = ?"), {elsewhere.getId()}));
         Document staleNote;
         QVERIFY(staleNote.loadFromDB(elsewhere.getId(), true, false, Docs::db(), error));
         QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 4 WHERE FAZONOSITO = ?"), {elsewhere.getId()}));
         QCOMPARE(savedError(staleNote), readOnly);
-        QVERIFY(!staleNote.deleteFromDB(false, Docs::db(), error));
+        QVERIFY(!TB::DocumentState::remove(staleNote, false, Docs::db(), error));
         QCOMPARE(error, readOnly);
     }
 

@@ -4,6 +4,7 @@
 #include "TB/document/DateRange.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/Statement.h"
+#include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/shell/User.h"
@@ -663,12 +664,12 @@ private Q_SLOTS:
         draft.items()[0].setRemarkLines({QStringLiteral("x")});
         QVERIFY(Docs::save(draft, true));
         QString error;
-        QVERIFY2(draft.deleteFromDB(true, Docs::db(), error), qPrintable(error));
+        QVERIFY2(TB::DocumentState::remove(draft, true, Docs::db(), error), qPrintable(error));
         QCOMPARE(Docs::count(), 1);
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL")).toInt(), 0);
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZTETELMEGJEGYZ")).toInt(), 0);
         QVERIFY(Docs::save(draft, true));
-        QVERIFY2(draft.deleteFromDB(false, Docs::db(), error), qPrintable(error));
+        QVERIFY2(TB::DocumentState::remove(draft, false, Docs::db(), error), qPrintable(error));
         QCOMPARE(Docs::count(), 0);
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL")).toInt(), 0);
         Document gone;

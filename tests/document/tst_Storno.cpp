@@ -6,6 +6,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/shell/User.h"
 
@@ -66,7 +67,7 @@ private Q_SLOTS:
         TB::settings.setDocumentInvoicePrefix(QStringLiteral("NEW"));
         TB::settings.setTaxPolicy(QStringLiteral("DEFAULT"));
         TB::settings.setCashAccounting(false);
-        TB::setReportingTestMode(false);
+        setReportingLive(true);
         Docs::enterCredentials();
         Docs::setToday(QDate(2024, 1, 10));
         TB::currentUserId = QStringLiteral("bela");
@@ -166,7 +167,7 @@ private Q_SLOTS:
             return;
         Document invoice = Docs::invoice();
         QVERIFY(Docs::save(invoice));
-        TB::setReportingTestMode(false); // and no registration
+        setReportingLive(true); // and no registration
         QString numberText, error;
         int stornoId = -5;
         QVERIFY(!TB::Issuer::cancel(invoice, TB::mainDatabase(), numberText, stornoId, error));
@@ -211,32 +212,32 @@ private Q_SLOTS:
         QVERIFY2(TB::Issuer::cancel(canceller, TB::mainDatabase(), numberText, stornoId, error), qPrintable(error));
 
         MessageRecorder messages;
-        printer.registerPrinting();
+        TB::DocumentState::countPrinted(printer);
         QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.all()));
         QCOMPARE(printer.printedCount(), 1);
         Docs::OtherWorkstation other;
         Document elsewhere = printer;
-        QVERIFY2(elsewhere.registerPrinting(other.db(), error), qPrintable(error));
+        QVERIFY2(TB::DocumentState::countPrinted(elsewhere, other.db(), error), qPrintable(error));
         QCOMPARE(elsewhere.printedCount(), 2);
         const Document stored = load(invoice.getId());
         QCOMPARE(stored.printedCount(), 2);
         QCOMPARE(stored.subtype(), int(Document::Cancelled));
         QCOMPARE(stored.stornoReference(), 2);
 
-        QVERIFY2(printer.resetPrintedCount(Docs::db(), error), qPrintable(error));
+        QVERIFY2(TB::DocumentState::resetPrinted(printer, Docs::db(), error), qPrintable(error));
         QCOMPARE(load(invoice.getId()).printedCount(), 0);
 
         // Unnumbered documents are not counted.
         Document draft = Docs::invoice();
         QVERIFY(Docs::save(draft, true));
-        draft.registerPrinting();
+        TB::DocumentState::countPrinted(draft);
         QCOMPARE(draft.printedCount(), 0);
         QCOMPARE(load(draft.getId()).printedCount(), 0);
 
         // A failure reaches the user.
         Document gone = stored;
         gone.setId(stored.getId() + 1000);
-        gone.registerPrinting();
+        TB::DocumentState::countPrinted(gone);
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Critical);
         QVERIFY(messages.messages.at(0).text.startsWith(QStringLiteral("saveToDB:\n")));
@@ -253,15 +254,15 @@ private Q_SLOTS:
         QVERIFY(Docs::save(invoice));
         Document stale = load(invoice.getId());
         QString error;
-        QVERIFY2(invoice.saveStatus(false, Document::Payed, error, false), qPrintable(error));
+        QVERIFY2(TB::DocumentState::setState(invoice, TB::mainDatabase(), Document::Payed, error), qPrintable(error));
         QCOMPARE(load(invoice.getId()).state(), int(Document::Payed));
         // Marking it paid again changes nothing; setting back what this copy saw is refused.
-        QVERIFY2(stale.saveStatus(Docs::db(), Document::Payed, error), qPrintable(error));
+        QVERIFY2(TB::DocumentState::setState(stale, Docs::db(), Document::Payed, error), qPrintable(error));
         QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 0 WHERE FAZONOSITO = ?"), {invoice.getId()}));
         Document fresh = load(invoice.getId());
         fresh.setRemark(QStringLiteral("unsaved edit"));
         QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = 1 WHERE FAZONOSITO = ?"), {invoice.getId()}));
-        QVERIFY(!fresh.saveStatus(Docs::db(), 3, error));
+        QVERIFY(!TB::DocumentState::setState(fresh, Docs::db(), 3, error));
         QCOMPARE(error, QStringLiteral("The document was changed on another workstation meanwhile. Load it again and "
                                        "repeat your change."));
         QCOMPARE(fresh.state(), 0);
@@ -269,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(load(invoice.getId()).remark().isEmpty());
 
         Document unsaved = Docs::invoice();
-        QVERIFY(!unsaved.saveStatus(Docs::db(), 1, error));
+        QVERIFY(!TB::DocumentState::setState(unsaved, Docs::db(), 1, error));
         QCOMPARE(error, QStringLiteral("There are no document with the specified id"));
     }
 
@@ -300,18 +301,18 @@ private Q_SLOTS:
         QVERIFY(!TB::Issuer::cancel(stale, TB::mainDatabase(), numberText, stornoId, error));
         QCOMPARE(error, notAllowed);
         const QString readOnly = QStringLiteral("The document is invoiced or deleted: it cannot be changed.");
-        QVERIFY(!note.saveStatus(Docs::db(), Document::Payed, error));
+        QVERIFY(!TB::DocumentState::setState(note, Docs::db(), Document::Payed, error));
         QCOMPARE(error, readOnly);
-        QVERIFY(!note.deleteFromDB(false, Docs::db(), error));
+        QVERIFY(!TB::DocumentState::remove(note, false, Docs::db(), error));
         QCOMPARE(error, readOnly);
-        QVERIFY(!stale.saveStatus(Docs::db(), Document::Payed, error));
+        QVERIFY(!TB::DocumentState::setState(stale, Docs::db(), Document::Payed, error));
         QCOMPARE(error, readOnly);
         QCOMPARE(load(note.getId()).state(), int(Document::Deleted));
 
         // An invoiced delivery note cannot be cancelled either.
         Document invoiced = Docs::ofKind(Document::BusinessDocument, Document::DeliveryNote);
         QVERIFY(Docs::save(invoiced));
-        QVERIFY2(invoiced.saveStatus(Docs::db(), Document::Invoiced, error), qPrintable(error));
+        QVERIFY2(TB::DocumentState::setState(invoiced, Docs::db(), Document::Invoiced, error), qPrintable(error));
         QVERIFY(!TB::Issuer::cancel(invoiced, TB::mainDatabase(), numberText, stornoId, error));
         QCOMPARE(error, notAllowed);
     }

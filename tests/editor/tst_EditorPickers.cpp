@@ -129,11 +129,13 @@ private slots:
     {
         EditorFixture::setUpWindowCompany();
         // The stored partners' tax numbers are taken as known to the tax authority.
-        TB::setTaxNumberChecker([](const QString&) { return TB::TaxNumberCheck{TB::TaxNumberCheck::Outcome::Valid, QString()}; });
+        TB::PartnerItemEditorDlg::setTaxNumberChecker([](const QString&) {
+            return TB::TaxNumberCheck{TB::TaxNumberCheck::Outcome::Valid, QString()};
+        });
     }
     void cleanup()
     {
-        TB::setTaxNumberChecker(nullptr);
+        TB::PartnerItemEditorDlg::setTaxNumberChecker(nullptr);
         Docs::tearDown();
     }
 

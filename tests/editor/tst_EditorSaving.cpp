@@ -5,6 +5,7 @@
 #include "TB/editor/DocumentEditing.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/printing/DocumentPainters.h"
 
@@ -373,7 +374,7 @@ private slots:
         QVERIFY(Docs::save(invoice, !numbered));
         QString error;
         if (numbered)
-            QVERIFY2(invoice.registerPrinting(Docs::db(), error), qPrintable(error));
+            QVERIFY2(TB::DocumentState::countPrinted(invoice, Docs::db(), error), qPrintable(error));
         MessageRecorder messages;
         messages.answers = answers;
         QStringList names;

@@ -50,8 +50,6 @@ private slots:
     }
     void cleanup()
     {
-        DocumentEditorDlg::setPrintFunction(nullptr);
-        DocumentEditorDlg::setLineEditor(nullptr);
         TB::settings.iniSettings = nullptr;
         ini.reset();
         Docs::tearDown();
@@ -288,7 +286,7 @@ private slots:
         QVERIFY(!editor.gridModel()->isEditable());
         editor.edPreference->setValue(5);
         bool accept = false;
-        DocumentEditorDlg::setLineEditor([&](TB::DocumentItem& line, bool isNew, QWidget*) {
+        editor.setLineEditor([&](TB::DocumentItem& line, bool isNew, QWidget*) {
             if (!isNew)
                 return false;
             line.setName(QStringLiteral("Gyertya"));

@@ -104,6 +104,54 @@ private Q_SLOTS:
         QVERIFY(messages.messages.isEmpty());
     }
 
+    // A guarded update writes the row only while the guard holds; a failed insert hands the
+    // database's error over, so that a caller can tell a key another workstation took.
+    void guardedWrites_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("expectedCode");
+        QTest::addColumn<bool>("written");
+        if (TestDatabase::drivers().isEmpty())
+            QSKIP("no test servers (run the tests through scripts/test.sh)");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const QByteArray name = driver.toLatin1();
+            QTest::newRow(name + " as read") << driver << QStringLiteral("EUR") << true;
+            QTest::newRow(name + " changed meanwhile") << driver << QStringLiteral("USD") << false;
+        }
+    }
+    void guardedWrites()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, expectedCode);
+        QFETCH(bool, written);
+        TB_TEST_DATABASE(db, driver, Current);
+        QSqlDatabase& sql = TB::mainDatabase();
+        QString error;
+        Currency eur(-1, QStringLiteral("€"), QStringLiteral("EUR"));
+        QVERIFY2(eur.saveToDB(sql, QStringLiteral("anna"), error), qPrintable(error));
+
+        eur.setName(QStringLiteral("euro"));
+        TB::Statement update(sql, Currency::table().updateStatement(QStringLiteral("FKOD = :WASKOD")));
+        Currency::table().bindRecord(update, eur, QStringLiteral("bela"), true);
+        update.bind(QStringLiteral(":WASKOD"), expectedCode);
+        QVERIFY2(update.exec(error), qPrintable(error));
+        QCOMPARE(update.rowsAffected(), written ? 1 : 0);
+        update.finish();
+        QCOMPARE(column(QStringLiteral("SELECT FJEL FROM TVALUTAK WHERE FAZONOSITO = %1").arg(eur.getId())),
+                 QStringList{written ? QStringLiteral("euro") : QStringLiteral("€")});
+
+        TB::SystemProperty first(QStringLiteral("TB_TWICE"), QStringLiteral("probe"), TB::SystemProperty::Text,
+                                 QStringLiteral("one"));
+        QVERIFY2(TB::SystemProperty::table().insert(sql, first, QString(), error), qPrintable(error));
+        TB::SystemProperty second = first;
+        QSqlError failure;
+        QVERIFY(!TB::SystemProperty::table().insert(sql, second, QString(), error, &failure));
+        QVERIFY(!error.isEmpty());
+        const TB::DatabaseKind* kind = TB::DatabaseKind::of(sql.driverName());
+        QVERIFY(kind);
+        QVERIFY2(kind->isUniqueViolation(failure), qPrintable(failure.text()));
+    }
+
     // A text key names its row exactly, also where the database compares without case.
     void textKeyMatchesExactly_data() { addDriverRows(); }
     void textKeyMatchesExactly()

@@ -8,6 +8,7 @@
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/listframework/gui/ListboxDlg.h"
 #include "TB/lists/DocumentListActions.h"
@@ -61,6 +62,16 @@ QStringList labels(const Filter& filter, QString* order = nullptr)
     return result;
 }
 
+// The lists window that keeps the editor requests instead of opening editors.
+class RecordingLists : public TB::DocumentListsDlg
+{
+public:
+    QList<EditorRequest> requests;
+
+protected:
+    void openEditor(const EditorRequest& request) override { requests << request; }
+};
+
 Filter march(Page page)
 {
     Filter filter;
@@ -81,12 +92,7 @@ class DocumentListsTest : public QObject
 
 private Q_SLOTS:
     void init() { Docs::setUpCompany(); }
-    void cleanup()
-    {
-        TB::DocumentListsDlg::setEditorOpener(nullptr);
-        TB::DocumentListsDlg::setPreviewOpener(nullptr);
-        Docs::tearDown();
-    }
+    void cleanup() { Docs::tearDown(); }
 
     // Whole days at both ends, the page's kind and number, the customer by id or by stored
     // name, overdue as due before today and not paid (no state is not paid).
@@ -205,8 +211,6 @@ private Q_SLOTS:
         QVERIFY(Docs::save(invoice));
         Document opened = Docs::invoice(1);
         QVERIFY(Docs::save(opened, true));
-        TB::DocumentListsDlg::setEditorOpener(nullptr);
-        TB::DocumentListsDlg::setPreviewOpener(nullptr);
         QMdiArea area;
         auto* lists = new TB::DocumentListsDlg;
         TB::DocumentListsDlg& window = *lists;
@@ -221,8 +225,6 @@ private Q_SLOTS:
         QCOMPARE(window.tvClosedInvoices->model()->rowCount(), 1);
         QVERIFY(window.btnPaid->isVisible());
         QVERIFY(!window.btnDelete->isVisible());
-        QVERIFY(!window.btnLoad->isEnabled());
-        QVERIFY(!window.btnLoad->toolTip().isEmpty());
 
         MessageRecorder messages;
         window.clickOnTableView(window.tvClosedInvoices->model()->index(0, 3));
@@ -455,10 +457,8 @@ private Q_SLOTS:
                 id = stornoId;
         }
 
-        QList<TB::DocumentListsDlg::EditorRequest> requests;
-        TB::DocumentListsDlg::setEditorOpener(
-            [&](QMdiArea*, QWidget*, const TB::DocumentListsDlg::EditorRequest& request) { requests << request; });
-        TB::DocumentListsDlg window;
+        RecordingLists window;
+        const QList<TB::DocumentListsDlg::EditorRequest>& requests = window.requests;
         window.twDocumentLists->setCurrentIndex(page);
         window.clickOnBtnRefresh();
         QString number;
@@ -478,7 +478,7 @@ private Q_SLOTS:
             Document there;
             QString error;
             QVERIFY(there.loadFromDB(id, false, false, other.db(), error));
-            QVERIFY2(there.deleteFromDB(false, other.db(), error), qPrintable(error));
+            QVERIFY2(TB::DocumentState::remove(there, false, other.db(), error), qPrintable(error));
         }
         const int documents = Docs::count();
 
@@ -587,10 +587,7 @@ private Q_SLOTS:
         const bool opened = action == QLatin1String("delete finalised") || action == QLatin1String("load finalised");
         Document document = Docs::invoice();
         QVERIFY(Docs::save(document, opened));
-        int editorsOpened = 0;
-        TB::DocumentListsDlg::setEditorOpener(
-            [&](QMdiArea*, QWidget*, const TB::DocumentListsDlg::EditorRequest&) { ++editorsOpened; });
-        TB::DocumentListsDlg window;
+        RecordingLists window;
         window.twDocumentLists->setCurrentIndex(opened ? OpenedInvoices : ClosedInvoices);
         window.clickOnBtnRefresh();
         QTableView* view = window.viewOf(window.twDocumentLists->currentIndex());
@@ -631,7 +628,7 @@ private Q_SLOTS:
         QCOMPARE(Docs::count(), before);
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZSZAM, FTIPUS, FSTATUS FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")),
                  rowsBefore);
-        QCOMPARE(editorsOpened, 0);
+        QCOMPARE(window.requests.size(), 0);
         QCOMPARE(messages.messages.size() >= 1, true);
         const QString said = messages.messages.last().text;
         if (action == QLatin1String("paid after storno"))
@@ -660,18 +657,17 @@ private Q_SLOTS:
         Document pattern = Docs::ofKind(Document::Pattern, 0);
         QVERIFY(Docs::save(pattern));
         QString error;
-        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), opened.getId(), QStringLiteral("anna"), error),
+        QCOMPARE(TB::DocumentState::markPaid(TB::mainDatabase(), opened.getId(), QStringLiteral("anna"), error),
                  Outcome::Conflict);
-        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error),
-                 Outcome::Done);
+        QCOMPARE(TB::DocumentState::markPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error), Outcome::Done);
         QCOMPARE(Docs::value(QStringLiteral("SELECT FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}).toInt(),
                  1);
-        QCOMPARE(TB::DocumentListActions::setPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error),
+        QCOMPARE(TB::DocumentState::markPaid(TB::mainDatabase(), invoice.getId(), QStringLiteral("anna"), error),
                  Outcome::Conflict);
 
-        QCOMPARE(TB::DocumentListActions::deleteUnfinished(TB::mainDatabase(), invoice.getId(), error), Outcome::Conflict);
-        QCOMPARE(TB::DocumentListActions::deleteUnfinished(TB::mainDatabase(), opened.getId(), error), Outcome::Done);
-        QCOMPARE(TB::DocumentListActions::deleteUnfinished(TB::mainDatabase(), pattern.getId(), error), Outcome::Done);
+        QCOMPARE(TB::DocumentState::removeUnfinished(TB::mainDatabase(), invoice.getId(), error), Outcome::Conflict);
+        QCOMPARE(TB::DocumentState::removeUnfinished(TB::mainDatabase(), opened.getId(), error), Outcome::Done);
+        QCOMPARE(TB::DocumentState::removeUnfinished(TB::mainDatabase(), pattern.getId(), error), Outcome::Done);
         QCOMPARE(Docs::count(), 1);
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL")).toInt(), 2);
     }

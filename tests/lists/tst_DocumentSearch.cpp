@@ -1,6 +1,8 @@
 #include "TestRegistry.h"
 
 #include "DocumentFixture.h"
+#include "KM/DocumentPainter.h"
+#include "KM/PrintPreview.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Money.h"
@@ -43,11 +45,7 @@ class DocumentSearchTest : public QObject
 
 private Q_SLOTS:
     void init() { Docs::setUpCompany(); }
-    void cleanup()
-    {
-        TB::DocumentListsDlg::setPreviewOpener(nullptr);
-        Docs::tearDown();
-    }
+    void cleanup() { Docs::tearDown(); }
 
     void amounts_data()
     {
@@ -185,8 +183,8 @@ private Q_SLOTS:
         }
 
         // A double-click previews the row's document; the summary opens nothing.
-        QList<int> previewed;
-        TB::DocumentListsDlg::setPreviewOpener([&](QWidget*, int id, int) { previewed << id; });
+        if (TB::documentFormats.isEmpty())
+            Document::initTypesAndFormats();
         search.showResultTableItem(table->item(0, 3));
         const int summaryRow = [&] {
             for (int row = 0; row < table->rowCount(); ++row)
@@ -195,6 +193,9 @@ private Q_SLOTS:
             return -1;
         }();
         search.showResultTableItem(table->item(summaryRow, 8));
+        QList<int> previewed;
+        for (const KM::PrintPreview* preview : search.findChildren<KM::PrintPreview*>())
+            previewed << preview->documentPainter()->parameter().toInt();
         QCOMPARE(previewed, QList<int>{table->item(0, 20)->text().toInt()});
 
         // Closed documents only.

@@ -89,7 +89,7 @@ private:
     static void end()
     {
         TB::setInvoiceDataBuilder(nullptr);
-        TB::setProductionModeRule(nullptr);
+        setReportingLive(false);
         TB::ReportingTimings::set(TB::ReportingTimings());
         Docs::tearDown();
     }
@@ -211,7 +211,7 @@ private slots:
         const int id = invoice(reported);
         QVERIFY(id > 0);
         // Reporting on: a manual send queues the invoice.
-        TB::setProductionModeRule([] { return true; });
+        setReportingLive(true);
         const QString reportedTransaction = stored(id).transactionId();
         if (status == kNone) {
             QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA WHERE FSZAMLA = ?"), {id}));
@@ -368,7 +368,7 @@ private slots:
         QCOMPARE(stored(id).status(), Row::statusDataError);
         QCOMPARE(sender.step().action, TB::SenderStep::Action::Idle);
 
-        TB::setProductionModeRule([] { return true; });
+        setReportingLive(true);
         TB::DocumentListsDlg window;
         selectTheInvoice(window);
         if (QTest::currentTestFailed())

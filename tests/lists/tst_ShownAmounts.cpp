@@ -85,7 +85,6 @@ private Q_SLOTS:
         MessageRecorder messages;
         QStringList texts;
         if (place == QLatin1String("lists")) {
-            TB::DocumentListsDlg::setPreviewOpener(nullptr);
             QMdiArea area;
             auto* lists = new TB::DocumentListsDlg;
             area.addSubWindow(lists);

@@ -11,6 +11,7 @@
 #include "TB/masterdata/Country.h"
 #include "TB/partners/TaxNumberCheck.h"
 #include "TB/partners/gui/AddressFixDialog.h"
+#include "TB/partners/gui/NewPartnerFromTaxNumberWizard.h"
 #include "TB/partners/gui/PartnerItemEditorDelegate.h"
 #include "TB/partners/gui/PartnerItemEditorDlg.h"
 #include "TB/partners/gui/PartnerItemEditorNGDlg.h"
@@ -47,14 +48,14 @@ struct CheckerStub
 {
     CheckerStub(Outcome outcome = Outcome::Valid, const QString& message = QString())
     {
-        TB::setTaxNumberChecker([this, outcome, message](const QString& taxNumber) {
+        TB::PartnerItemEditorDlg::setTaxNumberChecker([this, outcome, message](const QString& taxNumber) {
             asked << taxNumber;
             if (during)
                 during();
             return TaxNumberCheck{outcome, message};
         });
     }
-    ~CheckerStub() { TB::setTaxNumberChecker({}); }
+    ~CheckerStub() { TB::PartnerItemEditorDlg::setTaxNumberChecker({}); }
     QStringList asked;
     std::function<void()> during;
 };
@@ -99,7 +100,6 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        TB::PartnerItemListDlg::setNewPartnerWizard({});
         TB::currentUser = TB::User();
         TB::currentUserId = QString();
         resetGlobals();
@@ -192,36 +192,29 @@ private Q_SLOTS:
     // check never stores it, and an unavailable one asks first.
     void onlineCheck_data()
     {
-        QTest::addColumn<bool>("installed");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("answer"); // to the question, when one is asked
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QStringList>("messages");
         const int yes = TB::Button::Yes;
         const int no = TB::Button::No;
-        QTest::newRow("valid") << true << int(Outcome::Valid) << 0 << true << QStringList();
+        QTest::newRow("valid") << int(Outcome::Valid) << 0 << true << QStringList();
         QTest::newRow("unknown to the authority")
-            << true << int(Outcome::Invalid) << 0 << false << QStringList{"Error: This Hungarian tax-number does not exist!"};
-        QTest::newRow("stopped") << true << int(Outcome::Cancelled) << 0 << false
+            << int(Outcome::Invalid) << 0 << false << QStringList{"Error: This Hungarian tax-number does not exist!"};
+        QTest::newRow("stopped") << int(Outcome::Cancelled) << 0 << false
                                  << QStringList{
                                         "Error: The online check of the tax number was stopped; the partner has not been saved."};
-        QTest::newRow("no network, saved anyway") << true << int(Outcome::Unavailable) << yes << true
+        QTest::newRow("no network, saved anyway") << int(Outcome::Unavailable) << yes << true
                                                   << QStringList{"Question: The tax number could not be checked online:\nNo "
                                                                  "network.\n\nDo you want to save the partner anyway?"};
         QTest::newRow("no network, not saved")
-            << true << int(Outcome::Unavailable) << no << false
+            << int(Outcome::Unavailable) << no << false
             << QStringList{"Question: The tax number could not be checked online:\nNo network.\n\nDo you want to save the "
                            "partner anyway?",
-                           "Error: The partner has not been saved: its tax number has not been checked."};
-        QTest::newRow("no client: not available")
-            << false << int(Outcome::Unavailable) << no << false
-            << QStringList{"Question: The tax number could not be checked online:\nThe online check of tax numbers is not "
-                           "available.\n\nDo you want to save the partner anyway?",
                            "Error: The partner has not been saved: its tax number has not been checked."};
     }
     void onlineCheck()
     {
-        QFETCH(bool, installed);
         QFETCH(int, outcome);
         QFETCH(int, answer);
         QFETCH(bool, saved);
@@ -231,9 +224,7 @@ private Q_SLOTS:
         const QString authorityMessage = outcome == int(Outcome::Invalid)
                                              ? QStringLiteral("This Hungarian tax-number does not exist!")
                                              : QStringLiteral("No network.");
-        std::unique_ptr<CheckerStub> checker;
-        if (installed)
-            checker = std::make_unique<CheckerStub>(Outcome(outcome), authorityMessage);
+        CheckerStub checker(Outcome(outcome), authorityMessage);
         MessageRecorder recorder;
         if (answer)
             recorder.answers << answer;
@@ -260,8 +251,7 @@ private Q_SLOTS:
         for (const auto& m : recorder.messages)
             shown << m.title + QStringLiteral(": ") + m.text;
         QCOMPARE(shown, messages);
-        if (checker)
-            QCOMPARE(checker->asked, QStringList{QStringLiteral("12345678-2-41")});
+        QCOMPARE(checker.asked, QStringList{QStringLiteral("12345678-2-41")});
     }
 
     // While the check runs the editor takes no input, and a second OK does not start another.
@@ -382,10 +372,10 @@ private Q_SLOTS:
         QCOMPARE(window.windowTitle(), QStringLiteral("Partner list"));
         QCOMPARE(window.isEditable(), editable);
         QCOMPARE(window.btnNew->isEnabled(), editable);
-        // The wizard button sits right after New and waits for the tax authority's client.
+        // The wizard button sits right after New.
         QCOMPARE(window.buttonFrameLayout->indexOf(window.taxNumberButton()), 1);
         QCOMPARE(window.taxNumberButton()->text(), QStringLiteral("By new taxnumber"));
-        QVERIFY(!window.taxNumberButton()->isEnabled());
+        QVERIFY(window.taxNumberButton()->isEnabled());
         TB::PartnerItemEditorDlg editor;
         QCOMPARE(editor.buttonBox->button(QDialogButtonBox::Ok)->isEnabled(), editable);
         QCOMPARE(editor.size(), QSize(800, 650));
@@ -476,19 +466,19 @@ private Q_SLOTS:
         CheckerStub checker;
         const TB::Currency huf = storeCurrency(QStringLiteral("Ft"), QStringLiteral("HUF"));
         int wizards = 0;
-        TB::PartnerItemListDlg::setNewPartnerWizard([&](QWidget* parent, std::function<void(Partner*)> addNewPartner) {
-            ++wizards;
-            auto* wizard = new QDialog(parent);
-            QTimer::singleShot(0, wizard, [wizard, addNewPartner, huf]() {
-                auto* partner = new Partner(validPartner());
-                partner->setDefaultCurrency(huf);
-                addNewPartner(partner);
-                wizard->accept();
-            });
-            return wizard;
-        });
         TB::PartnerItemListDlg window;
         QVERIFY(window.taxNumberButton()->isEnabled());
+        // The wizard hands out a partner as the tax authority's data would fill it.
+        QTimer::singleShot(0, &window, [&]() {
+            auto* wizard = window.findChild<TB::NewPartnerFromTaxNumberWizard*>();
+            if (!wizard)
+                return;
+            ++wizards;
+            auto* partner = new Partner(validPartner());
+            partner->setDefaultCurrency(huf);
+            emit wizard->addNewPartner(partner);
+            wizard->reject();
+        });
         QSignalSpy added(&window, &TB::AbstractItemListDlg::itemAdded);
         ModalDriver modal([&](TB::AbstractItemEditorDlg* dialog) {
             if (accepted)

@@ -3,6 +3,7 @@
 #include "KM/PrintPreview.h"
 #include "PdfTools.h"
 #include "PrintFixture.h"
+#include "TB/issuing/DocumentState.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -222,7 +223,7 @@ private Q_SLOTS:
         document = Print::saved(document);
         QString error;
         for (int i = 0; i < printed; ++i)
-            QVERIFY2(document.registerPrinting(Docs::db(), error), qPrintable(error));
+            QVERIFY2(TB::DocumentState::countPrinted(document, Docs::db(), error), qPrintable(error));
         QTemporaryDir dir;
         const QString text = PdfTools::text(Print::previewPdf(document, dir, mode));
         QVERIFY2(text.contains(copyLine), qPrintable(text));
@@ -241,11 +242,11 @@ private Q_SLOTS:
         QVERIFY(other.isOpen());
         TB::Document elsewhere = document;
         QString error;
-        QVERIFY(document.registerPrinting(Docs::db(), error));
-        QVERIFY(document.registerPrinting(Docs::db(), error));
-        QVERIFY(elsewhere.registerPrinting(other.db(), error));
+        QVERIFY(TB::DocumentState::countPrinted(document, Docs::db(), error));
+        QVERIFY(TB::DocumentState::countPrinted(document, Docs::db(), error));
+        QVERIFY(TB::DocumentState::countPrinted(elsewhere, other.db(), error));
 
-        QVERIFY2(document.withdrawPrinting(Docs::db(), 2, error), qPrintable(error));
+        QVERIFY2(TB::DocumentState::withdrawPrinted(document, Docs::db(), 2, error), qPrintable(error));
         QCOMPARE(document.printedCount(), 1);
         QCOMPARE(
             Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {document.getId()}).toInt(),
@@ -253,7 +254,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(PdfTools::text(Print::previewPdf(document, dir)).contains(QStringLiteral("2. példány a(z) 3 összpéldányból")));
         // More than counted is refused and changes nothing.
-        QVERIFY(!document.withdrawPrinting(other.db(), 2, error));
+        QVERIFY(!TB::DocumentState::withdrawPrinted(document, other.db(), 2, error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(
             Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {document.getId()}).toInt(),
@@ -270,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ = ?"), {document.getId()}));
         QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {document.getId()}));
         QString error;
-        QVERIFY(!document.registerPrinting(Docs::db(), error));
+        QVERIFY(!TB::DocumentState::countPrinted(document, Docs::db(), error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(document.printedCount(), 0);
     }

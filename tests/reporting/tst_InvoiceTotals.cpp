@@ -366,7 +366,7 @@ private Q_SLOTS:
     {
         QFETCH(Change, change);
         QFETCH(QString, reason);
-        TB::setReportingTestMode(false);
+        setReportingLive(true);
         Docs::enterCredentials();
         Document invoice = Builder::invoice(2);
         change(invoice);

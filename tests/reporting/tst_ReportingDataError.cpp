@@ -7,6 +7,7 @@
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/issuing/DocumentState.h"
 #include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSender.h"
 
@@ -73,7 +74,7 @@ class ReportingDataErrorTest : public QObject
         TB::Document document;
         QString error;
         if (!document.loadFromDB(id, false, false, TB::mainDatabase(), error) ||
-            !document.saveStatus(TB::mainDatabase(), TB::Document::Payed, error)) {
+            !TB::DocumentState::setState(document, TB::mainDatabase(), TB::Document::Payed, error)) {
             qWarning().noquote() << error;
             return false;
         }

@@ -93,14 +93,13 @@ void setUpCompany()
     TB::settings.defaultCurrency = TB::Currency(1, QStringLiteral("Ft"), QStringLiteral("HUF"));
     TB::currentUser = TB::User(QStringLiteral("anna"), QString(), QString(), TB::User::allRights());
     TB::currentUserId = QStringLiteral("anna");
-    TB::setReportingTestMode(true);
+    setReportingLive(false);
     setToday(QDate(2024, 3, 5));
 }
 
 void tearDown()
 {
-    TB::setProductionModeRule(nullptr);
-    TB::setReportingTestMode(true);
+    setReportingLive(false);
     TB::setClock(nullptr);
     TB::currentUserId = QString();
     TB::currentUser = TB::User();

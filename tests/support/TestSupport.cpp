@@ -13,6 +13,7 @@
 #include "TB/foundation/Version.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Boolean.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
 
 #include <QDeadlineTimer>
@@ -291,6 +292,14 @@ TestEnvironment::TestEnvironment()
 }
 
 TestEnvironment::~TestEnvironment() { resetGlobals(); }
+
+void setReportingLive(bool live)
+{
+    TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+    configuration.testMode = !live;
+    configuration.productionRoot = configuration.testRoot;
+    TB::NAVOnlineCommunicator::setConfiguration(configuration);
+}
 
 void acceptEveryTaxNumber()
 {

@@ -109,6 +109,10 @@ void addDriverRows(bool serversOnly = false);
 // Resets the process-wide state that start-up and the tests change.
 void resetGlobals();
 
+// Reporting on (invoices are queued) or in test mode, as the company's setting makes it. The
+// production root is pointed at the test root, so nothing a test sends can reach the service.
+void setReportingLive(bool live);
+
 // The tax authority confirms every tax number asked, without the network.
 void acceptEveryTaxNumber();
 

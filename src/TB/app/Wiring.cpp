@@ -2,29 +2,15 @@
 
 #include "nav/api/SoftwareType.h"
 
-#include "KM/PrintPreview.h"
-#include "TB/app/ImgWorkspace.h"
 #include "TB/app/MainWindows.h"
 #include "TB/document/Document.h"
-#include "TB/document/NAVOnlineInvoice.h"
-#include "TB/editor/gui/DocumentEditorDlg.h"
-#include "TB/foundation/MessageService.h"
-#include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
 #include "TB/foundation/gui/BusyWindow.h"
 #include "TB/issuing/Issuer.h"
-#include "TB/listframework/StampingUser.h"
 #include "TB/listframework/gui/ListboxDlg.h"
-#include "TB/lists/gui/DocumentListsDlg.h"
-#include "TB/mailing/gui/MailAttachment.h"
 #include "TB/masterdata/PaymentMethod.h"
-#include "TB/partners/TaxNumberCheck.h"
-#include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/printing/DocumentPainters.h"
-#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/TaxpayerCheck.h"
-#include "TB/reporting/gui/NewPartnerFromTaxNumberWizard.h"
-#include "TB/shell/User.h"
 #include "VX/VexoPainters.h"
 #include "VX/gui/ImportInvoiceDlg.h"
 
@@ -33,58 +19,6 @@
 namespace TB {
 
 namespace {
-
-// The lists open stored documents in the editor: a copy or the document itself, titled with the
-// source's number so that a second one opens beside the first.
-void openEditorFromList(QMdiArea* workspace, QWidget* parent, const DocumentListsDlg::EditorRequest& request)
-{
-    auto* editor = new DocumentEditorDlg(request.editorType, request.editorSubtype, nullptr, parent, Qt::SubWindow);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->workspace = workspace;
-    if (!editor->loadDocument(request.documentId, request.asCopy, request.loadType)) {
-        const QString reason = editor->lastError();
-        delete editor;
-        critical(QCoreApplication::translate("TB::DocumentListsDlg", "Critical error"),
-                 QStringLiteral("doc.loadFromDB:\n") + reason);
-        return;
-    }
-    editor->setWindowTitle(editor->windowTitle() + request.titleSuffix);
-    if (auto* area = qobject_cast<ImgWorkspace*>(workspace))
-        area->showSubWindow(editor);
-    else if (workspace)
-        workspace->addSubWindow(editor)->show();
-    else
-        editor->show();
-}
-
-// The print preview of a stored document; each copy printed from it is counted once the user
-// confirms it. Printing and PDF need the right to work on documents.
-void openPreviewFromList(QWidget* parent, int documentId, int documentType)
-{
-    Document document;
-    QString error;
-    if (!document.loadFromDB(documentId, false, false, mainDatabase(), error)) {
-        critical(QCoreApplication::translate("TB::DocumentListsDlg", "Critical error"),
-                 QStringLiteral("doc.loadFromDB:\n") + error);
-        return;
-    }
-    Document::DocumentFormat format;
-    format.setId(document.formatId());
-    KM::DocumentPainter* painter = format.resolvePainter(documentType);
-    if (!painter)
-        return;
-    painter->setParameter(documentId);
-    auto* preview = new KM::PrintPreview(painter, parent);
-    preview->setDocName(document.numberText());
-    preview->setOutputFolder(settings.getDocumentAutoSaveDir());
-    QObject::connect(preview, &KM::PrintPreview::AfterPrint, preview, &DocumentListsDlg::countPrintedCopy);
-    const bool mayPrint = currentUser.hasRight(User::RIGHT_DOCUMENTS);
-    preview->actionPrint->setEnabled(mayPrint);
-    preview->actionSave->setEnabled(mayPrint);
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setWindowModality(Qt::WindowModal);
-    preview->show();
-}
 
 // A stored format that no longer exists: the user chooses one of the formats of the document's
 // type; -1 when none was chosen.
@@ -106,14 +40,12 @@ int chooseFormat(const QString& title, const QList<QPair<int, QString>>& formats
 
 void wireLayers()
 {
-    setStampingUser([]() { return currentUserId.value(); });
     setDocumentFormatChoices([]() {
         QList<DocumentFormatChoice> choices;
         for (const Document::DocumentFormat& format : std::as_const(documentFormats))
             choices.append({format.getId(), format.getName(), format.obsolete});
         return choices;
     });
-    installMailPdfMaker();
     registerDocumentPainters();
     VX::registerDocumentPainters();
     Document::setFormatChooser(chooseFormat);
@@ -121,27 +53,16 @@ void wireLayers()
     identification.majorVersion = programMajor;
     identification.minorVersion = programMinor;
     NAVAPI::SoftwareType::setDefaultIdentification(identification);
-    DocumentListsDlg::setEditorOpener(openEditorFromList);
-    DocumentListsDlg::setPreviewOpener(openPreviewFromList);
     MainWindows::registerWindow(QStringLiteral("actionImport_invoices"),
                                 [](QWidget* parent) { return new VX::ImportInvoiceDlg(parent, Qt::SubWindow); });
 }
 
 void wireTaxAuthorityClient()
 {
-    // Whether an invoice is queued follows the same company-wide test mode as the client.
-    setProductionModeRule([]() { return NAVOnlineCommunicator::isProductionMode(); });
-    setTaxNumberChecker(checkTaxpayerOnline);
     Issuer::setTaxpayerCheck([](const QStringList& taxNumbers) {
         // The requests deliver events while they wait: the window that saves takes no input.
         BusyWindow busy(QApplication::activeWindow());
         return checkTaxpayersOnline(taxNumbers);
-    });
-    PartnerItemListDlg::setNewPartnerWizard([](QWidget* parent, std::function<void(Partner*)> addNewPartner) {
-        auto* wizard = new NewPartnerFromTaxNumberWizard(parent);
-        QObject::connect(wizard, &NewPartnerFromTaxNumberWizard::addNewPartner, wizard,
-                         [addNewPartner](Partner* partner) { addNewPartner(partner); });
-        return wizard;
     });
 }
 

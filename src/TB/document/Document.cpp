@@ -253,8 +253,10 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
             r.d.savedAt = v.toDateTime();
             r.setValue(r.d.savedAt.isValid() ? r.d.savedAt.toSecsSinceEpoch() : 0);
         });
-    // Written from userId by bindValues; loaded into the change stamp, not into userId.
-    add(QStringLiteral("FUSER"), SqlTable<R>::Read(), [](R& r, const QVariant& v) { r.setText(v.toString().toStdString()); });
+    // Written from userId; loaded into the change stamp, not into userId.
+    add(
+        QStringLiteral("FUSER"), [](const R& r) { return QVariant(r.d.userId); },
+        [](R& r, const QVariant& v) { r.setText(v.toString().toStdString()); });
     text("FMEGJEGYZES", &Data::remark, 1000, QT_TRANSLATE_NOOP("Basic", "Comment"));
     text("FRENDSZAM", &Data::registrationCode, 100, QT_TRANSLATE_NOOP("Basic", "Registration Id/Code"));
     text("FMEGRENDELES", &Data::orderNumber, 100, QT_TRANSLATE_NOOP("Basic", "Order Id"));
@@ -280,12 +282,6 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
     date("FIDOSZAKVEGE", &Data::periodEnd);
     date("FSZAMVITELITELJESITES", &Data::accountingFulfilmentDate);
     return t;
-}
-
-void Document::bindValues(Statement& statement, bool withId) const
-{
-    table().bindRecord(statement, *this, d.userId, withId);
-    statement.bind(QStringLiteral(":USER"), d.userId);
 }
 
 bool Document::textsFit(QString& error) const

@@ -5,9 +5,7 @@
 #include "TB/document/DocumentParty.h"
 #include "TB/document/DocumentTotals.h"
 #include "TB/foundation/AbstractList.h"
-#include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/SqlTable.h"
-#include "TB/partners/TaxNumberCheck.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -27,8 +25,6 @@ class DocumentPainter;
 }
 
 namespace TB {
-
-class Statement;
 
 // One business document of any kind: invoice, storno invoice, delivery note, pro forma invoice,
 // prepayment request, worksheet, inventory sheet or pattern. The header row of TBIZONYLATFEJ with
@@ -238,39 +234,18 @@ public:
     // An invoice that carries its final number.
     bool isIssued() const { return d.type == Invoice && d.serialNumber > 0; }
 
-    // Saving, numbering and cancelling are the issuer's (TB/issuing): the one road to a
-    // numbered document.
+    // Saving, numbering and cancelling are the issuer's, the state and print-count writes and
+    // the deletion DocumentState's (TB/issuing): the one road to a numbered document.
 
     // Loads the header of id, with its lines when asked, and the totals when asked (otherwise
     // they are 0). asNew gives the document and its lines id 0, so that a save inserts a copy.
     // A failed load leaves an empty document with id -1.
     bool loadFromDB(int id, bool withItems, bool withTotals, const QSqlDatabase& db, QString& error, bool asNew = false);
     bool loadFromDB(int id, bool withItems, bool withTotals, QSqlDatabase* db, QString* error, bool asNew = false);
-    // Deletes the remark lines and lines and, unless itemsOnly, the header, in one transaction
-    // (nested in the caller's). Refused for an issued invoice and for an invoiced or deleted
-    // document.
-    bool deleteFromDB(bool itemsOnly, const QSqlDatabase& db, QString& error);
-    // Binds every column of the header; the key only withId.
-    void bindValues(Statement& statement, bool withId) const;
     static const SqlTable<Document>& table();
     // False with a sentence when a text of the header or of a line is wider than its column or
     // holds a NUL character (the header's fields are named); a save asks before it writes.
     bool textsFit(QString& error) const;
-
-    // Stores a new state (such as Payed) by itself; refused when the stored state was changed on
-    // another workstation meanwhile or is Invoiced or Deleted.
-    bool saveStatus(bool forContinue, int state, QString& error, bool verifyTaxNumbers);
-    bool saveStatus(const QSqlDatabase& db, int state, QString& error);
-    // Counts one printed copy of a numbered document in the database (atomically, whatever
-    // other workstations count) and takes the new count; a failure is shown to the user.
-    void registerPrinting(KM::DocumentPainter* painter = nullptr);
-    bool registerPrinting(const QSqlDatabase& db, QString& error);
-    // Stores a printed count of 0, when the user says the printing was not correct.
-    bool resetPrintedCount(const QSqlDatabase& db, QString& error);
-
-    // Takes back the copies of a print run that the user reports as failed, leaving the count
-    // as it was before the run whatever other workstations counted meanwhile; never below 0.
-    bool withdrawPrinting(const QSqlDatabase& db, int copies, QString& error);
 
     // Output files: the folder, "/", the number prefix (characters that would leave the folder
     // or are not allowed in a file name made "_"; defaultPrefix translated when empty), "_",
@@ -296,24 +271,15 @@ public:
 
 private:
     friend class DocumentList;
-    // The save, the numbering and the storno write the header through writeHeader.
+    // The save, the numbering and the storno write the header; the state writes and the
+    // deletion guard it by the stored number and state.
     friend class Issuer;
-    enum class Outcome { Saved, Failed, Collided };
-    Outcome writeHeader(bool numbered, const QSqlDatabase& db, QString& error);
-    // True with the reason when the row this object last read is an issued invoice or is
-    // invoiced or deleted: nothing may be written over it.
-    bool refusedBeforeWrite(QString& error) const;
-    enum class StoredRow { Missing, Unreadable, Issued, ReadOnly, Changed };
-    StoredRow storedRow(const QSqlDatabase& db, QString& error) const;
-    // True with the reason in error when the stored row refuses a write; false when it is gone.
-    bool refusedByStoredState(const QSqlDatabase& db, QString& error) const;
+    friend class DocumentState;
     void rememberStored();
     void readHeader(const QSqlQuery& query);
     // The header columns a bulk load of the given extent reads (table() for All).
     static const SqlTable<Document>& tableOf(DocumentFields fields);
     static SqlTable<Document> describeTable(DocumentFields fields);
-    // Takes the stored print count, which other workstations may have changed too.
-    void readPrintedCount(const QSqlDatabase& db);
 
     struct Data
     {

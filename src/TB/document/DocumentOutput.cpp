@@ -1,15 +1,11 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/Settings.h"
-#include "TB/foundation/Statement.h"
 
 #include <QCoreApplication>
 
 namespace TB {
 
 namespace {
-// Texts of the document model share one context.
-QString trDocumentOutput(const char* source) { return QCoreApplication::translate("Document", source); }
-
 // A number prefix is typed by users ("SZ/", "../x"): it must neither name another folder nor
 // hold characters a file system refuses.
 QString fileNamePart(const QString& text)
@@ -57,28 +53,6 @@ QString Document::xmlFileName(const QString& folder, int copyIndex) const
 QString Document::hashFileName(const QString& folder) const
 {
     return outputFileName(folder, QStringLiteral(QT_TRANSLATE_NOOP("QApplication", "Inv")), QStringLiteral("hash.txt"), 1);
-}
-
-bool Document::withdrawPrinting(const QSqlDatabase& db, int copies, QString& error)
-{
-    error.clear();
-    if (copies <= 0 || d.serialNumber <= 0)
-        return true;
-    // Only the run's own copies are taken back: copies that another workstation counted
-    // meanwhile stay counted.
-    Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FNYOMTATVA = FNYOMTATVA - :COPIES"
-                                        " WHERE FAZONOSITO = :AZONOSITO AND FNYOMTATVA >= :ATLEAST"));
-    update.bind(QStringLiteral(":COPIES"), copies);
-    update.bind(QStringLiteral(":AZONOSITO"), getId());
-    update.bind(QStringLiteral(":ATLEAST"), copies);
-    if (!update.execChanging(error)) {
-        if (error.isEmpty())
-            error = trDocumentOutput(QT_TRANSLATE_NOOP(
-                "Document", "The printed count of the document could not be taken back: it was changed meanwhile."));
-        return false;
-    }
-    readPrintedCount(db);
-    return true;
 }
 
 } // namespace TB

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMutex>
 #include <QSqlError>
 #include <QSysInfo>
 #include <QUuid>
@@ -33,38 +32,6 @@ QString workstationIdentity(const QString& machineId, const QString& homePath)
 QString workstationOf(const QString& instanceId) { return instanceId.section(QLatin1Char('/'), 0, 0); }
 
 const QString programInstanceId = thisWorkstation() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128).left(8);
-
-namespace {
-QMutex modeMutex;
-bool testMode = true;
-std::function<bool()> productionModeRule;
-}
-
-bool isProductionMode()
-{
-    std::function<bool()> rule;
-    bool test = true;
-    {
-        QMutexLocker lock(&modeMutex);
-        rule = productionModeRule;
-        test = testMode;
-    }
-    if (rule)
-        return rule();
-    return !test && currentDateTime().date() >= QDate(2021, 1, 1);
-}
-
-void setReportingTestMode(bool value)
-{
-    QMutexLocker lock(&modeMutex);
-    testMode = value;
-}
-
-void setProductionModeRule(std::function<bool()> rule)
-{
-    QMutexLocker lock(&modeMutex);
-    productionModeRule = std::move(rule);
-}
 
 const QString NAVOnlineInvoice::statusCreated = QStringLiteral("_CREATED");
 const QString NAVOnlineInvoice::statusSending = QStringLiteral("_SENDING");

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
-#include <functional>
 
 namespace TB {
 
@@ -20,13 +19,6 @@ QString workstationOf(const QString& instanceId);
 // A braced name-based UUID of the machine and the user's home folder: the same after every
 // restart, different for another machine or user.
 QString workstationIdentity(const QString& machineId, const QString& homePath);
-
-// Whether invoices are reported to the tax authority: off in test mode, otherwise on from
-// 2021-01-01 by the program's clock. The rule reads the test-mode flag that start-up sets from
-// the company's settings; the reporting client may replace the rule with its own.
-bool isProductionMode();
-void setReportingTestMode(bool testMode);
-void setProductionModeRule(std::function<bool()> rule); // empty: the rule above
 
 // The reporting state of one invoice, one row of TNAVONLINESZAMLA keyed by the invoice's document
 // id. It is also the invoice's entry in the queue of the sender: status, last answer, message

@@ -3,6 +3,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/issuing/OutputFiles.h"
 #include "TB/mailing/InvoiceParties.h"
@@ -164,7 +165,7 @@ bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, 
             !askYesNo(trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
                       trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of this copy was correct?")), Button::Yes))
             return true;
-        if (!document.registerPrinting(db, error))
+        if (!DocumentState::countPrinted(document, db, error))
             return false;
         ++counted;
     }
@@ -174,7 +175,7 @@ bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, 
                  trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of all pages was correct?")), Button::Yes))
         return true;
     // Takes back only what this run counted: copies other workstations printed meanwhile stay.
-    if (!document.withdrawPrinting(db, counted, error))
+    if (!DocumentState::withdrawPrinted(document, db, counted, error))
         return false;
     return true;
 }

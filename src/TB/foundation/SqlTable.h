@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -171,7 +172,9 @@ public:
         return keyKind == KeyKind::None ? QString()
                                         : QStringLiteral("WHERE ") + key.name + QStringLiteral(" = ") + key.placeholder;
     }
-    QString updateStatement() const
+    // The guard, when given, is a further condition on the row ("FSTATUS <> :DONE"): a row
+    // that no longer meets it is left as it is and counts as not matched.
+    QString updateStatement(const QString& guard = QString()) const
     {
         QStringList assignments;
         for (const Column& c : writtenColumns(false))
@@ -179,6 +182,8 @@ public:
         QString sql = QStringLiteral("UPDATE ") + tableName + QStringLiteral(" SET ") + assignments.join(QLatin1Char(','));
         if (keyKind != KeyKind::None)
             sql += QLatin1Char(' ') + keyCondition();
+        if (!guard.isEmpty())
+            sql += (keyKind != KeyKind::None ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + guard;
         return sql;
     }
     QString insertStatement(const DatabaseKind* kind) const
@@ -314,18 +319,25 @@ public:
         return true;
     }
     // A new row; a generated key is handed back into the record. False with an empty error
-    // text when the database wrote no row or gave no key.
-    bool insert(const QSqlDatabase& db, Record& record, const QString& userId, QString& errorText) const
+    // text when the database wrote no row or gave no key; failure, when asked, receives the
+    // database's error (a unique key another workstation took, say).
+    bool insert(const QSqlDatabase& db, Record& record, const QString& userId, QString& errorText,
+                QSqlError* failure = nullptr) const
     {
         if (!textsFit(record, errorText))
             return false;
         const DatabaseKind* kind = DatabaseKind::of(db.driverName());
         Statement statement(db, insertStatement(kind));
         bindRecord(statement, record, userId, keyKind == KeyKind::Given);
-        if (keyKind != KeyKind::Generated)
-            return statement.execChanging(errorText);
-        if (!statement.exec(errorText))
+        const auto failed = [&statement, failure]() {
+            if (failure)
+                *failure = statement.sqlQuery().lastError();
             return false;
+        };
+        if (keyKind != KeyKind::Generated)
+            return statement.execChanging(errorText) || failed();
+        if (!statement.exec(errorText))
+            return failed();
         const QVariant id = kind ? kind->newId(statement.sqlQuery()) : QVariant();
         if (!id.isValid() || id.isNull()) {
             errorText.clear();

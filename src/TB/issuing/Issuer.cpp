@@ -8,6 +8,8 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/issuing/DocumentState.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/reporting/TaxpayerCheck.h"
 #include "TB/shell/User.h"
@@ -330,7 +332,7 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase&
         error = trDocument(QT_TRANSLATE_NOOP("Document", "This document is not an invoice!"));
         return false;
     }
-    if (!isProductionMode())
+    if (!NAVOnlineCommunicator::isProductionMode())
         return true;
     for (const QString& credential :
          {settings.getNAVOnlineInvoiceTechnicalUser(), settings.getNAVOnlineInvoicePwdTechnicalUser(),
@@ -346,6 +348,40 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase&
     row.setStatus(NAVOnlineInvoice::statusCreated);
     row.setValidUntil(currentDateTime().addSecs(300));
     return row.insertToDB(db, error);
+}
+
+Issuer::Outcome Issuer::writeHeader(Document& document, bool numbered, const QSqlDatabase& db, QString& error)
+{
+    const SqlTable<Document>& table = Document::table();
+    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+    // A number another workstation took meanwhile, or a row it changed at the same moment: the
+    // whole save runs again.
+    const auto failure = [&](const QSqlError& reason) {
+        const bool collided = kind && ((numbered && kind->isUniqueViolation(reason)) || kind->isUpdateConflict(reason));
+        return collided ? Outcome::Collided : Outcome::Failed;
+    };
+    if (document.getId() > 0) {
+        Statement update(db, table.updateStatement(DocumentState::writableRow()));
+        table.bindRecord(update, document, document.d.userId, true);
+        update.bind(QStringLiteral(":STOREDSZSZAM"), document.d.storedSerialNumber);
+        if (!update.exec(error))
+            return failure(update.sqlQuery().lastError());
+        if (update.rowsAffected() > 0)
+            return Outcome::Saved;
+        update.finish();
+        // No row was written: either the row is no longer writable, or it is gone and the
+        // document is stored anew.
+        if (DocumentState::refusedByStoredState(document, db, error))
+            return Outcome::Failed;
+    }
+    QSqlError reason;
+    if (!table.insert(db, document, document.d.userId, error, &reason) || document.getId() <= 0) {
+        if (!error.isEmpty())
+            return failure(reason);
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "The database did not store the document."));
+        return Outcome::Failed;
+    }
+    return Outcome::Saved;
 }
 
 Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions& options, const QSqlDatabase& db, QString& error)
@@ -366,7 +402,7 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
     if (beforeHeaderWrite())
         beforeHeaderWrite()(document);
     const int storedId = document.getId();
-    const Outcome header = document.writeHeader(numbered, db, error);
+    const Outcome header = writeHeader(document, numbered, db, error);
     if (header != Outcome::Saved)
         return header;
     if (!options.headerOnly) {
@@ -400,7 +436,7 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
     if (retry)
         *retry = RetryOutcome();
     // A text longer than its column is named in a sentence before any number is used.
-    if (document.refusedBeforeWrite(error) || !document.textsFit(error))
+    if (DocumentState::refusedBeforeWrite(document, error) || !document.textsFit(error))
         return false;
     const Document before = document;
     normaliseExchangeRate(document);

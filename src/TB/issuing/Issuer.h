@@ -81,7 +81,7 @@ public:
     static void setBeforeHeaderWriteHook(std::function<void(const Document&)> hook);
 
 private:
-    using Outcome = Document::Outcome;
+    enum class Outcome { Saved, Failed, Collided };
     struct SaveOptions
     {
         bool forContinue = false;
@@ -90,6 +90,9 @@ private:
         const IssueRequest* request = nullptr;
     };
     static AttemptResult asAttempt(Outcome outcome);
+    // The header row from the table's description: the stored row updated while it is
+    // writable, otherwise a new row.
+    static Outcome writeHeader(Document& document, bool numbered, const QSqlDatabase& db, QString& error);
     static Outcome saveInTransaction(Document& document, const SaveOptions& options, const QSqlDatabase& db, QString& error);
     static Outcome cancelInTransaction(Document& document, const QSqlDatabase& db, Document& storno, QString& error);
     static bool markDeleted(Document& document, const QSqlDatabase& db, QString& error);

@@ -17,7 +17,10 @@ struct FamilyTraits
 
     static Record newRecord() { return Record(); }
     // Saves stamp FUSER with the logged-in user.
-    static bool save(Record& record, QSqlDatabase& db, QString& error) { return record.saveToDB(db, stampingUserId(), error); }
+    static bool save(Record& record, QSqlDatabase& db, QString& error)
+    {
+        return record.saveToDB(db, currentUserId.value(), error);
+    }
     static bool remove(Record& record, QSqlDatabase& db, QString& error) { return record.deleteFromDB(db, error); }
     // Last touches on the editor once its model and delegate are set.
     template <typename Dialog>

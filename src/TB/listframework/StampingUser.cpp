@@ -1,32 +1,20 @@
 #include "TB/listframework/StampingUser.h"
 
-#include <QMutex>
-
 namespace TB {
 
-namespace {
-QMutex sourceMutex;
-std::function<QString()>& source()
+CurrentUserId currentUserId;
+
+CurrentUserId& CurrentUserId::operator=(const QString& newId)
 {
-    static std::function<QString()> function;
-    return function;
-}
+    QMutexLocker lock(&mutex);
+    id = newId;
+    return *this;
 }
 
-void setStampingUser(std::function<QString()> newSource)
+QString CurrentUserId::value() const
 {
-    QMutexLocker lock(&sourceMutex);
-    source() = std::move(newSource);
-}
-
-QString stampingUserId()
-{
-    std::function<QString()> current;
-    {
-        QMutexLocker lock(&sourceMutex);
-        current = source();
-    }
-    return current ? current() : QString();
+    QMutexLocker lock(&mutex);
+    return id;
 }
 
 } // namespace TB

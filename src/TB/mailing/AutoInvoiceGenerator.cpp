@@ -6,6 +6,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/mailing/InvoiceParties.h"
 #include "TB/mailing/MailTemplate.h"
@@ -248,7 +249,7 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
     for (int copy = 1; copy <= invoice.copies(); ++copy) {
         if (copyWriter)
             copyWriter(parent, invoice, copy, options);
-        if (!invoice.registerPrinting(mainDatabase(), error)) {
+        if (!DocumentState::countPrinted(invoice, mainDatabase(), error)) {
             message = QStringLiteral("doc.saveToDB:\n") + error;
             return Outcome::Stopped;
         }

@@ -1,5 +1,6 @@
 #include "TB/mailing/MailTemplate.h"
 
+#include "KM/PrintJob.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -23,9 +24,34 @@ Q_LOGGING_CATEGORY(lcMailing, "tb.mailing")
 namespace TB {
 
 namespace {
+// The stored state of the document, rendered with its format's layout as the copy the mail
+// carries (print mode 3).
+bool renderPdf(QWidget*, const Document& document, const QString& path, QString& error)
+{
+    Document::DocumentFormat format;
+    format.setId(document.formatId());
+    if (!documentFormats.findById(format) || !format.painter)
+        return false;
+    // Whatever is at the path is not taken for this document's rendering.
+    if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        error = QCoreApplication::translate("Basic", "The file %1 cannot be replaced.").arg(path);
+        return false;
+    }
+    KM::PrintJob job(*format.painter);
+    // The painter loads the document as stored, by its id.
+    job.painter()->setParameter(document.getId());
+    if (!job.loadDocument(3) ||
+        !job.writePdf(path, KM::PrintJob::defaultPageLayout(), KM::PrintJob::screenResolution(), QString())) {
+        error = job.errorText().isEmpty() ? QCoreApplication::translate("Basic", "The PDF file %1 was not written.").arg(path)
+                                          : job.errorText();
+        return false;
+    }
+    return QFileInfo::exists(path);
+}
+
 InvoiceMailTemplate::PdfMaker& pdfMaker()
 {
-    static InvoiceMailTemplate::PdfMaker maker;
+    static InvoiceMailTemplate::PdfMaker maker = renderPdf;
     return maker;
 }
 int waitTimeout = SmtpClient::defaultTimeout;
@@ -129,7 +155,7 @@ void InvoiceMailTemplate::initPlaceholders()
     setPlaceholder(QStringLiteral("datum"), document->issueDate().toString(QStringLiteral("yyyy.MM.dd.")));
 }
 
-void InvoiceMailTemplate::setPdfMaker(PdfMaker maker) { pdfMaker() = std::move(maker); }
+void InvoiceMailTemplate::setPdfMaker(PdfMaker maker) { pdfMaker() = maker ? std::move(maker) : renderPdf; }
 
 void InvoiceMailTemplate::setWaitTimeout(int msecs) { waitTimeout = msecs > 0 ? msecs : SmtpClient::defaultTimeout; }
 
@@ -192,7 +218,7 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
     // Private to this send, and gone on every path out of it.
     QTemporaryDir folder;
     std::unique_ptr<MimeAttachment> attachment;
-    if (pdfMaker() && folder.isValid()) {
+    if (folder.isValid()) {
         const QString path = documentFileName(*document, folder.path(), 3, QStringLiteral("pdf"));
         QString pdfError;
         if (pdfMaker()(parent, *document, path, pdfError) && QFileInfo::exists(path)) {

@@ -65,8 +65,8 @@ public:
 
     // Renders the stored state of the document into a PDF file at path. False with an empty
     // error when its format has no layout (the mail then goes without attachment); false with
-    // the reason when rendering failed (the mail is not sent). Installed by the windows;
-    // without one the mail has no attachment.
+    // the reason when rendering failed (the mail is not sent). Tests replace it; an empty one
+    // restores the rendering with the format's layout.
     using PdfMaker = std::function<bool(QWidget* parent, const Document& document, const QString& path, QString& error)>;
     static void setPdfMaker(PdfMaker maker);
     // The wait of each SMTP step, 30 s unless a test shortens it.

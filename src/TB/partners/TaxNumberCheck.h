@@ -20,10 +20,4 @@ struct TaxNumberCheck
 
 using TaxNumberChecker = std::function<TaxNumberCheck(const QString& taxNumber)>;
 
-// The check the partner editor runs. The tax authority's client sits above the partners and
-// is handed in at start-up; an empty function restores the default, which answers that the
-// check is not available.
-void setTaxNumberChecker(TaxNumberChecker checker);
-TaxNumberCheck checkTaxNumberOnline(const QString& taxNumber);
-
 } // namespace TB

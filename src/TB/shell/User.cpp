@@ -24,20 +24,6 @@ const QString User::RIGHT_STORAGE = QStringLiteral("Storage");
 const QString User::RIGHT_DOCUMENTS = QStringLiteral("Documents");
 
 User currentUser;
-CurrentUserId currentUserId;
-
-CurrentUserId& CurrentUserId::operator=(const QString& newId)
-{
-    QMutexLocker lock(&mutex);
-    id = newId;
-    return *this;
-}
-
-QString CurrentUserId::value() const
-{
-    QMutexLocker lock(&mutex);
-    return id;
-}
 
 namespace {
 QString tr(const char* text) { return QCoreApplication::translate("TB::User", text); }

@@ -2,9 +2,9 @@
 
 #include "KM/TAbstractID.h"
 #include "TB/foundation/SqlTable.h"
+#include "TB/listframework/StampingUser.h"
 
 #include <QList>
-#include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -75,24 +75,7 @@ private:
     QString rights;
 };
 
-// The id of the logged-in user, written into every FUSER. Worker threads read it while a
-// login may replace it, so every access takes the lock and a reader gets its own copy.
-class CurrentUserId
-{
-public:
-    CurrentUserId& operator=(const QString& id);
-    QString value() const;
-    operator QString() const { return value(); }
-    operator QVariant() const { return value(); }
-    bool isEmpty() const { return value().isEmpty(); }
-
-private:
-    mutable QMutex mutex;
-    QString id;
-};
-
 // The logged-in user; written only by the login, on the GUI thread.
 extern User currentUser;
-extern CurrentUserId currentUserId;
 
 } // namespace TB

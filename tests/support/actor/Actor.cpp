@@ -20,6 +20,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,10 @@ int saveInvoices(int count, int vatId, int limitMs)
     TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
     TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
     TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
-    TB::setReportingTestMode(false);
+    // Production mode queues each invoice; this process never sends.
+    TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+    configuration.testMode = false;
+    TB::NAVOnlineCommunicator::setConfiguration(configuration);
     int retried = 0;
     int mostAttempts = 0;
     qint64 longest = 0;

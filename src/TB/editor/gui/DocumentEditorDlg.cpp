@@ -52,60 +52,54 @@ KM::DocumentPainter* painterOf(const Document& document, QString& error)
     return nullptr;
 }
 
-DocumentEditorDlg::PreviewFunction& previewFunction()
+// Shows the saved document's preview.
+void showPreview(const Document& document, QWidget* parent)
 {
-    static DocumentEditorDlg::PreviewFunction function = [](const Document& document, QWidget* parent) {
-        QString error;
-        KM::DocumentPainter* painter = painterOf(document, error);
-        if (!painter) {
-            information(trEditor(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Error")), error);
-            return;
-        }
-        auto* preview = new KM::PrintPreview(painter, parent);
-        preview->setDocName(document.numberText());
-        preview->setOutputFolder(settings.getDocumentAutoSaveDir());
-        preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->setWindowModality(Qt::WindowModal);
-        preview->show();
-    };
-    return function;
+    QString error;
+    KM::DocumentPainter* painter = painterOf(document, error);
+    if (!painter) {
+        information(trEditor(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Error")), error);
+        return;
+    }
+    auto* preview = new KM::PrintPreview(painter, parent);
+    preview->setDocName(document.numberText());
+    preview->setOutputFolder(settings.getDocumentAutoSaveDir());
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowModality(Qt::WindowModal);
+    preview->show();
 }
 
-DocumentEditorDlg::PrintFunction& printFunction()
+// The printer of the copies of the saved document; empty, with the reason, when its format has
+// no layout.
+DocumentEditing::PrintCopy copyPrinter(const Document& document, QWidget* parent, QString& error)
 {
-    static DocumentEditorDlg::PrintFunction function = [](const Document& document, QWidget* parent,
-                                                          QString& error) -> DocumentEditorDlg::CopyPrinter {
-        KM::DocumentPainter* painter = painterOf(document, error);
-        if (!painter)
-            return {};
-        // The preview lives as long as the printer of the copies: the last holder releases it
-        // once its paint device is free.
-        std::shared_ptr<KM::PrintPreview> preview(new KM::PrintPreview(painter, parent), [](KM::PrintPreview* p) {
-            p->waitForPaintDevice(200, 200);
-            p->deleteLater();
-        });
-        // Printed to a file, the copies go where the program keeps the documents' files.
-        preview->setOutputFolder(settings.getDocumentAutoSaveDir());
-        return [preview](const QString& name, bool showDialog) {
-            preview->setDocName(name);
-            return preview->printToDevice(showDialog);
-        };
+    KM::DocumentPainter* painter = painterOf(document, error);
+    if (!painter)
+        return {};
+    // The preview lives as long as the printer of the copies: the last holder releases it
+    // once its paint device is free.
+    std::shared_ptr<KM::PrintPreview> preview(new KM::PrintPreview(painter, parent), [](KM::PrintPreview* p) {
+        p->waitForPaintDevice(200, 200);
+        p->deleteLater();
+    });
+    // Printed to a file, the copies go where the program keeps the documents' files.
+    preview->setOutputFolder(settings.getDocumentAutoSaveDir());
+    return [preview](const QString& name, bool showDialog) {
+        preview->setDocName(name);
+        return preview->printToDevice(showDialog);
     };
-    return function;
 }
 
-DocumentEditorDlg::LineEditor& lineEditor()
+// The modal line editor dialog.
+bool runLineEditor(DocumentItem& line, bool isNew, QWidget*)
 {
-    static DocumentEditorDlg::LineEditor editor = [](DocumentItem& line, bool isNew, QWidget*) {
-        DocumentItemEditorDlg dialog(vatListSnapshot(), nullptr);
-        QString title = DocumentEditorDlg::tr("Document item editor");
-        if (!isNew)
-            title += QStringLiteral(" - ") + line.getName();
-        dialog.setWindowTitle(title);
-        dialog.editLine(&line, isNew);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    return editor;
+    DocumentItemEditorDlg dialog(vatListSnapshot(), nullptr);
+    QString title = DocumentEditorDlg::tr("Document item editor");
+    if (!isNew)
+        title += QStringLiteral(" - ") + line.getName();
+    dialog.setWindowTitle(title);
+    dialog.editLine(&line, isNew);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 // The year question has its own buttons; the answer is the year chosen, -1 for "Abort".
@@ -127,29 +121,13 @@ int askBookingYear(QWidget* parent, int fulfilmentYear, int issueYear)
 }
 }
 
-void DocumentEditorDlg::setPreviewFunction(PreviewFunction function)
-{
-    static const PreviewFunction initial = previewFunction();
-    previewFunction() = function ? std::move(function) : initial;
-}
-
-void DocumentEditorDlg::setLineEditor(LineEditor editor)
-{
-    static const LineEditor initial = lineEditor();
-    lineEditor() = editor ? std::move(editor) : initial;
-}
-
-void DocumentEditorDlg::setPrintFunction(PrintFunction function)
-{
-    static const PrintFunction initial = printFunction();
-    printFunction() = function ? std::move(function) : initial;
-}
+void DocumentEditorDlg::setLineEditor(LineEditor editor) { lineEditor = editor ? std::move(editor) : runLineEditor; }
 
 DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* addressDialog, QWidget* parent,
                                      Qt::WindowFlags flags)
     : QMdiSubWindow(parent, flags), partnerList(std::make_unique<PartnerList>()),
       paymentMethodList(std::make_unique<PaymentMethodList>()), currencyList(std::make_unique<CurrencyList>()),
-      addressDialog(addressDialog)
+      addressDialog(addressDialog), lineEditor(runLineEditor)
 {
     auto* central = new QWidget(this);
     setupUi(central);
@@ -580,7 +558,7 @@ void DocumentEditorDlg::onClickBtnNewItem()
     item.setDiscountPercent(edPreference->value());
     item.setCurrency(cboCurrency->currentText());
     item.setExchangeRateDivisor(exchangeRateFromForm());
-    if (!lineEditor()(item, true, this))
+    if (!lineEditor(item, true, this))
         return;
     // The empty starting line gives way to the first line entered in the editor.
     if (document.items().size() == 1 && document.items().first().getName().isEmpty() &&
@@ -597,7 +575,7 @@ void DocumentEditorDlg::onDoubleClickTableItems(const QModelIndex& index)
     DocumentItem item = document.items().at(index.row());
     item.setCurrency(cboCurrency->currentText());
     item.setExchangeRateDivisor(exchangeRateFromForm());
-    if (!lineEditor()(item, false, this))
+    if (!lineEditor(item, false, this))
         return;
     document.items()[index.row()] = item;
     itemModel->refresh();
@@ -1117,7 +1095,7 @@ void DocumentEditorDlg::onClickBtnPreview()
         return;
     if (hasUnsavedChanges())
         information(tr("Preview"), tr("The preview shows the document as it was saved last; your changes since are not in it."));
-    previewFunction()(document, this);
+    showPreview(document, this);
 }
 
 void DocumentEditorDlg::onClickBtnPrint()
@@ -1131,7 +1109,7 @@ void DocumentEditorDlg::onClickBtnPrint()
         return;
     }
     QString error;
-    const CopyPrinter printer = printFunction()(document, this, error);
+    const DocumentEditing::PrintCopy printer = copyPrinter(document, this, error);
     if (!printer) {
         information(tr("Error"), error);
         return;

@@ -61,19 +61,10 @@ public:
     QString lastError() const { return errorText; }
     bool isReadOnly() const { return readOnly; }
 
-    // Shows a document's preview, and prints its copies; replaceable so that the window can be
-    // tested without a printer. The default uses the format's painter.
-    using PreviewFunction = std::function<void(const Document& saved, QWidget* parent)>;
-    // Makes the printer of the copies of a stored document (empty, with the reason, when its
-    // format has no layout).
-    using CopyPrinter = std::function<bool(const QString& documentName, bool showDialog)>;
-    using PrintFunction = std::function<CopyPrinter(const Document& saved, QWidget* parent, QString& error)>;
-    static void setPreviewFunction(PreviewFunction function);
-    // Runs the line editor on the line (a copy); true when the user accepted it. Replaceable
-    // for tests; the default shows the modal line editor dialog.
+    // Runs the line editor on the line (a copy); true when the user accepted it. The modal line
+    // editor dialog unless a test sets another; an empty one restores the dialog.
     using LineEditor = std::function<bool(DocumentItem& line, bool isNew, QWidget* parent)>;
-    static void setLineEditor(LineEditor editor);
-    static void setPrintFunction(PrintFunction function);
+    void setLineEditor(LineEditor editor);
 
 public slots:
     void onClickBtnSave();
@@ -158,6 +149,7 @@ private:
     QCalendarWidget* calendar = nullptr;
     int calendarTarget = 0;
     void showCalendar(QWidget* button, QDateEdit* field, int target, const QString& title);
+    LineEditor lineEditor;
 };
 
 } // namespace TB

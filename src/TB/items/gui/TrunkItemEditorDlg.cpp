@@ -426,7 +426,7 @@ void TrunkItemEditorDlg::onBtnSave()
         DBConnection::Transaction transaction(*connection);
         if (!transaction.isActive()) {
             error = transaction.failure();
-        } else if (item.saveToDB(database(), stampingUserId(), error)) {
+        } else if (item.saveToDB(database(), currentUserId.value(), error)) {
             saved = transaction.commit();
             if (!saved)
                 error = transaction.failure();

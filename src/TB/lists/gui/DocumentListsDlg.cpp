@@ -1,21 +1,26 @@
 #include "TB/lists/gui/DocumentListsDlg.h"
 
 #include "KM/DocumentPainter.h"
+#include "KM/PrintPreview.h"
 #include "TB/document/Document.h"
+#include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/listframework/ExportWriter.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/listframework/gui/FileExportDialog.h"
+#include "TB/listframework/gui/WorkspaceWindows.h"
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/ItemizedExport.h"
 #include "TB/lists/PaymentReminders.h"
 #include "TB/partners/PartnerList.h"
+#include "TB/shell/User.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -34,18 +39,6 @@ namespace TB {
 using namespace DocumentListQuery;
 
 namespace {
-DocumentListsDlg::EditorOpener& editorOpener()
-{
-    static DocumentListsDlg::EditorOpener installed;
-    return installed;
-}
-
-DocumentListsDlg::PreviewOpener& previewOpener()
-{
-    static DocumentListsDlg::PreviewOpener installed;
-    return installed;
-}
-
 // Columns shown per page; the rest are hidden (C, O, CB, OB, P).
 const bool shownColumns[ColumnCount][PageCount] = {
     {false, true, false, true, false},   {true, false, true, false, true},    {true, true, false, false, false},
@@ -67,16 +60,31 @@ void showError(const QString& step, const QString& error)
 }
 }
 
-void DocumentListsDlg::setEditorOpener(EditorOpener opener) { editorOpener() = std::move(opener); }
-
-void DocumentListsDlg::setPreviewOpener(PreviewOpener opener) { previewOpener() = std::move(opener); }
-
-bool DocumentListsDlg::openPreview(QWidget* parent, int documentId, int documentType)
+void DocumentListsDlg::openPreview(QWidget* parent, int documentId, int documentType)
 {
-    if (!previewOpener())
-        return false;
-    previewOpener()(parent, documentId, documentType);
-    return true;
+    Document document;
+    QString error;
+    if (!document.loadFromDB(documentId, false, false, mainDatabase(), error)) {
+        showError(QStringLiteral("doc.loadFromDB"), error);
+        return;
+    }
+    Document::DocumentFormat format;
+    format.setId(document.formatId());
+    KM::DocumentPainter* painter = format.resolvePainter(documentType);
+    if (!painter)
+        return;
+    painter->setParameter(documentId);
+    auto* preview = new KM::PrintPreview(painter, parent);
+    preview->setDocName(document.numberText());
+    preview->setOutputFolder(settings.getDocumentAutoSaveDir());
+    connect(preview, &KM::PrintPreview::AfterPrint, preview, &DocumentListsDlg::countPrintedCopy);
+    // Printing and PDF need the right to work on documents.
+    const bool mayPrint = currentUser.hasRight(User::RIGHT_DOCUMENTS);
+    preview->actionPrint->setEnabled(mayPrint);
+    preview->actionSave->setEnabled(mayPrint);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowModality(Qt::WindowModal);
+    preview->show();
 }
 
 DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMdiSubWindow(parent, flags)
@@ -149,24 +157,10 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     partnerList->fillComboBox(cbFilterCustomer, false);
     cbFilterCustomer->setCurrentIndex(0);
 
-    updateActionAvailability();
     showPageControls(twDocumentLists->currentIndex());
 }
 
 DocumentListsDlg::~DocumentListsDlg() { delete partnerList; }
-
-void DocumentListsDlg::updateActionAvailability()
-{
-    const QString noEditor = tr("The document editor is not available in this program yet.");
-    const bool editor = bool(editorOpener());
-    for (QWidget* control : {static_cast<QWidget*>(btnLoad), static_cast<QWidget*>(toolBtnCopy)}) {
-        control->setEnabled(editor);
-        control->setToolTip(editor ? QString() : noEditor);
-    }
-    const bool preview = bool(previewOpener());
-    btnPreviewPrint->setEnabled(preview);
-    btnPreviewPrint->setToolTip(preview ? QString() : tr("Printing is not available in this program yet."));
-}
 
 DocumentSqlQueryModel& DocumentListsDlg::modelOf(int page) { return models[qBound(0, page, PageCount - 1)]; }
 
@@ -361,13 +355,25 @@ QString DocumentListsDlg::numberOfSelection() const
 
 void DocumentListsDlg::openEditor(const EditorRequest& request)
 {
-    if (editorOpener())
-        editorOpener()(workspace, this, request);
+    auto* editor = new DocumentEditorDlg(request.editorType, request.editorSubtype, nullptr, this, Qt::SubWindow);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->workspace = workspace;
+    if (!editor->loadDocument(request.documentId, request.asCopy, request.loadType)) {
+        const QString reason = editor->lastError();
+        delete editor;
+        showError(QStringLiteral("doc.loadFromDB"), reason);
+        return;
+    }
+    editor->setWindowTitle(editor->windowTitle() + request.titleSuffix);
+    if (workspace)
+        openInWorkspace(workspace, editor);
+    else
+        editor->show();
 }
 
 void DocumentListsDlg::clickOnBtnLoad()
 {
-    if (!hasSelection() || !editorOpener())
+    if (!hasSelection())
         return;
     // Another workstation may have given the document its final number since the list was read.
     Statement check(mainDatabase(), QStringLiteral("SELECT FSZSZAM, FBIZTIP FROM TBIZONYLATFEJ WHERE FAZONOSITO = :AZONOSITO"));
@@ -401,7 +407,7 @@ QString DocumentListsDlg::sourceTitleSuffix() const
 
 void DocumentListsDlg::openCopy(int documentType, int editorSubtype)
 {
-    if (!hasSelection() || !editorOpener())
+    if (!hasSelection())
         return;
     Document document;
     QString error;
@@ -496,8 +502,8 @@ void DocumentListsDlg::clickOnBtnDelete()
                       QStringLiteral(": ") + document.numberText(),
                   Button::No))
         return;
-    finishAction(DocumentListActions::deleteUnfinished(mainDatabase(), selectedDocumentId, error),
-                 QStringLiteral("doc.deletFromDB"), error);
+    finishAction(DocumentState::removeUnfinished(mainDatabase(), selectedDocumentId, error), QStringLiteral("doc.deletFromDB"),
+                 error);
 }
 
 void DocumentListsDlg::clickOnBtnPaid()
@@ -531,7 +537,7 @@ void DocumentListsDlg::clickOnBtnPaid()
                       QStringLiteral(": ") + document.numberText(),
                   Button::No))
         return;
-    finishAction(DocumentListActions::setPaid(mainDatabase(), selectedDocumentId, stampingUserId(), error),
+    finishAction(DocumentState::markPaid(mainDatabase(), selectedDocumentId, currentUserId.value(), error),
                  QStringLiteral("doc.clickOnBtnPaid"), error);
 }
 
@@ -546,23 +552,23 @@ void DocumentListsDlg::countPrintedCopy(KM::DocumentPainter* painter)
         return;
     }
     // Only a numbered document counts its copies (the model's rule).
-    document.registerPrinting(painter);
+    DocumentState::countPrinted(document);
 }
 
 void DocumentListsDlg::clickOnBtnPreviewPrint()
 {
-    if (!hasSelection() || !previewOpener())
+    if (!hasSelection())
         return;
-    previewOpener()(this, selectedDocumentId, selectedDocumentType);
+    openPreview(this, selectedDocumentId, selectedDocumentType);
 }
 
 void DocumentListsDlg::doubleClickOnTableView(const QModelIndex& index)
 {
-    if (!index.isValid() || !hasSelection() || !previewOpener())
+    if (!index.isValid() || !hasSelection())
         return;
     const int storedType =
         models[qBound(0, twDocumentLists->currentIndex(), PageCount - 1)].stored(index.row(), DocumentType).toInt();
-    previewOpener()(this, selectedDocumentId, storedType);
+    openPreview(this, selectedDocumentId, storedType);
 }
 
 void DocumentListsDlg::clickOnBtnExportItemizedInvoices()

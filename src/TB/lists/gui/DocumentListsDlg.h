@@ -38,9 +38,8 @@ public:
     DocumentListsDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~DocumentListsDlg() override;
 
-    // Opens a stored document in an editor of the workspace: editor type and subtype, as a copy
-    // or the document itself, and the type it is loaded as. Installed by the document editor;
-    // without it the actions that open an editor are disabled.
+    // A stored document to open in an editor of the workspace: editor type and subtype, as a
+    // copy or the document itself, and the type it is loaded as.
     struct EditorRequest
     {
         int documentId = -1;
@@ -50,14 +49,9 @@ public:
         int loadType = 1;
         QString titleSuffix;
     };
-    using EditorOpener = std::function<void(QMdiArea* workspace, QWidget* parent, const EditorRequest& request)>;
-    static void setEditorOpener(EditorOpener opener);
-    // Shows a document in the print preview (its id and the type whose formats apply). Installed
-    // by printing; without it Preview is disabled.
-    using PreviewOpener = std::function<void(QWidget* parent, int documentId, int documentType)>;
-    static void setPreviewOpener(PreviewOpener opener);
-    // Opens the preview through the installed opener; false when there is none.
-    static bool openPreview(QWidget* parent, int documentId, int documentType);
+    // Shows a stored document in the print preview (its id and the type whose formats apply);
+    // each copy printed from it is counted once the user confirms it.
+    static void openPreview(QWidget* parent, int documentId, int documentType);
     // After a copy was printed from a preview: asks whether it came out right and, when it did,
     // counts it for the document the painter printed.
     static void countPrintedCopy(KM::DocumentPainter* painter);
@@ -124,6 +118,9 @@ public Q_SLOTS:
 protected:
     // Refused while a request to the tax authority is waiting for its answer.
     void closeEvent(QCloseEvent* event) override;
+    // Opens the editor in the workspace, titled with the source's number so that a second one
+    // opens beside the first; virtual so that a test can take the request instead.
+    virtual void openEditor(const EditorRequest& request);
 
 private:
     // The selected invoice as the reporting actions take it before anything can change it.
@@ -148,9 +145,7 @@ private:
     void openCopy(int documentType, int editorSubtype);
     // " [lists title: source number]": the editor of another document opens beside this one.
     QString sourceTitleSuffix() const;
-    void openEditor(const EditorRequest& request);
     void showPageControls(int page);
-    void updateActionAvailability();
     void reportConflict();
     // Refreshes after a change, or tells the user why there was none.
     void finishAction(DocumentListActions::Outcome outcome, const QString& step, const QString& error);

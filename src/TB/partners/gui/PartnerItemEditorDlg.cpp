@@ -4,10 +4,24 @@
 #include "nav/common/Validators.h"
 
 #include "TB/foundation/MessageService.h"
+#include "TB/reporting/TaxpayerCheck.h"
 
 #include <functional>
 
 namespace TB {
+
+namespace {
+TaxNumberChecker& taxNumberChecker()
+{
+    static TaxNumberChecker checker = checkTaxpayerOnline;
+    return checker;
+}
+}
+
+void PartnerItemEditorDlg::setTaxNumberChecker(TaxNumberChecker checker)
+{
+    taxNumberChecker() = checker ? std::move(checker) : checkTaxpayerOnline;
+}
 
 PartnerItemEditorDlg::PartnerItemEditorDlg(QWidget* parent, Qt::WindowFlags flags) : ItemEditorDlgT(parent, flags)
 {
@@ -78,7 +92,7 @@ bool PartnerItemEditorDlg::checkTaxNumberOnline(const QString& taxNumber, QStrin
     // The check may wait for the network: the editor takes no input meanwhile.
     checking = true;
     setEnabled(false);
-    const TaxNumberCheck answer = TB::checkTaxNumberOnline(taxNumber);
+    const TaxNumberCheck answer = taxNumberChecker()(taxNumber);
     setEnabled(true);
     checking = false;
 

@@ -18,6 +18,10 @@ public:
 
     bool validate(QString& error) override;
 
+    // The online check of a Hungarian tax number: the tax authority's client unless a test sets
+    // another; an empty one restores the client.
+    static void setTaxNumberChecker(TaxNumberChecker checker);
+
 public Q_SLOTS:
     // A second OK while the online check runs is ignored.
     void accept() override;

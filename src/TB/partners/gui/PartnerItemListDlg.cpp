@@ -2,26 +2,16 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/partners/gui/NewPartnerFromTaxNumberWizard.h"
 
 #include <QPushButton>
 
 namespace TB {
 
-namespace {
-PartnerItemListDlg::WizardFactory& wizardFactory()
-{
-    static PartnerItemListDlg::WizardFactory factory;
-    return factory;
-}
-}
-
-void PartnerItemListDlg::setNewPartnerWizard(WizardFactory factory) { wizardFactory() = std::move(factory); }
-
 PartnerItemListDlg::PartnerItemListDlg(QWidget* parent, Qt::WindowFlags flags) : ItemListDlgT(parent, flags)
 {
     loadLookupLists();
     btnByTaxNumber = new QPushButton(tr("By new taxnumber"), this);
-    btnByTaxNumber->setEnabled(bool(wizardFactory()));
     insertButton(btnByTaxNumber, 1);
     connect(btnByTaxNumber, &QPushButton::clicked, this, &PartnerItemListDlg::addNewPartnerByTaxNumberClicked);
 
@@ -72,11 +62,9 @@ std::unique_ptr<PartnerItemEditorDelegate> PartnerItemListDlg::makeDelegate(Part
 
 void PartnerItemListDlg::addNewPartnerByTaxNumberClicked()
 {
-    if (!wizardFactory())
-        return;
-    const std::unique_ptr<QDialog> wizard(wizardFactory()(this, [this](Partner* partner) { editNewPartner(partner); }));
-    if (wizard)
-        wizard->exec();
+    NewPartnerFromTaxNumberWizard wizard(this);
+    connect(&wizard, &NewPartnerFromTaxNumberWizard::addNewPartner, this, &PartnerItemListDlg::editNewPartner);
+    wizard.exec();
 }
 
 void PartnerItemListDlg::editNewPartner(TB::Partner* partner)

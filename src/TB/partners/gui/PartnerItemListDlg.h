@@ -6,9 +6,6 @@
 #include "TB/partners/gui/PartnerItemEditorDelegate.h"
 #include "TB/partners/gui/PartnerItemEditorDlg.h"
 
-#include <QDialog>
-#include <functional>
-
 class QPushButton;
 
 namespace TB {
@@ -22,13 +19,6 @@ class PartnerItemListDlg : public ItemListDlgT<PartnerFamily>
 
 public:
     explicit PartnerItemListDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-
-    // Makes the wizard that creates a partner from a tax number, its addNewPartner signal
-    // connected to the given function (which takes over the partner). The wizard belongs to the
-    // tax authority's client, above the partners, and is handed in at start-up; without it the
-    // button stays disabled.
-    using WizardFactory = std::function<QDialog*(QWidget* parent, std::function<void(Partner*)> addNewPartner)>;
-    static void setNewPartnerWizard(WizardFactory factory);
 
     QPushButton* taxNumberButton() const { return btnByTaxNumber; }
 

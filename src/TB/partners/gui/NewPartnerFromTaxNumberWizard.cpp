@@ -1,4 +1,4 @@
-#include "TB/reporting/gui/NewPartnerFromTaxNumberWizard.h"
+#include "TB/partners/gui/NewPartnerFromTaxNumberWizard.h"
 
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"

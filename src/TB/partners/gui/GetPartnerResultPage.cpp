@@ -1,4 +1,4 @@
-#include "TB/reporting/gui/GetPartnerResultPage.h"
+#include "TB/partners/gui/GetPartnerResultPage.h"
 
 #include "TB/reporting/NAVOnlineCommunicator.h"
 

@@ -1,4 +1,4 @@
-#include "TB/reporting/gui/GetPartnerTaxNumber.h"
+#include "TB/partners/gui/GetPartnerTaxNumber.h"
 
 namespace TB {
 
