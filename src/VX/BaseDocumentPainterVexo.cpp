@@ -20,10 +20,10 @@ void ruleAcross(QPainter* painter, double width, double y) { painter->drawLine(1
 
 bool given(const QString& value, int least = 1) { return value.trimmed().size() >= least; }
 
-constexpr int wrapped = Qt::AlignLeft | Qt::TextWordWrap;
+constexpr int vexoWrapped = Qt::AlignLeft | Qt::TextWordWrap;
 constexpr int topWrapped = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
+constexpr int vexoLeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int vexoRightCentred = Qt::AlignRight | Qt::AlignVCenter;
 }
 
 BaseDocumentPainterVexo::BaseDocumentPainterVexo(int documentKind) : TB::DocumentLayout(documentKind, vexoStyle(false, false)) {}
@@ -109,8 +109,8 @@ void BaseDocumentPainterVexo::drawParties(QPainter* painter, int, const QSizeF& 
     underlined.setUnderline(true);
     painter->setFont(underlined);
     forgetFont();
-    drawText(painter, QRectF(g, y, column, h), wrapped, t.seller);
-    drawText(painter, QRectF(2 * g + column, y, column, h), wrapped, t.customer);
+    drawText(painter, QRectF(g, y, column, h), vexoWrapped, t.seller);
+    drawText(painter, QRectF(2 * g + column, y, column, h), vexoWrapped, t.customer);
     y += h;
 
     double sellerY = y;
@@ -127,7 +127,7 @@ void BaseDocumentPainterVexo::drawParty(const TB::DocumentParty& party, QPainter
     QString name = party.name;
     if (!party.organisationalUnit.isEmpty())
         name += QStringLiteral(" (") + party.organisationalUnit + QLatin1Char(')');
-    drawText(painter, QRectF(x, y, width, 2 * nameLine), wrapped, name);
+    drawText(painter, QRectF(x, y, width, 2 * nameLine), vexoWrapped, name);
     y += 2 * nameLine;
 
     const double h = lineHeight(painter, TextFont, 1.3);
@@ -154,7 +154,7 @@ void BaseDocumentPainterVexo::drawParty(const TB::DocumentParty& party, QPainter
     double printed = y;
     for (const auto& line : lines) {
         if (line.shown) {
-            drawText(painter, QRectF(x, printed, width, line.height * h), wrapped, line.text);
+            drawText(painter, QRectF(x, printed, width, line.height * h), vexoWrapped, line.text);
             printed += line.height * h;
         }
         y += line.height * h;
@@ -174,7 +174,7 @@ void BaseDocumentPainterVexo::drawRemarks(QPainter* painter, int, const QSizeF& 
     painter->setPen(blackPen(painter));
     const double h = lineHeight(painter, TextFont, 1.3);
     const auto line = [&](const QString& text) {
-        drawText(painter, QRectF(g, y, column, h), wrapped, text);
+        drawText(painter, QRectF(g, y, column, h), vexoWrapped, text);
         y += h;
     };
     if (given(d.orderNumber(), 2))
@@ -341,7 +341,7 @@ void BaseDocumentPainterVexo::drawRemarkLine(QPainter* painter, const QString& t
     const double g = mm(painter, 2.0);
     const double indent = mm(painter, 15.0);
     lineHeight(painter, BodyFont, 1.5);
-    drawText(painter, QRectF(indent, 0, size.width() - indent - g, size.height()), leftCentred, text);
+    drawText(painter, QRectF(indent, 0, size.width() - indent - g, size.height()), vexoLeftCentred, text);
 }
 
 // Along the top of a subtotal or total row: across the whole width, or (bilingual) inside the frame.
@@ -366,7 +366,7 @@ void BaseDocumentPainterVexo::drawSubtotal(QPainter* painter, const TB::VatSubto
     QString caption = sums.rate.getName().trimmed();
     if (caption.isEmpty())
         caption = percentage + QStringLiteral(" %-os ") + QStringLiteral("ÁFA");
-    drawText(painter, QRectF(g, h + g, 50 * c, h), leftCentred, caption + t.subtotalEnding);
+    drawText(painter, QRectF(g, h + g, 50 * c, h), vexoLeftCentred, caption + t.subtotalEnding);
 
     const QString labels[] = {t.subtotalNet, t.subtotalVat.arg(percentage), t.subtotalGross};
     const QString values[] = {fixed(sums.netSum()), fixed(sums.vatSum()), fixed(sums.grossSum())};
@@ -374,8 +374,8 @@ void BaseDocumentPainterVexo::drawSubtotal(QPainter* painter, const TB::VatSubto
     const double labelWidth = bilingual ? 20 * c : 30 * c;
     for (int i = 0; i < 3; ++i) {
         const double y = g + i * h;
-        drawText(painter, QRectF(labelX, y, labelWidth, h), rightCentred, labels[i]);
-        drawText(painter, QRectF(9 * g + 84 * c, y, 16 * c, h), rightCentred, withCurrency(values[i]));
+        drawText(painter, QRectF(labelX, y, labelWidth, h), vexoRightCentred, labels[i]);
+        drawText(painter, QRectF(9 * g + 84 * c, y, 16 * c, h), vexoRightCentred, withCurrency(values[i]));
     }
 }
 
@@ -397,23 +397,23 @@ void BaseDocumentPainterVexo::drawGrandTotal(QPainter* painter, const QSizeF& si
 
     const QString caption = d.type() == TB::Document::Invoice ? t.invoiceSummary : t.summary;
     if (bilingual)
-        drawText(painter, QRectF(g, line(0), 33 * c, h), leftCentred, caption);
+        drawText(painter, QRectF(g, line(0), 33 * c, h), vexoLeftCentred, caption);
     else
-        drawText(painter, QRectF(g, line(1), 50 * c, h), leftCentred, caption);
+        drawText(painter, QRectF(g, line(1), 50 * c, h), vexoLeftCentred, caption);
     const bool home = bilingual && printsExchangeRate();
     if (home)
-        drawText(painter, QRectF(g + 25 * c, line(1), 35 * c, h), leftCentred, exchangeRateText(t.exchangeRate));
+        drawText(painter, QRectF(g + 25 * c, line(1), 35 * c, h), vexoLeftCentred, exchangeRateText(t.exchangeRate));
     const QString gross = total.cashRounding ? payableCaption(false) : t.totalGross;
     const QString labels[] = {t.totalNet, t.totalVat, gross};
     const double amounts[] = {total.net(), total.vat(), total.payable()};
     const double homeAmounts[] = {total.netHuf(), total.vatHuf(), total.grossHuf()};
     const QRectF labelBox = bilingual ? QRectF(5 * g + 45 * c, 0, 20 * c, h) : QRectF(5 * g + 30 * c, 0, 60 * c, h);
     for (int i = 0; i < 3; ++i) {
-        drawText(painter, labelBox.translated(0, line(i)), rightCentred, labels[i]);
+        drawText(painter, labelBox.translated(0, line(i)), vexoRightCentred, labels[i]);
         if (home)
-            drawText(painter, QRectF(9 * g + 65 * c, line(i), 18 * c, h), rightCentred,
+            drawText(painter, QRectF(9 * g + 65 * c, line(i), 18 * c, h), vexoRightCentred,
                      QLatin1Char('(') + homeAmount(homeAmounts[i]) + QLatin1Char(' ') + homeCurrency() + QLatin1Char(')'));
-        drawText(painter, QRectF(9 * g + 84 * c, line(i), 16 * c, h), rightCentred, withCurrency(totalAmount(amounts[i])));
+        drawText(painter, QRectF(9 * g + 84 * c, line(i), 16 * c, h), vexoRightCentred, withCurrency(totalAmount(amounts[i])));
     }
     const QString notes = hasIntermediatedItems() ? t.intermediatedNote + d.remark() : d.remark();
     drawText(painter, QRectF(g, line(4), 100 * c, 4 * h), topWrapped, notes);
@@ -445,18 +445,18 @@ void BaseDocumentPainterVexo::drawReverseChargeTotal(QPainter* painter, const QS
     useFont(painter, BodyFont);
     const double h = (size.height() - 2 * g) / 7;
 
-    drawText(painter, QRectF(g, g, 50 * c, h), leftCentred,
+    drawText(painter, QRectF(g, g, 50 * c, h), vexoLeftCentred,
              d.type() == TB::Document::Invoice ? QStringLiteral("Számlaösszesítő:") : QStringLiteral("Összesítő:"));
     if (printsExchangeRate())
-        drawText(painter, QRectF(g + 50 * c, g, 25 * c, h), leftCentred, exchangeRateText(QStringLiteral("Árfolyam = ")));
-    drawText(painter, QRectF(5 * g + 60 * c, g, 30 * c, h), rightCentred, QStringLiteral("Nettó:"));
-    drawText(painter, QRectF(7 * g + 84 * c, g, 16 * c, h), rightCentred, withCurrency(totalAmount(total.net())));
+        drawText(painter, QRectF(g + 50 * c, g, 25 * c, h), vexoLeftCentred, exchangeRateText(QStringLiteral("Árfolyam = ")));
+    drawText(painter, QRectF(5 * g + 60 * c, g, 30 * c, h), vexoRightCentred, QStringLiteral("Nettó:"));
+    drawText(painter, QRectF(7 * g + 84 * c, g, 16 * c, h), vexoRightCentred, withCurrency(totalAmount(total.net())));
     if (total.cashRounding) {
         // Hungarian in both reverse-charge layouts, as the rest of the row.
-        drawText(painter, QRectF(5 * g + 30 * c, g + h, 60 * c, h), rightCentred,
+        drawText(painter, QRectF(5 * g + 30 * c, g + h, 60 * c, h), vexoRightCentred,
                  QStringLiteral("Bruttó (") + withCurrency(totalAmount(total.gross())) +
                      TB::LayoutTexts::hungarian().roundedGrossEnding);
-        drawText(painter, QRectF(7 * g + 84 * c, g + h, 16 * c, h), rightCentred, withCurrency(totalAmount(total.payable())));
+        drawText(painter, QRectF(7 * g + 84 * c, g + h, 16 * c, h), vexoRightCentred, withCurrency(totalAmount(total.payable())));
     }
     drawText(painter, QRectF(g, g + 2 * h, 100 * c, 2 * h), topWrapped, reverseChargeNote());
     const QString notes =
@@ -499,7 +499,7 @@ void BaseDocumentPainterVexo::drawFooter(QPainter* painter, int page, const QSiz
 
     const double y = mm(painter, 10.0);
     ruleAcross(painter, width, y);
-    drawText(painter, QRectF(g, y, width - 2 * g, h), wrapped, t.legalText);
+    drawText(painter, QRectF(g, y, width - 2 * g, h), vexoWrapped, t.legalText);
 
     useFont(painter, SmallFont);
     const QString pageText = t.page.arg(page).arg(getPageCount());

@@ -19,7 +19,7 @@ QString printedText(const TB::Document& document)
     return path.isEmpty() ? QString() : PdfTools::text(path).simplified();
 }
 
-TB::Document invoiceOf(int formatId, int lines, const QDate& dueDate)
+TB::Document layoutInvoiceOf(int formatId, int lines, const QDate& dueDate)
 {
     TB::Document document = Docs::invoice(0);
     document.setFormatId(formatId);
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QFETCH(int, formatId);
         QFETCH(QStringList, expected);
         QFETCH(QStringList, absent);
-        const QString text = printedText(invoiceOf(formatId, 2, QDate(2024, 3, 13)));
+        const QString text = printedText(layoutInvoiceOf(formatId, 2, QDate(2024, 3, 13)));
         QVERIFY(!text.isEmpty());
         for (const QString& fragment : std::as_const(expected))
             QVERIFY2(text.contains(fragment), qPrintable(fragment + QStringLiteral(" missing in: ") + text));
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QString, numberLabel);
         QFETCH(QString, firstPageOnly);
         QFETCH(QString, caption);
-        const TB::Document document = invoiceOf(formatId, 80, QDate(2024, 3, 13));
+        const TB::Document document = layoutInvoiceOf(formatId, 80, QDate(2024, 3, 13));
         QTemporaryDir dir;
         const QString path = Print::exportPdf(document, dir);
         QVERIFY(!path.isEmpty());

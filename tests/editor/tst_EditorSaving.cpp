@@ -44,7 +44,7 @@ Editing::SaveRequest saving(bool forContinue, bool paid, bool fromDeliveryNotes)
     return request;
 }
 
-QList<int> states(const QList<int>& ids)
+QList<int> savedStates(const QList<int>& ids)
 {
     QList<int> result;
     for (int id : ids)
@@ -223,7 +223,7 @@ private slots:
         const QList<int> expected = failure.isEmpty()                        ? QList<int>{4, 4}
                                     : failure == QLatin1String("issue date") ? QList<int>{0, 0}
                                                                              : QList<int>{0, 4};
-        QCOMPARE(states(notes), expected);
+        QCOMPARE(savedStates(notes), expected);
         QCOMPARE(Docs::count(), failure.isEmpty() ? before + 1 : before);
         if (failure == QLatin1String("invoiced elsewhere"))
             QVERIFY2(error.contains(QStringLiteral("has already been invoiced")), qPrintable(error));

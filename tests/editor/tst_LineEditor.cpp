@@ -15,7 +15,7 @@
 #include <QtTest>
 
 using TB::DocumentItem;
-using Model = TB::DocumentItemTableModel;
+using LineModel = TB::DocumentItemTableModel;
 
 namespace {
 std::shared_ptr<const TB::VatList> rates()
@@ -109,7 +109,7 @@ private slots:
             break;
         }
         QString text;
-        QCOMPARE(Model::validate(line, text), message.isEmpty());
+        QCOMPARE(LineModel::validate(line, text), message.isEmpty());
         QCOMPARE(text, message);
     }
 
@@ -120,10 +120,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("taken");
         QTest::addColumn<double>("stored");
-        QTest::newRow("amount 1,5") << int(Model::Amount) << "1,5" << true << 1.5;
-        QTest::newRow("price 1 234,50") << int(Model::NetPrice) << "1234,50" << true << 1234.5;
-        QTest::newRow("amount text") << int(Model::Amount) << "sok" << false << 0.0;
-        QTest::newRow("discount 12,5") << int(Model::Preference) << "12,5" << true << 12.5;
+        QTest::newRow("amount 1,5") << int(LineModel::Amount) << "1,5" << true << 1.5;
+        QTest::newRow("price 1 234,50") << int(LineModel::NetPrice) << "1234,50" << true << 1234.5;
+        QTest::newRow("amount text") << int(LineModel::Amount) << "sok" << false << 0.0;
+        QTest::newRow("discount 12,5") << int(LineModel::Preference) << "12,5" << true << 12.5;
     }
     void localeNumbers()
     {
@@ -133,11 +133,11 @@ private slots:
         QFETCH(double, stored);
         QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
         DocumentItem line = complete();
-        Model model(&line, rates());
+        LineModel model(&line, rates());
         QCOMPARE(model.setData(model.index(row, 0), typed), taken);
-        const double value = row == Model::Amount     ? line.quantity()
-                             : row == Model::NetPrice ? line.price()
-                                                      : line.discountPercent();
+        const double value = row == LineModel::Amount     ? line.quantity()
+                             : row == LineModel::NetPrice ? line.price()
+                                                          : line.discountPercent();
         QCOMPARE(value, stored);
         if (taken)
             QCOMPARE(model.data(model.index(row, 0)).toString(), QLocale().toString(stored, 'f', 2));
@@ -147,13 +147,13 @@ private slots:
     void remarkLinesAndVat()
     {
         DocumentItem line = complete();
-        Model model(&line, rates());
-        QVERIFY(model.setData(model.index(Model::Description, 0), QStringLiteral("egy\n\nkettő\n \n")));
+        LineModel model(&line, rates());
+        QVERIFY(model.setData(model.index(LineModel::Description, 0), QStringLiteral("egy\n\nkettő\n \n")));
         QCOMPARE(line.remarkLines(), (QStringList{"egy", "", "kettő"}));
-        QVERIFY(model.setData(model.index(Model::Vat, 0), 2, Qt::UserRole));
+        QVERIFY(model.setData(model.index(LineModel::Vat, 0), 2, Qt::UserRole));
         QCOMPARE(line.vat().getName(), QStringLiteral("AAM"));
         QCOMPARE(line.vat().exemption(), 1000);
-        QVERIFY(model.setData(model.index(Model::Vat, 0), 99, Qt::UserRole));
+        QVERIFY(model.setData(model.index(LineModel::Vat, 0), 99, Qt::UserRole));
         QCOMPARE(line.vat().getId(), 2);
     }
 
@@ -163,10 +163,10 @@ private slots:
         DocumentItem line = complete();
         TB::DocumentItemEditorDlg dialog(rates());
         dialog.editLine(&line, false);
-        Model* model = dialog.lineModel();
+        LineModel* model = dialog.lineModel();
         TB::DocumentItemEditorDelegate delegate(rates(), &dialog, nullptr);
         QStyleOptionViewItem option;
-        const QModelIndex unit = model->index(Model::Unit, 0);
+        const QModelIndex unit = model->index(LineModel::Unit, 0);
         std::unique_ptr<QWidget> editor(delegate.createEditor(&dialog, option, unit));
         auto* combo = qobject_cast<QComboBox*>(editor.get());
         QVERIFY(combo && combo->isEditable());

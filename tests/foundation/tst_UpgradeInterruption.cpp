@@ -17,7 +17,7 @@ using TB::DbVersion;
 
 namespace {
 
-bool exec(const QString& sql)
+bool execSql(const QString& sql)
 {
     QSqlQuery query(TB::mainDatabase());
     if (query.exec(sql))
@@ -240,8 +240,8 @@ private Q_SLOTS:
             const auto backToStart = [&]() {
                 QVERIFY2(TB::mainDbConnection.reopen(error), qPrintable(error));
                 for (const QString& sql : undo)
-                    QVERIFY(exec(sql));
-                QVERIFY(exec(
+                    QVERIFY(execSql(sql));
+                QVERIFY(execSql(
                     QStringLiteral("UPDATE TVERSION SET FMAJOR = %1, FMINOR = %2").arg(step->fromMajor).arg(step->fromMinor)));
                 const QString differs = compare(clean[step->fromMinor], QStringLiteral("taken back to %1").arg(step->script));
                 QVERIFY2(differs.isEmpty(), qPrintable(differs));

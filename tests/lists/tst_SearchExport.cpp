@@ -45,7 +45,7 @@ void fill(TB::SearchWidget& panel, int rows)
     }
 }
 
-QByteArray readFile(const QString& name)
+QByteArray readExport(const QString& name)
 {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -229,7 +229,7 @@ private Q_SLOTS:
         });
         panel.onClickExport();
         QVERIFY(messages.contains(QStringLiteral("Empty content")));
-        QCOMPARE(readFile(name), QByteArray("previous"));
+        QCOMPARE(readExport(name), QByteArray("previous"));
     }
 
     void html_data()

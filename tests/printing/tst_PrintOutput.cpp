@@ -48,7 +48,7 @@ struct Jobs
     QList<int> pageCounts;
 };
 
-QByteArray contents(const QString& path)
+QByteArray fileContents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -182,9 +182,9 @@ private Q_SLOTS:
 
         QCOMPARE(preview.printToPdf(path, 1), written);
         QCOMPARE(preview.errorText(), error);
-        QCOMPARE(contents(path).startsWith("%PDF"), written);
+        QCOMPARE(fileContents(path).startsWith("%PDF"), written);
         if (!written)
-            QCOMPARE(contents(path), QByteArray("old contents"));
+            QCOMPARE(fileContents(path), QByteArray("old contents"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.pdf")});
         QCOMPARE(jobs.after.size(), written ? 1 : 0);
     }

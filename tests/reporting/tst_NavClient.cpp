@@ -18,7 +18,7 @@
 namespace {
 
 const QString kCompanyTaxNumber = QStringLiteral("12345678-2-41");
-const QString kQuietLog = QStringLiteral("default.debug=false");
+const QString kQuietClientLog = QStringLiteral("default.debug=false");
 
 QJsonObject fault(const QString& kind, const QJsonObject& more = QJsonObject())
 {
@@ -307,7 +307,7 @@ private slots:
             queried = communicator.queryTaxpayer(taxpayer, taxpayerError, QStringLiteral("24681357-2-13"));
         }
         qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(kQuietLog);
+        QLoggingCategory::setFilterRules(kQuietClientLog);
         QVERIFY(exchanged);
         QVERIFY(queried);
 

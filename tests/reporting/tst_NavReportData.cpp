@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
+using XmlTestUtil::kApi;
 const QString kAnnul = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/annul");
 
 // SHA3-512 of the bytes as the openssl command computes it, upper case; empty without openssl.

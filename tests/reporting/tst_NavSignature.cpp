@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString kCommon = QStringLiteral("http://schemas.nav.gov.hu/NTCA/1.0/common");
-const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
+using XmlTestUtil::kApi;
+using XmlTestUtil::kCommon;
 
 // A value the official sample states in a comment, e.g. <!--<signKey>...</signKey>-->.
 QString commentValue(const QString& xml, const QString& name)
@@ -26,7 +26,7 @@ QString commentValue(const QString& xml, const QString& name)
     return pattern.match(xml).captured(1);
 }
 
-QString text(QDomDocument document, const QString& ns, const QString& name, int index = 0)
+QString elementText(QDomDocument document, const QString& ns, const QString& name, int index = 0)
 {
     return document.elementsByTagNameNS(ns, name).at(index).toElement().text();
 }
@@ -79,12 +79,13 @@ private slots:
                                        QStringLiteral("thirdIndexHash")};
         for (int i = 0; i < operations.size(); ++i)
             QCOMPARE(NAVCOMMON::sha3_512Hex(operations.at(i) + data.at(i)), commentValue(xml, hashNames.at(i)));
-        const QDateTime timestamp = NAVCOMMON::GenericTimestampType::parse(text(document, kCommon, QStringLiteral("timestamp")));
+        const QDateTime timestamp =
+            NAVCOMMON::GenericTimestampType::parse(elementText(document, kCommon, QStringLiteral("timestamp")));
         QVERIFY(timestamp.isValid());
         const QString signature =
-            NAVCOMMON::calculateRequestSignature(text(document, kCommon, QStringLiteral("requestId")), timestamp,
+            NAVCOMMON::calculateRequestSignature(elementText(document, kCommon, QStringLiteral("requestId")), timestamp,
                                                  commentValue(xml, QStringLiteral("signKey")), operations, data);
-        QCOMPARE(signature, text(document, kCommon, QStringLiteral("requestSignature")));
+        QCOMPARE(signature, elementText(document, kCommon, QStringLiteral("requestSignature")));
     }
 
     void unequalListsGiveNoSignature()

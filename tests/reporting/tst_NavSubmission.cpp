@@ -23,12 +23,12 @@ namespace {
 
 using Outcome = TB::SubmissionOutcome;
 
-const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
+using XmlTestUtil::kApi;
 const QString kQuietLog = QStringLiteral("default.debug=false");
 // The inactivity limit and the overall deadline of these tests (the defaults are 15 and 60 s):
 // short, so that the faults end soon, yet far above what a local answer takes on a busy machine.
-constexpr int kInactivityMs = 3000;
-constexpr int kDeadlineMs = 6000;
+constexpr int kSubmissionInactivityMs = 3000;
+constexpr int kSubmissionDeadlineMs = 6000;
 
 QByteArray sampleInvoice(const QString& name)
 {
@@ -95,7 +95,7 @@ class NavSubmissionTest : public StandInTest
     Q_OBJECT
 
 public:
-    NavSubmissionTest() : StandInTest(false, kInactivityMs, kDeadlineMs) {}
+    NavSubmissionTest() : StandInTest(false, kSubmissionInactivityMs, kSubmissionDeadlineMs) {}
 
 private slots:
     // The request carries the invoice's exact bytes in Base64 under one operation, the hash of
@@ -209,9 +209,9 @@ private slots:
         QTest::newRow("OK without transaction id")
             << fault("okWithoutTransactionId") << none << Outcome::Unknown << "REPONSE_PARSE_ERROR" << 1 << 0 << false;
         QTest::newRow("no answer") << fault("stall", {{"seconds", 8}}) << none << Outcome::Unknown << "NETWOR_OR_PROXY_ERROR" << 0
-                                   << kInactivityMs * 9 / 10 << false;
+                                   << kSubmissionInactivityMs * 9 / 10 << false;
         QTest::newRow("a byte every 0.4 s") << fault("drip", {{"interval", 0.4}}) << none << Outcome::Unknown
-                                            << "NETWOR_OR_PROXY_ERROR" << 1 << kDeadlineMs - 100 << true;
+                                            << "NETWOR_OR_PROXY_ERROR" << 1 << kSubmissionDeadlineMs - 100 << true;
         // Request ids are never reused: a repeated one is a copy of this request, which may have been taken.
         QTest::newRow("repeated request id refused")
             << fault("generalError",

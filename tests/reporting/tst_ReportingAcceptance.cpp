@@ -43,7 +43,7 @@ constexpr int kPauseMs = 20;
 constexpr int kBackoffMs = 200;
 // An answer that drips in is waited for this long: inside a transaction, that wait would show
 // as a session idle in its transaction for twice as long as the sessions are allowed to.
-constexpr int kDeadlineMs = 4000;
+constexpr int kAcceptanceDeadlineMs = 4000;
 constexpr int kIdleInTransactionSeconds = 2;
 constexpr int kTurmoilMs = 20000;
 constexpr int kDrainMs = 120000;
@@ -56,7 +56,7 @@ constexpr int kHoldMs = 800;
 constexpr double kHeldProcessingSeconds = 3600;
 constexpr int kAcceptedKills = 3;
 
-QString text(const QJsonObject& object, const char* name) { return object.value(QLatin1String(name)).toString(); }
+QString jsonText(const QJsonObject& object, const char* name) { return object.value(QLatin1String(name)).toString(); }
 
 } // namespace
 
@@ -88,7 +88,7 @@ class ReportingAcceptanceTest : public QObject
                           {database->driver, database->host, QString::number(database->port), database->name, database->user,
                            QString::number(kAccount), QString::number(kLeaseMs), QString::number(kGraceMs),
                            QString::number(kPollMs), QString::number(kPauseMs), QString::number(kBackoffMs),
-                           QString::number(kDeadlineMs)});
+                           QString::number(kAcceptanceDeadlineMs)});
         senders[i]->waitForStarted();
     }
 
@@ -191,8 +191,8 @@ private Q_SLOTS:
         database = SharedDatabases::current(QStringLiteral("QPSQL"));
         QVERIFY(database);
         account = NavStandIn::account(kAccount);
-        NavStandIn::useAccount(account, kDeadlineMs / 2, kDeadlineMs);
-        standIn.setLogin(text(account, "login"));
+        NavStandIn::useAccount(account, kAcceptanceDeadlineMs / 2, kAcceptanceDeadlineMs);
+        standIn.setLogin(jsonText(account, "login"));
         QVERIFY(standIn.reset());
         TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
         TB::ReportingTimings timings;
@@ -255,8 +255,8 @@ private Q_SLOTS:
             for (const QJsonObject& entry : entries) {
                 ledgerSeen = qMax(ledgerSeen, entry.value(QStringLiteral("seq")).toInt());
                 for (const QJsonValue& invoice : entry.value(QStringLiteral("invoices")).toArray()) {
-                    if (heldNumbers.contains(text(invoice.toObject(), "invoiceNumber")))
-                        ++sentAgain[text(invoice.toObject(), "invoiceNumber")];
+                    if (heldNumbers.contains(jsonText(invoice.toObject(), "invoiceNumber")))
+                        ++sentAgain[jsonText(invoice.toObject(), "invoiceNumber")];
                 }
             }
             return entries;
@@ -273,13 +273,14 @@ private Q_SLOTS:
                 // killed while the answer is still on its way.
                 QTest::qWait(10);
                 for (const QJsonObject& entry : readLedger()) {
-                    if (text(entry, "faultTag") != QLatin1String("held"))
+                    if (jsonText(entry, "faultTag") != QLatin1String("held"))
                         continue;
                     held = false;
                     QVERIFY(standIn.configure({{"processingSeconds", 0}}));
                     const QJsonArray invoices = entry.value(QStringLiteral("invoices")).toArray();
                     Row row;
-                    const int i = invoices.isEmpty() ? -1 : senderOwning(text(invoices.at(0).toObject(), "invoiceNumber"), row);
+                    const int i =
+                        invoices.isEmpty() ? -1 : senderOwning(jsonText(invoices.at(0).toObject(), "invoiceNumber"), row);
                     if (i >= 0) {
                         killSender(i);
                         // Killed before it wrote the acceptance: the transaction id is lost with it.
@@ -288,7 +289,7 @@ private Q_SLOTS:
                         if (after.loadFromDB(row.getId(), TB::mainDatabase(), error) && after.status() == Row::statusSending &&
                             Row::isPlaceholderTransactionId(after.transactionId())) {
                             ++acceptedKills;
-                            heldNumbers << text(invoices.at(0).toObject(), "invoiceNumber");
+                            heldNumbers << jsonText(invoices.at(0).toObject(), "invoiceNumber");
                         }
                         startSender(i);
                     }
@@ -390,26 +391,26 @@ private Q_SLOTS:
         int annulmentTransactions = 0;
         int refusedAgain = 0; // sent again after a lost acceptance, refused as already reported
         for (const QJsonObject& transaction : standIn.transactions()) {
-            if (text(transaction, "kind") != QLatin1String("invoice")) {
+            if (jsonText(transaction, "kind") != QLatin1String("invoice")) {
                 ++annulmentTransactions;
                 continue;
             }
             for (const QJsonValue& value : transaction.value(QStringLiteral("items")).toArray()) {
                 const QJsonObject item = value.toObject();
-                if (text(item, "status") == QLatin1String("ABORTED")) {
+                if (jsonText(item, "status") == QLatin1String("ABORTED")) {
                     const QJsonArray business = item.value(QStringLiteral("business")).toArray();
                     if (business.size() == 1 &&
                         business.at(0).toArray().at(1).toString() == QLatin1String("INVOICE_NUMBER_NOT_UNIQUE")) {
                         ++refusedAgain;
                         continue;
                     }
-                    duplicates << text(item, "number") + QStringLiteral(" aborted: ") +
+                    duplicates << jsonText(item, "number") + QStringLiteral(" aborted: ") +
                                       QString::fromUtf8(QJsonDocument(item).toJson(QJsonDocument::Compact));
                     continue;
                 }
-                if (invoiceTransactions.contains(text(item, "number")))
-                    duplicates << text(item, "number");
-                invoiceTransactions.insert(text(item, "number"), text(transaction, "transactionId"));
+                if (invoiceTransactions.contains(jsonText(item, "number")))
+                    duplicates << jsonText(item, "number");
+                invoiceTransactions.insert(jsonText(item, "number"), jsonText(transaction, "transactionId"));
             }
         }
         QVERIFY2(duplicates.isEmpty(), qPrintable(duplicates.join(QLatin1Char('\n'))));
@@ -437,20 +438,20 @@ private Q_SLOTS:
         // No request id processed twice, no signature refused; no secret stored or printed.
         QSet<QString> requestIds;
         for (const QJsonObject& entry : standIn.ledger()) {
-            QVERIFY(text(entry, "errorCode") != QLatin1String("INVALID_REQUEST_SIGNATURE"));
-            QVERIFY(text(entry, "errorCode") != QLatin1String("REQUEST_ID_NOT_UNIQUE"));
+            QVERIFY(jsonText(entry, "errorCode") != QLatin1String("INVALID_REQUEST_SIGNATURE"));
+            QVERIFY(jsonText(entry, "errorCode") != QLatin1String("REQUEST_ID_NOT_UNIQUE"));
             if (entry.value(QStringLiteral("processed")).toBool()) {
-                QVERIFY2(!requestIds.contains(text(entry, "requestId")), qPrintable(text(entry, "requestId")));
-                requestIds.insert(text(entry, "requestId"));
+                QVERIFY2(!requestIds.contains(jsonText(entry, "requestId")), qPrintable(jsonText(entry, "requestId")));
+                requestIds.insert(jsonText(entry, "requestId"));
             }
         }
         QStringList secrets{
-            text(account, "password"), text(account, "signingKey"), text(account, "exchangeKey"),
+            jsonText(account, "password"), jsonText(account, "signingKey"), jsonText(account, "exchangeKey"),
             QString::fromLatin1(
-                QCryptographicHash::hash(text(account, "password").toUtf8(), QCryptographicHash::Sha512).toHex().toUpper())};
+                QCryptographicHash::hash(jsonText(account, "password").toUtf8(), QCryptographicHash::Sha512).toHex().toUpper())};
         for (const QJsonObject& entry : standIn.ledger()) {
-            if (!text(entry, "token").isEmpty())
-                secrets << text(entry, "token");
+            if (!jsonText(entry, "token").isEmpty())
+                secrets << jsonText(entry, "token");
         }
         for (const Row& row : all) {
             const QString stored = row.xmlInvoice() + row.xmlResponse() + row.message() + row.transactionId();

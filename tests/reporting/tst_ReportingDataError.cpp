@@ -18,9 +18,9 @@ namespace {
 
 using Row = TB::NAVOnlineInvoice;
 using Action = TB::SenderStep::Action;
-using Change = TB::ReportingQueue::Change;
+using QueueChange = TB::ReportingQueue::Change;
 
-Row stored(int id)
+Row storedRow(int id)
 {
     Row row;
     QString error;
@@ -124,7 +124,7 @@ private slots:
         }
         TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
         QCOMPARE(sender.step().action, Action::Sent);
-        Row row = stored(id);
+        Row row = storedRow(id);
         QCOMPARE(row.status(), Row::statusDataError);
         QVERIFY2(row.message().contains(reason), qPrintable(row.message()));
         QVERIFY2(row.message().contains(QLatin1String("It is not sent until the invoice is saved again")),
@@ -141,7 +141,7 @@ private slots:
             // Saved again: taken once more, and waits again when it still cannot be built.
             QVERIFY(saveAgain(id));
             QCOMPARE(sender.step().action, Action::Sent);
-            row = stored(id);
+            row = storedRow(id);
             QCOMPARE(row.status(), Row::statusDataError);
             if (cause == QLatin1String("builder")) {
                 QCOMPARE(builder.calls, 2);
@@ -154,12 +154,12 @@ private slots:
         QVERIFY(TB::ReportingQueue::mayResend(row));
         QString error;
         QCOMPARE(TB::ReportingQueue(TB::mainDatabase(), TB::programInstanceId, TB::currentDateTime()).resend(row, error),
-                 Change::Done);
-        QCOMPARE(stored(id).status(), Row::statusCreated);
+                 QueueChange::Done);
+        QCOMPARE(storedRow(id).status(), Row::statusCreated);
         const TB::SenderStep again = sender.step();
         QCOMPARE(again.action, Action::Sent);
         QCOMPARE(again.invoiceId, id);
-        QCOMPARE(stored(id).status(), Row::statusDataError);
+        QCOMPARE(storedRow(id).status(), Row::statusDataError);
     }
 
     // Two workstations find the saved invoice at the same instant: one of them takes it.
@@ -178,13 +178,13 @@ private slots:
         const int id = queuedInvoice(builder);
         QVERIFY(id > 0);
         TB::ReportingSender(TB::mainDbConnection.connectionName(), false).step();
-        QCOMPARE(stored(id).status(), Row::statusDataError);
+        QCOMPARE(storedRow(id).status(), Row::statusDataError);
         QVERIFY(saveAgain(id));
-        const Row read = stored(id);
+        const Row read = storedRow(id);
         QDateTime now;
         QString error;
         QVERIFY2(TB::databaseNow(TB::mainDatabase(), now, error), qPrintable(error));
-        QList<Change> results{Change::Failed, Change::Failed};
+        QList<QueueChange> results{QueueChange::Failed, QueueChange::Failed};
         const auto claim = [&](int i) {
             return [&, i](const QString& connectionName) {
                 Row row(read);
@@ -193,14 +193,14 @@ private slots:
                                          TB::workstationIdentity(QString::number(i), QString()) + QStringLiteral("/00000000"),
                                          now);
                 results[i] = queue.claimForSending(row, claimError);
-                if (results[i] == Change::Failed)
+                if (results[i] == QueueChange::Failed)
                     qWarning().noquote() << claimError;
             };
         };
         runAtOnce({claim(0), claim(1)});
-        QCOMPARE(results.count(Change::Done), 1);
-        QCOMPARE(results.count(Change::Lost), 1);
-        QCOMPARE(stored(id).status(), Row::statusSending);
+        QCOMPARE(results.count(QueueChange::Done), 1);
+        QCOMPARE(results.count(QueueChange::Lost), 1);
+        QCOMPARE(storedRow(id).status(), Row::statusSending);
     }
 };
 

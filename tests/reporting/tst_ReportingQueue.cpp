@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(TB::ReportingQueue::Change)
 namespace {
 
 using Row = TB::NAVOnlineInvoice;
-using Change = TB::ReportingQueue::Change;
+using QueueChange = TB::ReportingQueue::Change;
 
 // This program, an earlier run (or a second program) of the same workstation, another workstation.
 const QString kOwn = QStringLiteral("{00000000-0000-0000-0000-00000000000a}/00000001");
@@ -57,7 +57,7 @@ bool insertRow(int id, const QString& status, const QString& owner, const QDateT
     return true;
 }
 
-Row stored(int id, const QSqlDatabase& db = TB::mainDatabase())
+Row loadedRow(int id, const QSqlDatabase& db = TB::mainDatabase())
 {
     Row row;
     QString error;
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("owner");
         QTest::addColumn<bool>("leaseEnded");
         QTest::addColumn<QString>("claim");
-        QTest::addColumn<Change>("expected");
+        QTest::addColumn<QueueChange>("expected");
         QTest::addColumn<bool>("due");
         struct Case
         {
@@ -155,41 +155,43 @@ private Q_SLOTS:
             QString owner;
             bool leaseEnded;
             const char* claim;
-            Change expected;
+            QueueChange expected;
             bool due;
         };
         const QList<Case> cases{
-            {"queued, own, lease runs", Row::statusCreated, kOwn, false, "sending", Change::Done, true},
-            {"queued, own, lease ended", Row::statusCreated, kOwn, true, "sending", Change::Done, true},
+            {"queued, own, lease runs", Row::statusCreated, kOwn, false, "sending", QueueChange::Done, true},
+            {"queued, own, lease ended", Row::statusCreated, kOwn, true, "sending", QueueChange::Done, true},
             // A restart keeps the workstation: what the last run queued is sent at once.
-            {"queued by the last run, lease runs", Row::statusCreated, kOwnEarlier, false, "sending", Change::Done, true},
-            {"queued, other's lease runs", Row::statusCreated, kOther, false, "sending", Change::Lost, false},
-            {"queued, other's lease ended", Row::statusCreated, kOther, true, "sending", Change::Done, true},
-            {"sending, own, lease runs", Row::statusSending, kOwn, false, "recovery", Change::Lost, false},
+            {"queued by the last run, lease runs", Row::statusCreated, kOwnEarlier, false, "sending", QueueChange::Done, true},
+            {"queued, other's lease runs", Row::statusCreated, kOther, false, "sending", QueueChange::Lost, false},
+            {"queued, other's lease ended", Row::statusCreated, kOther, true, "sending", QueueChange::Done, true},
+            {"sending, own, lease runs", Row::statusSending, kOwn, false, "recovery", QueueChange::Lost, false},
             // ... but what it was sending waits for its lease: the outcome is not known.
-            {"sending by the last run, lease runs", Row::statusSending, kOwnEarlier, false, "recovery", Change::Lost, false},
-            {"sending, other's lease runs", Row::statusSending, kOther, false, "recovery", Change::Lost, false},
-            {"sending, own, lease ended", Row::statusSending, kOwn, true, "recovery", Change::Done, true},
-            {"sending, other's lease ended", Row::statusSending, kOther, true, "recovery", Change::Done, true},
-            {"sending is not sent again", Row::statusSending, kOther, true, "sending", Change::Lost, true},
-            {"annulment sending, other's lease ended", Row::statusAnnulSending, kOther, true, "recovery", Change::Done, true},
-            {"annulment sending, other's lease runs", Row::statusAnnulSending, kOther, false, "recovery", Change::Lost, false},
-            {"number taken, own, asked later", Row::statusNumberTaken, kOwn, false, "recovery", Change::Lost, false},
-            {"number taken, time to ask", Row::statusNumberTaken, kOther, true, "recovery", Change::Done, true},
-            {"number taken is not sent again", Row::statusNumberTaken, kOwn, true, "sending", Change::Lost, true},
-            {"sent, other's lease runs", Row::statusSent, kOther, false, "recovery", Change::Lost, false},
-            {"sent, own", Row::statusSent, kOwn, false, "sending", Change::Lost, true},
-            {"sent by the last run", Row::statusSent, kOwnEarlier, false, "sending", Change::Lost, true},
-            {"sent, other's lease ended", Row::statusSent, kOther, true, "annulment", Change::Lost, true},
-            {"received", QStringLiteral("RECEIVED"), kOther, true, "sending", Change::Lost, true},
+            {"sending by the last run, lease runs", Row::statusSending, kOwnEarlier, false, "recovery", QueueChange::Lost, false},
+            {"sending, other's lease runs", Row::statusSending, kOther, false, "recovery", QueueChange::Lost, false},
+            {"sending, own, lease ended", Row::statusSending, kOwn, true, "recovery", QueueChange::Done, true},
+            {"sending, other's lease ended", Row::statusSending, kOther, true, "recovery", QueueChange::Done, true},
+            {"sending is not sent again", Row::statusSending, kOther, true, "sending", QueueChange::Lost, true},
+            {"annulment sending, other's lease ended", Row::statusAnnulSending, kOther, true, "recovery", QueueChange::Done,
+             true},
+            {"annulment sending, other's lease runs", Row::statusAnnulSending, kOther, false, "recovery", QueueChange::Lost,
+             false},
+            {"number taken, own, asked later", Row::statusNumberTaken, kOwn, false, "recovery", QueueChange::Lost, false},
+            {"number taken, time to ask", Row::statusNumberTaken, kOther, true, "recovery", QueueChange::Done, true},
+            {"number taken is not sent again", Row::statusNumberTaken, kOwn, true, "sending", QueueChange::Lost, true},
+            {"sent, other's lease runs", Row::statusSent, kOther, false, "recovery", QueueChange::Lost, false},
+            {"sent, own", Row::statusSent, kOwn, false, "sending", QueueChange::Lost, true},
+            {"sent by the last run", Row::statusSent, kOwnEarlier, false, "sending", QueueChange::Lost, true},
+            {"sent, other's lease ended", Row::statusSent, kOther, true, "annulment", QueueChange::Lost, true},
+            {"received", QStringLiteral("RECEIVED"), kOther, true, "sending", QueueChange::Lost, true},
             // Without its invoice saved since, refused data wait whatever the lease says.
-            {"data refused", Row::statusDataError, kOwn, true, "sending", Change::Lost, false},
-            {"done, annulled", Row::statusDone, kOther, false, "annulment", Change::Done, false},
-            {"done is finished", Row::statusDone, kOwn, true, "recovery", Change::Lost, false},
-            {"aborted, no annulment", Row::statusAborted, kOther, true, "annulment", Change::Lost, false},
-            {"annulment aborted, annulled again", Row::statusAnnulAborted, kOther, false, "annulment", Change::Done, false},
-            {"annulled, not again", Row::statusAnnulDone, kOwn, true, "annulment", Change::Lost, false},
-            {"annulment sent, not again", Row::statusAnnulSent, kOwn, false, "annulment", Change::Lost, true},
+            {"data refused", Row::statusDataError, kOwn, true, "sending", QueueChange::Lost, false},
+            {"done, annulled", Row::statusDone, kOther, false, "annulment", QueueChange::Done, false},
+            {"done is finished", Row::statusDone, kOwn, true, "recovery", QueueChange::Lost, false},
+            {"aborted, no annulment", Row::statusAborted, kOther, true, "annulment", QueueChange::Lost, false},
+            {"annulment aborted, annulled again", Row::statusAnnulAborted, kOther, false, "annulment", QueueChange::Done, false},
+            {"annulled, not again", Row::statusAnnulDone, kOwn, true, "annulment", QueueChange::Lost, false},
+            {"annulment sent, not again", Row::statusAnnulSent, kOwn, false, "annulment", QueueChange::Lost, true},
         };
         for (const QString& driver : TestDatabase::drivers()) {
             for (const Case& c : cases)
@@ -204,7 +206,7 @@ private Q_SLOTS:
         QFETCH(QString, owner);
         QFETCH(bool, leaseEnded);
         QFETCH(QString, claim);
-        QFETCH(Change, expected);
+        QFETCH(QueueChange, expected);
         QFETCH(bool, due);
         if (!useDatabase(driver))
             return;
@@ -220,19 +222,19 @@ private Q_SLOTS:
         QCOMPARE(next.loadNextPending(kOwn, filter, TB::mainDatabase(), error), due);
         QCOMPARE(error, QString());
 
-        Row row = stored(7);
+        Row row = loadedRow(7);
         TB::ReportingQueue queue(TB::mainDatabase(), kOwn, clock);
-        Change change = Change::Failed;
+        QueueChange change = QueueChange::Failed;
         if (claim == QLatin1String("sending"))
             change = queue.claimForSending(row, error);
         else if (claim == QLatin1String("recovery"))
             change = queue.claimForRecovery(row, error);
         else
             change = queue.claimForAnnulment(row, error);
-        QVERIFY2(change != Change::Failed, qPrintable(error));
+        QVERIFY2(change != QueueChange::Failed, qPrintable(error));
         QCOMPARE(change, expected);
-        const Row after = stored(7);
-        if (expected == Change::Done) {
+        const Row after = loadedRow(7);
+        if (expected == QueueChange::Done) {
             QCOMPARE(after.programInstance(), kOwn);
             QVERIFY(after.validUntil() > clock);
             QCOMPARE(after.status(), row.status());
@@ -288,8 +290,8 @@ private Q_SLOTS:
         QVERIFY(insertRow(9, status, theirs, lease, QStringLiteral("TX9")));
         const QSqlDatabase second = otherWorkstation();
         QVERIFY(second.isOpen());
-        Row mine = stored(9);
-        Row their = stored(9, second);
+        Row mine = loadedRow(9);
+        Row their = loadedRow(9, second);
         TB::ReportingQueue myQueue(TB::mainDatabase(), kOwn, clock);
         TB::ReportingQueue theirQueue(second, theirs, clock);
 
@@ -322,15 +324,15 @@ private Q_SLOTS:
         if (whileClaimed) {
             // The sender that claimed it (the other) lost its lease; this one recovered the row.
             // The late change of the first must not overwrite what the second does.
-            QCOMPARE(myQueue.claimForRecovery(mine, error), Change::Done);
-            QCOMPARE(apply(theirQueue, their, QStringLiteral("B"), error), Change::Lost);
-            QCOMPARE(apply(myQueue, mine, QStringLiteral("A"), error), Change::Done);
+            QCOMPARE(myQueue.claimForRecovery(mine, error), QueueChange::Done);
+            QCOMPARE(apply(theirQueue, their, QStringLiteral("B"), error), QueueChange::Lost);
+            QCOMPARE(apply(myQueue, mine, QStringLiteral("A"), error), QueueChange::Done);
         } else {
-            QCOMPARE(apply(myQueue, mine, QStringLiteral("A"), error), Change::Done);
-            QCOMPARE(apply(theirQueue, their, QStringLiteral("B"), error), Change::Lost);
+            QCOMPARE(apply(myQueue, mine, QStringLiteral("A"), error), QueueChange::Done);
+            QCOMPARE(apply(theirQueue, their, QStringLiteral("B"), error), QueueChange::Lost);
         }
         QCOMPARE(error, QString());
-        const Row after = stored(9);
+        const Row after = loadedRow(9);
         QCOMPARE(after.status(), mine.status());
         QCOMPARE(after.transactionId(), mine.transactionId());
         QCOMPARE(after.programInstance(), mine.programInstance());
@@ -366,23 +368,23 @@ private Q_SLOTS:
             const QDateTime clock = now();
             QVERIFY(insertRow(id, annulment ? Row::statusDone : Row::statusCreated, oneWorkstation ? kOwnEarlier : kOther,
                               oneWorkstation ? clock.addSecs(60) : clock.addSecs(-60), QStringLiteral("TX")));
-            const Row read = stored(id);
-            QList<Change> results{Change::Failed, Change::Failed};
+            const Row read = loadedRow(id);
+            QList<QueueChange> results{QueueChange::Failed, QueueChange::Failed};
             const auto act = [&](int i, const QString& instance) {
                 return [&, i, instance](const QString& connectionName) {
                     Row row(read);
                     QString error;
                     TB::ReportingQueue queue(QSqlDatabase::database(connectionName, false), instance, clock);
                     results[i] = annulment ? queue.claimForAnnulment(row, error) : queue.claimForSending(row, error);
-                    if (results[i] == Change::Failed)
+                    if (results[i] == QueueChange::Failed)
                         qWarning().noquote() << error;
                 };
             };
             runAtOnce({act(0, kOwn), act(1, second)});
-            QCOMPARE(results.count(Change::Done), 1);
-            QCOMPARE(results.count(Change::Lost), 1);
-            const Row after = stored(id);
-            QCOMPARE(after.programInstance(), results.at(0) == Change::Done ? kOwn : second);
+            QCOMPARE(results.count(QueueChange::Done), 1);
+            QCOMPARE(results.count(QueueChange::Lost), 1);
+            const Row after = loadedRow(id);
+            QCOMPARE(after.programInstance(), results.at(0) == QueueChange::Done ? kOwn : second);
             QCOMPARE(after.status(), annulment ? Row::statusAnnulSending : Row::statusSending);
         }
     }

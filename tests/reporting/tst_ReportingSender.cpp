@@ -29,7 +29,7 @@ namespace {
 using Row = TB::NAVOnlineInvoice;
 using Action = TB::SenderStep::Action;
 
-const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
+using XmlTestUtil::kApi;
 // The inactivity limit and the overall deadline of one request in these tests: short, so that
 // the faults end soon, yet far above what a local answer takes on a busy machine.
 constexpr int kInactivityMs = 3000;

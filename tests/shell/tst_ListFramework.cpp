@@ -208,7 +208,7 @@ void clickRow(TB::AbstractItemListDlg& window, int row)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void pressButton(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 // The logged-in user may change the table, or only look at it.
 void addRightRows()
@@ -569,7 +569,7 @@ private Q_SLOTS:
             if (accept)
                 pressOk(dialog);
         });
-        press(window->btnNew);
+        pressButton(window->btnNew);
         QCOMPARE(driver.shown, 1);
         QCOMPARE(driver.titles, QStringList({"Sample editor"}));
         QCOMPARE(names(window->items()), listAfter);
@@ -614,7 +614,7 @@ private Q_SLOTS:
         clickRow(*window, 1);
         QCOMPARE(window->selectedRow(), 1);
         QSignalSpy repainted(window->listModel(), &QAbstractItemModel::dataChanged);
-        press(window->btnEdit);
+        pressButton(window->btnEdit);
         QCOMPARE(driver.shown, 1);
         QCOMPARE(window->items().at(1).getName(), pearAfter);
         QCOMPARE(window->items().size(), 3);
@@ -631,8 +631,8 @@ private Q_SLOTS:
         SignalLog log(*window);
         ModalDriver driver([](TB::AbstractItemEditorDlg* dialog) { pressOk(dialog); });
         QVERIFY(window->btnEdit->isEnabled());
-        press(window->btnEdit);
-        press(window->btnDelete);
+        pressButton(window->btnEdit);
+        pressButton(window->btnDelete);
         window->onSelectItem();
         QTest::qWait(30);
         QCOMPARE(driver.shown, 0);
@@ -667,7 +667,7 @@ private Q_SLOTS:
         auto window = openWindow();
         SignalLog log(*window);
         clickRow(*window, 1);
-        press(window->btnDelete);
+        pressButton(window->btnDelete);
         QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Question);
         QCOMPARE(messages.messages.at(0).title, QStringLiteral("Question"));
         QCOMPARE(messages.messages.at(0).text, QStringLiteral("Do your really want to delete the selected item?"));
@@ -691,7 +691,7 @@ private Q_SLOTS:
         auto window = openWindow();
         clickRow(*window, 1);
         table.rows.removeAt(1);
-        press(window->btnDelete);
+        pressButton(window->btnDelete);
         QCOMPARE(messages.messages.size(), 2);
         QCOMPARE(messages.messages.at(1).text,
                  QCoreApplication::translate("TB::AbstractItemListDlg",
@@ -711,10 +711,10 @@ private Q_SLOTS:
         auto window = openWindow();
         SignalLog log(*window);
         clickRow(*window, 0);
-        press(window->btnDelete);
+        pressButton(window->btnDelete);
         QCOMPARE(log.entries, QStringList({"deleted:apple"}));
         // A second Delete must not take whatever moved up into the row.
-        press(window->btnDelete);
+        pressButton(window->btnDelete);
         QCOMPARE(names(table.rows), QStringList({"pear", "plum"}));
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(window->btnDelete->isEnabled());
@@ -738,13 +738,13 @@ private Q_SLOTS:
         clickRow(*window, 2);
         // Another workstation deletes the first record; the reload moves "plum" up a row.
         table.rows.removeFirst();
-        press(window->btnRefresh);
+        pressButton(window->btnRefresh);
         QCOMPARE(window->items().size(), 2);
         QCOMPARE(window->selectedRow(), -1);
         QPushButton* pressed = button == QLatin1String("edit")     ? window->btnEdit
                                : button == QLatin1String("delete") ? window->btnDelete
                                                                    : window->btnSelect;
-        press(pressed);
+        pressButton(pressed);
         QTest::qWait(30);
         QCOMPARE(driver.shown, 0);
         QVERIFY(messages.messages.isEmpty());
@@ -775,7 +775,7 @@ private Q_SLOTS:
         QVERIFY(!window->btnSelect->isEnabled());
         window->btnSelect->setEnabled(true);
         clickRow(*window, 2);
-        press(window->btnSelect);
+        pressButton(window->btnSelect);
         QCOMPARE(log.entries, QStringList({"selected:plum"}));
         QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kWaitLimitMs);
     }

@@ -58,7 +58,7 @@ struct Typed
     bool remember = false;
 };
 
-QSqlDatabase& mainDb() { return *TB::mainDbConnection.database(); }
+QSqlDatabase& loginMainDb() { return *TB::mainDbConnection.database(); }
 }
 
 class LoginTest : public QObject
@@ -78,7 +78,7 @@ class LoginTest : public QObject
         const QString encoded = TB::settings.encodeNewPassword(password, salt);
         User user(id, encoded, salt, rights);
         QString error;
-        QVERIFY2(user.saveToDB(mainDb(), QStringLiteral("setup"), error), qPrintable(error));
+        QVERIFY2(user.saveToDB(loginMainDb(), QStringLiteral("setup"), error), qPrintable(error));
         TB::currentUser = acting;
         TB::currentUserId = actingId;
     }
@@ -212,7 +212,7 @@ private Q_SLOTS:
         TB_TEST_DATABASE(own, QStringLiteral("QSQLITE"), Current);
         storeUser(QStringLiteral("boss"), QStringLiteral("Főnök"), User::RIGHT_ADMIN);
         QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("boss"), QStringLiteral("Főnök"), true), LoginResult::LoggedIn);
-        QSqlQuery drop(mainDb());
+        QSqlQuery drop(loginMainDb());
         QVERIFY(drop.exec(QStringLiteral("DROP TABLE TUSERS")));
         MessageRecorder messages;
         QCOMPARE(TB::runLogin(ini.get()), LoginResult::LoadError);
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(driver.shown, 1);
         bool empty = false;
         QString error;
-        QVERIFY(User::isUserTableEmpty(mainDb(), empty, error));
+        QVERIFY(User::isUserTableEmpty(loginMainDb(), empty, error));
         if (cancel) {
             QCOMPARE(result, LoginResult::Cancelled);
             QVERIFY(empty);
@@ -308,7 +308,7 @@ private Q_SLOTS:
         if (afterwards == QLatin1String("change password")) {
             storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 2"), QStringLiteral("QueryStorage"));
         } else if (afterwards == QLatin1String("delete user")) {
-            QSqlQuery query(mainDb());
+            QSqlQuery query(loginMainDb());
             QVERIFY(query.exec(QStringLiteral("DELETE FROM TUSERS WHERE FUSERID = 'anna'")));
         } else if (afterwards == QLatin1String("damage value")) {
             ini->setValue(QStringLiteral("Login/autoLoginPassword"), iniValue("autoLoginPassword").toString().left(10));
@@ -390,7 +390,7 @@ private Q_SLOTS:
         QFETCH(int, algorithm);
         QFETCH(QString, typed);
         QFETCH(LoginResult, result);
-        QSqlQuery query(mainDb());
+        QSqlQuery query(loginMainDb());
         QVERIFY(query.exec(
             QStringLiteral("INSERT INTO TUSERS (FUSERID, FPASSWORD, FSO, FTIPUS) VALUES ('old', 'titok', '', 'Query')")));
         TB::settings.setPasswordAlgorithm(algorithm);

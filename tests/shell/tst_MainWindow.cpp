@@ -71,7 +71,7 @@ private:
     QTimer timer;
 };
 
-struct Typed
+struct TypedLogin
 {
     QString user;
     QString password;
@@ -86,7 +86,7 @@ T* child(QObject* parent, const char* name)
 }
 
 // Plays the user at the login dialog of the Login action.
-void typeLogin(MainWindows& window, const Typed& typed)
+void typeLogin(MainWindows& window, const TypedLogin& typed)
 {
     DialogAnswerer answerer([&typed](QDialog* dialog) {
         auto* login = qobject_cast<TB::LoginDlg*>(dialog);
@@ -145,7 +145,7 @@ const Names documentMenus{QStringLiteral("menuDocuments"), QStringLiteral("menuN
 
 } // namespace
 
-Q_DECLARE_METATYPE(Typed)
+Q_DECLARE_METATYPE(TypedLogin)
 
 class MainWindowTest;
 using Shown = std::function<QStringList(MainWindowTest&)>;
@@ -355,18 +355,18 @@ private Q_SLOTS:
     // A failed login leaves nobody logged in; a cancelled one or a database error changes nothing.
     void loginOutcome_data()
     {
-        QTest::addColumn<Typed>("typed");
+        QTest::addColumn<TypedLogin>("typed");
         QTest::addColumn<bool>("dropUsers");
         QTest::addColumn<bool>("stillLoggedIn");
         QTest::addColumn<int>("warnings");
-        QTest::newRow("wrong password") << Typed{QStringLiteral("boss"), QStringLiteral("főnök 1")} << false << false << 1;
-        QTest::newRow("unknown user") << Typed{QStringLiteral("nobody"), QStringLiteral("Főnök 1")} << false << false << 1;
-        QTest::newRow("cancelled") << Typed{QStringLiteral("boss"), QStringLiteral("x"), false, true} << false << true << 0;
-        QTest::newRow("database error") << Typed{QStringLiteral("boss"), QStringLiteral("Főnök 1")} << true << true << 1;
+        QTest::newRow("wrong password") << TypedLogin{QStringLiteral("boss"), QStringLiteral("főnök 1")} << false << false << 1;
+        QTest::newRow("unknown user") << TypedLogin{QStringLiteral("nobody"), QStringLiteral("Főnök 1")} << false << false << 1;
+        QTest::newRow("cancelled") << TypedLogin{QStringLiteral("boss"), QStringLiteral("x"), false, true} << false << true << 0;
+        QTest::newRow("database error") << TypedLogin{QStringLiteral("boss"), QStringLiteral("Főnök 1")} << true << true << 1;
     }
     void loginOutcome()
     {
-        QFETCH(Typed, typed);
+        QFETCH(TypedLogin, typed);
         QFETCH(bool, dropUsers);
         QFETCH(bool, stillLoggedIn);
         QFETCH(int, warnings);
@@ -698,12 +698,12 @@ private Q_SLOTS:
     void listWindowFollowsLogin_data()
     {
         QTest::addColumn<bool>("logoutFirst");
-        QTest::addColumn<Typed>("next");
+        QTest::addColumn<TypedLogin>("next");
         QTest::addColumn<bool>("mayChange");
         QTest::addColumn<bool>("mayRead");
-        const Typed failed{QStringLiteral("boss"), QStringLiteral("rossz")};
-        const Typed boss{QStringLiteral("boss"), QStringLiteral("Főnök 1")};
-        const Typed anna{QStringLiteral("anna"), QStringLiteral("Jelszó 1")};
+        const TypedLogin failed{QStringLiteral("boss"), QStringLiteral("rossz")};
+        const TypedLogin boss{QStringLiteral("boss"), QStringLiteral("Főnök 1")};
+        const TypedLogin anna{QStringLiteral("anna"), QStringLiteral("Jelszó 1")};
         QTest::newRow("logged out by a failed login") << false << failed << false << false;
         QTest::newRow("logged out twice") << true << failed << false << false;
         QTest::newRow("the administrator again") << false << boss << true << true;
@@ -714,7 +714,7 @@ private Q_SLOTS:
     void listWindowFollowsLogin()
     {
         QFETCH(bool, logoutFirst);
-        QFETCH(Typed, next);
+        QFETCH(TypedLogin, next);
         QFETCH(bool, mayChange);
         QFETCH(bool, mayRead);
         storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), QStringLiteral("Query"));

@@ -14,12 +14,12 @@
 using TB::User;
 
 namespace {
-QSqlDatabase& mainDb() { return *TB::mainDbConnection.database(); }
+QSqlDatabase& usersMainDb() { return *TB::mainDbConnection.database(); }
 
 // One column of a stored user, or "<none>" when the row is missing.
 QString column(const QString& userId, const QString& name)
 {
-    QSqlQuery query(mainDb());
+    QSqlQuery query(usersMainDb());
     query.prepare(QStringLiteral("SELECT %1 FROM TUSERS WHERE FUSERID = :USERID").arg(name));
     query.bindValue(QStringLiteral(":USERID"), userId);
     if (!query.exec())
@@ -27,21 +27,21 @@ QString column(const QString& userId, const QString& name)
     return query.next() ? query.value(0).toString() : QStringLiteral("<none>");
 }
 
-void actAs(const QString& userId, const QString& rights)
+void actAsUser(const QString& userId, const QString& rights)
 {
     TB::currentUser = User(userId, QString(), QString(), rights);
     TB::currentUserId = userId;
 }
 
 // Stores users given as "id:rights" while an administrator who is not stored acts.
-bool storeUsers(const QStringList& users)
+bool storeUserList(const QStringList& users)
 {
-    actAs(QStringLiteral("setup"), User::RIGHT_ADMIN);
+    actAsUser(QStringLiteral("setup"), User::RIGHT_ADMIN);
     for (const QString& entry : users) {
         User user(entry.section(QLatin1Char(':'), 0, 0), QStringLiteral("encoded"), QStringLiteral("salt"),
                   entry.section(QLatin1Char(':'), 1));
         QString error;
-        if (!user.saveToDB(mainDb(), QStringLiteral("setup"), error))
+        if (!user.saveToDB(usersMainDb(), QStringLiteral("setup"), error))
             return false;
     }
     return true;
@@ -101,51 +101,51 @@ private Q_SLOTS:
     {
         QFETCH(QString, driver);
         TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
-        QVERIFY(storeUsers({QStringLiteral("boss:Admin")}));
-        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        QVERIFY(storeUserList({QStringLiteral("boss:Admin")}));
+        actAsUser(QStringLiteral("boss"), QStringLiteral("Admin"));
         QString error;
 
         User anna(QStringLiteral("anna"), QStringLiteral("hash1"), QStringLiteral("salt1"), QStringLiteral("Query"));
-        QVERIFY2(anna.saveNewToDB(mainDb(), TB::currentUserId, error), qPrintable(error));
+        QVERIFY2(anna.saveNewToDB(usersMainDb(), TB::currentUserId, error), qPrintable(error));
         QCOMPARE(anna.getId(), anna.getName());
         QCOMPARE(column("anna", "FUSER"), QStringLiteral("boss"));
         QVERIFY(!column("anna", "FIDO").isEmpty());
 
         User loaded(QStringLiteral("anna"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"));
-        QVERIFY(User::loadFromDB(mainDb(), loaded, error));
+        QVERIFY(User::loadFromDB(usersMainDb(), loaded, error));
         QCOMPARE(loaded.getPassword(), QStringLiteral("hash1"));
         QCOMPARE(loaded.getSalt(), QStringLiteral("salt1"));
         QCOMPARE(loaded.getRights(), QStringLiteral("Query"));
 
         // A save without a new password keeps the stored password and salt.
         User edited(QStringLiteral("anna"), QString(), QString(), QStringLiteral("QueryStorage"));
-        QVERIFY2(edited.saveToDB(mainDb(), QStringLiteral("boss"), error), qPrintable(error));
+        QVERIFY2(edited.saveToDB(usersMainDb(), QStringLiteral("boss"), error), qPrintable(error));
         QCOMPARE(column("anna", "FPASSWORD"), QStringLiteral("hash1"));
         QCOMPARE(column("anna", "FSO"), QStringLiteral("salt1"));
         QCOMPARE(column("anna", "FTIPUS"), QStringLiteral("QueryStorage"));
 
         // New under a stored name does not overwrite that user.
         User intruder(QStringLiteral("anna"), QStringLiteral("hash2"), QString(), QStringLiteral("Admin"));
-        QVERIFY(!intruder.saveNewToDB(mainDb(), QStringLiteral("boss"), error));
+        QVERIFY(!intruder.saveNewToDB(usersMainDb(), QStringLiteral("boss"), error));
         QVERIFY2(error.contains(QLatin1String("already exists")), qPrintable(error));
         QCOMPARE(column("anna", "FPASSWORD"), QStringLiteral("hash1"));
         QCOMPARE(column("anna", "FTIPUS"), QStringLiteral("QueryStorage"));
 
         // An id that is not stored: false, no error text, the user as it was.
         User unknown(QStringLiteral("nobody"), QStringLiteral("p"), QStringLiteral("s"), QStringLiteral("r"));
-        QVERIFY(!User::loadFromDB(mainDb(), unknown, error));
+        QVERIFY(!User::loadFromDB(usersMainDb(), unknown, error));
         QCOMPARE(error, QString());
         QCOMPARE(unknown.getPassword() + unknown.getSalt() + unknown.getRights(), QStringLiteral("psr"));
 
-        QVERIFY(storeUsers({QStringLiteral("Zoltan:Storage"), QStringLiteral("bela:Documents")}));
-        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        QVERIFY(storeUserList({QStringLiteral("Zoltan:Storage"), QStringLiteral("bela:Documents")}));
+        actAsUser(QStringLiteral("boss"), QStringLiteral("Admin"));
         QList<User> list{User(QStringLiteral("stale"), {}, {}, {})};
-        User::loadList(list, mainDb());
+        User::loadList(list, usersMainDb());
         QStringList ids;
         for (const User& user : list)
             ids << user.getId();
         QStringList sorted = ids;
-        QSqlQuery order(mainDb());
+        QSqlQuery order(usersMainDb());
         QVERIFY(order.exec(QStringLiteral("SELECT FUSERID FROM TUSERS ORDER BY FUSERID")));
         sorted.clear();
         while (order.next())
@@ -154,10 +154,10 @@ private Q_SLOTS:
         QCOMPARE(ids.size(), 4);
         QCOMPARE(list.at(ids.indexOf("anna")).getPassword(), QStringLiteral("hash1"));
 
-        QVERIFY2(anna.deleteFromDB(mainDb(), error), qPrintable(error));
+        QVERIFY2(anna.deleteFromDB(usersMainDb(), error), qPrintable(error));
         QCOMPARE(column("anna", "FUSERID"), QStringLiteral("<none>"));
         // Already deleted elsewhere: false with a sentence.
-        QVERIFY(!anna.deleteFromDB(mainDb(), error));
+        QVERIFY(!anna.deleteFromDB(usersMainDb(), error));
         QCOMPARE(error, QStringLiteral("The user anna does not exist; another workstation may have deleted it."));
     }
 
@@ -269,19 +269,19 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(QString, rightsAfter);
         TB_SHARED_DATABASE(db, QStringLiteral("QSQLITE"), {QStringLiteral("TUSERS")});
-        QVERIFY(storeUsers(stored));
-        actAs(actor.section(':', 0, 0), actor.section(':', 1));
+        QVERIFY(storeUserList(stored));
+        actAsUser(actor.section(':', 0, 0), actor.section(':', 1));
 
         const QString targetId = target.section(':', 0, 0);
         User user(targetId, password, QString(), target.section(':', 1));
         QString errorText;
         bool ok = false;
         if (operation == QLatin1String("save"))
-            ok = user.saveToDB(mainDb(), TB::currentUserId, errorText);
+            ok = user.saveToDB(usersMainDb(), TB::currentUserId, errorText);
         else if (operation == QLatin1String("saveNew"))
-            ok = user.saveNewToDB(mainDb(), TB::currentUserId, errorText);
+            ok = user.saveNewToDB(usersMainDb(), TB::currentUserId, errorText);
         else
-            ok = user.deleteFromDB(mainDb(), errorText);
+            ok = user.deleteFromDB(usersMainDb(), errorText);
         QCOMPARE(ok, error.isEmpty());
         if (!error.isEmpty())
             QVERIFY2(errorText.contains(error), qPrintable(errorText));
@@ -318,13 +318,13 @@ private Q_SLOTS:
         QFETCH(QString, rights);
         QFETCH(QString, error);
         TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
-        QVERIFY(storeUsers({QStringLiteral("boss:Admin")}));
-        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        QVERIFY(storeUserList({QStringLiteral("boss:Admin")}));
+        actAsUser(QStringLiteral("boss"), QStringLiteral("Admin"));
         for (bool asNew : {false, true}) {
             User user(name, QStringLiteral("encoded"), QStringLiteral("salt"), rights);
             QString errorText;
-            const bool saved = asNew ? user.saveNewToDB(mainDb(), TB::currentUserId, errorText)
-                                     : user.saveToDB(mainDb(), TB::currentUserId, errorText);
+            const bool saved = asNew ? user.saveNewToDB(usersMainDb(), TB::currentUserId, errorText)
+                                     : user.saveToDB(usersMainDb(), TB::currentUserId, errorText);
             if (asNew && error.isEmpty()) {
                 QVERIFY2(!saved && errorText.contains(QLatin1String("already exists")), qPrintable(errorText));
                 continue;
@@ -342,14 +342,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, driver);
         TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
-        QVERIFY(storeUsers({QStringLiteral("boss:Admin"), QStringLiteral("tom:Query")}));
-        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        QVERIFY(storeUserList({QStringLiteral("boss:Admin"), QStringLiteral("tom:Query")}));
+        actAsUser(QStringLiteral("boss"), QStringLiteral("Admin"));
         User spelled(QStringLiteral("BOSS"), QString(), QString(), QString());
         QString error;
-        QVERIFY(!spelled.deleteFromDB(mainDb(), error));
+        QVERIFY(!spelled.deleteFromDB(usersMainDb(), error));
         QCOMPARE(column(QStringLiteral("boss"), "FTIPUS"), QStringLiteral("Admin"));
-        actAs(QStringLiteral("tom"), QStringLiteral("Admin"));
-        QVERIFY(!spelled.deleteFromDB(mainDb(), error));
+        actAsUser(QStringLiteral("tom"), QStringLiteral("Admin"));
+        QVERIFY(!spelled.deleteFromDB(usersMainDb(), error));
         QCOMPARE(column(QStringLiteral("boss"), "FTIPUS"), QStringLiteral("Admin"));
     }
 
@@ -381,9 +381,9 @@ private Q_SLOTS:
         TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
         // A lost race shows in some rounds only.
         for (int round = 0; round < 3; ++round) {
-            QSqlQuery wipe(mainDb());
+            QSqlQuery wipe(usersMainDb());
             QVERIFY(wipe.exec(QStringLiteral("DELETE FROM TUSERS")));
-            QVERIFY(storeUsers(stored));
+            QVERIFY(storeUserList(stored));
             const QStringList answers = actAtOnce(*db, {first, second});
             QCOMPARE(answers.size(), 2);
             QVERIFY2(!answers.join(QLatin1Char('|')).contains(QLatin1String("setup:")),
@@ -391,7 +391,7 @@ private Q_SLOTS:
             QVERIFY2(answers.count(QStringLiteral("ok")) == 1,
                      qPrintable(QStringLiteral("round %1: ").arg(round) + answers.join(QLatin1Char('|'))));
             QList<User> users;
-            User::loadList(users, mainDb());
+            User::loadList(users, usersMainDb());
             int administrators = 0;
             for (const User& user : std::as_const(users))
                 administrators += user.hasRight(User::RIGHT_ADMIN) ? 1 : 0;
@@ -436,23 +436,23 @@ private Q_SLOTS:
         TB_SHARED_DATABASE(db, QStringLiteral("QSQLITE"), {QStringLiteral("TUSERS")});
         bool empty = false;
         QString errorText;
-        QVERIFY(User::isUserTableEmpty(mainDb(), empty, errorText));
+        QVERIFY(User::isUserTableEmpty(usersMainDb(), empty, errorText));
         QVERIFY(empty);
 
-        QCOMPARE(User::createFirstAdministrator(mainDb(), name, password, again, errorText), error.isEmpty());
+        QCOMPARE(User::createFirstAdministrator(usersMainDb(), name, password, again, errorText), error.isEmpty());
         QCOMPARE(errorText, error);
-        QVERIFY(User::isUserTableEmpty(mainDb(), empty, errorText));
+        QVERIFY(User::isUserTableEmpty(usersMainDb(), empty, errorText));
         QCOMPARE(empty, !error.isEmpty());
         if (!error.isEmpty())
             return;
         User stored(name, {}, {}, {});
-        QVERIFY(User::loadFromDB(mainDb(), stored, errorText));
+        QVERIFY(User::loadFromDB(usersMainDb(), stored, errorText));
         QCOMPARE(stored.getRights(), QStringLiteral("AdminDocumentsMaintenanceQueryStorage"));
         QCOMPARE(column(name, "FUSER"), name);
         QVERIFY(stored.getPassword() != password);
         QVERIFY(TB::settings.isPasswordValid(stored.getPassword(), password, stored.getSalt()));
         // Once a user exists, this way is closed.
-        QVERIFY(!User::createFirstAdministrator(mainDb(), QStringLiteral("second"), password, password, errorText));
+        QVERIFY(!User::createFirstAdministrator(usersMainDb(), QStringLiteral("second"), password, password, errorText));
         QVERIFY(errorText.contains(QLatin1String("no user")));
         QCOMPARE(column(QStringLiteral("second"), "FUSERID"), QStringLiteral("<none>"));
     }
@@ -461,19 +461,19 @@ private Q_SLOTS:
     {
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Opened); // no tables at all
         QString error;
-        actAs(QStringLiteral("boss"), QStringLiteral("Admin"));
+        actAsUser(QStringLiteral("boss"), QStringLiteral("Admin"));
         User user(QStringLiteral("anna"), QStringLiteral("p"), QStringLiteral("s"), QStringLiteral("Query"));
-        QVERIFY(!User::loadFromDB(mainDb(), user, error));
+        QVERIFY(!User::loadFromDB(usersMainDb(), user, error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(!user.saveToDB(mainDb(), QStringLiteral("boss"), error));
+        QVERIFY(!user.saveToDB(usersMainDb(), QStringLiteral("boss"), error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(!user.deleteFromDB(mainDb(), error));
+        QVERIFY(!user.deleteFromDB(usersMainDb(), error));
         QVERIFY(!error.isEmpty());
         bool empty = true;
-        QVERIFY(!User::isUserTableEmpty(mainDb(), empty, error));
+        QVERIFY(!User::isUserTableEmpty(usersMainDb(), empty, error));
         QVERIFY(!error.isEmpty());
         QList<User> list{user};
-        User::loadList(list, mainDb());
+        User::loadList(list, usersMainDb());
         QVERIFY(list.isEmpty());
     }
 };

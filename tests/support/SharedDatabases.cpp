@@ -34,7 +34,7 @@ bool isOpenOn(const TestDatabase& database)
     return open && open->isOpen() && open->driverName() == database.driver && open->databaseName() == database.name;
 }
 
-bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
+bool runQuery(QSqlQuery& query, const QString& sql, const QVariantList& values)
 {
     if (!query.prepare(sql)) {
         qWarning() << sql << query.lastError().text();
@@ -103,7 +103,7 @@ void actAs(const QString& userId, const QString& rights)
 bool exec(const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(db());
-    return run(query, sql, values);
+    return runQuery(query, sql, values);
 }
 
 QStringList rows(const QString& sql, const QVariantList& values) { return rows(db(), sql, values); }
@@ -111,13 +111,13 @@ QStringList rows(const QString& sql, const QVariantList& values) { return rows(d
 bool exec(const QSqlDatabase& database, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(database);
-    return run(query, sql, values);
+    return runQuery(query, sql, values);
 }
 
 QVariant value(const QSqlDatabase& database, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(database);
-    if (!run(query, sql, values) || !query.next())
+    if (!runQuery(query, sql, values) || !query.next())
         return QVariant();
     return query.value(0);
 }
@@ -125,7 +125,7 @@ QVariant value(const QSqlDatabase& database, const QString& sql, const QVariantL
 QStringList rows(const QSqlDatabase& database, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(database);
-    if (!run(query, sql, values))
+    if (!runQuery(query, sql, values))
         return {QStringLiteral("<error>")};
     QStringList result;
     while (query.next()) {
@@ -140,7 +140,7 @@ QStringList rows(const QSqlDatabase& database, const QString& sql, const QVarian
 QVariant value(const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(db());
-    if (!run(query, sql, values) || !query.next())
+    if (!runQuery(query, sql, values) || !query.next())
         return QVariant();
     return query.value(0);
 }
@@ -155,7 +155,7 @@ int insert(const QString& table, const QStringList& columns, const QVariantList&
                                                   .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                                               QStringLiteral("FAZONOSITO"));
     QSqlQuery query(db());
-    if (!run(query, sql, values))
+    if (!runQuery(query, sql, values))
         return -1;
     const QVariant id = kind->newId(query);
     return id.isValid() ? id.toInt() : -1;

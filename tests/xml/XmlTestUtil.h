@@ -7,6 +7,11 @@
 // xmllint and a namespace-aware comparison of documents.
 namespace XmlTestUtil {
 
+// The namespaces of the tax authority's schemas.
+inline const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
+inline const QString kCommon = QStringLiteral("http://schemas.nav.gov.hu/NTCA/1.0/common");
+inline const QString kBase = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/base");
+
 // The folder of the official schemas and samples: shared/nav beside the repository, or the
 // folder the environment variable TB_NAV_DIR names. When it does not hold schemas/all.xsd the
 // test program stops at once with a message saying so (every later check would fail on it).

@@ -1,3 +1,4 @@
+#include "QueryTestSupport.h"
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
 #include "nav/api/TaxpayerAddressType.h"
@@ -9,21 +10,8 @@
 #include <memory>
 
 namespace {
-
-QString written(XML::BaseXMLType& object)
-{
-    QString text;
-    object.saveToString(&text, false);
-    return text;
-}
-
-template <class Leaf>
-Leaf leaf(const QString& text)
-{
-    Leaf l;
-    l.setValue(text);
-    return l;
-}
+using QueryTest::leaf;
+using QueryTest::written;
 
 // Parts by element name, as the tables give them.
 NAVBASE::DetailedAddressType detailed(const QMap<QString, QString>& parts)

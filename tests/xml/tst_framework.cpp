@@ -1,3 +1,4 @@
+#include "QueryTestSupport.h"
 #include "TestTypes.h"
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 namespace {
+using QueryTest::written;
 
 template <class Base>
 class Named : public Base
@@ -24,15 +26,8 @@ public:
 };
 
 const QString kData = XML::schemaUri(XML::Schema::Data);
-const QString kCommon = XML::schemaUri(XML::Schema::Common);
-const QString kBase = XML::schemaUri(XML::Schema::Base);
-
-QString written(XML::BaseXMLType& object, bool standalone = false)
-{
-    QString text;
-    object.saveToString(&text, standalone);
-    return text;
-}
+using XmlTestUtil::kBase;
+using XmlTestUtil::kCommon;
 
 // Reads xml into object; returns the exception message, empty when nothing was thrown.
 QString readCatching(XML::BaseXMLType& object, const QString& xml)

@@ -18,7 +18,7 @@ using QueryTest::leaf;
 
 namespace {
 
-QString written(XML::BaseXMLType& object) { return QueryTest::written(object, true); }
+QString standaloneXml(XML::BaseXMLType& object) { return QueryTest::written(object, true); }
 
 QString invoiceFixture(const QString& name) { return NavFixtures::path(QStringLiteral("invoices/") + name); }
 
@@ -338,7 +338,7 @@ private slots:
 
         NAVDATA::InvoiceDataType invoice;
         QCOMPARE(readInvoice(invoice, original), QString());
-        const QString xml = written(invoice);
+        const QString xml = standaloneXml(invoice);
         const auto [valid, errors] = XmlTestUtil::validateWithXmllint(xml);
         QVERIFY2(valid, qPrintable(errors + xml));
         QString diff;
@@ -346,7 +346,7 @@ private slots:
 
         NAVDATA::InvoiceDataType again;
         QCOMPARE(readInvoice(again, xml), QString());
-        QCOMPARE(written(again), xml);
+        QCOMPARE(standaloneXml(again), xml);
     }
 
     // The document the builder makes through the setters is the hand-made minimum invoice.
@@ -354,7 +354,7 @@ private slots:
     {
         TB_REQUIRE_XMLLINT();
         NAVDATA::InvoiceDataType invoice = minimumInvoice();
-        const QString xml = written(invoice);
+        const QString xml = standaloneXml(invoice);
         const auto [valid, errors] = XmlTestUtil::validateWithXmllint(xml);
         QVERIFY2(valid, qPrintable(errors + xml));
         QString diff;
@@ -427,7 +427,7 @@ private slots:
                  line.setLineAmountsNormal(amounts);
                  LineNetAmountDataType copied = line.lineAmountsNormal().lineNetAmountData();
                  copied.setLineNetAmount(copied.lineNetAmount());
-                 return written(copied);
+                 return standaloneXml(copied);
              }},
             {"referenceWithNumberOnly",
              [] {
@@ -438,24 +438,24 @@ private slots:
                  InvoiceReferenceType copied = invoice.invoiceReference();
                  copied.setModifyWithoutMaster(copied.modifyWithoutMaster());
                  copied.setModificationIndex(copied.modificationIndex());
-                 return written(copied);
+                 return standaloneXml(copied);
              }},
             {"newDocument",
              [] {
                  InvoiceDataType data;
-                 return written(data);
+                 return standaloneXml(data);
              }},
             {"reverseChargeFalse",
              [] {
                  VatRateType rate;
                  rate.setVatDomesticReverseCharge(leaf<VatDomesticReverseCharge>(QStringLiteral("false")));
-                 return written(rate);
+                 return standaloneXml(rate);
              }},
             {"reverseChargeTrue",
              [] {
                  VatRateType rate;
                  rate.setVatDomesticReverseCharge(leaf<VatDomesticReverseCharge>(QStringLiteral("true")));
-                 return written(rate);
+                 return standaloneXml(rate);
              }},
             {"noVatChargeFalse",
              [] {
@@ -463,7 +463,7 @@ private slots:
                  NoVatCharge none;
                  none.setValue(false);
                  rate.setNoVatCharge(none);
-                 return written(rate);
+                 return standaloneXml(rate);
              }},
             {"lowerCase",
              [] {
@@ -474,7 +474,7 @@ private slots:
                  SupplierAddress address;
                  address.setDetailedAddress(detailed);
                  supplier.setSupplierAddress(address);
-                 return written(supplier);
+                 return standaloneXml(supplier);
              }},
             {"noLines",
              [] {
@@ -482,7 +482,7 @@ private slots:
                  lines.setMergedItemIndicator(leaf<MergedItemIndicator>(QStringLiteral("true")));
                  InvoiceType invoice;
                  invoice.setInvoiceLines(lines);
-                 return written(invoice);
+                 return standaloneXml(invoice);
              }},
             {"oneLine",
              [] {
@@ -493,7 +493,7 @@ private slots:
                  lines.setLine({line});
                  InvoiceType invoice;
                  invoice.setInvoiceLines(lines);
-                 return written(invoice);
+                 return standaloneXml(invoice);
              }},
         };
         const QString xml = build.value(rule)();
@@ -526,7 +526,7 @@ private slots:
         QCOMPARE(digests.at(0).insDate().dateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12, 345), Qt::UTC));
         QVERIFY(!digests.at(1).customerName().isSet());
 
-        const QString xml = written(result);
+        const QString xml = standaloneXml(result);
         QString diff;
         QVERIFY2(XmlTestUtil::equalNamespaceAware(page, xml, &diff), qPrintable(diff));
         const QString document = XmlTestUtil::replaceElement(answer, QStringLiteral("invoiceDigestResult"), 0, xml);

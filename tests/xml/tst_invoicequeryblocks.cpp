@@ -18,9 +18,9 @@ using QueryTest::leaf;
 // The official schemas have no such types, so they are checked against their own rules.
 namespace {
 
-QString written(XML::BaseXMLType& object) { return QueryTest::written(object); }
+QString blockXml(XML::BaseXMLType& object) { return QueryTest::written(object); }
 
-QString written(NAVAPI::InvoiceDigestListType& list)
+QString blockXml(NAVAPI::InvoiceDigestListType& list)
 {
     QString text;
     QXmlStreamWriter writer(&text);
@@ -44,7 +44,7 @@ QString reread(const QString& xml)
             fresh.fromDomElement(XML::parseDocument(xml).documentElement());
         }
     });
-    return failure.isEmpty() ? written(fresh) : failure;
+    return failure.isEmpty() ? blockXml(fresh) : failure;
 }
 
 QDomElement rootOf(const QString& xml)
@@ -161,7 +161,7 @@ Case caseOf(std::function<T()> build)
 {
     return {[build] {
                 T object = build();
-                return written(object);
+                return blockXml(object);
             },
             &reread<T>};
 }
@@ -362,7 +362,7 @@ private slots:
              [&] {
                  InvoiceQueryParamsType parameters;
                  parameters.fromXml(document);
-                 const QString again = written(parameters);
+                 const QString again = blockXml(parameters);
                  const QDomElement top = rootOf(again);
                  return top.hasChildNodes() ? again : parameters.isSet() ? QStringLiteral("set") : QStringLiteral("not set");
              }},

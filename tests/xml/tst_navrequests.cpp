@@ -12,11 +12,11 @@
 
 namespace {
 
-const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
-const QString kCommon = QStringLiteral("http://schemas.nav.gov.hu/NTCA/1.0/common");
+using XmlTestUtil::kApi;
+using XmlTestUtil::kCommon;
 const QString kAnnul = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/annul");
 
-QString written(XML::BaseXMLType& object, bool standalone = true)
+QString requestXml(XML::BaseXMLType& object, bool standalone = true)
 {
     QString text;
     object.saveToString(&text, standalone);
@@ -165,7 +165,7 @@ std::unique_ptr<XML::BaseXMLType> builtRequest(const QString& kind)
     request->setExchangeToken(exchangeToken());
     NAVANNULMENT::InvoiceAnnulmentType document = annulmentDocument();
     NAVAPI::AnnulmentOperationListType operations;
-    operations.append(annulmentOperation(1, written(document)));
+    operations.append(annulmentOperation(1, requestXml(document)));
     request->setAnnulmentOperations(operations);
     return request;
 }
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(!original.isEmpty());
         std::unique_ptr<XML::BaseXMLType> request = makeRoot(root);
         request->fromXml(original);
-        const QString xml = written(*request);
+        const QString xml = requestXml(*request);
         const auto [valid, errors] = XmlTestUtil::validateWithXmllint(xml);
         QVERIFY2(valid, qPrintable(errors + xml));
         QString diff;
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(annulment.annulmentCode().code(), int(NAVANNULMENT::AnnulmentCodeType::ErraticData));
         QCOMPARE(annulment.annulmentReason().value(), QStringLiteral("create szamla annul"));
 
-        const QString xml = written(annulment);
+        const QString xml = requestXml(annulment);
         const auto [valid, errors] = XmlTestUtil::validateWithXmllint(xml);
         QVERIFY2(valid, qPrintable(errors + xml));
         QString diff;
@@ -260,7 +260,7 @@ private slots:
         QFETCH(QString, root);
         QFETCH(QStringList, children);
         std::unique_ptr<XML::BaseXMLType> request = builtRequest(kind);
-        const QString xml = written(*request);
+        const QString xml = requestXml(*request);
         const auto [valid, errors] = XmlTestUtil::validateWithXmllint(xml);
         QVERIFY2(valid, qPrintable(errors + xml));
         // Both declarations on the document element, the default namespace first.
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(XmlTestUtil::countElements(xml, QStringLiteral("electronicInvoiceHash")),
                  kind.endsWith(QLatin1String("hash")) ? 1 : 0);
         // Every write of a root declares them again.
-        QCOMPARE(written(*request), xml);
+        QCOMPARE(requestXml(*request), xml);
     }
 
     void copiesWriteTheSameDocument_data() { builtRequestValidates_data(); }
@@ -277,29 +277,29 @@ private slots:
     {
         QFETCH(QString, kind);
         std::unique_ptr<XML::BaseXMLType> request = builtRequest(kind);
-        const QString xml = written(*request);
+        const QString xml = requestXml(*request);
         QString copied;
         QString assigned;
         if (auto* token = dynamic_cast<NAVAPI::TokenExchangeRequest*>(request.get())) {
             NAVAPI::TokenExchangeRequest copy(*token);
             NAVAPI::TokenExchangeRequest target;
             target = *token;
-            copied = written(copy);
-            assigned = written(target);
+            copied = requestXml(copy);
+            assigned = requestXml(target);
         } else if (auto* invoice = dynamic_cast<NAVAPI::ManageInvoiceRequest*>(request.get())) {
             NAVAPI::ManageInvoiceRequest copy(*invoice);
             NAVAPI::ManageInvoiceRequest target;
             target = *invoice;
-            copied = written(copy);
-            assigned = written(target);
+            copied = requestXml(copy);
+            assigned = requestXml(target);
         } else {
             auto* annulment = dynamic_cast<NAVAPI::ManageAnnulmentRequestType*>(request.get());
             QVERIFY(annulment);
             NAVAPI::ManageAnnulmentRequestType copy(*annulment);
             NAVAPI::ManageAnnulmentRequestType target;
             target = *annulment;
-            copied = written(copy);
-            assigned = written(target);
+            copied = requestXml(copy);
+            assigned = requestXml(target);
         }
         QCOMPARE(copied, xml);
         QCOMPARE(assigned, xml);
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(header.headerVersion().value(), QStringLiteral("1.0"));
         // Required members are written even when empty; the user block's digests keep their attribute.
         NAVAPI::TokenExchangeRequest request;
-        const QString xml = written(request);
+        const QString xml = requestXml(request);
         QCOMPARE(childTags(XmlTestUtil::extractElement(xml, QStringLiteral("header")), true),
                  QStringList({"requestId", "timestamp", "requestVersion", "headerVersion"}));
         QCOMPARE(childTags(XmlTestUtil::extractElement(xml, QStringLiteral("user")), true),
@@ -396,7 +396,7 @@ private slots:
         predecessor.setValue(QStringLiteral("87654321"));
         user.setPredecessorTaxNumber(predecessor);
         request.setUser(user);
-        const QString xml = written(request);
+        const QString xml = requestXml(request);
         const auto [valid, errors] = XmlTestUtil::validateWithXmllint(xml);
         QVERIFY2(valid, qPrintable(errors + xml));
         QCOMPARE(childTags(XmlTestUtil::extractElement(xml, QStringLiteral("user")), true),
@@ -507,7 +507,7 @@ private slots:
         QCOMPARE(software.softwareDevContact().value(), QStringLiteral("support@example.com"));
         QCOMPARE(software.softwareDevCountryCode().value(), QStringLiteral("AT"));
         QCOMPARE(software.softwareDevTaxNumber().value(), QStringLiteral("00000000-2-41"));
-        QCOMPARE(childTags(XmlTestUtil::extractElement(written(request), QStringLiteral("software")), true),
+        QCOMPARE(childTags(XmlTestUtil::extractElement(requestXml(request), QStringLiteral("software")), true),
                  QStringList({"softwareId", "softwareName", "softwareOperation", "softwareMainVersion", "softwareDevName",
                               "softwareDevContact", "softwareDevCountryCode", "softwareDevTaxNumber"}));
         // A copy keeps the texts it was made from, not the identification of the moment.
@@ -531,7 +531,7 @@ private slots:
         list.setInvoiceOperations(one);
         QCOMPARE(list.invoiceOperations().size(), 1);
 
-        const QString xml = written(list, false);
+        const QString xml = requestXml(list, false);
         QCOMPARE(childTags(xml, true), QStringList({"compressedContent", "invoiceOperation"}));
         const QString operation = XmlTestUtil::extractElement(xml, QStringLiteral("invoiceOperation"));
         QCOMPARE(childTags(operation, true), QStringList({"index", "invoiceOperation", "invoiceData"}));
@@ -593,13 +593,13 @@ private slots:
     {
         TB_REQUIRE_XMLLINT();
         NAVANNULMENT::InvoiceAnnulmentType annulment = annulmentDocument();
-        const QString xml = written(annulment);
+        const QString xml = requestXml(annulment);
         const auto [valid, errors] = XmlTestUtil::validateWithXmllint(xml);
         QVERIFY2(valid, qPrintable(errors + xml));
         QCOMPARE(childTags(xml), QStringList({"annulmentReference", "annulmentTimestamp", "annulmentCode", "annulmentReason"}));
         // Nothing set: the optional root is left out, only the declaration remains.
         NAVANNULMENT::InvoiceAnnulmentType empty;
-        const QString nothing = written(empty);
+        const QString nothing = requestXml(empty);
         QVERIFY2(!nothing.contains(QLatin1String("InvoiceAnnulment")), qPrintable(nothing));
     }
 

@@ -1,4 +1,5 @@
 #include "NavFixtures.h"
+#include "QueryTestSupport.h"
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
 #include "nav/api/GeneralErrorResponseType.h"
@@ -10,16 +11,10 @@
 #include <memory>
 
 namespace {
+using QueryTest::written;
 
-const QString kApi = QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api");
-const QString kCommon = QStringLiteral("http://schemas.nav.gov.hu/NTCA/1.0/common");
-
-QString written(XML::BaseXMLType& object)
-{
-    QString text;
-    object.saveToString(&text, false);
-    return text;
-}
+using XmlTestUtil::kApi;
+using XmlTestUtil::kCommon;
 
 QString fixture(const QString& fileName) { return XmlTestUtil::readText(NavFixtures::path(fileName)); }
 

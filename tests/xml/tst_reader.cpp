@@ -1,4 +1,5 @@
 #include "XmlTestMain.h"
+#include "XmlTestUtil.h"
 #include "nav/api/QueryTransactionStatusResponse.h"
 #include "xml/DocumentReader.h"
 
@@ -13,8 +14,8 @@
 // what is wrong, and nothing of another namespace is ever taken for the authority's.
 namespace {
 
-const QString kApi = XML::schemaUri(XML::Schema::Api);
-const QString kCommon = XML::schemaUri(XML::Schema::Common);
+using XmlTestUtil::kApi;
+using XmlTestUtil::kCommon;
 
 QString answer(const QString& resultContent)
 {

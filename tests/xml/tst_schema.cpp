@@ -1,3 +1,4 @@
+#include "QueryTestSupport.h"
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
 #include "nav/data/AddressElements.h"
@@ -8,21 +9,8 @@
 #include <QTest>
 
 namespace {
-
-QString written(XML::BaseXMLType& object)
-{
-    QString text;
-    object.saveToString(&text, false);
-    return text;
-}
-
-template <class Leaf>
-Leaf leaf(const QString& text)
-{
-    Leaf l;
-    l.setValue(text);
-    return l;
-}
+using QueryTest::leaf;
+using QueryTest::written;
 
 QString sampleText(const QString& name)
 {

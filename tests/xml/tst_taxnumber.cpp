@@ -1,3 +1,4 @@
+#include "QueryTestSupport.h"
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
 #include "nav/api/TaxNumberDetail.h"
@@ -8,12 +9,8 @@
 #include <QTest>
 
 namespace {
-QString written(XML::BaseXMLType& object)
-{
-    QString text;
-    object.saveToString(&text, false);
-    return text;
-}
+using QueryTest::written;
+
 }
 
 class TstTaxNumber : public QObject

@@ -1,3 +1,4 @@
+#include "QueryTestSupport.h"
 #include "TestTypes.h"
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
@@ -23,15 +24,10 @@ TB_XML_LEAF(Sha512Leaf, NAVCOMMON::Sha512HashType, "sha512")
 
 namespace {
 
-const QString kCommon = XML::schemaUri(XML::Schema::Common);
-const QString kBase = XML::schemaUri(XML::Schema::Base);
+using XmlTestUtil::kBase;
+using XmlTestUtil::kCommon;
 
-QString written(XML::BaseXMLType& object)
-{
-    QString text;
-    object.saveToString(&text, false);
-    return text;
-}
+using QueryTest::written;
 
 // A text leaf of any length, for the table of text rules.
 class TextLeaf : public NAVCOMMON::AtomicStringNotBlankType

@@ -30,7 +30,7 @@ namespace TB {
 namespace {
 
 // Selects the entry whose data equals the value; none when no entry has it.
-void selectByData(QComboBox* combo, const QVariant& value)
+void selectComboData(QComboBox* combo, const QVariant& value)
 {
     combo->setCurrentIndex(combo->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
@@ -38,7 +38,7 @@ void selectByData(QComboBox* combo, const QVariant& value)
 // The same, falling back to the first entry.
 void selectByDataOrFirst(QComboBox* combo, const QVariant& value)
 {
-    selectByData(combo, value);
+    selectComboData(combo, value);
     if (combo->currentIndex() < 0 && combo->count() > 0)
         combo->setCurrentIndex(0);
 }
@@ -295,9 +295,9 @@ void SettingsDlg::settingsToForm()
     ui.edCopy->setValue(s.copies);
 
     countries.fillComboBox(ui.cboCountry, true);
-    selectByData(ui.cboCountry, s.getCountryCode());
+    selectComboData(ui.cboCountry, s.getCountryCode());
     currencies.fillComboBox(ui.cboCurrency, true);
-    selectByData(ui.cboCurrency, s.defaultCurrency.getId());
+    selectComboData(ui.cboCurrency, s.defaultCurrency.getId());
     ui.cboTrackPrices->setChecked(false);
 
     ui.edCurrencyAccount1->setText(s.currencyAccount1);
@@ -329,7 +329,7 @@ void SettingsDlg::settingsToForm()
         for (const Storage& storage : std::as_const(storages))
             if (storages.acceptsItem(storage))
                 combo->addItem(storage.getName(), storage.getId());
-        selectByData(combo, current);
+        selectComboData(combo, current);
     };
     fillStorages(ui.cboStorages, 1, s.defaultStorageId);
     fillStorages(ui.cboCostCentres, 0, s.defaultCostCentreId);
@@ -340,7 +340,7 @@ void SettingsDlg::settingsToForm()
     s.showLogo(ui.gvLogo);
 
     fillChoices(ui.cboSec_Algorithm, passwordHashAlgirythmList);
-    selectByData(ui.cboSec_Algorithm, s.getPasswordAlgorithm());
+    selectComboData(ui.cboSec_Algorithm, s.getPasswordAlgorithm());
     fillChoices(ui.cboSec_PasswordHashEncoder, passwordHashEncoderList);
     selectByDataOrFirst(ui.cboSec_PasswordHashEncoder, s.getPasswordHashEncoder());
     fillChoices(ui.cboSec_PasswordSaltMerge, passwordSaltMergeFunctionList);

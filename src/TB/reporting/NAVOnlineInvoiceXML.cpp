@@ -52,7 +52,7 @@ Leaf dateLeaf(const QDate& date)
 
 // The text without NUL and CR, with line feeds and tabs as blanks, trimmed: how remarks become
 // one-line data values.
-QString oneLine(const QString& text)
+QString invoiceOneLine(const QString& text)
 {
     return NAVCOMMON::AtomicStringNotBlankType::normalizeText(text, QLatin1Char(' ')).trimmed();
 }
@@ -78,7 +78,7 @@ AddressProblem buildAddress(NAVBASE::AddressType& address, const DocumentParty& 
     // Checked as stored: a postal code with blanks around it is not the one the user meant.
     if (!NAVCOMMON::isValidPostalCode(party.postalCode))
         return AddressProblem::PostalCode;
-    const QString town = oneLine(party.town);
+    const QString town = invoiceOneLine(party.town);
     if (town.isEmpty())
         return AddressProblem::Town;
 
@@ -108,9 +108,9 @@ AddressProblem buildAddress(NAVBASE::AddressType& address, const DocumentParty& 
     }
 
     // The one line needs something of the street itself, not only a floor or a door.
-    if (oneLine(party.publicPlaceName + party.publicPlaceType + party.houseNumber).isEmpty())
+    if (invoiceOneLine(party.publicPlaceName + party.publicPlaceType + party.houseNumber).isEmpty())
         return AddressProblem::Street;
-    const QString street = oneLine(party.streetAddress()).simplified();
+    const QString street = invoiceOneLine(party.streetAddress()).simplified();
     NAVBASE::SimpleAddressType simple;
     simple.setCountryCode(textLeaf<NAVCOMMON::CountryCodeType>(countryCode));
     simple.setPostalCode(textLeaf<NAVCOMMON::PostalCode>(party.postalCode));
@@ -122,12 +122,12 @@ AddressProblem buildAddress(NAVBASE::AddressType& address, const DocumentParty& 
 
 // Builds the invoice data of one document, or stops at the first value the schema would refuse
 // and says which.
-class InvoiceDataBuilder
+class InvoiceDataAssembler
 {
     Q_DECLARE_TR_FUNCTIONS(TB::NAVOnlineInvoiceXML)
 
 public:
-    explicit InvoiceDataBuilder(const Document& document);
+    explicit InvoiceDataAssembler(const Document& document);
 
     bool buildInvoiceData(NAVDATA::InvoiceDataType& data);
     const QString& refusal() const { return reason; }
@@ -177,7 +177,7 @@ private:
     QString reason;
 };
 
-InvoiceDataBuilder::InvoiceDataBuilder(const Document& document) : doc(document), totals(document.totals())
+InvoiceDataAssembler::InvoiceDataAssembler(const Document& document) : doc(document), totals(document.totals())
 {
     // The layout of the format marks the tax treatment; read from the built-in table, so no
     // painter (GUI thread) is consulted.
@@ -187,7 +187,7 @@ InvoiceDataBuilder::InvoiceDataBuilder(const Document& document) : doc(document)
         lineCents.append({item.netCents(), item.vatCents()});
 }
 
-bool InvoiceDataBuilder::refuse(const QString& why)
+bool InvoiceDataAssembler::refuse(const QString& why)
 {
     if (reason.isEmpty())
         reason = place.isEmpty() ? why : place + QStringLiteral(", ") + why;
@@ -195,8 +195,8 @@ bool InvoiceDataBuilder::refuse(const QString& why)
 }
 
 template <class Pair, class A, class B>
-bool InvoiceDataBuilder::setAmounts(Pair& pair, void (Pair::*setFirst)(const A&), void (Pair::*setSecond)(const B&),
-                                    double amount, double amountHuf)
+bool InvoiceDataAssembler::setAmounts(Pair& pair, void (Pair::*setFirst)(const A&), void (Pair::*setSecond)(const B&),
+                                      double amount, double amountHuf)
 {
     A first;
     B second;
@@ -207,12 +207,12 @@ bool InvoiceDataBuilder::setAmounts(Pair& pair, void (Pair::*setFirst)(const A&)
     return true;
 }
 
-double InvoiceDataBuilder::lineHuf(qint64 cents) const
+double InvoiceDataAssembler::lineHuf(qint64 cents) const
 {
     return inHomeCurrency ? fromCents(cents) : fromCents(toCents(exchangeRate * fromCents(cents)));
 }
 
-bool InvoiceDataBuilder::buildInvoiceData(NAVDATA::InvoiceDataType& data)
+bool InvoiceDataAssembler::buildInvoiceData(NAVDATA::InvoiceDataType& data)
 {
     using namespace NAVDATA;
     if (doc.serialNumber() < 1 || doc.year() <= 2000)
@@ -263,7 +263,7 @@ bool InvoiceDataBuilder::buildInvoiceData(NAVDATA::InvoiceDataType& data)
     return true;
 }
 
-bool InvoiceDataBuilder::buildInvoiceHead(NAVDATA::InvoiceHeadType& head)
+bool InvoiceDataAssembler::buildInvoiceHead(NAVDATA::InvoiceHeadType& head)
 {
     NAVDATA::SupplierInfoType supplier;
     NAVDATA::CustomerInfoType customer;
@@ -278,7 +278,7 @@ bool InvoiceDataBuilder::buildInvoiceHead(NAVDATA::InvoiceHeadType& head)
     return true;
 }
 
-bool InvoiceDataBuilder::buildSupplierInfo(NAVDATA::SupplierInfoType& supplier)
+bool InvoiceDataAssembler::buildSupplierInfo(NAVDATA::SupplierInfoType& supplier)
 {
     using namespace NAVDATA;
     const DocumentParty& seller = doc.seller();
@@ -319,7 +319,7 @@ bool InvoiceDataBuilder::buildSupplierInfo(NAVDATA::SupplierInfoType& supplier)
     return true;
 }
 
-bool InvoiceDataBuilder::buildCustomerVatData(NAVDATA::CustomerInfoType& customer, const QString& taxNumber)
+bool InvoiceDataAssembler::buildCustomerVatData(NAVDATA::CustomerInfoType& customer, const QString& taxNumber)
 {
     using namespace NAVDATA;
     const DocumentParty& buyer = doc.customer();
@@ -359,7 +359,7 @@ bool InvoiceDataBuilder::buildCustomerVatData(NAVDATA::CustomerInfoType& custome
     return true;
 }
 
-void InvoiceDataBuilder::buildCustomerInfo(NAVDATA::CustomerInfoType& customer)
+void InvoiceDataAssembler::buildCustomerInfo(NAVDATA::CustomerInfoType& customer)
 {
     using namespace NAVDATA;
     // A private person is reported without name and address.
@@ -376,7 +376,7 @@ void InvoiceDataBuilder::buildCustomerInfo(NAVDATA::CustomerInfoType& customer)
         customer.setCustomerBankAccountNumber(textLeaf<CustomerBankAccountNumber>(account));
 }
 
-bool InvoiceDataBuilder::buildInvoiceDetail(NAVDATA::InvoiceDetailType& detail)
+bool InvoiceDataAssembler::buildInvoiceDetail(NAVDATA::InvoiceDetailType& detail)
 {
     using namespace NAVDATA;
     detail.setInvoiceCategory(textLeaf<NAVBASE::InvoiceCategoryType>(NAVBASE::InvoiceCategory::Normal));
@@ -414,7 +414,7 @@ bool InvoiceDataBuilder::buildInvoiceDetail(NAVDATA::InvoiceDetailType& detail)
     detail.setInvoiceAppearance(textLeaf<NAVBASE::InvoiceAppearanceType>(
         doc.electronicInvoice() ? NAVBASE::InvoiceAppearance::Electronic : NAVBASE::InvoiceAppearance::Paper));
 
-    const QString remark = oneLine(doc.remark());
+    const QString remark = invoiceOneLine(doc.remark());
     if (!remark.isEmpty()) {
         AdditionalInvoiceData notice;
         notice.setDataName(textLeaf<DataNameType>(additionalDataName(QLatin1Char('I'), 1, QStringLiteral("NOTICE"))));
@@ -425,7 +425,7 @@ bool InvoiceDataBuilder::buildInvoiceDetail(NAVDATA::InvoiceDetailType& detail)
     return true;
 }
 
-bool InvoiceDataBuilder::buildLines(NAVDATA::LinesType& lines)
+bool InvoiceDataAssembler::buildLines(NAVDATA::LinesType& lines)
 {
     // Filled in place: a line is a large tree, and a copy per line would cost as much as its build.
     QList<NAVDATA::LineType> built(doc.items().size());
@@ -441,7 +441,7 @@ bool InvoiceDataBuilder::buildLines(NAVDATA::LinesType& lines)
     return true;
 }
 
-bool InvoiceDataBuilder::buildLine(NAVDATA::LineType& line, const DocumentItem& item, uint number)
+bool InvoiceDataAssembler::buildLine(NAVDATA::LineType& line, const DocumentItem& item, uint number)
 {
     using namespace NAVDATA;
     LineNumber lineNumber;
@@ -517,7 +517,7 @@ bool InvoiceDataBuilder::buildLine(NAVDATA::LineType& line, const DocumentItem& 
 
     QList<AdditionalLineData> remarks;
     for (const QString& text : item.remarkLines()) {
-        const QString remark = oneLine(text);
+        const QString remark = invoiceOneLine(text);
         if (remark.isEmpty())
             continue;
         if (remarks.size() == maxDataIndex)
@@ -534,7 +534,7 @@ bool InvoiceDataBuilder::buildLine(NAVDATA::LineType& line, const DocumentItem& 
     return true;
 }
 
-bool InvoiceDataBuilder::buildVatRate(NAVDATA::VatRateType& rate, const Vat& vat)
+bool InvoiceDataAssembler::buildVatRate(NAVDATA::VatRateType& rate, const Vat& vat)
 {
     using namespace NAVDATA;
     if (reverseCharge) {
@@ -572,7 +572,7 @@ bool InvoiceDataBuilder::buildVatRate(NAVDATA::VatRateType& rate, const Vat& vat
                       .arg(vat.exemption()));
 }
 
-bool InvoiceDataBuilder::buildSummary(NAVDATA::InvoiceSummary& summary)
+bool InvoiceDataAssembler::buildSummary(NAVDATA::InvoiceSummary& summary)
 {
     using namespace NAVDATA;
     // One group per VAT rate as it is reported, in ascending order of the rates' ids; the totals
@@ -653,7 +653,7 @@ int NAVOnlineInvoiceXML::doExport(const QString& fileName, const Document& docum
         error = tr("This is not an invoice!");
         return -1;
     }
-    InvoiceDataBuilder builder(document);
+    InvoiceDataAssembler builder(document);
     NAVDATA::InvoiceDataType data;
     if (!builder.buildInvoiceData(data)) {
         // A document not stored yet is checked before its save gives it its number.

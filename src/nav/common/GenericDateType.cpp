@@ -5,8 +5,7 @@
 
 namespace NAVCOMMON {
 
-namespace {
-int digitsAt(QStringView text, qsizetype from, qsizetype count)
+int GenericDateType::digitsAt(QStringView text, qsizetype from, qsizetype count)
 {
     int value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
@@ -16,7 +15,6 @@ int digitsAt(QStringView text, qsizetype from, qsizetype count)
         value = value * 10 + (c - u'0');
     }
     return value;
-}
 }
 
 GenericDateType& GenericDateType::operator=(const GenericDateType& other)

@@ -27,6 +27,8 @@ public:
 
     static QDate parse(QStringView text);
     static QString format(const QDate& date);
+    // The number written by the count digits from position from, or -1 where one is no digit.
+    static int digitsAt(QStringView text, qsizetype from, qsizetype count);
 
 private:
     QDate m_date;

@@ -9,18 +9,6 @@
 namespace NAVCOMMON {
 
 namespace {
-int digitsAt(QStringView text, qsizetype from, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
 void putDigits(QString& text, int at, int value, int width)
 {
     for (int i = at + width - 1; i >= at; --i, value /= 10)
@@ -74,15 +62,15 @@ QDateTime GenericTimestampType::parse(QStringView text)
     if (text.size() < 20 || text.back() != u'Z' || text[10] != u'T' || text[13] != u':' || text[16] != u':')
         return QDateTime();
     const QDate date = GenericDateType::parse(text.left(10));
-    const int hour = digitsAt(text, 11, 2);
-    const int minute = digitsAt(text, 14, 2);
-    const int second = digitsAt(text, 17, 2);
+    const int hour = GenericDateType::digitsAt(text, 11, 2);
+    const int minute = GenericDateType::digitsAt(text, 14, 2);
+    const int second = GenericDateType::digitsAt(text, 17, 2);
     int millisecond = 0;
     const qsizetype fractionDigits = text.size() - 21; // after "ss." and before "Z"
     if (text.size() == 20) {
         millisecond = 0;
     } else if (text[19] == u'.' && fractionDigits >= 1 && fractionDigits <= 3) {
-        millisecond = digitsAt(text, 20, fractionDigits);
+        millisecond = GenericDateType::digitsAt(text, 20, fractionDigits);
         for (qsizetype i = fractionDigits; i < 3 && millisecond >= 0; ++i)
             millisecond *= 10;
     } else {

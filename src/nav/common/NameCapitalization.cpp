@@ -14,7 +14,7 @@ bool isLetter(char32_t c)
     return QChar::isLetter(c);
 }
 
-bool isDigit(char32_t c)
+bool isNameDigit(char32_t c)
 {
     if (c < 0x80)
         return c >= '0' && c <= '9';
@@ -74,7 +74,7 @@ QString capitalizeFirstLetter(const QString& text)
         return text;
     const QList<uint> codePoints = text.toUcs4();
     const char32_t first = codePoints.first();
-    if (isDigit(first))
+    if (isNameDigit(first))
         return text;
     for (qsizetype i = 0; i < codePoints.size(); ++i) {
         const char32_t c = codePoints.at(i);

@@ -624,7 +624,7 @@ void renameEntry(QComboBox* combo, int id, const QString& name)
         combo->setItemText(index, name);
 }
 
-void removeEntry(QComboBox* combo, int id)
+void removeComboEntry(QComboBox* combo, int id)
 {
     const int index = combo->findData(id);
     if (index >= 0)
@@ -647,7 +647,7 @@ void TrunkItemEditorDlg::onVATChanged(void* record)
 void TrunkItemEditorDlg::onVATDeleted(void* record)
 {
     if (const auto* vat = static_cast<const Vat*>(record))
-        removeEntry(cboVAT, vat->getId());
+        removeComboEntry(cboVAT, vat->getId());
 }
 
 void TrunkItemEditorDlg::onVATSelected(void* record)
@@ -676,7 +676,7 @@ void TrunkItemEditorDlg::onGroupChanged(void* record)
 void TrunkItemEditorDlg::onGroupDeleted(void* record)
 {
     if (const auto* group = static_cast<const Group*>(record))
-        removeEntry(cboGroup, group->getId());
+        removeComboEntry(cboGroup, group->getId());
 }
 
 void TrunkItemEditorDlg::onGroupSelected(void* record)
@@ -722,7 +722,7 @@ void TrunkItemEditorDlg::onGroupTypeChanged(void* record)
 void TrunkItemEditorDlg::onGroupTypeDeleted(void* record)
 {
     if (const auto* type = static_cast<const GroupType*>(record))
-        removeEntry(cboGroupType, type->getId());
+        removeComboEntry(cboGroupType, type->getId());
 }
 
 void TrunkItemEditorDlg::onGroupTypeSelected(void* record)
@@ -772,8 +772,8 @@ void TrunkItemEditorDlg::onCustomerDeleted(void* record)
     const auto* partner = static_cast<const Partner*>(record);
     if (!partner)
         return;
-    removeEntry(cboProducer, partner->getId());
-    removeEntry(cboSupplier, partner->getId());
+    removeComboEntry(cboProducer, partner->getId());
+    removeComboEntry(cboSupplier, partner->getId());
     for (int i = 0; i < partners->size(); ++i) {
         if (partners->at(i).getId() == partner->getId()) {
             partners->removeAt(i);

@@ -10,7 +10,7 @@ namespace TB {
 
 namespace {
 // What the editor showed when it was filled: the value stays as it is unless the user changed it.
-const char* const shownValue = "tbShownValue";
+const char* const shownValueProperty = "tbShownValue";
 }
 
 TrunkPropertyValueListEditorDelegate::TrunkPropertyValueListEditorDelegate(TrunkPropertyValueList* values, QObject* parent)
@@ -46,7 +46,7 @@ void TrunkPropertyValueListEditorDelegate::setEditorData(QWidget* editor, const 
     else if (!value.isValid() && type == TrunkProperty::Time)
         value = QTime(QTime::currentTime().hour(), QTime::currentTime().minute());
     setPropertyEditorValue(editor, type, value);
-    editor->setProperty(shownValue, propertyEditorValue(editor, type));
+    editor->setProperty(shownValueProperty, propertyEditorValue(editor, type));
 }
 
 void TrunkPropertyValueListEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -59,7 +59,7 @@ void TrunkPropertyValueListEditorDelegate::setModelData(QWidget* editor, QAbstra
     if (type < TrunkProperty::Text || type > TrunkProperty::Time)
         return;
     const QVariant value = propertyEditorValue(editor, type);
-    if (value == editor->property(shownValue))
+    if (value == editor->property(shownValueProperty))
         return;
     model->setData(index, value, Qt::EditRole);
 }
