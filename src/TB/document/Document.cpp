@@ -1,5 +1,6 @@
 #include "TB/document/Document.h"
 
+#include "TB/document/DocumentTexts.h"
 #include "TB/document/IdListQuery.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
@@ -16,6 +17,10 @@
 #include <iterator>
 
 namespace TB {
+
+QString trDocument(const char* source) { return QCoreApplication::translate("Document", source); }
+
+QString documentNotFoundText() { return QCoreApplication::translate("Document", "There are no document with the specified id"); }
 
 namespace {
 QVariant dateValue(const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>()); }
@@ -328,7 +333,7 @@ bool Document::loadFromDB(int id, bool withItems, bool withTotals, const QSqlDat
     if (!select.exec(error))
         return fail();
     if (!select.next()) {
-        error = QCoreApplication::translate("Document", "There are no document with the specified id");
+        error = documentNotFoundText();
         return fail();
     }
     readHeader(select.sqlQuery());

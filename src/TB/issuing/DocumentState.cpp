@@ -1,5 +1,6 @@
 #include "TB/issuing/DocumentState.h"
 
+#include "TB/document/DocumentTexts.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
@@ -9,16 +10,12 @@
 namespace TB {
 
 namespace {
-// The texts keep the context of the document model they were written for.
-QString trDocument(const char* source) { return QCoreApplication::translate("Document", source); }
-
 // Why a write is refused.
 const char* const issuedText = QT_TRANSLATE_NOOP("Document", "The invoice has been issued: it cannot be changed or "
                                                              "deleted, only cancelled by a storno invoice.");
 const char* const readOnlyText = QT_TRANSLATE_NOOP("Document", "The document is invoiced or deleted: it cannot be changed.");
 const char* const changedElsewhereText = QT_TRANSLATE_NOOP("Document", "The document was changed on another workstation "
                                                                        "meanwhile. Load it again and repeat your change.");
-const char* const notFoundText = QT_TRANSLATE_NOOP("Document", "There are no document with the specified id");
 
 bool isStoredRowIssued(int type, int serial) { return type == Document::Invoice && serial > 0; }
 
@@ -148,7 +145,7 @@ bool DocumentState::setState(Document& document, const QSqlDatabase& db, int sta
 {
     error.clear();
     if (document.getId() <= 0) {
-        error = trDocument(notFoundText);
+        error = documentNotFoundText();
         return false;
     }
     if (isReadOnlyState(document.d.storedState) && state != document.d.storedState) {
@@ -174,7 +171,7 @@ bool DocumentState::setState(Document& document, const QSqlDatabase& db, int sta
             case StoredRow::Unreadable:
                 break;
             case StoredRow::Missing:
-                error = trDocument(notFoundText);
+                error = documentNotFoundText();
                 break;
             case StoredRow::ReadOnly:
                 error = trDocument(readOnlyText);
@@ -219,7 +216,7 @@ bool DocumentState::countPrinted(Document& document, const QSqlDatabase& db, QSt
     update.bind(QStringLiteral(":AZONOSITO"), document.getId());
     if (!update.execChanging(error)) {
         if (error.isEmpty())
-            error = trDocument(notFoundText);
+            error = documentNotFoundText();
         return false;
     }
     ++document.d.printedCount;
@@ -263,7 +260,7 @@ bool DocumentState::resetPrinted(Document& document, const QSqlDatabase& db, QSt
     update.bind(QStringLiteral(":AZONOSITO"), document.getId());
     if (!update.execChanging(error)) {
         if (error.isEmpty())
-            error = trDocument(notFoundText);
+            error = documentNotFoundText();
         return false;
     }
     document.d.printedCount = 0;

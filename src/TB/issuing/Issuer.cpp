@@ -3,6 +3,7 @@
 #include "nav/base/TaxNumberType.h"
 #include "nav/common/Validators.h"
 
+#include "TB/document/DocumentTexts.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
@@ -31,13 +32,9 @@ constexpr int Cancelled = Document::Cancelled;
 constexpr int StornoInvoice = Document::StornoInvoice;
 constexpr int Deleted = Document::Deleted;
 
-// The texts of a save keep the context of the document model they were written for.
-QString trDocument(const char* source) { return QCoreApplication::translate("Document", source); }
-
 const char* const numberTakenText = QT_TRANSLATE_NOOP("Document", "Another workstation took the same document number at "
                                                                   "the same moment, so the document was not saved. "
                                                                   "Please save it again.");
-const char* const notFoundText = QT_TRANSLATE_NOOP("Document", "There are no document with the specified id");
 
 QString notAllowedText() { return QCoreApplication::translate("QApplication", "Cancellation is not allowed!"); }
 
@@ -548,7 +545,7 @@ Issuer::Outcome Issuer::cancelInTransaction(Document& document, const IssueReque
     link.bind(QStringLiteral(":STORNOSZLA"), storno.d.serialNumber).bind(QStringLiteral(":AZONOSITO"), document.getId());
     if (!link.execChanging(error)) {
         if (error.isEmpty())
-            error = trDocument(notFoundText);
+            error = documentNotFoundText();
         return Outcome::Failed;
     }
     return Outcome::Saved;

@@ -2,6 +2,7 @@
 
 #include "KM/PrintJob.h"
 #include "TB/document/Document.h"
+#include "TB/document/DocumentTexts.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
@@ -16,15 +17,12 @@ namespace TB {
 namespace OutputFiles {
 
 namespace {
-// The texts keep the context of the document model they were written for.
-QString trOutput(const char* source) { return QCoreApplication::translate("Document", source); }
-
 // The folder of the automatic output; a default name is never made in the file system's root.
 bool autoSaveFolder(QString& folder, QString& error)
 {
     folder = settings.getDocumentAutoSaveDir();
     if (folder.isEmpty())
-        error = trOutput(QT_TRANSLATE_NOOP("Document", "No folder is set for the automatic output files."));
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "No folder is set for the automatic output files."));
     return !folder.isEmpty();
 }
 
@@ -33,7 +31,7 @@ bool writeText(const QString& fileName, const QString& text, QString& error)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
         qDebug().noquote() << "File write error: " + file.errorString();
-        error = trOutput(QT_TRANSLATE_NOOP("Document", "The file %1 cannot be written: %2")).arg(fileName, file.errorString());
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "The file %1 cannot be written: %2")).arg(fileName, file.errorString());
         return false;
     }
     return true;
@@ -43,7 +41,7 @@ bool refuseUnnumbered(const Document& document, QString& error)
 {
     if (document.serialNumber() >= 1)
         return false;
-    error = trOutput(
+    error = trDocument(
         QT_TRANSLATE_NOOP("Document", "The document has no number yet: its files are written once it is saved with a number."));
     return true;
 }
@@ -97,7 +95,7 @@ bool writeXmlFile(const Document& document, const QSqlDatabase& db, QString& fil
     QString xml;
     if (NAVOnlineInvoiceXML().doExport(fileName, document, xml, error) != 0) {
         if (error.isEmpty())
-            error = trOutput(QT_TRANSLATE_NOOP("Document", "The invoice data of this document cannot be built."));
+            error = trDocument(QT_TRANSLATE_NOOP("Document", "The invoice data of this document cannot be built."));
         return false;
     }
     return true;
@@ -107,14 +105,14 @@ bool writeHashFile(const Document& document, const QSqlDatabase& db, const QStri
 {
     error.clear();
     if (document.type() != Document::Invoice || !document.electronicInvoice()) {
-        error = trOutput(QT_TRANSLATE_NOOP("Document", "Only an electronic invoice has an electronic-invoice hash."));
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "Only an electronic invoice has an electronic-invoice hash."));
         return false;
     }
     NAVOnlineInvoice row;
     row.setId(document.getId());
     if (!NAVOnlineInvoice::table().load(db, row, error) || row.invoiceHash().isEmpty()) {
         if (error.isEmpty())
-            error = trOutput(QT_TRANSLATE_NOOP(
+            error = trDocument(QT_TRANSLATE_NOOP(
                 "Document", "The electronic-invoice hash is not known yet: the tax authority has not accepted the invoice."));
         return false;
     }
