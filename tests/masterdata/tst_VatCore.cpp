@@ -231,6 +231,9 @@ private Q_SLOTS:
             }
         });
         reader->start();
+        // The reloads must overlap the reader's reads, however late a loaded machine starts it.
+        while (reads.load() == 0)
+            QThread::yieldCurrentThread();
         for (int round = 0; round < 30; ++round) {
             if (round == 15)
                 QVERIFY(
