@@ -9,6 +9,8 @@
 #include "VxFixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -192,6 +194,56 @@ private slots:
         QVERIFY(warnings.isEmpty());
         QCOMPARE(Vx::invoiceCount(), 0);
         QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"IMPORT_STARTED||bela"});
+    }
+
+    // The invoice's files go into the automatic output folder: the PDF, the invoice data and the
+    // hash the tax authority has not given yet (logged). A folder that cannot be written leaves
+    // the invoice imported, the PDF named in a warning and the other files logged.
+    void invoiceFiles_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("writable");
+        const QStringList drivers = TestDatabase::drivers();
+        for (const QString& driver : drivers) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(": folder writable"))) << driver << true;
+            QTest::newRow(qPrintable(driver + QStringLiteral(": folder cannot be written"))) << driver << false;
+        }
+    }
+    void invoiceFiles()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, writable);
+        if (!Vx::useDatabases(driver))
+            return;
+        QVERIFY(Vx::insertOrder(Vx::OrderRow()));
+        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27));
+        const QString folder = Vx::outputFolder();
+        if (!writable) {
+            // A file where the folder should be: nobody, not even root, writes into it.
+            QVERIFY(QDir(folder).removeRecursively());
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        if (!writable)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Order::import: invoice data file: .+")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Order::import: hash file: .+")));
+        QString error;
+        QStringList warnings;
+        QVERIFY2(importOrder(1, error, warnings), qPrintable(error));
+
+        QCOMPARE(Vx::invoiceCount(), 1);
+        const TB::Document invoice = onlyInvoice();
+        QVERIFY(invoice.electronicInvoice());
+        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(invoice.numberText())});
+        if (writable) {
+            QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+            QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+                     (QStringList{QStringLiteral("SZ_2024_00001_01.pdf"), QStringLiteral("SZ_2024_00001_01.xml")}));
+            return;
+        }
+        QCOMPARE(warnings.size(), 1);
+        const QString prefix = QStringLiteral("Order R-1: the PDF of invoice SZ 2024/00001 could not be written: ");
+        QVERIFY2(warnings.at(0).startsWith(prefix) && warnings.at(0).size() > prefix.size(), qPrintable(warnings.at(0)));
     }
 
     // A save the document model refuses leaves the main database as it was and marks the order.
