@@ -12,6 +12,7 @@
 #include "TB/partners/PartnerList.h"
 #include "TB/shell/User.h"
 
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -175,6 +176,61 @@ private Q_SLOTS:
         QVERIFY(recorder->contains(QStringLiteral("There are no auto invoices to bind customers")));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 2);
         QVERIFY(outputs.printed.isEmpty());
+    }
+
+    // Each copy's files come from the invoice's save, then the copy is printed and counted. A
+    // folder that cannot be written leaves the invoice generated, printed and counted, and logs
+    // each file with the reason.
+    void filesOfEachCopy_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("writable");
+        const QStringList drivers = TestDatabase::drivers();
+        for (const QString& driver : drivers) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(": folder writable"))) << driver << true;
+            QTest::newRow(qPrintable(driver + QStringLiteral(": folder cannot be written"))) << driver << false;
+        }
+    }
+    void filesOfEachCopy()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, writable);
+        if (!Mailing::useDatabase(driver))
+            return;
+        Mailing::PartnerSpec spec;
+        spec.copies = 2;
+        spec.notifications = 2;
+        Mailing::definition(Mailing::partner(spec), Mailing::pattern(QStringLiteral("Díj")), 1, QDate(2025, 3, 1));
+        TB::PartnerList partners;
+        QVERIFY(partners.loadFromDB(Docs::db()));
+        QTemporaryDir dir;
+        // A file where the folder should be: nobody, not even root, writes into it.
+        const QString blocker = dir.filePath(QStringLiteral("blocker"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        TB::GenerationOptions options;
+        options.toFile = true;
+        options.toPrinter = true;
+        options.outputFolder = writable ? dir.path() : blocker;
+        const QStringList names{QStringLiteral("SZ_2025_00001_01.pdf"), QStringLiteral("SZ_2025_00001_01.xml"),
+                                QStringLiteral("SZ_2025_00001_02.pdf"), QStringLiteral("SZ_2025_00001_02.xml")};
+        if (!writable)
+            for (const QString& name : names)
+                QTest::ignoreMessage(
+                    QtWarningMsg,
+                    QRegularExpression(QStringLiteral("^file not written: \"%1/%2\" \".*%2 cannot be written: .+\"$")
+                                           .arg(QRegularExpression::escape(blocker), name)));
+        Outputs outputs;
+        auto generator = makeGenerator(partners, outputs);
+        QCOMPARE(generator->run(march2025(), options), 1);
+        QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->all()));
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZSZAM, FNYOMTATVA, FPELDANY FROM TBIZONYLATFEJ WHERE FBIZTIP = 1")),
+                 QStringList{QStringLiteral("1|2|2")});
+        QCOMPARE(outputs.printed, (QStringList{QStringLiteral("SZ 2025/00001/1"), QStringLiteral("SZ 2025/00001/2")}));
+        QStringList onDisk = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        onDisk.removeOne(QStringLiteral("blocker"));
+        QCOMPARE(onDisk, writable ? names : QStringList());
     }
 
     // The fulfilment date follows where issue and due date fall in the period.
