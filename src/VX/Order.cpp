@@ -335,6 +335,8 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
         return false;
 
     TB::Document document;
+    const QString folder = TB::settings.getDocumentAutoSaveDir();
+    QList<TB::OutputFile> files;
     bool converted = toDocument(document, partners, currencies, error) && itemsToDocument(document, vats, error);
     // The tax authority needs a rate above 0 for an invoice in another currency: refused here,
     // with the order's own value, before anything reaches the main database.
@@ -346,6 +348,10 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
         document.calculateTotals();
         TB::IssueRequest request;
         request.taxpayerCheck = taxpayerCheck;
+        // Every imported invoice gets its files, whether automatic saving is on or not.
+        request.outputFolder = folder;
+        request.outputHash = true;
+        request.outputFiles = &files;
         converted = TB::Issuer::save(document, request, mainDb, error);
     }
     if (!converted) {
@@ -368,41 +374,21 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
                     stateImportStarted, ImportFinished, QString(), writeError))
         warnings << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the imported state could not be written back: %2"))
                         .arg(h.orderNumber, writeError);
-    if (!autoSavePdf(document, writeError))
-        warnings << trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the PDF of invoice %2 could not be written: %3"))
-                        .arg(h.orderNumber, document.numberText(), writeError);
+    const QString pdfWarning = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: the PDF of invoice %2 could not be written: %3"));
+    if (folder.isEmpty())
+        warnings << pdfWarning.arg(h.orderNumber, document.numberText(), TB::OutputFiles::noFolderText());
     // The invoice data and the hash follow the reporting; until then they may not exist yet.
-    if (!autoSaveXml(mainDb, document, writeError))
-        qWarning() << "Order::import: invoice data file:" << writeError;
-    if (!autoSaveHash(mainDb, document, writeError))
-        qWarning() << "Order::import: hash file:" << writeError;
+    for (const TB::OutputFile& file : std::as_const(files)) {
+        if (file.written)
+            continue;
+        if (file.kind == TB::OutputFile::Kind::Pdf)
+            warnings << pdfWarning.arg(h.orderNumber, document.numberText(), file.error);
+        else if (file.kind == TB::OutputFile::Kind::InvoiceData)
+            qWarning() << "Order::import: invoice data file:" << file.error;
+        else
+            qWarning() << "Order::import: hash file:" << file.error;
+    }
     return true;
-}
-
-bool Order::autoSavePdf(const TB::Document& document, QString& error)
-{
-    error.clear();
-    if (document.type() != TB::Document::Invoice)
-        return true;
-    QString fileName = document.pdfFileName(TB::settings.getDocumentAutoSaveDir(), 1);
-    return TB::OutputFiles::exportPdf(document, fileName, 1, error);
-}
-
-bool Order::autoSaveXml(const QSqlDatabase& mainDb, const TB::Document& document, QString& error)
-{
-    error.clear();
-    if (document.type() != TB::Document::Invoice)
-        return true;
-    QString fileName = document.xmlFileName(TB::settings.getDocumentAutoSaveDir(), 1);
-    return TB::OutputFiles::writeXmlFile(document, mainDb, fileName, 1, error);
-}
-
-bool Order::autoSaveHash(const QSqlDatabase& mainDb, const TB::Document& document, QString& error)
-{
-    error.clear();
-    if (document.type() != TB::Document::Invoice || !document.electronicInvoice())
-        return true;
-    return TB::OutputFiles::writeHashFile(document, mainDb, document.hashFileName(TB::settings.getDocumentAutoSaveDir()), error);
 }
 
 bool OrderList::acceptsItem(const Order& order)

@@ -175,17 +175,14 @@ public:
     // invoice in one transaction of the main database (numbered and queued for reporting), then
     // writes the number and the finished state back. A failure after the claim marks the order
     // failed. True when the invoice was saved; what could not be written back afterwards is
-    // listed in warnings (the invoice carries the order number for reconciliation). The tax
-    // numbers are checked through taxpayerCheck (see TB::IssueRequest).
+    // listed in warnings (the invoice carries the order number for reconciliation). The save
+    // writes the invoice's files into the automatic output folder whether automatic saving is
+    // on or not: the PDF, the invoice data and the hash of an electronic invoice; a PDF not
+    // written is a warning, the others (they follow the reporting) are logged. The tax numbers
+    // are checked through taxpayerCheck (see TB::IssueRequest).
     bool import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, const TB::PartnerList& partners,
                 const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, QStringList& warnings,
                 const TB::IssueRequest::TaxpayerCheck& taxpayerCheck = TB::IssueRequest::TaxpayerCheck()) const;
-
-    // The imported invoice's files in the automatic output folder, whether automatic saving is
-    // on or not; invoices only, the hash for an electronic invoice only. False with the reason.
-    static bool autoSavePdf(const TB::Document& document, QString& error);
-    static bool autoSaveXml(const QSqlDatabase& mainDb, const TB::Document& document, QString& error);
-    static bool autoSaveHash(const QSqlDatabase& mainDb, const TB::Document& document, QString& error);
 
 private:
     bool writeState(const QSqlDatabase& db, const QString& sql, const QString& expected, int stateCode, const QString& number,

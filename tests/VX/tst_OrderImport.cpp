@@ -9,6 +9,8 @@
 #include "VxFixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -192,6 +194,66 @@ private slots:
         QVERIFY(warnings.isEmpty());
         QCOMPARE(Vx::invoiceCount(), 0);
         QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"IMPORT_STARTED||bela"});
+    }
+
+    // The invoice's files go into the automatic output folder: the PDF, the invoice data and the
+    // hash the tax authority has not given yet (logged). A folder that cannot be written, or none,
+    // leaves the invoice imported and the PDF named in a warning; the other files are logged.
+    void invoiceFiles_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("folder"); // "writable", "a file" or "none"
+        QTest::addColumn<QString>("reason"); // of the PDF's warning; empty: no warning
+        const QStringList drivers = TestDatabase::drivers();
+        for (const QString& driver : drivers) {
+            const auto row = [&driver](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QStringLiteral(": ") + QLatin1String(name))) << driver;
+            };
+            row("folder writable") << QStringLiteral("writable") << QString();
+            row("folder cannot be written") << QStringLiteral("a file")
+                                            << QStringLiteral("/SZ_2024_00001_01.pdf cannot be written: Not a directory");
+            row("no folder") << QStringLiteral("none") << QStringLiteral("No folder is set for the automatic output files.");
+        }
+    }
+    void invoiceFiles()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, folder);
+        QFETCH(QString, reason);
+        if (!Vx::useDatabases(driver))
+            return;
+        QVERIFY(Vx::insertOrder(Vx::OrderRow()));
+        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27));
+        const QString documents = Vx::outputFolder();
+        if (folder != QLatin1String("writable"))
+            QVERIFY(QDir(documents).removeRecursively());
+        if (folder == QLatin1String("a file")) {
+            // Where the folder should be: nobody, not even root, writes into it.
+            QFile blocker(documents);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Order::import: invoice data file: .+")));
+        }
+        if (folder != QLatin1String("none"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Order::import: hash file: .+")));
+        QString error;
+        QStringList warnings;
+        QVERIFY2(importOrder(1, error, warnings), qPrintable(error));
+
+        QCOMPARE(Vx::invoiceCount(), 1);
+        const TB::Document invoice = onlyInvoice();
+        QVERIFY(invoice.electronicInvoice());
+        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(invoice.numberText())});
+        if (reason.isEmpty()) {
+            QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+            QCOMPARE(QDir(documents).entryList(QDir::Files, QDir::Name),
+                     (QStringList{QStringLiteral("SZ_2024_00001_01.pdf"), QStringLiteral("SZ_2024_00001_01.xml")}));
+            return;
+        }
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(
+            warnings.at(0).startsWith(QStringLiteral("Order R-1: the PDF of invoice SZ 2024/00001 could not be written: ")) &&
+                warnings.at(0).endsWith(reason),
+            qPrintable(warnings.at(0)));
     }
 
     // A save the document model refuses leaves the main database as it was and marks the order.

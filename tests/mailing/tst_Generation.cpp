@@ -12,6 +12,7 @@
 #include "TB/partners/PartnerList.h"
 #include "TB/shell/User.h"
 
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,11 +24,11 @@ namespace {
 // What the outputs of a run did.
 struct Outputs
 {
-    QStringList files;
+    QStringList printed;        // "number/copy" of each printed copy
     QList<int> mailedCustomers; // customers whose mail applied (and failed: no server)
 };
 
-// A generator whose copies are files in the folder and whose mail goes to a port where nothing
+// A generator whose printed copies are recorded and whose mail goes to a port where nothing
 // listens, so that a mail that applies fails at once and one that does not apply succeeds.
 std::unique_ptr<AutoInvoiceGenerator> makeGenerator(TB::PartnerList& partners, Outputs& outputs)
 {
@@ -35,12 +36,8 @@ std::unique_ptr<AutoInvoiceGenerator> makeGenerator(TB::PartnerList& partners, O
     TB::IssueRequest request;
     request.taxpayerCheck = acceptingTaxpayerCheck();
     generator->setIssueRequest(request);
-    generator->setCopyWriter([&outputs](QWidget*, const TB::Document& invoice, int copy, const TB::GenerationOptions& options) {
-        const QString path = TB::documentFileName(invoice, options.outputFolder, copy, QStringLiteral("pdf"));
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("%PDF-1.4\n");
-        outputs.files << QFileInfo(path).fileName();
+    generator->setCopyPrinter([&outputs](QWidget*, const TB::Document& invoice, int copy) {
+        outputs.printed << QStringLiteral("%1/%2").arg(invoice.numberText()).arg(copy);
     });
     generator->setMailSender([&outputs](QWidget*, TB::Document& invoice, TB::PartnerList& list, QString& error) {
         TB::InvoiceMailTemplate mail(&invoice, &list, QStringLiteral("new_invoice"));
@@ -135,6 +132,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         TB::GenerationOptions options;
         options.toFile = true;
+        options.toPrinter = true;
         options.outputFolder = folder.path();
         auto generator = makeGenerator(partners, outputs);
         QCOMPARE(generator->run(march2025(), options), 2);
@@ -165,8 +163,11 @@ private Q_SLOTS:
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FUSER FROM TAUTOBIZONYLAT ORDER BY FAZONOSITO")),
                  (QStringList{QStringLiteral("2025-06-01|béla"), QStringLiteral("2025-01-01|anna"),
                               QStringLiteral("2025-04-01|béla"), QStringLiteral("2025-04-01|anna")}));
-        QCOMPARE(outputs.files, (QStringList{QStringLiteral("SZ_2025_00001_01.pdf"), QStringLiteral("SZ_2025_00001_02.pdf"),
-                                             QStringLiteral("SZ_2025_00002_01.pdf")}));
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name),
+                 (QStringList{QStringLiteral("SZ_2025_00001_01.pdf"), QStringLiteral("SZ_2025_00001_02.pdf"),
+                              QStringLiteral("SZ_2025_00002_01.pdf")}));
+        QCOMPARE(outputs.printed, (QStringList{QStringLiteral("SZ 2025/00001/1"), QStringLiteral("SZ 2025/00001/2"),
+                                               QStringLiteral("SZ 2025/00002/1")}));
         QCOMPARE(outputs.mailedCustomers, QList<int>{alfa});
 
         // Nothing is due any more.
@@ -174,7 +175,62 @@ private Q_SLOTS:
         QCOMPARE(generator->run(march2025(), options), 0);
         QVERIFY(recorder->contains(QStringLiteral("There are no auto invoices to bind customers")));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 2);
-        QVERIFY(outputs.files.isEmpty());
+        QVERIFY(outputs.printed.isEmpty());
+    }
+
+    // Each copy's files come from the invoice's save, then the copy is printed and counted. A
+    // folder that cannot be written leaves the invoice generated, printed and counted, and logs
+    // each file with the reason.
+    void filesOfEachCopy_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("writable");
+        const QStringList drivers = TestDatabase::drivers();
+        for (const QString& driver : drivers) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(": folder writable"))) << driver << true;
+            QTest::newRow(qPrintable(driver + QStringLiteral(": folder cannot be written"))) << driver << false;
+        }
+    }
+    void filesOfEachCopy()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, writable);
+        if (!Mailing::useDatabase(driver))
+            return;
+        Mailing::PartnerSpec spec;
+        spec.copies = 2;
+        spec.notifications = 2;
+        Mailing::definition(Mailing::partner(spec), Mailing::pattern(QStringLiteral("Díj")), 1, QDate(2025, 3, 1));
+        TB::PartnerList partners;
+        QVERIFY(partners.loadFromDB(Docs::db()));
+        QTemporaryDir dir;
+        // A file where the folder should be: nobody, not even root, writes into it.
+        const QString blocker = dir.filePath(QStringLiteral("blocker"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        TB::GenerationOptions options;
+        options.toFile = true;
+        options.toPrinter = true;
+        options.outputFolder = writable ? dir.path() : blocker;
+        const QStringList names{QStringLiteral("SZ_2025_00001_01.pdf"), QStringLiteral("SZ_2025_00001_01.xml"),
+                                QStringLiteral("SZ_2025_00001_02.pdf"), QStringLiteral("SZ_2025_00001_02.xml")};
+        if (!writable)
+            for (const QString& name : names)
+                QTest::ignoreMessage(
+                    QtWarningMsg,
+                    QRegularExpression(QStringLiteral("^file not written: \"%1/%2\" \".*%2 cannot be written: .+\"$")
+                                           .arg(QRegularExpression::escape(blocker), name)));
+        Outputs outputs;
+        auto generator = makeGenerator(partners, outputs);
+        QCOMPARE(generator->run(march2025(), options), 1);
+        QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->all()));
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZSZAM, FNYOMTATVA, FPELDANY FROM TBIZONYLATFEJ WHERE FBIZTIP = 1")),
+                 QStringList{QStringLiteral("1|2|2")});
+        QCOMPARE(outputs.printed, (QStringList{QStringLiteral("SZ 2025/00001/1"), QStringLiteral("SZ 2025/00001/2")}));
+        QStringList onDisk = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        onDisk.removeOne(QStringLiteral("blocker"));
+        QCOMPARE(onDisk, writable ? names : QStringList());
     }
 
     // The fulfilment date follows where issue and due date fall in the period.
@@ -296,13 +352,19 @@ private Q_SLOTS:
                     {document.year(), document.serialNumber()});
         };
         generator->setIssueRequest(request);
-        QCOMPARE(generator->run(march2025(), TB::GenerationOptions()), 0);
+        QTemporaryDir folder;
+        TB::GenerationOptions options;
+        options.toFile = true;
+        options.toPrinter = true;
+        options.outputFolder = folder.path();
+        QCOMPARE(generator->run(march2025(), options), 0);
         QVERIFY(recorder->contains(QStringLiteral("doc.saveToDB:")));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 0);
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), 0);
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FUSER FROM TAUTOBIZONYLAT")),
                  QStringList{QStringLiteral("2025-03-01|anna")});
-        QVERIFY(outputs.files.isEmpty());
+        QVERIFY(outputs.printed.isEmpty());
+        QVERIFY(QDir(folder.path()).isEmpty());
     }
 
 private:

@@ -209,17 +209,19 @@ private Q_SLOTS:
         QVERIFY(recorder->messages.isEmpty());
 
         QTemporaryDir folder;
-        QStringList written;
+        QStringList printed;
         TB::setSeam(&TB::Seams::folder, [&folder](QWidget*, const QString&) { return folder.path(); });
-        window.setCopyWriter([&written](QWidget*, const TB::Document& invoice, int copy, const TB::GenerationOptions& options) {
-            written << TB::documentFileName(invoice, options.outputFolder, copy, QStringLiteral("pdf"));
+        window.setCopyPrinter([&printed](QWidget*, const TB::Document& invoice, int copy) {
+            printed << QStringLiteral("%1/%2").arg(invoice.numberText()).arg(copy);
         });
         window.cbToFile->setChecked(true);
+        window.cbToPrinter->setChecked(true);
         recorder->answers << TB::Button::Yes;
         window.onOnGenerate();
         QCOMPARE(recorder->messages.size(), 1);
         QCOMPARE(recorder->messages.at(0).text, QStringLiteral("Do you want to generate the selected auto invoices?"));
-        QCOMPARE(written, QStringList{folder.path() + QStringLiteral("/SZ_2024_00001_01.pdf")});
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList{"SZ_2024_00001_01.pdf"});
+        QCOMPARE(printed, QStringList{QStringLiteral("SZ 2024/00001/1")});
         QCOMPARE(table->rowCount(), 0);
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
     }

@@ -419,6 +419,10 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
     error.clear();
     if (retry)
         *retry = RetryOutcome();
+    if (request.filesNotWritten)
+        request.filesNotWritten->clear();
+    if (request.outputFiles)
+        request.outputFiles->clear();
     // A text longer than its column is named in a sentence before any number is used.
     if (DocumentState::refusedBeforeWrite(document, error) || !document.textsFit(error))
         return false;
@@ -450,10 +454,13 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
         return false;
     // Only what a caller's transaction cannot take back any more goes into files.
     if (!request.outputFolder.isEmpty() && document.d.serialNumber > 0 && !nested) {
-        QStringList notWritten;
-        OutputFiles::writeSavedFiles(document, request.outputFolder, notWritten);
+        QList<OutputFile> files;
+        for (int copy = 1; copy <= request.outputCopies; ++copy)
+            OutputFiles::writeCopy(document, db, request.outputFolder, copy, request.outputHash && copy == 1, files);
         if (request.filesNotWritten)
-            *request.filesNotWritten = notWritten;
+            *request.filesNotWritten = OutputFiles::notWritten(files);
+        if (request.outputFiles)
+            *request.outputFiles = files;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "TB/document/Document.h"
 #include "TB/foundation/RetriedTransaction.h"
+#include "TB/issuing/OutputFiles.h"
 #include "TB/partners/TaxNumberCheck.h"
 
 #include <QSqlDatabase>
@@ -42,11 +43,16 @@ struct IssueRequest
     using TaxpayerCheck = std::function<QList<TaxNumberCheck>(const QStringList& taxNumbers)>;
     TaxpayerCheck taxpayerCheck;
     // After the commit of a numbered save the issuer writes the document's output files into this
-    // folder: the PDF and, of an invoice, the invoice data, as the first copy (see OutputFiles);
-    // none when it is empty. The files not written, each named with the reason, go to
-    // filesNotWritten when given: the save stays saved.
+    // folder: of each copy from 1 to outputCopies the PDF and, of an invoice, the invoice data;
+    // with outputHash also the electronic-invoice hash of an electronic invoice (see
+    // OutputFiles::writeCopy). None when the folder is empty. A file not written leaves the save
+    // saved: the files not written, each named with the reason, go to filesNotWritten, and every
+    // file asked for, with whether it was written or why not, to outputFiles, when given.
     QString outputFolder;
+    int outputCopies = 1;
+    bool outputHash = false;
     QStringList* filesNotWritten = nullptr;
+    QList<OutputFile>* outputFiles = nullptr;
     // Runs right before each header row is written, after its number was taken (tests let another
     // workstation take the same number there).
     std::function<void(const Document&)> beforeHeaderWrite;

@@ -4,7 +4,6 @@
 #include "TB/document/Document.h"
 #include "TB/document/DocumentTexts.h"
 #include "TB/document/NAVOnlineInvoice.h"
-#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
@@ -22,7 +21,7 @@ bool autoSaveFolder(QString& folder, QString& error)
 {
     folder = settings.getDocumentAutoSaveDir();
     if (folder.isEmpty())
-        error = trDocument(QT_TRANSLATE_NOOP("Document", "No folder is set for the automatic output files."));
+        error = noFolderText();
     return !folder.isEmpty();
 }
 
@@ -44,6 +43,15 @@ bool refuseUnnumbered(const Document& document, QString& error)
     error = trDocument(
         QT_TRANSLATE_NOOP("Document", "The document has no number yet: its files are written once it is saved with a number."));
     return true;
+}
+
+OutputFile asked(OutputFile::Kind kind, int copy, const QString& fileName)
+{
+    OutputFile file;
+    file.kind = kind;
+    file.copy = copy;
+    file.fileName = fileName;
+    return file;
 }
 } // namespace
 
@@ -119,20 +127,36 @@ bool writeHashFile(const Document& document, const QSqlDatabase& db, const QStri
     return writeText(fileName, row.invoiceHash(), error);
 }
 
-bool writeSavedFiles(const Document& document, const QString& folder, QStringList& notWritten)
+void writeCopy(const Document& document, const QSqlDatabase& db, const QString& folder, int copy, bool hash,
+               QList<OutputFile>& files)
 {
-    QString error;
-    QString pdf = document.pdfFileName(folder, 1);
-    if (!exportPdf(document, pdf, 1, error))
-        notWritten << QStringLiteral("%1 (%2)").arg(pdf, error);
+    OutputFile pdf = asked(OutputFile::Kind::Pdf, copy, document.pdfFileName(folder, copy));
+    pdf.written = exportPdf(document, pdf.fileName, copy, pdf.error);
+    files << pdf;
     // Other documents have no invoice data: nothing is missing without it.
     if (document.type() != Document::Invoice)
-        return notWritten.isEmpty();
-    QString xml = document.xmlFileName(folder, 1);
-    if (!writeXmlFile(document, mainDatabase(), xml, 1, error))
-        notWritten << QStringLiteral("%1 (%2)").arg(xml, error);
-    return notWritten.isEmpty();
+        return;
+    OutputFile xml = asked(OutputFile::Kind::InvoiceData, copy, document.xmlFileName(folder, copy));
+    xml.written = writeXmlFile(document, db, xml.fileName, copy, xml.error);
+    files << xml;
+    if (!hash || !document.electronicInvoice())
+        return;
+    // Its name carries no copy: one file whatever the copies.
+    OutputFile hashFile = asked(OutputFile::Kind::Hash, 1, document.hashFileName(folder));
+    hashFile.written = writeHashFile(document, db, hashFile.fileName, hashFile.error);
+    files << hashFile;
 }
+
+QStringList notWritten(const QList<OutputFile>& files)
+{
+    QStringList names;
+    for (const OutputFile& file : files)
+        if (!file.written)
+            names << QStringLiteral("%1 (%2)").arg(file.fileName, file.error);
+    return names;
+}
+
+QString noFolderText() { return trDocument(QT_TRANSLATE_NOOP("Document", "No folder is set for the automatic output files.")); }
 
 } // namespace OutputFiles
 } // namespace TB

@@ -8,6 +8,18 @@ namespace TB {
 
 class Document;
 
+// One file of a document that was asked for, and what became of it.
+struct OutputFile
+{
+    enum class Kind { Pdf, InvoiceData, Hash };
+    Kind kind = Kind::Pdf;
+    int copy = 1;
+    QString fileName;
+    bool written = false;
+    // Why it was not written: a sentence for the user.
+    QString error;
+};
+
 // The files of a numbered document, written after its save was committed: only numbered
 // documents have output files. Each is replaced only by a complete file; false with a sentence
 // for the user.
@@ -21,9 +33,15 @@ bool exportPdf(const Document& document, QString& fileName, int copyIndex, QStri
 bool writeXmlFile(const Document& document, const QSqlDatabase& db, QString& fileName, int copyIndex, QString& error);
 // The electronic-invoice hash of an electronic invoice that the tax authority has accepted.
 bool writeHashFile(const Document& document, const QSqlDatabase& db, const QString& fileName, QString& error);
-// The PDF and, for an invoice, the invoice data file, both as the first copy, into the folder;
-// the names of the files not written go to notWritten with the reason.
-bool writeSavedFiles(const Document& document, const QString& folder, QStringList& notWritten);
+// The files of one copy in the folder: the PDF and, of an invoice, the invoice data; with hash
+// also the electronic-invoice hash of an electronic invoice. Each is appended to files, written
+// or not.
+void writeCopy(const Document& document, const QSqlDatabase& db, const QString& folder, int copy, bool hash,
+               QList<OutputFile>& files);
+// "file (reason)" of each file not written.
+QStringList notWritten(const QList<OutputFile>& files);
+// The sentence for files asked for where no folder is set.
+QString noFolderText();
 
 } // namespace OutputFiles
 } // namespace TB

@@ -234,6 +234,13 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
         generatedElsewhere = claimError.isEmpty();
         return false;
     };
+    QList<OutputFile> files;
+    if (options.toFile) {
+        request.outputFolder = options.outputFolder;
+        request.outputCopies = invoice.copies();
+        request.outputHash = true;
+        request.outputFiles = &files;
+    }
     QString error;
     if (!Issuer::save(invoice, request, mainDatabase(), error)) {
         if (generatedElsewhere) {
@@ -247,9 +254,18 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
         if (stored.getId() == definition.getId())
             stored.nextGeneration = period.next;
 
+    for (const OutputFile& file : std::as_const(files)) {
+        if (file.written)
+            continue;
+        // The hash follows the reporting: usually it is not there yet.
+        if (file.kind == OutputFile::Kind::Hash)
+            qCInfo(lcMailing) << "hash file not written:" << file.error;
+        else
+            qCWarning(lcMailing) << "file not written:" << file.fileName << file.error;
+    }
     for (int copy = 1; copy <= invoice.copies(); ++copy) {
-        if (copyWriter)
-            copyWriter(parent, invoice, copy, options);
+        if (options.toPrinter && copyPrinter)
+            copyPrinter(parent, invoice, copy);
         if (!DocumentState::countPrinted(invoice, mainDatabase(), error)) {
             message = QStringLiteral("doc.saveToDB:\n") + error;
             return Outcome::Stopped;

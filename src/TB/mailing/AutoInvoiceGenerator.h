@@ -60,9 +60,10 @@ struct GenerationRow
 
 // Generates the invoices that recurring definitions owe. Each invoice is made in one
 // transaction that first claims its definition (moves its due date on, guarded by the date the
-// run read) and then saves the numbered invoice; files, printing and mail follow the commit. A
-// definition claimed by another run or workstation is skipped, a failed save leaves neither an
-// invoice nor a moved date.
+// run read) and then saves the numbered invoice; files, printing and mail follow the commit. The
+// save writes the files of each copy into the output folder (a file not written is logged, the
+// run goes on), then each copy is printed and counted. A definition claimed by another run or
+// workstation is skipped, a failed save leaves neither an invoice nor a moved date.
 class AutoInvoiceGenerator
 {
 public:
@@ -70,15 +71,15 @@ public:
 
     // The customer's address split into its parts for this invoice; false when the user cancels.
     using AddressFixer = std::function<bool(Partner& partner)>;
-    // Writes and prints one copy of a saved invoice as the options ask.
-    using CopyWriter = std::function<void(QWidget* parent, const Document& invoice, int copy, const GenerationOptions& options)>;
+    // Prints one copy of a saved invoice.
+    using CopyPrinter = std::function<void(QWidget* parent, const Document& invoice, int copy)>;
     // Mails a generated invoice to its customer; false with the reason.
     using MailSender = std::function<bool(QWidget* parent, Document& invoice, PartnerList& partners, QString& error)>;
 
     explicit AutoInvoiceGenerator(PartnerList* partners, QWidget* parent = nullptr);
 
     void setAddressFixer(AddressFixer fixer) { addressFixer = std::move(fixer); }
-    void setCopyWriter(CopyWriter writer) { copyWriter = std::move(writer); }
+    void setCopyPrinter(CopyPrinter printer) { copyPrinter = std::move(printer); }
     void setMailSender(MailSender sender) { mailSender = std::move(sender); }
     // What each save of a run starts from: how it asks the tax authority about tax numbers (see
     // IssueRequest); the generator adds the claim of the definition.
@@ -107,7 +108,7 @@ private:
     PartnerList* partners;
     QWidget* parent;
     AddressFixer addressFixer;
-    CopyWriter copyWriter;
+    CopyPrinter copyPrinter;
     MailSender mailSender;
     IssueRequest issueRequest;
     std::function<void(int)> progress;

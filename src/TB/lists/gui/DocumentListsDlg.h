@@ -56,9 +56,9 @@ public:
     // counts it for the document the painter printed.
     static void countPrintedCopy(KM::DocumentPainter* painter);
 
-    // Writes the document's PDF and invoice-data XML with the copy index, and the hash of an
-    // electronic invoice, into the folder (the auto-save folder when empty; the caller's string
-    // then holds it). Each file not written adds its reason to failures.
+    // Writes the document's PDF and an invoice's invoice-data XML with the copy index, and the
+    // hash of an electronic invoice, into the folder (the auto-save folder when empty; the
+    // caller's string then holds it). Each file not written adds its reason to failures.
     bool saveDocumentFiles(QString& folder, const Document& document, int copyIndex, QStringList& failures);
 
     QMdiArea* workspace = nullptr;

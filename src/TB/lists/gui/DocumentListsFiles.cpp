@@ -71,18 +71,12 @@ bool DocumentListsDlg::saveDocumentFiles(QString& folder, const Document& docume
 {
     if (folder.isEmpty())
         folder = settings.getDocumentAutoSaveDir();
+    QList<OutputFile> files;
+    OutputFiles::writeCopy(document, mainDatabase(), folder, copyIndex, true, files);
     const int before = failures.size();
-    QString error;
-    QString pdf = document.pdfFileName(folder, copyIndex);
-    if (!OutputFiles::exportPdf(document, pdf, copyIndex, error))
-        failures << error;
-    QString xml = document.xmlFileName(folder, copyIndex);
-    if (!OutputFiles::writeXmlFile(document, mainDatabase(), xml, copyIndex, error))
-        failures << error;
-    // Only an electronic invoice has a hash.
-    if (document.electronicInvoice() &&
-        !OutputFiles::writeHashFile(document, mainDatabase(), document.hashFileName(folder), error))
-        failures << error;
+    for (const OutputFile& file : std::as_const(files))
+        if (!file.written)
+            failures << file.error;
     return failures.size() == before;
 }
 

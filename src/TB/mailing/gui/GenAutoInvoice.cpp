@@ -8,7 +8,6 @@
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
-#include "TB/issuing/OutputFiles.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/mailing/gui/AutoInvoiceWindows.h"
 #include "TB/partners/Partner.h"
@@ -22,11 +21,8 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <QSpinBox>
 #include <QTableWidget>
-
-Q_DECLARE_LOGGING_CATEGORY(lcMailing)
 
 namespace TB {
 
@@ -45,32 +41,16 @@ QString askFolder(QWidget* parent, const QString& start)
     return dialog.selectedFiles().constFirst();
 }
 
-// One copy of a generated invoice: its PDF and invoice-data file (and the hash file of an
-// electronic invoice once the tax authority has given one) in the chosen folder, and the printout.
-// A file not written is logged; the invoice is saved and the run goes on.
-void writeCopy(QWidget* parent, const Document& invoice, int copy, const GenerationOptions& options)
+// One copy of a generated invoice through the print dialog.
+void printCopy(QWidget* parent, const Document& invoice, int)
 {
-    if (options.toFile) {
-        QString error;
-        QString pdf = invoice.pdfFileName(options.outputFolder, copy);
-        if (!OutputFiles::exportPdf(invoice, pdf, copy, error))
-            qCWarning(lcMailing) << "file not written:" << pdf << error;
-        QString xml = invoice.xmlFileName(options.outputFolder, copy);
-        if (!OutputFiles::writeXmlFile(invoice, mainDatabase(), xml, copy, error))
-            qCWarning(lcMailing) << "file not written:" << xml << error;
-        if (invoice.electronicInvoice() &&
-            !OutputFiles::writeHashFile(invoice, mainDatabase(), invoice.hashFileName(options.outputFolder), error))
-            qCInfo(lcMailing) << "hash file not written:" << error;
-    }
-    if (options.toPrinter) {
-        DocumentFormat format;
-        format.setId(invoice.formatId());
-        if (!documentFormats.findById(format) || !format.painter)
-            return;
-        format.painter->setParameter(invoice.getId());
-        KM::PrintPreview preview(format.painter, parent);
-        preview.printToDevice(true);
-    }
+    DocumentFormat format;
+    format.setId(invoice.formatId());
+    if (!documentFormats.findById(format) || !format.painter)
+        return;
+    format.painter->setParameter(invoice.getId());
+    KM::PrintPreview preview(format.painter, parent);
+    preview.printToDevice(true);
 }
 
 QString monthName(int month) { return QLocale().monthName(month, QLocale::LongFormat); }
@@ -218,14 +198,14 @@ GenerationConditions GenAutoInvoiceSearchWidget::conditions() const
     return result;
 }
 
-void GenAutoInvoice::setCopyWriter(AutoInvoiceGenerator::CopyWriter writer)
+void GenAutoInvoice::setCopyPrinter(AutoInvoiceGenerator::CopyPrinter printer)
 {
-    copyWriter = writer ? std::move(writer) : AutoInvoiceGenerator::CopyWriter(writeCopy);
+    copyPrinter = printer ? std::move(printer) : AutoInvoiceGenerator::CopyPrinter(printCopy);
 }
 
 GenAutoInvoice::GenAutoInvoice(AddressFixDialog* addressDialog, QWidget* parent, Qt::WindowFlags flags)
     : QMdiSubWindow(parent, flags), addressDialog(addressDialog), content(new QWidget()),
-      partners(std::make_unique<PartnerList>()), patterns(std::make_unique<DocumentList>()), copyWriter(writeCopy)
+      partners(std::make_unique<PartnerList>()), patterns(std::make_unique<DocumentList>()), copyPrinter(printCopy)
 {
     setWidget(content);
     setupUi(content);
@@ -317,7 +297,7 @@ void GenAutoInvoice::onOnGenerate()
         AddressFixDialog dialog(this);
         return dialog.fixPartnerAddress(partner);
     });
-    generator.setCopyWriter(copyWriter);
+    generator.setCopyPrinter(copyPrinter);
     IssueRequest request;
     request.taxpayerCheck = taxpayerCheck;
     generator.setIssueRequest(request);

@@ -75,10 +75,9 @@ public:
     // How the saves of a run ask the tax authority about tax numbers: behind a busy window.
     IssueRequest::TaxpayerCheck taxpayerCheck = checkTaxpayersBehindBusyWindow;
 
-    // Writes and prints one copy of a generated invoice; the default writes the document's
-    // output files (PDF, invoice data, the hash of an electronic invoice) and prints through the
-    // print dialog. An empty one restores the default.
-    void setCopyWriter(AutoInvoiceGenerator::CopyWriter writer);
+    // Prints one copy of a generated invoice; the default prints through the print dialog. An
+    // empty one restores the default.
+    void setCopyPrinter(AutoInvoiceGenerator::CopyPrinter printer);
 
 public Q_SLOTS:
     void onRefreshResultTable();
@@ -91,7 +90,7 @@ private:
     GenAutoInvoiceSearchWidget* searchWidget = nullptr;
     std::unique_ptr<PartnerList> partners;
     std::unique_ptr<DocumentList> patterns;
-    AutoInvoiceGenerator::CopyWriter copyWriter;
+    AutoInvoiceGenerator::CopyPrinter copyPrinter;
 };
 
 } // namespace TB
