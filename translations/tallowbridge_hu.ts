@@ -4214,10 +4214,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A VTSZ/SZJ szám nem lehet üres!</translation>
     </message>
     <message>
-        <source>The description is too long (max. 255)!</source>
-        <translation>A leírás túl hosszú (legfeljebb 255 karakter)!</translation>
-    </message>
-    <message>
         <source>Invalid field</source>
         <translation>Hibás mező</translation>
     </message>
@@ -4276,6 +4272,10 @@ Folytatja?</translation>
     <message>
         <source>The file %1 is not a picture that can be shown; the picture was not changed.</source>
         <translation>A(z) %1 fájl nem megjeleníthető kép; a cikk képe nem változott.</translation>
+    </message>
+    <message>
+        <source>The description is too long (max. %1)!</source>
+        <translation>A leírás túl hosszú (legfeljebb %1 karakter)!</translation>
     </message>
 </context>
 <context>

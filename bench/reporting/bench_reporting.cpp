@@ -165,15 +165,15 @@ int main(int argc, char** argv)
     standIn.setLogin(account.value(QStringLiteral("login")).toString());
     standIn.reset();
     standIn.addFault({{"kind", "latency"}, {"operation", "*"}, {"count", 0}, {"ms", 20}});
-    TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
     TB::ReportingTimings timings;
     timings.stepPauseMs = 0;
     timings.pollMs = 0;
-    TB::ReportingTimings::set(timings);
+    TB::setSeam(&TB::Seams::reporting, timings);
 
     QMutex mutex;
     // One sender for all rounds, as the background thread keeps one for its life.
     TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+    sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
     QNetworkAccessManager bareManager;
     // The requests of one reported invoice, as sent: the baseline posts copies of them (the
     // service refuses a repeated request id after reading it, which costs this side nothing).
@@ -242,6 +242,7 @@ int main(int argc, char** argv)
                 QSqlDatabase db = QSqlDatabase::cloneDatabase(TB::mainDbConnection.connectionName(), name);
                 db.open();
                 TB::ReportingSender sender(name, false, QUuid::createUuid().toString());
+                sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
                 sentByTwo.fetchAndAddRelaxed(drain(sender, nullptr, mutex));
                 db.close();
             }
@@ -279,7 +280,7 @@ int main(int argc, char** argv)
     std::printf("manageInvoice processed %d, rows DONE %d, of %d\n", processed, done, invoiceCount);
     printLoad("at end");
     standIn.reset();
-    TB::setInvoiceDataBuilder(nullptr);
+    TB::resetSeam(&TB::Seams::reporting);
     Docs::tearDown();
     return processed == invoiceCount && done == invoiceCount && reported + two == invoiceCount ? 0 : 1;
 }

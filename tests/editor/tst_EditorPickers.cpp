@@ -11,6 +11,7 @@
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
 #include "TB/partners/PartnerItemTableModel.h"
 #include "TB/partners/TaxNumberCheck.h"
+#include "TB/partners/gui/PartnerItemEditorDlg.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
 
 #include <QDateEdit>
@@ -39,6 +40,11 @@ int storePartner(const QString& name, int days, int) { return EditorFixture::par
 void fillPartner(TB::AbstractItemEditorDlg* dialog, const QString& name, bool isNew)
 {
     using Row = TB::PartnerItemTableModel::Row;
+    // The stored partners' tax numbers are taken as known to the tax authority.
+    if (auto* editor = qobject_cast<TB::PartnerItemEditorDlg*>(dialog))
+        editor->setTaxNumberChecker([](const QString&) {
+            return TB::TaxNumberCheck{TB::TaxNumberCheck::Outcome::Valid, QString()};
+        });
     setField(dialog, Row::NameRow, name);
     // The partners stored by the fixture name only their country's code.
     setField(dialog, Row::CountryRow, QStringLiteral("Magyarország"), Qt::DisplayRole);
@@ -125,19 +131,8 @@ class EditorPickersTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        EditorFixture::setUpWindowCompany();
-        // The stored partners' tax numbers are taken as known to the tax authority.
-        TB::PartnerItemEditorDlg::setTaxNumberChecker([](const QString&) {
-            return TB::TaxNumberCheck{TB::TaxNumberCheck::Outcome::Valid, QString()};
-        });
-    }
-    void cleanup()
-    {
-        TB::PartnerItemEditorDlg::setTaxNumberChecker(nullptr);
-        Docs::tearDown();
-    }
+    void init() { EditorFixture::setUpWindowCompany(); }
+    void cleanup() { Docs::tearDown(); }
 
     void pickers_data()
     {

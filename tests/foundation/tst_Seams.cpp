@@ -65,6 +65,15 @@ private Q_SLOTS:
         TB::setSeam(&TB::Seams::folder, [](QWidget*, const QString&) { return QStringLiteral("c"); });
         TB::setSeam(&TB::Seams::runChooser, [](QDialog*) { return 1; });
         TB::setSeam(&TB::Seams::mailWaitMs, 5);
+        TB::ReportingTimings shortened;
+        shortened.leaseMs = 1;
+        shortened.graceMs = 2;
+        shortened.pollMs = 3;
+        shortened.stepPauseMs = 4;
+        shortened.backoffFirstMs = 5;
+        shortened.backoffMaxMs = 6;
+        TB::setSeam(&TB::Seams::reporting, shortened);
+        QCOMPARE(TB::seam(&TB::Seams::reporting).stepPauseMs, 4);
         QCOMPARE(TB::currentDateTime(), fixed);
         QCOMPARE(TB::showMessage(TB::MessageKind::Warning, QStringLiteral("T"), QStringLiteral("X")), 0);
 
@@ -78,6 +87,14 @@ private Q_SLOTS:
         QVERIFY(!TB::seam(&TB::Seams::folder));
         QVERIFY(!TB::seam(&TB::Seams::runChooser));
         QCOMPARE(TB::seam(&TB::Seams::mailWaitMs), 30000);
+        // The reporting's own intervals.
+        const TB::ReportingTimings timings = TB::seam(&TB::Seams::reporting);
+        QCOMPARE(timings.leaseMs, 300000);
+        QCOMPARE(timings.graceMs, 120000);
+        QCOMPARE(timings.pollMs, 10000);
+        QCOMPARE(timings.stepPauseMs, 10000);
+        QCOMPARE(timings.backoffFirstMs, 10000);
+        QCOMPARE(timings.backoffMaxMs, 600000);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 #include "TB/items/Trunk.h"
+#include "TB/items/TrunkProperty.h"
 #include "TB/items/TrunkSearchQuery.h"
 #include "TB/partners/Partner.h"
 #include "TB/shell/User.h"
@@ -88,6 +89,12 @@ const QList<BadInput>& badInputs()
              return QStringLiteral("The text \"%1%2\" is too long: at most 50 characters can be stored.")
                  .arg(QString(40, QLatin1Char('K')), QChar(0x2026));
          }},
+        {"item property description of 256 characters",
+         [](const QSqlDatabase& db, QString& error) {
+             TB::TrunkProperty property(-1, QStringLiteral("Szín"), TB::TrunkProperty::Text, QString(256, QChar(0x0151)));
+             return property.saveToDB(db, QStringLiteral("anna"), error);
+         },
+         [](const QString&) { return fixed("Description can be at most 255 characters long!"); }},
         {"article search with a NUL",
          [](const QSqlDatabase& db, QString& error) {
              TB::TrunkSearchQuery search(db);
@@ -160,7 +167,7 @@ private Q_SLOTS:
         QFETCH(QString, driver);
         QFETCH(int, input);
         const QStringList tables{QStringLiteral("TPARTNEREK"), QStringLiteral("TTULAJERTEK"), QStringLiteral("TTORZS"),
-                                 QStringLiteral("TVALUTAK")};
+                                 QStringLiteral("TVALUTAK"), QStringLiteral("TTULAJDONSAGOK")};
         if (!SharedDatabases::use(driver, tables))
             return;
         const BadInput& bad = badInputs().at(input);

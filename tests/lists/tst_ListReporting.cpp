@@ -59,6 +59,7 @@ private:
             return -1;
         if (reported) {
             TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+            sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
             for (QDeadlineTimer limit(kWaitLimitMs);
                  !Row::isFinished(stored(document.getId()).status()) && !limit.hasExpired();) {
                 sender.step();
@@ -79,18 +80,16 @@ private:
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return false;
         NavStandIn::useAccount(account, 15000, 60000);
-        TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
         TB::ReportingTimings timings;
         timings.pollMs = 0;
         timings.stepPauseMs = 50;
-        TB::ReportingTimings::set(timings);
+        TB::setSeam(&TB::Seams::reporting, timings);
         return true;
     }
     static void end()
     {
-        TB::setInvoiceDataBuilder(nullptr);
         setReportingLive(false);
-        TB::ReportingTimings::set(TB::ReportingTimings());
+        TB::resetSeam(&TB::Seams::reporting);
         Docs::tearDown();
     }
 
@@ -357,13 +356,13 @@ private slots:
             return;
         const auto done = qScopeGuard([] { end(); });
         const QString reason = QStringLiteral("The buyer's tax number is missing.");
-        TB::setInvoiceDataBuilder([reason](const QString&, TB::Document&, QString&, QString& error) {
-            error = reason;
-            return -1;
-        });
         const int id = invoice(false);
         QVERIFY(id > 0);
         TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder([reason](const QString&, TB::Document&, QString&, QString& error) {
+            error = reason;
+            return -1;
+        });
         sender.step();
         QCOMPARE(stored(id).status(), Row::statusDataError);
         QCOMPARE(sender.step().action, TB::SenderStep::Action::Idle);
@@ -384,7 +383,7 @@ private slots:
         window.clickOnBtnNAVOnlineResendInvoice();
         QCOMPARE(messages.messages.size(), 1); // the question only
         QCOMPARE(stored(id).status(), Row::statusCreated);
-        TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
+        sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
         const int requestsBefore = standIn.ledger().size();
         QCOMPARE(sender.step().action, TB::SenderStep::Action::Sent);
         QVERIFY(!stored(id).xmlInvoice().isEmpty());

@@ -112,10 +112,7 @@ private Q_SLOTS:
         QTemporaryDir home;
         QSettings ini(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
         TB::settings.iniSettings = &ini;
-        const auto restore = qScopeGuard([] {
-            TB::settings.iniSettings = nullptr;
-            TB::InvoiceMailTemplate::setPdfMaker(nullptr);
-        });
+        const auto restore = qScopeGuard([] { TB::settings.iniSettings = nullptr; });
         TB::settings.setMailTemplateDir(templates.path());
         TB::settings.setSmtpEnableAutoSending(true);
         TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
@@ -124,15 +121,15 @@ private Q_SLOTS:
         TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
         TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
         TB::settings.email = QStringLiteral("szamla@faggyu.hu");
-        // The layout is tested by printing; here a small attachment keeps the run short.
-        TB::InvoiceMailTemplate::setPdfMaker([](QWidget*, const Document&, const QString& path, QString&) {
-            QFile file(path);
-            return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0;
-        });
 
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
         TB::DocumentListsDlg window;
+        // The layout is tested by printing; here a small attachment keeps the run short.
+        window.setReminderPdfMaker([](QWidget*, const Document&, const QString& path, QString&) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0;
+        });
         window.clickOnBtnSendPaymenReminder();
         QCOMPARE(messages.messages.last().text, QStringLiteral("300 sent, 0 skipped"));
 

@@ -108,20 +108,9 @@ private Q_SLOTS:
         TB::settings.setMailTemplateDir(TestPaths::sourceDir() + QStringLiteral("/templates/mail"));
         pdfCalls = 0;
         pdfFailure.clear();
-        InvoiceMailTemplate::setPdfMaker([this](QWidget*, const TB::Document&, const QString& path, QString& pdfError) {
-            ++pdfCalls;
-            lastPdf = path;
-            if (!pdfFailure.isEmpty()) {
-                pdfError = pdfFailure;
-                return false;
-            }
-            QFile file(path);
-            return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n% test\n") > 0;
-        });
     }
     void cleanup()
     {
-        InvoiceMailTemplate::setPdfMaker(nullptr);
         TB::resetSeam(&TB::Seams::mailWaitMs);
         recorder.reset();
         ini.reset();
@@ -167,6 +156,7 @@ private Q_SLOTS:
         if (answer)
             recorder->answers << answer;
         InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        mail.setPdfMaker(fakePdf());
         QString error = QStringLiteral("untouched");
         const bool result = mail.sendMail(nullptr, kind, answer != 0, error);
         QCOMPARE(server.connections(), attempts);
@@ -221,6 +211,7 @@ private Q_SLOTS:
         TB::PartnerList partners;
         partners.append(customer(1, email));
         InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        mail.setPdfMaker(fakePdf());
         QString text;
         QVERIFY(!mail.sendMail(nullptr, 1, false, text));
         QCOMPARE(text, error.contains(QLatin1String("%1")) ? error.arg(empty.path()) : error);
@@ -238,6 +229,7 @@ private Q_SLOTS:
         TB::PartnerList partners;
         partners.append(customer(1));
         InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        mail.setPdfMaker(fakePdf());
         QString error;
         QVERIFY(!mail.sendMail(nullptr, 1, false, error));
         QCOMPARE(error, QStringLiteral("Failed to connect to host : 127.0.0.1"));
@@ -283,6 +275,7 @@ private Q_SLOTS:
         TB::PartnerList partners;
         partners.append(customer(1));
         InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        mail.setPdfMaker(fakePdf());
         QString error;
         QVERIFY2(mail.sendMail(nullptr, 1, false, error), qPrintable(error));
         QVERIFY(!QFileInfo::exists(QFileInfo(lastPdf).absolutePath()));
@@ -340,6 +333,21 @@ private Q_SLOTS:
     }
 
 private:
+    // Counts the renderings and writes a small PDF, or fails as pdfFailure says.
+    InvoiceMailTemplate::PdfMaker fakePdf()
+    {
+        return [this](QWidget*, const TB::Document&, const QString& path, QString& pdfError) {
+            ++pdfCalls;
+            lastPdf = path;
+            if (!pdfFailure.isEmpty()) {
+                pdfError = pdfFailure;
+                return false;
+            }
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n% test\n") > 0;
+        };
+    }
+
     std::unique_ptr<MessageRecorder> recorder;
     std::unique_ptr<Mailing::IniFile> ini;
     int pdfCalls = 0;

@@ -43,19 +43,28 @@ void actAs(const QString& rights)
     TB::currentUserId = QStringLiteral("anna");
 }
 
-// Counts the online checks and answers them as told.
+// Counts the online checks of the editors it answers, and answers them as told.
 struct CheckerStub
 {
-    CheckerStub(Outcome outcome = Outcome::Valid, const QString& message = QString())
+    CheckerStub(Outcome outcome = Outcome::Valid, const QString& message = QString()) : outcome(outcome), message(message) {}
+    void answer(TB::PartnerItemEditorDlg& editor)
     {
-        TB::PartnerItemEditorDlg::setTaxNumberChecker([this, outcome, message](const QString& taxNumber) {
+        editor.setTaxNumberChecker([this](const QString& taxNumber) {
             asked << taxNumber;
             if (during)
                 during();
             return TaxNumberCheck{outcome, message};
         });
     }
-    ~CheckerStub() { TB::PartnerItemEditorDlg::setTaxNumberChecker({}); }
+    // A modal editor of the list window.
+    void answer(TB::AbstractItemEditorDlg* dialog)
+    {
+        auto* editor = qobject_cast<TB::PartnerItemEditorDlg*>(dialog);
+        QVERIFY(editor);
+        answer(*editor);
+    }
+    Outcome outcome;
+    QString message;
     QStringList asked;
     std::function<void()> during;
 };
@@ -179,6 +188,7 @@ private Q_SLOTS:
         TB::PartnerItemTableModel model(&partner, &currencies);
         QVERIFY(model.setData(model.index(row, 0), value, role));
         TB::PartnerItemEditorDlg dialog;
+        checker.answer(dialog);
         dialog.setModel(&model);
         QString error;
         QCOMPARE(dialog.validate(error), message.isEmpty());
@@ -232,6 +242,7 @@ private Q_SLOTS:
         TB::PartnerItemListDlg window;
         QSignalSpy added(&window, &TB::AbstractItemListDlg::itemAdded);
         ModalDriver driver([&](TB::AbstractItemEditorDlg* dialog) {
+            checker.answer(dialog);
             const Partner wanted = validPartner();
             setField(dialog, Row::NameRow, wanted.getName());
             setField(dialog, Row::AreaCodeRow, wanted.getPostalCode());
@@ -262,6 +273,7 @@ private Q_SLOTS:
         TB::CurrencyList currencies;
         TB::PartnerItemTableModel model(&partner, &currencies);
         TB::PartnerItemEditorDlg dialog;
+        checker.answer(dialog);
         dialog.setModel(&model);
         dialog.show();
         bool enabledDuringCheck = true;
@@ -305,7 +317,8 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QSignalSpy changed(&window, &TB::AbstractItemListDlg::itemChanged);
-        ModalDriver modal([](TB::AbstractItemEditorDlg* dialog) {
+        ModalDriver modal([&checker](TB::AbstractItemEditorDlg* dialog) {
+            checker.answer(dialog);
             openEveryCell(dialog);
             pressOk(dialog);
         });
@@ -390,6 +403,7 @@ private Q_SLOTS:
         TB::PartnerItemListDlg window;
         QString town = QStringLiteral("Szeged");
         ModalDriver driver([&](TB::AbstractItemEditorDlg* dialog) {
+            checker.answer(dialog);
             const Partner wanted = validPartner();
             setField(dialog, Row::NameRow, QStringLiteral("Kovács János"));
             setField(dialog, Row::AreaCodeRow, wanted.getPostalCode());
@@ -428,6 +442,7 @@ private Q_SLOTS:
         TB::settings.defaultCurrency = companyHasCurrency ? TB::Currency(huf.getId(), QString(), QString()) : TB::Currency();
         TB::PartnerItemListDlg window;
         ModalDriver driver([&](TB::AbstractItemEditorDlg* dialog) {
+            checker.answer(dialog);
             const Partner wanted = validPartner();
             setField(dialog, Row::NameRow, QStringLiteral("Kovács János"));
             setField(dialog, Row::AreaCodeRow, wanted.getPostalCode());
@@ -481,6 +496,7 @@ private Q_SLOTS:
         });
         QSignalSpy added(&window, &TB::AbstractItemListDlg::itemAdded);
         ModalDriver modal([&](TB::AbstractItemEditorDlg* dialog) {
+            checker.answer(dialog);
             if (accepted)
                 pressOk(dialog);
         });

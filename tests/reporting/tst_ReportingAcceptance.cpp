@@ -5,7 +5,6 @@
 
 #include "AtOnce.h"
 #include "DocumentFixture.h"
-#include "SampleInvoiceBuilder.h"
 #include "SharedDatabases.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
@@ -182,8 +181,7 @@ private Q_SLOTS:
         const auto done = qScopeGuard([this] {
             killSender(0);
             killSender(1);
-            TB::setInvoiceDataBuilder(nullptr);
-            TB::ReportingTimings::set(TB::ReportingTimings());
+            TB::resetSeam(&TB::Seams::reporting);
             Docs::tearDown();
         });
         if (!Docs::useDatabase(QStringLiteral("QPSQL")))
@@ -194,7 +192,6 @@ private Q_SLOTS:
         NavStandIn::useAccount(account, kAcceptanceDeadlineMs / 2, kAcceptanceDeadlineMs);
         standIn.setLogin(jsonText(account, "login"));
         QVERIFY(standIn.reset());
-        TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
         TB::ReportingTimings timings;
         timings.leaseMs = kLeaseMs;
         timings.graceMs = kGraceMs;
@@ -202,7 +199,7 @@ private Q_SLOTS:
         timings.stepPauseMs = kPauseMs;
         timings.backoffFirstMs = kBackoffMs;
         timings.backoffMaxMs = 4 * kBackoffMs;
-        TB::ReportingTimings::set(timings);
+        TB::setSeam(&TB::Seams::reporting, timings);
 
         for (int i = 0; i < kInvoices + kStornos; ++i)
             QVERIFY(issue(i < kInvoices ? TB::Document::Normal : TB::Document::StornoInvoice) > 0);

@@ -58,11 +58,9 @@ class ReportingDataErrorTest : public QObject
 {
     Q_OBJECT
 
-    // A saved invoice queued as the final save queues it, with a builder that refuses it; its
-    // document id.
-    static int queuedInvoice(RefusingBuilder& builder)
+    // A saved invoice queued as the final save queues it; its document id.
+    static int queuedInvoice()
     {
-        TB::setInvoiceDataBuilder(builder.function());
         TB::Document document = Docs::invoice(2);
         return Docs::save(document) && queueStoredInvoice(document.getId()) ? document.getId() : -1;
     }
@@ -91,11 +89,7 @@ class ReportingDataErrorTest : public QObject
 
 private slots:
     void init() { Docs::setUpCompany(); }
-    void cleanup()
-    {
-        TB::setInvoiceDataBuilder(nullptr);
-        Docs::tearDown();
-    }
+    void cleanup() { Docs::tearDown(); }
 
     void waitsForAChange_data()
     {
@@ -112,7 +106,7 @@ private slots:
         if (!Docs::useDatabase(driver))
             return;
         RefusingBuilder builder;
-        const int id = queuedInvoice(builder);
+        const int id = queuedInvoice();
         QVERIFY(id > 0);
         QString reason = QStringLiteral("refusal 1.");
         if (cause == QLatin1String("type")) {
@@ -123,6 +117,7 @@ private slots:
             reason = QStringLiteral("no longer exists");
         }
         TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder(builder.function());
         QCOMPARE(sender.step().action, Action::Sent);
         Row row = storedRow(id);
         QCOMPARE(row.status(), Row::statusDataError);
@@ -175,9 +170,11 @@ private slots:
         if (!Docs::useDatabase(driver))
             return;
         RefusingBuilder builder;
-        const int id = queuedInvoice(builder);
+        const int id = queuedInvoice();
         QVERIFY(id > 0);
-        TB::ReportingSender(TB::mainDbConnection.connectionName(), false).step();
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder(builder.function());
+        sender.step();
         QCOMPARE(storedRow(id).status(), Row::statusDataError);
         QVERIFY(saveAgain(id));
         const Row read = storedRow(id);

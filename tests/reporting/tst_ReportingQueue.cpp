@@ -114,7 +114,7 @@ private Q_SLOTS:
     {
         QSqlDatabase::database(kSecondConnection, false).close();
         QSqlDatabase::removeDatabase(kSecondConnection);
-        TB::ReportingTimings::set(TB::ReportingTimings());
+        TB::resetSeam(&TB::Seams::reporting);
         environment.reset();
     }
 

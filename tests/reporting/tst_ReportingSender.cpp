@@ -103,21 +103,19 @@ private:
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return false;
         NavStandIn::useAccount(account, kInactivityMs, kDeadlineMs);
-        TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
         TB::ReportingTimings timings;
         timings.graceMs = 300;
         timings.pollMs = 0;
         timings.stepPauseMs = 50;
         timings.backoffFirstMs = 1000;
         timings.backoffMaxMs = 2000;
-        TB::ReportingTimings::set(timings);
+        TB::setSeam(&TB::Seams::reporting, timings);
         return true;
     }
 
     void finish()
     {
-        TB::setInvoiceDataBuilder(nullptr);
-        TB::ReportingTimings::set(TB::ReportingTimings());
+        TB::resetSeam(&TB::Seams::reporting);
         Docs::tearDown();
     }
 
@@ -151,6 +149,7 @@ private slots:
         const int id = queuedInvoice(subtype);
         QVERIFY(id > 0);
         TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
         const TB::SenderStep first = sender.step();
         QCOMPARE(first.invoiceId, id);
         QCOMPARE(first.action, Action::Sent);
@@ -209,6 +208,7 @@ private slots:
         QVERIFY(id > 0);
         QVERIFY(standIn.addFault(fault));
         TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
         sender.step();
         const Row afterFirst = stored(id);
         QCOMPARE(afterFirst.status(), afterStep);
@@ -263,6 +263,7 @@ private slots:
         QVERIFY(standIn.configure({{"processingSeconds", processingSeconds}}));
         QVERIFY(standIn.addFault({{"kind", "drop"}, {"operation", "manageInvoice"}, {"count", 1}, {"process", true}}));
         TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
         QSet<QString> seen;
         QElapsedTimer clock;
         clock.start();
@@ -316,6 +317,7 @@ private slots:
         QVERIFY(id > 0);
         {
             TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+            sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
             QCOMPARE(drain(sender, id), Row::statusDone);
         }
         const QString invoiceTransaction = stored(id).transactionId();
@@ -337,6 +339,7 @@ private slots:
         QCOMPARE(outcomes.count(Outcome::Refused), 1);
         {
             TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+            sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
             QCOMPARE(drain(sender, id), Row::statusAnnulDone);
         }
         const Row row = stored(id);
@@ -372,6 +375,7 @@ private slots:
             return;
         const auto done = qScopeGuard([this] { finish(); });
         TB::NAVOnlineInvoiceThread thread;
+        thread.setInvoiceDataBuilder(sampleInvoiceBuilder);
         thread.start();
         QList<int> firstConnectionOf;
         for (int invoice = 0; invoice < 2; ++invoice) {
@@ -422,6 +426,7 @@ private slots:
         QVERIFY(standIn.addFault({{"kind", "stall"}, {"operation", "manageInvoice"}, {"count", 1}, {"seconds", stallMs / 1000}}));
         NavStandIn::useAccount(account, inactivityMs, 2 * inactivityMs);
         TB::NAVOnlineInvoiceThread thread;
+        thread.setInvoiceDataBuilder(sampleInvoiceBuilder);
         thread.start();
         QTRY_VERIFY_WITH_TIMEOUT(!entriesOf(standIn.ledger(), QStringLiteral("manageInvoice")).isEmpty(), kWaitLimitMs);
         QCOMPARE(stored(id).status(), Row::statusSending);

@@ -570,8 +570,8 @@ private Q_SLOTS:
         }
         TB::ReportingTimings timings;
         timings.stepPauseMs = 200;
-        TB::ReportingTimings::set(timings);
-        const auto restore = qScopeGuard([] { TB::ReportingTimings::set(TB::ReportingTimings()); });
+        TB::setSeam(&TB::Seams::reporting, timings);
+        const auto restore = qScopeGuard([] { TB::resetSeam(&TB::Seams::reporting); });
         TB::NAVOnlineInvoiceThread sender;
         sender.start();
         QTRY_COMPARE_WITH_TIMEOUT(sender.settingsSeen().companyName, QStringLiteral("Első Kft."), kWaitLimitMs);
@@ -594,8 +594,8 @@ private Q_SLOTS:
         TB::ReportingTimings timings;
         // Only a stop ends this pause within the test run.
         timings.stepPauseMs = 24 * 3600 * 1000;
-        TB::ReportingTimings::set(timings);
-        const auto restore = qScopeGuard([] { TB::ReportingTimings::set(TB::ReportingTimings()); });
+        TB::setSeam(&TB::Seams::reporting, timings);
+        const auto restore = qScopeGuard([] { TB::resetSeam(&TB::Seams::reporting); });
 
         const auto sessionsOnServer = [&db]() {
             QSqlQuery admin(db->adminConnection());

@@ -10,6 +10,8 @@ const SqlTable<Currency>& Currency::table()
                                   .column(QStringLiteral("FKOD"), &Currency::getCode, &Currency::setCode)
                                   .widths({{"FJEL", 100, QT_TRANSLATE_NOOP("Basic", "Currency symbol")},
                                            {"FKOD", 10, QT_TRANSLATE_NOOP("Basic", "Code")}})
+                                  // The editor takes a three-letter code, exactly.
+                                  .editorWidths({{"FJEL", 70}, {"FKOD", 3}})
                                   .stamped()
                                   .orderedBy(QStringLiteral("FKOD"));
     return table;

@@ -12,8 +12,20 @@ class QWidget;
 
 namespace TB {
 
+// The intervals of the online invoice reporting, the same for the sender thread and the document
+// lists; tests shorten them.
+struct ReportingTimings
+{
+    int leaseMs = 300000;       // a claim, or an evaluated status, keeps a row for its owner this long
+    int graceMs = 120000;       // a send with an unknown outcome waits this long before the authority is asked
+    int pollMs = 10000;         // a sent row's status is asked again after this long
+    int stepPauseMs = 10000;    // the sender's pause before its first step and after each step
+    int backoffFirstMs = 10000; // the first pause of sending after a failure, doubled on each further one ...
+    int backoffMaxMs = 600000;  // ... up to this, which errors that no retry mends get at once
+};
+
 // What tests replace, in one place: the answers to messages and questions, the clock, the file
-// and folder choosers and the modal list chooser of the windows, and the waits. An empty
+// and folder choosers and the modal list chooser of the windows, and the waits and intervals. An empty
 // function keeps the program's own behaviour: messages are logged and answered with the default
 // button (start-up installs the message boxes), the clock is the system's, and each window asks
 // with its own file dialog or runs its chooser modally. A chooser gets the window that asks as
@@ -33,6 +45,7 @@ struct Seams
     std::function<int(QDialog* chooser)> runChooser;
     // Each wait of a mail's conversation with the server, in milliseconds.
     int mailWaitMs = 30000;
+    ReportingTimings reporting;
 };
 
 namespace SeamsDetail {

@@ -141,6 +141,33 @@ public:
                 return c.width;
         return 0;
     }
+    // What the editors let the user type into a column where that is not the column's width:
+    // a name the editor caps below what the column holds, a code of a fixed length.
+    struct EditorWidth
+    {
+        const char* column;
+        int characters;
+    };
+    SqlTable& editorWidths(std::initializer_list<EditorWidth> limits)
+    {
+        for (const EditorWidth& limit : limits) {
+            const QLatin1String name(limit.column);
+            if (key.name == name)
+                key.editorWidth = limit.characters;
+            for (Column& c : columns)
+                if (c.name == name)
+                    c.editorWidth = limit.characters;
+        }
+        return *this;
+    }
+    // The most characters an editor takes for a column: its editor width, else its width.
+    int editorWidth(const QString& column) const
+    {
+        for (const Column& c : allColumns())
+            if (c.name == column)
+                return c.editorWidth > 0 ? c.editorWidth : c.width;
+        return 0;
+    }
     // Runs after the columns of a loaded row are set, for values that depend on several columns.
     SqlTable& afterLoad(AfterLoad finish)
     {
@@ -383,6 +410,7 @@ private:
         Write write;
         int width = 0; // characters of a text column; 0: not checked
         const char* caption = nullptr;
+        int editorWidth = 0; // 0: the width
     };
 
     // The start of a text as a message quotes it.

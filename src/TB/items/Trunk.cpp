@@ -44,6 +44,7 @@ SqlTable<Trunk> describeTrunkTable(bool withImage)
                  {"FEGYSEG", 50},
                  {"FITJ", 50},
                  {"FLEIRAS", 1000, QT_TRANSLATE_NOOP("Basic", "Description")}})
+        .editorWidths({{"FLEIRAS", 255}})
         .stamped();
 }
 

@@ -9,6 +9,9 @@ const SqlTable<TrunkProperty>& TrunkProperty::table()
                                   .column(QStringLiteral("FNEV"), &TrunkProperty::getName, &TrunkProperty::setName)
                                   .column(QStringLiteral("FTIPUS"), &TrunkProperty::type, &TrunkProperty::setType)
                                   .column(QStringLiteral("FLEIRAS"), &TrunkProperty::description, &TrunkProperty::setDescription)
+                                  .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")},
+                                           {"FLEIRAS", 255, QT_TRANSLATE_NOOP("Basic", "Description")}})
+                                  .editorWidths({{"FNEV", 70}})
                                   .stamped()
                                   .orderedBy(QStringLiteral("FNEV"));
     return table;

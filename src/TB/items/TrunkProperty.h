@@ -15,9 +15,6 @@ class TrunkProperty : public KM::TAbstractID<int, QString>, public StoredRecord<
 {
 public:
     enum Type { Undefined = 0, Text = 1, Integer = 2, Double = 3, Date = 4, Time = 5 };
-    // The longest name and description the editor takes.
-    static constexpr int NameLength = 70;
-    static constexpr int DescriptionLength = 255;
 
     TrunkProperty() : KM::TAbstractID<int, QString>(-1) {}
     TrunkProperty(int id, const QString& name, int type, const QString& description)

@@ -9,11 +9,12 @@ FieldTable<TrunkProperty> fields(QList<int> roles)
 {
     return {"Basic",
             roles,
-            {textField<TrunkProperty>(QT_TRANSLATE_NOOP("Basic", "Name"), &TrunkProperty::getName, &TrunkProperty::setName, 100),
+            {columnTextField<TrunkProperty>(QT_TRANSLATE_NOOP("Basic", "Name"), &TrunkProperty::getName, &TrunkProperty::setName,
+                                            "FNEV"),
              codeField<TrunkProperty>(QT_TRANSLATE_NOOP("Basic", "Type"), &TrunkProperty::type, &TrunkProperty::setType,
                                       &propertyTypeNames),
-             textField<TrunkProperty>(QT_TRANSLATE_NOOP("Basic", "Description"), &TrunkProperty::description,
-                                      &TrunkProperty::setDescription, TrunkProperty::DescriptionLength)}};
+             columnTextField<TrunkProperty>(QT_TRANSLATE_NOOP("Basic", "Description"), &TrunkProperty::description,
+                                            &TrunkProperty::setDescription, "FLEIRAS")}};
 }
 }
 

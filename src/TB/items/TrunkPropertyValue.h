@@ -16,6 +16,10 @@ namespace TB {
 class TrunkPropertyValue : public KM::TAbstractID<int, QString>
 {
 public:
+    // The width of FSTRING, which holds a text value: its editor takes no more. The statements
+    // of TTULAJERTEK are written out here, so no table description carries it.
+    static constexpr int TextWidth = 1000;
+
     TrunkPropertyValue() : KM::TAbstractID<int, QString>(-1) {}
     TrunkPropertyValue(int id, const QString& storageCode, const TrunkProperty& property, const QVariant& value);
     TrunkPropertyValue(const TrunkPropertyValue& other) = default;

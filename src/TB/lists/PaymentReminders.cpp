@@ -22,7 +22,7 @@ bool wantsReminder(const Document& invoice, PartnerList* partners)
 }
 
 Outcome send(const QSqlDatabase& db, const QList<int>& invoiceIds, PartnerList* partners, QWidget* parent,
-             const std::function<bool(int, int)>& progress)
+             const std::function<bool(int, int)>& progress, const InvoiceMailTemplate::PdfMaker& pdfMaker)
 {
     Outcome outcome;
     for (int i = 0; i < invoiceIds.size(); ++i) {
@@ -33,6 +33,7 @@ Outcome send(const QSqlDatabase& db, const QList<int>& invoiceIds, PartnerList* 
             ++outcome.skipped;
         } else {
             InvoiceMailTemplate mail(&invoice, partners, QStringLiteral("payment_reminder"));
+            mail.setPdfMaker(pdfMaker);
             if (!mail.sendMail(parent, InvoiceMailTemplate::PaymentReminder, false, error)) {
                 outcome.error = error;
                 return outcome;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TB/mailing/MailTemplate.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -24,9 +26,10 @@ struct Outcome
     bool cancelled = false;
 };
 
-// progress gets the invoices done and returns false to stop. Runs no transaction.
+// progress gets the invoices done and returns false to stop; pdfMaker renders the attached
+// invoices (empty: with their formats' layouts). Runs no transaction.
 Outcome send(const QSqlDatabase& db, const QList<int>& invoiceIds, PartnerList* partners, QWidget* parent,
-             const std::function<bool(int done, int total)>& progress = {});
+             const std::function<bool(int done, int total)>& progress = {}, const InvoiceMailTemplate::PdfMaker& pdfMaker = {});
 
 // "%1 sent, %2 skipped"
 QString summary(const Outcome& outcome);

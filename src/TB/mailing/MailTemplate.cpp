@@ -51,12 +51,6 @@ bool renderPdf(QWidget*, const Document& document, const QString& path, QString&
     return QFileInfo::exists(path);
 }
 
-InvoiceMailTemplate::PdfMaker& pdfMaker()
-{
-    static InvoiceMailTemplate::PdfMaker maker = renderPdf;
-    return maker;
-}
-
 bool readFile(const QString& path, QString& text)
 {
     QFile file(path);
@@ -143,7 +137,7 @@ int MailTemplate::load()
 }
 
 InvoiceMailTemplate::InvoiceMailTemplate(Document* document, PartnerList* partners, const QString& name)
-    : MailTemplate(name), document(document), partners(partners)
+    : MailTemplate(name), document(document), partners(partners), pdfMaker(renderPdf)
 {
 }
 
@@ -156,7 +150,7 @@ void InvoiceMailTemplate::initPlaceholders()
     setPlaceholder(QStringLiteral("datum"), document->issueDate().toString(QStringLiteral("yyyy.MM.dd.")));
 }
 
-void InvoiceMailTemplate::setPdfMaker(PdfMaker maker) { pdfMaker() = maker ? std::move(maker) : renderPdf; }
+void InvoiceMailTemplate::setPdfMaker(PdfMaker maker) { pdfMaker = maker ? std::move(maker) : renderPdf; }
 
 bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString& error)
 {
@@ -220,7 +214,7 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
     if (folder.isValid()) {
         const QString path = documentFileName(*document, folder.path(), 3, QStringLiteral("pdf"));
         QString pdfError;
-        if (pdfMaker()(parent, *document, path, pdfError) && QFileInfo::exists(path)) {
+        if (pdfMaker(parent, *document, path, pdfError) && QFileInfo::exists(path)) {
             attachment = std::make_unique<MimeAttachment>(new QFile(path), QFileInfo(path).fileName());
             attachment->setContentType(QStringLiteral("application/pdf"));
             message.addPart(attachment.get());

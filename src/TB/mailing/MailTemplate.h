@@ -65,15 +65,16 @@ public:
 
     // Renders the stored state of the document into a PDF file at path. False with an empty
     // error when its format has no layout (the mail then goes without attachment); false with
-    // the reason when rendering failed (the mail is not sent). Tests replace it; an empty one
-    // restores the rendering with the format's layout.
+    // the reason when rendering failed (the mail is not sent). The rendering with the format's
+    // layout unless a test sets another; an empty one restores it.
     using PdfMaker = std::function<bool(QWidget* parent, const Document& document, const QString& path, QString& error)>;
-    static void setPdfMaker(PdfMaker maker);
+    void setPdfMaker(PdfMaker maker);
     static int connectAttempts() { return 3; }
 
 private:
     Document* document;
     PartnerList* partners;
+    PdfMaker pdfMaker;
 };
 
 // The name of an output file of a document: prefix (or "Inv"), year, serial and the copy in

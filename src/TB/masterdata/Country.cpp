@@ -10,6 +10,8 @@ const SqlTable<Country>& Country::table()
             .column(QStringLiteral("FNEV"), &Country::getName, &Country::setName)
             .column(QStringLiteral("FKOD"), &Country::code, &Country::setCode)
             .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")}, {"FKOD", 10, QT_TRANSLATE_NOOP("Basic", "Code")}})
+            // The editor takes a two-letter code, exactly.
+            .editorWidths({{"FNEV", 70}, {"FKOD", 2}})
             .stamped()
             .orderedBy(QStringLiteral("FNEV"));
     return table;

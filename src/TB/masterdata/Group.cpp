@@ -11,6 +11,7 @@ const SqlTable<Group>& Group::table()
                                   .column(QStringLiteral("FFUNKCIO"), &Group::function, &Group::setFunction)
                                   .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")},
                                            {"FLEIRAS", 255, QT_TRANSLATE_NOOP("Basic", "Description")}})
+                                  .editorWidths({{"FNEV", 70}})
                                   .stamped()
                                   .orderedBy(QStringLiteral("FNEV"));
     return table;

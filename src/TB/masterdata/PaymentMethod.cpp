@@ -13,6 +13,7 @@ const SqlTable<PaymentMethod>& PaymentMethod::table()
             .column(QStringLiteral("FFIZHAT"), &PaymentMethod::deadlineDays, &PaymentMethod::setDeadlineDays)
             .column(QStringLiteral("FSZLAFORMAT"), &PaymentMethod::documentFormat, &PaymentMethod::setDocumentFormat)
             .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")}})
+            .editorWidths({{"FNEV", 70}})
             .stamped()
             .orderedBy(QStringLiteral("FNEV"));
     return table;

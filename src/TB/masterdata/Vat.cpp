@@ -38,6 +38,7 @@ const SqlTable<Vat>& Vat::table()
                                   .column(QStringLiteral("FAFA"), &Vat::percentage, &Vat::setPercentage)
                                   .column(QStringLiteral("FMENTESSEG"), &Vat::exemption, &Vat::setExemption)
                                   .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")}})
+                                  .editorWidths({{"FNEV", 70}})
                                   .stamped()
                                   .orderedBy(QStringLiteral("FNEV"));
     return table;

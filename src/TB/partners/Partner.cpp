@@ -104,6 +104,9 @@ const SqlTable<Partner>& Partner::table()
                      {"FLEPCSOHAZ", 100, QT_TRANSLATE_NOOP("Basic", "Stairway")},
                      {"FSZINT", 100, QT_TRANSLATE_NOOP("Basic", "Floor")},
                      {"FAJTO", 100, QT_TRANSLATE_NOOP("Basic", "Door")}})
+            // The editor takes 100 characters in every text field: more than the area code's
+            // column holds (OK refuses a longer one), less than the name's and the public place's.
+            .editorWidths({{"FNEV", 100}, {"FIRSZ", 100}, {"FKOZTER_NEV", 100}})
             .stamped()
             // Names repeat; the id keeps the order of equal names the same on every database.
             .orderedBy(QStringLiteral("FNEV,FAZONOSITO"));

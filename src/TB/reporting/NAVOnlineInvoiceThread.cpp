@@ -109,8 +109,9 @@ void NAVOnlineInvoiceThread::run()
         ReportingSender sender(ownConnectionName, true);
         sender.setStopCheck([this] { return isStopped(); });
         sender.setSettings(&current);
+        sender.setInvoiceDataBuilder(invoiceDataBuilder);
         // A stop request ends the loop after the current step: never in the middle of one.
-        while (pause(ReportingTimings::current().stepPauseMs)) {
+        while (pause(reportingTimings().stepPauseMs)) {
             qDebug().noquote() << name + QStringLiteral(" -> thread is alive!");
             takeSettings();
             sender.step();

@@ -29,6 +29,9 @@ public:
     ~NAVOnlineInvoiceThread() override;
 
     QString connectionName() const { return ownConnectionName; }
+    // What the background sender builds the invoice data with (see ReportingSender); set before
+    // start().
+    void setInvoiceDataBuilder(InvoiceDataBuilder builder) { invoiceDataBuilder = std::move(builder); }
     // The settings as the last step saw them (its company fields and properties).
     Settings settingsSeen() const;
 
@@ -53,6 +56,7 @@ private:
     QString iniFileName;
     mutable QMutex seenMutex;
     Settings seen;
+    InvoiceDataBuilder invoiceDataBuilder;
     std::unique_ptr<ReportingSender> callerSender;
 };
 

@@ -6,32 +6,16 @@
 #include "TB/reporting/ProcessingState.h"
 #include "TB/shell/User.h"
 
-#include <QMutex>
 #include <QSqlError>
 #include <QtDebug>
 
 namespace TB {
 
 namespace {
-QMutex timingsMutex;
-ReportingTimings sharedTimings;
-
 using Row = NAVOnlineInvoice;
 
 // The columns keep at most this much; the record keeps the whole texts.
 QString cut(const QString& text, int length) { return text.left(length); }
-}
-
-ReportingTimings ReportingTimings::current()
-{
-    QMutexLocker lock(&timingsMutex);
-    return sharedTimings;
-}
-
-void ReportingTimings::set(const ReportingTimings& timings)
-{
-    QMutexLocker lock(&timingsMutex);
-    sharedTimings = timings;
 }
 
 bool databaseNow(const QSqlDatabase& db, QDateTime& now, QString& error)
@@ -170,7 +154,7 @@ ReportingQueue::Change ReportingQueue::claimForSending(NAVOnlineInvoice& row, QS
         guard.ownedOrLeaseEnded = true;
     else
         guard.savedSinceRefusal = true;
-    const QDateTime lease = leaseEnd(ReportingTimings::current().leaseMs);
+    const QDateTime lease = leaseEnd(reportingTimings().leaseMs);
     const Change change = update(row, guard,
                                  {{QStringLiteral("FSTATUSZ"), Row::statusSending},
                                   {QStringLiteral("FPROGPELDANY"), instance},
@@ -193,7 +177,7 @@ ReportingQueue::Change ReportingQueue::claimForRecovery(NAVOnlineInvoice& row, Q
     Guard guard;
     guard.status = row.status();
     guard.leaseEnded = true;
-    const QDateTime lease = leaseEnd(ReportingTimings::current().leaseMs);
+    const QDateTime lease = leaseEnd(reportingTimings().leaseMs);
     const Change change =
         update(row, guard, {{QStringLiteral("FPROGPELDANY"), instance}, {QStringLiteral("FERVENYESSEG"), lease}}, error);
     if (change == Change::Done) {
@@ -212,7 +196,7 @@ ReportingQueue::Change ReportingQueue::claimForAnnulment(NAVOnlineInvoice& row, 
     Guard guard;
     guard.status = row.status();
     guard.sameTransactions = true;
-    const QDateTime lease = leaseEnd(ReportingTimings::current().leaseMs);
+    const QDateTime lease = leaseEnd(reportingTimings().leaseMs);
     const Change change = update(row, guard,
                                  {{QStringLiteral("FSTATUSZ"), Row::statusAnnulSending},
                                   {QStringLiteral("FPROGPELDANY"), instance},
@@ -277,7 +261,7 @@ ReportingQueue::Change ReportingQueue::release(NAVOnlineInvoice& row, const QStr
 ReportingQueue::Change ReportingQueue::keepUnknown(NAVOnlineInvoice& row, const QString& message, const QString& answerXml,
                                                    QString& error)
 {
-    const QDateTime lease = leaseEnd(ReportingTimings::current().graceMs);
+    const QDateTime lease = leaseEnd(reportingTimings().graceMs);
     Values values{{QStringLiteral("FUZENET"), cut(message, 255)}, {QStringLiteral("FERVENYESSEG"), lease}};
     if (!answerXml.isNull())
         values.append({QStringLiteral("FXMLVALASZ"), answerXml});
@@ -309,7 +293,7 @@ ReportingQueue::Change ReportingQueue::park(NAVOnlineInvoice& row, const QString
 ReportingQueue::Change ReportingQueue::numberTaken(NAVOnlineInvoice& row, const QString& message, const QString& answerXml,
                                                    QString& error)
 {
-    return answered(row, Row::statusNumberTaken, message, answerXml, ReportingTimings::current().graceMs, error);
+    return answered(row, Row::statusNumberTaken, message, answerXml, reportingTimings().graceMs, error);
 }
 
 bool ReportingQueue::invoiceExists(int invoiceId, bool& exists, QString& error)
@@ -325,7 +309,7 @@ bool ReportingQueue::invoiceExists(int invoiceId, bool& exists, QString& error)
 ReportingQueue::Change ReportingQueue::evaluated(NAVOnlineInvoice& row, const QString& status, const QString& message,
                                                  const QString& answerXml, QString& error)
 {
-    return answered(row, status, message, answerXml, ReportingTimings::current().leaseMs, error);
+    return answered(row, status, message, answerXml, reportingTimings().leaseMs, error);
 }
 
 ReportingQueue::Change ReportingQueue::answered(NAVOnlineInvoice& row, const QString& status, const QString& message,

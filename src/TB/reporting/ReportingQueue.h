@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/Seams.h"
 
 #include <QDateTime>
 #include <QList>
@@ -11,20 +12,8 @@
 
 namespace TB {
 
-// The intervals of the reporting, the same for the sender thread, the document lists and the
-// tests (which shorten them).
-struct ReportingTimings
-{
-    int leaseMs = 300000;       // a claim, or an evaluated status, keeps a row for its owner this long
-    int graceMs = 120000;       // a send with an unknown outcome waits this long before the authority is asked
-    int pollMs = 10000;         // a sent row's status is asked again after this long
-    int stepPauseMs = 10000;    // the sender's pause before its first step and after each step
-    int backoffFirstMs = 10000; // the first pause of sending after a failure, doubled on each further one ...
-    int backoffMaxMs = 600000;  // ... up to this, which errors that no retry mends get at once
-
-    static ReportingTimings current();
-    static void set(const ReportingTimings& timings);
-};
+// The intervals of the reporting as they are now (the registry's, which tests shorten).
+inline ReportingTimings reportingTimings() { return seam(&Seams::reporting); }
 
 // The clock of the leases, so that every workstation reads the same one: the database server's
 // date and time, or this workstation's for a SQLite file.

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QSqlError>
 #include <QThread>
@@ -22,9 +21,6 @@ namespace {
 
 using Row = NAVOnlineInvoice;
 using Change = ReportingQueue::Change;
-
-QMutex builderMutex;
-InvoiceDataBuilder customBuilder;
 
 int programBuilder(const QString& fileName, Document& document, QString& xml, QString& error)
 {
@@ -96,26 +92,14 @@ void setResult(NAVAPI::GeneralErrorResponseType& answer, const QString& errorCod
 
 } // namespace
 
-void setInvoiceDataBuilder(InvoiceDataBuilder builder)
-{
-    QMutexLocker lock(&builderMutex);
-    customBuilder = std::move(builder);
-}
-
-int buildInvoiceData(Document& document, QString& xml, QString& error)
-{
-    InvoiceDataBuilder builder;
-    {
-        QMutexLocker lock(&builderMutex);
-        builder = customBuilder;
-    }
-    error.clear();
-    return builder ? builder(QString(), document, xml, error) : programBuilder(QString(), document, xml, error);
-}
-
 ReportingSender::ReportingSender(const QString& connectionName, bool ownsConnection, const QString& instanceId)
-    : connectionName(connectionName), ownsConnection(ownsConnection), instance(instanceId)
+    : connectionName(connectionName), ownsConnection(ownsConnection), instance(instanceId), invoiceDataBuilder(programBuilder)
 {
+}
+
+void ReportingSender::setInvoiceDataBuilder(InvoiceDataBuilder builder)
+{
+    invoiceDataBuilder = builder ? std::move(builder) : programBuilder;
 }
 
 ReportingSender::~ReportingSender() = default;
@@ -167,7 +151,7 @@ bool ReportingSender::refreshClock(ReportingQueue& queue)
 
 void ReportingSender::backOff(const QString& errorCode)
 {
-    const ReportingTimings timings = ReportingTimings::current();
+    const ReportingTimings timings = reportingTimings();
     if (isLasting(errorCode))
         backoffMs = timings.backoffMaxMs;
     else
@@ -204,7 +188,7 @@ SenderStep ReportingSender::step()
     NAVOnlineInvoice::PendingFilter filter;
     filter.now = now;
     filter.sendingAllowed = !sendingPaused();
-    filter.polledBefore = now.addMSecs(-ReportingTimings::current().pollMs);
+    filter.polledBefore = now.addMSecs(-reportingTimings().pollMs);
     NAVOnlineInvoice row;
     if (!row.loadNextPending(instance, filter, db, error)) {
         if (error.isEmpty()) {
@@ -338,7 +322,8 @@ void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
     // The invoice data are built once; every later attempt sends the stored bytes unchanged.
     QString xml = row.xmlInvoice();
     if (xml.isEmpty()) {
-        if (buildInvoiceData(document, xml, error) != 0) {
+        error.clear();
+        if (invoiceDataBuilder(QString(), document, xml, error) != 0) {
             park(error.trimmed().isEmpty() ? tr("The invoice data cannot be built.") : error.trimmed());
             return;
         }

@@ -22,11 +22,8 @@ class Settings;
 struct SubmissionResult;
 
 // Builds the invoice data of a stored invoice: the builder's doExport (file name, document, XML
-// text out, error text out), 0 on success. Replaceable, for the tests; an empty one restores the
-// program's own.
+// text out, error text out), 0 on success.
 using InvoiceDataBuilder = std::function<int(const QString& fileName, Document& document, QString& xml, QString& error)>;
-void setInvoiceDataBuilder(InvoiceDataBuilder builder);
-int buildInvoiceData(Document& document, QString& xml, QString& error);
 
 // What one step of the sender did.
 struct SenderStep
@@ -67,6 +64,9 @@ public:
     void setStopCheck(std::function<bool()> check) { stopCheck = std::move(check); }
     // The settings the requests read: a worker thread's snapshot (null: the program's settings).
     void setSettings(const Settings* source) { settingsSource = source; }
+    // What builds the invoice data of a queued invoice: the program's own builder unless a test
+    // sets another; an empty one restores it.
+    void setInvoiceDataBuilder(InvoiceDataBuilder builder);
 
     // Works on at most one row: the due row that has waited longest.
     SenderStep step();
@@ -134,6 +134,7 @@ private:
     QString instance;
     std::function<bool()> stopCheck;
     const Settings* settingsSource = nullptr;
+    InvoiceDataBuilder invoiceDataBuilder;
     QDeadlineTimer backoffUntil;
     qint64 backoffMs = 0;
     qint64 networkNs = 0;

@@ -46,7 +46,6 @@ int main(int argc, char** argv)
     TestServers::trustTestCa();
     const int deadline = args.at(12).toInt();
     NavStandIn::useAccount(NavStandIn::account(args.at(6).toInt()), qMin(deadline, 1000), deadline);
-    TB::setInvoiceDataBuilder(sampleInvoiceBuilder);
     TB::ReportingTimings timings;
     timings.leaseMs = args.at(7).toInt();
     timings.graceMs = args.at(8).toInt();
@@ -54,9 +53,10 @@ int main(int argc, char** argv)
     timings.stepPauseMs = args.at(10).toInt();
     timings.backoffFirstMs = args.at(11).toInt();
     timings.backoffMaxMs = 4 * timings.backoffFirstMs;
-    TB::ReportingTimings::set(timings);
+    TB::setSeam(&TB::Seams::reporting, timings);
 
     TB::NAVOnlineInvoiceThread sender;
+    sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
     sender.start();
     std::printf("started %s\n", qPrintable(TB::programInstanceId));
     std::fflush(stdout);

@@ -299,7 +299,7 @@ bool TrunkItemEditorDlg::validate(QString& error)
         }
         return fits(edit, label, value, length);
     };
-    const auto width = [](const char* column) { return Trunk::table(false).width(QLatin1String(column)); };
+    const auto width = [](const char* column) { return Trunk::table(false).editorWidth(QLatin1String(column)); };
     const auto chosen = [&](QComboBox* combo, const QString& message) {
         if (combo->currentIndex() >= 0)
             return true;
@@ -365,8 +365,8 @@ bool TrunkItemEditorDlg::validate(QString& error)
         checked.setStatisticalCode(customsCode);
     if (!isUntouched(edDescription, edDescription->toPlainText())) {
         const QString description = edDescription->toPlainText().trimmed();
-        if (description.size() > 255)
-            fail(edDescription, tr("The description is too long (max. 255)!"));
+        if (description.size() > width("FLEIRAS"))
+            fail(edDescription, tr("The description is too long (max. %1)!").arg(width("FLEIRAS")));
         else
             checked.setDescription(description);
     }

@@ -1,23 +1,17 @@
 #pragma once
 
-#include "KM/StringValidator.h"
-#include "TB/items/TrunkProperty.h"
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 
 namespace TB {
 
-// Edits a property definition: the name (up to 70 characters), the type from the property
-// types, the description (up to 255 characters).
+// Edits a property definition: the name and the description as long as the editor takes them,
+// the type from the property types.
 class TrunkPropertyItemEditorDelegate : public FieldEditorDelegate
 {
     Q_OBJECT
 
 public:
     explicit TrunkPropertyItemEditorDelegate(QObject* parent = nullptr);
-
-private:
-    KM::StringValidator nameLength{this, 0, TrunkProperty::NameLength};
-    KM::StringValidator descriptionLength{this, 0, TrunkProperty::DescriptionLength};
 };
 
 } // namespace TB

@@ -14,7 +14,7 @@ const char* const shownValueProperty = "tbShownValue";
 }
 
 TrunkPropertyValueListEditorDelegate::TrunkPropertyValueListEditorDelegate(TrunkPropertyValueList* values, QObject* parent)
-    : QItemDelegate(parent), values(values), textLength(this, 0, 1000)
+    : QItemDelegate(parent), values(values), textLength(this, 0, TrunkPropertyValue::TextWidth)
 {
 }
 

@@ -661,15 +661,17 @@ void DocumentListsDlg::clickOnBtnSendPaymenReminder()
     progress.setWindowModality(Qt::WindowModal);
     QElapsedTimer shown;
     shown.start();
-    const PaymentReminders::Outcome outcome =
-        PaymentReminders::send(mainDatabase(), ids, partnerList, this, [&](int done, int total) {
+    const PaymentReminders::Outcome outcome = PaymentReminders::send(
+        mainDatabase(), ids, partnerList, this,
+        [&](int done, int total) {
             // At most ten updates a second.
             if (shown.elapsed() >= 100 || done == total) {
                 progress.setValue(done);
                 shown.restart();
             }
             return !progress.wasCanceled();
-        });
+        },
+        reminderPdfMaker);
     progress.reset();
     if (!outcome.error.isEmpty())
         critical(tr("Critical error"), outcome.error + QLatin1Char('\n') + PaymentReminders::summary(outcome));

@@ -5,6 +5,7 @@
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/DocumentSqlQueryModel.h"
+#include "TB/mailing/MailTemplate.h"
 
 #include <QLocale>
 #include <QMdiSubWindow>
@@ -60,6 +61,10 @@ public:
     // hash of an electronic invoice, into the folder (the auto-save folder when empty; the
     // caller's string then holds it). Each file not written adds its reason to failures.
     bool saveDocumentFiles(QString& folder, const Document& document, int copyIndex, QStringList& failures);
+
+    // What renders the invoices that the payment reminders attach: the rendering with their
+    // formats' layouts unless a test sets another.
+    void setReminderPdfMaker(InvoiceMailTemplate::PdfMaker maker) { reminderPdfMaker = std::move(maker); }
 
     QMdiArea* workspace = nullptr;
     QString selectedDocumentKind;
@@ -145,6 +150,7 @@ private:
 
     DocumentSqlQueryModel models[DocumentListQuery::PageCount];
     PartnerList* partnerList = nullptr;
+    InvoiceMailTemplate::PdfMaker reminderPdfMaker;
     bool refreshPending = false;
 };
 

@@ -6,8 +6,10 @@ namespace TB {
 
 CountryItemEditorDelegate::CountryItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows(
-        {RowEditor::lineEdit(new KM::StringValidator(this, 1, 70)), RowEditor::lineEdit(new KM::StringValidator(this, 2, 2))});
+    // The code is exactly as long as the editor takes it; the name must not be empty.
+    const int code = Country::table().editorWidth(QStringLiteral("FKOD"));
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 1, Country::table().editorWidth(QStringLiteral("FNEV")))),
+             RowEditor::lineEdit(new KM::StringValidator(this, code, code))});
 }
 
 bool CountryItemEditorDlg::validate(QString& error)
@@ -22,8 +24,9 @@ bool CountryItemEditorDlg::validate(QString& error)
 
 CurrencyItemEditorDelegate::CurrencyItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows(
-        {RowEditor::lineEdit(new KM::StringValidator(this, 1, 70)), RowEditor::lineEdit(new KM::StringValidator(this, 3, 3))});
+    const int code = Currency::table().editorWidth(QStringLiteral("FKOD"));
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 1, Currency::table().editorWidth(QStringLiteral("FJEL")))),
+             RowEditor::lineEdit(new KM::StringValidator(this, code, code))});
 }
 
 bool CurrencyItemEditorDlg::validate(QString& error)

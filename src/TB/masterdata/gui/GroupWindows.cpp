@@ -7,8 +7,10 @@ namespace TB {
 
 GroupItemEditorDelegate::GroupItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)),
-             RowEditor::lineEdit(new KM::StringValidator(this, 0, 255)), RowEditor::codeComboBox(groupFunctionNames)});
+    const auto width = [](const char* column) { return Group::table().editorWidth(QLatin1String(column)); };
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, width("FNEV"))),
+             RowEditor::lineEdit(new KM::StringValidator(this, 0, width("FLEIRAS"))),
+             RowEditor::codeComboBox(groupFunctionNames)});
 }
 
 bool GroupItemEditorDlg::validate(QString& error)
@@ -21,8 +23,9 @@ bool GroupItemEditorDlg::validate(QString& error)
 
 GroupTypeItemEditorDelegate::GroupTypeItemEditorDelegate(GroupList* groups, QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)),
-             RowEditor::lineEdit(new KM::StringValidator(this, 0, 255)), RowEditor::comboBox([groups]() {
+    const auto width = [](const char* column) { return GroupType::table().editorWidth(QLatin1String(column)); };
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, width("FNEV"))),
+             RowEditor::lineEdit(new KM::StringValidator(this, 0, width("FLEIRAS"))), RowEditor::comboBox([groups]() {
                  QList<QPair<QString, QVariant>> entries;
                  if (groups)
                      for (const Group& group : std::as_const(*groups))

@@ -6,7 +6,8 @@ namespace TB {
 
 PaymentMethodItemEditorDelegate::PaymentMethodItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)), RowEditor::spinBox(0, 365), RowEditor::comboBox([]() {
+    const int name = PaymentMethod::table().editorWidth(QStringLiteral("FNEV"));
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, name)), RowEditor::spinBox(0, 365), RowEditor::comboBox([]() {
                  QList<QPair<QString, QVariant>> entries;
                  for (const DocumentFormatChoice& format : documentFormatChoices())
                      if (!format.obsolete)

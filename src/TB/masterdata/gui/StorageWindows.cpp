@@ -6,7 +6,8 @@ namespace TB {
 
 StorageItemEditorDelegate::StorageItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 100)), RowEditor::codeComboBox(storageTypeNames)});
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, Storage::table().editorWidth(QStringLiteral("FNEV")))),
+             RowEditor::codeComboBox(storageTypeNames)});
 }
 
 bool StorageItemEditorDlg::validate(QString& error)

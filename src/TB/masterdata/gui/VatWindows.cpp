@@ -6,8 +6,8 @@ namespace TB {
 
 VatItemEditorDelegate::VatItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, 70)), RowEditor::doubleSpinBox(0, 100, 2),
-             RowEditor::codeComboBox(vatExemptionNames)});
+    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, Vat::table().editorWidth(QStringLiteral("FNEV")))),
+             RowEditor::doubleSpinBox(0, 100, 2), RowEditor::codeComboBox(vatExemptionNames)});
 }
 
 bool VatItemEditorDlg::validate(QString& error)

@@ -1,10 +1,12 @@
 #include "TB/partners/gui/PartnerItemEditorDelegate.h"
 
 #include "KM/PublicPlaceTypeComboBox.h"
+#include "KM/StringValidator.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/Currency.h"
 #include "TB/masterdata/Boolean.h"
 #include "TB/masterdata/Country.h"
+#include "TB/partners/Partner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,28 +128,32 @@ RowEditor electronicDataCheckBox()
 PartnerItemEditorDelegate::PartnerItemEditorDelegate(CountryList* countries, CurrencyList* currencies, QObject* parent)
     : FieldEditorDelegate(parent)
 {
-    const RowEditor required = RowEditor::lineEdit(&requiredText);
-    const RowEditor optional = RowEditor::lineEdit(&anyText);
+    const auto text = [this](const char* column, bool required) {
+        return RowEditor::lineEdit(
+            new KM::StringValidator(this, required ? 1 : 0, Partner::table().editorWidth(QLatin1String(column))));
+    };
+    const auto required = [&text](const char* column) { return text(column, true); };
+    const auto optional = [&text](const char* column) { return text(column, false); };
     // In the order of the rows of PartnerItemTableModel.
-    setRows({required,                                  // name
+    setRows({required("FNEV"),
              RowEditor::codeComboBox(partnerTypeNames), // partner type
              countryComboBox(countries),
-             required, // area code
-             required, // town
-             optional, // district
-             required, // public place name
+             required("FIRSZ"),
+             required("FTELEPULES"),
+             optional("FKERULET"),
+             required("FKOZTER_NEV"),
              publicPlaceTypeComboBox(),
-             optional,                                // street number
-             optional,                                // building
-             optional,                                // stairway
-             optional,                                // floor
-             optional,                                // door
-             optional,                                // phone
-             optional,                                // fax
-             optional,                                // e-mail
-             optional,                                // bank account
-             optional,                                // tax number
-             optional,                                // card number
+             optional("FHAZSZAM"),
+             optional("FEPULET"),
+             optional("FLEPCSOHAZ"),
+             optional("FSZINT"),
+             optional("FAJTO"),
+             optional("FTELEFON"),
+             optional("FFAX"),
+             optional("FEMAIL"),
+             optional("FBANKSZLA"),
+             optional("FADOSZAM"),
+             optional("FKARTYASZAM"),
              RowEditor::doubleSpinBox(0.0, 100.0, 2), // discount
              currencyComboBox(currencies),
              RowEditor::spinBox(0, 365), // payment deadline

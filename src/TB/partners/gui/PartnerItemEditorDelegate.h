@@ -1,6 +1,5 @@
 #pragma once
 
-#include "KM/StringValidator.h"
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 
 namespace TB {
@@ -8,8 +7,8 @@ namespace TB {
 class CountryList;
 class CurrencyList;
 
-// The editor of each field row of a partner: line edits limited in length, combo boxes of the
-// partner types, countries, public place types and currencies (chosen by code or id), spin
+// The editor of each field row of a partner: line edits as long as the editor takes the column's
+// text, combo boxes of the partner types, countries, public place types and currencies (chosen by code or id), spin
 // boxes, the check list of the notification kinds and the check box of the electronic data
 // transmission. The lists are the window's and outlive the delegate.
 class PartnerItemEditorDelegate : public FieldEditorDelegate
@@ -18,10 +17,6 @@ class PartnerItemEditorDelegate : public FieldEditorDelegate
 
 public:
     PartnerItemEditorDelegate(CountryList* countries, CurrencyList* currencies, QObject* parent = nullptr);
-
-private:
-    KM::StringValidator anyText{nullptr, 0, 100};
-    KM::StringValidator requiredText{nullptr, 1, 100};
 };
 
 } // namespace TB

@@ -10,20 +10,13 @@
 
 namespace TB {
 
-namespace {
-TaxNumberChecker& taxNumberChecker()
-{
-    static TaxNumberChecker checker = checkTaxpayerOnline;
-    return checker;
-}
-}
-
 void PartnerItemEditorDlg::setTaxNumberChecker(TaxNumberChecker checker)
 {
-    taxNumberChecker() = checker ? std::move(checker) : checkTaxpayerOnline;
+    taxNumberChecker = checker ? std::move(checker) : checkTaxpayerOnline;
 }
 
-PartnerItemEditorDlg::PartnerItemEditorDlg(QWidget* parent, Qt::WindowFlags flags) : ItemEditorDlgT(parent, flags)
+PartnerItemEditorDlg::PartnerItemEditorDlg(QWidget* parent, Qt::WindowFlags flags)
+    : ItemEditorDlgT(parent, flags), taxNumberChecker(checkTaxpayerOnline)
 {
     resize(800, 650);
 }
@@ -92,7 +85,7 @@ bool PartnerItemEditorDlg::checkTaxNumberOnline(const QString& taxNumber, QStrin
     // The check may wait for the network: the editor takes no input meanwhile.
     checking = true;
     setEnabled(false);
-    const TaxNumberCheck answer = taxNumberChecker()(taxNumber);
+    const TaxNumberCheck answer = taxNumberChecker(taxNumber);
     setEnabled(true);
     checking = false;
 

@@ -20,7 +20,7 @@ public:
 
     // The online check of a Hungarian tax number: the tax authority's client unless a test sets
     // another; an empty one restores the client.
-    static void setTaxNumberChecker(TaxNumberChecker checker);
+    void setTaxNumberChecker(TaxNumberChecker checker);
 
 public Q_SLOTS:
     // A second OK while the online check runs is ignored.
@@ -30,6 +30,7 @@ private:
     bool checkTaxNumberOnline(const QString& taxNumber, QString& error);
 
     bool checking = false;
+    TaxNumberChecker taxNumberChecker;
 };
 
 } // namespace TB
