@@ -45,6 +45,8 @@ int main(int argc, char** argv)
         // Nothing here is needed to draw the window: it waits until the window is painted.
         TB::runAfterFirstPaint(&mainWindow, [&mainWindow]() {
             qCDebug(TB::lcStartup) << "The main window is painted";
+            TB::finishStart();
+            mainWindow.startWorkers();
             // Both queries load plugins: only asked when the debug lines are wanted.
             if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
                 qDebug() << QSslSocket::supportsSsl() << QSslSocket::sslLibraryBuildVersionString()

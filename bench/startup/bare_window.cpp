@@ -1,5 +1,5 @@
 // The bare baseline of the start-up benchmark: Qt's widgets on the same platform, the same
-// SQLite file opened and queried, and a main window of the program's default size painted once.
+// SQLite file opened and queried, and a main window of the program's size painted once.
 // It says so on the same logging category and at the same point as the program. With --text the
 // window also shows one line in its status bar, so that it pays for the font system as every
 // window with text does.
@@ -54,7 +54,9 @@ int main(int argc, char** argv)
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("%1.%2").arg(version.value(0).toInt()).arg(version.value(1).toInt()));
-    window.resize(700, 500);
+    // The program's main window is never smaller (the minimum size of its form): a window of the
+    // same size fills as many pixels in its first paint.
+    window.resize(900, 650);
     if (argc > 2 && qstrcmp(argv[2], "--text") == 0)
         window.statusBar()->showMessage(window.windowTitle());
     window.installEventFilter(new FirstPaint(&window));

@@ -108,6 +108,24 @@ private Q_SLOTS:
         QCOMPARE(messages.messages.size(), 1);
     }
 
+    // A version table that cannot be read is reported as it is: it is neither made again nor
+    // taken for an empty database to build.
+    void unreadableVersionTableIsReported_data() { addDriverRows(); }
+    void unreadableVersionTableIsReported()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Opened);
+        QVERIFY(exec(QStringLiteral("CREATE TABLE TVERSION (FOTHER INT)")));
+        MessageRecorder messages;
+        DbVersion version(TB::documentDataSteps());
+        QVERIFY(!version.checkDbVersion());
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Critical);
+        QVERIFY(!messages.messages.first().text.isEmpty());
+        QCOMPARE(storedVersion(), qMakePair(-1, -1));
+        QCOMPARE(missingTables().size(), allTables.size() - 1);
+    }
+
     void documentHeadersAreMigrated_data() { addDriverRows(); }
     void documentHeadersAreMigrated()
     {

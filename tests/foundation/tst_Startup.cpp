@@ -131,8 +131,11 @@ private Q_SLOTS:
         QVERIFY(query.exec(QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION")) && query.next());
         QCOMPARE(query.value(1).toInt(), int(TB::schemaMinor));
         QCOMPARE(TB::settings.getDocumentDeliveryNotePrefix(), QStringLiteral("SL"));
-        // The partner-system formats too, without partner-system settings.
+        // The print layouts come with the rest of the start, after the first paint; the
+        // partner-system formats too, without partner-system settings.
+        TB::finishStart();
         QCOMPARE(TB::documentFormats.size(), 42);
+        QVERIFY(!TB::documentTypeNames.value(1).isEmpty());
         for (const auto& m : messages.messages)
             QVERIFY2(m.kind == TB::MessageKind::Information, qPrintable(m.text));
     }

@@ -863,6 +863,10 @@ private Q_SLOTS:
         QList<QPointer<QThread>> threads;
         {
             MainWindows window(ini.get());
+            // Started after the first paint, not by the constructor; a second call starts no more.
+            QVERIFY(window.findChildren<QThread*>().isEmpty());
+            window.startWorkers();
+            window.startWorkers();
             QStringList names;
             for (QThread* thread : window.findChildren<QThread*>()) {
                 threads << thread;

@@ -162,14 +162,18 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
     restoreWindowState();
     toolBar->setIconSize(QSize(24, 24));
 
-    if (mainDbConnection.database()) {
-        navOnlineInvoiceThread = new NAVOnlineInvoiceThread(this, QStringLiteral("NAVOnlineInvoiceThread"), false);
-        navOnlineInvoiceThread->start();
-        dbConnCheckerThread = new DBConnCheckerThread(this, QStringLiteral("DBConnCheckerThread"), false);
-        dbConnCheckerThread->start();
-    }
     fillDatabaseLabels();
     showReportingMode();
+}
+
+void MainWindows::startWorkers()
+{
+    if (!mainDbConnection.database() || navOnlineInvoiceThread || dbConnCheckerThread)
+        return;
+    navOnlineInvoiceThread = new NAVOnlineInvoiceThread(this, QStringLiteral("NAVOnlineInvoiceThread"), false);
+    navOnlineInvoiceThread->start();
+    dbConnCheckerThread = new DBConnCheckerThread(this, QStringLiteral("DBConnCheckerThread"), false);
+    dbConnCheckerThread->start();
 }
 
 MainWindows::~MainWindows()

@@ -34,6 +34,10 @@ public:
     MainWindows(QSettings* iniSettings, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~MainWindows() override;
 
+    // Starts the reporting sender and the connection checker on threads of their own, when there is
+    // a main connection; once, later calls do nothing. Start-up calls it after the first paint.
+    void startWorkers();
+
     // Offers the separation of the company's address while it is kept as one free text (no
     // public place type stored yet). Start-up calls it right after showing the window.
     void checkCompanyAddress();

@@ -239,14 +239,20 @@ void initGlobalItems(QSettings*)
     storageKindNames.clear();
     storageKindNames.insert(1, QCoreApplication::translate("Storage", "Storage"));
     storageKindNames.insert(0, QCoreApplication::translate("Storage", "Cost Centre"));
+    initUnitOfMeasureMap();
+    settings.loadFromDB(mainDatabase());
+    applyReportingSettings(settings);
+}
+
+void finishStart()
+{
+    // The VAT list (sorted by the locale's collation), the document names and the print layouts:
+    // no window needs them before the user opens one.
     Document::initTypeNames();
     DocumentFormats::registerBuiltIn();
     // Invoices imported on one workstation are printed, mailed and exported on every other one:
     // the partner-system formats are known everywhere, only the import menu needs the settings.
     VX::registerDocumentFormats();
-    initUnitOfMeasureMap();
-    settings.loadFromDB(mainDatabase());
-    applyReportingSettings(settings);
 }
 
 namespace {

@@ -27,11 +27,14 @@ int setSpecDbParams(QSettings* ini);
 bool initVexoDbConnection(QSettings* ini);
 void initGlobalItems(QSettings* ini);
 
-// Everything from the translations to the global tables. Returns 0, startStopped when no
+// Everything from the translations to the global tables the main window shows. Returns 0, startStopped when no
 // database was chosen, or -1 after closing the main connection when the connection, a driver
 // statement or the schema check failed. The
 // INI object is handed back for the stop.
 int start(QApplication& app, int argc, char** argv, QSettings*& ini);
+// The rest of the start, which the main window does not need to be drawn: run once it is
+// painted, before the worker threads start, as they read what it loads.
+void finishStart();
 // The orderly stop after the main window is gone.
 void stop(QSettings* ini);
 

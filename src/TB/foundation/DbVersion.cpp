@@ -106,27 +106,27 @@ bool DbVersion::checkDbVersion()
         return false;
     }
 
-    bool hasVersionTable = false;
-    for (const QString& table : mainDb().tables(QSql::Tables))
-        hasVersionTable = hasVersionTable || table.compare(QLatin1String("TVERSION"), Qt::CaseInsensitive) == 0;
-
+    // The version is read at once; the table list, slow to read on some servers, is only asked
+    // when that fails, to tell a database without the version table from a failing one.
     QString errorText;
-    if (!hasVersionTable) {
+    Statement select(mainDb(), QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION"));
+    if (!select.exec(errorText)) {
+        bool hasVersionTable = false;
+        for (const QString& table : mainDb().tables(QSql::Tables))
+            hasVersionTable = hasVersionTable || table.compare(QLatin1String("TVERSION"), Qt::CaseInsensitive) == 0;
+        if (hasVersionTable) {
+            critical(QString(), errorText);
+            return false;
+        }
         Statement create(mainDb(), QStringLiteral("CREATE TABLE TVERSION (FMAJOR INT, FMINOR INT)"));
         Statement insert(mainDb(), QStringLiteral("INSERT INTO TVERSION (FMAJOR, FMINOR) VALUES (:MAJOR,:MINOR)"));
         dbMajor = 1;
         dbMinor = 6;
         insert.bind(QStringLiteral(":MAJOR"), 1).bind(QStringLiteral(":MINOR"), 6);
-        if (!create.exec(errorText) || !insert.exec(errorText)) {
+        if (!create.exec(errorText) || !insert.exec(errorText) || !select.exec(errorText)) {
             critical(QString(), errorText);
             return false;
         }
-    }
-
-    Statement select(mainDb(), QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION"));
-    if (!select.exec(errorText)) {
-        critical(QString(), errorText);
-        return false;
     }
     if (!select.next()) {
         critical(QString(), QCoreApplication::translate("Main", "No record for DB version in the database"));

@@ -1,7 +1,14 @@
 #include "TB/reporting/ExchangeTokenCipher.h"
 
+#include <QLibrary>
+#include <QtDebug>
 #include <memory>
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
+
+#if !defined(OPENSSL_VERSION_MAJOR) || OPENSSL_VERSION_MAJOR < 3
+#error "OpenSSL 3 is needed: its library is loaded by the major version"
+#endif
 
 namespace TB::ExchangeTokenCipher {
 
@@ -11,24 +18,73 @@ constexpr int kBlockLength = 16;
 // The service's exchange tokens are 48 characters long.
 constexpr int kTokenLength = 48;
 
+// OpenSSL's cipher functions, looked up at their first use: linked to the program, the library
+// would be loaded and relocated at every start, before the first window, for the reporting's token
+// alone. Qt's TLS loads the same library when it is first needed too.
+struct Crypto
+{
+    decltype(&EVP_CIPHER_CTX_new) contextNew = nullptr;
+    decltype(&EVP_CIPHER_CTX_free) contextFree = nullptr;
+    decltype(&EVP_aes_128_ecb) aes128Ecb = nullptr;
+    decltype(&EVP_CipherInit_ex) init = nullptr;
+    decltype(&EVP_CIPHER_CTX_set_padding) setPadding = nullptr;
+    decltype(&EVP_CipherUpdate) update = nullptr;
+    decltype(&EVP_CipherFinal_ex) finish = nullptr;
+
+    bool usable() const { return contextNew && contextFree && aes128Ecb && init && setPadding && update && finish; }
+};
+
+template <typename Function>
+void resolve(QLibrary& library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+}
+
+// Looked up once, whichever thread asks first; the library stays loaded.
+const Crypto& crypto()
+{
+    static const Crypto functions = [] {
+        Crypto found;
+        QLibrary library(QStringLiteral("crypto"), QString::number(OPENSSL_VERSION_MAJOR));
+        if (!library.load()) {
+            qWarning() << "The OpenSSL library could not be loaded:" << library.errorString();
+            return found;
+        }
+        resolve(library, "EVP_CIPHER_CTX_new", found.contextNew);
+        resolve(library, "EVP_CIPHER_CTX_free", found.contextFree);
+        resolve(library, "EVP_aes_128_ecb", found.aes128Ecb);
+        resolve(library, "EVP_CipherInit_ex", found.init);
+        resolve(library, "EVP_CIPHER_CTX_set_padding", found.setPadding);
+        resolve(library, "EVP_CipherUpdate", found.update);
+        resolve(library, "EVP_CipherFinal_ex", found.finish);
+        if (!found.usable())
+            qWarning() << "The OpenSSL library lacks a cipher function:" << library.fileName();
+        return found;
+    }();
+    return functions;
+}
+
 bool run(bool encrypting, const QByteArray& input, const QByteArray& key, QByteArray& output)
 {
     output.clear();
     if (key.size() < kKeyLength)
         return false;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_ecb(), nullptr,
-                                      reinterpret_cast<const unsigned char*>(key.constData()), nullptr, encrypting ? 1 : 0) != 1)
+    const Crypto& openssl = crypto();
+    if (!openssl.usable())
+        return false;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(openssl.contextFree)> context(openssl.contextNew(), openssl.contextFree);
+    if (!context || openssl.init(context.get(), openssl.aes128Ecb(), nullptr,
+                                 reinterpret_cast<const unsigned char*>(key.constData()), nullptr, encrypting ? 1 : 0) != 1)
         return false;
     // Deciphering keeps every byte: whether a padding block follows is the token's reader's matter.
-    if (!encrypting && EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1)
+    if (!encrypting && openssl.setPadding(context.get(), 0) != 1)
         return false;
     QByteArray buffer(input.size() + 2 * kBlockLength, Qt::Uninitialized);
     int written = 0;
     int finalWritten = 0;
-    if (EVP_CipherUpdate(context.get(), reinterpret_cast<unsigned char*>(buffer.data()), &written,
-                         reinterpret_cast<const unsigned char*>(input.constData()), int(input.size())) != 1 ||
-        EVP_CipherFinal_ex(context.get(), reinterpret_cast<unsigned char*>(buffer.data()) + written, &finalWritten) != 1)
+    if (openssl.update(context.get(), reinterpret_cast<unsigned char*>(buffer.data()), &written,
+                       reinterpret_cast<const unsigned char*>(input.constData()), int(input.size())) != 1 ||
+        openssl.finish(context.get(), reinterpret_cast<unsigned char*>(buffer.data()) + written, &finalWritten) != 1)
         return false;
     buffer.truncate(written + finalWritten);
     output = buffer;
