@@ -29,7 +29,7 @@ namespace TB {
 namespace {
 
 // The folder the files of a run go to; empty when the user cancels.
-QString askFolder(QWidget* parent, const QString& start)
+QString askRunFolder(QWidget* parent, const QString& start)
 {
     if (const auto chooser = seam(&Seams::folder))
         return chooser(parent, start);
@@ -285,7 +285,7 @@ void GenAutoInvoice::onOnGenerate()
     options.outputFolder = QDir::homePath();
     if (options.toFile) {
         const QString autoSave = settings.getDocumentAutoSaveDir();
-        const QString folder = askFolder(this, QDir(autoSave).exists() ? autoSave : QDir::homePath());
+        const QString folder = askRunFolder(this, QDir(autoSave).exists() ? autoSave : QDir::homePath());
         if (folder.isEmpty())
             return;
         options.outputFolder = folder;
