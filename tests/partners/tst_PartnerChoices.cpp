@@ -126,6 +126,104 @@ private slots:
             QCOMPARE(next.rowById.value(next.rows.at(row).id, -1), row);
     }
 
+    // Another workstation writes through the program in a transaction of its own: until it
+    // commits, the boxes here keep what they read; once it commits, the next open reads again,
+    // and a write rolled back changes nothing.
+    void seenOnceCommitted_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList before{QStringLiteral("Csaba Zrt"), QStringLiteral("Zsolt Bt")};
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&](const char* change, bool commit, const QStringList& shown) {
+                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(change) + (commit ? "" : " rolled back")))
+                    << driver << QString::fromLatin1(change) << commit << shown;
+            };
+            row("added", true, {QStringLiteral("Béla Bt"), QStringLiteral("Csaba Zrt"), QStringLiteral("Zsolt Bt")});
+            row("renamed", true, {QStringLiteral("Csaba Zrt"), QStringLiteral("Zsuzsa Bt")});
+            row("deleted", true, {QStringLiteral("Zsolt Bt")});
+            row("added", false, before);
+            row("deleted", false, before);
+        }
+    }
+    void seenOnceCommitted()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, change);
+        QFETCH(bool, commit);
+        QFETCH(QStringList, shown);
+        if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK")}))
+            return;
+        const int zsolt = partner(QStringLiteral("Zsolt Bt"), 0);
+        const int csaba = partner(QStringLiteral("Csaba Zrt"), 2);
+        QVERIFY(zsolt > 0 && csaba > 0);
+        PartnerChoices::List first;
+        QString error;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), first, error), qPrintable(error));
+
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QSqlDatabase otherDb = other.db();
+        QVERIFY(otherDb.transaction());
+        TB::Partner written;
+        if (change == QLatin1String("added")) {
+            written.setName(QStringLiteral("Béla Bt"));
+            written.setType(TB::Partner::Buyer);
+            QVERIFY2(written.saveToDB(otherDb, QStringLiteral("bea"), error), qPrintable(error));
+        } else {
+            QVERIFY2(written.loadFromDB(&otherDb, QString::number(change == QLatin1String("renamed") ? zsolt : csaba), error),
+                     qPrintable(error));
+            if (change == QLatin1String("renamed")) {
+                written.setName(QStringLiteral("Zsuzsa Bt"));
+                QVERIFY2(written.saveToDB(otherDb, QStringLiteral("bea"), error), qPrintable(error));
+            } else {
+                QVERIFY2(written.deleteFromDB(otherDb, error), qPrintable(error));
+            }
+        }
+
+        PartnerChoices::List during;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), during, error), qPrintable(error));
+        QCOMPARE(during.rows.constData(), first.rows.constData());
+        QVERIFY(commit ? otherDb.commit() : otherDb.rollback());
+
+        PartnerChoices::List next;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), next, error), qPrintable(error));
+        QCOMPARE(names(next), shown);
+        QCOMPARE(next.rows.constData() == first.rows.constData(), !commit);
+    }
+
+    // A database whose counter has no row yet (as right after the upgrade on Firebird): the
+    // read adds it and keeps nothing until then, and from there on changes move it as ever.
+    void counterRowAdded_data() { addDriverRows(); }
+    void counterRowAdded()
+    {
+        QFETCH(QString, driver);
+        if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK"), QStringLiteral("TVALTOZASOK")}))
+            return;
+        const int zsolt = partner(QStringLiteral("Zsolt Bt"), 0);
+        QVERIFY(zsolt > 0);
+        QVERIFY(SharedDatabases::exec(QStringLiteral("DELETE FROM TVALTOZASOK")));
+        PartnerChoices::List unkept, kept, again;
+        QString error;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), unkept, error), qPrintable(error));
+        QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'")).toInt(),
+                 1);
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), kept, error), qPrintable(error));
+        QVERIFY(kept.rows.constData() != unkept.rows.constData());
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), again, error), qPrintable(error));
+        QCOMPARE(again.rows.constData(), kept.rows.constData());
+
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QVERIFY(SharedDatabases::exec(other.db(), QStringLiteral("UPDATE TPARTNEREK SET FNEV = ? WHERE FAZONOSITO = ?"),
+                                      {QStringLiteral("Zsuzsa Bt"), zsolt}));
+        PartnerChoices::List renamed;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), renamed, error), qPrintable(error));
+        QCOMPARE(names(renamed), QStringList{QStringLiteral("Zsuzsa Bt")});
+    }
+
     // A box's model: the shared rows as they are, and the box's own additions, renames and
     // removals found by id afterwards.
     void modelFollowsTheBox()

@@ -143,10 +143,11 @@ QSqlDatabase& mainDatabase();
 // True when the text is a plain SQL identifier that may be written into a statement.
 bool isPlainIdentifier(const QString& name);
 
-// Whether a table, a column or an index exists, on a database of any known kind; false when
-// the name is no plain identifier or the statement fails (logged).
+// Whether a table, a column, an index or a trigger exists, on a database of any known kind;
+// false when the name is no plain identifier or the statement fails (logged).
 bool hasTable(const QSqlDatabase& database, const QString& table);
 bool hasColumn(const QSqlDatabase& database, const QString& table, const QString& column);
 bool hasIndex(const QSqlDatabase& database, const QString& index);
+bool hasTrigger(const QSqlDatabase& database, const QString& trigger);
 
 } // namespace TB

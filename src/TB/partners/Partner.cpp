@@ -2,7 +2,6 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Statement.h"
-#include "TB/partners/PartnerChoices.h"
 
 #include <QCoreApplication>
 
@@ -118,21 +117,6 @@ void Partner::completeCurrency(const QList<Currency>& currencies)
             return;
         }
     }
-}
-
-// The boxes that share the partners read them again after any write of this program.
-bool Partner::saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText)
-{
-    const bool saved = StoredRecord<Partner>::saveToDB(db, userId, errorText);
-    PartnerChoices::partnersChanged();
-    return saved;
-}
-
-bool Partner::deleteFromDB(const QSqlDatabase& db, QString& errorText) const
-{
-    const bool deleted = StoredRecord<Partner>::deleteFromDB(db, errorText);
-    PartnerChoices::partnersChanged();
-    return deleted;
 }
 
 bool Partner::saveToDB(QSqlDatabase* db, const QString& userId, QString& errorText)

@@ -59,8 +59,8 @@ public:
     // Update-then-insert; a new partner gets the id the database gave it (never looked up by
     // name: names repeat). FUSER receives userId. A delete is false with an empty error text
     // when the row was already gone.
-    bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText);
-    bool deleteFromDB(const QSqlDatabase& db, QString& errorText) const;
+    using StoredRecord<Partner>::saveToDB;
+    using StoredRecord<Partner>::deleteFromDB;
     bool saveToDB(QSqlDatabase* db, const QString& userId, QString& errorText);
     bool deleteFromDB(QSqlDatabase* db, QString& errorText) const;
     // Fills the partner from the row of the id (as a combo box's item data gives it); the
