@@ -6,10 +6,16 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <memory>
+#include <unordered_map>
 
 namespace TB {
 
 namespace {
+// The collation keys of the names last read: a name's key never changes, and making one costs
+// more than reading its row, so a list read again makes keys only for names it has not met.
+using SortKeys = std::unordered_map<QString, QCollatorSortKey>;
+
 struct Shared
 {
     QString marker;
@@ -18,6 +24,7 @@ struct Shared
 
 QMutex sharedLock;
 QHash<QString, Shared> sharedLists;
+QHash<QString, std::shared_ptr<const SortKeys>> sortKeys;
 
 // A key per database (not per connection object: a reconnect replaces that) and set of types.
 QString keyOf(const QSqlDatabase& db, const QList<int>& types)
@@ -55,7 +62,8 @@ bool readMarker(const QSqlDatabase& db, QString& marker, QString& error)
     return true;
 }
 
-bool readList(const QSqlDatabase& db, const QList<int>& types, PartnerChoices::List& list, QString& error)
+bool readList(const QSqlDatabase& db, const QList<int>& types, const SortKeys* previous, PartnerChoices::List& list,
+              SortKeys& made, QString& error)
 {
     Statement query(db, QStringLiteral("SELECT FAZONOSITO, FNEV, FTIPUS FROM TPARTNEREK"));
     query.sqlQuery().setForwardOnly(true);
@@ -68,7 +76,20 @@ bool readList(const QSqlDatabase& db, const QList<int>& types, PartnerChoices::L
         if (types.isEmpty() || types.contains(choice.type))
             rows.append(std::move(choice));
     }
-    sortByName(rows);
+    const QCollator collator = hungarianCollator();
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(rows.size());
+    made.reserve(rows.size());
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const QString& name = rows.at(row).name;
+        auto key = made.find(name);
+        if (key == made.end()) {
+            const auto known = previous ? previous->find(name) : SortKeys::const_iterator();
+            key = made.emplace(name, previous && known != previous->end() ? known->second : collator.sortKey(name)).first;
+        }
+        keys.emplace_back(key->second, row);
+    }
+    sortByKeys(rows, keys);
     list.rows = rows;
     list.rowById.clear();
     list.rowById.reserve(rows.size());
@@ -92,10 +113,20 @@ bool PartnerChoices::current(const QSqlDatabase& db, const QList<int>& types, Li
             return true;
         }
     }
+    std::shared_ptr<const SortKeys> previous;
+    {
+        QMutexLocker locked(&sharedLock);
+        previous = sortKeys.value(key);
+    }
     List read;
-    if (!readList(db, types, read, error))
+    auto made = std::make_shared<SortKeys>();
+    if (!readList(db, types, previous.get(), read, *made, error))
         return false;
     choices = read;
+    {
+        QMutexLocker locked(&sharedLock);
+        sortKeys.insert(key, std::move(made));
+    }
     // A list read inside a transaction may hold partners that are never committed.
     if (marker.isEmpty() || DBConnection::holdsTransaction(db))
         return true;
