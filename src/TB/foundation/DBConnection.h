@@ -60,6 +60,8 @@ public:
     QString transactionFailure() const;
     // Whether a wrapper holds a transaction open on the database (the caller's transaction).
     static bool holdsTransaction(const QSqlDatabase& database);
+    // Whether a wrapper holds the database at all (not a worker's or a test's own connection).
+    static bool isWrapped(const QSqlDatabase& database) { return wrapperOf(database) != nullptr; }
 
     // A transaction for a scope: begun by the constructor (nested when one is open already),
     // rolled back by the destructor unless commit was called. On a database that no wrapper

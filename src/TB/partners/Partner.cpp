@@ -1,6 +1,7 @@
 #include "TB/partners/Partner.h"
 
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/Statement.h"
 
 #include <QCoreApplication>
@@ -117,6 +118,28 @@ void Partner::completeCurrency(const QList<Currency>& currencies)
             return;
         }
     }
+}
+
+bool Partner::saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText)
+{
+    const Partner before = *this;
+    const bool saved = runRetriedWrite(
+        db,
+        [&](QString& error, QSqlError& failure) {
+            // Each attempt starts from the partner as given: a rolled back insert gave an id.
+            *this = before;
+            return table().save(db, *this, userId, error, &failure);
+        },
+        errorText);
+    if (!saved)
+        *this = before;
+    return saved;
+}
+
+bool Partner::deleteFromDB(const QSqlDatabase& db, QString& errorText) const
+{
+    return runRetriedWrite(
+        db, [&](QString& error, QSqlError& failure) { return table().remove(db, *this, error, &failure); }, errorText);
 }
 
 bool Partner::saveToDB(QSqlDatabase* db, const QString& userId, QString& errorText)
