@@ -3842,6 +3842,13 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>TB::RetriedTransaction</name>
+    <message>
+        <source>Another workstation kept writing the same data; nothing was saved. Try again.</source>
+        <translation>Egy másik munkaállomás folyamatosan ugyanezeket az adatokat írta; semmi sem lett mentve. Próbálja újra.</translation>
+    </message>
+</context>
+<context>
     <name>TB::SearchWidget</name>
     <message>
         <source>Property</source>

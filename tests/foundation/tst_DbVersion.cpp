@@ -421,6 +421,12 @@ private Q_SLOTS:
         QTest::newRow("separator in quotes splits")
             << QStringLiteral("INSERT 'a;b';") << QStringList{QStringLiteral("INSERT 'a"), QStringLiteral("b'")};
         QTest::newRow("blank lines") << QStringLiteral("\n\n;\n  \n;X") << QStringList{QStringLiteral("X")};
+        // A trigger's body ends its own statements: another terminator around it, as in isql.
+        QTest::newRow("terminator changed around a body")
+            << QStringLiteral("A;\nSET TERM ^ ;\nCREATE TRIGGER T BEGIN U; END^\nSET TERM ; ^\nB;")
+            << QStringList{QStringLiteral("A"), QStringLiteral("CREATE TRIGGER T BEGIN U; END"), QStringLiteral("B")};
+        QTest::newRow("terminator changed in lower case") << QStringLiteral("set term !! ;\nX; Y!!\nset term ; !!\nZ")
+                                                          << QStringList{QStringLiteral("X; Y"), QStringLiteral("Z")};
     }
     void readStatements()
     {

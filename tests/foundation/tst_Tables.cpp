@@ -6,6 +6,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/SystemProperty.h"
 
@@ -150,6 +151,78 @@ private Q_SLOTS:
         const TB::DatabaseKind* kind = TB::DatabaseKind::of(sql.driverName());
         QVERIFY(kind);
         QVERIFY2(kind->isUniqueViolation(failure), qPrintable(failure.text()));
+    }
+
+    // A write refused because another workstation was writing the same row runs again in a
+    // fresh transaction, its refused attempts rolled back; other failures end it at once, and
+    // inside a caller's transaction it runs once and the caller is told it collided.
+    void retriedWrites_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("nested");
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<bool>("written");
+        if (TestDatabase::drivers().isEmpty())
+            QSKIP("no test servers (run the tests through scripts/test.sh)");
+        for (const QString& driver : TestDatabase::drivers()) {
+            // SQLite locks the whole file: a write there never meets another one half-way.
+            if (driver == QLatin1String("QSQLITE"))
+                continue;
+            const QByteArray name = driver.toLatin1();
+            QTest::newRow(name + " collides twice") << driver << QStringLiteral("conflict") << false << 2 << 3 << true;
+            QTest::newRow(name + " fails otherwise") << driver << QStringLiteral("other") << false << 1 << 1 << false;
+            QTest::newRow(name + " collides in a caller's transaction")
+                << driver << QStringLiteral("conflict") << true << 1 << 1 << false;
+        }
+    }
+    void retriedWrites()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, refusal);
+        QFETCH(bool, nested);
+        QFETCH(int, refusals);
+        QFETCH(int, attempts);
+        QFETCH(bool, written);
+        TB_TEST_DATABASE(db, driver, Current);
+        QSqlDatabase& sql = TB::mainDatabase();
+        QSqlQuery clear(sql);
+        QVERIFY(clear.exec(QStringLiteral("DELETE FROM TVALUTAK WHERE FKOD = 'RTW'")));
+        // The error each database gives when another transaction wrote the row first.
+        const QHash<QString, QString> conflictCodes{{QStringLiteral("QPSQL"), QStringLiteral("40001")},
+                                                    {QStringLiteral("QMYSQL"), QStringLiteral("1213")},
+                                                    {QStringLiteral("QIBASE"), QStringLiteral("-913")}};
+        const QSqlError refused(QString(), QStringLiteral("refused"), QSqlError::StatementError,
+                                refusal == QLatin1String("conflict") ? conflictCodes.value(driver) : QStringLiteral("1"));
+        int calls = 0;
+        const auto write = [&](QString& error, QSqlError& failure) {
+            ++calls;
+            Currency currency(-1, QStringLiteral("retried"), QStringLiteral("RTW"));
+            if (!Currency::table().insert(sql, currency, QStringLiteral("anna"), error))
+                return false;
+            if (calls <= refusals) {
+                error = QStringLiteral("refused");
+                failure = refused;
+                return false;
+            }
+            return true;
+        };
+        QString error;
+        bool done = false;
+        if (nested) {
+            TB::DBConnection::Transaction caller(sql);
+            QVERIFY(caller.isActive());
+            done = TB::runRetriedWrite(sql, write, error);
+            QCOMPARE(TB::attemptOfWrite(sql, done, refused), TB::AttemptResult::Collided);
+        } else {
+            done = TB::runRetriedWrite(sql, write, error);
+        }
+        QCOMPARE(done, written);
+        QCOMPARE(calls, attempts);
+        QCOMPARE(error.isEmpty(), written);
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM TVALUTAK WHERE FKOD = 'RTW'")),
+                 QStringList{written ? QStringLiteral("1") : QStringLiteral("0")});
     }
 
     // A text key names its row exactly, also where the database compares without case.

@@ -40,7 +40,8 @@ QStringList schemaOf(const QString& driver)
                    << QStringLiteral("SELECT m.name, f.id, f.seq, f.\"table\", f.\"from\", f.\"to\", f.on_update, f.on_delete "
                                      "FROM sqlite_master m JOIN pragma_foreign_key_list(m.name) f WHERE m.type = 'table' "
                                      "ORDER BY 1, 2, 3")
-                   << QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name");
+                   << QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name")
+                   << QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name");
     } else if (driver == QLatin1String("QPSQL")) {
         statements << QStringLiteral("SELECT table_name, column_name, data_type, character_maximum_length, "
                                      "numeric_precision, numeric_scale, is_nullable, column_default, is_identity, "
@@ -48,6 +49,11 @@ QStringList schemaOf(const QString& driver)
                                      "WHERE table_schema = current_schema() ORDER BY table_name, ordinal_position")
                    << QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema() "
                                      "ORDER BY indexname")
+                   << QStringLiteral("SELECT trigger_name, event_manipulation, event_object_table, action_timing, "
+                                     "action_orientation FROM information_schema.triggers "
+                                     "WHERE trigger_schema = current_schema() ORDER BY 1, 2")
+                   << QStringLiteral("SELECT proname FROM pg_proc WHERE pronamespace = current_schema()::regnamespace "
+                                     "ORDER BY 1")
                    << QStringLiteral("SELECT conrelid::regclass::text, conname, pg_get_constraintdef(oid) FROM pg_constraint "
                                      "WHERE connamespace = current_schema()::regnamespace ORDER BY 1, 2");
     } else if (driver == QLatin1String("QMYSQL")) {
@@ -62,7 +68,9 @@ QStringList schemaOf(const QString& driver)
                                      "ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX")
                    << QStringLiteral("SELECT CONSTRAINT_NAME, TABLE_NAME, REFERENCED_TABLE_NAME, UPDATE_RULE, DELETE_RULE "
                                      "FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = database() "
-                                     "ORDER BY CONSTRAINT_NAME");
+                                     "ORDER BY CONSTRAINT_NAME")
+                   << QStringLiteral("SELECT TRIGGER_NAME, EVENT_MANIPULATION, EVENT_OBJECT_TABLE, ACTION_TIMING "
+                                     "FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = database() ORDER BY 1");
     } else {
         statements << QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), "
                                      "F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$CHARACTER_LENGTH, "
@@ -76,7 +84,9 @@ QStringList schemaOf(const QString& driver)
                                      "TRIM(C.RDB$CONSTRAINT_TYPE) FROM RDB$INDICES I "
                                      "LEFT JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
                                      "LEFT JOIN RDB$RELATION_CONSTRAINTS C ON C.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
-                                     "WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 2, 6, 7, 8");
+                                     "WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 2, 6, 7, 8")
+                   << QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, "
+                                     "RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
     }
     statements << QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION");
     QStringList rows;
@@ -107,8 +117,8 @@ QStringList scriptStatements(const TB::UpgradeStep& step, const QString& driver)
     return statements;
 }
 
-// What takes a step's structure out again, the last change first: its tables, columns and
-// indexes are dropped (the columns of one table together where the database can).
+// What takes a step's structure out again, the last change first: its triggers, functions,
+// tables, columns and indexes are dropped (the columns of one table together where the database can).
 QStringList undoOf(const QStringList& statements, const QString& driver)
 {
     static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
@@ -117,6 +127,18 @@ QStringList undoOf(const QStringList& statements, const QString& driver)
                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     static const QRegularExpression createIndex(QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)"),
                                                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression createTrigger(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\s+(\\w+)\\s.*?\\sON\\s+(\\w+)"),
+                                                  QRegularExpression::CaseInsensitiveOption |
+                                                      QRegularExpression::MultilineOption |
+                                                      QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression createFirebirdTrigger(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\s+(\\w+)\\s+FOR\\s"),
+                                                          QRegularExpression::CaseInsensitiveOption |
+                                                              QRegularExpression::MultilineOption);
+    static const QRegularExpression createFunction(QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?FUNCTION\\s+(\\w+)"),
+                                                   QRegularExpression::CaseInsensitiveOption |
+                                                       QRegularExpression::MultilineOption);
+    static const QRegularExpression insertInto(QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\w+)"),
+                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     const bool oneColumnAtATime = driver == QLatin1String("QSQLITE");
     // An index of a table that the step makes goes with the table (MySQL keeps the index of a
     // foreign key until then).
@@ -151,6 +173,23 @@ QStringList undoOf(const QStringList& statements, const QString& driver)
         }
         dropColumns();
         if (const auto match = createIndex.match(*it); match.hasMatch() && created.contains(match.captured(2)))
+            continue;
+        if (const auto match = createFirebirdTrigger.match(*it); match.hasMatch()) {
+            undo << QStringLiteral("DROP TRIGGER %1").arg(match.captured(1));
+            continue;
+        }
+        if (const auto match = createTrigger.match(*it); match.hasMatch()) {
+            undo << (driver == QLatin1String("QPSQL")
+                         ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(match.captured(1), match.captured(2))
+                         : QStringLiteral("DROP TRIGGER %1").arg(match.captured(1)));
+            continue;
+        }
+        if (const auto match = createFunction.match(*it); match.hasMatch()) {
+            undo << QStringLiteral("DROP FUNCTION %1()").arg(match.captured(1));
+            continue;
+        }
+        // The rows of a table that the step makes go with the table.
+        if (const auto match = insertInto.match(*it); match.hasMatch() && created.contains(match.captured(1)))
             continue;
         if (const auto match = createIndex.match(*it); match.hasMatch())
             undo << (driver == QLatin1String("QMYSQL")

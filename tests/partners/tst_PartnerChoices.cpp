@@ -5,13 +5,18 @@
 #include "SharedDatabases.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/partners/AddressSeparation.h"
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerChoiceModel.h"
 #include "TB/partners/PartnerChoices.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QSemaphore>
+#include <QThread>
+#include <QUuid>
 #include <QtTest>
+#include <atomic>
 
 using TB::PartnerChoices;
 
@@ -41,6 +46,60 @@ class PartnerChoicesTest : public QObject
     {
         static const QList<int> types{TB::Partner::Both, TB::Partner::Buyer};
         return types;
+    }
+
+    static int counter()
+    {
+        return SharedDatabases::value(QStringLiteral("SELECT FSORSZAM FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'")).toInt();
+    }
+
+    // One write of a partner as the program makes it: a new partner of the name, or the
+    // partner of the id renamed to it, deleted, or given a separated address.
+    static bool write(const QSqlDatabase& db, const QString& action, int id, const QString& name, QString& error)
+    {
+        TB::Partner partner;
+        if (action == QLatin1String("add")) {
+            partner.setName(name);
+            partner.setType(TB::Partner::Buyer);
+            return partner.saveToDB(db, QStringLiteral("bea"), error);
+        }
+        if (action == QLatin1String("address"))
+            return TB::storeSeparatedAddress(db, TB::AddressOwner::Partner, id,
+                                             {QStringLiteral("Fő"), QStringLiteral("utca"), QStringLiteral("1"), QString(),
+                                              QString(), QString(), QString(), QString()},
+                                             error);
+        QSqlDatabase readable = db;
+        if (!partner.loadFromDB(&readable, QString::number(id), error))
+            return false;
+        if (action == QLatin1String("delete"))
+            return partner.deleteFromDB(db, error);
+        partner.setName(name);
+        return partner.saveToDB(db, QStringLiteral("bea"), error);
+    }
+
+    // Until the watching connection sees another connection wait for a lock the holder keeps
+    // (the holder itself runs no statement meanwhile), or the waiting write is over: the holder commits only then, so that the
+    // write meets it. SQLite shows no waits; the outcome does not depend on either.
+    static void awaitWaiter(const QSqlDatabase& watch, const std::atomic<bool>& waiterDone)
+    {
+        QString statement;
+        const QString driver = watch.driverName();
+        if (driver == QLatin1String("QPSQL"))
+            statement = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                       " AND wait_event_type = 'Lock'");
+        else if (driver == QLatin1String("QMYSQL") || driver == QLatin1String("QMARIADB"))
+            statement = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID()"
+                                       " AND INFO IS NOT NULL");
+        else if (driver == QLatin1String("QIBASE"))
+            statement = QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1"
+                                       " AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+        if (statement.isEmpty())
+            return;
+        for (int look = 0; look < 3000 && !waiterDone; ++look) {
+            if (SharedDatabases::value(watch, statement).toInt() > 0)
+                return;
+            QThread::msleep(5);
+        }
     }
 
 private slots:
@@ -124,6 +183,201 @@ private slots:
         QCOMPARE(next.rows.constData() == first.rows.constData(), change == QLatin1String("nothing"));
         for (qsizetype row = 0; row < next.rows.size(); ++row)
             QCOMPARE(next.rowById.value(next.rows.at(row).id, -1), row);
+    }
+
+    // Another workstation writes through the program in a transaction of its own: until it
+    // commits, the boxes here keep what they read; once it commits, the next open reads again,
+    // and a write rolled back changes nothing.
+    void seenOnceCommitted_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList before{QStringLiteral("Csaba Zrt"), QStringLiteral("Zsolt Bt")};
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&](const char* change, bool commit, const QStringList& shown) {
+                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(change) + (commit ? "" : " rolled back")))
+                    << driver << QString::fromLatin1(change) << commit << shown;
+            };
+            row("added", true, {QStringLiteral("Béla Bt"), QStringLiteral("Csaba Zrt"), QStringLiteral("Zsolt Bt")});
+            row("renamed", true, {QStringLiteral("Csaba Zrt"), QStringLiteral("Zsuzsa Bt")});
+            row("deleted", true, {QStringLiteral("Zsolt Bt")});
+            row("added", false, before);
+            row("deleted", false, before);
+        }
+    }
+    void seenOnceCommitted()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, change);
+        QFETCH(bool, commit);
+        QFETCH(QStringList, shown);
+        if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK")}))
+            return;
+        const int zsolt = partner(QStringLiteral("Zsolt Bt"), 0);
+        const int csaba = partner(QStringLiteral("Csaba Zrt"), 2);
+        QVERIFY(zsolt > 0 && csaba > 0);
+        PartnerChoices::List first;
+        QString error;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), first, error), qPrintable(error));
+
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QSqlDatabase otherDb = other.db();
+        QVERIFY(otherDb.transaction());
+        TB::Partner written;
+        if (change == QLatin1String("added")) {
+            written.setName(QStringLiteral("Béla Bt"));
+            written.setType(TB::Partner::Buyer);
+            QVERIFY2(written.saveToDB(otherDb, QStringLiteral("bea"), error), qPrintable(error));
+        } else {
+            QVERIFY2(written.loadFromDB(&otherDb, QString::number(change == QLatin1String("renamed") ? zsolt : csaba), error),
+                     qPrintable(error));
+            if (change == QLatin1String("renamed")) {
+                written.setName(QStringLiteral("Zsuzsa Bt"));
+                QVERIFY2(written.saveToDB(otherDb, QStringLiteral("bea"), error), qPrintable(error));
+            } else {
+                QVERIFY2(written.deleteFromDB(otherDb, error), qPrintable(error));
+            }
+        }
+
+        PartnerChoices::List during;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), during, error), qPrintable(error));
+        QCOMPARE(during.rows.constData(), first.rows.constData());
+        QVERIFY(commit ? otherDb.commit() : otherDb.rollback());
+
+        PartnerChoices::List next;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), next, error), qPrintable(error));
+        QCOMPARE(names(next), shown);
+        QCOMPARE(next.rows.constData() == first.rows.constData(), !commit);
+    }
+
+    // A database whose counter has no row yet (as right after the upgrade on Firebird): the
+    // read adds it and keeps nothing until then, and from there on changes move it as ever.
+    void counterRowAdded_data() { addDriverRows(); }
+    void counterRowAdded()
+    {
+        QFETCH(QString, driver);
+        if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK"), QStringLiteral("TVALTOZASOK")}))
+            return;
+        const int zsolt = partner(QStringLiteral("Zsolt Bt"), 0);
+        QVERIFY(zsolt > 0);
+        QVERIFY(SharedDatabases::exec(QStringLiteral("DELETE FROM TVALTOZASOK")));
+        PartnerChoices::List unkept, kept, again;
+        QString error;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), unkept, error), qPrintable(error));
+        QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TVALTOZASOK WHERE FTABLA = 'TPARTNEREK'")).toInt(),
+                 1);
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), kept, error), qPrintable(error));
+        QVERIFY(kept.rows.constData() != unkept.rows.constData());
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), again, error), qPrintable(error));
+        QCOMPARE(again.rows.constData(), kept.rows.constData());
+
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QVERIFY(SharedDatabases::exec(other.db(), QStringLiteral("UPDATE TPARTNEREK SET FNEV = ? WHERE FAZONOSITO = ?"),
+                                      {QStringLiteral("Zsuzsa Bt"), zsolt}));
+        PartnerChoices::List renamed;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), renamed, error), qPrintable(error));
+        QCOMPARE(names(renamed), QStringList{QStringLiteral("Zsuzsa Bt")});
+    }
+
+    // Two workstations write different partners at the same moment: the first holds its
+    // transaction (and with it the change counter) open while the program here writes; once the
+    // first commits, the write here goes through, tried again when the database refused it.
+    // Both writes are stored, the counter moved for each, and the next open reads them.
+    void concurrentWritesBothStored_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("shown");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&](const char* first, const char* second, const QStringList& shown) {
+                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(second) + QStringLiteral(" beside ") +
+                                         QLatin1String(first)))
+                    << driver << QString::fromLatin1(first) << QString::fromLatin1(second) << shown;
+            };
+            row("add", "add",
+                {QStringLiteral("Béla Bt"), QStringLiteral("Csaba Zrt"), QStringLiteral("Dénes Bt"), QStringLiteral("Zsolt Bt")});
+            row("delete", "add", {QStringLiteral("Csaba Zrt"), QStringLiteral("Dénes Bt")});
+            row("add", "delete", {QStringLiteral("Béla Bt"), QStringLiteral("Zsolt Bt")});
+            row("rename", "rename", {QStringLiteral("Béla Bt"), QStringLiteral("Dénes Bt")});
+            row("rename", "address", {QStringLiteral("Béla Bt"), QStringLiteral("Csaba Zrt")});
+        }
+    }
+    void concurrentWritesBothStored()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QStringList, shown);
+        if (!SharedDatabases::use(driver, {QStringLiteral("TPARTNEREK"), QStringLiteral("TVALTOZASOK")}))
+            return;
+        const int zsolt = partner(QStringLiteral("Zsolt Bt"), 0);
+        const int csaba = partner(QStringLiteral("Csaba Zrt"), 0);
+        QVERIFY(zsolt > 0 && csaba > 0);
+        PartnerChoices::List before;
+        QString error;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), before, error), qPrintable(error));
+        const int counted = counter();
+
+        // The other workstation runs on a thread with connections of its own.
+        const QString source = TB::mainDatabase().connectionName();
+        const QString holderName = QStringLiteral("holder_") + QUuid::createUuid().toString(QUuid::Id128);
+        const QString watchName = QStringLiteral("watch_") + QUuid::createUuid().toString(QUuid::Id128);
+        QSemaphore holding;
+        std::atomic<bool> waiterDone{false};
+        bool firstWritten = false;
+        bool firstCommitted = false;
+        QString firstError;
+        QThread* holder = QThread::create([&] {
+            {
+                QSqlDatabase own = QSqlDatabase::cloneDatabase(source, holderName);
+                QSqlDatabase watch = QSqlDatabase::cloneDatabase(source, watchName);
+                firstWritten = own.open() && watch.open() && own.transaction() &&
+                               write(own, first, zsolt, QStringLiteral("Béla Bt"), firstError);
+                if (firstError.isEmpty() && !firstWritten)
+                    firstError = own.lastError().text() + watch.lastError().text();
+                holding.release();
+                if (firstWritten) {
+                    awaitWaiter(watch, waiterDone);
+                    firstCommitted = own.commit();
+                } else {
+                    own.rollback();
+                }
+                watch.close();
+                own.close();
+            }
+            QSqlDatabase::removeDatabase(watchName);
+            QSqlDatabase::removeDatabase(holderName);
+        });
+        holder->start();
+        holding.acquire();
+        QString secondError;
+        const bool secondWritten = write(TB::mainDatabase(), second, csaba, QStringLiteral("Dénes Bt"), secondError);
+        waiterDone = true;
+        holder->wait();
+        delete holder;
+        QVERIFY2(firstWritten, qPrintable(firstError));
+        QVERIFY(firstCommitted);
+        QVERIFY2(secondWritten, qPrintable(secondError));
+
+        // A statement-level counter moves once per statement: on PostgreSQL the save of a new
+        // partner runs an update that finds no row before its insert.
+        const auto moves = [&driver](const QString& action) {
+            return driver == QLatin1String("QPSQL") && action == QLatin1String("add") ? 2 : 1;
+        };
+        QCOMPARE(counter(), counted + moves(first) + moves(second));
+        PartnerChoices::List after;
+        QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), after, error), qPrintable(error));
+        QVERIFY(after.rows.constData() != before.rows.constData());
+        QCOMPARE(names(after), shown);
+        if (second == QLatin1String("address"))
+            QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT FKOZTER_NEV FROM TPARTNEREK WHERE FAZONOSITO = ?"), {csaba})
+                         .toString(),
+                     QStringLiteral("Fő"));
     }
 
     // A box's model: the shared rows as they are, and the box's own additions, renames and

@@ -18,6 +18,22 @@ inline QCollator hungarianCollator()
     return collator;
 }
 
+// Orders a list of records by the collation keys of their names, given in the list's order
+// (key, index), records of the same name by id.
+template <typename List>
+void sortByKeys(List& list, std::vector<std::pair<QCollatorSortKey, qsizetype>>& keys)
+{
+    std::stable_sort(keys.begin(), keys.end(), [&list](const auto& a, const auto& b) {
+        const int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : list.at(a.second).getId() < list.at(b.second).getId();
+    });
+    QList<typename List::value_type> sorted;
+    sorted.reserve(list.size());
+    for (const auto& key : keys)
+        sorted.append(std::move(list[key.second]));
+    std::move(sorted.begin(), sorted.end(), list.begin());
+}
+
 // Orders a list of records by their names, records of the same name by id.
 template <typename List>
 void sortByName(List& list)
@@ -29,15 +45,7 @@ void sortByName(List& list)
     keys.reserve(list.size());
     for (qsizetype i = 0; i < list.size(); ++i)
         keys.emplace_back(collator.sortKey(list.at(i).getName()), i);
-    std::stable_sort(keys.begin(), keys.end(), [&list](const auto& a, const auto& b) {
-        const int order = a.first.compare(b.first);
-        return order != 0 ? order < 0 : list.at(a.second).getId() < list.at(b.second).getId();
-    });
-    QList<typename List::value_type> sorted;
-    sorted.reserve(list.size());
-    for (const auto& key : keys)
-        sorted.append(std::move(list[key.second]));
-    std::move(sorted.begin(), sorted.end(), list.begin());
+    sortByKeys(list, keys);
 }
 
 } // namespace TB

@@ -91,6 +91,11 @@ bool hasIndex(const QSqlDatabase& database, const QString& index)
     return schemaAnswers(database, &DatabaseKind::indexExistsStatement, {{QStringLiteral(":INDEX"), index.trimmed()}});
 }
 
+bool hasTrigger(const QSqlDatabase& database, const QString& trigger)
+{
+    return schemaAnswers(database, &DatabaseKind::triggerExistsStatement, {{QStringLiteral(":TRIGGER"), trigger.trimmed()}});
+}
+
 DBConnection::~DBConnection() { close(); }
 
 void DBConnection::forgetObject()

@@ -60,6 +60,8 @@ public:
     QString transactionFailure() const;
     // Whether a wrapper holds a transaction open on the database (the caller's transaction).
     static bool holdsTransaction(const QSqlDatabase& database);
+    // Whether a wrapper holds the database at all (not a worker's or a test's own connection).
+    static bool isWrapped(const QSqlDatabase& database) { return wrapperOf(database) != nullptr; }
 
     // A transaction for a scope: begun by the constructor (nested when one is open already),
     // rolled back by the destructor unless commit was called. On a database that no wrapper
@@ -143,10 +145,11 @@ QSqlDatabase& mainDatabase();
 // True when the text is a plain SQL identifier that may be written into a statement.
 bool isPlainIdentifier(const QString& name);
 
-// Whether a table, a column or an index exists, on a database of any known kind; false when
-// the name is no plain identifier or the statement fails (logged).
+// Whether a table, a column, an index or a trigger exists, on a database of any known kind;
+// false when the name is no plain identifier or the statement fails (logged).
 bool hasTable(const QSqlDatabase& database, const QString& table);
 bool hasColumn(const QSqlDatabase& database, const QString& table, const QString& column);
 bool hasIndex(const QSqlDatabase& database, const QString& index);
+bool hasTrigger(const QSqlDatabase& database, const QString& trigger);
 
 } // namespace TB

@@ -27,6 +27,8 @@ DatabaseKind sqlite()
         QStringLiteral("SELECT name FROM pragma_table_info(:TABLE) WHERE UPPER(TRIM(name)) = UPPER(:COLUMN)");
     k.indexExistsStatement =
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND UPPER(name) = UPPER(:INDEX)");
+    k.triggerExistsStatement =
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND UPPER(name) = UPPER(:TRIGGER)");
     k.catalogCase = DatabaseKind::NameCase::AsGiven;
     k.offersExistenceChecks = true;
     // The declared type is kept as written: the width is the number after "VARCHAR(".
@@ -68,6 +70,8 @@ DatabaseKind postgreSql()
                        " AND table_name = :TABLE AND column_name = :COLUMN");
     k.indexExistsStatement =
         QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = :INDEX");
+    k.triggerExistsStatement = QStringLiteral("SELECT trigger_name FROM information_schema.triggers"
+                                              " WHERE trigger_schema = current_schema() AND trigger_name = :TRIGGER");
     k.catalogCase = DatabaseKind::NameCase::Lower;
     k.offersExistenceChecks = true;
     k.textWidthsStatement =
@@ -105,6 +109,8 @@ DatabaseKind mySql()
                                              " AND TABLE_NAME = :TABLE AND COLUMN_NAME = :COLUMN");
     k.indexExistsStatement = QStringLiteral("SELECT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = database()"
                                             " AND INDEX_NAME = :INDEX");
+    k.triggerExistsStatement = QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS"
+                                              " WHERE TRIGGER_SCHEMA = database() AND TRIGGER_NAME = :TRIGGER");
     k.catalogCase = DatabaseKind::NameCase::AsGiven;
     k.offersExistenceChecks = true;
     k.textWidthsStatement = QStringLiteral(
@@ -138,6 +144,8 @@ DatabaseKind firebird()
         QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = :TABLE"
                        " AND TRIM(RDB$FIELD_NAME) = :COLUMN");
     k.indexExistsStatement = QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = :INDEX");
+    k.triggerExistsStatement =
+        QStringLiteral("SELECT RDB$TRIGGER_NAME FROM RDB$TRIGGERS WHERE TRIM(RDB$TRIGGER_NAME) = :TRIGGER");
     k.catalogCase = DatabaseKind::NameCase::Upper;
     k.offersExistenceChecks = false;
     // 14: CHAR, 37: VARCHAR.

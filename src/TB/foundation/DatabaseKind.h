@@ -51,11 +51,12 @@ struct DatabaseKind
     QString sessionIdStatement;
     QString sessionExistsStatement; // binds :SESSION
 
-    // Existence of schema objects; they bind :TABLE, :COLUMN and :INDEX, each name as the
-    // catalogue keeps unquoted names (catalogName).
+    // Existence of schema objects; they bind :TABLE, :COLUMN, :INDEX and :TRIGGER, each name as
+    // the catalogue keeps unquoted names (catalogName).
     QString tableExistsStatement;
     QString columnExistsStatement;
     QString indexExistsStatement;
+    QString triggerExistsStatement;
     enum class NameCase { AsGiven, Lower, Upper };
     NameCase catalogCase = NameCase::AsGiven;
     // tableExists and columnExists of the main connection answer false on Firebird, as they

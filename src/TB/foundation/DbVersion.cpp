@@ -68,7 +68,7 @@ const QList<UpgradeStep>& DbVersion::steps()
         {1, 6, "db_16_17_", 1, 7, false},     {1, 7, "db_17_18_", 1, 8, true},      {1, 8, "db_18_19_", 1, 9, false},
         {1, 9, "db_19_110_", 1, 10, false},   {1, 10, "db_110_111_", 1, 11, false}, {1, 11, "db_111_112_", 1, 12, false},
         {1, 12, "db_112_113_", 1, 13, false}, {1, 13, "db_113_114_", 1, 14, false}, {1, 14, "db_114_115_", 1, 15, false},
-        {1, 15, "db_115_116_", 1, 16, false},
+        {1, 15, "db_115_116_", 1, 16, false}, {1, 16, "db_116_117_", 1, 17, false},
     };
     return list;
 }
@@ -307,17 +307,37 @@ bool DbVersion::readStatements(const QString& fileName, QStringList& statements,
         return false;
     }
     statements.clear();
-    const QString text = QString::fromUtf8(file.readAll());
-    for (const QString& piece : text.split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive)) {
-        if (piece.trimmed().isEmpty())
-            continue;
+    const auto add = [&statements](const QString& piece) {
         const QStringList lines = piece.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         bool hasStatement = false;
         for (const QString& line : lines)
-            hasStatement = hasStatement || !line.trimmed().startsWith(QLatin1String("--"));
+            hasStatement = hasStatement || (!line.trimmed().isEmpty() && !line.trimmed().startsWith(QLatin1String("--")));
         if (hasStatement)
             statements.append(piece);
+    };
+    // A trigger's body holds statements of its own: as in isql, "SET TERM ^ ;" makes "^" end
+    // the statements until "SET TERM ; ^".
+    static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s+\\S+\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString terminator = separator;
+    QString piece;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        if (const auto match = setTerm.match(lines.at(at)); match.hasMatch()) {
+            add(piece);
+            piece.clear();
+            terminator = match.captured(1);
+            continue;
+        }
+        piece += lines.at(at);
+        if (at + 1 < lines.size())
+            piece += QLatin1Char('\n');
+        for (qsizetype end = piece.indexOf(terminator); end >= 0; end = piece.indexOf(terminator)) {
+            add(piece.left(end));
+            piece.remove(0, end + terminator.size());
+        }
     }
+    add(piece);
     file.close();
     return true;
 }
@@ -359,12 +379,16 @@ bool DbVersion::alreadyApplied(const QString& statement, QString& problem)
                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createIndex(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s"),
                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createTrigger(QStringLiteral("^CREATE\\s+TRIGGER\\s+(\\w+)\\s"),
+                                                  QRegularExpression::CaseInsensitiveOption);
     const QString text = withoutComments(statement);
     const QSqlDatabase& db = mainDb();
     if (const auto match = addColumn.match(text); match.hasMatch())
         return hasColumn(db, match.captured(1), match.captured(2));
     if (const auto match = createIndex.match(text); match.hasMatch())
         return hasIndex(db, match.captured(1));
+    if (const auto match = createTrigger.match(text); match.hasMatch())
+        return hasTrigger(db, match.captured(1));
     const auto match = createTable.match(text);
     if (!match.hasMatch() || !hasTable(db, match.captured(1)))
         return false;

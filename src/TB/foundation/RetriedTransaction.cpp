@@ -2,6 +2,7 @@
 
 #include "TB/foundation/DBConnection.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
@@ -57,6 +58,37 @@ RetryOutcome runRetriedTransaction(const QSqlDatabase& db, int limitMs, const st
         QThread::msleep(static_cast<unsigned long>(pause));
         outcome.waitedMs += pause;
     }
+}
+
+AttemptResult attemptOfWrite(const QSqlDatabase& db, bool written, const QSqlError& failure)
+{
+    if (written)
+        return AttemptResult::Done;
+    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+    return kind && kind->isUpdateConflict(failure) ? AttemptResult::Collided : AttemptResult::Failed;
+}
+
+bool runRetriedWrite(const QSqlDatabase& db, const std::function<bool(QString& error, QSqlError& failure)>& write, QString& error)
+{
+    // A connection of its own (a worker's) may hold a transaction no wrapper knows of, which a
+    // begin here would end: its owner decides, the write runs as it is.
+    if (!DBConnection::isWrapped(db)) {
+        error.clear();
+        QSqlError failure;
+        return write(error, failure);
+    }
+    const RetryOutcome outcome = runRetriedTransaction(
+        db, defaultRetryLimitMs,
+        [&](QString& attemptError) {
+            QSqlError failure;
+            return attemptOfWrite(db, write(attemptError, failure), failure);
+        },
+        error);
+    // Inside a caller's transaction the caller tries again; its own message stands.
+    if (outcome.last == AttemptResult::Collided && !DBConnection::holdsTransaction(db))
+        error = QCoreApplication::translate("TB::RetriedTransaction",
+                                            "Another workstation kept writing the same data; nothing was saved. Try again.");
+    return outcome.last == AttemptResult::Done;
 }
 
 } // namespace TB

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -39,5 +40,19 @@ constexpr int defaultRetryLimitMs = 8000;
 // A failed begin or commit ends with Failed and a sentence in error.
 RetryOutcome runRetriedTransaction(const QSqlDatabase& db, int limitMs, const std::function<AttemptResult(QString& error)>& work,
                                    QString& error);
+
+// The attempt a write's outcome makes: done, collided when the database refused it because
+// another workstation was writing the same row (a counter that triggers move, say), failed
+// otherwise.
+AttemptResult attemptOfWrite(const QSqlDatabase& db, bool written, const QSqlError& failure);
+
+// One write of rows several workstations write at once, in a retried transaction of its own:
+// a write that meets another workstation's write of the same row runs again in a fresh
+// transaction, and one still colliding at the limit ends false with a sentence. Inside a
+// caller's transaction, or on a connection no wrapper holds (a worker's own, whose transactions
+// its owner keeps), it runs once as it is: the caller decides, attemptOfWrite tells it how. A
+// write that fails otherwise keeps its error text (empty when it changed no row).
+bool runRetriedWrite(const QSqlDatabase& db, const std::function<bool(QString& error, QSqlError& failure)>& write,
+                     QString& error);
 
 } // namespace TB

@@ -331,8 +331,10 @@ public:
         return true;
     }
 
-    // The update of the record's row; rows receives how many the database matched.
-    bool update(const QSqlDatabase& db, const Record& record, const QString& userId, QString& errorText, int& rows) const
+    // The update of the record's row; rows receives how many the database matched. failure,
+    // when asked, receives the database's error (a row another workstation is writing, say).
+    bool update(const QSqlDatabase& db, const Record& record, const QString& userId, QString& errorText, int& rows,
+                QSqlError* failure = nullptr) const
     {
         rows = 0;
         if (!textsFit(record, errorText))
@@ -340,8 +342,11 @@ public:
         Statement statement(db, updateStatement());
         bindRecord(statement, record, userId, true);
         rows = 0;
-        if (!statement.exec(errorText))
+        if (!statement.exec(errorText)) {
+            if (failure)
+                *failure = statement.sqlQuery().lastError();
             return false;
+        }
         rows = statement.rowsAffected();
         return true;
     }
@@ -374,14 +379,16 @@ public:
         return true;
     }
     // Update-then-insert: the row of the record's key is updated; when there is none, a new
-    // row is inserted.
-    bool save(const QSqlDatabase& db, Record& record, const QString& userId, QString& errorText) const
+    // row is inserted. failure, when asked, receives the database's error of the statement
+    // that failed.
+    bool save(const QSqlDatabase& db, Record& record, const QString& userId, QString& errorText,
+              QSqlError* failure = nullptr) const
     {
         errorText.clear();
         int rows = 0;
-        if (!update(db, record, userId, errorText, rows))
+        if (!update(db, record, userId, errorText, rows, failure))
             return false;
-        if (rows > 0 || insert(db, record, userId, errorText))
+        if (rows > 0 || insert(db, record, userId, errorText, failure))
             return true;
         // Another workstation may have inserted the same key since the update: update its row.
         QString retryError;
@@ -390,14 +397,19 @@ public:
         errorText.clear();
         return true;
     }
-    // Deletes the record's row; false with an empty error text when there was none.
-    bool remove(const QSqlDatabase& db, const Record& record, QString& errorText) const
+    // Deletes the record's row; false with an empty error text when there was none. failure,
+    // when asked, receives the database's error.
+    bool remove(const QSqlDatabase& db, const Record& record, QString& errorText, QSqlError* failure = nullptr) const
     {
         errorText.clear();
         Statement statement(db, deleteStatement());
         if (keyKind != KeyKind::None)
             statement.bind(key.placeholder, key.read(record));
-        return statement.execChanging(errorText);
+        if (statement.execChanging(errorText))
+            return true;
+        if (failure)
+            *failure = statement.sqlQuery().lastError();
+        return false;
     }
 
 private:

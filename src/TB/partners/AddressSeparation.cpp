@@ -1,5 +1,6 @@
 #include "TB/partners/AddressSeparation.h"
 
+#include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 
@@ -48,21 +49,35 @@ bool storeSeparatedAddress(const QSqlDatabase& db, AddressOwner owner, qint64 pa
         "SET FKOZTER_NEV = :KOZTER_NEV, FKOZTER_JELLEG = :KOZTER_JELLEG, FHAZSZAM = :HAZSZAM, FKERULET = :KERULET, "
         "FEPULET = :EPULET, FLEPCSOHAZ = :LEPCSOHAZ, FSZINT = :SZINT, FAJTO = :AJTO");
     const bool forPartner = owner == AddressOwner::Partner;
-    Statement update(db, forPartner ? QStringLiteral("UPDATE TPARTNEREK ") + assignments +
-                                          QStringLiteral(" WHERE FAZONOSITO = :AZONOSITO")
-                                    : QStringLiteral("UPDATE TBEALLIT ") + assignments);
-    if (forPartner)
-        update.bind(QStringLiteral(":AZONOSITO"), partnerId);
-    update.bind(QStringLiteral(":KOZTER_NEV"), parts.publicPlaceName)
-        .bind(QStringLiteral(":KOZTER_JELLEG"), parts.publicPlaceType)
-        .bind(QStringLiteral(":HAZSZAM"), parts.houseNumber)
-        .bind(QStringLiteral(":KERULET"), parts.district)
-        .bind(QStringLiteral(":EPULET"), parts.building)
-        .bind(QStringLiteral(":LEPCSOHAZ"), parts.staircase)
-        .bind(QStringLiteral(":SZINT"), parts.floor)
-        .bind(QStringLiteral(":AJTO"), parts.door);
-    if (forPartner)
-        return update.exec(errorText);
+    const auto bindParts = [&parts](Statement& update) {
+        update.bind(QStringLiteral(":KOZTER_NEV"), parts.publicPlaceName)
+            .bind(QStringLiteral(":KOZTER_JELLEG"), parts.publicPlaceType)
+            .bind(QStringLiteral(":HAZSZAM"), parts.houseNumber)
+            .bind(QStringLiteral(":KERULET"), parts.district)
+            .bind(QStringLiteral(":EPULET"), parts.building)
+            .bind(QStringLiteral(":LEPCSOHAZ"), parts.staircase)
+            .bind(QStringLiteral(":SZINT"), parts.floor)
+            .bind(QStringLiteral(":AJTO"), parts.door);
+    };
+    // A partner's write moves the shared change counter, which another workstation may be
+    // moving at the same moment.
+    if (forPartner) {
+        return runRetriedWrite(
+            db,
+            [&](QString& error, QSqlError& failure) {
+                Statement update(db, QStringLiteral("UPDATE TPARTNEREK ") + assignments +
+                                         QStringLiteral(" WHERE FAZONOSITO = :AZONOSITO"));
+                update.bind(QStringLiteral(":AZONOSITO"), partnerId);
+                bindParts(update);
+                if (update.exec(error))
+                    return true;
+                failure = update.sqlQuery().lastError();
+                return false;
+            },
+            errorText);
+    }
+    Statement update(db, QStringLiteral("UPDATE TBEALLIT ") + assignments);
+    bindParts(update);
     if (!update.execChanging(errorText)) {
         if (errorText.isEmpty())
             errorText = QCoreApplication::translate("AddressFixDialog", "The company record is missing from the database.");

@@ -1,8 +1,8 @@
 #include "TB/partners/Partner.h"
 
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/Statement.h"
-#include "TB/partners/PartnerChoices.h"
 
 #include <QCoreApplication>
 
@@ -123,19 +123,26 @@ void Partner::completeCurrency(const QList<Currency>& currencies)
     }
 }
 
-// The boxes that share the partners read them again after any write of this program.
 bool Partner::saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText)
 {
-    const bool saved = StoredRecord<Partner>::saveToDB(db, userId, errorText);
-    PartnerChoices::partnersChanged();
+    const Partner before = *this;
+    const bool saved = runRetriedWrite(
+        db,
+        [&](QString& error, QSqlError& failure) {
+            // Each attempt starts from the partner as given: a rolled back insert gave an id.
+            *this = before;
+            return table().save(db, *this, userId, error, &failure);
+        },
+        errorText);
+    if (!saved)
+        *this = before;
     return saved;
 }
 
 bool Partner::deleteFromDB(const QSqlDatabase& db, QString& errorText) const
 {
-    const bool deleted = StoredRecord<Partner>::deleteFromDB(db, errorText);
-    PartnerChoices::partnersChanged();
-    return deleted;
+    return runRetriedWrite(
+        db, [&](QString& error, QSqlError& failure) { return table().remove(db, *this, error, &failure); }, errorText);
 }
 
 bool Partner::saveToDB(QSqlDatabase* db, const QString& userId, QString& errorText)

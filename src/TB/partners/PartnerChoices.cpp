@@ -1,25 +1,30 @@
 #include "TB/partners/PartnerChoices.h"
 
 #include "TB/foundation/Collation.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Statement.h"
 
-#include <QAtomicInteger>
 #include <QMutex>
 #include <QMutexLocker>
+#include <memory>
+#include <unordered_map>
 
 namespace TB {
 
 namespace {
+// The collation keys of the names last read: a name's key never changes, and making one costs
+// more than reading its row, so a list read again makes keys only for names it has not met.
+using SortKeys = std::unordered_map<QString, QCollatorSortKey>;
+
 struct Shared
 {
     QString marker;
-    int generation = -1;
     PartnerChoices::List list;
 };
 
 QMutex sharedLock;
 QHash<QString, Shared> sharedLists;
-QAtomicInteger<int> writeGeneration;
+QHash<QString, std::shared_ptr<const SortKeys>> sortKeys;
 
 // A key per database (not per connection object: a reconnect replaces that) and set of types.
 QString keyOf(const QSqlDatabase& db, const QList<int>& types)
@@ -31,22 +36,34 @@ QString keyOf(const QSqlDatabase& db, const QList<int>& types)
     return key;
 }
 
-// Any insert or delete moves the count or the highest id, any save moves the latest stamp.
+// The database moves the partners' change counter with every insert, update and delete of a
+// partner, in the writer's transaction: one row read by its key, whatever the number of partners.
+// Empty when the row is missing (the first read after the upgrade on Firebird adds it).
 bool readMarker(const QSqlDatabase& db, QString& marker, QString& error)
 {
-    Statement query(db, QStringLiteral("SELECT COUNT(*), MAX(FAZONOSITO), MAX(FIDO) FROM TPARTNEREK"));
+    const QString table = QStringLiteral("TPARTNEREK");
+    Statement query(db, QStringLiteral("SELECT FSORSZAM FROM TVALTOZASOK WHERE FTABLA = :TABLA"));
+    query.bind(QStringLiteral(":TABLA"), table);
     if (!query.exec(error))
         return false;
-    if (!query.next()) {
-        marker.clear();
+    marker.clear();
+    if (query.next()) {
+        marker = query.value(0).toString();
         return true;
     }
-    marker =
-        query.value(0).toString() + QLatin1Char('/') + query.value(1).toString() + QLatin1Char('/') + query.value(2).toString();
+    // A failed statement would spoil the caller's transaction; the next read adds the row then.
+    if (DBConnection::holdsTransaction(db))
+        return true;
+    // Another workstation may add it at the same moment: its key refuses the second row.
+    Statement add(db, QStringLiteral("INSERT INTO TVALTOZASOK (FTABLA, FSORSZAM) VALUES (:TABLA, 0)"));
+    add.bind(QStringLiteral(":TABLA"), table);
+    QString ignored;
+    add.exec(ignored);
     return true;
 }
 
-bool readList(const QSqlDatabase& db, const QList<int>& types, PartnerChoices::List& list, QString& error)
+bool readList(const QSqlDatabase& db, const QList<int>& types, const SortKeys* previous, PartnerChoices::List& list,
+              SortKeys& made, QString& error)
 {
     Statement query(db, QStringLiteral("SELECT FAZONOSITO, FNEV, FTIPUS FROM TPARTNEREK"));
     query.sqlQuery().setForwardOnly(true);
@@ -59,7 +76,20 @@ bool readList(const QSqlDatabase& db, const QList<int>& types, PartnerChoices::L
         if (types.isEmpty() || types.contains(choice.type))
             rows.append(std::move(choice));
     }
-    sortByName(rows);
+    const QCollator collator = hungarianCollator();
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(rows.size());
+    made.reserve(rows.size());
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const QString& name = rows.at(row).name;
+        auto key = made.find(name);
+        if (key == made.end()) {
+            const auto known = previous ? previous->find(name) : SortKeys::const_iterator();
+            key = made.emplace(name, previous && known != previous->end() ? known->second : collator.sortKey(name)).first;
+        }
+        keys.emplace_back(key->second, row);
+    }
+    sortByKeys(rows, keys);
     list.rows = rows;
     list.rowById.clear();
     list.rowById.reserve(rows.size());
@@ -71,7 +101,6 @@ bool readList(const QSqlDatabase& db, const QList<int>& types, PartnerChoices::L
 
 bool PartnerChoices::current(const QSqlDatabase& db, const QList<int>& types, List& choices, QString& error)
 {
-    const int generation = writeGeneration.loadAcquire();
     QString marker;
     if (!readMarker(db, marker, error))
         return false;
@@ -79,21 +108,32 @@ bool PartnerChoices::current(const QSqlDatabase& db, const QList<int>& types, Li
     {
         QMutexLocker locked(&sharedLock);
         const auto found = sharedLists.constFind(key);
-        if (found != sharedLists.cend() && found->marker == marker && found->generation == generation) {
+        if (found != sharedLists.cend() && !marker.isEmpty() && found->marker == marker) {
             choices = found->list;
             return true;
         }
     }
+    std::shared_ptr<const SortKeys> previous;
+    {
+        QMutexLocker locked(&sharedLock);
+        previous = sortKeys.value(key);
+    }
     List read;
-    if (!readList(db, types, read, error))
+    auto made = std::make_shared<SortKeys>();
+    if (!readList(db, types, previous.get(), read, *made, error))
         return false;
+    choices = read;
+    {
+        QMutexLocker locked(&sharedLock);
+        sortKeys.insert(key, std::move(made));
+    }
+    // A list read inside a transaction may hold partners that are never committed.
+    if (marker.isEmpty() || DBConnection::holdsTransaction(db))
+        return true;
     QMutexLocker locked(&sharedLock);
     // Stored under the marker read before the list: a write in between only costs a read more.
-    sharedLists.insert(key, Shared{marker, generation, read});
-    choices = read;
+    sharedLists.insert(key, Shared{marker, read});
     return true;
 }
-
-void PartnerChoices::partnersChanged() { writeGeneration.fetchAndAddRelease(1); }
 
 } // namespace TB

@@ -20,9 +20,9 @@ struct PartnerChoice
 
 // The partners of some types as the choosing boxes show them: id and name in the Hungarian order
 // of the names, namesakes by id. Read in one query and shared by every box of the program while
-// the table's change marker stays the same, so that opening a window costs one small query
-// whatever the number of partners; a partner added, changed or deleted on another workstation
-// moves the marker and is read again at the next open.
+// the partners' change counter stays the same, so that opening a window costs one small query
+// whatever the number of partners; a partner added, changed or deleted here or on another
+// workstation moves the counter and is read again at the next open.
 class PartnerChoices
 {
 public:
@@ -35,9 +35,6 @@ public:
     // The choices of the partner types (every partner when none is given), as last read when the
     // marker is unchanged; false with the database's text.
     static bool current(const QSqlDatabase& db, const QList<int>& types, List& choices, QString& error);
-    // Called by every partner write of this program: the stamps come from the workstations'
-    // clocks, which need not move between two writes.
-    static void partnersChanged();
 };
 
 } // namespace TB
