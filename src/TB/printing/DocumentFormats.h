@@ -27,16 +27,7 @@ public:
     {
     }
     DocumentFormat(const DocumentFormat&) = default;
-    DocumentFormat& operator=(const DocumentFormat& other)
-    {
-        KM::TAbstractID<int, QString>::operator=(other);
-        type = other.type;
-        subtype = other.subtype;
-        painter = other.painter;
-        rounding = other.rounding;
-        obsolete = other.obsolete;
-        return *this;
-    }
+    DocumentFormat& operator=(const DocumentFormat&) = default;
     ~DocumentFormat() override = default;
 
     // The painter of the registered format whose id this record holds; when no format has that
