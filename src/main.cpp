@@ -1,6 +1,7 @@
 #include "TB/app/FirstPaint.h"
 #include "TB/app/MainWindows.h"
 #include "TB/app/Startup.h"
+#include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/gui/WidgetMessages.h"
 
 #include <QApplication>
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
                 qDebug() << "Supported image files : " << QImageReader::supportedImageFormats();
             }
             mainWindow.checkCompanyAddress();
+            // The first editor opens as fast as the later ones.
+            TB::DocumentEditorDlg::prepareSpareLater();
             qCDebug(TB::lcStartup) << "Start-up finished";
         });
         mainWindow.show();

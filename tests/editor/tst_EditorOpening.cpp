@@ -7,11 +7,14 @@
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 
+#include <QHeaderView>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 using TB::Document;
 using TB::DocumentEditorDlg;
@@ -44,6 +47,44 @@ class EditorOpeningTest : public QObject
         return shown;
     }
 
+    // What the form shows and lets the user do: every field's content, every button's state, the
+    // grid's lines and columns.
+    static QStringList formShown(const DocumentEditorDlg& editor)
+    {
+        // Layouts and scroll bars follow posted events: both windows are compared settled.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QStringList shown{editor.windowTitle(), QString::number(editor.gridModel()->rowCount()),
+                          QString::number(editor.gridModel()->isEditable()), QString::number(editor.isReadOnly())};
+        for (int column = 0; column < editor.gridModel()->columnCount(); ++column)
+            shown << QString::number(editor.tableItems->isColumnHidden(column));
+        shown << QString::number(editor.tableItems->horizontalHeader()->actions().size());
+        // Qt's own helper widgets are made in an order of their own: the states are compared
+        // as a sorted list.
+        QStringList states;
+        const QList<QWidget*> widgets = editor.widget()->findChildren<QWidget*>();
+        for (const QWidget* widget : widgets) {
+            QString state = widget->objectName() + QStringLiteral(" enabled ") + QString::number(widget->isEnabled()) +
+                            QStringLiteral(" hidden ") + QString::number(widget->isHidden());
+            if (const auto* box = qobject_cast<const QComboBox*>(widget))
+                state += QStringLiteral(" current ") + QString::number(box->currentIndex()) + QLatin1Char(' ') +
+                         texts(box).join(QLatin1Char('|'));
+            else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+                state += QLatin1Char(' ') + spin->text();
+            else if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+                state += QLatin1Char(' ') + line->text();
+            else if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+                state += QLatin1Char(' ') + text->toPlainText() + QLatin1Char(' ') + QString::number(text->maximumHeight());
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                state += QLatin1Char(' ') + button->text() + QLatin1Char(' ') + QString::number(button->isChecked());
+            else if (const auto* label = qobject_cast<const QLabel*>(widget))
+                state += QLatin1Char(' ') + label->text();
+            states << state;
+        }
+        states.sort();
+        return shown + states;
+    }
+
     // A stored invoice of the customer, issued.
     static int storedInvoice(int customerId, const QString& customerName)
     {
@@ -63,6 +104,7 @@ private slots:
     }
     void cleanup()
     {
+        DocumentEditorDlg::dropSpare();
         TB::settings.iniSettings = nullptr;
         ini.reset();
         Docs::tearDown();
@@ -132,6 +174,78 @@ private slots:
             editor->fillDocumentFromForm();
             QCOMPARE(editor->currentDocument().customer().name, QStringLiteral("Gamma Zrt"));
         }
+    }
+
+    // A window whose widgets were built ahead reads its data when it is taken: it shows what a
+    // window built then shows, with the lists, settings and documents as they are at that moment.
+    void preparedWindowAsNewOne_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("subtype");
+        QTest::addColumn<bool>("gridEditable");
+        QTest::addColumn<int>("load"); // 0 none, 1 the stored invoice, 2 a copy of it
+        QTest::newRow("new invoice") << int(Document::Invoice) << int(Document::Normal) << false << 0;
+        QTest::newRow("new invoice, grid typed into") << int(Document::Invoice) << int(Document::Normal) << true << 0;
+        QTest::newRow("new delivery note") << int(Document::BusinessDocument) << int(Document::DeliveryNote) << false << 0;
+        QTest::newRow("new pattern") << int(Document::Pattern) << int(Document::Normal) << false << 0;
+        QTest::newRow("stored invoice") << int(Document::Invoice) << int(Document::Normal) << false << 1;
+        QTest::newRow("copy of a stored invoice") << int(Document::Invoice) << int(Document::Normal) << true << 2;
+    }
+    void preparedWindowAsNewOne()
+    {
+        QFETCH(int, type);
+        QFETCH(int, subtype);
+        QFETCH(bool, gridEditable);
+        QFETCH(int, load);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        TB::settings.setDocumentEditorTableViewEditable(!gridEditable);
+        DocumentEditorDlg::prepareSpare();
+        QVERIFY(DocumentEditorDlg::hasSpare());
+
+        // All of this after the widgets were built.
+        TB::settings.setDocumentEditorTableViewEditable(gridEditable);
+        QVERIFY(EditorFixture::paymentMethod(QStringLiteral("Átutalás 8 nap"), 8, 1005) > 0);
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."), 8, 3);
+        const int id = storedInvoice(customer, QStringLiteral("Alfa Kft."));
+        QVERIFY(id > 0);
+
+        std::unique_ptr<DocumentEditorDlg> prepared(DocumentEditorDlg::open(type, subtype, nullptr, nullptr));
+        QVERIFY(!DocumentEditorDlg::hasSpare());
+        DocumentEditorDlg fresh(type, subtype, nullptr);
+        if (load > 0) {
+            QVERIFY2(prepared->loadDocument(id, load == 2, Document::Invoice), qPrintable(prepared->lastError()));
+            QVERIFY2(fresh.loadDocument(id, load == 2, Document::Invoice), qPrintable(fresh.lastError()));
+        }
+        QCOMPARE(formShown(*prepared), formShown(fresh));
+        QVERIFY(prepared->cboPaymentMethod->findText(QStringLiteral("Átutalás 8 nap")) >= 0);
+        QVERIFY(prepared->cboCustomer->findData(customer) >= 0);
+        QCOMPARE(prepared->gridModel()->isEditable(), gridEditable && load != 1);
+    }
+
+    // Opening an editor has the next one's widgets built once the pause is over; a negative
+    // pause builds none, and a window is taken once only.
+    void nextWindowBuiltAhead()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        TB::setSeam(&TB::Seams::spareEditorDelayMs, 0);
+        std::unique_ptr<DocumentEditorDlg> first(DocumentEditorDlg::open(Document::Invoice, Document::Normal, nullptr, nullptr));
+        QVERIFY(!DocumentEditorDlg::hasSpare());
+        // Generous: only a stalled machine takes long, and then the test waits rather than fails.
+        QTRY_VERIFY_WITH_TIMEOUT(DocumentEditorDlg::hasSpare(), 120000);
+        std::unique_ptr<DocumentEditorDlg> second(DocumentEditorDlg::open(Document::Invoice, Document::Normal, nullptr, nullptr));
+        QVERIFY(!DocumentEditorDlg::hasSpare());
+        QVERIFY(second.get() != first.get());
+        QCOMPARE(formShown(*second), formShown(*first));
+
+        TB::setSeam(&TB::Seams::spareEditorDelayMs, -1);
+        DocumentEditorDlg::dropSpare();
+        QTest::qWait(0);
+        std::unique_ptr<DocumentEditorDlg> third(DocumentEditorDlg::open(Document::Invoice, Document::Normal, nullptr, nullptr));
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(!DocumentEditorDlg::hasSpare());
     }
 
     // The lines are compared by value when the window closes: a quantity typed and typed back

@@ -9,6 +9,7 @@
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DbVersion.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
 #include "TB/issuing/Issuer.h"
@@ -205,6 +206,8 @@ void resetGlobals()
     TB::currentUser = TB::User();
     TB::currentUserId = QString();
     TB::resetSeams();
+    // No editor is built ahead behind a test's back; the tests of that ask for it.
+    TB::setSeam(&TB::Seams::spareEditorDelayMs, -1);
     TB::mainDbConnection.close();
     TB::vexoDbConnection.close();
     TB::settings = TB::Settings(nullptr);

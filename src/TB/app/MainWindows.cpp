@@ -406,7 +406,7 @@ void MainWindows::newDocument(int subtype) { openDocumentEditor(Document::Busine
 
 void MainWindows::openDocumentEditor(int type, int subtype)
 {
-    auto* editor = new DocumentEditorDlg(type, subtype, nullptr, this, Qt::SubWindow);
+    auto* editor = DocumentEditorDlg::open(type, subtype, nullptr, this);
     editor->workspace = workspace;
     workspace->showSubWindow(editor);
 }

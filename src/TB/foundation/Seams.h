@@ -45,6 +45,9 @@ struct Seams
     std::function<int(QDialog* chooser)> runChooser;
     // Each wait of a mail's conversation with the server, in milliseconds.
     int mailWaitMs = 30000;
+    // The pause after start-up or an editor's opening before the next editor's widgets are built
+    // ahead, in milliseconds; negative: never built ahead.
+    int spareEditorDelayMs = 500;
     ReportingTimings reporting;
 };
 

@@ -10,6 +10,7 @@
 #include "TB/foundation/Currency.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/listframework/gui/WorkspaceWindows.h"
@@ -33,6 +34,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
+#include <utility>
 
 namespace TB {
 
@@ -124,12 +127,26 @@ int askBookingYear(QWidget* parent, int fulfilmentYear, int issueYear)
 
 void DocumentEditorDlg::setLineEditor(LineEditor editor) { lineEditor = editor ? std::move(editor) : runLineEditor; }
 
+namespace {
+// The next editor's widgets, built ahead while the program is idle; empty until then.
+DocumentEditorDlg* spareEditor = nullptr;
+bool spareEditorDroppedAtExit = false;
+}
+
 DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* addressDialog, QWidget* parent,
                                      Qt::WindowFlags flags)
+    : DocumentEditorDlg(Unbound{}, parent, flags)
+{
+    bind(type, subtype, addressDialog);
+}
+
+DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags flags)
     : QMdiSubWindow(parent, flags), partnerList(std::make_unique<PartnerList>()),
       paymentMethodList(std::make_unique<PaymentMethodList>()), currencyList(std::make_unique<CurrencyList>()),
-      addressDialog(addressDialog), lineEditor(runLineEditor)
+      lineEditor(runLineEditor)
 {
+    // Widgets only: nothing here reads the database, the settings or the user, so that a window
+    // built ahead is the same as one built when it is asked for.
     auto* central = new QWidget(this);
     setupUi(central);
     setWidget(central);
@@ -158,19 +175,9 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     partnerList->clearFilter();
     partnerList->addFilter(Partner::Both);
     partnerList->addFilter(Partner::Buyer);
-    loadMasterData();
 
-    document.setType(type);
-    document.setSubtype(subtype);
-    document.setUserId(currentUserId);
-    if (type == Document::BusinessDocument) {
-        lbDateExec->setText(tr("Date order"));
-        lbPrompt->setText(tr("Delivery period"));
-    }
-    // The grid is typed into only where the workstation's setting allows it; otherwise lines are
-    // entered in the line editor.
-    const bool gridEditable = settings.isDocumentEditorTableViewEditable();
-    itemModel = new DocumentItemListTableModel(&document.items(), &mainDbConnection, gridEditable);
+    // Whether the grid is typed into is the workstation's setting, read when the data is.
+    itemModel = new DocumentItemListTableModel(&document.items(), &mainDbConnection, false);
     tableItems->setModel(itemModel);
 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
@@ -208,6 +215,24 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     // Also when code ticks the box (a loaded period): fields and comment height follow the state.
     connect(cbContinousDelivery, &QCheckBox::toggled, this, &DocumentEditorDlg::on_cbContinousDelivery_clicked);
     connect(edComment, &QTextEdit::textChanged, this, &DocumentEditorDlg::on_edComment_textChanged);
+}
+
+void DocumentEditorDlg::bind(int type, int subtype, AddressFixDialog* addressDialog)
+{
+    this->addressDialog = addressDialog;
+    loadMasterData();
+
+    document.setType(type);
+    document.setSubtype(subtype);
+    document.setUserId(currentUserId);
+    if (type == Document::BusinessDocument) {
+        lbDateExec->setText(tr("Date order"));
+        lbPrompt->setText(tr("Delivery period"));
+    }
+    // The grid is typed into only where the workstation's setting allows it; otherwise lines are
+    // entered in the line editor.
+    const bool gridEditable = settings.isDocumentEditorTableViewEditable();
+    itemModel->setEditable(gridEditable);
 
     initForm();
     const bool mayWrite = currentUser.hasRight(User::RIGHT_DOCUMENTS);
@@ -221,6 +246,42 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
     }
     markClean();
 }
+
+DocumentEditorDlg* DocumentEditorDlg::open(int type, int subtype, AddressFixDialog* addressDialog, QWidget* parent)
+{
+    DocumentEditorDlg* editor = std::exchange(spareEditor, nullptr);
+    if (editor) {
+        editor->setParent(parent, Qt::SubWindow);
+        editor->bind(type, subtype, addressDialog);
+    } else {
+        editor = new DocumentEditorDlg(type, subtype, addressDialog, parent, Qt::SubWindow);
+    }
+    prepareSpareLater();
+    return editor;
+}
+
+void DocumentEditorDlg::prepareSpare()
+{
+    if (spareEditor)
+        return;
+    if (!spareEditorDroppedAtExit) {
+        // Gone before the application's widgets are.
+        qAddPostRoutine(dropSpare);
+        spareEditorDroppedAtExit = true;
+    }
+    spareEditor = new DocumentEditorDlg(Unbound{}, nullptr, Qt::SubWindow);
+}
+
+void DocumentEditorDlg::prepareSpareLater()
+{
+    const int pause = seam(&Seams::spareEditorDelayMs);
+    if (pause >= 0 && !spareEditor)
+        QTimer::singleShot(pause, qApp, &DocumentEditorDlg::prepareSpare);
+}
+
+bool DocumentEditorDlg::hasSpare() { return spareEditor != nullptr; }
+
+void DocumentEditorDlg::dropSpare() { delete std::exchange(spareEditor, nullptr); }
 
 void DocumentEditorDlg::showCalendar(QWidget* button, QDateEdit* field, int target, const QString& title)
 {

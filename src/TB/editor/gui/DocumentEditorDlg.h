@@ -40,6 +40,17 @@ public:
                       Qt::WindowFlags flags = Qt::WindowFlags());
     ~DocumentEditorDlg() override;
 
+    // An editor of a document of the type for the workspace: the window built ahead when there
+    // is one, otherwise a new one; either way its data (lists, settings, user) is read now.
+    // The next one is built ahead after the pause the seams give.
+    static DocumentEditorDlg* open(int type, int subtype, AddressFixDialog* addressDialog, QWidget* parent);
+    // Builds the widgets of the next editor, without data, unless they are built already.
+    static void prepareSpare();
+    // Builds them once the pause the seams give is over (never when it is negative).
+    static void prepareSpareLater();
+    static bool hasSpare();
+    static void dropSpare();
+
     // The main window's workspace: the pickers open their list windows there.
     QMdiArea* workspace = nullptr;
     // How a final save asks the tax authority about tax numbers: behind a busy window.
@@ -113,6 +124,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct Unbound
+    {
+    };
+    // The widgets alone; bind() reads the data and readies the form for a document of the type.
+    DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags flags);
+    void bind(int type, int subtype, AddressFixDialog* addressDialog);
     void initForm();
     void loadMasterData();
     // One checkable action per grid column on the header; the choices are remembered per user.
