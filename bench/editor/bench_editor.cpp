@@ -112,7 +112,7 @@ bool opensInvoice(int id)
 std::unique_ptr<TB::DocumentEditorDlg> openedEditor;
 bool opensPrepared(int id)
 {
-    openedEditor.reset(TB::DocumentEditorDlg::open(TB::Document::Invoice, TB::Document::Normal, nullptr, nullptr));
+    openedEditor.reset(TB::DocumentEditorDlg::open(TB::Document::Invoice, TB::Document::Normal, nullptr, nullptr, true));
     return openedEditor->loadDocument(id, false, TB::Document::Invoice) && openedEditor->cboCustomer->count() > 0;
 }
 

@@ -210,7 +210,7 @@ private slots:
         const int id = storedInvoice(customer, QStringLiteral("Alfa Kft."));
         QVERIFY(id > 0);
 
-        std::unique_ptr<DocumentEditorDlg> prepared(DocumentEditorDlg::open(type, subtype, nullptr, nullptr));
+        std::unique_ptr<DocumentEditorDlg> prepared(DocumentEditorDlg::open(type, subtype, nullptr, nullptr, load > 0));
         QVERIFY(!DocumentEditorDlg::hasSpare());
         DocumentEditorDlg fresh(type, subtype, nullptr);
         if (load > 0) {

@@ -137,7 +137,7 @@ DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* ad
                                      Qt::WindowFlags flags)
     : DocumentEditorDlg(Unbound{}, parent, flags)
 {
-    bind(type, subtype, addressDialog);
+    bind(type, subtype, addressDialog, false);
 }
 
 DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags flags)
@@ -179,6 +179,7 @@ DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags f
     // Whether the grid is typed into is the workstation's setting, read when the data is.
     itemModel = new DocumentItemListTableModel(&document.items(), &mainDbConnection, false);
     tableItems->setModel(itemModel);
+    initColumnMenu();
 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(btnSave, &QPushButton::clicked, this, &DocumentEditorDlg::onClickBtnSave);
@@ -217,7 +218,7 @@ DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags f
     connect(edComment, &QTextEdit::textChanged, this, &DocumentEditorDlg::on_edComment_textChanged);
 }
 
-void DocumentEditorDlg::bind(int type, int subtype, AddressFixDialog* addressDialog)
+void DocumentEditorDlg::bind(int type, int subtype, AddressFixDialog* addressDialog, bool storedNext)
 {
     this->addressDialog = addressDialog;
     loadMasterData();
@@ -234,7 +235,9 @@ void DocumentEditorDlg::bind(int type, int subtype, AddressFixDialog* addressDia
     const bool gridEditable = settings.isDocumentEditorTableViewEditable();
     itemModel->setEditable(gridEditable);
 
-    initForm();
+    // A stored document's load readies the form itself.
+    if (!storedNext)
+        initForm();
     const bool mayWrite = currentUser.hasRight(User::RIGHT_DOCUMENTS);
     btnSave->setEnabled(mayWrite && btnSave->isEnabled());
     btnSaveToContinue->setEnabled(mayWrite && btnSaveToContinue->isEnabled());
@@ -242,20 +245,21 @@ void DocumentEditorDlg::bind(int type, int subtype, AddressFixDialog* addressDia
     if (gridEditable) {
         tableItems->setNavigationEnabled(true);
         connect(tableItems, &DocumentItemListTableView::newItemRequested, this, &DocumentEditorDlg::addNewItem);
-        addNewItem();
+        if (!storedNext)
+            addNewItem();
     }
     markClean();
 }
 
-DocumentEditorDlg* DocumentEditorDlg::open(int type, int subtype, AddressFixDialog* addressDialog, QWidget* parent)
+DocumentEditorDlg* DocumentEditorDlg::open(int type, int subtype, AddressFixDialog* addressDialog, QWidget* parent,
+                                           bool storedNext)
 {
     DocumentEditorDlg* editor = std::exchange(spareEditor, nullptr);
-    if (editor) {
+    if (editor)
         editor->setParent(parent, Qt::SubWindow);
-        editor->bind(type, subtype, addressDialog);
-    } else {
-        editor = new DocumentEditorDlg(type, subtype, addressDialog, parent, Qt::SubWindow);
-    }
+    else
+        editor = new DocumentEditorDlg(Unbound{}, parent, Qt::SubWindow);
+    editor->bind(type, subtype, addressDialog, storedNext);
     prepareSpareLater();
     return editor;
 }
@@ -389,8 +393,10 @@ void DocumentEditorDlg::initForm()
     reloadDocumentType();
     onCurrentIndexChangedCboPaymentMethod(cboPaymentMethod->currentIndex());
     // The remembered columns are read once per window; a toggle writes them as it goes.
-    if (columnActions.isEmpty())
-        initColumnMenu();
+    if (!columnsRemembered) {
+        showRememberedColumns();
+        columnsRemembered = true;
+    }
     tableItems->horizontalHeader()->setSectionResizeMode(DocumentItemListTableModel::Name, QHeaderView::Stretch);
 
     cbContinousDelivery->setChecked(false);
@@ -424,23 +430,27 @@ void DocumentEditorDlg::on_cbContinousDelivery_clicked(bool checked)
 void DocumentEditorDlg::initColumnMenu()
 {
     QHeaderView* header = tableItems->horizontalHeader();
-    for (QAction* action : header->actions())
-        header->removeAction(action);
-    qDeleteAll(columnActions);
-    columnActions.clear();
-    QSettings store;
-    store.beginGroup(QStringLiteral("DocumentEditorDlg"));
-    store.beginGroup(QStringLiteral("tableItemsColumnsVisiblity"));
     header->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (int column = 0; column < itemModel->columnCount(); ++column) {
         auto* action = new QAction(itemModel->headerData(column, Qt::Horizontal).toString(), this);
         action->setCheckable(true);
-        action->setChecked(store.value(QString::number(column), true).toBool());
+        action->setChecked(true);
         action->setData(column);
         header->addAction(action);
-        tableItems->setColumnHidden(column, !action->isChecked());
         connect(action, &QAction::triggered, this, &DocumentEditorDlg::columnVisibleToggled);
         columnActions.append(action);
+    }
+}
+
+void DocumentEditorDlg::showRememberedColumns()
+{
+    QSettings store;
+    store.beginGroup(QStringLiteral("DocumentEditorDlg"));
+    store.beginGroup(QStringLiteral("tableItemsColumnsVisiblity"));
+    for (QAction* action : std::as_const(columnActions)) {
+        const int column = action->data().toInt();
+        action->setChecked(store.value(QString::number(column), true).toBool());
+        tableItems->setColumnHidden(column, !action->isChecked());
     }
     store.endGroup();
     store.endGroup();
@@ -598,9 +608,13 @@ void DocumentEditorDlg::refreshCalcValues()
     // As the chosen format will print them, as the lists and the search show them.
     document.calculateTotals();
     const Document::PrintedTotals totals = document.printedTotals();
-    edNetPrise->setText(moneyText(totals.net));
-    edVatValue->setText(moneyText(totals.vat));
-    edTotal->setText(moneyText(totals.gross));
+    // Laying the text out again costs more than the totals: only a changed figure is set.
+    const std::pair<QLineEdit*, double> figures[] = {{edNetPrise, totals.net}, {edVatValue, totals.vat}, {edTotal, totals.gross}};
+    for (const auto& [field, amount] : figures) {
+        const QString text = moneyText(amount);
+        if (field->text() != text)
+            field->setText(text);
+    }
 }
 
 void DocumentEditorDlg::addNewItem()

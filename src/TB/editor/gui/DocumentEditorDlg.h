@@ -42,8 +42,10 @@ public:
 
     // An editor of a document of the type for the workspace: the window built ahead when there
     // is one, otherwise a new one; either way its data (lists, settings, user) is read now.
-    // The next one is built ahead after the pause the seams give.
-    static DocumentEditorDlg* open(int type, int subtype, AddressFixDialog* addressDialog, QWidget* parent);
+    // The next one is built ahead after the pause the seams give. storedNext: a stored document is
+    // loaded into it next (loadDocument), which readies the form for it.
+    static DocumentEditorDlg* open(int type, int subtype, AddressFixDialog* addressDialog, QWidget* parent,
+                                   bool storedNext = false);
     // Builds the widgets of the next editor, without data, unless they are built already.
     static void prepareSpare();
     // Builds them once the pause the seams give is over (never when it is negative).
@@ -129,11 +131,14 @@ private:
     };
     // The widgets alone; bind() reads the data and readies the form for a document of the type.
     DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags flags);
-    void bind(int type, int subtype, AddressFixDialog* addressDialog);
+    void bind(int type, int subtype, AddressFixDialog* addressDialog, bool storedNext);
     void initForm();
     void loadMasterData();
-    // One checkable action per grid column on the header; the choices are remembered per user.
+    // One checkable action per grid column on the header; the choices are remembered per user
+    // and shown once per window.
     void initColumnMenu();
+    void showRememberedColumns();
+    bool columnsRemembered = false;
     void setRatesToGrid();
     void enterReadOnlyState();
     void markClean();

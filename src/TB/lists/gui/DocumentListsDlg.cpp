@@ -375,7 +375,7 @@ QString DocumentListsDlg::numberOfSelection() const
 
 void DocumentListsDlg::openEditor(const EditorRequest& request)
 {
-    auto* editor = DocumentEditorDlg::open(request.editorType, request.editorSubtype, nullptr, this);
+    auto* editor = DocumentEditorDlg::open(request.editorType, request.editorSubtype, nullptr, this, true);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->workspace = workspace;
     if (!editor->loadDocument(request.documentId, request.asCopy, request.loadType)) {
