@@ -1,11 +1,14 @@
-// Opening a stored 100-line invoice in the editor (window built, invoice loaded and shown)
-// against loading it through the document model alone, the bare baseline. The two alternate
-// within every round, so that both meet the same machine; per figure the median and the range
-// (min - max) of the rounds, and the ratio as the median of the rounds' own ratios. Measured with
-// 1,000 and with 50,000 partners stored, on SQLite and on PostgreSQL when scripts/dbservers.sh
-// runs (TB_PSQL_*). Beside it: the empty editor, the first open after another workstation changed
-// a partner (the shared customer list read again), Qt's building of the bare form (the floor
-// under every window figure) and typing a quantity into the grid.
+// Opening a stored 100-line invoice in the editor against loading it through the document model
+// alone, the bare baseline: as the program opens it from its lists (the window's widgets built
+// ahead while the program was idle, the data read at the opening; the window closed apart), and
+// with the window built anew and torn down, as the first editor of a kind is. Each opening
+// alternates with its own model load within every round, so that both meet the same machine; per
+// figure the median and the range (min - max) of the rounds, and the ratio as the median of the
+// rounds' own ratios. Measured with 1,000 and with 50,000 partners stored, on SQLite and on
+// PostgreSQL when scripts/dbservers.sh runs (TB_PSQL_*). Beside it: the empty editor, the first
+// open after another workstation changed a partner (the shared customer list read again), Qt's
+// building of the bare form (the floor under every window built anew) and typing a quantity into
+// the grid.
 // Run pinned (taskset -c 2,3) with QT_QPA_PLATFORM=offscreen. Usage: bench_editor [rounds]
 
 #include "TestSupport.h"
