@@ -158,6 +158,10 @@ private slots:
         QVERIFY(alfa > 0 && beta > 0);
         DocumentEditorDlg before(Document::Invoice, Document::Normal, nullptr);
         QCOMPARE(texts(before.cboCustomer), QStringList({QStringLiteral("Alfa Kft"), QStringLiteral("Béta Bt")}));
+        // Both read in full before the change, as an earlier choice reads them.
+        before.cboCustomer->setCurrentIndex(before.cboCustomer->findData(alfa));
+        QCOMPARE(before.edCopy->value(), 2);
+        before.cboCustomer->setCurrentIndex(before.cboCustomer->findData(beta));
 
         Docs::OtherWorkstation other;
         QVERIFY(other.isOpen());

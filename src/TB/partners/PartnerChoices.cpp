@@ -3,6 +3,7 @@
 #include "TB/foundation/Collation.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Statement.h"
+#include "TB/partners/Partner.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -22,8 +23,17 @@ struct Shared
     PartnerChoices::List list;
 };
 
+struct Records
+{
+    QString marker;
+    QHash<int, Partner> byId;
+};
+// Enough for the customers of a day's documents; more are read again.
+constexpr qsizetype maxSharedRecords = 512;
+
 QMutex sharedLock;
 QHash<QString, Shared> sharedLists;
+QHash<QString, Records> sharedRecords;
 QHash<QString, std::shared_ptr<const SortKeys>> sortKeys;
 
 // A key per database (not per connection object: a reconnect replaces that) and set of types.
@@ -133,6 +143,42 @@ bool PartnerChoices::current(const QSqlDatabase& db, const QList<int>& types, Li
     QMutexLocker locked(&sharedLock);
     // Stored under the marker read before the list: a write in between only costs a read more.
     sharedLists.insert(key, Shared{marker, read});
+    return true;
+}
+
+bool PartnerRecords::read(const QSqlDatabase& db, int id, Partner& partner, QString& error)
+{
+    QString marker;
+    if (!readMarker(db, marker, error))
+        return false;
+    const QString key = keyOf(db, {});
+    {
+        QMutexLocker locked(&sharedLock);
+        const auto records = sharedRecords.constFind(key);
+        if (records != sharedRecords.cend() && !marker.isEmpty() && records->marker == marker) {
+            const auto found = records->byId.constFind(id);
+            if (found != records->byId.cend()) {
+                partner = *found;
+                return true;
+            }
+        }
+    }
+    Partner read;
+    read.setId(id);
+    if (!Partner::table().load(db, read, error))
+        return false;
+    partner = read;
+    // A partner read inside a transaction may never be committed.
+    if (marker.isEmpty() || DBConnection::holdsTransaction(db))
+        return true;
+    QMutexLocker locked(&sharedLock);
+    // Kept under the marker read before the partner: a write in between only costs a read more.
+    Records& records = sharedRecords[key];
+    if (records.marker != marker || records.byId.size() >= maxSharedRecords) {
+        records.marker = marker;
+        records.byId.clear();
+    }
+    records.byId.insert(id, read);
     return true;
 }
 

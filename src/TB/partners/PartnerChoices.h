@@ -37,4 +37,17 @@ public:
     static bool current(const QSqlDatabase& db, const QList<int>& types, List& choices, QString& error);
 };
 
+class Partner;
+
+// Partners read in full as their records are stored, shared by the editors while the partners'
+// change counter stays the same: a customer chosen again costs the counter's small query. A
+// partner changed here or on another workstation moves the counter and is read again.
+class PartnerRecords
+{
+public:
+    // The partner of the id; false with the database's text, or with an empty text when there
+    // is no such partner.
+    static bool read(const QSqlDatabase& db, int id, Partner& partner, QString& error);
+};
+
 } // namespace TB

@@ -19,6 +19,7 @@
 #include "TB/masterdata/Vat.h"
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
 #include "TB/partners/PartnerChoiceModel.h"
+#include "TB/partners/PartnerChoices.h"
 #include "TB/partners/PartnerList.h"
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
@@ -680,9 +681,8 @@ void DocumentEditorDlg::selectCustomerById(int id) { cboCustomer->setCurrentInde
 void DocumentEditorDlg::readCustomer(int id)
 {
     Partner partner;
-    partner.setId(id);
     QString error;
-    const bool read = Partner::table().load(mainDatabase(), partner, error);
+    const bool read = PartnerRecords::read(mainDatabase(), id, partner, error);
     partnerList->removeIf([id](const Partner& stored) { return stored.getId() == id; });
     if (read) {
         partner.completeCurrency(*currencyList);
