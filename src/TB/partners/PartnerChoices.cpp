@@ -72,6 +72,10 @@ bool readMarker(const QSqlDatabase& db, QString& marker, QString& error)
     return true;
 }
 
+// Whether what was read under the marker may be shared: not without a marker, nor when read
+// inside a transaction, which may hold rows that are never committed.
+bool mayShare(const QSqlDatabase& db, const QString& marker) { return !marker.isEmpty() && !DBConnection::holdsTransaction(db); }
+
 bool readList(const QSqlDatabase& db, const QList<int>& types, const SortKeys* previous, PartnerChoices::List& list,
               SortKeys& made, QString& error)
 {
@@ -137,8 +141,7 @@ bool PartnerChoices::current(const QSqlDatabase& db, const QList<int>& types, Li
         QMutexLocker locked(&sharedLock);
         sortKeys.insert(key, std::move(made));
     }
-    // A list read inside a transaction may hold partners that are never committed.
-    if (marker.isEmpty() || DBConnection::holdsTransaction(db))
+    if (!mayShare(db, marker))
         return true;
     QMutexLocker locked(&sharedLock);
     // Stored under the marker read before the list: a write in between only costs a read more.
@@ -168,8 +171,7 @@ bool PartnerRecords::read(const QSqlDatabase& db, int id, Partner& partner, QStr
     if (!Partner::table().load(db, read, error))
         return false;
     partner = read;
-    // A partner read inside a transaction may never be committed.
-    if (marker.isEmpty() || DBConnection::holdsTransaction(db))
+    if (!mayShare(db, marker))
         return true;
     QMutexLocker locked(&sharedLock);
     // Kept under the marker read before the partner: a write in between only costs a read more.

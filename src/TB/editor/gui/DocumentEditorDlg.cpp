@@ -131,7 +131,6 @@ void DocumentEditorDlg::setLineEditor(LineEditor editor) { lineEditor = editor ?
 namespace {
 // The next editor's widgets, built ahead while the program is idle; empty until then.
 DocumentEditorDlg* spareEditor = nullptr;
-bool spareEditorDroppedAtExit = false;
 }
 
 DocumentEditorDlg::DocumentEditorDlg(int type, int subtype, AddressFixDialog* addressDialog, QWidget* parent,
@@ -269,11 +268,9 @@ void DocumentEditorDlg::prepareSpare()
 {
     if (spareEditor)
         return;
-    if (!spareEditorDroppedAtExit) {
-        // Gone before the application's widgets are.
-        qAddPostRoutine(dropSpare);
-        spareEditorDroppedAtExit = true;
-    }
+    // Gone before the application's widgets are.
+    static const bool droppedAtExit = (qAddPostRoutine(dropSpare), true);
+    Q_UNUSED(droppedAtExit)
     spareEditor = new DocumentEditorDlg(Unbound{}, nullptr, Qt::SubWindow);
 }
 
