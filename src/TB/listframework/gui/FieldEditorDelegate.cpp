@@ -1,6 +1,5 @@
 #include "TB/listframework/gui/FieldEditorDelegate.h"
 
-#include "KM/StringValidator.h"
 #include "TB/listframework/Numbers.h"
 
 #include <QComboBox>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KM/StringValidator.h"
+
 #include <QItemDelegate>
 #include <QLineEdit>
 #include <QList>
@@ -54,6 +56,18 @@ public:
 
 protected:
     void setRows(QList<RowEditor> rowEditors) { rows = std::move(rowEditors); }
+
+    // How many characters a column's line edit wants besides the most its table's editor takes:
+    // any, at least one, or exactly that many (a code).
+    enum class Length { Any, Required, Exact };
+    // A line edit of a text column, as long as the table's description lets the editor take it.
+    template <typename Table>
+    RowEditor columnLineEdit(const Table& table, const char* column, Length length = Length::Any)
+    {
+        const int most = table.editorWidth(QLatin1String(column));
+        const int least = length == Length::Exact ? most : length == Length::Required ? 1 : 0;
+        return RowEditor::lineEdit(new KM::StringValidator(this, least, most));
+    }
 
 private:
     const RowEditor* rowEditor(const QModelIndex& index) const;

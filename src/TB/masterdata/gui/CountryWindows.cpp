@@ -1,15 +1,11 @@
 #include "TB/masterdata/gui/CountryWindows.h"
 
-#include "KM/StringValidator.h"
-
 namespace TB {
 
 CountryItemEditorDelegate::CountryItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    // The code is exactly as long as the editor takes it; the name must not be empty.
-    const int code = Country::table().editorWidth(QStringLiteral("FKOD"));
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 1, Country::table().editorWidth(QStringLiteral("FNEV")))),
-             RowEditor::lineEdit(new KM::StringValidator(this, code, code))});
+    setRows(
+        {columnLineEdit(Country::table(), "FNEV", Length::Required), columnLineEdit(Country::table(), "FKOD", Length::Exact)});
 }
 
 bool CountryItemEditorDlg::validate(QString& error)
@@ -24,9 +20,8 @@ bool CountryItemEditorDlg::validate(QString& error)
 
 CurrencyItemEditorDelegate::CurrencyItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    const int code = Currency::table().editorWidth(QStringLiteral("FKOD"));
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 1, Currency::table().editorWidth(QStringLiteral("FJEL")))),
-             RowEditor::lineEdit(new KM::StringValidator(this, code, code))});
+    setRows(
+        {columnLineEdit(Currency::table(), "FJEL", Length::Required), columnLineEdit(Currency::table(), "FKOD", Length::Exact)});
 }
 
 bool CurrencyItemEditorDlg::validate(QString& error)

@@ -1,15 +1,12 @@
 #include "TB/masterdata/gui/GroupWindows.h"
 
-#include "KM/StringValidator.h"
 #include "TB/foundation/ChoiceLists.h"
 
 namespace TB {
 
 GroupItemEditorDelegate::GroupItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    const auto width = [](const char* column) { return Group::table().editorWidth(QLatin1String(column)); };
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, width("FNEV"))),
-             RowEditor::lineEdit(new KM::StringValidator(this, 0, width("FLEIRAS"))),
+    setRows({columnLineEdit(Group::table(), "FNEV"), columnLineEdit(Group::table(), "FLEIRAS"),
              RowEditor::codeComboBox(groupFunctionNames)});
 }
 
@@ -23,9 +20,8 @@ bool GroupItemEditorDlg::validate(QString& error)
 
 GroupTypeItemEditorDelegate::GroupTypeItemEditorDelegate(GroupList* groups, QObject* parent) : FieldEditorDelegate(parent)
 {
-    const auto width = [](const char* column) { return GroupType::table().editorWidth(QLatin1String(column)); };
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, width("FNEV"))),
-             RowEditor::lineEdit(new KM::StringValidator(this, 0, width("FLEIRAS"))), RowEditor::comboBox([groups]() {
+    setRows({columnLineEdit(GroupType::table(), "FNEV"), columnLineEdit(GroupType::table(), "FLEIRAS"),
+             RowEditor::comboBox([groups]() {
                  QList<QPair<QString, QVariant>> entries;
                  if (groups)
                      for (const Group& group : std::as_const(*groups))

@@ -1,13 +1,10 @@
 #include "TB/masterdata/gui/PaymentMethodWindows.h"
 
-#include "KM/StringValidator.h"
-
 namespace TB {
 
 PaymentMethodItemEditorDelegate::PaymentMethodItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    const int name = PaymentMethod::table().editorWidth(QStringLiteral("FNEV"));
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, name)), RowEditor::spinBox(0, 365), RowEditor::comboBox([]() {
+    setRows({columnLineEdit(PaymentMethod::table(), "FNEV"), RowEditor::spinBox(0, 365), RowEditor::comboBox([]() {
                  QList<QPair<QString, QVariant>> entries;
                  for (const DocumentFormatChoice& format : documentFormatChoices())
                      if (!format.obsolete)

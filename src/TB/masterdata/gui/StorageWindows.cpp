@@ -1,13 +1,10 @@
 #include "TB/masterdata/gui/StorageWindows.h"
 
-#include "KM/StringValidator.h"
-
 namespace TB {
 
 StorageItemEditorDelegate::StorageItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, Storage::table().editorWidth(QStringLiteral("FNEV")))),
-             RowEditor::codeComboBox(storageTypeNames)});
+    setRows({columnLineEdit(Storage::table(), "FNEV"), RowEditor::codeComboBox(storageTypeNames)});
 }
 
 bool StorageItemEditorDlg::validate(QString& error)

@@ -1,13 +1,11 @@
 #include "TB/masterdata/gui/VatWindows.h"
 
-#include "KM/StringValidator.h"
-
 namespace TB {
 
 VatItemEditorDelegate::VatItemEditorDelegate(QObject* parent) : FieldEditorDelegate(parent)
 {
-    setRows({RowEditor::lineEdit(new KM::StringValidator(this, 0, Vat::table().editorWidth(QStringLiteral("FNEV")))),
-             RowEditor::doubleSpinBox(0, 100, 2), RowEditor::codeComboBox(vatExemptionNames)});
+    setRows(
+        {columnLineEdit(Vat::table(), "FNEV"), RowEditor::doubleSpinBox(0, 100, 2), RowEditor::codeComboBox(vatExemptionNames)});
 }
 
 bool VatItemEditorDlg::validate(QString& error)

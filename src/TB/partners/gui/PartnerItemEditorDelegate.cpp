@@ -1,7 +1,6 @@
 #include "TB/partners/gui/PartnerItemEditorDelegate.h"
 
 #include "KM/PublicPlaceTypeComboBox.h"
-#include "KM/StringValidator.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/Currency.h"
 #include "TB/masterdata/Boolean.h"
@@ -128,12 +127,8 @@ RowEditor electronicDataCheckBox()
 PartnerItemEditorDelegate::PartnerItemEditorDelegate(CountryList* countries, CurrencyList* currencies, QObject* parent)
     : FieldEditorDelegate(parent)
 {
-    const auto text = [this](const char* column, bool required) {
-        return RowEditor::lineEdit(
-            new KM::StringValidator(this, required ? 1 : 0, Partner::table().editorWidth(QLatin1String(column))));
-    };
-    const auto required = [&text](const char* column) { return text(column, true); };
-    const auto optional = [&text](const char* column) { return text(column, false); };
+    const auto required = [this](const char* column) { return columnLineEdit(Partner::table(), column, Length::Required); };
+    const auto optional = [this](const char* column) { return columnLineEdit(Partner::table(), column); };
     // In the order of the rows of PartnerItemTableModel.
     setRows({required("FNEV"),
              RowEditor::codeComboBox(partnerTypeNames), // partner type
