@@ -2,6 +2,7 @@
 #include "TB/app/MainWindows.h"
 #include "TB/app/Startup.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
+#include "TB/foundation/NetworkAccess.h"
 #include "TB/foundation/gui/WidgetMessages.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QSettings>
-#include <QSslSocket>
 #include <QtDebug>
 #include <thread>
 
@@ -48,10 +48,11 @@ int main(int argc, char** argv)
             qCDebug(TB::lcStartup) << "The main window is painted";
             TB::finishStart();
             mainWindow.startWorkers();
-            // Both queries load plugins: only asked when the debug lines are wanted.
+            // Both load libraries (the network module, the image plugins): only asked when the
+            // debug lines are wanted.
             if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
-                qDebug() << QSslSocket::supportsSsl() << QSslSocket::sslLibraryBuildVersionString()
-                         << QSslSocket::sslLibraryVersionString();
+                if (TB::NetworkModule* network = TB::networkModule())
+                    qDebug().noquote() << network->tlsDescription();
                 qDebug() << "Supported image files : " << QImageReader::supportedImageFormats();
             }
             mainWindow.checkCompanyAddress();

@@ -2,11 +2,13 @@
 """Installs the program into a scratch prefix and starts it there on a fresh home folder.
 
 The installed program must find its translations, its SQLite template, its upgrade scripts and
-its mail templates in <prefix>/share/QtTallowbridge, and reach its main window offscreen without
-anyone answering a message box. The fresh home gets only the INI file that the connection
+its mail templates in <prefix>/share/QtTallowbridge and its network module in
+<prefix>/lib/tallowbridge, and reach its main window offscreen without anyone answering a message
+box. The fresh home gets only the INI file that the connection
 dialog of a first start would write (the SQLite database in the settings folder); everything
 else (the settings folder's key file, the user's database copied from the template) the program
-makes itself. The program is stopped once it says that its main window is shown.
+makes itself. The program is stopped once it has said that its main window is shown and has
+described its TLS library, which it asks the network module for after the window is painted.
 Usage: startinstalled.py CMAKE BUILD_FOLDER SCRATCH_FOLDER
 """
 import os
@@ -20,6 +22,8 @@ import time
 # Only a program that never gets there waits this long: a message box on the way stops it.
 WAIT_LIMIT_SECONDS = 120
 SHOWN = 'The main window is shown'
+TLS = 'built with'
+NO_MODULE = 'network module'
 
 
 def fail(text, output=''):
@@ -42,7 +46,8 @@ if install.returncode != 0:
 shared = os.path.join(prefix, 'share', 'QtTallowbridge')
 template = next((name for name in os.listdir(os.path.join(shared, 'data')) if name.endswith('.sqlite')), None) \
     if os.path.isdir(os.path.join(shared, 'data')) else None
-expected = [os.path.join(prefix, 'bin', 'tallowbridge'), os.path.join(shared, 'tallowbridge_hu.qm'),
+expected = [os.path.join(prefix, 'bin', 'tallowbridge'), os.path.join(prefix, 'lib', 'tallowbridge', 'tallowbridge-network.so'),
+            os.path.join(shared, 'tallowbridge_hu.qm'),
             os.path.join(shared, 'sql'), os.path.join(shared, 'templates', 'mail', 'new_invoice.subject.txt'),
             os.path.join(shared, 'templates', 'mail', 'payment_reminder.body.html')]
 missing = [path for path in expected if not os.path.exists(path)]
@@ -76,10 +81,10 @@ def read():
 
 threading.Thread(target=read, daemon=True).start()
 output = []
-shown = ended = False
+shown = described = ended = False
 deadline = time.monotonic() + WAIT_LIMIT_SECONDS
 try:
-    while not shown and not ended:
+    while not (shown and described) and not ended:
         try:
             line = lines.get(timeout=max(0.1, deadline - time.monotonic()))
         except queue.Empty:
@@ -87,7 +92,10 @@ try:
         ended = line is None
         if not ended:
             output.append(line)
-            shown = SHOWN in line
+            shown = shown or SHOWN in line
+            described = described or TLS in line
+            if NO_MODULE in line:
+                break
 finally:
     if program.poll() is None:
         program.terminate()
@@ -103,6 +111,8 @@ if ended:
 if not shown:
     fail(f'The installed program did not show its main window within {WAIT_LIMIT_SECONDS} s (a message box on the '
          'way stops it there; its last lines say where).', last)
+if not described:
+    fail('The installed program did not describe its TLS library: its network module was not loaded.', last)
 if not os.path.isfile(database):
     fail(f'The installed program did not copy its SQLite template to {database}.', last)
 print(f'The program installed to {prefix} started on a fresh home and showed its main window.')

@@ -3609,6 +3609,17 @@ Az eredeti bizonylatot másolja!</translation>
     </message>
 </context>
 <context>
+    <name>TB::NetworkAccess</name>
+    <message>
+        <source>The program&apos;s network module %1 is missing from %2.</source>
+        <translation>A program hálózati modulja (%1) hiányzik innen: %2.</translation>
+    </message>
+    <message>
+        <source>The program&apos;s network module cannot be loaded: %1</source>
+        <translation>A program hálózati modulja nem tölthető be: %1</translation>
+    </message>
+</context>
+<context>
     <name>TB::NewPartnerFromTaxNumberWizard</name>
     <message>
         <source>Taxnumber already in database</source>

@@ -1,11 +1,10 @@
 #include "smtp/SmtpClient.h"
 
+#include "TB/foundation/NetworkAccess.h"
 #include "smtp/MailEncoding.h"
 #include "smtp/MimeMessage.h"
 
-#include <QHostAddress>
 #include <QLoggingCategory>
-#include <QSslSocket>
 
 // The protocol log: commands and replies, with credentials masked and the message left out.
 Q_LOGGING_CATEGORY(lcSmtp, "tb.smtp")
@@ -34,22 +33,22 @@ bool SmtpClient::fail(const QString& text)
     return false;
 }
 
-QString SmtpClient::socketError() const { return socket ? socket->errorString() : QStringLiteral("Not connected."); }
+QString SmtpClient::socketError() const { return socket ? socket->device().errorString() : QStringLiteral("Not connected."); }
 
 void SmtpClient::connectToHost()
 {
     if (socket)
         socket->abort();
-    socket = std::make_unique<QSslSocket>();
-    socket->setPeerVerifyMode(QSslSocket::VerifyPeer);
+    socket.reset();
     extensions.clear();
     error.clear();
     step = Step::Connecting;
     qCDebug(lcSmtp).noquote() << "SmtpClient::connectToHost" << host << port << int(connectionType);
-    if (connectionType == SslConnection)
-        socket->connectToHostEncrypted(host, quint16(port));
-    else
-        socket->connectToHost(host, quint16(port));
+    TB::NetworkModule* network = TB::networkModule(&unavailable);
+    if (!network)
+        return;
+    socket = network->newTlsSocket();
+    socket->connectToHost(host, quint16(port), connectionType == SslConnection);
 }
 
 bool SmtpClient::waitForReadyConnected(int msecs)
@@ -57,6 +56,8 @@ bool SmtpClient::waitForReadyConnected(int msecs)
     if (step != Step::Connecting)
         return fail(QStringLiteral("No connection was started."));
     step = Step::None;
+    if (!socket)
+        return fail(unavailable);
     const QDeadlineTimer deadline(msecs);
     if (connectionType == SslConnection) {
         if (!socket->waitForEncrypted(int(deadline.remainingTime())))
@@ -81,11 +82,8 @@ bool SmtpClient::ehlo(const QDeadlineTimer& deadline)
 {
     // The address literal of our end of the connection is what a client without a resolvable
     // name is to send.
-    const QHostAddress local = socket->localAddress();
-    const QByteArray name = local.protocol() == QAbstractSocket::IPv6Protocol ? "[IPv6:" + local.toString().toLatin1() + ']'
-                                                                              : '[' + local.toString().toLatin1() + ']';
     Reply reply;
-    if (!command("EHLO " + name, 250, reply, deadline))
+    if (!command("EHLO " + socket->localAddressLiteral(), 250, reply, deadline))
         return false;
     extensions.clear();
     for (int i = 1; i < reply.lines.size(); ++i)
@@ -202,14 +200,12 @@ bool SmtpClient::waitForMailSent(int msecs)
 
 void SmtpClient::quit()
 {
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+    if (!socket || !socket->isConnected())
         return;
     Reply reply;
     if (sendCommand("QUIT", QDeadlineTimer(quitTimeout)))
         readReply(reply, QDeadlineTimer(quitTimeout));
-    socket->disconnectFromHost();
-    if (socket->state() != QAbstractSocket::UnconnectedState)
-        socket->waitForDisconnected(quitTimeout);
+    socket->disconnectFromHost(quitTimeout);
     step = Step::None;
 }
 
@@ -233,12 +229,13 @@ bool SmtpClient::sendCommand(const QByteArray& text, const QDeadlineTimer& deadl
 
 bool SmtpClient::writeAll(const QByteArray& data, const QDeadlineTimer& deadline)
 {
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+    if (!socket || !socket->isConnected())
         return fail(QStringLiteral("The connection to %1 is closed.").arg(host));
-    if (socket->write(data) != data.size())
+    QIODevice& device = socket->device();
+    if (device.write(data) != data.size())
         return fail(QStringLiteral("Writing to %1 failed: %2").arg(host, socketError()));
-    while (socket->bytesToWrite() > 0) {
-        if (deadline.hasExpired() || !socket->waitForBytesWritten(int(deadline.remainingTime())))
+    while (device.bytesToWrite() > 0) {
+        if (deadline.hasExpired() || !device.waitForBytesWritten(int(deadline.remainingTime())))
             return fail(QStringLiteral("Writing to %1 failed: %2")
                             .arg(host, deadline.hasExpired() ? QStringLiteral("time-out") : socketError()));
     }
@@ -248,17 +245,20 @@ bool SmtpClient::writeAll(const QByteArray& data, const QDeadlineTimer& deadline
 bool SmtpClient::readReply(Reply& reply, const QDeadlineTimer& deadline)
 {
     reply = Reply();
+    if (!socket)
+        return fail(QStringLiteral("The connection to %1 is closed.").arg(host));
+    QIODevice& device = socket->device();
     for (;;) {
-        while (!socket->canReadLine()) {
-            if (socket->bytesAvailable() > kMaxReplyLine)
+        while (!device.canReadLine()) {
+            if (device.bytesAvailable() > kMaxReplyLine)
                 return fail(QStringLiteral("The server %1 sent a line that is too long.").arg(host));
             if (deadline.hasExpired())
                 return fail(QStringLiteral("The server %1 did not answer in time.").arg(host));
-            if (!socket->waitForReadyRead(int(deadline.remainingTime())))
+            if (!device.waitForReadyRead(int(deadline.remainingTime())))
                 return fail(deadline.hasExpired() ? QStringLiteral("The server %1 did not answer in time.").arg(host)
                                                   : QStringLiteral("Reading from %1 failed: %2").arg(host, socketError()));
         }
-        const QByteArray line = socket->readLine(kMaxReplyLine).trimmed();
+        const QByteArray line = device.readLine(kMaxReplyLine).trimmed();
         qCDebug(lcSmtp).noquote() << "S:" << QString::fromUtf8(line);
         bool ok = false;
         const int code = line.left(3).toInt(&ok);

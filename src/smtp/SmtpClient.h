@@ -7,7 +7,9 @@
 #include <memory>
 
 class MimeMessage;
-class QSslSocket;
+namespace TB {
+class TlsSocket;
+}
 
 // The program's own SMTP client. Each step is started and then waited for; a wait blocks on the
 // socket (no event loop runs meanwhile) for at most the time given and tells whether the step
@@ -70,7 +72,9 @@ private:
     QString host;
     int port;
     ConnectionType connectionType;
-    std::unique_ptr<QSslSocket> socket;
+    std::unique_ptr<TB::TlsSocket> socket;
+    // Why no socket could be made (the network module is missing).
+    QString unavailable;
     Step step = Step::None;
     QStringList extensions;
     QString user;

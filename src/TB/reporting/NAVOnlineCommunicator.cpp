@@ -10,6 +10,7 @@
 
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/NetworkAccess.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/ExchangeTokenCipher.h"
 #include "TB/reporting/RequestSignature.h"
@@ -18,56 +19,21 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDomDocument>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QIODevice>
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTextStream>
-#include <QThread>
-#include <QTimer>
 #include <QUuid>
 #include <QXmlParseException>
 #include <QtDebug>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <memory>
 
 namespace TB {
 
 namespace {
-
-// A request body that can be read once. When a connection closes before its answer, the network
-// layer would send the request again on its own; the service may have taken the first, so the
-// request fails instead and its outcome is settled by asking the service.
-class OneTimeBody : public QIODevice
-{
-public:
-    OneTimeBody(QByteArray bytes, QObject* parent) : QIODevice(parent), bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    bool reset() override { return false; }
-    qint64 bytesAvailable() const override { return bytes.size() - offset + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 count = qMin<qint64>(maxSize, bytes.size() - offset);
-        if (count <= 0)
-            return -1;
-        std::memcpy(data, bytes.constData() + offset, size_t(count));
-        offset += count;
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray bytes;
-    qint64 offset = 0;
-};
 
 const QString kOk = QStringLiteral("OK");
 const QString kAnnul = QStringLiteral("ANNUL");
@@ -157,11 +123,9 @@ bool parseAnswer(const QByteArray& bytes, QDomDocument& document, QString& messa
 
 } // namespace
 
-NAVOnlineCommunicator::NAVOnlineCommunicator(const Settings* source, QNetworkAccessManager* network)
-    : QObject(nullptr), source(source), ownManager(network ? nullptr : new QNetworkAccessManager),
-      manager(network ? network : ownManager.get()), logFileName(httpLogFileName())
+NAVOnlineCommunicator::NAVOnlineCommunicator(const Settings* source, HttpClient* network)
+    : QObject(nullptr), source(source), client(network), logFileName(httpLogFileName())
 {
-    Q_ASSERT(manager->thread() == QThread::currentThread());
 }
 
 const Settings& NAVOnlineCommunicator::config() const { return source ? *source : settings; }
@@ -364,87 +328,63 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
     writeLog(log.get(), QStringLiteral("\n"));
     writeLog(log.get(), QStringLiteral("*** New Request - ") + stamp + QStringLiteral(" ***"));
 
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/xml"));
-    request.setRawHeader("accept", "application/xml");
+    HttpPost request;
+    request.url = url;
+    request.headers = {{"Content-Type", "application/xml"}, {"accept", "application/xml"}};
     // A time limit of the caller shortens both waits below.
     const qint64 left = timeLimit.isForever() ? std::numeric_limits<qint64>::max() : qMax<qint64>(1, timeLimit.remainingTime());
-    request.setTransferTimeout(int(qMin<qint64>(configuration().transferTimeout, left)));
+    request.transferTimeoutMs = int(qMin<qint64>(configuration().transferTimeout, left));
     writeLog(log.get(), QStringLiteral("Headers:"));
-    for (const QByteArray& name : request.rawHeaderList())
-        writeLog(log.get(), QStringLiteral("\t") + QString::fromLatin1(name) + QLatin1Char('=') +
-                                QString::fromLatin1(request.rawHeader(name)));
+    for (const auto& [name, value] : request.headers)
+        writeLog(log.get(), QStringLiteral("\t") + QString::fromLatin1(name) + QLatin1Char('=') + QString::fromLatin1(value));
     // The bytes posted are the bytes logged: encoded once, masked on the bytes.
-    const QByteArray body = requestXml.toUtf8();
+    request.body = requestXml.toUtf8();
     writeLog(log.get(), QStringLiteral("Data:"));
     if (log) {
-        logFile.write(maskSecretBytes(body.trimmed()));
+        logFile.write(maskSecretBytes(request.body.trimmed()));
         logFile.write("\n");
     }
     writeLog(log.get(), QStringLiteral("\n"));
 
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto* once = new OneTimeBody(body, nullptr);
-    QNetworkReply* reply = manager->post(request, once);
-    once->setParent(reply);
-    connect(reply, &QNetworkReply::errorOccurred, this, &NAVOnlineCommunicator::onSlotError);
-    // Whether any of the request left decides, after a failure, whether the service may have it.
-    qint64 bytesSent = 0;
-    connect(reply, &QNetworkReply::uploadProgress, reply,
-            [&bytesSent](qint64 sent, qint64) { bytesSent = qMax(bytesSent, sent); });
-    // An answer larger than the reader accepts is refused before it is read: by its declared
-    // length as soon as the headers are in, otherwise by the running count of its bytes.
+    // An answer larger than the reader accepts is refused before it is read.
     const qint64 maxAnswerBytes = XML::readerLimits().maxCharacters;
-    bool tooLarge = false;
-    const auto refuseLarge = [&tooLarge, reply, maxAnswerBytes](qint64 bytes) {
-        if (bytes > maxAnswerBytes && !tooLarge) {
-            tooLarge = true;
-            reply->abort();
-        }
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, reply,
-            [reply, refuseLarge] { refuseLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [refuseLarge](qint64 received, qint64) { refuseLarge(received); });
+    request.maxAnswerBytes = maxAnswerBytes;
     // The inactivity limit never ends an answer that trickles in: the deadline does.
     const int deadlineMs = int(qMin<qint64>(configuration().requestDeadline, left));
-    bool deadlinePassed = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.setTimerType(Qt::PreciseTimer);
-    connect(&deadline, &QTimer::timeout, reply, [&deadlinePassed, reply] {
-        deadlinePassed = true;
-        reply->abort();
-    });
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) {
-        QElapsedTimer waiting;
-        waiting.start();
-        deadline.start(deadlineMs);
-        loop.exec();
-        waited += waiting.nsecsElapsed();
+    request.deadlineMs = deadlineMs;
+    HttpAnswer reply;
+    QString unavailable;
+    if (!client) {
+        // Made at the first request, so that an object that never posts never loads the network.
+        if (NetworkModule* module = networkModule(&unavailable)) {
+            ownClient = module->newHttpClient();
+            client = ownClient.get();
+        }
     }
-    deadline.stop();
+    if (client) {
+        reply = client->post(request);
+    } else {
+        reply.networkError = NetworkError::UnknownNetwork;
+        reply.errorText = unavailable;
+    }
+    waited += reply.waitedNs;
 
     writeLog(log.get(), QStringLiteral("-->> Response - ") + stamp + QStringLiteral(" <<---"));
-    // An aborted transfer (time-out, too large) leaves the reply closed, with nothing to read.
-    const QByteArray answerBytes = reply->isOpen() && !tooLarge ? reply->readAll() : QByteArray();
+    const QByteArray& answerBytes = reply.body;
+    const bool tooLarge = reply.tooLarge;
     answerXml = QString::fromUtf8(answerBytes);
-    networkError = int(reply->error());
+    networkError = reply.networkError;
 
-    QString transportText = reply->errorString();
-    if (deadlinePassed)
+    QString transportText = reply.errorText;
+    if (reply.deadlinePassed)
         transportText = QCoreApplication::translate("TB::NAVOnlineCommunicator", "No complete answer within %1 seconds (%2)")
                             .arg(deadlineMs / 1000.0)
                             .arg(transportText);
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int httpStatus = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    if (statusAttribute.isValid())
+    const int httpStatus = reply.httpStatus;
+    if (reply.hasStatus)
         transportText += QStringLiteral(" - HTTP Status: ") + QString::number(httpStatus);
-    const QVariant reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute);
-    if (reason.isValid())
-        transportText += QStringLiteral(" - HTTP Description: ") + reason.toString();
+    if (reply.hasReason)
+        transportText += QStringLiteral(" - HTTP Description: ") + reply.reasonPhrase;
     if (transportText.isEmpty())
         transportText = QString::number(networkError);
 
@@ -459,13 +399,13 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
                       .arg(transportText);
         setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"), message);
         writeLog(log.get(), QStringLiteral("Status: PARSE_ERROR = ") + message);
-    } else if (reply->error() != QNetworkReply::NoError || httpStatus != 200) {
+    } else if (networkError != NetworkError::None || httpStatus != 200) {
         // An empty body (no connection, TLS failure, time-out) is not even tried as an error document.
         if (answerXml.trimmed().isEmpty() || !parse(errorAnswer, answerXml, message)) {
-            if (statusAttribute.isValid())
+            if (reply.hasStatus)
                 delivery = Delivery::UnreadableAnswer;
             else
-                delivery = bytesSent > 0 ? Delivery::NoAnswer : Delivery::NotDelivered;
+                delivery = reply.bytesSent > 0 ? Delivery::NoAnswer : Delivery::NotDelivered;
             setError(errorAnswer, QStringLiteral("NETWOR_OR_PROXY_ERROR"), transportText);
             writeLog(log.get(), QStringLiteral("Status: ERROR = ") + transportText);
         } else {
@@ -515,7 +455,6 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
     }
     if (!ok)
         answerDocument = QDomDocument();
-    delete reply;
     log.reset();
     logFile.close();
     return ok;
@@ -850,27 +789,8 @@ bool NAVOnlineCommunicator::queryTaxpayer(NAVAPI::QueryTaxpayerResponse& answer,
     return valid;
 }
 
-void NAVOnlineCommunicator::onFinish(QNetworkReply* reply)
-{
-    qDebug() << "NAVOnlineCommunicator::onFinish";
-    qDebug().noquote() << " Response of " + reply->url().toString() + QStringLiteral(": \n") +
-                              maskSecrets(QString::fromUtf8(reply->readAll()));
-}
-
 void NAVOnlineCommunicator::onReadyToRead() { qDebug() << "NAVOnlineCommunicator::onReadyToRead"; }
 
 void NAVOnlineCommunicator::onNetworkSessionConnected() { qDebug() << "NAVOnlineCommunicator::networkSessionConnected"; }
-
-void NAVOnlineCommunicator::onSlotError(QNetworkReply::NetworkError error)
-{
-    qDebug() << "NAVOnlineCommunicator::slotError: " << error;
-}
-
-void NAVOnlineCommunicator::OnSSLErrors(QList<QSslError> errors)
-{
-    qDebug() << "NAVOnlineCommunicator::OnSSLErrors";
-    for (const QSslError& error : errors)
-        fprintf(stderr, "SSL error: %s\n", error.errorString().toLocal8Bit().constData());
-}
 
 } // namespace TB

@@ -9,14 +9,13 @@
 #include "nav/common/BasicHeaderType.h"
 #include "nav/common/UserHeaderType.h"
 
+#include "TB/foundation/NetworkAccess.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDomDocument>
 #include <QList>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QObject>
-#include <QSslError>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -86,9 +85,9 @@ class NAVOnlineCommunicator : public QObject
 
 public:
     // source: the settings to read (a worker thread's snapshot); null: the program's settings.
-    // network: the calling thread's access manager, kept across objects so that its connections
-    // and TLS sessions are reused; null: one of this object's own.
-    explicit NAVOnlineCommunicator(const Settings* source = nullptr, QNetworkAccessManager* network = nullptr);
+    // network: the calling thread's HTTP client, kept across objects so that its connections and
+    // TLS sessions are reused; null: one of this object's own, made at its first request.
+    explicit NAVOnlineCommunicator(const Settings* source = nullptr, HttpClient* network = nullptr);
     ~NAVOnlineCommunicator() override;
 
     static void setConfiguration(const NAVOnlineConfiguration& configuration);
@@ -158,11 +157,8 @@ public:
                        const QString& taxNumber);
 
 public slots:
-    void onFinish(QNetworkReply* reply);
     void onReadyToRead();
     void onNetworkSessionConnected();
-    void onSlotError(QNetworkReply::NetworkError networkError);
-    void OnSSLErrors(QList<QSslError> errors);
 
 private:
     // How far one posted request got; read by the submissions to classify their outcome.
@@ -201,8 +197,8 @@ private:
     const Settings& config() const;
 
     const Settings* source;
-    std::unique_ptr<QNetworkAccessManager> ownManager;
-    QNetworkAccessManager* manager;
+    std::unique_ptr<HttpClient> ownClient;
+    HttpClient* client;
     qint64 waited = 0;
     int networkError = 0;
     Delivery delivery = Delivery::NotSent;

@@ -9,9 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <QSqlError>
-#include <QThread>
 #include <QXmlStreamReader>
 #include <QtDebug>
 
@@ -65,8 +63,7 @@ QString numberOfInvoiceData(const QString& xml)
 class TimedClient : public NAVOnlineCommunicator
 {
 public:
-    TimedClient(const Settings* source, QNetworkAccessManager* network, qint64& total)
-        : NAVOnlineCommunicator(source, network), total(total)
+    TimedClient(const Settings* source, HttpClient* network, qint64& total) : NAVOnlineCommunicator(source, network), total(total)
     {
     }
     ~TimedClient() override { total += waitedNs(); }
@@ -104,13 +101,15 @@ void ReportingSender::setInvoiceDataBuilder(InvoiceDataBuilder builder)
 
 ReportingSender::~ReportingSender() = default;
 
-QNetworkAccessManager* ReportingSender::networkAccess()
+HttpClient* ReportingSender::networkAccess()
 {
     // Made by the thread that sends, and kept for the sender's life: connections and TLS
-    // sessions are reused from one request to the next.
-    if (!network)
-        network = std::make_unique<QNetworkAccessManager>();
-    Q_ASSERT(network->thread() == QThread::currentThread());
+    // sessions are reused from one request to the next. Without the network module each
+    // request says why it could not be sent.
+    if (!network) {
+        if (NetworkModule* module = networkModule())
+            network = module->newHttpClient();
+    }
     return network.get();
 }
 

@@ -3,6 +3,7 @@
 #include "nav/api/GeneralErrorResponseType.h"
 
 #include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/NetworkAccess.h"
 #include "TB/reporting/ReportingQueue.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-
-class QNetworkAccessManager;
 
 namespace TB {
 
@@ -107,8 +106,8 @@ private:
     };
 
     QSqlDatabase database(QString& error);
-    // The access manager of the thread that uses this sender.
-    QNetworkAccessManager* networkAccess();
+    // The HTTP client of the thread that uses this sender; null without the network module.
+    HttpClient* networkAccess();
     void databaseFailed(const QString& context, const QString& error);
     bool stopRequested() const { return stopCheck && stopCheck(); }
     bool refreshClock(ReportingQueue& queue);
@@ -138,7 +137,7 @@ private:
     QDeadlineTimer backoffUntil;
     qint64 backoffMs = 0;
     qint64 networkNs = 0;
-    std::unique_ptr<QNetworkAccessManager> network;
+    std::unique_ptr<HttpClient> network;
     // Acceptances whose write failed (the database was away): written before anything else.
     QHash<int, Acceptance> unwritten;
 };

@@ -76,8 +76,7 @@ QList<TaxNumberCheck> checkTaxpayersOnline(const QStringList& taxNumbers)
         }
         if (isTransportFailure(code)) {
             // The time limit ends the wait as a cancelled transfer.
-            const bool timedOut =
-                deadline.hasExpired() || communicator.lastNetworkError() == int(QNetworkReply::OperationCanceledError);
+            const bool timedOut = deadline.hasExpired() || communicator.lastNetworkError() == NetworkError::OperationCanceled;
             const QString reason = timedOut
                                        ? noAnswer
                                        : trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck",
