@@ -63,4 +63,10 @@ NetworkModule* networkModule(QString* error)
     return loaded.module;
 }
 
+std::unique_ptr<HttpClient> newHttpClient(QString* error)
+{
+    NetworkModule* module = networkModule(error);
+    return module ? module->newHttpClient() : nullptr;
+}
+
 } // namespace TB

@@ -96,6 +96,9 @@ public:
 // The module, loaded from the program's folder (or lib/tallowbridge beside it) by the first
 // caller of any thread and kept; null, with the reason as a sentence in error, when it cannot be.
 NetworkModule* networkModule(QString* error = nullptr);
+// A new HTTP client of the module for the calling thread; null, with the reason in error, when
+// the module cannot be loaded.
+std::unique_ptr<HttpClient> newHttpClient(QString* error = nullptr);
 // The module from the first of the folders that holds it, loaded afresh; null with the reason.
 NetworkModule* loadNetworkModule(const QStringList& folders, QString& error);
 

@@ -27,7 +27,6 @@
 #include <QUuid>
 #include <QXmlParseException>
 #include <QtDebug>
-#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -356,10 +355,8 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
     QString unavailable;
     if (!client) {
         // Made at the first request, so that an object that never posts never loads the network.
-        if (NetworkModule* module = networkModule(&unavailable)) {
-            ownClient = module->newHttpClient();
-            client = ownClient.get();
-        }
+        ownClient = newHttpClient(&unavailable);
+        client = ownClient.get();
     }
     if (client) {
         reply = client->post(request);

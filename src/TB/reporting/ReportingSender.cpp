@@ -106,10 +106,8 @@ HttpClient* ReportingSender::networkAccess()
     // Made by the thread that sends, and kept for the sender's life: connections and TLS
     // sessions are reused from one request to the next. Without the network module each
     // request says why it could not be sent.
-    if (!network) {
-        if (NetworkModule* module = networkModule())
-            network = module->newHttpClient();
-    }
+    if (!network)
+        network = newHttpClient();
     return network.get();
 }
 
