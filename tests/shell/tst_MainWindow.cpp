@@ -13,6 +13,7 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/partners/gui/AddressFixDialog.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/User.h"
 #include "TB/shell/gui/LoginDlg.h"
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSqlError>
@@ -38,6 +40,7 @@
 #include <QtTest>
 #include <atomic>
 #include <functional>
+#include <sys/stat.h>
 
 using TB::MainWindows;
 using TB::User;
@@ -497,6 +500,33 @@ private Q_SLOTS:
         QCOMPARE(statusTexts(window), texts);
     }
 
+    // Invoices made in the test mode are not reported for real: its label stands out in red and
+    // bold, the production mode's label looks like its neighbours.
+    void reportingModeLook_data()
+    {
+        QTest::addColumn<bool>("testMode");
+        QTest::newRow("test mode") << true;
+        QTest::newRow("production") << false;
+    }
+    void reportingModeLook()
+    {
+        QFETCH(bool, testMode);
+        const TB::NAVOnlineConfiguration saved = TB::NAVOnlineCommunicator::configuration();
+        const auto restore = qScopeGuard([saved]() { TB::NAVOnlineCommunicator::setConfiguration(saved); });
+        TB::NAVOnlineConfiguration configuration = saved;
+        configuration.testMode = testMode;
+        TB::NAVOnlineCommunicator::setConfiguration(configuration);
+        MainWindows window(ini.get());
+        auto* label = window.findChild<QLabel*>(QStringLiteral("labelReportingMode"));
+        QVERIFY(label);
+        auto* neighbour = window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).first();
+        QVERIFY(neighbour != label);
+        QCOMPARE(label->font().bold(), testMode);
+        QCOMPARE(label->font().pointSizeF(), neighbour->font().pointSizeF());
+        const QColor expected = testMode ? QColor(Qt::red) : neighbour->palette().color(QPalette::WindowText);
+        QCOMPARE(label->palette().color(QPalette::WindowText), expected);
+    }
+
     void geometry_data()
     {
         QTest::addColumn<QVariant>("storedSize");
@@ -521,7 +551,16 @@ private Q_SLOTS:
             ini->setValue(QStringLiteral("MainWindow/size"), storedSize);
             ini->setValue(QStringLiteral("MainWindow/pos"), storedPos);
             ini->setValue(QStringLiteral("MainWindow/maximized"), storedMaximized);
+            ini->setValue(QStringLiteral("Logging/allow"), false);
         }
+        ini->sync();
+        // The file is replaced whenever it is written: its inode tells whether it was.
+        const auto fileIdentity = [this]() {
+            struct stat info = {};
+            return ::stat(QFile::encodeName(ini->fileName()).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+        };
+        const ino_t storedFile = fileIdentity();
+        QVERIFY(!storedSize.isValid() || storedFile != 0);
         {
             MainWindows window(ini.get());
             QCOMPARE(window.isMaximized(), storedMaximized);
@@ -531,6 +570,10 @@ private Q_SLOTS:
             }
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
+            // A start that changes nothing stored leaves the file as it was.
+            QCoreApplication::processEvents();
+            ini->sync();
+            QCOMPARE(fileIdentity() == storedFile, storedSize.isValid());
             if (!storedMaximized) {
                 window.resize(size + QSize(11, 7));
                 QTRY_COMPARE_WITH_TIMEOUT(ini->value(QStringLiteral("MainWindow/size")).toSize(), size + QSize(11, 7),

@@ -247,8 +247,17 @@ void MainWindows::showReportingMode()
     const bool production = NAVOnlineCommunicator::isProductionMode();
     labelReportingMode->setText(ImgWorkspace::bannerText());
     labelReportingMode->setToolTip(NAVOnlineCommunicator::baseUrl());
-    // The test mode is the one to notice: invoices made there are not reported for real.
-    labelReportingMode->setStyleSheet(production ? QString() : QStringLiteral("color: red; font-weight: bold;"));
+    // The test mode is the one to notice: invoices made there are not reported for real. Red and
+    // bold through the palette and the font (empty ones give back the inherited look): a style
+    // sheet would bring the style sheet engine into every start.
+    QPalette palette;
+    QFont font;
+    if (!production) {
+        palette.setColor(QPalette::WindowText, Qt::red);
+        font.setBold(true);
+    }
+    labelReportingMode->setPalette(palette);
+    labelReportingMode->setFont(font);
 }
 
 void MainWindows::saveWindowState()
@@ -256,11 +265,11 @@ void MainWindows::saveWindowState()
     {
         QMutexLocker lock(&Settings::iniMutex());
         iniSettings->beginGroup(QStringLiteral("MainWindow"));
-        iniSettings->setValue(QStringLiteral("maximized"), isMaximized());
+        Settings::storeIniValue(*iniSettings, QStringLiteral("maximized"), isMaximized());
         // A maximized window keeps its last normal geometry in the file.
         if (!isMaximized()) {
-            iniSettings->setValue(QStringLiteral("size"), size());
-            iniSettings->setValue(QStringLiteral("pos"), pos());
+            Settings::storeIniValue(*iniSettings, QStringLiteral("size"), size());
+            Settings::storeIniValue(*iniSettings, QStringLiteral("pos"), pos());
         }
         iniSettings->endGroup();
     }

@@ -109,8 +109,17 @@ void Settings::setIniValue(const QString& group, const QString& key, const QVari
     if (!iniSettings)
         return;
     iniSettings->beginGroup(group);
-    iniSettings->setValue(key, value);
+    storeIniValue(*iniSettings, key, value);
     iniSettings->endGroup();
+}
+
+void Settings::storeIniValue(QSettings& ini, const QString& key, const QVariant& value)
+{
+    // The file gives plain types back as text ("false", "12"): compared as the type written.
+    QVariant stored = ini.value(key);
+    if (stored.isValid() && stored.convert(value.metaType()) && stored == value)
+        return;
+    ini.setValue(key, value);
 }
 
 static bool pathExists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }

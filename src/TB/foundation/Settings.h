@@ -63,6 +63,9 @@ public:
     Settings snapshot(QSettings* ownIni) const;
     // Held around every direct use of the shared INI object.
     static QRecursiveMutex& iniMutex();
+    // Sets a key of the current group only when its stored value differs: an unchanged value
+    // does not make QSettings rewrite (lock, write, flush) the file.
+    static void storeIniValue(QSettings& ini, const QString& key, const QVariant& value);
 
     static QString getSettingsDir();
     QString getDocumentAutoSaveDir() const;
