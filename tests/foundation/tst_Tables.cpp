@@ -164,12 +164,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("refusals");
         QTest::addColumn<int>("attempts");
         QTest::addColumn<bool>("written");
-        if (TestDatabase::drivers().isEmpty())
+        // SQLite locks the whole file: a write there never meets another one half-way.
+        QStringList servers = TestDatabase::drivers();
+        servers.removeAll(QStringLiteral("QSQLITE"));
+        if (servers.isEmpty())
             QSKIP("no test servers (run the tests through scripts/test.sh)");
-        for (const QString& driver : TestDatabase::drivers()) {
-            // SQLite locks the whole file: a write there never meets another one half-way.
-            if (driver == QLatin1String("QSQLITE"))
-                continue;
+        for (const QString& driver : servers) {
             const QByteArray name = driver.toLatin1();
             QTest::newRow(name + " collides twice") << driver << QStringLiteral("conflict") << false << 2 << 3 << true;
             QTest::newRow(name + " fails otherwise") << driver << QStringLiteral("other") << false << 1 << 1 << false;

@@ -102,7 +102,7 @@ QString copySQLiteDb2UserHome(const QString& settingsDir)
             makePrivate(userDb);
         else
             qWarning() << "copySQLiteDb2UserHome: the template could not be copied to" << userDb;
-    } else {
+    } else if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
         qDebug() << "fileInfoOriginalSQLiteDB.exists() =>" << QFileInfo::exists(templatePath);
         qDebug() << "fileInfoUserSQLiteDB.exists() =>" << QFileInfo::exists(userDb);
     }
@@ -277,7 +277,9 @@ QStringList databaseSecrets()
 
 int start(QApplication& app, int argc, char** argv, QSettings*& ini)
 {
-    qDebug() << "Available Styles/Themes: " << QStyleFactory::keys();
+    // The list reads the style plugins' folder: only asked when the debug lines are wanted.
+    if (QLoggingCategory::defaultCategory()->isDebugEnabled())
+        qDebug() << "Available Styles/Themes: " << QStyleFactory::keys();
     wireLayers();
     applicationDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     loadTranslationFiles(app);
