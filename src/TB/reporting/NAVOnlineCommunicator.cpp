@@ -786,8 +786,4 @@ bool NAVOnlineCommunicator::queryTaxpayer(NAVAPI::QueryTaxpayerResponse& answer,
     return valid;
 }
 
-void NAVOnlineCommunicator::onReadyToRead() { qDebug() << "NAVOnlineCommunicator::onReadyToRead"; }
-
-void NAVOnlineCommunicator::onNetworkSessionConnected() { qDebug() << "NAVOnlineCommunicator::networkSessionConnected"; }
-
 } // namespace TB

@@ -156,10 +156,6 @@ public:
     bool queryTaxpayer(NAVAPI::QueryTaxpayerResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer,
                        const QString& taxNumber);
 
-public slots:
-    void onReadyToRead();
-    void onNetworkSessionConnected();
-
 private:
     // How far one posted request got; read by the submissions to classify their outcome.
     enum class Delivery {
