@@ -1,4 +1,5 @@
 #include "TB/app/FirstPaint.h"
+#include "TB/app/HeapPages.h"
 #include "TB/app/MainWindows.h"
 #include "TB/app/Startup.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    TB::useHugePagesForHeap();
     // Debug lines only where a logging rule asks for them (QT_LOGGING_RULES="default.debug=true"
     // or a logging configuration file): a normal run writes warnings alone.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\nDocumentItemEditorTable=false\n"));
