@@ -18,9 +18,6 @@
 namespace TB {
 
 namespace {
-constexpr int ValueColumn = 1;
-constexpr int DescriptionColumn = 2;
-
 const char* const fixedCaptions[] = {
     QT_TRANSLATE_NOOP("TB::TrunkSearchWidget", "Storage code"), QT_TRANSLATE_NOOP("TB::TrunkSearchWidget", "Order code"),
     QT_TRANSLATE_NOOP("TB::TrunkSearchWidget", "Name"),         QT_TRANSLATE_NOOP("TB::TrunkSearchWidget", "Supplier"),
@@ -166,7 +163,7 @@ int TrunkSearchPropertyDelegate::propertyType(const QModelIndex& index) const
 
 QWidget* TrunkSearchPropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    if (!index.isValid() || !index.model() || index.column() != ValueColumn)
+    if (!index.isValid() || !index.model() || index.column() != SearchWidget::ValueColumn)
         return nullptr;
     const int row = index.row();
     if (row == TrunkSearchWidget::StorageCodeRow || row == TrunkSearchWidget::OrderCodeRow) {
@@ -215,7 +212,7 @@ QWidget* TrunkSearchPropertyDelegate::createEditor(QWidget* parent, const QStyle
 void TrunkSearchPropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     const SearchWidgetProperty* condition = conditionAt(index);
-    if (!condition || index.column() != ValueColumn)
+    if (!condition || index.column() != SearchWidget::ValueColumn)
         return;
     if (isListRow(index.row())) {
         if (auto* combo = qobject_cast<QComboBox*>(editor))
@@ -236,7 +233,7 @@ void TrunkSearchPropertyDelegate::setEditorData(QWidget* editor, const QModelInd
 void TrunkSearchPropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     SearchWidgetProperty* condition = conditionAt(index);
-    if (!condition || index.column() != ValueColumn)
+    if (!condition || index.column() != SearchWidget::ValueColumn)
         return;
     const int row = index.row();
     if (isListRow(row)) {
@@ -248,7 +245,7 @@ void TrunkSearchPropertyDelegate::setModelData(QWidget* editor, QAbstractItemMod
         QString description;
         if (describe(row, condition->itemData.toInt(), description)) {
             condition->description = description;
-            model->setData(model->index(row, DescriptionColumn), description, Qt::EditRole);
+            model->setData(model->index(row, SearchWidget::DescriptionColumn), description, Qt::EditRole);
         }
         model->setData(index, combo->currentText(), Qt::EditRole);
         return;

@@ -16,8 +16,6 @@
 namespace TB {
 
 namespace {
-enum GridColumn { PropertyColumn, ValueColumn, DescriptionColumn };
-
 const QString exportGroup = QStringLiteral("Export Columns");
 const QString cellStyle = QStringLiteral("style=\"border: 1px solid #C3C3C3; border-collapse: collapse;\"");
 

@@ -31,6 +31,9 @@ public:
     explicit SearchWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~SearchWidget() override;
 
+    // The grid's columns.
+    enum GridColumn { PropertyColumn, ValueColumn, DescriptionColumn };
+
     // Calls initProperties, then builds the grid: "Property" (tickable caption), "Value" and
     // "Description", a row per condition. A subclass calls it at the end of its constructor.
     void setupProperties();

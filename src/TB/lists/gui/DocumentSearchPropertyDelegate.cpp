@@ -27,7 +27,7 @@ QWidget* DocumentSearchPropertyDelegate::createEditor(QWidget* parent, const QSt
 {
     if (!index.isValid())
         return nullptr;
-    if (index.column() == 1) {
+    if (index.column() == SearchWidget::ValueColumn) {
         switch (index.row()) {
         case TypeCondition:
         case StateCondition: {
@@ -70,7 +70,7 @@ QWidget* DocumentSearchPropertyDelegate::createEditor(QWidget* parent, const QSt
 
 void DocumentSearchPropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    if (!index.isValid() || index.column() != 1)
+    if (!index.isValid() || index.column() != SearchWidget::ValueColumn)
         return;
     const QVariant value = index.model()->data(index, Qt::UserRole);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
@@ -83,7 +83,7 @@ void DocumentSearchPropertyDelegate::setEditorData(QWidget* editor, const QModel
 
 void DocumentSearchPropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    if (!index.isValid() || index.column() != 1 || !properties || index.row() >= properties->size())
+    if (!index.isValid() || index.column() != SearchWidget::ValueColumn || !properties || index.row() >= properties->size())
         return;
     SearchWidgetProperty* property = properties->at(index.row());
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {

@@ -9,7 +9,7 @@ DocumentSearchWidget::DocumentSearchWidget(PartnerList* partnerList, QWidget* pa
 {
     btnClose->show();
     propertyDelegate = new DocumentSearchPropertyDelegate(&properties, partnerList);
-    twProperties->setItemDelegateForColumn(1, propertyDelegate);
+    twProperties->setItemDelegateForColumn(ValueColumn, propertyDelegate);
     settingsName = QStringLiteral("DocumentSearch");
 }
 

@@ -66,7 +66,7 @@ GenAutoInvoicePropertyDelegate::GenAutoInvoicePropertyDelegate(QList<SearchWidge
 QWidget* GenAutoInvoicePropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                                       const QModelIndex& index) const
 {
-    if (index.column() != 1)
+    if (index.column() != SearchWidget::ValueColumn)
         return new QLineEdit(parent);
     switch (index.row()) {
     case GenAutoInvoiceSearchWidget::CustomerCondition:
@@ -152,7 +152,7 @@ GenAutoInvoiceSearchWidget::GenAutoInvoiceSearchWidget(PartnerList* partners, Do
 {
     setupProperties();
     propertyDelegate = std::make_unique<GenAutoInvoicePropertyDelegate>(&properties, partners, patterns);
-    twProperties->setItemDelegateForColumn(1, propertyDelegate.get());
+    twProperties->setItemDelegateForColumn(ValueColumn, propertyDelegate.get());
     // Year and month count from the start.
     for (int row : {YearCondition, MonthCondition})
         if (QTableWidgetItem* caption = twProperties->item(row, 0))
@@ -161,7 +161,7 @@ GenAutoInvoiceSearchWidget::GenAutoInvoiceSearchWidget(PartnerList* partners, Do
         properties[row]->checked = true;
 }
 
-GenAutoInvoiceSearchWidget::~GenAutoInvoiceSearchWidget() { twProperties->setItemDelegateForColumn(1, nullptr); }
+GenAutoInvoiceSearchWidget::~GenAutoInvoiceSearchWidget() { twProperties->setItemDelegateForColumn(ValueColumn, nullptr); }
 
 void GenAutoInvoiceSearchWidget::initProperties()
 {
