@@ -15,7 +15,7 @@
 
 namespace {
 
-enum ChildResult { Advised = 0, NotApplied = 10, SmallPages = 11, NoMapping = 12, ForkFailed = -1 };
+enum ChildResult { Advised = 0, NotApplied = 10, SmallPages = 11, NoMapping = 12, TooMuchFree = 13, ForkFailed = -1 };
 
 std::string readWhole(const char* path)
 {
@@ -65,6 +65,9 @@ int inChild(std::size_t beyondFreeSpace)
         // end lies past what the heap held before.
         const struct mallinfo2 heap = mallinfo2();
         const std::size_t size = heap.fordblks - heap.keepcost + beyondFreeSpace;
+        // A block that large would get a mapping of its own.
+        if (size >= (32u << 20))
+            ::_exit(TooMuchFree);
         auto* block = static_cast<char*>(std::malloc(size));
         if (!block)
             ::_exit(NoMapping);
@@ -98,7 +101,10 @@ private Q_SLOTS:
         QFile enabled(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
         if (!enabled.open(QIODevice::ReadOnly) || enabled.readAll().contains("[never]"))
             QSKIP("The system has no transparent huge pages.");
-        QCOMPARE(inChild(std::size_t(beyondFreeSpace)), int(Advised));
+        const int result = inChild(std::size_t(beyondFreeSpace));
+        if (result == TooMuchFree)
+            QSKIP("The test program's heap holds too much free memory to tell new memory apart.");
+        QCOMPARE(result, int(Advised));
     }
 };
 
