@@ -14,9 +14,6 @@ namespace TB {
 bool useHugePagesForHeap()
 {
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-    static bool applied = false;
-    if (applied)
-        return true;
     // The huge page of x86-64 (elsewhere the advice is merely taken less often).
     constexpr std::uintptr_t hugePage = 2u << 20;
     constexpr std::size_t reserve = 30u << 20;
@@ -47,7 +44,6 @@ bool useHugePagesForHeap()
     [[maybe_unused]] static void* volatile beforeBoundary = nullptr;
     if (boundary - start > 4096)
         beforeBoundary = std::malloc(boundary - start - 64);
-    applied = true;
     return true;
 #else
     return false;

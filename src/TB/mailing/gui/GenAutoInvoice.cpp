@@ -155,7 +155,7 @@ GenAutoInvoiceSearchWidget::GenAutoInvoiceSearchWidget(PartnerList* partners, Do
     twProperties->setItemDelegateForColumn(ValueColumn, propertyDelegate.get());
     // Year and month count from the start.
     for (int row : {YearCondition, MonthCondition})
-        if (QTableWidgetItem* caption = twProperties->item(row, 0))
+        if (QTableWidgetItem* caption = twProperties->item(row, PropertyColumn))
             caption->setCheckState(Qt::Checked);
     for (int row : {YearCondition, MonthCondition})
         properties[row]->checked = true;
