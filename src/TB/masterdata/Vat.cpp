@@ -2,6 +2,7 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/TableChanges.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -39,7 +40,7 @@ const SqlTable<Vat>& Vat::table()
                                   .column(QStringLiteral("FMENTESSEG"), &Vat::exemption, &Vat::setExemption)
                                   .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")}})
                                   .editorWidths({{"FNEV", 70}})
-                                  .stamped()
+                                  .versioned()
                                   .orderedBy(QStringLiteral("FNEV"));
     return table;
 }
@@ -139,6 +140,15 @@ bool reloadVatList(const QSqlDatabase& db, QString& error)
 
 bool reloadVatList()
 {
+    // From the first reload on, the list follows the rates' change counter: a rate added, changed
+    // or deleted here or on another workstation reaches the editors' rate lists.
+    static const bool following = (QObject::connect(&TableChanges::instance(), &TableChanges::changed,
+                                                    [](const QString& table) {
+                                                        if (table == Vat::table().name())
+                                                            reloadVatList();
+                                                    }),
+                                   true);
+    Q_UNUSED(following)
     auto fresh = std::make_shared<VatList>();
     if (!fresh->loadFromDB(mainDatabase()))
         return false;
