@@ -631,10 +631,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>%1: az egységár csak -%2 és %2 közötti szám lehet.</translation>
     </message>
     <message>
-        <source>%1: the discount must be a percentage.</source>
-        <translation>%1: a kedvezmény csak százalékérték lehet.</translation>
-    </message>
-    <message>
         <source>%1: the amount of the line must be from -%2 to %2.</source>
         <translation>%1: a sor összege csak -%2 és %2 között lehet.</translation>
     </message>
@@ -649,6 +645,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>The tax numbers could not be checked online: %1</source>
         <translation>Az adószámokat nem sikerült online ellenőrizni: %1</translation>
+    </message>
+    <message>
+        <source>%1: the discount must be a percentage from 0 to 100.</source>
+        <translation>%1: a kedvezmény csak 0 és 100 közötti százalék lehet.</translation>
+    </message>
+    <message>
+        <source>%1: the VAT rate &quot;%2&quot; of %3 % cannot be reported as it is (at most two decimals, from 0 to 100): correct it in the VAT rates and choose it again for the line.</source>
+        <translation>%1: a(z) &quot;%2&quot; áfakulcs (%3 %) így nem jelenthető (legfeljebb két tizedesjegy, 0 és 100 között): javítsa az áfakulcsok között, és válassza ki újra a tételhez.</translation>
     </message>
 </context>
 <context>
@@ -3607,6 +3611,14 @@ Az eredeti bizonylatot másolja!</translation>
         <source>This invoice</source>
         <translation>Ez a számla</translation>
     </message>
+    <message>
+        <source>the discount %1 % is outside 0 to 100</source>
+        <translation>a(z) %1 %-os kedvezmény nincs 0 és 100 között</translation>
+    </message>
+    <message>
+        <source>the VAT rate &quot;%1&quot; has the percentage %2, which the invoice data cannot carry: at most two decimals</source>
+        <translation>a(z) &quot;%1&quot; áfakulcs mértéke %2, amelyet a számlaadat nem tud hordozni: legfeljebb két tizedesjegy lehet</translation>
+    </message>
 </context>
 <context>
     <name>TB::NetworkAccess</name>
@@ -4440,6 +4452,10 @@ Folytatja?</translation>
     <message>
         <source>A VAT rate of 0 % needs an exemption or out-of-scope case: choose it under &quot;Marking tax exemption&quot;.</source>
         <translation>A 0%-os áfakulcshoz adómentességi vagy az áfa hatályán kívüli eset kell: válassza ki az „Adómentesség jelölése” mezőben.</translation>
+    </message>
+    <message>
+        <source>The VAT percentage can have at most two decimals: the invoice data reported to the tax authority carries no more.</source>
+        <translation>Az áfakulcs legfeljebb két tizedesjegyet tartalmazhat: az adóhatóságnak jelentett számlaadat ennél többet nem hordoz.</translation>
     </message>
 </context>
 <context>
