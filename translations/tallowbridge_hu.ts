@@ -1871,6 +1871,38 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <source>Order %1: the PDF of invoice %2 could not be written: %3</source>
         <translation>A(z) %1 megrendelésből készült %2 számla PDF-fájlját nem sikerült kiírni: %3</translation>
     </message>
+    <message>
+        <source>invoice date</source>
+        <translation>számla kelte</translation>
+    </message>
+    <message>
+        <source>performance date</source>
+        <translation>teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Order %1: missing %2.</source>
+        <translation>A(z) %1 megrendelésből hiányzik: %2.</translation>
+    </message>
+    <message>
+        <source>unit price</source>
+        <translation>egységár</translation>
+    </message>
+    <message>
+        <source>quantity</source>
+        <translation>mennyiség</translation>
+    </message>
+    <message>
+        <source>VAT rate</source>
+        <translation>ÁFA-kulcs</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2: missing %3.</source>
+        <translation>A(z) %1 megrendelés %2. tételéből hiányzik: %3.</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2 (%3): missing %4.</source>
+        <translation>A(z) %1 megrendelés %2. tételéből (%3) hiányzik: %4.</translation>
+    </message>
 </context>
 <context>
     <name>Partner</name>
