@@ -4117,6 +4117,46 @@ Ennek ellenére menti a partnert?</translation>
         <source>Invalid invoice format: %1</source>
         <translation>Érvénytelen számlaformátum: %1</translation>
     </message>
+    <message>
+        <source>name of line %1</source>
+        <translation>a(z) %1. tétel megnevezése</translation>
+    </message>
+    <message>
+        <source>unit of line %1</source>
+        <translation>a(z) %1. tétel mennyiségi egysége</translation>
+    </message>
+    <message>
+        <source>issue date</source>
+        <translation>számla kelte</translation>
+    </message>
+    <message>
+        <source>delivery date</source>
+        <translation>teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>seller&apos;s tax number</source>
+        <translation>eladó adószáma</translation>
+    </message>
+    <message>
+        <source>seller&apos;s name</source>
+        <translation>eladó neve</translation>
+    </message>
+    <message>
+        <source>seller&apos;s postal code</source>
+        <translation>eladó irányítószáma</translation>
+    </message>
+    <message>
+        <source>customer&apos;s name</source>
+        <translation>vevő neve</translation>
+    </message>
+    <message>
+        <source>customer&apos;s postal code</source>
+        <translation>vevő irányítószáma</translation>
+    </message>
+    <message>
+        <source>These invoices lack data that the audit file requires, nothing was written: %1</source>
+        <translation>Ezekből a számlákból hiányzik az adatexport által megkövetelt adat, a fájl nem készült el: %1</translation>
+    </message>
 </context>
 <context>
     <name>TB::TaxpayerCheck</name>

@@ -418,6 +418,17 @@ void AuditFileTest::elementContent_data()
         writeFejlec(header, w);
     }) << "<fejlec>\n  <szlatipus>4</szlatipus>\n</fejlec>" << QString();
 
+    // Control characters, a lone surrogate and U+FFFF become blanks, a character outside the
+    // basic plane stays; a carriage return is a reference, so that a reader does not take it for
+    // a line end.
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("text that XML cannot carry as it stands") << WriteRecord([smile](QXmlStreamWriter& w) {
+        writeNev(Nev(QStringLiteral("a\vb") + QChar(0) + QStringLiteral("c\x1f") + QChar(0xFFFF) + QChar(0xD800) +
+                     QStringLiteral("d\r\ne\t") + smile + QStringLiteral("\r")),
+                 w);
+    }) << QStringLiteral("<nev>a b c   d&#xD;\ne\t") + smile + QStringLiteral("&#xD;</nev>")
+                                                             << QString();
+
     QTest::newRow("enumeration without code is written empty and logged")
         << WriteRecord([](QXmlStreamWriter& w) {
                Fejlec header;
