@@ -550,6 +550,10 @@ void AuditFileTest::goldenFile()
     QCOMPARE(QString::fromUtf8(written), QString::fromUtf8(readFile(dataPath(golden))));
     const auto [isValid, messages] = validate(path);
     QVERIFY2(isValid == valid, qPrintable(messages));
+    // What the file lacks is found in the tree before it is written; an empty optional district
+    // stored through its setter is no gap.
+    QCOMPARE(missingValues(tree),
+             valid ? QStringList() : QStringList({"kezdo_ido", "zaro_ido", "kezdo_szla_szam", "zaro_szla_szam"}));
 }
 
 void AuditFileTest::everyRecordType_data()
@@ -577,9 +581,11 @@ void AuditFileTest::everyRecordType()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("export.xml"));
     QString error;
-    QVERIFY2(saveToFile(filledTree(optionalValues, optionalContainers, listLength), path, error), qPrintable(error));
+    const Szamlak tree = filledTree(optionalValues, optionalContainers, listLength);
+    QVERIFY2(saveToFile(tree, path, error), qPrintable(error));
     const auto [valid, messages] = validate(path);
     QVERIFY2(valid, qPrintable(messages));
+    QCOMPARE(missingValues(tree), QStringList());
 
     const QByteArray structure = readFile(structurePath());
     const QSet<QString> declared = elementNames(structure, true);
