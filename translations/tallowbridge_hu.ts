@@ -1875,6 +1875,38 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <source>Order %1: the PDF of invoice %2 could not be written: %3</source>
         <translation>A(z) %1 megrendelésből készült %2 számla PDF-fájlját nem sikerült kiírni: %3</translation>
     </message>
+    <message>
+        <source>invoice date</source>
+        <translation>számla kelte</translation>
+    </message>
+    <message>
+        <source>performance date</source>
+        <translation>teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Order %1: missing %2.</source>
+        <translation>A(z) %1 megrendelésből hiányzik: %2.</translation>
+    </message>
+    <message>
+        <source>unit price</source>
+        <translation>egységár</translation>
+    </message>
+    <message>
+        <source>quantity</source>
+        <translation>mennyiség</translation>
+    </message>
+    <message>
+        <source>VAT rate</source>
+        <translation>ÁFA-kulcs</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2: missing %3.</source>
+        <translation>A(z) %1 megrendelés %2. tételéből hiányzik: %3.</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2 (%3): missing %4.</source>
+        <translation>A(z) %1 megrendelés %2. tételéből (%3) hiányzik: %4.</translation>
+    </message>
 </context>
 <context>
     <name>Partner</name>
@@ -4096,6 +4128,46 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Invalid invoice format: %1</source>
         <translation>Érvénytelen számlaformátum: %1</translation>
+    </message>
+    <message>
+        <source>name of line %1</source>
+        <translation>a(z) %1. tétel megnevezése</translation>
+    </message>
+    <message>
+        <source>unit of line %1</source>
+        <translation>a(z) %1. tétel mennyiségi egysége</translation>
+    </message>
+    <message>
+        <source>issue date</source>
+        <translation>számla kelte</translation>
+    </message>
+    <message>
+        <source>delivery date</source>
+        <translation>teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>seller&apos;s tax number</source>
+        <translation>eladó adószáma</translation>
+    </message>
+    <message>
+        <source>seller&apos;s name</source>
+        <translation>eladó neve</translation>
+    </message>
+    <message>
+        <source>seller&apos;s postal code</source>
+        <translation>eladó irányítószáma</translation>
+    </message>
+    <message>
+        <source>customer&apos;s name</source>
+        <translation>vevő neve</translation>
+    </message>
+    <message>
+        <source>customer&apos;s postal code</source>
+        <translation>vevő irányítószáma</translation>
+    </message>
+    <message>
+        <source>These invoices lack data that the audit file requires, nothing was written: %1</source>
+        <translation>Ezekből a számlákból hiányzik az adatexport által megkövetelt adat, a fájl nem készült el: %1</translation>
     </message>
 </context>
 <context>
