@@ -111,11 +111,11 @@ QVariant DocumentLayout::parameter() const { return QVariant(documentId); }
 
 int DocumentLayout::getDetailCount() const { return rows.size(); }
 
-// The lines are printed VAT-rate group by group (DocumentTotals), the highest percentage first
-// and groups of one percentage by their rates' ids, each group's lines in the order stored and
-// followed by its subtotal; the amounts of the subtotals and the grand total are the totals', so
-// the print states what the invoice data reports. Each line keeps the number the invoice data
-// gives it (its place in the document), also where two groups of one percentage interleave.
+// The lines are printed VAT-rate group by group (DocumentTotals::printedGroupOrder), each group's
+// lines in the order stored and followed by its subtotal; the amounts of the subtotals and the
+// grand total are the totals', so the print states what the invoice data reports. The lines are
+// numbered 1..n in the order printed, as the invoice data numbers them, also where two groups of
+// one percentage interleave in the document.
 bool DocumentLayout::loadDocument(int mode)
 {
     rows.clear();
@@ -132,28 +132,23 @@ bool DocumentLayout::loadDocument(int mode)
     qDebug().noquote() << QStringLiteral("Count of document items = %1").arg(loadedDocument.items().size());
 
     documentTotals = loadedDocument.totals();
-    QList<const VatGroupTotal*> groups;
-    for (const VatGroupTotal& group : std::as_const(documentTotals.groups))
-        groups.append(&group);
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const VatGroupTotal* a, const VatGroupTotal* b) { return a->rate.percentage() > b->rate.percentage(); });
-
     const auto append = [this](const DocumentDetail& row, int number) {
         rows.append(row);
         itemNumbers.append(number);
     };
     const DocumentItemList& lines = loadedDocument.items();
-    for (const VatGroupTotal* group : std::as_const(groups)) {
-        for (int index : group->lines) {
+    int number = 0;
+    for (int groupIndex : documentTotals.printedGroupOrder()) {
+        const VatGroupTotal& group = documentTotals.groups.at(groupIndex);
+        for (int index : group.lines) {
             const DocumentItem& line = lines.at(index);
             intermediated = intermediated || line.intermediatedService();
-            append(DocumentDetail(rows.size(), line), index + 1);
+            append(DocumentDetail(rows.size(), line), ++number);
             for (const QString& remark : line.remarkLines())
                 append(DocumentDetail(rows.size(), remark), 0);
         }
-        append(
-            DocumentDetail(rows.size(), VatSubtotal(group->rate, group->netCents, group->vatCents), DocumentDetail::SubtotalRow),
-            0);
+        append(DocumentDetail(rows.size(), VatSubtotal(group.rate, group.netCents, group.vatCents), DocumentDetail::SubtotalRow),
+               0);
     }
     append(DocumentDetail(rows.size(), VatSubtotal(Vat(), documentTotals.netCents, documentTotals.vatCents),
                           DocumentDetail::TotalRow),
