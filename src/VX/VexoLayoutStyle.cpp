@@ -13,8 +13,6 @@ TB::LayoutStyle vexoStyle(bool bilingual, bool reverseCharge)
     t.generic = bilingual ? QStringLiteral("Bizonylat fejléc / Document title") : QStringLiteral("Bizonylat fejléc");
     if (bilingual)
         t.proformaInvoice = QStringLiteral("Proforma Számla / Proforma invoice");
-    t.legalText = QStringLiteral("A bizonylat megfelel a 24/1995. (XI. 22.) PM rendelet követelményeinek, ") +
-                  QStringLiteral("és a 2007. évi CXXVII. tv. 159-169.§ formai követelményeinek és 260-262.§ előírásainak.");
     if (reverseCharge) {
         style.total = TB::LayoutStyle::Total::ReverseCharge;
         style.vatSubtotals = false;

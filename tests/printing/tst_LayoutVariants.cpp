@@ -315,6 +315,28 @@ private Q_SLOTS:
         QVERIFY2(reference->yMax <= dataRow->yMin, qPrintable(QStringLiteral("%1 > %2").arg(reference->yMax).arg(dataRow->yMin)));
     }
 
+    // The legal note under every layout, spelt as the law has it.
+    void legalText_data()
+    {
+        QTest::addColumn<int>("formatId");
+        for (int id : {1001, 1003, 1005, 1103, 1105, 1201, 1203, 1206})
+            QTest::addRow("%d", id) << id;
+    }
+    void legalText()
+    {
+        QFETCH(int, formatId);
+        QTemporaryDir dir;
+        const QString text =
+            PdfTools::text(
+                Print::exportPdf(
+                    Print::savedInvoice(formatId, {Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId())}), dir))
+                .simplified();
+        QVERIFY2(text.contains(QStringLiteral("A bizonylat megfelel a 24/1995. (XI. 22.) PM rendelet követelményeinek, és a "
+                                              "2007. évi CXXVII. tv. 159-169.§ formai követelményeinek és 260-262.§ "
+                                              "előírásainak.")),
+                 qPrintable(text));
+    }
+
     // Two open previews of one format keep their own documents, whatever the format's painter
     // is given afterwards.
     void twoPreviewsOfOneFormat()
