@@ -14,6 +14,8 @@ TB::LayoutStyle vexoStyle(bool bilingual, bool reverseCharge)
     if (bilingual)
         t.proformaInvoice = QStringLiteral("Proforma Számla / Proforma invoice");
     if (reverseCharge) {
+        // Hungarian in both reverse-charge layouts, as the rest of their total row.
+        t.intermediatedNote = QStringLiteral("[*] A számla közvetített szolgáltatást tartalmaz!\n");
         style.total = TB::LayoutStyle::Total::ReverseCharge;
         style.vatSubtotals = false;
     } else if (bilingual) {

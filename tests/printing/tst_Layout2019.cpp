@@ -8,6 +8,7 @@
 #include "TB/issuing/Issuer.h"
 #include "TB/issuing/OutputFiles.h"
 #include "TB/printing/DocumentFormats.h"
+#include "TB/printing/DocumentLayout.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -297,6 +298,31 @@ private Q_SLOTS:
                 position = found + 1;
             }
         }
+    }
+
+    void withDecimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 2.0 << QStringLiteral("2,00");
+        QTest::newRow("one decimal") << 385.5 << QStringLiteral("385,50");
+        QTest::newRow("three decimals") << 0.333 << QStringLiteral("0,333");
+        QTest::newRow("four decimals, grouped") << 1999.9999 << QStringLiteral("1 999,9999");
+        QTest::newRow("six decimals") << 389.456789 << QStringLiteral("389,456789");
+        QTest::newRow("seventh decimal rounded half away") << 0.1234565 << QStringLiteral("0,123457");
+        QTest::newRow("beyond six decimals, nothing left") << 7.0000004 << QStringLiteral("7,00");
+        QTest::newRow("negative") << -0.0049 << QStringLiteral("-0,0049");
+        QTest::newRow("negative that rounds to nothing") << -0.0000001 << QStringLiteral("0,00");
+    }
+    // Quantities, unit prices and exchange rates print with the decimals they carry: at least two,
+    // at most six.
+    void withDecimals()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QString printed = TB::Layout::withDecimals(value);
+        printed.replace(QChar(0x00A0), QLatin1Char(' '));
+        QCOMPARE(printed, text);
     }
 
     void titles_data()
