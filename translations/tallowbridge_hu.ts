@@ -374,14 +374,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>Nem sikerült elküldeni a levelet</translation>
     </message>
     <message>
-        <source>The file %1 cannot be replaced.</source>
-        <translation>A(z) %1 fájl nem cserélhető le.</translation>
-    </message>
-    <message>
-        <source>The PDF file %1 was not written.</source>
-        <translation>A(z) %1 PDF-fájl nem készült el.</translation>
-    </message>
-    <message>
         <source>The invoice could not be attached to the mail: %1</source>
         <translation>A számlát nem sikerült a levélhez csatolni: %1</translation>
     </message>
@@ -569,10 +561,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>The invoice could not be queued for reporting.</source>
         <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
-    </message>
-    <message>
-        <source>Inv</source>
-        <translation>Szla</translation>
     </message>
     <message>
         <source>Normal invoice</source>
