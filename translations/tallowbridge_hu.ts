@@ -374,14 +374,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>Nem sikerült elküldeni a levelet</translation>
     </message>
     <message>
-        <source>The file %1 cannot be replaced.</source>
-        <translation>A(z) %1 fájl nem cserélhető le.</translation>
-    </message>
-    <message>
-        <source>The PDF file %1 was not written.</source>
-        <translation>A(z) %1 PDF-fájl nem készült el.</translation>
-    </message>
-    <message>
         <source>The invoice could not be attached to the mail: %1</source>
         <translation>A számlát nem sikerült a levélhez csatolni: %1</translation>
     </message>
@@ -571,10 +563,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
     </message>
     <message>
-        <source>Inv</source>
-        <translation>Szla</translation>
-    </message>
-    <message>
         <source>Normal invoice</source>
         <translation>Normál számla</translation>
     </message>
@@ -631,10 +619,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>%1: az egységár csak -%2 és %2 közötti szám lehet.</translation>
     </message>
     <message>
-        <source>%1: the discount must be a percentage.</source>
-        <translation>%1: a kedvezmény csak százalékérték lehet.</translation>
-    </message>
-    <message>
         <source>%1: the amount of the line must be from -%2 to %2.</source>
         <translation>%1: a sor összege csak -%2 és %2 között lehet.</translation>
     </message>
@@ -665,6 +649,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>%3 changed the VAT rate %1 of line %2 at %4: it is now %5 %. The document was not saved; choose the rate of the line again.</source>
         <translation>%3 %4-kor módosította a(z) %2. tétel %1 áfakulcsát: most %5 %. A bizonylat nem lett mentve; válassza ki újra a tétel áfakulcsát.</translation>
+    </message>
+    <message>
+        <source>%1: the discount must be a percentage from 0 to 100.</source>
+        <translation>%1: a kedvezmény csak 0 és 100 közötti százalék lehet.</translation>
+    </message>
+    <message>
+        <source>%1: the VAT rate &quot;%2&quot; of %3 % cannot be reported as it is (at most two decimals, from 0 to 100): correct it in the VAT rates and choose it again for the line.</source>
+        <translation>%1: a(z) &quot;%2&quot; áfakulcs (%3 %) így nem jelenthető (legfeljebb két tizedesjegy, 0 és 100 között): javítsa az áfakulcsok között, és válassza ki újra a tételhez.</translation>
     </message>
 </context>
 <context>
@@ -1666,6 +1658,10 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <source>A text is longer than its field in the database holds, so nothing was changed. Shorten it and try again.</source>
         <translation>Az egyik szöveg hosszabb, mint amennyit a mezője az adatbázisban tárolni tud, ezért semmi sem változott. Rövidítse le, és próbálja újra.</translation>
     </message>
+    <message>
+        <source>Database password</source>
+        <translation>Adatbázis-jelszó</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1886,6 +1882,38 @@ Do you want to go on with new keys? The stored passwords and keys will then have
     <message>
         <source>Order %1: the PDF of invoice %2 could not be written: %3</source>
         <translation>A(z) %1 megrendelésből készült %2 számla PDF-fájlját nem sikerült kiírni: %3</translation>
+    </message>
+    <message>
+        <source>invoice date</source>
+        <translation>számla kelte</translation>
+    </message>
+    <message>
+        <source>performance date</source>
+        <translation>teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Order %1: missing %2.</source>
+        <translation>A(z) %1 megrendelésből hiányzik: %2.</translation>
+    </message>
+    <message>
+        <source>unit price</source>
+        <translation>egységár</translation>
+    </message>
+    <message>
+        <source>quantity</source>
+        <translation>mennyiség</translation>
+    </message>
+    <message>
+        <source>VAT rate</source>
+        <translation>ÁFA-kulcs</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2: missing %3.</source>
+        <translation>A(z) %1 megrendelés %2. tételéből hiányzik: %3.</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2 (%3): missing %4.</source>
+        <translation>A(z) %1 megrendelés %2. tételéből (%3) hiányzik: %4.</translation>
     </message>
 </context>
 <context>
@@ -2412,6 +2440,21 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>You should select an invoice pattern!</source>
         <translation>Válasszon számlamintát!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::CipherKeys</name>
+    <message>
+        <source>%1: the stored value cannot be read on this workstation, because it was saved with another key file. Copy the key file %2 from the workstation that saved it, or enter the value again.</source>
+        <translation>%1: a tárolt érték ezen a munkaállomáson nem olvasható, mert másik kulcsfájllal mentették. Másolja át a(z) %2 kulcsfájlt arról a munkaállomásról, amelyen mentették, vagy adja meg újra az értéket.</translation>
+    </message>
+    <message>
+        <source>%1: the stored value was changed after it was saved, so it is not used. Enter the value again.</source>
+        <translation>%1: a tárolt értéket a mentése után megváltoztatták, ezért a program nem használja. Adja meg újra az értéket.</translation>
+    </message>
+    <message>
+        <source>%1: the stored value cannot be read, because the OpenSSL library (libcrypto) cannot be loaded.</source>
+        <translation>%1: a tárolt érték nem olvasható, mert az OpenSSL könyvtár (libcrypto) nem tölthető be.</translation>
     </message>
 </context>
 <context>
@@ -3524,6 +3567,18 @@ Az eredeti bizonylatot másolja!</translation>
         <source>The answer is larger than %1 bytes, so it was not read (%2).</source>
         <translation>A válasz nagyobb %1 bájtnál, ezért a program nem olvasta be (%2).</translation>
     </message>
+    <message>
+        <source>Validation message: %1</source>
+        <translation>Validációs üzenet: %1</translation>
+    </message>
+    <message>
+        <source>%1 validation messages: %2</source>
+        <translation>%1 validációs üzenet: %2</translation>
+    </message>
+    <message>
+        <source>%1 validation messages, %2 of them not shown: %3</source>
+        <translation>%1 validációs üzenet, ebből %2 nem látható: %3</translation>
+    </message>
 </context>
 <context>
     <name>TB::NAVOnlineInvoiceXML</name>
@@ -3634,6 +3689,14 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>This invoice</source>
         <translation>Ez a számla</translation>
+    </message>
+    <message>
+        <source>the discount %1 % is outside 0 to 100</source>
+        <translation>a(z) %1 %-os kedvezmény nincs 0 és 100 között</translation>
+    </message>
+    <message>
+        <source>the VAT rate &quot;%1&quot; has the percentage %2, which the invoice data cannot carry: at most two decimals</source>
+        <translation>a(z) &quot;%1&quot; áfakulcs mértéke %2, amelyet a számlaadat nem tud hordozni: legfeljebb két tizedesjegy lehet</translation>
     </message>
 </context>
 <context>
@@ -3939,11 +4002,26 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
-    <name>TB::SettingsDlg</name>
+    <name>TB::Settings</name>
     <message>
-        <source>A stored password or key cannot be read on this workstation: it was saved with another key file. Type it again to replace it, or copy the key file from the workstation that saved it.</source>
-        <translation>Egy tárolt jelszó vagy kulcs ezen a munkaállomáson nem olvasható: másik kulcsfájllal mentették. Írja be újra, vagy másolja át a kulcsfájlt arról a munkaállomásról, amelyen mentették.</translation>
+        <source>SMTP password</source>
+        <translation>SMTP jelszó</translation>
     </message>
+    <message>
+        <source>Password of the technical user</source>
+        <translation>A technikai felhasználó jelszava</translation>
+    </message>
+    <message>
+        <source>XML signing key</source>
+        <translation>XML aláírókulcs</translation>
+    </message>
+    <message>
+        <source>XML exchange key</source>
+        <translation>XML cserekulcs</translation>
+    </message>
+</context>
+<context>
+    <name>TB::SettingsDlg</name>
     <message>
         <source>Warning</source>
         <translation>Figyelmeztetés</translation>
@@ -4132,6 +4210,46 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Invalid invoice format: %1</source>
         <translation>Érvénytelen számlaformátum: %1</translation>
+    </message>
+    <message>
+        <source>name of line %1</source>
+        <translation>a(z) %1. tétel megnevezése</translation>
+    </message>
+    <message>
+        <source>unit of line %1</source>
+        <translation>a(z) %1. tétel mennyiségi egysége</translation>
+    </message>
+    <message>
+        <source>issue date</source>
+        <translation>számla kelte</translation>
+    </message>
+    <message>
+        <source>delivery date</source>
+        <translation>teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>seller&apos;s tax number</source>
+        <translation>eladó adószáma</translation>
+    </message>
+    <message>
+        <source>seller&apos;s name</source>
+        <translation>eladó neve</translation>
+    </message>
+    <message>
+        <source>seller&apos;s postal code</source>
+        <translation>eladó irányítószáma</translation>
+    </message>
+    <message>
+        <source>customer&apos;s name</source>
+        <translation>vevő neve</translation>
+    </message>
+    <message>
+        <source>customer&apos;s postal code</source>
+        <translation>vevő irányítószáma</translation>
+    </message>
+    <message>
+        <source>These invoices lack data that the audit file requires, nothing was written: %1</source>
+        <translation>Ezekből a számlákból hiányzik az adatexport által megkövetelt adat, a fájl nem készült el: %1</translation>
     </message>
 </context>
 <context>
@@ -4492,6 +4610,10 @@ Folytatja?</translation>
     <message>
         <source>A VAT rate of 0 % needs an exemption or out-of-scope case: choose it under &quot;Marking tax exemption&quot;.</source>
         <translation>A 0%-os áfakulcshoz adómentességi vagy az áfa hatályán kívüli eset kell: válassza ki az „Adómentesség jelölése” mezőben.</translation>
+    </message>
+    <message>
+        <source>The VAT percentage can have at most two decimals: the invoice data reported to the tax authority carries no more.</source>
+        <translation>Az áfakulcs legfeljebb két tizedesjegyet tartalmazhat: az adóhatóságnak jelentett számlaadat ennél többet nem hordoz.</translation>
     </message>
 </context>
 <context>
