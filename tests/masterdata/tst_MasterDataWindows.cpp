@@ -525,7 +525,7 @@ private Q_SLOTS:
         QSignalSpy added(&window, &AbstractItemListDlg::itemAdded);
         {
             ModalDriver editor([](AbstractItemEditorDlg* dialog) {
-                setField(dialog, 0, QStringLiteral("Áfa 5"));
+                setField(dialog, 0, QStringLiteral("Áfa 5 - kedvezményes kulcs könyvre és napilapra"));
                 setField(dialog, 1, 5.0);
                 setField(dialog, 2, 1000, Qt::UserRole);
                 pressOk(dialog);
@@ -536,6 +536,9 @@ private Q_SLOTS:
         QCOMPARE(vatListSnapshot()->size(), 1);
         QCOMPARE(vatListSnapshot()->first().exemption(), 1000);
         QCOMPARE(column(*window.tviewItemList->model(), 1), QStringList{QStringLiteral("5,00")});
+        // The added record is shown whole, not cut to the width the empty list had.
+        const QString name = window.tviewItemList->model()->index(0, 0).data().toString();
+        QVERIFY(window.tviewItemList->columnWidth(0) > window.tviewItemList->fontMetrics().horizontalAdvance(name));
 
         clickRow(window, 0);
         messages.answers << Button::Yes;

@@ -395,7 +395,6 @@ void DocumentEditorDlg::initForm()
         showRememberedColumns();
         columnsRemembered = true;
     }
-    tableItems->horizontalHeader()->setSectionResizeMode(DocumentItemListTableModel::Name, QHeaderView::Stretch);
 
     cbContinousDelivery->setChecked(false);
     edPeriodStart->hide();
