@@ -3532,6 +3532,89 @@ Az eredeti bizonylatot másolja!</translation>
         <source>%1 validation messages, %2 of them not shown: %3</source>
         <translation>%1 validációs üzenet, ebből %2 nem látható: %3</translation>
     </message>
+    <message>
+        <source>The tax authority&apos;s online service refused the request</source>
+        <translation>A NAV Online Számla szolgáltatás elutasította a kérést</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service cannot be reached</source>
+        <translation>A NAV Online Számla szolgáltatás nem érhető el</translation>
+    </message>
+    <message>
+        <source>The answer of the tax authority&apos;s online service cannot be read</source>
+        <translation>A NAV Online Számla szolgáltatás válasza nem olvasható</translation>
+    </message>
+</context>
+<context>
+    <name>TB::NAVOnlineInvoice</name>
+    <message>
+        <source>Waiting to be sent</source>
+        <translation>Beküldésre vár</translation>
+    </message>
+    <message>
+        <source>Being sent</source>
+        <translation>Beküldés alatt</translation>
+    </message>
+    <message>
+        <source>Sent, waiting to be processed</source>
+        <translation>Beküldve, feldolgozásra vár</translation>
+    </message>
+    <message>
+        <source>Processed by the tax authority</source>
+        <translation>A NAV feldolgozta</translation>
+    </message>
+    <message>
+        <source>Rejected by the tax authority</source>
+        <translation>A NAV elutasította</translation>
+    </message>
+    <message>
+        <source>Invoice data cannot be made</source>
+        <translation>A számlaadat nem állítható elő</translation>
+    </message>
+    <message>
+        <source>Number reported before</source>
+        <translation>A sorszámot már bejelentették</translation>
+    </message>
+    <message>
+        <source>Technical annulment being sent</source>
+        <translation>Technikai érvénytelenítés beküldés alatt</translation>
+    </message>
+    <message>
+        <source>Technical annulment sent</source>
+        <translation>Technikai érvénytelenítés beküldve</translation>
+    </message>
+    <message>
+        <source>Technically annulled</source>
+        <translation>Technikailag érvénytelenítve</translation>
+    </message>
+    <message>
+        <source>Technical annulment rejected</source>
+        <translation>A technikai érvénytelenítést elutasították</translation>
+    </message>
+    <message>
+        <source>Received by the tax authority</source>
+        <translation>A NAV befogadta</translation>
+    </message>
+    <message>
+        <source>Technical annulment received</source>
+        <translation>A technikai érvénytelenítést befogadták</translation>
+    </message>
+    <message>
+        <source>Being processed by the tax authority</source>
+        <translation>A NAV feldolgozás alatt tartja</translation>
+    </message>
+    <message>
+        <source>Technical annulment being processed</source>
+        <translation>Technikai érvénytelenítés feldolgozás alatt</translation>
+    </message>
+    <message>
+        <source>Saved by the tax authority</source>
+        <translation>A NAV elmentette</translation>
+    </message>
+    <message>
+        <source>Technical annulment saved</source>
+        <translation>A technikai érvénytelenítést elmentették</translation>
+    </message>
 </context>
 <context>
     <name>TB::NAVOnlineInvoiceXML</name>
@@ -4059,6 +4142,10 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>The settings have changes that are not saved. Close the window and discard them?</source>
         <translation>A beállításokban mentetlen módosítások vannak. Bezárja az ablakot, és elveti őket?</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service accepted the technical user: the connection works (%1).</source>
+        <translation>A NAV Online Számla szolgáltatás elfogadta a technikai felhasználót: a kapcsolat működik (%1).</translation>
     </message>
 </context>
 <context>

@@ -132,9 +132,10 @@ private slots:
             QStringLiteral("This invoice is already in the reporting queue with the status %1; it is not queued again.");
         QTest::newRow("send, no row") << "send" << kNone << false << QString() << Row::statusCreated << QString();
         QTest::newRow("send, DONE") << "send"
-                                    << "DONE" << false << queued.arg("DONE") << kUnchanged << QString();
+                                    << "DONE" << false << queued.arg("Processed by the tax authority") << kUnchanged << QString();
         QTest::newRow("send, ABORTED") << "send"
-                                       << "ABORTED" << false << queued.arg("ABORTED") << kUnchanged << QString();
+                                       << "ABORTED" << false << queued.arg("Rejected by the tax authority") << kUnchanged
+                                       << QString();
 
         const QString onlyAborted = QStringLiteral("You can only re-send an invoice if their status is ABORTED.");
         QTest::newRow("resend, ABORTED") << "resend"
@@ -178,7 +179,8 @@ private slots:
                                               << "_NUMBER_TAKEN" << true << QString() << "DONE"
                                               << "queryInvoiceData";
         QTest::newRow("query, not held") << "query"
-                                         << "ABORTED" << false << "Status: functionCode=" << kUnchanged << "queryInvoiceData";
+                                         << "ABORTED" << false << "The tax authority holds no processed invoice with the number "
+                                         << kUnchanged << "queryInvoiceData";
         QTest::newRow("query, no row") << "query" << kNone << false << emptyResult << kNone << QString();
 
         const QString onlyDone = QStringLiteral("You can send technical annulment only if status is DONE.");
@@ -373,7 +375,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QAbstractItemModel* model = window.tvClosedInvoices->model();
-        QCOMPARE(model->index(0, TB::DocumentListQuery::ReportingStatus).data().toString(), Row::statusDataError);
+        QCOMPARE(model->index(0, TB::DocumentListQuery::ReportingStatus).data().toString(),
+                 Row::statusName(Row::statusDataError));
         const QString shown = model->index(0, TB::DocumentListQuery::ReportingMessage).data().toString();
         QVERIFY2(shown.startsWith(reason) && shown.contains(QLatin1String("sent again from the document lists")),
                  qPrintable(shown));

@@ -51,6 +51,52 @@ bool NAVOnlineInvoice::isFinished(const QString& status)
     return status == statusDone || status == statusAborted || status == statusAnnulDone || status == statusAnnulAborted;
 }
 
+QString NAVOnlineInvoice::statusName(const QString& status)
+{
+    static const struct
+    {
+        const QString& status;
+        const char* name;
+    } names[] = {
+        {statusCreated, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Waiting to be sent")},
+        {statusSending, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Being sent")},
+        {statusSent, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Sent, waiting to be processed")},
+        {statusDone, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Processed by the tax authority")},
+        {statusAborted, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Rejected by the tax authority")},
+        {statusDataError, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Invoice data cannot be made")},
+        {statusNumberTaken, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Number reported before")},
+        {statusAnnulSending, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technical annulment being sent")},
+        {statusAnnulSent, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technical annulment sent")},
+        {statusAnnulDone, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technically annulled")},
+        {statusAnnulAborted, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technical annulment rejected")},
+    };
+    // The authority's statuses on the way, of an invoice and of its annulment.
+    static const struct
+    {
+        const char* status;
+        const char* invoice;
+        const char* annulment;
+    } processing[] = {
+        {"RECEIVED", QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Received by the tax authority"),
+         QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technical annulment received")},
+        {"PROCESSING", QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Being processed by the tax authority"),
+         QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technical annulment being processed")},
+        {"SAVED", QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Saved by the tax authority"),
+         QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technical annulment saved")},
+    };
+    for (const auto& entry : names) {
+        if (status == entry.status)
+            return QCoreApplication::translate("TB::NAVOnlineInvoice", entry.name);
+    }
+    const bool annulment = status.startsWith(annulPrefix);
+    const QString authorityStatus = annulment ? status.mid(annulPrefix.size()) : status;
+    for (const auto& entry : processing) {
+        if (authorityStatus == QLatin1String(entry.status))
+            return QCoreApplication::translate("TB::NAVOnlineInvoice", annulment ? entry.annulment : entry.invoice);
+    }
+    return status;
+}
+
 bool NAVOnlineInvoice::isAnnulmentState(const QString& status)
 {
     return status == statusAnnulSending || status == statusAnnulSent || status.startsWith(annulPrefix);

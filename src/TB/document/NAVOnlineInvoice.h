@@ -57,6 +57,9 @@ public:
 
     // DONE, ABORTED, ANNUL_DONE and ANNUL_ABORTED: nothing more happens without the user.
     static bool isFinished(const QString& status);
+    // What a person reads of a status: its name in words (translated); a status the program does
+    // not know as it is stored.
+    static QString statusName(const QString& status);
     // The states that follow the annulment's transaction, not the invoice's.
     static bool isAnnulmentState(const QString& status);
     // The transaction id a new record carries until the authority gives one: a braced UUID,

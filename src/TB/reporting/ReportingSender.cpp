@@ -641,7 +641,7 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
             row = current;
         message = tr("A technical annulment can be sent only for an invoice that the tax authority processed (DONE), "
                      "and only once; its reporting state is %1.")
-                      .arg(row.status());
+                      .arg(NAVOnlineInvoice::statusName(row.status()));
         return AnnulmentOutcome::Refused;
     }
     case Change::Failed:

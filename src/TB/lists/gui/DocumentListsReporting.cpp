@@ -10,6 +10,7 @@
 #include "TB/issuing/Issuer.h"
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSender.h"
 
@@ -97,7 +98,7 @@ void DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice()
     QString missing;
     if (existing.loadFromDB(target.documentId, mainDatabase(), missing)) {
         refusal(tr("This invoice is already in the reporting queue with the status %1; it is not queued again.")
-                    .arg(existing.status()));
+                    .arg(NAVOnlineInvoice::statusName(existing.status())));
         return;
     }
     if (!Issuer::queueNAVOnlineInvoice(document, mainDatabase(), error))
@@ -181,10 +182,7 @@ void DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus()
             found = sender.queryInvoiceData(row, sender.reportedInvoiceNumber(row), answer);
         }
         if (!found) {
-            const auto& result = answer.result();
-            critical(tr("Critical error"), QStringLiteral("Status: functionCode=") + result.funcCode().value() +
-                                               QStringLiteral(", errorCode=") + result.errorCode().value() +
-                                               QStringLiteral(", Message=") + result.message().value());
+            critical(tr("Critical error"), NAVOnlineCommunicator::errorText(answer));
             return;
         }
         transactionId = row.transactionId();
