@@ -2934,6 +2934,18 @@ Az eredeti bizonylatot másolja!</translation>
         <source>The tax authority already holds the number of this invoice from an earlier report, so it is not sent again. Use &quot;Query data of invoice from NAV&quot; to take over that report.</source>
         <translation>A NAV egy korábbi adatszolgáltatásból már ismeri ennek a számlának a sorszámát, ezért a program nem küldi el újra. A korábbi adatszolgáltatás átvételéhez használja a „Számla adatainak lekérdezése a NAV-tól” menüpontot.</translation>
     </message>
+    <message>
+        <source>The outcome of the technical annulment of this invoice is not known yet: the program asks the tax authority about it by itself.</source>
+        <translation>A számla technikai érvénytelenítésének eredménye még nem ismert: a program maga kérdezi meg róla a NAV-ot.</translation>
+    </message>
+    <message>
+        <source>A technical annulment of this invoice was sent, but its answer was lost: it may have reached the tax authority and may be waiting there for approval. If it did, the tax authority refuses a second one.</source>
+        <translation>A számla technikai érvénytelenítését a program elküldte, de a válasz elveszett: lehet, hogy megérkezett a NAV-hoz, és ott jóváhagyásra vár. Ha így van, a NAV a másodikat elutasítja.</translation>
+    </message>
+    <message>
+        <source>Do you want to send the technical annulment again?</source>
+        <translation>Elküldi újra a technikai érvénytelenítést?</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentSearchDlg</name>
@@ -3615,6 +3627,10 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Technical annulment saved</source>
         <translation>A technikai érvénytelenítést elmentették</translation>
     </message>
+    <message>
+        <source>Outcome of the technical annulment unknown</source>
+        <translation>A technikai érvénytelenítés eredménye ismeretlen</translation>
+    </message>
 </context>
 <context>
     <name>TB::NAVOnlineInvoiceXML</name>
@@ -3935,10 +3951,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A NAV már nem tartja nyilván a számlát: a technikai érvénytelenítése érvénybe lépett.</translation>
     </message>
     <message>
-        <source>The technical annulment did not reach the tax authority: the invoice stands.</source>
-        <translation>A technikai érvénytelenítés nem jutott el a NAV-hoz: a számla érvényes marad.</translation>
-    </message>
-    <message>
         <source>The tax authority holds no processed invoice with the number %1.</source>
         <translation>A NAV-nál nincs feldolgozott számla %1 számmal.</translation>
     </message>
@@ -3977,6 +3989,14 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>The tax authority holds the invoice number %1 from an earlier report that it has not finished processing; it is asked again later.</source>
         <translation>A NAV a(z) %1 sorszámú számlát egy korábbi, még feldolgozás alatt álló adatszolgáltatásból ismeri; a program később újra rákérdez.</translation>
+    </message>
+    <message>
+        <source>The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does while an annulment waits for approval. It is asked again later.</source>
+        <translation>A technikai érvénytelenítés válasza elveszett; a NAV még nyilvántartja a számlát, ahogy a jóváhagyásra váró érvénytelenítésnél is. Később újra megkérdezzük.</translation>
+    </message>
+    <message>
+        <source>A technical annulment of this invoice may have reached the tax authority already; another one is sent only when you confirm it.</source>
+        <translation>Lehet, hogy a számla egy technikai érvénytelenítése már megérkezett a NAV-hoz; újabbat csak az Ön megerősítésével küld a program.</translation>
     </message>
 </context>
 <context>

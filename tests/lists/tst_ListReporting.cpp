@@ -182,6 +182,13 @@ private slots:
                                          << "ABORTED" << false << "The tax authority holds no processed invoice with the number "
                                          << kUnchanged << "queryInvoiceData";
         QTest::newRow("query, no row") << "query" << kNone << false << emptyResult << kNone << QString();
+        // An annulment whose answer was lost has no transaction to ask about: the sender settles it.
+        QTest::newRow("query, _ANNUL_UNKNOWN")
+            << "query"
+            << "_ANNUL_UNKNOWN" << true
+            << "The outcome of the technical annulment of this invoice is not known yet: the program asks the tax "
+               "authority about it by itself."
+            << kUnchanged << QString();
 
         const QString onlyDone = QStringLiteral("You can send technical annulment only if status is DONE.");
         QTest::newRow("annul, DONE") << "annul"
@@ -194,6 +201,10 @@ private slots:
         QTest::newRow("annul, ANNUL_DONE") << "annul"
                                            << "ANNUL_DONE" << true << onlyDone << kUnchanged << QString();
         QTest::newRow("annul, no row") << "annul" << kNone << false << emptyResult << kNone << QString();
+        // Sent again only after the question that tells the user (see repeatAnnulmentAsksFirst).
+        QTest::newRow("annul, _ANNUL_UNKNOWN") << "annul"
+                                               << "_ANNUL_UNKNOWN" << true << QString() << "ANNUL_"
+                                               << "manageAnnulment";
     }
     void actions()
     {
@@ -391,6 +402,51 @@ private slots:
         QCOMPARE(sender.step().action, TB::SenderStep::Action::Sent);
         QVERIFY(!stored(id).xmlInvoice().isEmpty());
         QCOMPARE(entriesOf(standIn.ledger().mid(requestsBefore), QStringLiteral("manageInvoice")).size(), 1);
+    }
+
+    // After an annulment whose answer was lost, the user is told that it may have arrived before
+    // another is sent; a No sends nothing and changes nothing.
+    void repeatAnnulmentAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("requests"); // manageAnnulment requests
+        QTest::newRow("declined") << int(TB::Button::No) << 0;
+        QTest::newRow("confirmed") << int(TB::Button::Yes) << 1;
+    }
+    void repeatAnnulmentAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, requests);
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        const int id = invoice(true);
+        QVERIFY(id > 0);
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"),
+                           {Row::statusAnnulUnknown, id}));
+        const QStringList before = snapshot(id);
+        const int requestsBefore = standIn.ledger().size();
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        MessageRecorder messages;
+        messages.answers << answer;
+        window.clickOnBtnNAVOnlineSendTechnicalAnnulment();
+        QVERIFY2(messages.messages.size() >= 1, qPrintable(messages.all()));
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Question);
+        QCOMPARE(messages.messages.at(0).text,
+                 QStringLiteral("A technical annulment of this invoice was sent, but its answer was lost: it may have reached "
+                                "the tax authority and may be waiting there for approval. If it did, the tax authority "
+                                "refuses a second one.\n\nDo you want to send the technical annulment again?\nInvoice: ") +
+                     window.selectedNumber.toString());
+        QCOMPARE(entriesOf(standIn.ledger().mid(requestsBefore), QStringLiteral("manageAnnulment")).size(), requests);
+        if (requests == 0)
+            QCOMPARE(snapshot(id), before);
+        else
+            QVERIFY2(stored(id).status().startsWith(QLatin1String("ANNUL_")), qPrintable(stored(id).status()));
     }
 
     // The confirmation of a re-send names the invoice; a No changes nothing.

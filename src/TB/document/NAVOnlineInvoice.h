@@ -44,6 +44,11 @@ public:
     static const QString statusAborted;      // "ABORTED": rejected, finished
     static const QString statusAnnulSending; // "_ANNUL_SENDING": its technical annulment is being sent
     static const QString statusAnnulSent;    // "_ANNUL_SENT": the annulment accepted, its transaction id known
+    // "_ANNUL_UNKNOWN": whether the annulment reached the authority is not known (its answer was
+    // lost, and the authority still lists the invoice: an annulment waits there for approval).
+    // The authority is asked again after each lease end; the annulment is sent again only when
+    // the user, told so, asks for it.
+    static const QString statusAnnulUnknown;
     static const QString annulPrefix;        // "ANNUL_": before the annulment's processing status
     static const QString statusAnnulDone;    // "ANNUL_DONE": annulled, finished
     static const QString statusAnnulAborted; // "ANNUL_ABORTED": the annulment rejected, finished
@@ -97,9 +102,9 @@ public:
     };
     // The row the given instance works on next, the one saved longest ago first: a queued or
     // sent row that its workstation owns or whose lease has ended, a row claimed for sending or
-    // waiting for its earlier report whose lease has ended (its sender is gone or its outcome
-    // unknown), or a row with refused data whose invoice was saved since. Finished rows never
-    // come. False with an empty error text when there is none.
+    // waiting for its earlier report or for the outcome of its annulment whose lease has ended
+    // (its sender is gone or its outcome unknown), or a row with refused data whose invoice was
+    // saved since. Finished rows never come. False with an empty error text when there is none.
     bool loadNextPending(const QString& instanceId, const QSqlDatabase& db, QString& error);
     bool loadNextPending(const QString& instanceId, const PendingFilter& filter, const QSqlDatabase& db, QString& error);
     // SQL condition on a row of TNAVONLINESZAMLA in "_DATA_ERROR": its invoice was saved after

@@ -163,6 +163,13 @@ void DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus()
         refusal(tr("You can update status of invoice if status is NOT DONE."));
         return;
     }
+    // An annulment being sent, or whose answer was lost, has no transaction to ask about yet: the
+    // sender settles it by asking whether the authority still lists the invoice.
+    if (NAVOnlineInvoice::isAnnulmentState(row.status()) && NAVOnlineInvoice::isPlaceholderTransactionId(row.annulmentId())) {
+        refusal(tr("The outcome of the technical annulment of this invoice is not known yet: the program asks the tax "
+                   "authority about it by itself."));
+        return;
+    }
     Document document;
     QString error;
     if (!document.loadFromDB(target.documentId, true, true, mainDatabase(), error)) {
@@ -210,7 +217,9 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment()
     NAVOnlineInvoice row;
     if (!loadReportingRow(target.documentId, row))
         return;
-    if (!ReportingQueue::mayAnnul(row.status())) {
+    // After an annulment whose answer was lost, another is sent only when the user, told so, asks.
+    const bool repeat = row.status() == NAVOnlineInvoice::statusAnnulUnknown;
+    if (!ReportingQueue::mayAnnul(row.status(), repeat)) {
         refusal(tr("You can send technical annulment only if status is DONE."));
         return;
     }
@@ -220,17 +229,19 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment()
         errorBox(QStringLiteral("doc.loadFromDB"), error);
         return;
     }
-    if (!askYesNo(tr("Question"),
-                  tr("Do you really want to send technical annulment of this invoice to Hungarian Tax Authority?") +
-                      target.suffix,
-                  Button::No))
+    const QString question =
+        repeat ? tr("A technical annulment of this invoice was sent, but its answer was lost: it may have reached the tax "
+                    "authority and may be waiting there for approval. If it did, the tax authority refuses a second one.") +
+                     QStringLiteral("\n\n") + tr("Do you want to send the technical annulment again?")
+               : tr("Do you really want to send technical annulment of this invoice to Hungarian Tax Authority?");
+    if (!askYesNo(tr("Question"), question + target.suffix, Button::No))
         return;
     ReportingSender sender(mainDatabase().connectionName(), false);
     QString message;
     ReportingSender::AnnulmentOutcome outcome;
     {
         RequestInFlight busy(this);
-        outcome = sender.annul(row, message);
+        outcome = sender.annul(row, message, repeat);
     }
     switch (outcome) {
     case ReportingSender::AnnulmentOutcome::Accepted:
