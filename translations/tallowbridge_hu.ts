@@ -2946,6 +2946,10 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Do you want to send the technical annulment again?</source>
         <translation>Elküldi újra a technikai érvénytelenítést?</translation>
     </message>
+    <message>
+        <source>Nothing is reported in test mode: in test mode no invoice is queued for reporting or sent to the tax authority. An administrator turns the test mode off in the settings (tab &quot;NAV Online Invoice&quot;).</source>
+        <translation>Teszt üzemmódban semmi sem kerül beküldésre: teszt üzemmódban a program egyetlen számlát sem tesz a beküldési sorba, és nem küld a NAV-nak. A teszt üzemmódot rendszergazda kapcsolhatja ki a beállításokban („NAV Online Számla” fül).</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentSearchDlg</name>
@@ -3508,6 +3512,14 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Password security settings are changed, please set the password for all of the users again!</source>
         <translation>A jelszóbiztonsági beállítások megváltoztak, kérem, állítsa be újra minden felhasználó jelszavát!</translation>
+    </message>
+    <message>
+        <source>%1: invoices are not reported</source>
+        <translation>%1: a számlák nem kerülnek beküldésre</translation>
+    </message>
+    <message>
+        <source>In test mode no invoice is queued or reported to the tax authority; the connection test and the tax number checks use its test service (%1).</source>
+        <translation>Teszt üzemmódban a program egyetlen számlát sem tesz a beküldési sorba, és nem küld a NAV-nak; a kapcsolat tesztje és az adószám-ellenőrzés a NAV teszt szolgáltatását használja (%1).</translation>
     </message>
 </context>
 <context>
@@ -4819,10 +4831,6 @@ Folytatja?</translation>
         <translation>Rendszergazdai beállítások</translation>
     </message>
     <message>
-        <source>Test mode (invoices are reported to the test service only)</source>
-        <translation>Teszt üzemmód (a számlák csak a teszt szolgáltatásnak mennek)</translation>
-    </message>
-    <message>
         <source>Production endpoint</source>
         <translation>Éles szolgáltatás címe</translation>
     </message>
@@ -5037,6 +5045,10 @@ Folytatja?</translation>
     <message>
         <source>Close</source>
         <translation>Bezárás</translation>
+    </message>
+    <message>
+        <source>Test mode (no invoice is reported to the tax authority; the connection test and the tax number checks use its test service)</source>
+        <translation>Teszt üzemmód (a program egyetlen számlát sem küld a NAV-nak; a kapcsolat tesztje és az adószám-ellenőrzés a teszt szolgáltatást használja)</translation>
     </message>
 </context>
 <context>

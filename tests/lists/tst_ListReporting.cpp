@@ -404,6 +404,34 @@ private slots:
         QCOMPARE(entriesOf(standIn.ledger().mid(requestsBefore), QStringLiteral("manageInvoice")).size(), 1);
     }
 
+    // In test mode the manual send says that nothing is reported, and queues nothing.
+    void manualSendInTestMode()
+    {
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        const int id = invoice(false);
+        QVERIFY(id > 0);
+        QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA WHERE FSZAMLA = ?"), {id}));
+        setReportingLive(false);
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        window.clickOnBtnNAVOnlineManualSendInvoice();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Information);
+        QCOMPARE(messages.messages.at(0).text,
+                 QStringLiteral("Nothing is reported in test mode: in test mode no invoice is queued for reporting or sent to "
+                                "the tax authority. An administrator turns the test mode off in the settings (tab \"NAV "
+                                "Online Invoice\")."));
+        QCOMPARE(snapshot(id), QStringList());
+    }
+
     // After an annulment whose answer was lost, the user is told that it may have arrived before
     // another is sent; a No sends nothing and changes nothing.
     void repeatAnnulmentAsksFirst_data()

@@ -83,6 +83,13 @@ void DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice()
     ReportingTarget target;
     if (!reportingTarget(target))
         return;
+    // The queueing writes nothing in test mode: the user is told instead of seeing nothing happen.
+    if (!NAVOnlineCommunicator::isProductionMode()) {
+        information(tr("Information"), tr("Nothing is reported in test mode: in test mode no invoice is queued for "
+                                          "reporting or sent to the tax authority. An administrator turns the test mode "
+                                          "off in the settings (tab \"NAV Online Invoice\")."));
+        return;
+    }
     if (!askYesNo(tr("Question"),
                   tr("Dou you really want to send this invoice to NAV? Woks only if it was not send at all earlier!"),
                   Button::No))
