@@ -258,7 +258,8 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment()
         clickOnBtnRefresh();
         break;
     case ReportingSender::AnnulmentOutcome::Failed:
-        errorBox(QStringLiteral("navOnlineThread.sendTechnicalAnnulment"), message);
+        // A refusal of the service comes as its error code and message: read as a sentence.
+        errorBox(QStringLiteral("navOnlineThread.sendTechnicalAnnulment"), NAVOnlineCommunicator::readableMessage(message));
         break;
     case ReportingSender::AnnulmentOutcome::Unknown:
         warning(tr("Information"), message);
