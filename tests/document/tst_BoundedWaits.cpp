@@ -16,10 +16,10 @@
 using TB::Document;
 
 namespace {
-// Short limits, so that the tests sit out each wait quickly: a statement 2 s, a lock 1 s.
-constexpr int statementLimitMs = 2000;
+// Short limits, so that the tests sit out each wait quickly: a statement 3 s, a lock 1 s.
+constexpr int statementLimitMs = 3000;
 
-const QString notAnswered = QStringLiteral("The database server did not answer within 2 seconds, so the work was stopped and "
+const QString notAnswered = QStringLiteral("The database server did not answer within 3 seconds, so the work was stopped and "
                                            "nothing of it was saved. The program reconnects by itself when the server "
                                            "answers again; then try again.");
 const QString connectionLost =

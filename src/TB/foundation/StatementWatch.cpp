@@ -141,7 +141,10 @@ void StatementWatch::loop()
             qDebug() << "StatementWatch: a statement outlasted its limit; it is cancelled";
             if (how == DatabaseKind::Interrupt::CancelOperation)
                 interrupt(false);
-            ended = Ended::StatementLimit;
+            // A lock wait already cancelled ends by that cancel, however slowly the server takes
+            // it; only the cut tells a server that does not answer at all.
+            if (ended != Ended::LockLimit)
+                ended = Ended::StatementLimit;
             stage = Stage::Cut;
             break;
         case Stage::Cut:
