@@ -374,14 +374,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>Nem sikerült elküldeni a levelet</translation>
     </message>
     <message>
-        <source>The file %1 cannot be replaced.</source>
-        <translation>A(z) %1 fájl nem cserélhető le.</translation>
-    </message>
-    <message>
-        <source>The PDF file %1 was not written.</source>
-        <translation>A(z) %1 PDF-fájl nem készült el.</translation>
-    </message>
-    <message>
         <source>The invoice could not be attached to the mail: %1</source>
         <translation>A számlát nem sikerült a levélhez csatolni: %1</translation>
     </message>
@@ -571,10 +563,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
     </message>
     <message>
-        <source>Inv</source>
-        <translation>Szla</translation>
-    </message>
-    <message>
         <source>Normal invoice</source>
         <translation>Normál számla</translation>
     </message>
@@ -631,10 +619,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>%1: az egységár csak -%2 és %2 közötti szám lehet.</translation>
     </message>
     <message>
-        <source>%1: the discount must be a percentage.</source>
-        <translation>%1: a kedvezmény csak százalékérték lehet.</translation>
-    </message>
-    <message>
         <source>%1: the amount of the line must be from -%2 to %2.</source>
         <translation>%1: a sor összege csak -%2 és %2 között lehet.</translation>
     </message>
@@ -669,6 +653,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>This document has been invoiced, so it cannot be deleted.</source>
         <translation>Ezt a bizonylatot már számlázták, ezért nem törölhető.</translation>
+    </message>
+    <message>
+        <source>%1: the discount must be a percentage from 0 to 100.</source>
+        <translation>%1: a kedvezmény csak 0 és 100 közötti százalék lehet.</translation>
+    </message>
+    <message>
+        <source>%1: the VAT rate &quot;%2&quot; of %3 % cannot be reported as it is (at most two decimals, from 0 to 100): correct it in the VAT rates and choose it again for the line.</source>
+        <translation>%1: a(z) &quot;%2&quot; áfakulcs (%3 %) így nem jelenthető (legfeljebb két tizedesjegy, 0 és 100 között): javítsa az áfakulcsok között, és válassza ki újra a tételhez.</translation>
     </message>
 </context>
 <context>
@@ -1898,6 +1890,38 @@ Do you want to go on with new keys? The stored passwords and keys will then have
     <message>
         <source>Order %1: the PDF of invoice %2 could not be written: %3</source>
         <translation>A(z) %1 megrendelésből készült %2 számla PDF-fájlját nem sikerült kiírni: %3</translation>
+    </message>
+    <message>
+        <source>invoice date</source>
+        <translation>számla kelte</translation>
+    </message>
+    <message>
+        <source>performance date</source>
+        <translation>teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Order %1: missing %2.</source>
+        <translation>A(z) %1 megrendelésből hiányzik: %2.</translation>
+    </message>
+    <message>
+        <source>unit price</source>
+        <translation>egységár</translation>
+    </message>
+    <message>
+        <source>quantity</source>
+        <translation>mennyiség</translation>
+    </message>
+    <message>
+        <source>VAT rate</source>
+        <translation>ÁFA-kulcs</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2: missing %3.</source>
+        <translation>A(z) %1 megrendelés %2. tételéből hiányzik: %3.</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2 (%3): missing %4.</source>
+        <translation>A(z) %1 megrendelés %2. tételéből (%3) hiányzik: %4.</translation>
     </message>
 </context>
 <context>
@@ -3635,6 +3659,14 @@ Az eredeti bizonylatot másolja!</translation>
         <source>This invoice</source>
         <translation>Ez a számla</translation>
     </message>
+    <message>
+        <source>the discount %1 % is outside 0 to 100</source>
+        <translation>a(z) %1 %-os kedvezmény nincs 0 és 100 között</translation>
+    </message>
+    <message>
+        <source>the VAT rate &quot;%1&quot; has the percentage %2, which the invoice data cannot carry: at most two decimals</source>
+        <translation>a(z) &quot;%1&quot; áfakulcs mértéke %2, amelyet a számlaadat nem tud hordozni: legfeljebb két tizedesjegy lehet</translation>
+    </message>
 </context>
 <context>
     <name>TB::NetworkAccess</name>
@@ -4113,6 +4145,46 @@ Ennek ellenére menti a partnert?</translation>
         <source>Invalid invoice format: %1</source>
         <translation>Érvénytelen számlaformátum: %1</translation>
     </message>
+    <message>
+        <source>name of line %1</source>
+        <translation>a(z) %1. tétel megnevezése</translation>
+    </message>
+    <message>
+        <source>unit of line %1</source>
+        <translation>a(z) %1. tétel mennyiségi egysége</translation>
+    </message>
+    <message>
+        <source>issue date</source>
+        <translation>számla kelte</translation>
+    </message>
+    <message>
+        <source>delivery date</source>
+        <translation>teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>seller&apos;s tax number</source>
+        <translation>eladó adószáma</translation>
+    </message>
+    <message>
+        <source>seller&apos;s name</source>
+        <translation>eladó neve</translation>
+    </message>
+    <message>
+        <source>seller&apos;s postal code</source>
+        <translation>eladó irányítószáma</translation>
+    </message>
+    <message>
+        <source>customer&apos;s name</source>
+        <translation>vevő neve</translation>
+    </message>
+    <message>
+        <source>customer&apos;s postal code</source>
+        <translation>vevő irányítószáma</translation>
+    </message>
+    <message>
+        <source>These invoices lack data that the audit file requires, nothing was written: %1</source>
+        <translation>Ezekből a számlákból hiányzik az adatexport által megkövetelt adat, a fájl nem készült el: %1</translation>
+    </message>
 </context>
 <context>
     <name>TB::TaxpayerCheck</name>
@@ -4468,6 +4540,10 @@ Folytatja?</translation>
     <message>
         <source>A VAT rate of 0 % needs an exemption or out-of-scope case: choose it under &quot;Marking tax exemption&quot;.</source>
         <translation>A 0%-os áfakulcshoz adómentességi vagy az áfa hatályán kívüli eset kell: válassza ki az „Adómentesség jelölése” mezőben.</translation>
+    </message>
+    <message>
+        <source>The VAT percentage can have at most two decimals: the invoice data reported to the tax authority carries no more.</source>
+        <translation>Az áfakulcs legfeljebb két tizedesjegyet tartalmazhat: az adóhatóságnak jelentett számlaadat ennél többet nem hordoz.</translation>
     </message>
 </context>
 <context>

@@ -97,6 +97,9 @@ bool OrderItemList::load(const QSqlDatabase& db, QString& error)
         item.setVatPercent(select.value(6).toDouble());
         item.setNotes(select.value(7).toString());
         item.setSpecialValues(select.value(8).toInt());
+        item.setMissingValues((select.value(4).isNull() ? OrderItem::NoQuantity : 0) |
+                              (select.value(5).isNull() ? OrderItem::NoUnitPrice : 0) |
+                              (select.value(6).isNull() ? OrderItem::NoVatPercent : 0));
         append(item);
     }
     return true;
@@ -271,6 +274,18 @@ bool Order::toDocument(TB::Document& document, const TB::PartnerList& partners, 
     customer.organisationalUnit = h.customerOrgUnit;
     document.setElectronicInvoice(partner->isElectronicDataService());
 
+    // Without them the invoice would have no booking year and no date to be reported with.
+    QStringList missingDates;
+    if (!h.invoiceDate.isValid())
+        missingDates << trOrder(QT_TRANSLATE_NOOP("Order", "invoice date"));
+    if (!h.performanceDate.isValid())
+        missingDates << trOrder(QT_TRANSLATE_NOOP("Order", "performance date"));
+    if (!missingDates.isEmpty()) {
+        error = trOrder(QT_TRANSLATE_NOOP("Order", "Order %1: missing %2."))
+                    .arg(h.orderNumber, missingDates.join(QStringLiteral(", ")));
+        return false;
+    }
+
     document.setExchangeRate(h.rate);
     document.setPaymentMethod(h.paymentCondition);
     document.setRegistrationCode(QString());
@@ -306,7 +321,25 @@ bool Order::toDocument(TB::Document& document, const TB::PartnerList& partners, 
 
 bool Order::itemsToDocument(TB::Document& document, const TB::VatList& vats, QString& error) const
 {
-    for (const OrderItem& line : lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const OrderItem& line = lines.at(i);
+        // A value left empty is not a 0: the whole order waits until the line is complete.
+        if (line.missingValues() != 0) {
+            QStringList missing;
+            if (line.missingValues() & OrderItem::NoUnitPrice)
+                missing << trOrder(QT_TRANSLATE_NOOP("Order", "unit price"));
+            if (line.missingValues() & OrderItem::NoQuantity)
+                missing << trOrder(QT_TRANSLATE_NOOP("Order", "quantity"));
+            if (line.missingValues() & OrderItem::NoVatPercent)
+                missing << trOrder(QT_TRANSLATE_NOOP("Order", "VAT rate"));
+            const QString description = line.description().trimmed();
+            error = description.isEmpty()
+                        ? trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2: missing %3."))
+                              .arg(h.orderNumber, QString::number(i + 1), missing.join(QStringLiteral(", ")))
+                        : trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2 (%3): missing %4."))
+                              .arg(h.orderNumber, QString::number(i + 1), description, missing.join(QStringLiteral(", ")));
+            return false;
+        }
         TB::DocumentItem item;
         item.setName(line.description());
         const int index = vats.indexOfPercentage(line.vatPercent());

@@ -57,6 +57,14 @@ class OrderStatusList : public TB::AbstractList<OrderStatus>
 class OrderItem : public KM::TAbstractID<int, QString>
 {
 public:
+    // Values the partner system left empty (NULL). They are not read as 0: such a line is
+    // refused, not invoiced.
+    enum MissingValue {
+        NoQuantity = 1,
+        NoUnitPrice = 2,
+        NoVatPercent = 4,
+    };
+
     OrderItem() : KM::TAbstractID<int, QString>(0) {}
     ~OrderItem() override = default;
 
@@ -67,11 +75,26 @@ public:
     QString unit() const { return amountUnit; }
     void setUnit(const QString& value) { amountUnit = value; }
     double quantity() const { return amount; }
-    void setQuantity(double value) { amount = value; }
+    void setQuantity(double value)
+    {
+        amount = value;
+        missing &= ~NoQuantity;
+    }
     double unitPrice() const { return price; }
-    void setUnitPrice(double value) { price = value; }
+    void setUnitPrice(double value)
+    {
+        price = value;
+        missing &= ~NoUnitPrice;
+    }
     double vatPercent() const { return vat; }
-    void setVatPercent(double value) { vat = value; }
+    void setVatPercent(double value)
+    {
+        vat = value;
+        missing &= ~NoVatPercent;
+    }
+    // The MissingValue flags of the values that were not given.
+    int missingValues() const { return missing; }
+    void setMissingValues(int flags) { missing = flags; }
     QString notes() const { return remark; }
     void setNotes(const QString& value) { remark = value; }
     int specialValues() const { return flags; }
@@ -88,6 +111,7 @@ private:
     double vat = 0;
     QString remark;
     int flags = 0;
+    int missing = 0;
 };
 
 class OrderItemList : public TB::AbstractList<OrderItem>
@@ -166,7 +190,9 @@ public:
     // is no longer ready to import" when another one was first.
     bool claim(const QSqlDatabase& db, QString& error) const;
 
-    // The invoice header and lines of the order (the document must be new).
+    // The invoice header and lines of the order (the document must be new). An order without
+    // its invoice or performance date, or with a line without quantity, unit price or VAT rate,
+    // is refused with a sentence naming the order (and the line).
     bool toDocument(TB::Document& document, const TB::PartnerList& partners, const TB::CurrencyList& currencies,
                     QString& error) const;
     bool itemsToDocument(TB::Document& document, const TB::VatList& vats, QString& error) const;

@@ -20,6 +20,37 @@ QString decimalContent(double value) { return roundedDecimalText(value, 2); }
 
 QString dateContent(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
+void writeTextContent(QXmlStreamWriter& writer, const QString& name, const QString& text)
+{
+    // XML 1.0 carries tab, line feed and carriage return of the control characters, and no
+    // lone surrogate nor U+FFFE and U+FFFF. The stream writer would stop at such a character;
+    // a vertical tab (a line break pasted from a word processor) is best read as a blank.
+    const auto carried = [](char16_t c) {
+        return c == 0x9 || c == 0xA || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD);
+    };
+    writer.writeStartElement(name);
+    QString run;
+    run.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            // Written raw, a reader would take it for a line end and give back a line feed.
+            if (!run.isEmpty())
+                writer.writeCharacters(run);
+            run.clear();
+            writer.writeEntityReference(QStringLiteral("#xD"));
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            run += c;
+            run += text.at(++i);
+        } else {
+            run += carried(c.unicode()) ? c : QChar(QLatin1Char(' '));
+        }
+    }
+    if (!run.isEmpty())
+        writer.writeCharacters(run);
+    writer.writeEndElement();
+}
+
 bool saveToFile(const Szamlak& root, const QString& fileName, QString& error)
 {
     const auto failed = [&] {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QXmlStreamWriter>
 #include <type_traits>
 #include <utility>
@@ -135,6 +136,9 @@ QString codeText(const E& value)
 QString decimalContent(double value);
 QString dateContent(const QDate& date);
 inline QString flagContent(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+// Writes a text element so that it reads back as the text: characters XML 1.0 cannot carry
+// become blanks, and a carriage return is written as a character reference.
+void writeTextContent(QXmlStreamWriter& writer, const QString& name, const QString& text);
 
 template <class R>
 void writeRecord(const R& record, QXmlStreamWriter& writer);
@@ -178,7 +182,7 @@ void writeRecord(const R& record, QXmlStreamWriter& writer)
         const Value value = record.value();
         if constexpr (std::is_same_v<Value, QString>) {
             if (!value.isEmpty())
-                writer.writeTextElement(R::elementName(), value);
+                writeTextContent(writer, R::elementName(), value);
         } else if constexpr (std::is_same_v<Value, QDate>) {
             if (value.isValid())
                 writer.writeTextElement(R::elementName(), dateContent(value));
@@ -194,6 +198,83 @@ void writeRecord(const R& record, QXmlStreamWriter& writer)
             writer.writeTextElement(R::elementName(), QString::number(value));
         }
     }
+}
+
+template <class R>
+void collectMissingValues(const R& container, const QString& path, QStringList& missing);
+
+// Visits the members of a container beside the presence its member table declares for them.
+struct MissingValueFinder
+{
+    const QList<bool>& declaredOptional;
+    const QString& path;
+    QStringList& missing;
+    mutable int index = 0;
+
+    template <class R>
+    void operator()(const R& member) const
+    {
+        const bool required = !declaredOptional.at(index++);
+        const QString at = path + R::elementName();
+        if constexpr (R::isContainer) {
+            if (!member.isOptional())
+                collectMissingValues(member, at + QLatin1Char('/'), missing);
+            else if (required)
+                missing.append(at);
+        } else if (required) {
+            using Value = typename R::Value;
+            bool absent = member.isOptional() && !member.isSet();
+            if constexpr (std::is_same_v<Value, QString>)
+                absent = absent || member.value().isEmpty();
+            else if constexpr (std::is_same_v<Value, QDate>)
+                absent = absent || !member.value().isValid();
+            if (absent)
+                missing.append(at);
+        }
+    }
+    template <class R>
+    void operator()(const QList<R>& list) const
+    {
+        ++index;
+        for (int i = 0; i < list.size(); ++i)
+            collectMissingValues(list.at(i), path + R::elementName() + QStringLiteral("[%1]/").arg(i + 1), missing);
+    }
+};
+
+// The optional marks of a container's member table, in member order (false for a list).
+struct DeclaredPresence
+{
+    QList<bool>& optional;
+
+    template <class R>
+    void operator()(const R& member) const
+    {
+        optional.append(member.isOptional());
+    }
+    template <class R>
+    void operator()(const QList<R>&) const
+    {
+        optional.append(false);
+    }
+};
+
+template <class R>
+void collectMissingValues(const R& container, const QString& path, QStringList& missing)
+{
+    QList<bool> declaredOptional;
+    R().forEachMember(DeclaredPresence{declaredOptional});
+    container.forEachMember(MissingValueFinder{declaredOptional, path, missing});
+}
+
+// The paths below the container ("vevo/cim/iranyitoszam", "termek_szolgaltatas_tetelek[2]/
+// mertekegys") of the elements its member tables require but the writer leaves out: an empty
+// text, an invalid date, a value never given. A file with such a gap fails the schema.
+template <class R>
+QStringList missingValues(const R& container)
+{
+    QStringList missing;
+    collectMissingValues(container, QString(), missing);
+    return missing;
 }
 
 } // namespace TB::AuditExport2013

@@ -217,14 +217,15 @@ bool insertOrder(const OrderRow& row)
          QStringLiteral("iflow"), QDateTime(QDate(2024, 3, 4), QTime(9, 0)), row.state});
 }
 
-bool insertLine(int id, int orderId, const QString& description, double quantity, double price, double vatPercent,
-                const QString& notes, int special)
+bool insertLine(int id, int orderId, const QString& description, const QVariant& quantity, const QVariant& price,
+                const QVariant& vatPercent, const QString& notes, int special)
 {
+    const auto number = [](const QVariant& value) { return value.isNull() ? QVariant() : QVariant(value.toDouble()); };
     return partnerExec(QStringLiteral("INSERT INTO tpreinvitem (fid, fid_tpreinvhead, fitem, fdescription, famountunit, "
                                       "fquantity, funitprice, fnetamount, fvatpercent, fnotes, fspecialvalues) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {id, orderId, QStringLiteral("K-%1").arg(id), description, QStringLiteral("db"), quantity, price,
-                        quantity * price, vatPercent, notes, special});
+                       {id, orderId, QStringLiteral("K-%1").arg(id), description, QStringLiteral("db"), number(quantity),
+                        number(price), quantity.toDouble() * price.toDouble(), number(vatPercent), notes, special});
 }
 
 QVariant partnerValue(const QString& sql, const QVariantList& values) { return SharedDatabases::value(partnerDb(), sql, values); }

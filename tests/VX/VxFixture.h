@@ -60,8 +60,9 @@ struct OrderRow
     QString orgUnit = QStringLiteral("Beszerzés");
 };
 bool insertOrder(const OrderRow& row);
-bool insertLine(int id, int orderId, const QString& description, double quantity, double price, double vatPercent,
-                const QString& notes = QString(), int special = 0);
+// A line; a null quantity, price or VAT percentage is stored as NULL.
+bool insertLine(int id, int orderId, const QString& description, const QVariant& quantity, const QVariant& price,
+                const QVariant& vatPercent, const QString& notes = QString(), int special = 0);
 
 // Statements with values bound to "?" placeholders on the partner system's database.
 QVariant partnerValue(const QString& sql, const QVariantList& values = {});

@@ -256,6 +256,62 @@ private slots:
             qPrintable(warnings.at(0)));
     }
 
+    // A value the partner system left empty is not read as 0: the whole order is refused with a
+    // sentence naming the order and the line, nothing is invoiced and the order is marked failed
+    // as for any other refusal.
+    void refusesAnIncompleteOrder_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QVariant>("quantity");
+        QTest::addColumn<QVariant>("price");
+        QTest::addColumn<QVariant>("vat");
+        QTest::addColumn<bool>("withDates");
+        QTest::addColumn<QString>("failure");
+        const QVariant none;
+        const QStringList drivers = TestDatabase::drivers();
+        for (const QString& driver : drivers) {
+            const auto row = [&driver](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
+            };
+            row("no unit price") << QVariant(2) << none << QVariant(27) << true
+                                 << "Order R-1, line 2 (Kanóc): missing unit price.";
+            row("no quantity") << none << QVariant(125.5) << QVariant(27) << true
+                               << "Order R-1, line 2 (Kanóc): missing quantity.";
+            // Read as 0 it would match the exempt 0 % rate and leave out the VAT.
+            row("no VAT rate") << QVariant(2) << QVariant(125.5) << none << true
+                               << "Order R-1, line 2 (Kanóc): missing VAT rate.";
+            row("nothing but the text") << none << none << none << true
+                                        << "Order R-1, line 2 (Kanóc): missing unit price, quantity, VAT rate.";
+            row("no dates") << QVariant(2) << QVariant(125.5) << QVariant(27) << false
+                            << "Order R-1: missing invoice date, performance date.";
+        }
+    }
+    void refusesAnIncompleteOrder()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QVariant, quantity);
+        QFETCH(QVariant, price);
+        QFETCH(QVariant, vat);
+        QFETCH(bool, withDates);
+        QFETCH(QString, failure);
+        if (!Vx::useDatabases(driver))
+            return;
+        Vx::OrderRow row;
+        if (!withDates)
+            row.performanceDate = row.invoiceDate = QVariant();
+        QVERIFY(Vx::insertOrder(row));
+        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27));
+        QVERIFY(Vx::insertLine(12, 1, QStringLiteral("Kanóc"), quantity, price, vat));
+
+        QString error;
+        QStringList warnings;
+        QVERIFY(!importOrder(1, error, warnings));
+        QCOMPARE(error, failure);
+        QVERIFY(warnings.isEmpty());
+        QCOMPARE(Vx::invoiceCount(), 0);
+        QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"IMPORT_FAILED||anna"});
+    }
+
     // A save the document model refuses leaves the main database as it was and marks the order.
     void aRefusedSaveMarksTheOrderFailed_data() { addDriverRows(); }
     void aRefusedSaveMarksTheOrderFailed()

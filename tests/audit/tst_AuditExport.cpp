@@ -9,12 +9,15 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 using namespace AuditFiles;
 using TB::TaxOfficeExport;
 
 using Texts = QMap<QString, QString>;
 Q_DECLARE_METATYPE(Texts)
+using Edit = std::function<void(TB::Document&)>;
+Q_DECLARE_METATYPE(Edit)
 
 namespace {
 
@@ -399,6 +402,74 @@ private Q_SLOTS:
         const qsizetype block = xml.indexOf("<modosito_szla>");
         QVERIFY(storno > 0 && block > storno);
         QVERIFY(block > xml.lastIndexOf("</termek_szolgaltatas_tetelek>") && block < xml.lastIndexOf("<zaradekok"));
+    }
+
+    void unusualTexts_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<Texts>("expected");
+        QTest::addColumn<QString>("refusal");
+
+        // A line break pasted from a word processor.
+        QTest::newRow("vertical tab in the customer's name")
+            << Edit([](TB::Document& invoice) { invoice.customer().name = QStringLiteral("Alfa\vKft."); })
+            << Texts{{"szamla/vevo/nev", "Alfa Kft."}} << QString();
+        QTest::newRow("carriage return in a line name")
+            << Edit([](TB::Document& invoice) { invoice.items()[1].setName(QStringLiteral("Kanóc\r\nvastag")); })
+            << Texts{{"szamla/termek_szolgaltatas_tetelek/termeknev", "Kanóc\r\nvastag"}} << QString();
+        // Foreign partners and small villages often have no street name.
+        QTest::newRow("customer without street") << Edit([](TB::Document& invoice) {
+            TB::DocumentParty& customer = invoice.customer();
+            customer.publicPlaceName.clear();
+            customer.publicPlaceType.clear();
+            customer.houseNumber = QStringLiteral("12");
+        }) << Texts{{"szamla/vevo/cim/kozterulet_neve", "-"}, {"szamla/vevo/cim/hazszam", "12"}}
+                                                 << QString();
+        // The editor asks for a unit, an imported order line may have none.
+        QTest::newRow("line without unit") << Edit([](TB::Document& invoice) { invoice.items()[1].setUnit(QString()); })
+                                           << Texts()
+                                           << "These invoices lack data that the audit file requires, nothing was written: "
+                                              "SZ 2024/00002 (unit of line 2)";
+    }
+    // Texts as the invoice holds them: the file carries what XML 1.0 can, reads back as written,
+    // and passes the structural check, or the export names the invoices and what they lack.
+    void unusualTexts()
+    {
+        if (!haveXmllint())
+            QSKIP("xmllint is not installed");
+        QFETCH(Edit, edit);
+        QFETCH(Texts, expected);
+        QFETCH(QString, refusal);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        savedInvoiceOn(QDate(2024, 3, 4));
+        TB::Document invoice = invoiceOn(QDate(2024, 3, 5));
+        edit(invoice);
+        Docs::setToday(QDate(2024, 3, 5));
+        QVERIFY(Docs::save(invoice));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("audit.xml"));
+        const QByteArray previous = QByteArrayLiteral("<szamlak>previous export</szamlak>\n");
+        writeFile(path, previous);
+        QString error;
+        const QMap<QString, QStringList> texts = exportYear(path, error);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(error, refusal);
+            QCOMPARE(readFile(path), previous);
+            return;
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const auto [valid, messages] = validate(path);
+        QVERIFY2(valid, qPrintable(messages));
+        // The second invoice is the edited one (its last line the last of the file); the first
+        // keeps its complete address.
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const QStringList written = texts.value(it.key());
+            QVERIFY2(written.size() >= 2 && written.last() == it.value(),
+                     qPrintable(it.key() + QStringLiteral(": ") + written.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(texts.value(QStringLiteral("szamla/vevo/cim/kozterulet_neve")).first(), QStringLiteral("Piac"));
     }
 
     void failedRunWritesNothing_data()

@@ -418,6 +418,17 @@ void AuditFileTest::elementContent_data()
         writeFejlec(header, w);
     }) << "<fejlec>\n  <szlatipus>4</szlatipus>\n</fejlec>" << QString();
 
+    // Control characters, a lone surrogate and U+FFFF become blanks, a character outside the
+    // basic plane stays; a carriage return is a reference, so that a reader does not take it for
+    // a line end.
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("text that XML cannot carry as it stands") << WriteRecord([smile](QXmlStreamWriter& w) {
+        writeNev(Nev(QStringLiteral("a\vb") + QChar(0) + QStringLiteral("c\x1f") + QChar(0xFFFF) + QChar(0xD800) +
+                     QStringLiteral("d\r\ne\t") + smile + QStringLiteral("\r")),
+                 w);
+    }) << QStringLiteral("<nev>a b c   d&#xD;\ne\t") + smile + QStringLiteral("&#xD;</nev>")
+                                                             << QString();
+
     QTest::newRow("enumeration without code is written empty and logged")
         << WriteRecord([](QXmlStreamWriter& w) {
                Fejlec header;
@@ -539,6 +550,10 @@ void AuditFileTest::goldenFile()
     QCOMPARE(QString::fromUtf8(written), QString::fromUtf8(readFile(dataPath(golden))));
     const auto [isValid, messages] = validate(path);
     QVERIFY2(isValid == valid, qPrintable(messages));
+    // What the file lacks is found in the tree before it is written; an empty optional district
+    // stored through its setter is no gap.
+    QCOMPARE(missingValues(tree),
+             valid ? QStringList() : QStringList({"kezdo_ido", "zaro_ido", "kezdo_szla_szam", "zaro_szla_szam"}));
 }
 
 void AuditFileTest::everyRecordType_data()
@@ -566,9 +581,11 @@ void AuditFileTest::everyRecordType()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("export.xml"));
     QString error;
-    QVERIFY2(saveToFile(filledTree(optionalValues, optionalContainers, listLength), path, error), qPrintable(error));
+    const Szamlak tree = filledTree(optionalValues, optionalContainers, listLength);
+    QVERIFY2(saveToFile(tree, path, error), qPrintable(error));
     const auto [valid, messages] = validate(path);
     QVERIFY2(valid, qPrintable(messages));
+    QCOMPARE(missingValues(tree), QStringList());
 
     const QByteArray structure = readFile(structurePath());
     const QSet<QString> declared = elementNames(structure, true);

@@ -363,6 +363,15 @@ private Q_SLOTS:
             d.setCurrencyCode(QStringLiteral("EUR"));
             d.setExchangeRate(390.5);
         }) << "such as \"Invers TAX cash - Not rounded - 2019 - HUN\".";
+
+        // A line that would not add up, or a rate the invoice data would state as another one.
+        QTest::newRow("negative discount") << Change([](Document& d) { d.items()[0].setDiscountPercent(-20); })
+                                           << "Line 1 (Gyertya): the discount must be a percentage from 0 to 100.";
+        QTest::newRow("discount of 150 %") << Change([](Document& d) { d.items()[0].setDiscountPercent(150); })
+                                           << "Line 1 (Gyertya): the discount must be a percentage from 0 to 100.";
+        QTest::newRow("rate of 27.004 % stored earlier") << Change([](Document& d) {
+            d.items()[1] = Builder::line(QStringLiteral("Kanóc"), 1000000, 1, QStringLiteral("ÁFA 27,004"));
+        }) << QString::fromUtf8("Line 2 (Kanóc): the VAT rate \"ÁFA 27,004\" of 27.004 % cannot be reported as it is");
     }
     void refused()
     {

@@ -9,6 +9,8 @@
 #include "TB/masterdata/DocumentFormatTable.h"
 
 #include <QCoreApplication>
+#include <QMap>
+#include <QRegularExpression>
 
 namespace TB {
 
@@ -28,7 +30,10 @@ Address addressOf(const DocumentParty& party)
     address.setIranyitoszam(Iranyitoszam(party.postalCode));
     address.setTelepules(Telepules(party.town + QStringLiteral(" (") + party.country + QLatin1Char(')')));
     address.setKerulet(Kerulet(party.district));
-    address.setKozteruletNeve(KozteruletNeve(party.publicPlaceName));
+    // The file requires a street name, which foreign addresses and small villages often lack:
+    // "-" says there is none, as the invoice data for the tax authority say it.
+    address.setKozteruletNeve(
+        KozteruletNeve(party.publicPlaceName.trimmed().isEmpty() ? QStringLiteral("-") : party.publicPlaceName));
     address.setKozteruletJellege(KozteruletJellege(party.publicPlaceType));
     address.setHazszam(Hazszam(party.houseNumber));
     address.setEpulet(Epulet(party.building));
@@ -42,6 +47,33 @@ Address addressOf(const DocumentParty& party)
 double plus(double a, double b) { return fromCents(toCents(a) + toCents(b)); }
 
 double minus(double a, double b) { return fromCents(toCents(a) - toCents(b)); }
+
+// What a required element of an invoice's record holds, for the sentence that names the gap;
+// path is the element's path below szamla, as missingValues gives it.
+QString missingValueName(const QString& path)
+{
+    static const QRegularExpression linePattern(QStringLiteral("^termek_szolgaltatas_tetelek\\[(\\d+)\\]/(\\w+)$"));
+    const QRegularExpressionMatch line = linePattern.match(path);
+    if (line.hasMatch()) {
+        if (line.captured(2) == QLatin1String("termeknev"))
+            return trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "name of line %1")).arg(line.captured(1));
+        if (line.captured(2) == QLatin1String("mertekegys"))
+            return trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "unit of line %1")).arg(line.captured(1));
+        return path;
+    }
+    static const QMap<QString, const char*> names{
+        {QStringLiteral("fejlec/szladatum"), QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "issue date")},
+        {QStringLiteral("fejlec/teljdatum"), QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "delivery date")},
+        {QStringLiteral("szamlakibocsato/adoszam"), QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "seller's tax number")},
+        {QStringLiteral("szamlakibocsato/nev"), QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "seller's name")},
+        {QStringLiteral("szamlakibocsato/cim/iranyitoszam"),
+         QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "seller's postal code")},
+        {QStringLiteral("vevo/nev"), QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "customer's name")},
+        {QStringLiteral("vevo/cim/iranyitoszam"), QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "customer's postal code")},
+    };
+    const char* name = names.value(path);
+    return name ? trExport(name) : path;
+}
 
 QString lineName(const DocumentItem& line)
 {
@@ -139,6 +171,7 @@ bool TaxOfficeExport::buildExport(const QSqlDatabase& db, Szamlak& root, QString
     QString firstNumberText;
     QString lastNumberText;
     bool first = true;
+    QStringList incomplete;
     for (const SelectedInvoice& entry : std::as_const(selected)) {
         Document invoice;
         QString loadError;
@@ -160,7 +193,21 @@ bool TaxOfficeExport::buildExport(const QSqlDatabase& db, Szamlak& root, QString
         }
         lastIssued = invoice.issueDate();
         lastNumberText = invoice.numberText();
-        root.addSzamla(invoiceRecord(invoice, rounding, DocumentFormatTable::isReverseCharge(invoice.formatId())));
+        const Szamla record = invoiceRecord(invoice, rounding, DocumentFormatTable::isReverseCharge(invoice.formatId()));
+        // A file that leaves out what the schema requires is refused, not written as a success.
+        QStringList missing = missingValues(record);
+        if (!missing.isEmpty()) {
+            for (QString& path : missing)
+                path = missingValueName(path);
+            incomplete << QStringLiteral("%1 (%2)").arg(invoice.numberText(), missing.join(QStringLiteral(", ")));
+        }
+        root.addSzamla(record);
+    }
+    if (!incomplete.isEmpty()) {
+        error = trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog",
+                                           "These invoices lack data that the audit file requires, nothing was written: %1"))
+                    .arg(incomplete.join(QStringLiteral("; ")));
+        return false;
     }
 
     // A period of dates is the period asked for, also when its first or last days had no invoice:

@@ -477,6 +477,9 @@ bool InvoiceDataAssembler::buildLine(NAVDATA::LineType& line, const DocumentItem
     line.setUnitPrice(unitPrice);
 
     const qint64 net = lineCents.at(int(number) - 1).net;
+    // A negative discount would leave a line whose quantity and unit price do not give its net.
+    if (!(item.discountPercent() >= 0 && item.discountPercent() <= 100))
+        return refuse(tr("the discount %1 % is outside 0 to 100").arg(QString::number(item.discountPercent(), 'g', 15)));
     if (item.discountPercent() > 0) {
         DiscountDataType discount;
         DiscountRate discountRate;
@@ -544,6 +547,11 @@ bool InvoiceDataAssembler::buildVatRate(NAVDATA::VatRateType& rate, const Vat& v
     const double percentage = vat.percentage();
     if (!std::isfinite(percentage) || percentage < 0 || percentage > 100)
         return refuse(tr("the VAT rate \"%1\" has the percentage %2, outside 0 to 100")
+                          .arg(vat.getName(), QString::number(percentage, 'g', 15)));
+    // Rounded to the four decimals of the schema it would state another rate than the VAT.
+    if (!Vat::isReportablePercentage(percentage))
+        return refuse(tr("the VAT rate \"%1\" has the percentage %2, which the invoice data cannot carry: at most two "
+                         "decimals")
                           .arg(vat.getName(), QString::number(percentage, 'g', 15)));
     if (percentage > 0) {
         VatPercentage vatPercentage;
