@@ -16,8 +16,11 @@
 using TB::Document;
 
 namespace {
-// Short limits, so that the tests sit out each wait quickly: a statement 3 s, a lock 1 s.
+// Short limits, so that the tests sit out each wait quickly: a statement 3 s; a lock 1 s, within a
+// statement limit that leaves a busy server time to end the lock wait it was asked to end.
 constexpr int statementLimitMs = 3000;
+constexpr int lockLimitMs = 1000;
+constexpr int roomyStatementLimitMs = 30000;
 
 const QString notAnswered = QStringLiteral("The database server did not answer within 3 seconds, so the work was stopped and "
                                            "nothing of it was saved. The program reconnects by itself when the server "
@@ -28,12 +31,13 @@ const QString numberingHeld = QStringLiteral("Another workstation is saving a do
                                              "finished it in time, so this document was not saved. Please save it again in "
                                              "a moment.");
 
-// Reopens the main connection with the short limits, through the proxy when one is given; the
-// guard of the caller closes it again, so that the next test opens it as usual.
-bool reopenMain(FreezableProxy* proxy)
+// Reopens the main connection with the limits, through the proxy when one is given; cleanup()
+// closes it again, so that the next test opens it as usual.
+bool reopenMain(FreezableProxy* proxy, int statementMs, int lockMs = 0)
 {
     const TB::DBConnection::Endpoint target = TB::mainDbConnection.endpoint();
-    TB::mainDbConnection.setStatementTimeout(statementLimitMs);
+    TB::mainDbConnection.setStatementTimeout(statementMs);
+    TB::mainDbConnection.setLockTimeout(lockMs);
     QString error;
     if (!TB::mainDbConnection.open(target.driver, target.host, proxy ? proxy->port() : target.port, target.databaseName,
                                    target.userName, target.password, TB::mainDbConnection.connectionName(), error)) {
@@ -46,6 +50,7 @@ bool reopenMain(FreezableProxy* proxy)
 void restoreMain()
 {
     TB::mainDbConnection.setStatementTimeout(TB::DBConnection::defaultStatementTimeoutMs);
+    TB::mainDbConnection.setLockTimeout(0);
     TB::mainDbConnection.close();
 }
 
@@ -99,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(other.isOpen());
         const TB::DBConnection::Endpoint server = TB::mainDbConnection.endpoint();
         FreezableProxy proxy(server.host, server.port);
-        QVERIFY(reopenMain(&proxy));
+        QVERIFY(reopenMain(&proxy, statementLimitMs));
 
         TB::IssueRequest request(false, false, false);
         request.beforeHeaderWrite = [&](const Document&) { proxy.freeze(); };
@@ -133,7 +138,7 @@ private Q_SLOTS:
         QFETCH(QString, driver);
         if (!Docs::useDatabase(driver))
             return;
-        QVERIFY(reopenMain(nullptr));
+        QVERIFY(reopenMain(nullptr, roomyStatementLimitMs, lockLimitMs));
         Docs::OtherWorkstation other;
         QVERIFY(other.isOpen());
 

@@ -264,7 +264,10 @@ void DBConnection::setStatementTimeout(int milliseconds)
     statementTimeoutMs = milliseconds > 0 ? qMin(milliseconds, 24 * 3600 * 1000) : defaultStatementTimeoutMs;
 }
 
-int DBConnection::lockTimeout() const { return qMax(1000, statementTimeoutMs / 3); }
+int DBConnection::lockTimeout() const
+{
+    return lockTimeoutMs > 0 ? qMin(lockTimeoutMs, statementTimeoutMs) : qMax(1000, statementTimeoutMs / 3);
+}
 
 int DBConnection::statementTimeoutOf(const QSettings& ini)
 {

@@ -64,6 +64,8 @@ public:
     void setStatementTimeout(int milliseconds);
     int statementTimeout() const { return statementTimeoutMs; }
     int lockTimeout() const;
+    // Another lock time-out than a third of the statement's; 0: a third again.
+    void setLockTimeout(int milliseconds) { lockTimeoutMs = qMax(0, milliseconds); }
     // The statement time-out of the INI file, or the default.
     static int statementTimeoutOf(const QSettings& ini);
 
@@ -190,6 +192,7 @@ private:
     // The commit's answer did not come: whether the changes were stored is not known.
     bool commitUnconfirmed = false;
     int statementTimeoutMs = defaultStatementTimeoutMs;
+    int lockTimeoutMs = 0;
     std::unique_ptr<StatementWatch> watch;
     QElapsedTimer waitClock;
     bool waiting = false;
