@@ -3548,6 +3548,18 @@ Az eredeti bizonylatot másolja!</translation>
         <source>The answer is larger than %1 bytes, so it was not read (%2).</source>
         <translation>A válasz nagyobb %1 bájtnál, ezért a program nem olvasta be (%2).</translation>
     </message>
+    <message>
+        <source>Validation message: %1</source>
+        <translation>Validációs üzenet: %1</translation>
+    </message>
+    <message>
+        <source>%1 validation messages: %2</source>
+        <translation>%1 validációs üzenet: %2</translation>
+    </message>
+    <message>
+        <source>%1 validation messages, %2 of them not shown: %3</source>
+        <translation>%1 validációs üzenet, ebből %2 nem látható: %3</translation>
+    </message>
 </context>
 <context>
     <name>TB::NAVOnlineInvoiceXML</name>
