@@ -1670,6 +1670,10 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <source>The database server did not answer within %1 seconds, so the work was stopped and nothing of it was saved. The program reconnects by itself when the server answers again; then try again.</source>
         <translation>Az adatbázis-kiszolgáló %1 másodpercen belül nem válaszolt, ezért a művelet leállt, és semmi sem lett belőle mentve. A program magától újrakapcsolódik, amikor a kiszolgáló ismét válaszol; akkor próbálja újra.</translation>
     </message>
+    <message>
+        <source>Database password</source>
+        <translation>Adatbázis-jelszó</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -2436,6 +2440,21 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>You should select an invoice pattern!</source>
         <translation>Válasszon számlamintát!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::CipherKeys</name>
+    <message>
+        <source>%1: the stored value cannot be read on this workstation, because it was saved with another key file. Copy the key file %2 from the workstation that saved it, or enter the value again.</source>
+        <translation>%1: a tárolt érték ezen a munkaállomáson nem olvasható, mert másik kulcsfájllal mentették. Másolja át a(z) %2 kulcsfájlt arról a munkaállomásról, amelyen mentették, vagy adja meg újra az értéket.</translation>
+    </message>
+    <message>
+        <source>%1: the stored value was changed after it was saved, so it is not used. Enter the value again.</source>
+        <translation>%1: a tárolt értéket a mentése után megváltoztatták, ezért a program nem használja. Adja meg újra az értéket.</translation>
+    </message>
+    <message>
+        <source>%1: the stored value cannot be read, because the OpenSSL library (libcrypto) cannot be loaded.</source>
+        <translation>%1: a tárolt érték nem olvasható, mert az OpenSSL könyvtár (libcrypto) nem tölthető be.</translation>
     </message>
 </context>
 <context>
@@ -3983,11 +4002,26 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
-    <name>TB::SettingsDlg</name>
+    <name>TB::Settings</name>
     <message>
-        <source>A stored password or key cannot be read on this workstation: it was saved with another key file. Type it again to replace it, or copy the key file from the workstation that saved it.</source>
-        <translation>Egy tárolt jelszó vagy kulcs ezen a munkaállomáson nem olvasható: másik kulcsfájllal mentették. Írja be újra, vagy másolja át a kulcsfájlt arról a munkaállomásról, amelyen mentették.</translation>
+        <source>SMTP password</source>
+        <translation>SMTP jelszó</translation>
     </message>
+    <message>
+        <source>Password of the technical user</source>
+        <translation>A technikai felhasználó jelszava</translation>
+    </message>
+    <message>
+        <source>XML signing key</source>
+        <translation>XML aláírókulcs</translation>
+    </message>
+    <message>
+        <source>XML exchange key</source>
+        <translation>XML cserekulcs</translation>
+    </message>
+</context>
+<context>
+    <name>TB::SettingsDlg</name>
     <message>
         <source>Warning</source>
         <translation>Figyelmeztetés</translation>

@@ -368,6 +368,13 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase&
     }
     if (!NAVOnlineCommunicator::isProductionMode())
         return true;
+    // A stored key this workstation cannot read would be sent empty and refused.
+    for (const QString& key :
+         {NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY}) {
+        error = settings.secretError(key);
+        if (!error.isEmpty())
+            return false;
+    }
     for (const QString& credential :
          {settings.getNAVOnlineInvoiceTechnicalUser(), settings.getNAVOnlineInvoicePwdTechnicalUser(),
           settings.getNAVOnlineInvoiceXMLSigningKey(), settings.getNAVOnlineInvoiceXMLExchangeKey()}) {

@@ -553,10 +553,28 @@ bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& 
     return true;
 }
 
+namespace {
+// Why a stored credential cannot be read (it would go out empty and be refused); empty when all can.
+QString unreadableCredential(const Settings& config)
+{
+    for (const QString& key :
+         {NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY}) {
+        const QString problem = config.secretError(key);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+}
+
 bool NAVOnlineCommunicator::fillEnvelopeWithSettings(NAVAPI::BasicOnlineInvoiceRequestType& request,
                                                      NAVAPI::GeneralErrorResponseType& errorAnswer, const QStringList& operations,
                                                      const QStringList& data)
 {
+    if (const QString problem = unreadableCredential(config()); !problem.isEmpty()) {
+        setError(errorAnswer, QStringLiteral("STORED_SECRET_ERROR"), problem);
+        return false;
+    }
     return fillEnvelope(request, config().getNAVOnlineInvoiceTechnicalUser(), config().getNAVOnlineInvoicePwdTechnicalUser(),
                         config().getNAVOnlineInvoiceXMLSigningKey(), errorAnswer, operations, data);
 }
@@ -597,6 +615,10 @@ bool NAVOnlineCommunicator::tokenExchange(NAVAPI::TokenExchangeResponse& answer,
 bool NAVOnlineCommunicator::tokenExchangeWithSettings(NAVAPI::TokenExchangeResponse& answer,
                                                       NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
+    if (const QString problem = unreadableCredential(config()); !problem.isEmpty()) {
+        setError(errorAnswer, QStringLiteral("STORED_SECRET_ERROR"), problem);
+        return false;
+    }
     return tokenExchange(answer, errorAnswer, config().getNAVOnlineInvoiceTechnicalUser(),
                          config().getNAVOnlineInvoicePwdTechnicalUser(), config().getNAVOnlineInvoiceXMLSigningKey());
 }
