@@ -13,6 +13,7 @@
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/TableChanges.h"
+#include "TB/foundation/gui/BusyWindow.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/listframework/gui/WorkspaceWindows.h"
 #include "TB/mailing/MailTemplate.h"
@@ -1135,7 +1136,14 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
         }
     }
     QString filesWarning;
-    if (!DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes, &filesWarning)) {
+    bool saved = false;
+    {
+        // The save may wait for the database; the window says so instead of looking frozen.
+        BusyWindow busy(this);
+        busy.showNow();
+        saved = DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes, &filesWarning);
+    }
+    if (!saved) {
         // A customer changed elsewhere is taken as it is now for the next save.
         if (request.customerId > 0)
             readCustomer(request.customerId);
