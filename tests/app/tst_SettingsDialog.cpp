@@ -417,6 +417,50 @@ private slots:
                  qPrintable(dialog->form().labelNAVOnlineSecretNote->text()));
     }
 
+    // The mail settings say what a plain connection does with the password: not sent unless
+    // sending it unencrypted is chosen, and then that it travels unencrypted.
+    void unencryptedPasswordNote_data()
+    {
+        QTest::addColumn<int>("connectionType");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("note");
+        const int tcp = SmtpClient::TcpConnection;
+        const int clearAuth = SmtpClient::TcpConnectionClearAuth;
+        QTest::newRow("unsecured with a user") << tcp << "szamla"
+                                               << "the password is not sent";
+        QTest::newRow("unsecured without a user") << tcp << ""
+                                                  << "";
+        QTest::newRow("password sent unencrypted") << clearAuth << "szamla"
+                                                   << "The password travels unencrypted";
+        QTest::newRow("password sent unencrypted, no user yet") << clearAuth << ""
+                                                                << "The password travels unencrypted";
+        QTest::newRow("STARTTLS") << int(SmtpClient::TlsConnection) << "szamla"
+                                  << "";
+        QTest::newRow("SSL/TLS") << int(SmtpClient::SslConnection) << "szamla"
+                                 << "";
+    }
+    void unencryptedPasswordNote()
+    {
+        QFETCH(int, connectionType);
+        QFETCH(QString, user);
+        QFETCH(QString, note);
+        if (!useDatabase())
+            return;
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        QCOMPARE(ui.cb_ConnectionType->itemText(ui.cb_ConnectionType->findData(int(SmtpClient::TcpConnectionClearAuth))),
+                 QStringLiteral("Unsecured, password sent unencrypted"));
+        ui.ed_SMTPUsername->setText(user);
+        ui.cb_ConnectionType->setCurrentIndex(ui.cb_ConnectionType->findData(connectionType));
+        QCOMPARE(ui.labelSmtpUnencrypted->isHidden(), note.isEmpty());
+        QVERIFY2(ui.labelSmtpUnencrypted->text().contains(note), qPrintable(ui.labelSmtpUnencrypted->text()));
+        // The note follows the user name as it is typed.
+        ui.ed_SMTPUsername->setText(user.isEmpty() ? QStringLiteral("szamla") : QString());
+        const bool noteWithOtherUser = connectionType == SmtpClient::TcpConnectionClearAuth ||
+                                       (connectionType == SmtpClient::TcpConnection && user.isEmpty());
+        QCOMPARE(ui.labelSmtpUnencrypted->isHidden(), !noteWithOtherUser);
+    }
+
     // The Settings action of the main window: the password message and the user list follow a
     // saved change of the password security only.
     void settingsFlow_data()
