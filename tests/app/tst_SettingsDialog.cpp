@@ -363,13 +363,24 @@ private slots:
     }
 
     // Secrets of the older forms, in clear or under the former cipher, are read and shown, and
-    // the next save stores them in the current form, whatever it saves.
-    void olderSecretFormsStoredAnewAtSave_data() { addDriverRows(); }
+    // an administrator's next save stores them in the current form, whatever it saves; another
+    // user's save leaves the administrator's fields as they are.
+    void olderSecretFormsStoredAnewAtSave_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("administrator");
+        for (const QString& driver : TestDatabase::drivers())
+            QTest::newRow(qPrintable(driver)) << driver << true;
+        QTest::newRow("QSQLITE, not an administrator") << QStringLiteral("QSQLITE") << false;
+    }
     void olderSecretFormsStoredAnewAtSave()
     {
         QFETCH(QString, driver);
+        QFETCH(bool, administrator);
         if (!useDatabase(driver))
             return;
+        if (!administrator)
+            actAs(QStringLiteral("clerk"), QStringLiteral("Documents"));
         constexpr quint64 formerKey = Q_UINT64_C(0x1122334455667788);
         {
             QSettings keys(TB::cipherKeyFile(), QSettings::IniFormat);
@@ -388,12 +399,10 @@ private slots:
         MessageRecorder messages;
         dialog->form().pushButtonSave->click();
         QCOMPARE(messages.all(), QString());
-        const QList<QPair<QString, QString>> expected{{TB::SMTP_PASWORD, QStringLiteral("régi smtp")},
-                                                      {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, QStringLiteral("régi tech")}};
-        for (const auto& [key, plain] : expected) {
+        for (const QString& key : {TB::SMTP_PASWORD, TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER}) {
             const QString stored =
                 value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {key}).toString();
-            QVERIFY2(stored.startsWith(QStringLiteral("{AES-256-GCM}")), qPrintable(stored));
+            QVERIFY2(stored.startsWith(QStringLiteral("{AES-256-GCM}")) == administrator, qPrintable(stored));
         }
         QCOMPARE(TB::settings.getSmtpPassword(), QStringLiteral("régi smtp"));
         QCOMPARE(TB::settings.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));

@@ -598,8 +598,10 @@ void SettingsDlg::on_pushButtonSave_clicked()
     const QSet<QWidget*> changed = formToSettings();
     if (!checksPass(changed))
         return;
-    // Secrets still kept in clear or under the former cipher go into the current form.
-    working.renewSecretForms();
+    // Secrets still kept in clear or under the former cipher go into the current form, by the
+    // administrator whose fields they are.
+    if (currentUser.hasRight(User::RIGHT_ADMIN))
+        working.renewSecretForms();
     const QStringList keys = working.changedPropertyKeys(stored);
     if (!working.saveToDB(mainDatabase(), currentUserId.value(), keys, errorText)) {
         // Nothing was written; the form keeps what the user typed for another try.
