@@ -3,6 +3,7 @@
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
+#include "TB/shell/User.h"
 
 #include <QCoreApplication>
 
@@ -63,6 +64,8 @@ void bindFields(Statement& statement, const AutoInvoice& definition, const QStri
 bool AutoInvoice::saveToDB(const QSqlDatabase& db, const QString& userId, QString& error)
 {
     error.clear();
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
+        return false;
     if (getId() > 0) {
         Statement update(
             db, QStringLiteral(
@@ -99,6 +102,8 @@ bool AutoInvoice::saveToDB(const QSqlDatabase& db, const QString& userId, QStrin
 bool AutoInvoice::deleteFromDB(const QSqlDatabase& db, QString& error) const
 {
     error.clear();
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
+        return false;
     Statement statement(db, QStringLiteral("DELETE FROM TAUTOBIZONYLAT WHERE FAZONOSITO = :AZONOSITO"));
     statement.bind(QStringLiteral(":AZONOSITO"), getId());
     if (statement.execChanging(error))

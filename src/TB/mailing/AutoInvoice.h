@@ -47,6 +47,7 @@ public:
     // A new definition (id -1) is inserted and gets its key; a stored one is updated, and one
     // that another workstation deleted meanwhile is not brought back. FUSER and FIDO record
     // the user and time of the save. False with the reason in error; the record is unchanged.
+    // Saving and deleting need the logged-in user's right "Documents".
     bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& error);
     bool deleteFromDB(const QSqlDatabase& db, QString& error) const;
 
