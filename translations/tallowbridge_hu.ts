@@ -374,14 +374,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>Nem sikerült elküldeni a levelet</translation>
     </message>
     <message>
-        <source>The file %1 cannot be replaced.</source>
-        <translation>A(z) %1 fájl nem cserélhető le.</translation>
-    </message>
-    <message>
-        <source>The PDF file %1 was not written.</source>
-        <translation>A(z) %1 PDF-fájl nem készült el.</translation>
-    </message>
-    <message>
         <source>The invoice could not be attached to the mail: %1</source>
         <translation>A számlát nem sikerült a levélhez csatolni: %1</translation>
     </message>
@@ -579,10 +571,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>A számlát nem sikerült a NAV-bejelentés sorába tenni.</translation>
     </message>
     <message>
-        <source>Inv</source>
-        <translation>Szla</translation>
-    </message>
-    <message>
         <source>Normal invoice</source>
         <translation>Normál számla</translation>
     </message>
@@ -639,10 +627,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>%1: az egységár csak -%2 és %2 közötti szám lehet.</translation>
     </message>
     <message>
-        <source>%1: the discount must be a percentage.</source>
-        <translation>%1: a kedvezmény csak százalékérték lehet.</translation>
-    </message>
-    <message>
         <source>%1: the amount of the line must be from -%2 to %2.</source>
         <translation>%1: a sor összege csak -%2 és %2 között lehet.</translation>
     </message>
@@ -657,6 +641,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>The tax numbers could not be checked online: %1</source>
         <translation>Az adószámokat nem sikerült online ellenőrizni: %1</translation>
+    </message>
+    <message>
+        <source>%1: the discount must be a percentage from 0 to 100.</source>
+        <translation>%1: a kedvezmény csak 0 és 100 közötti százalék lehet.</translation>
+    </message>
+    <message>
+        <source>%1: the VAT rate &quot;%2&quot; of %3 % cannot be reported as it is (at most two decimals, from 0 to 100): correct it in the VAT rates and choose it again for the line.</source>
+        <translation>%1: a(z) &quot;%2&quot; áfakulcs (%3 %) így nem jelenthető (legfeljebb két tizedesjegy, 0 és 100 között): javítsa az áfakulcsok között, és válassza ki újra a tételhez.</translation>
     </message>
 </context>
 <context>
@@ -1658,6 +1650,10 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <source>A text is longer than its field in the database holds, so nothing was changed. Shorten it and try again.</source>
         <translation>Az egyik szöveg hosszabb, mint amennyit a mezője az adatbázisban tárolni tud, ezért semmi sem változott. Rövidítse le, és próbálja újra.</translation>
     </message>
+    <message>
+        <source>Database password</source>
+        <translation>Adatbázis-jelszó</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -2424,6 +2420,21 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>You should select an invoice pattern!</source>
         <translation>Válasszon számlamintát!</translation>
+    </message>
+</context>
+<context>
+    <name>TB::CipherKeys</name>
+    <message>
+        <source>%1: the stored value cannot be read on this workstation, because it was saved with another key file. Copy the key file %2 from the workstation that saved it, or enter the value again.</source>
+        <translation>%1: a tárolt érték ezen a munkaállomáson nem olvasható, mert másik kulcsfájllal mentették. Másolja át a(z) %2 kulcsfájlt arról a munkaállomásról, amelyen mentették, vagy adja meg újra az értéket.</translation>
+    </message>
+    <message>
+        <source>%1: the stored value was changed after it was saved, so it is not used. Enter the value again.</source>
+        <translation>%1: a tárolt értéket a mentése után megváltoztatták, ezért a program nem használja. Adja meg újra az értéket.</translation>
+    </message>
+    <message>
+        <source>%1: the stored value cannot be read, because the OpenSSL library (libcrypto) cannot be loaded.</source>
+        <translation>%1: a tárolt érték nem olvasható, mert az OpenSSL könyvtár (libcrypto) nem tölthető be.</translation>
     </message>
 </context>
 <context>
@@ -3536,6 +3547,18 @@ Az eredeti bizonylatot másolja!</translation>
         <source>The answer is larger than %1 bytes, so it was not read (%2).</source>
         <translation>A válasz nagyobb %1 bájtnál, ezért a program nem olvasta be (%2).</translation>
     </message>
+    <message>
+        <source>Validation message: %1</source>
+        <translation>Validációs üzenet: %1</translation>
+    </message>
+    <message>
+        <source>%1 validation messages: %2</source>
+        <translation>%1 validációs üzenet: %2</translation>
+    </message>
+    <message>
+        <source>%1 validation messages, %2 of them not shown: %3</source>
+        <translation>%1 validációs üzenet, ebből %2 nem látható: %3</translation>
+    </message>
 </context>
 <context>
     <name>TB::NAVOnlineInvoiceXML</name>
@@ -3646,6 +3669,14 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>This invoice</source>
         <translation>Ez a számla</translation>
+    </message>
+    <message>
+        <source>the discount %1 % is outside 0 to 100</source>
+        <translation>a(z) %1 %-os kedvezmény nincs 0 és 100 között</translation>
+    </message>
+    <message>
+        <source>the VAT rate &quot;%1&quot; has the percentage %2, which the invoice data cannot carry: at most two decimals</source>
+        <translation>a(z) &quot;%1&quot; áfakulcs mértéke %2, amelyet a számlaadat nem tud hordozni: legfeljebb két tizedesjegy lehet</translation>
     </message>
 </context>
 <context>
@@ -3951,11 +3982,26 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
-    <name>TB::SettingsDlg</name>
+    <name>TB::Settings</name>
     <message>
-        <source>A stored password or key cannot be read on this workstation: it was saved with another key file. Type it again to replace it, or copy the key file from the workstation that saved it.</source>
-        <translation>Egy tárolt jelszó vagy kulcs ezen a munkaállomáson nem olvasható: másik kulcsfájllal mentették. Írja be újra, vagy másolja át a kulcsfájlt arról a munkaállomásról, amelyen mentették.</translation>
+        <source>SMTP password</source>
+        <translation>SMTP jelszó</translation>
     </message>
+    <message>
+        <source>Password of the technical user</source>
+        <translation>A technikai felhasználó jelszava</translation>
+    </message>
+    <message>
+        <source>XML signing key</source>
+        <translation>XML aláírókulcs</translation>
+    </message>
+    <message>
+        <source>XML exchange key</source>
+        <translation>XML cserekulcs</translation>
+    </message>
+</context>
+<context>
+    <name>TB::SettingsDlg</name>
     <message>
         <source>Warning</source>
         <translation>Figyelmeztetés</translation>
@@ -4524,6 +4570,10 @@ Folytatja?</translation>
     <message>
         <source>A VAT rate of 0 % needs an exemption or out-of-scope case: choose it under &quot;Marking tax exemption&quot;.</source>
         <translation>A 0%-os áfakulcshoz adómentességi vagy az áfa hatályán kívüli eset kell: válassza ki az „Adómentesség jelölése” mezőben.</translation>
+    </message>
+    <message>
+        <source>The VAT percentage can have at most two decimals: the invoice data reported to the tax authority carries no more.</source>
+        <translation>Az áfakulcs legfeljebb két tizedesjegyet tartalmazhat: az adóhatóságnak jelentett számlaadat ennél többet nem hordoz.</translation>
     </message>
 </context>
 <context>

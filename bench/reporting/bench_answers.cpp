@@ -1,18 +1,22 @@
 // Times how the tax authority client reads big answers: a status answer whose result carries 10,
 // 1,000, 5,000 or 10,000 notifications, served by a local HTTP server in a thread of its own, read
-// through queryTransactionStatus (post, checks, parse, binding). The bare baseline is Qt's DOM
-// parse of the same bytes. Sizes alternate within each round; per size the median and the range
-// (min - max) of the whole call, and per notification, are printed with the baseline's, and the
-// peak memory the first 5,000-notification read added. Usage: bench_answers [rounds]
+// through queryTransactionStatus (post, checks, parse, binding of the first 1,000, the others
+// counted). The bare baseline is Qt's DOM parse of the same bytes. Sizes alternate within each
+// round; per size the median and the range (min - max) of the whole call, and per notification,
+// are printed with the baseline's. First, in a process that has read nothing big yet, the peak
+// memory that one read adds: of the 5,000-notification answer, then of an error answer of about
+// 31 MB with 150,000 validation messages (with the text the user reads of it); the local server's
+// copy of the answer in its socket's buffer (the size of the answer) counts in.
+// Usage: bench_answers [rounds]
 #include "TestSupport.h"
 
+#include "PeakMemory.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QTcpServer>
@@ -50,14 +54,40 @@ QByteArray statusAnswer(int notifications)
     return xml;
 }
 
+// An error answer (GeneralErrorResponse) without a code or message of its own whose n technical
+// validation messages say what was wrong: about 210 bytes each.
+QByteArray errorAnswer(int messages)
+{
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<GeneralErrorResponse xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/api\" "
+        "xmlns:common=\"http://schemas.nav.gov.hu/NTCA/1.0/common\">\n"
+        "  <common:header><common:requestId>RID0001</common:requestId>"
+        "<common:timestamp>2026-12-14T10:00:00.000Z</common:timestamp>"
+        "<common:requestVersion>3.0</common:requestVersion><common:headerVersion>1.0</common:headerVersion>"
+        "</common:header>\n  <common:result><common:funcCode>ERROR</common:funcCode></common:result>\n"
+        "  <software><softwareId>HU00000000-BENCH00</softwareId><softwareName>bench</softwareName>"
+        "<softwareOperation>ONLINE_SERVICE</softwareOperation><softwareMainVersion>3.0</softwareMainVersion>"
+        "<softwareDevName>bench</softwareDevName><softwareDevContact>bench@example.com</softwareDevContact></software>\n";
+    xml.reserve(xml.size() + qsizetype(messages) * 212 + 64);
+    for (int i = 0; i < messages; ++i)
+        xml += "<technicalValidationMessages><common:validationResultCode>ERROR</common:validationResultCode>"
+               "<common:message>line " +
+               QByteArray::number(i + 1) +
+               ": the element is not expected at this place</common:message></technicalValidationMessages>\n";
+    xml += "</GeneralErrorResponse>\n";
+    return xml;
+}
+
 // Answers every request with the current body, keeping connections alive.
 class AnswerServer : public QObject
 {
 public:
-    void setBody(const QByteArray& value)
+    void setBody(const QByteArray& value, int httpStatus = 200)
     {
         QMutexLocker lock(&mutex);
         body = value;
+        status = httpStatus;
     }
     bool start()
     {
@@ -94,11 +124,14 @@ private:
                 return;
             pending.remove(0, end + 4 + length);
             QByteArray answer;
+            int code = 200;
             {
                 QMutexLocker lock(&mutex);
                 answer = body;
+                code = status;
             }
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml;charset=UTF-8\r\nContent-Length: " +
+            socket->write("HTTP/1.1 " + QByteArray::number(code) + (code == 200 ? " OK" : " Bad Request") +
+                          "\r\nContent-Type: application/xml;charset=UTF-8\r\nContent-Length: " +
                           QByteArray::number(answer.size()) + "\r\n\r\n");
             socket->write(answer);
         }
@@ -107,6 +140,7 @@ private:
     QTcpServer server{this};
     QMutex mutex;
     QByteArray body;
+    int status = 200;
 };
 
 struct Figures
@@ -121,17 +155,8 @@ double at(std::vector<double> values, double share)
     return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
 }
 
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
+// The client reads the first 1,000 items of a long list and counts the others.
+constexpr int kReadAtMost = 1000;
 
 bool readThroughClient(int& notificationsRead)
 {
@@ -179,12 +204,32 @@ int main(int argc, char** argv)
     // Memory first, in a process that has read nothing big yet.
     const QByteArray five = statusAnswer(5000);
     server.setBody(five);
-    const long before = peakKb();
+    qint64 before = PeakMemory::reset();
     int read = 0;
-    if (!readThroughClient(read) || read != 5000)
+    if (!readThroughClient(read) || read != kReadAtMost)
         return 1;
     std::printf("5,000 notifications (%lld bytes): peak memory grew by %.1f MB\n", static_cast<long long>(five.size()),
-                (peakKb() - before) / 1024.0);
+                (PeakMemory::peakKb() - before) / 1024.0);
+    // As the service sends it (HTTP 400) and as it came in the field (HTTP 200).
+    for (int httpStatus : {400, 200}) {
+        QByteArray huge = errorAnswer(150000);
+        const long long hugeBytes = huge.size();
+        server.setBody(huge, httpStatus);
+        huge.clear();
+        before = PeakMemory::reset();
+        QElapsedTimer timer;
+        timer.start();
+        TB::NAVOnlineCommunicator communicator;
+        NAVAPI::QueryTransactionStatusResponse answer;
+        NAVAPI::GeneralErrorResponseType refusal;
+        if (communicator.queryTransactionStatus(answer, refusal, QStringLiteral("BENCH0000000001")))
+            return 1;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        std::printf("error answer with 150,000 validation messages (%lld bytes, HTTP %d): peak memory grew by %.1f MB, "
+                    "%.0f ms\n",
+                    hugeBytes, httpStatus, (PeakMemory::peakKb() - before) / 1024.0, ms);
+        std::printf("  the user reads: %s\n", qPrintable(TB::NAVOnlineCommunicator::resultErrorText(refusal).left(400)));
+    }
 
     const std::vector<int> sizes{10, 1000, 5000, 10000};
     std::map<int, QByteArray> bodies;
@@ -197,7 +242,7 @@ int main(int argc, char** argv)
             server.setBody(bodies[n]);
             QElapsedTimer timer;
             timer.start();
-            if (!readThroughClient(read) || read != n)
+            if (!readThroughClient(read) || read != std::min(n, kReadAtMost))
                 return 1;
             figures[n].clientMs.push_back(timer.nsecsElapsed() / 1e6);
             timer.restart();

@@ -150,16 +150,3 @@ QByteArray SimpleCrypt::decryptFromBytes(const QByteArray& cipher)
     lastErr = NoError;
     return body;
 }
-
-QString SimpleCrypt::readStored(quint64 key, const QString& stored)
-{
-    if (stored.isEmpty())
-        return QString();
-    if (QByteArray::fromBase64(stored.toLatin1()).size() < 3)
-        return stored;
-    SimpleCrypt crypt(key);
-    const QString plain = crypt.decryptToText(stored);
-    if (crypt.lastError() != NoError)
-        return stored;
-    return plain;
-}

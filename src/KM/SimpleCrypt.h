@@ -4,8 +4,9 @@
 #include <QString>
 #include <QVector>
 
-// Small reversible cipher for secrets that must be read back (passwords and keys at rest).
-// Cipher bytes: version 3, flags, then the body (random byte, integrity field, payload)
+// The former cipher of the secrets at rest, a chained XOR that the database alone gives away:
+// kept only to read the values stored with it, which are stored anew under AES at the next save
+// (TB/foundation/CipherKeys.h). Cipher bytes: version 3, flags, then the body (random byte, integrity field, payload)
 // chained with the 64-bit key and the previous cipher byte.
 class SimpleCrypt
 {
@@ -34,10 +35,6 @@ public:
     QByteArray decryptFromBytes(const QString& cipherBase64);
     QString decryptToText(const QString& cipherBase64);
     QString decryptToText(const QByteArray& cipher);
-
-    // The rule for values that earlier data may hold unenciphered: a stored text that the
-    // cipher rejects is an older plain value and is used as it is. Empty stays empty.
-    static QString readStored(quint64 key, const QString& stored);
 
 private:
     void splitKey();

@@ -84,8 +84,8 @@ QString BaseDocumentPainterVexo::withCurrency(const QString& amount) const
 QString BaseDocumentPainterVexo::exchangeRateText(const QString& label) const
 {
     const TB::Document& d = document();
-    return label + fixed(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() + QLatin1Char('/') + homeCurrency() +
-           QLatin1Char(')');
+    return label + TB::Layout::withDecimals(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() + QLatin1Char('/') +
+           homeCurrency() + QLatin1Char(')');
 }
 
 bool BaseDocumentPainterVexo::deliveryCaptions() const
@@ -95,51 +95,20 @@ bool BaseDocumentPainterVexo::deliveryCaptions() const
 
 // ---- header ----
 
-void BaseDocumentPainterVexo::drawParties(QPainter* painter, int, const QSizeF& size, double top)
+QString BaseDocumentPainterVexo::partyName(const TB::DocumentParty& party) const
 {
-    const TB::LayoutTexts& t = style().texts;
-    const double g = mm(painter, 2.0);
-    const double width = size.width();
-    const double column = int(qRound(0.5 * width) - 2 * g);
-    double y = top + g;
-    painter->setPen(blackPen(painter));
-
-    const double h = lineHeight(painter, SmallFont, 1.3);
-    QFont underlined = font(SmallFont);
-    underlined.setUnderline(true);
-    painter->setFont(underlined);
-    forgetFont();
-    drawText(painter, QRectF(g, y, column, h), vexoWrapped, t.seller);
-    drawText(painter, QRectF(2 * g + column, y, column, h), vexoWrapped, t.customer);
-    y += h;
-
-    double sellerY = y;
-    drawParty(document().seller(), painter, sellerY, g, column);
-    drawParty(document().customer(), painter, y, 2 * g + column, column);
-    ruleAcross(painter, width, y + g);
+    return party.organisationalUnit.isEmpty() ? party.name
+                                              : party.name + QStringLiteral(" (") + party.organisationalUnit + QLatin1Char(')');
 }
 
-// The block has a fixed height whatever it prints; the printed lines close up.
-void BaseDocumentPainterVexo::drawParty(const TB::DocumentParty& party, QPainter* painter, double& y, double x, double width)
+// The postal code and the town on one line; the SWIFT code of a bank account on a line of its own.
+QVector<TB::DocumentLayout::PartyLine> BaseDocumentPainterVexo::partyLines(const TB::DocumentParty& party) const
 {
     const TB::LayoutTexts& t = style().texts;
-    const double nameLine = lineHeight(painter, NameFont, 1.3);
-    QString name = party.name;
-    if (!party.organisationalUnit.isEmpty())
-        name += QStringLiteral(" (") + party.organisationalUnit + QLatin1Char(')');
-    drawText(painter, QRectF(x, y, width, 2 * nameLine), vexoWrapped, name);
-    y += 2 * nameLine;
-
-    const double h = lineHeight(painter, TextFont, 1.3);
     const QString town = party.postalCode.trimmed().isEmpty()
                              ? party.town.trimmed()
                              : (party.postalCode.trimmed() + QLatin1Char(' ') + party.town.trimmed()).trimmed();
-    const struct
-    {
-        QString text;
-        bool shown;
-        int height; // in lines
-    } lines[] = {
+    return {
         {party.country, given(party.country), 1},
         {town, given(party.postalCode) || given(party.town), 1},
         {party.addressText(), given(party.addressText()), 1},
@@ -151,44 +120,16 @@ void BaseDocumentPainterVexo::drawParty(const TB::DocumentParty& party, QPainter
         {t.registrationNumber + party.registrationNumber, given(party.registrationNumber, 2), 1},
         {t.bankAccount + formatBankAccount(party.bankAccount), given(party.bankAccount), 2},
     };
-    double printed = y;
-    for (const auto& line : lines) {
-        if (line.shown) {
-            drawText(painter, QRectF(x, printed, width, line.height * h), vexoWrapped, line.text);
-            printed += line.height * h;
-        }
-        y += line.height * h;
-    }
 }
 
-// countRemarkLines reserves a line for a one-character reference, which is not printed.
-void BaseDocumentPainterVexo::drawRemarks(QPainter* painter, int, const QSizeF& size, double top)
+// The printed remarks close up; the line a one-character reference keeps stays empty at the end.
+QStringList BaseDocumentPainterVexo::remarkEntries() const
 {
-    if (countRemarkLines() == 0)
-        return;
-    const TB::LayoutTexts& t = style().texts;
-    const TB::Document& d = document();
-    const double g = mm(painter, 2.0);
-    const double column = int(qRound(0.5 * size.width()) - 2 * g);
-    double y = top + 0.5 * g;
-    painter->setPen(blackPen(painter));
-    const double h = lineHeight(painter, TextFont, 1.3);
-    const auto line = [&](const QString& text) {
-        drawText(painter, QRectF(g, y, column, h), vexoWrapped, text);
-        y += h;
-    };
-    if (given(d.orderNumber(), 2))
-        line(t.orderNumber + d.orderNumber());
-    if (given(d.referenceNumber(), 2))
-        line(t.referenceNumber + d.referenceNumber());
-    if (given(d.registrationCode(), 2))
-        line(t.registrationCode + d.registrationCode());
-    const bool invoiceLike = d.type() == TB::Document::Invoice || d.type() == TB::Document::Pattern;
-    if (invoiceLike && d.taxPolicy() == QLatin1String("KATA"))
-        line(t.smallTaxpayerNote);
-    if (invoiceLike && d.cashAccounting())
-        line(t.cashAccountingNote);
-    ruleAcross(painter, size.width(), y + 0.5 * g);
+    QStringList printed;
+    QStringList kept;
+    for (const QString& entry : TB::DocumentLayout::remarkEntries())
+        (entry.isEmpty() ? kept : printed) << entry;
+    return printed + kept;
 }
 
 double BaseDocumentPainterVexo::drawDataTable(QPainter* painter, double width, double top, bool delivery,
@@ -253,19 +194,30 @@ void BaseDocumentPainterVexo::drawDetailsHeader(QPainter* painter, int page, con
 
 // ---- rows ----
 
+// An item row is 5 mm high and a remark row 4 mm, each one line further down for each line more
+// that a text of it wraps into; notes that outgrow their lines make the total row higher.
 double BaseDocumentPainterVexo::rowHeight(QPainter* painter, int index, bool vatSubtotals)
 {
     if (index < 0 || index >= details().size())
         return 0.0;
-    switch (details().at(index).kind) {
+    const TB::DocumentDetail& row = details().at(index);
+    const double width = rowWidth();
+    const double g = mm(painter, 2.0);
+    switch (row.kind) {
     case TB::DocumentDetail::ItemRow:
-        return mm(painter, 5.0);
+        return mm(painter, 5.0) +
+               (itemLines(painter, row.item, width, isReverseChargeLayout()) - 1) * lineHeight(painter, BodyFont, 1.5);
     case TB::DocumentDetail::RemarkRow:
-        return mm(painter, 4.0);
+        return mm(painter, 4.0) +
+               (lineCount(painter, BodyFont, row.text, remarkWidth(painter, width)) - 1) * lineHeight(painter, BodyFont, 1.5);
     case TB::DocumentDetail::SubtotalRow:
         return vatSubtotals ? mm(painter, 20.0) : 0.0;
-    case TB::DocumentDetail::TotalRow:
-        return mm(painter, 40.0);
+    case TB::DocumentDetail::TotalRow: {
+        const bool reverseCharge = isReverseChargeLayout();
+        const double c = (width - (reverseCharge ? 8 : 10) * g) / 100;
+        const double line = (mm(painter, 40.0) - 2 * g) / 7;
+        return mm(painter, 40.0) + notesOverflow(painter, 100 * c, (reverseCharge ? 3 : 4) * line);
+    }
     default:
         return 0.0;
     }
@@ -291,13 +243,13 @@ void BaseDocumentPainterVexo::drawRow(QPainter* painter, int index, const QSizeF
     const bool reverseCharge = rows == Rows::ReverseCharge;
     switch (row.kind) {
     case TB::DocumentDetail::ItemRow:
-        if (reverseCharge)
-            drawReverseChargeItemLine(painter, row.item, size);
-        else
-            drawItemLine(painter, row.item, size);
+        drawItemLine(painter, row.item, size, reverseCharge);
         break;
     case TB::DocumentDetail::RemarkRow:
-        drawRemarkLine(painter, row.text, size);
+        // Indented by 15 mm, the box ending a gap before the right edge; a line in each 4 mm and
+        // one line further down for each line more.
+        drawWrapped(painter, BodyFont, QRectF(mm(painter, 15.0), 0, remarkWidth(painter, size.width()), mm(painter, 4.0)),
+                    vexoLeftCentred, row.text, lineHeight(painter, BodyFont, 1.5));
         break;
     case TB::DocumentDetail::SubtotalRow:
         if (!reverseCharge)
@@ -314,34 +266,60 @@ void BaseDocumentPainterVexo::drawRow(QPainter* painter, int index, const QSizeF
     }
 }
 
-// Item columns always show two decimals, whatever the rounding of the format.
-void BaseDocumentPainterVexo::drawItemLine(QPainter* painter, const TB::DocumentItem& item, const QSizeF& size)
+// Amounts always show two decimals, whatever the rounding of the format; quantities and unit
+// prices the decimals they carry. Eight columns: the unit price after the line's discount; under
+// the reverse charge five: the unit price as listed, the net after the discount.
+QStringList BaseDocumentPainterVexo::itemCells(const TB::DocumentItem& item, bool reverseCharge) const
+{
+    using TB::Layout::withDecimals;
+    if (reverseCharge)
+        return {itemName(item), withDecimals(item.quantity()), item.unit(), withDecimals(item.price()),
+                withCurrency(fixed(item.netAmount()))};
+    return {itemName(item),
+            withDecimals(item.quantity()),
+            item.unit(),
+            withDecimals(item.unitPrice(false)),
+            fixed(item.netAmount()),
+            fixed(item.vat().percentage()),
+            fixed(item.vatAmount()),
+            withCurrency(fixed(item.grossAmount()))};
+}
+
+int BaseDocumentPainterVexo::itemLines(QPainter* painter, const TB::DocumentItem& item, double width, bool reverseCharge)
+{
+    const QVector<GridColumn>& grid = reverseCharge ? fiveColumns() : eightColumns();
+    const double c = (width - (reverseCharge ? 8 : 10) * mm(painter, 2.0)) / 100;
+    const QStringList texts = itemCells(item, reverseCharge);
+    int lines = 1;
+    for (int i = 0; i < grid.size(); ++i)
+        if (grid.at(i).alignment & Qt::AlignLeft)
+            lines = qMax(lines, lineCount(painter, BodyFont, texts.at(i), grid.at(i).width * c));
+    return lines;
+}
+
+// The name and the unit (left-aligned) wrap within their columns, a line in each 5 mm, centred
+// there, and one line further down for each line more; a number (right-aligned) stays on one line.
+void BaseDocumentPainterVexo::drawItemLine(QPainter* painter, const TB::DocumentItem& item, const QSizeF& size,
+                                           bool reverseCharge)
 {
     const double g = mm(painter, 2.0);
     const double h = lineHeight(painter, BodyFont, 1.5);
-    const double c = (size.width() - 10 * g) / 100;
-    const QString texts[] = {itemName(item),
-                             fixed(item.quantity()),
-                             item.unit(),
-                             fixed(item.unitPrice(false)),
-                             fixed(item.netAmount()),
-                             fixed(item.vat().percentage()),
-                             fixed(item.vatAmount()),
-                             withCurrency(fixed(item.grossAmount()))};
-    const QVector<GridColumn>& grid = eightColumns();
+    const double c = (size.width() - (reverseCharge ? 8 : 10) * g) / 100;
+    const QStringList texts = itemCells(item, reverseCharge);
+    const QVector<GridColumn>& grid = reverseCharge ? fiveColumns() : eightColumns();
     for (int i = 0; i < grid.size(); ++i) {
         const GridColumn& column = grid.at(i);
-        drawText(painter, QRectF(column.units * c + column.gaps * g, g, column.width * c, h), column.alignment, texts[i]);
+        const QRectF cell(column.units * c + column.gaps * g, 0, column.width * c, mm(painter, 5.0));
+        if (column.alignment & Qt::AlignLeft)
+            drawWrapped(painter, BodyFont, cell, column.alignment | Qt::AlignVCenter, texts.at(i), h);
+        else
+            drawText(painter, cell, column.alignment | Qt::AlignVCenter, texts.at(i));
     }
 }
 
-// Indented by 15 mm; the box ends a gap before the right edge.
-void BaseDocumentPainterVexo::drawRemarkLine(QPainter* painter, const QString& text, const QSizeF& size)
+double BaseDocumentPainterVexo::remarkWidth(QPainter* painter, double width) const
 {
-    const double g = mm(painter, 2.0);
-    const double indent = mm(painter, 15.0);
-    lineHeight(painter, BodyFont, 1.5);
-    drawText(painter, QRectF(indent, 0, size.width() - indent - g, size.height()), vexoLeftCentred, text);
+    return width - mm(painter, 15.0) - mm(painter, 2.0);
 }
 
 // Along the top of a subtotal or total row: across the whole width, or (bilingual) inside the frame.
@@ -372,10 +350,11 @@ void BaseDocumentPainterVexo::drawSubtotal(QPainter* painter, const TB::VatSubto
     const QString values[] = {fixed(sums.netSum()), fixed(sums.vatSum()), fixed(sums.grossSum())};
     const double labelX = bilingual ? 5 * g + 45 * c : 5 * g + 60 * c;
     const double labelWidth = bilingual ? 20 * c : 30 * c;
+    const QRectF valueBox = besideLabel(painter, QRectF(9 * g + 84 * c, 0, 16 * c, h), labelX + labelWidth);
     for (int i = 0; i < 3; ++i) {
         const double y = g + i * h;
         drawText(painter, QRectF(labelX, y, labelWidth, h), vexoRightCentred, labels[i]);
-        drawText(painter, QRectF(9 * g + 84 * c, y, 16 * c, h), vexoRightCentred, withCurrency(values[i]));
+        drawText(painter, valueBox.translated(0, y), vexoRightCentred, withCurrency(values[i]));
     }
 }
 
@@ -392,7 +371,8 @@ void BaseDocumentPainterVexo::drawGrandTotal(QPainter* painter, const QSizeF& si
     const double c = (size.width() - 10 * g) / 100;
     summaryRule(painter, size.width(), bilingual);
     useFont(painter, BodyFont);
-    const double h = (size.height() - 2 * g) / 7;
+    // The row's seven lines; notes that outgrow the last four make the row higher, not the lines.
+    const double h = (mm(painter, 40.0) - 2 * g) / 7;
     const auto line = [&](int i) { return g + i * h; };
 
     const QString caption = d.type() == TB::Document::Invoice ? t.invoiceSummary : t.summary;
@@ -408,30 +388,18 @@ void BaseDocumentPainterVexo::drawGrandTotal(QPainter* painter, const QSizeF& si
     const double amounts[] = {total.net(), total.vat(), total.payable()};
     const double homeAmounts[] = {total.netHuf(), total.vatHuf(), total.grossHuf()};
     const QRectF labelBox = bilingual ? QRectF(5 * g + 45 * c, 0, 20 * c, h) : QRectF(5 * g + 30 * c, 0, 60 * c, h);
+    const QRectF homeBox = besideLabel(painter, QRectF(9 * g + 65 * c, 0, 18 * c, h), labelBox.right());
+    const QRectF amountBox =
+        besideLabel(painter, QRectF(9 * g + 84 * c, 0, 16 * c, h), home ? homeBox.right() : labelBox.right());
     for (int i = 0; i < 3; ++i) {
         drawText(painter, labelBox.translated(0, line(i)), vexoRightCentred, labels[i]);
         if (home)
-            drawText(painter, QRectF(9 * g + 65 * c, line(i), 18 * c, h), vexoRightCentred,
+            drawText(painter, homeBox.translated(0, line(i)), vexoRightCentred,
                      QLatin1Char('(') + homeAmount(homeAmounts[i]) + QLatin1Char(' ') + homeCurrency() + QLatin1Char(')'));
-        drawText(painter, QRectF(9 * g + 84 * c, line(i), 16 * c, h), vexoRightCentred, withCurrency(totalAmount(amounts[i])));
+        drawText(painter, amountBox.translated(0, line(i)), vexoRightCentred, withCurrency(totalAmount(amounts[i])));
     }
-    const QString notes = hasIntermediatedItems() ? t.intermediatedNote + d.remark() : d.remark();
-    drawText(painter, QRectF(g, line(4), 100 * c, 4 * h), topWrapped, notes);
-}
-
-// The unit price as listed (before the line's discount); the net after it.
-void BaseDocumentPainterVexo::drawReverseChargeItemLine(QPainter* painter, const TB::DocumentItem& item, const QSizeF& size)
-{
-    const double g = mm(painter, 2.0);
-    const double h = lineHeight(painter, BodyFont, 1.5);
-    const double c = (size.width() - 8 * g) / 100;
-    const QString texts[] = {itemName(item), fixed(item.quantity()), item.unit(), fixed(item.price()),
-                             withCurrency(fixed(item.netAmount()))};
-    const QVector<GridColumn>& grid = fiveColumns();
-    for (int i = 0; i < grid.size(); ++i) {
-        const GridColumn& column = grid.at(i);
-        drawText(painter, QRectF(column.units * c + column.gaps * g, g, column.width * c, h), column.alignment, texts[i]);
-    }
+    const double spacing = lineSpacing(painter, BodyFont);
+    drawWrapped(painter, BodyFont, QRectF(g, line(4), 100 * c, spacing), Qt::AlignLeft | Qt::AlignTop, notes(), spacing);
 }
 
 // The net total, and with cash rounding the payable amount below it.
@@ -443,25 +411,25 @@ void BaseDocumentPainterVexo::drawReverseChargeTotal(QPainter* painter, const QS
     const double c = (size.width() - 8 * g) / 100;
     painter->drawLine(0, 0, int(size.width()), 0);
     useFont(painter, BodyFont);
-    const double h = (size.height() - 2 * g) / 7;
+    const double h = (mm(painter, 40.0) - 2 * g) / 7;
 
     drawText(painter, QRectF(g, g, 50 * c, h), vexoLeftCentred,
              d.type() == TB::Document::Invoice ? QStringLiteral("Számlaösszesítő:") : QStringLiteral("Összesítő:"));
     if (printsExchangeRate())
         drawText(painter, QRectF(g + 50 * c, g, 25 * c, h), vexoLeftCentred, exchangeRateText(QStringLiteral("Árfolyam = ")));
     drawText(painter, QRectF(5 * g + 60 * c, g, 30 * c, h), vexoRightCentred, QStringLiteral("Nettó:"));
-    drawText(painter, QRectF(7 * g + 84 * c, g, 16 * c, h), vexoRightCentred, withCurrency(totalAmount(total.net())));
+    const QRectF amountBox = besideLabel(painter, QRectF(7 * g + 84 * c, g, 16 * c, h), 5 * g + 90 * c);
+    drawText(painter, amountBox, vexoRightCentred, withCurrency(totalAmount(total.net())));
     if (total.cashRounding) {
         // Hungarian in both reverse-charge layouts, as the rest of the row.
         drawText(painter, QRectF(5 * g + 30 * c, g + h, 60 * c, h), vexoRightCentred,
                  QStringLiteral("Bruttó (") + withCurrency(totalAmount(total.gross())) +
                      TB::LayoutTexts::hungarian().roundedGrossEnding);
-        drawText(painter, QRectF(7 * g + 84 * c, g + h, 16 * c, h), vexoRightCentred, withCurrency(totalAmount(total.payable())));
+        drawText(painter, amountBox.translated(0, h), vexoRightCentred, withCurrency(totalAmount(total.payable())));
     }
     drawText(painter, QRectF(g, g + 2 * h, 100 * c, 2 * h), topWrapped, reverseChargeNote());
-    const QString notes =
-        hasIntermediatedItems() ? QStringLiteral("[*] A számla közvetített szolgáltatást tartalmaz!\n") + d.remark() : d.remark();
-    drawText(painter, QRectF(g, g + 4 * h, 100 * c, 3 * h), topWrapped, notes);
+    const double spacing = lineSpacing(painter, BodyFont);
+    drawWrapped(painter, BodyFont, QRectF(g, g + 4 * h, 100 * c, spacing), Qt::AlignLeft | Qt::AlignTop, notes(), spacing);
 }
 
 // ---- footer ----

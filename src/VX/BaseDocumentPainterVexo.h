@@ -17,8 +17,6 @@ class BaseDocumentPainterVexo : public TB::DocumentLayout
 public:
     explicit BaseDocumentPainterVexo(int documentKind = 0);
 
-    void drawParties(QPainter* painter, int page, const QSizeF& size, double top) override;
-    void drawRemarks(QPainter* painter, int page, const QSizeF& size, double top) override;
     void drawDetailsHeader(QPainter* painter, int page, const QSizeF& size, double top) override;
     void drawDetail(QPainter* painter, int index, const QSizeF& size) override;
     double getDetailHeight(QPainter* painter, int index) override;
@@ -62,18 +60,24 @@ protected:
     enum class Rows { Hungarian, Bilingual, ReverseCharge };
     void drawRow(QPainter* painter, int index, const QSizeF& size, Rows rows);
 
+    QString partyName(const TB::DocumentParty& party) const override;
+    QVector<PartyLine> partyLines(const TB::DocumentParty& party) const override;
+    QStringList remarkEntries() const override;
+
     QString itemName(const TB::DocumentItem& item) const;
+    // The texts of an item row's columns (eight, or five under the reverse charge).
+    QStringList itemCells(const TB::DocumentItem& item, bool reverseCharge) const;
     QString withCurrency(const QString& amount) const;
     QString exchangeRateText(const QString& label) const;
 
 private:
-    void drawItemLine(QPainter* painter, const TB::DocumentItem& item, const QSizeF& size);
-    void drawRemarkLine(QPainter* painter, const QString& text, const QSizeF& size);
+    void drawItemLine(QPainter* painter, const TB::DocumentItem& item, const QSizeF& size, bool reverseCharge);
+    // The lines the tallest cell of an item row wraps into.
+    int itemLines(QPainter* painter, const TB::DocumentItem& item, double width, bool reverseCharge);
+    double remarkWidth(QPainter* painter, double width) const;
     static void summaryRule(QPainter* painter, double width, bool inset);
     void drawSubtotal(QPainter* painter, const TB::VatSubtotal& sums, const QSizeF& size, bool bilingual);
     void drawGrandTotal(QPainter* painter, const QSizeF& size, bool bilingual);
-    void drawParty(const TB::DocumentParty& party, QPainter* painter, double& y, double x, double width);
-    void drawReverseChargeItemLine(QPainter* painter, const TB::DocumentItem& item, const QSizeF& size);
     void drawReverseChargeTotal(QPainter* painter, const QSizeF& size);
 };
 

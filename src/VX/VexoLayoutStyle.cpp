@@ -13,9 +13,9 @@ TB::LayoutStyle vexoStyle(bool bilingual, bool reverseCharge)
     t.generic = bilingual ? QStringLiteral("Bizonylat fejléc / Document title") : QStringLiteral("Bizonylat fejléc");
     if (bilingual)
         t.proformaInvoice = QStringLiteral("Proforma Számla / Proforma invoice");
-    t.legalText = QStringLiteral("A bizonylat megfelel a 24/1995. (XI. 22.) PM rendelet követelményeinek, ") +
-                  QStringLiteral("és a 2007. évi CXXVII. tv. 159-169.§ formai követelményeinek és 260-262.§ előírásainak.");
     if (reverseCharge) {
+        // Hungarian in both reverse-charge layouts, as the rest of their total row.
+        t.intermediatedNote = QStringLiteral("[*] A számla közvetített szolgáltatást tartalmaz!\n");
         style.total = TB::LayoutStyle::Total::ReverseCharge;
         style.vatSubtotals = false;
     } else if (bilingual) {

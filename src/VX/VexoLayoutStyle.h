@@ -5,8 +5,8 @@
 namespace VX {
 
 // The texts of the partner-system layouts, Hungarian or Hungarian and English, with the title
-// of a document of no known kind spelt whole, the legal note spelt as the decree has it and
-// (bilingual) the pro forma title in both languages. The reverse-charge layouts are marked as
+// of a document of no known kind spelt whole and (bilingual) the pro forma title in both
+// languages. The reverse-charge layouts are marked as
 // such, so the printing code and the invoice data recognise them.
 TB::LayoutStyle vexoStyle(bool bilingual, bool reverseCharge);
 

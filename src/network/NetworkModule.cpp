@@ -72,10 +72,20 @@ public:
                 reply->abort();
             }
         };
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
-                         [reply, refuseLarge] { refuseLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuseLarge, &answer] {
+            const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            refuseLarge(declared);
+            if (!answer.tooLarge && declared > 0)
+                answer.body.reserve(declared);
+        });
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                          [refuseLarge](qint64 received, qint64) { refuseLarge(received); });
+        // Taken as it arrives: the reply's own buffer and a copy of it at the end would hold a
+        // big answer twice.
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &answer] {
+            if (!answer.tooLarge)
+                answer.body += reply->readAll();
+        });
         // The inactivity limit never ends an answer that trickles in: the deadline does.
         QTimer deadline;
         deadline.setSingleShot(true);
@@ -95,9 +105,12 @@ public:
         }
         deadline.stop();
 
-        // An aborted transfer (time-out, too large) leaves the reply closed, with nothing to read.
+        // An aborted transfer (time-out, too large) leaves the reply closed: what came of it is
+        // no answer.
         if (reply->isOpen() && !answer.tooLarge)
-            answer.body = reply->readAll();
+            answer.body += reply->readAll();
+        else
+            answer.body.clear();
         answer.networkError = int(reply->error());
         answer.errorText = reply->errorString();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -3,12 +3,16 @@
 #include "xml/Schema.h"
 
 #include <QDomElement>
+#include <QHash>
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QXmlParseException>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <QtDebug>
 #include <atomic>
 #include <optional>
+#include <vector>
 
 namespace XML {
 
@@ -132,12 +136,17 @@ bool isBlank(const Text& text)
 
 // Text is a QString or the bytes of a document (whose declaration names its encoding).
 template <class Text>
-QDomDocument parse(const Text& text)
+void checkText(const Text& text)
 {
     if (isBlank(text))
         throwReadError(QStringLiteral("XML error: the document is empty."));
     checkSize(text.size());
     checkMarkup(text);
+}
+
+template <class Text>
+QDomDocument buildDom(const Text& text)
+{
     QDomDocument document;
     QString message;
     int line = -1;
@@ -145,6 +154,85 @@ QDomDocument parse(const Text& text)
     if (!document.setContent(text, true, &message, &line, &column))
         throwReadError(located(message, line, column), line, column);
     return document;
+}
+
+template <class Text>
+QDomDocument parse(const Text& text)
+{
+    checkText(text);
+    return buildDom(text);
+}
+
+// Reads to the end of the current element, feeding the reader as it asks for more.
+template <class Feed>
+void skipElement(QXmlStreamReader& reader, const Feed& feed, const qsizetype& fed, qsizetype size)
+{
+    for (int depth = 1; depth > 0;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < size) {
+            feed();
+            continue;
+        }
+        if (token == QXmlStreamReader::Invalid)
+            return;
+        if (token == QXmlStreamReader::StartElement)
+            ++depth;
+        else if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+}
+
+// One pass of the stream reader that leaves out the elements of the long lists beyond the first
+// ones under each parent, copying the rest to the writer when there is one. A malformed text is
+// refused here, before a DOM of it is begun.
+void thinLongLists(const QByteArray& bytes, const LongLists& lists, QXmlStreamWriter* writer, qint64& omitted)
+{
+    omitted = 0;
+    // Fed in pieces: given all at once, the reader would decode the whole text into one string.
+    constexpr qsizetype kPiece = 64 * 1024;
+    qsizetype fed = 0;
+    QXmlStreamReader reader;
+    const auto feed = [&] {
+        const qsizetype piece = qMin(kPiece, bytes.size() - fed);
+        reader.addData(QByteArrayView(bytes).sliced(fed, piece).toByteArray());
+        fed += piece;
+    };
+    feed();
+    // For each open element, how many elements of each long list it holds so far.
+    std::vector<QHash<QString, int>> seen;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < bytes.size()) {
+            feed();
+            continue;
+        }
+        if (token == QXmlStreamReader::Invalid || reader.atEnd())
+            break;
+        switch (token) {
+        case QXmlStreamReader::StartElement:
+            if (!seen.empty() && lists.localNames.contains(reader.name())) {
+                int& count = seen.back()[reader.name().toString()];
+                if (++count > lists.keep) {
+                    ++omitted;
+                    skipElement(reader, feed, fed, bytes.size());
+                    continue;
+                }
+            }
+            seen.emplace_back();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (!seen.empty())
+                seen.pop_back();
+            break;
+        default:
+            break;
+        }
+        if (writer && !reader.hasError())
+            writer->writeCurrentToken(reader);
+    }
+    if (reader.hasError())
+        throwReadError(located(reader.errorString(), reader.lineNumber(), reader.columnNumber()), int(reader.lineNumber()),
+                       int(reader.columnNumber()));
 }
 
 } // namespace
@@ -186,6 +274,30 @@ QDomDocument parseDocumentBytes(const QByteArray& bytes)
         return parse(QString(QStringDecoder(*encoding).decode(bytes)));
     }
     return parse(bytes);
+}
+
+QDomDocument parseDocumentBytes(const QByteArray& bytes, const LongLists& lists, qint64& omitted)
+{
+    omitted = 0;
+    const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes, u'<');
+    const bool byteMarkup = !encoding || *encoding == QStringConverter::Utf8 || *encoding == QStringConverter::Latin1;
+    if (!byteMarkup || isBlank(bytes) || lists.localNames.isEmpty())
+        return parseDocumentBytes(bytes);
+    // The markup check refuses a document type declaration before the stream reader sees one.
+    checkText(bytes);
+    // Counted first: most documents have no long list and are read as they came.
+    qint64 beyond = 0;
+    thinLongLists(bytes, lists, nullptr, beyond);
+    if (beyond == 0)
+        return buildDom(bytes);
+    QByteArray thinned;
+    {
+        QXmlStreamWriter writer(&thinned);
+        thinLongLists(bytes, lists, &writer, beyond);
+    }
+    QDomDocument document = buildDom(thinned);
+    omitted = beyond;
+    return document;
 }
 
 bool isAuthorityNamespace(const QString& uri)

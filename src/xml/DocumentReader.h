@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 
 class QDomElement;
 class QIODevice;
@@ -29,6 +30,18 @@ QDomDocument parseDocument(const QString& text);
 QDomDocument parseDocument(QIODevice* device);
 // The same from bytes already read.
 QDomDocument parseDocumentBytes(const QByteArray& bytes);
+
+// Lists that a document of the service may make very long (validation messages, notifications).
+// A DOM costs about fifteen times the bytes it is built from, so only the first `keep` elements
+// of these local names under one parent are read; the others are counted, not read.
+struct LongLists
+{
+    QStringList localNames;
+    int keep = 1000;
+};
+// parseDocumentBytes with the long lists cut short: omitted says how many elements were left out.
+// The whole text is still checked as parseDocumentBytes checks it.
+QDomDocument parseDocumentBytes(const QByteArray& bytes, const LongLists& lists, qint64& omitted);
 
 // The five schema namespaces of the tax authority's interface.
 bool isAuthorityNamespace(const QString& uri);

@@ -244,6 +244,11 @@ private Q_SLOTS:
             << 10101;
         QTest::newRow("bilingual without a rate")
             << 10101 << "EUR" << 0.0 << QStringList{"13,02 EUR"} << QStringList{"Árfolyam", "HUF)"} << 0;
+        // The rate applied, with the decimals it carries (up to the six of the invoice data).
+        QTest::newRow("bilingual, six decimals")
+            << 10101 << "EUR" << 389.456789 << QStringList{"Árfolyam/Ex.rate = 389,456789 (EUR/HUF)"} << QStringList{} << 0;
+        QTest::newRow("reverse charge, four decimals")
+            << 10205 << "EUR" << 389.4567 << QStringList{"Árfolyam = 389,4567 (EUR/HUF)"} << QStringList{} << 0;
     }
     void statesTheExchangeRate()
     {
@@ -269,12 +274,35 @@ private Q_SLOTS:
         if (rate <= 0)
             QVERIFY(Docs::exec(QStringLiteral("UPDATE TBIZONYLATFEJ SET FKEDVEZMENY = ? WHERE FAZONOSITO = ?"),
                                {rate, document.getId()}));
-        const QString text = printedText(document);
-        QVERIFY(!text.isEmpty());
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        QVERIFY(!path.isEmpty());
+        const QString text = PdfTools::text(path).simplified();
+        const QStringList misplaced = PdfTools::misplacedWords(path);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QLatin1Char('\n'))));
         for (const QString& fragment : std::as_const(expected))
             QVERIFY2(text.contains(fragment), qPrintable(fragment + QStringLiteral(" missing in: ") + text));
         for (const QString& fragment : std::as_const(absent))
             QVERIFY2(!text.contains(fragment), qPrintable(fragment + QStringLiteral(" in: ") + text));
+    }
+
+    // Quantities and unit prices with the decimals they carry, so that a printed line multiplies
+    // out: 0.333 x 1999.9999 is 666.00.
+    void printsQuantitiesWithTheirDecimals_data()
+    {
+        QTest::addColumn<int>("formatId");
+        for (int id : {10001, 10002, 10201, 10202})
+            QTest::addRow("%d", id) << id;
+    }
+    void printsQuantitiesWithTheirDecimals()
+    {
+        QFETCH(int, formatId);
+        TB::Document document = Docs::invoice(0);
+        document.setFormatId(formatId);
+        document.items().append(Print::line(QStringLiteral("Gyertya"), 1999.9999, 0.333, Docs::standardRateId()));
+        const QString text = printedText(Print::saved(document));
+        QVERIFY2(text.contains(QStringLiteral("0,333 db 1 999,9999")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("666,00")), qPrintable(text));
     }
 
     // The parties, references and notes of the partner system's form, line by line.
@@ -396,6 +424,24 @@ private Q_SLOTS:
         QFETCH(QString, account);
         QFETCH(QString, printed);
         QCOMPARE(VX::BaseDocumentPainterVexo::formatBankAccount(account), printed);
+    }
+
+    // Names, addresses and remarks wrap within their columns and push what follows down, also
+    // over several pages: no word leaves the page or overlaps another, and none is lost.
+    void longTextsWrap_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<int>("lines");
+        for (int id : {10001, 10002, 10201, 10202})
+            for (int lines : {1, 8})
+                QTest::addRow("%d, %d lines", id, lines) << id << lines;
+    }
+    void longTextsWrap()
+    {
+        QFETCH(int, formatId);
+        QFETCH(int, lines);
+        const QStringList faults = Print::longTextFaults(formatId, lines);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
     }
 
     // A document of no known kind has its title spelt whole.

@@ -7,6 +7,7 @@
 #include "TB/app/MainWindows.h"
 #include "TB/app/SettingsDlg.h"
 #include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/SystemProperty.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSettings>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -358,6 +360,61 @@ private slots:
         QCOMPARE(TB::settings.getSmtpPassword(), QStringLiteral("typed again"));
         QVERIFY(!TB::settings.isSecretUndecipherable(TB::SMTP_PASWORD));
         QVERIFY(dialog->form().labelSmtpSecretNote->isHidden());
+    }
+
+    // Secrets of the older forms, in clear or under the former cipher, are read and shown, and
+    // the next save stores them in the current form, whatever it saves.
+    void olderSecretFormsStoredAnewAtSave_data() { addDriverRows(); }
+    void olderSecretFormsStoredAnewAtSave()
+    {
+        QFETCH(QString, driver);
+        if (!useDatabase(driver))
+            return;
+        constexpr quint64 formerKey = Q_UINT64_C(0x1122334455667788);
+        {
+            QSettings keys(TB::cipherKeyFile(), QSettings::IniFormat);
+            keys.setValue(QStringLiteral("Keys/TechnicalUser"), QStringLiteral("%1").arg(formerKey, 16, 16, QLatin1Char('0')));
+        }
+        TB::setCipherKeyFile(TB::cipherKeyFile());
+        const QList<QPair<QString, QString>> older{
+            {TB::SMTP_PASWORD, QStringLiteral("régi smtp")},
+            {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, SimpleCrypt(formerKey).encryptToBase64(QStringLiteral("régi tech"))},
+        };
+        for (const auto& [key, stored] : older)
+            QVERIFY(exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?"), {stored, key}));
+        auto dialog = openDialog();
+        QCOMPARE(dialog->form().ed_SMTPPassword->text(), QStringLiteral("régi smtp"));
+        QCOMPARE(dialog->form().edNAVOnlinePwdOfTechnicalUser->text(), QStringLiteral("régi tech"));
+        MessageRecorder messages;
+        dialog->form().pushButtonSave->click();
+        QCOMPARE(messages.all(), QString());
+        const QList<QPair<QString, QString>> expected{{TB::SMTP_PASWORD, QStringLiteral("régi smtp")},
+                                                      {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, QStringLiteral("régi tech")}};
+        for (const auto& [key, plain] : expected) {
+            const QString stored =
+                value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {key}).toString();
+            QVERIFY2(stored.startsWith(QStringLiteral("{AES-256-GCM}")), qPrintable(stored));
+        }
+        QCOMPARE(TB::settings.getSmtpPassword(), QStringLiteral("régi smtp"));
+        QCOMPARE(TB::settings.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
+        QVERIFY(dialog->form().labelNAVOnlineSecretNote->isHidden());
+    }
+
+    // A stored secret changed behind the program's back is refused with a sentence that names
+    // it, and is not shown.
+    void changedSecretIsRefused()
+    {
+        if (!useDatabase())
+            return;
+        QString stored = TB::encipherSecret(TB::CipherKey::TechnicalUser, QStringLiteral("aláíró kulcs"));
+        stored[20] = stored.at(20) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        QVERIFY(exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?"),
+                     {stored, TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY}));
+        auto dialog = openDialog();
+        QVERIFY(dialog->form().edNAVOnlineXMLSigningKey->text().isEmpty());
+        QVERIFY(!dialog->form().labelNAVOnlineSecretNote->isHidden());
+        QVERIFY2(dialog->form().labelNAVOnlineSecretNote->text().contains(QStringLiteral("XML signing key: ")),
+                 qPrintable(dialog->form().labelNAVOnlineSecretNote->text()));
     }
 
     // The Settings action of the main window: the password message and the user list follow a

@@ -6,6 +6,7 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
@@ -376,6 +377,13 @@ private Q_SLOTS:
         QVERIFY(refused.taxPolicy().isEmpty());
         QCOMPARE(refused.items().at(0).getId(), 55);
         QCOMPARE(refused.items().at(1).getId(), 0);
+
+        // A stored key that cannot be read on this workstation is said so, not taken as missing.
+        TB::settings.setProperty(TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
+                                 TB::SecretCipher::encipher(QByteArray(TB::SecretCipher::kKeyLength, 'w'), QStringLiteral("x")));
+        const QString unreadable = savedError(refused);
+        QVERIFY2(unreadable.startsWith(QStringLiteral("XML signing key: ")), qPrintable(unreadable));
+        QCOMPARE(Docs::count(), 1);
 
         TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
         Docs::setToday(QDate(2024, 3, 5), QTime(11, 0));

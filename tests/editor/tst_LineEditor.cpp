@@ -11,6 +11,7 @@
 #include "TB/shell/User.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -175,6 +176,50 @@ private slots:
         combo->setEditText(QStringLiteral("doboz"));
         delegate.setModelData(combo, model, unit);
         QCOMPARE(line.unit(), QStringLiteral("doboz"));
+    }
+
+    // The discount field takes 0 to 100 in the Hungarian way: a minus sign or a larger number
+    // is not taken as it is typed, so the line keeps a discount it can carry.
+    void discountTyping_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("12,5") << "12,5"
+                              << "12,5" << 12.5;
+        QTest::newRow("minus refused") << "-20"
+                                       << "20" << 20.0;
+        QTest::newRow("150 stops at 15") << "150"
+                                         << "15" << 15.0;
+        QTest::newRow("101 stops at 10") << "101"
+                                         << "10" << 10.0;
+        QTest::newRow("letters refused") << "sok"
+                                         << "5,00" << 5.0;
+    }
+    void discountTyping()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        DocumentItem line = complete();
+        line.setDiscountPercent(5);
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, false);
+        LineModel* model = dialog.lineModel();
+        TB::DocumentItemEditorDelegate delegate(rates(), &dialog, nullptr);
+        const QModelIndex cell = model->index(LineModel::Preference, 0);
+        std::unique_ptr<QWidget> editor(delegate.createEditor(&dialog, QStyleOptionViewItem(), cell));
+        auto* edit = qobject_cast<QLineEdit*>(editor.get());
+        QVERIFY(edit);
+        delegate.setEditorData(edit, cell);
+        QCOMPARE(edit->text(), QStringLiteral("5,00"));
+        edit->selectAll();
+        QTest::keyClicks(edit, keys);
+        QCOMPARE(edit->text(), shown);
+        delegate.setModelData(edit, model, cell);
+        QCOMPARE(line.discountPercent(), stored);
+        QLocale::setDefault(QLocale::c());
     }
 
     void pickedArticleFillsTheLine()

@@ -25,7 +25,7 @@ private slots:
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<double>("price");
-        QTest::addColumn<QVariant>("typed"); // invalid: the box is left as it opened
+        QTest::addColumn<QVariant>("typed"); // invalid: the box is left as it opened; a text: typed
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<double>("newPrice");
         QTest::addColumn<double>("newQuantity");
@@ -34,6 +34,11 @@ private slots:
         QTest::newRow("amount 0 not written") << 3 << 100.0 << QVariant(0.0) << " db" << 100.0 << 2.0 << 0.0;
         QTest::newRow("discount 25") << 5 << 100.0 << QVariant(25.0) << " %" << 100.0 << 2.0 << 25.0;
         QTest::newRow("discount 100 not written") << 5 << 100.0 << QVariant(100.0) << " %" << 100.0 << 2.0 << 0.0;
+        // Typed keys: the box takes neither a minus sign nor more than 100.
+        QTest::newRow("discount -20 typed: nothing below 0")
+            << 5 << 100.0 << QVariant(QStringLiteral("-20")) << " %" << 100.0 << 2.0 << 0.0;
+        QTest::newRow("discount 150 typed: stops at 15")
+            << 5 << 100.0 << QVariant(QStringLiteral("150")) << " %" << 100.0 << 2.0 << 15.0;
         QTest::newRow("net price typed") << 6 << 100.125 << QVariant(12.5) << " EUR" << 12.5 << 2.0 << 0.0;
         QTest::newRow("net price untouched keeps its decimals") << 6 << 100.125 << QVariant() << " EUR" << 100.125 << 2.0 << 0.0;
         QTest::newRow("net price 0 not written") << 6 << 100.125 << QVariant(0.0) << " EUR" << 100.125 << 2.0 << 0.0;
@@ -67,8 +72,12 @@ private slots:
         QVERIFY(box);
         QCOMPARE(box->suffix(), suffix);
         delegate->setEditorData(box, cell);
-        if (typed.isValid())
+        if (typed.typeId() == QMetaType::QString) {
+            box->selectAll();
+            QTest::keyClicks(box, typed.toString());
+        } else if (typed.isValid()) {
             box->setValue(typed.toDouble());
+        }
         delegate->setModelData(box, &model, cell);
         QFETCH(double, newPrice);
         QFETCH(double, newQuantity);

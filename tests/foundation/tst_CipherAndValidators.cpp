@@ -107,26 +107,6 @@ private Q_SLOTS:
         }
     }
 
-    void storedValueRule_data()
-    {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("expected");
-        SimpleCrypt crypt(Q_UINT64_C(777));
-        QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("enciphered") << crypt.encryptToBase64(QStringLiteral("jelszó")) << QStringLiteral("jelszó");
-        QTest::newRow("plain word") << QStringLiteral("postgres") << QStringLiteral("postgres");
-        QTest::newRow("short plain") << QStringLiteral("ab") << QStringLiteral("ab");
-        QTest::newRow("plain that decodes to 3+ bytes") << QStringLiteral("Secret123") << QStringLiteral("Secret123");
-        const QString foreign = SimpleCrypt(Q_UINT64_C(0x5ee1dead0badf00d)).encryptToBase64(QStringLiteral("x1"));
-        QTest::newRow("other key") << foreign << foreign;
-    }
-    void storedValueRule()
-    {
-        QFETCH(QString, stored);
-        QFETCH(QString, expected);
-        QCOMPARE(SimpleCrypt::readStored(777, stored), expected);
-    }
-
     void stringValidator_data()
     {
         QTest::addColumn<int>("minLength");

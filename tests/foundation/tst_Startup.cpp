@@ -8,6 +8,7 @@
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
@@ -344,6 +346,57 @@ private Q_SLOTS:
         QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
         QCOMPARE(QFileInfo::exists(lostKeys), answer == TB::Button::Yes);
         QVERIFY(QFileInfo::exists(dbPath));
+    }
+
+    // A first workstation's first start against a server database: the connection dialog's
+    // password is enciphered under keys made in that run, which is no reason to ask about a lost
+    // key file. The database's secrets of another workstation's key file still are.
+    void firstStartOnServerAsksOnlyForOrphanedSecrets_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("foreignSecret");
+        const QStringList servers = TestDatabase::drivers().mid(1);
+        if (servers.isEmpty())
+            QSKIP("no test servers (run the tests through scripts/test.sh)");
+        for (const QString& driver : servers) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(": fresh database"))) << driver << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(": another workstation's secret"))) << driver << true;
+        }
+    }
+    void firstStartOnServerAsksOnlyForOrphanedSecrets()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, foreignSecret);
+        TB_TEST_DATABASE(db, driver, Current);
+        if (foreignSecret) {
+            const QString stored = TB::SecretCipher::encipher(QByteArray(TB::SecretCipher::kKeyLength, 'w'), QStringLiteral("x"));
+            QSqlQuery insert(*TB::mainDbConnection.database());
+            QVERIFY(insert.prepare(QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM) "
+                                                  "VALUES (?, ?, 1, ?, 0)")));
+            insert.addBindValue(TB::SMTP_PASWORD);
+            insert.addBindValue(QStringLiteral("SMTP Password"));
+            insert.addBindValue(stored);
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        }
+        TB::mainDbConnection.close();
+        MessageRecorder messages;
+        messages.answers << TB::Button::No;
+        DialogAnswerer answerer(true, [&](TB::ConnSettingsDlg* dialog) {
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("cboDBTypes"));
+            types->setCurrentIndex(types->findData(db->driver));
+            dialog->findChild<QLineEdit*>(QStringLiteral("edHost"))->setText(db->host);
+            dialog->findChild<QSpinBox*>(QStringLiteral("sbPort"))->setValue(db->port);
+            dialog->findChild<QLineEdit*>(QStringLiteral("edDatabase"))->setText(db->name);
+            dialog->findChild<QLineEdit*>(QStringLiteral("edUsername"))->setText(db->user);
+            dialog->findChild<QLineEdit*>(QStringLiteral("edPassword"))->setText(db->password);
+        });
+        QCOMPARE(startWith({}, ini), foreignSecret ? -1 : 0);
+        QCOMPARE(answerer.shown, 1);
+        const bool asked = messages.contains(TB::cipherKeyFile());
+        QVERIFY2(asked == foreignSecret, qPrintable(messages.all()));
+        const QString stored = ini->value(QStringLiteral("Database/Password")).toString();
+        QVERIFY(stored.startsWith(QStringLiteral("{AES-256-GCM}")));
+        QCOMPARE(TB::decipherSecret(TB::CipherKey::ConnectionPassword, stored), db->password);
     }
 
     // A key file that cannot be read is never replaced by new keys.

@@ -203,6 +203,79 @@ private Q_SLOTS:
         search.searchWidget->onClickRefresh();
         QCOMPARE(table->rowCount(), 6);
     }
+
+    // Amounts of two currencies are never added: one summary row per kind of document and
+    // currency, named by what tells them apart and carrying the currency, in the table and in
+    // its HTML export.
+    void summaryPerCurrency_data()
+    {
+        QTest::addColumn<QStringList>("documents"); // "kind currency": I invoice, B business document
+        QTest::addColumn<QStringList>("summaries"); // label|currency, in the order shown
+        QTest::newRow("forints only") << QStringList{"I HUF", "I HUF"} << QStringList{"Summary|HUF"};
+        QTest::newRow("forints and a euro invoice")
+            << QStringList{"I HUF", "I EUR", "I HUF"} << QStringList{"Summary: EUR|EUR", "Summary: HUF|HUF"};
+        QTest::newRow("two kinds, one currency")
+            << QStringList{"I HUF", "B HUF"} << QStringList{"Summary: Invoice|HUF", "Summary: Business documents|HUF"};
+        QTest::newRow("two kinds, two currencies")
+            << QStringList{"B HUF", "I EUR", "I HUF", "B EUR"}
+            << QStringList{"Summary: Invoice, EUR|EUR", "Summary: Invoice, HUF|HUF", "Summary: Business documents, EUR|EUR",
+                           "Summary: Business documents, HUF|HUF"};
+    }
+    void summaryPerCurrency()
+    {
+        QFETCH(QStringList, documents);
+        QFETCH(QStringList, summaries);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        if (TB::documentTypeNames.isEmpty()) {
+            Document::initTypeNames();
+            TB::DocumentFormats::registerBuiltIn();
+        }
+        QMap<QString, qint64> expected; // label -> gross in cents
+        for (const QString& spec : documents) {
+            const bool invoice = spec.startsWith(QLatin1Char('I'));
+            const QString currency = spec.mid(2);
+            Document document = invoice ? Docs::invoice(2) : Docs::ofKind(Document::BusinessDocument, 0);
+            if (currency != QLatin1String("HUF")) {
+                // A format of two decimals, as a document in another currency has.
+                document.setFormatId(1105);
+                document.setCurrency(currency);
+                document.setCurrencyCode(currency);
+                document.setExchangeRate(390.5);
+            }
+            QVERIFY(Docs::save(document));
+            Document stored;
+            QString error;
+            QVERIFY2(stored.loadFromDB(document.getId(), true, true, TB::mainDatabase(), error), qPrintable(error));
+            expected[QString::number(document.type()) + currency] += TB::toCents(shownAmounts(stored).gross);
+        }
+        OpenSearch search;
+        search.init();
+        search.fillResultTable();
+        QTableWidget* table = search.searchWidget->twResult;
+        QCOMPARE(table->rowCount(), documents.size() + summaries.size());
+        const QString html = search.searchWidget->toHtml(QStringLiteral("Search"));
+        const QStringList htmlRows = html.split(QStringLiteral("<tr "));
+        for (int i = 0; i < summaries.size(); ++i) {
+            const int row = int(documents.size()) + i;
+            const QString label = summaries.at(i).section(QLatin1Char('|'), 0, 0);
+            const QString currency = summaries.at(i).section(QLatin1Char('|'), 1);
+            QCOMPARE(table->item(row, 0)->text(), label);
+            QCOMPARE(table->item(row, 11)->text(), currency);
+            const int type = label.contains(QLatin1String("Business")) ? Document::BusinessDocument : Document::Invoice;
+            const double gross = TB::fromCents(expected.value(QString::number(type) + currency));
+            QVERIFY(gross > 0);
+            QCOMPARE(table->item(row, 10)->text(), money(gross));
+            QCOMPARE(table->item(row, 10)->data(Qt::UserRole).toDouble(), gross);
+            // The exported row holds the same label, sum and currency.
+            const auto exported = std::find_if(htmlRows.cbegin(), htmlRows.cend(), [&](const QString& htmlRow) {
+                return htmlRow.contains(QLatin1Char('>') + label + QStringLiteral("</td>"));
+            });
+            QVERIFY2(exported != htmlRows.cend(), qPrintable(label));
+            QVERIFY2(exported->contains(QLatin1Char('>') + money(gross) + QStringLiteral("</td>")), qPrintable(*exported));
+            QVERIFY2(exported->contains(QLatin1Char('>') + currency + QStringLiteral("</td>")), qPrintable(*exported));
+        }
+    }
 };
 
 TB_REGISTER_TEST(DocumentSearchTest)

@@ -2,6 +2,7 @@
 
 #include "MailingFixture.h"
 #include "TB/document/Document.h"
+#include "TB/editor/DocumentEditing.h"
 #include "TB/foundation/Settings.h"
 #include "TB/mailing/DeliveryNotes.h"
 #include "TB/partners/Partner.h"
@@ -31,6 +32,15 @@ TB::DocumentItem discounted(double price, double quantity, double discount)
     TB::DocumentItem item = Docs::line(QStringLiteral("Gyertya"), price, quantity);
     item.setDiscountPercent(discount);
     return item;
+}
+
+// The final save of the editor of an invoice made of the notes.
+bool saveInvoice(Document& invoice, const TB::DocumentList& notes, QString& error)
+{
+    TB::DocumentEditing::SaveRequest request;
+    request.fromDeliveryNotes = true;
+    request.taxpayerCheck = acceptingTaxpayerCheck();
+    return TB::DocumentEditing::saveDocument(invoice, request, Docs::db(), error, notes);
 }
 
 TB::DocumentList load(const QList<int>& ids)
@@ -106,42 +116,67 @@ private Q_SLOTS:
         QCOMPARE(notes.at(1).gross, 0.0);
     }
 
-    // The invoice of two notes: their lines, their numbers and the period.
+    // The invoice of the notes: their lines and numbers in the notes' order, the period from the
+    // earliest to the latest note date whatever order they were made in.
+    void invoiceOfNotes_data()
+    {
+        QTest::addColumn<QList<QDate>>("issued"); // in the order the notes are made
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("period");
+        QTest::newRow("in date order") << QList<QDate>{QDate(2024, 3, 2), QDate(2024, 3, 15)} << QDate(2024, 3, 2)
+                                       << QDate(2024, 3, 15) << "2024.03.02. - 2024.03.15.";
+        QTest::newRow("made out of date order") << QList<QDate>{QDate(2024, 3, 15), QDate(2024, 3, 2), QDate(2024, 3, 9)}
+                                                << QDate(2024, 3, 2) << QDate(2024, 3, 15) << "2024.03.02. - 2024.03.15.";
+        QTest::newRow("one note") << QList<QDate>{QDate(2024, 3, 9)} << QDate(2024, 3, 9) << QDate(2024, 3, 9)
+                                  << "2024.03.09. - 2024.03.09.";
+    }
     void invoiceOfNotes()
     {
+        QFETCH(QList<QDate>, issued);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(QString, period);
         if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
             return;
         Mailing::PartnerSpec spec;
         spec.name = QStringLiteral("Zéta Bt.");
         const int zeta = Mailing::partner(spec);
         Docs::setToday(QDate(2024, 3, 15));
-        const int first = note(zeta, QDate(2024, 3, 2), {discounted(1000, 3, 10), discounted(200, 1, 0)});
-        const int second = note(zeta, QDate(2024, 3, 15), {discounted(70, 2, 0)});
-        const TB::DocumentList notes = load({first, second});
-        QCOMPARE(notes.size(), 2);
+        QList<int> ids;
+        for (int i = 0; i < issued.size(); ++i)
+            ids << note(zeta, issued.at(i), {discounted(1000 + i, 3, 10), discounted(200, 1, 0)});
+        const TB::DocumentList notes = load(ids);
+        QCOMPARE(notes.size(), issued.size());
         TB::Partner partner;
         QString error;
         QVERIFY(partner.loadFromDB(&Docs::db(), QString::number(zeta), error));
         partner.setElectronicDataService(true);
         Document invoice;
         Notes::buildInvoice(notes, partner, invoice);
-        QCOMPARE(invoice.items().size(), 3);
-        for (const TB::DocumentItem& line : invoice.items())
-            QCOMPARE(line.getId(), 0);
-        QCOMPARE(invoice.remark(), QStringLiteral("The invoice is based on the following delivery notes:\n%1, %2\n"
-                                                  "Invoicing period: 2024.03.2. - 2024.03.15.")
-                                       .arg(notes.at(0).numberText(), notes.at(1).numberText()));
-        QCOMPARE(invoice.periodStart(), QDate(2024, 3, 2));
-        QCOMPARE(invoice.periodEnd(), QDate(2024, 3, 15));
-        QCOMPARE(invoice.accountingFulfilmentDate(), QDate(2024, 3, 15));
+        QCOMPARE(invoice.items().size(), 2 * issued.size());
+        for (int i = 0; i < invoice.items().size(); ++i) {
+            QCOMPARE(invoice.items().at(i).getId(), 0);
+            QCOMPARE(invoice.items().at(i).price(), i % 2 ? 200.0 : 1000.0 + i / 2);
+        }
+        QStringList numbers;
+        for (const Document& note : notes)
+            numbers << note.numberText();
+        QCOMPARE(invoice.remark(), QStringLiteral("The invoice is based on the following delivery notes:\n%1\n"
+                                                  "Invoicing period: %2")
+                                       .arg(numbers.join(QStringLiteral(", ")), period));
+        QCOMPARE(invoice.periodStart(), start);
+        QCOMPARE(invoice.periodEnd(), end);
+        QCOMPARE(invoice.accountingFulfilmentDate(), end);
+        QCOMPARE(invoice.fulfilmentDate(), end);
         QCOMPARE(invoice.customer().id, zeta);
         QCOMPARE(invoice.customer().name, QStringLiteral("Zéta Bt."));
         QCOMPARE(invoice.seller().name, QStringLiteral("Faggyú Kft."));
         QVERIFY(invoice.electronicInvoice());
     }
 
-    // The invoice and the marks are saved together; a note invoiced meanwhile by another
-    // workstation takes the whole save back.
+    // The editor's save writes the invoice and the marks together; a note invoiced meanwhile by
+    // another workstation takes the whole save back.
     void invoicedOnce_data() { addDriverRows(); }
     void invoicedOnce()
     {
@@ -164,14 +199,14 @@ private Q_SLOTS:
 
         const TB::DocumentList both = load({first, second});
         Document invoice = invoiceOf(both);
-        QVERIFY2(Notes::saveInvoice(invoice, both, error, acceptingTaxpayerCheck()), qPrintable(error));
+        QVERIFY2(saveInvoice(invoice, both, error), qPrintable(error));
         QVERIFY(invoice.serialNumber() > 0);
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSTATUS, FUSER FROM TBIZONYLATFEJ WHERE FBIZTIP = 2 ORDER BY FAZONOSITO")),
                  (QStringList{QStringLiteral("4|anna"), QStringLiteral("4|anna"), QStringLiteral("0|anna")}));
 
         // The same notes again: refused, nothing saved.
         Document again = invoiceOf(both);
-        QVERIFY(!Notes::saveInvoice(again, both, error, acceptingTaxpayerCheck()));
+        QVERIFY(!saveInvoice(again, both, error));
         QCOMPARE(error, QStringLiteral("Delivery note %1 has already been invoiced").arg(both.at(0).numberText()));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
 
@@ -186,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(mark.numRowsAffected(), 1);
         mark.finish();
         Document late = invoiceOf(last);
-        QVERIFY(!Notes::saveInvoice(late, last, error, acceptingTaxpayerCheck()));
+        QVERIFY(!saveInvoice(late, last, error));
         QCOMPARE(error, QStringLiteral("Delivery note %1 has already been invoiced").arg(last.at(0).numberText()));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
         QCOMPARE(late.serialNumber(), 0);

@@ -3,10 +3,12 @@
 
 #include "MailingFixture.h"
 #include "TB/document/Document.h"
+#include "TB/editor/DocumentEditing.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/mailing/AutoInvoice.h"
+#include "TB/mailing/DeliveryNotes.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/mailing/gui/AutoInvoiceWindows.h"
 #include "TB/mailing/gui/GenAutoInvoice.h"
@@ -163,13 +165,19 @@ private Q_SLOTS:
         QCOMPARE(opened.at(0).customer().id, zeta);
         QCOMPARE(dialog->deliveryNotes().size(), 1);
 
-        // The editor's save marks the note inside its transaction.
-        {
-            TB::DBConnection::Transaction transaction(TB::mainDbConnection);
-            QString error;
-            QVERIFY2(dialog->markDeliveryNotesInvoiced(TB::mainDatabase(), error), qPrintable(error));
-            QVERIFY(transaction.commit());
-        }
+        // The editor's final save of the invoice marks the note the dialog handed over.
+        Mailing::companyAsSeller();
+        TB::Document invoice = Docs::invoice(1);
+        TB::Partner partner;
+        QString error;
+        QVERIFY(partner.loadFromDB(&Docs::db(), QString::number(zeta), error));
+        TB::DeliveryNotes::buildInvoice(dialog->deliveryNotes(), partner, invoice);
+        invoice.customer().countryCode = QStringLiteral("HU");
+        TB::DocumentEditing::SaveRequest request;
+        request.fromDeliveryNotes = true;
+        request.taxpayerCheck = acceptingTaxpayerCheck();
+        QVERIFY2(TB::DocumentEditing::saveDocument(invoice, request, TB::mainDatabase(), error, dialog->deliveryNotes()),
+                 qPrintable(error));
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSTATUS FROM TBIZONYLATFEJ WHERE FBIZTIP = 2 ORDER BY FAZONOSITO")),
                  (QStringList{QStringLiteral("4"), QStringLiteral("0")}));
         delete dialog;

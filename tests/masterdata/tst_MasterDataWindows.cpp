@@ -136,6 +136,12 @@ private Q_SLOTS:
         QTest::newRow("vat: 0 % exempt") << vat(QStringLiteral("x"), 0, 1000) << "valid";
         QTest::newRow("vat: 0 % out of scope") << vat(QStringLiteral("x"), 0, 2006) << "valid";
         QTest::newRow("vat: 99.99 %") << vat(QStringLiteral("x"), 99.99) << "valid";
+        // The invoice data carries the rate with four decimals as a fraction: two of the percentage.
+        const QString decimals = QStringLiteral(
+            "The VAT percentage can have at most two decimals: the invoice data reported to the tax authority carries no more.");
+        QTest::newRow("vat: 27.004 % stored earlier") << vat(QStringLiteral("x"), 27.004) << decimals;
+        QTest::newRow("vat: 0.125 %") << vat(QStringLiteral("x"), 0.125) << decimals;
+        QTest::newRow("vat: 27.1 %") << vat(QStringLiteral("x"), 27.1) << "valid";
         QTest::newRow("vat: blank name") << vat(QStringLiteral("  "), 27) << "valid";
         QTest::newRow("vat: name beyond its column")
             << vat(QString(101, QLatin1Char('a')), 27) << "Name can be at most 100 characters long!";
@@ -226,7 +232,7 @@ private Q_SLOTS:
         const QList<Case> cases{
             {"vat",
              {"INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG, FIDO, FUSER) VALUES (?, ?, ?, ?, ?)"},
-             {stampedValues({QStringLiteral("Áfa 27"), 27.125, 2002})},
+             {stampedValues({QStringLiteral("Áfa 27"), 27.15, 2002})},
              "TAFATIPUSOK",
              [] { return new VatItemListDlg(); }},
             {"group",

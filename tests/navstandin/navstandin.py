@@ -19,9 +19,12 @@ running at once do not disturb each other; without it a call concerns everybody)
                              drop (closed at once), drip (the head, then the body a byte at a
                              time), latency, http500 (plain text), html (status 200 unless
                              given), garbage (200), operationFailed (500), maintenance (503),
-                             generalError, okWithoutTransactionId, oversize (200, "bytes" of an
+                             generalError ("validationMessages": that many technical validation
+                             messages), okWithoutTransactionId, oversize (200, "bytes" of an
                              answer that never ends, then "seconds" of silence; "declare": the
-                             Content-Length to send, none without it)
+                             Content-Length to send, none without it), badTimestamp (the
+                             answer with "timestamp" in its header, by default
+                             "2021-13-45T99:99:99Z")
     POST /control/random     {"login", "seed", "rate", "kinds", "operations", "params",
                              "process": true | false | "random"}: each matching request draws a
                              fault with that probability from a generator seeded with "seed";

@@ -2,7 +2,8 @@
 
 Every request is checked against the official schema first. A fault queued for it (or drawn by
 the seeded random mode) may then take over: it answers in its own way, after running the
-operation when it says so ("process"; always for latency, drip and okWithoutTransactionId).
+operation when it says so ("process"; always for latency, drip, okWithoutTransactionId and
+badTimestamp).
 Otherwise the request must be well-formed XML with the operation's root, valid, carry a request
 id never seen before, the technical user's password hash and taxpayer id and a correct request
 signature, and a submission an exchange token that was issued to the same user, is still valid
@@ -34,9 +35,10 @@ GARBAGE = b"\x00\x8f<ManageInvoiceResp\xff\xfe<<this is no answer of the service
 DEFAULT_CONFIG = {"receivedSeconds": 0.0, "processingSeconds": 0.0, "tokenValiditySeconds": 300.0}
 
 FAULT_KINDS = ("stall", "drop", "drip", "latency", "http500", "html", "garbage", "operationFailed",
-               "maintenance", "generalError", "okWithoutTransactionId", "oversize")
+               "maintenance", "generalError", "okWithoutTransactionId", "oversize", "badTimestamp")
 # Faults that delay or spoil the real answer, so the operation always runs first.
-ANSWERING_FAULTS = ("latency", "drip", "okWithoutTransactionId")
+ANSWERING_FAULTS = ("latency", "drip", "okWithoutTransactionId", "badTimestamp")
+NAMED_ONLY_FAULTS = ("oversize", "badTimestamp")  # drawn by the random mode only when named
 ERROR_FAULTS = {"operationFailed": (500, "OPERATION_FAILED", "Átmeneti hiba, a műveletet később kell megismételni."),
                 "maintenance": (503, "MAINTENANCE", "A szolgáltatás karbantartás miatt szünetel."),
                 "generalError": (500, "OPERATION_FAILED", "The stand-in was told to fail.")}
@@ -194,8 +196,9 @@ class Service:
     def set_random_faults(self, mode):
         login = mode.get("login")
         rate = float(mode.get("rate", 0))
-        # An oversized answer only when asked for by name: it holds a connection for long.
-        kinds = mode.get("kinds") or [kind for kind in FAULT_KINDS if kind != "oversize"]
+        # An oversized answer only when asked for by name (it holds a connection for long), nor
+        # one added after the random runs were seeded.
+        kinds = mode.get("kinds") or [kind for kind in FAULT_KINDS if kind not in NAMED_ONLY_FAULTS]
         if any(kind not in FAULT_KINDS for kind in kinds):
             raise ValueError(f"unknown fault kind in {kinds!r}")
         with self.lock:
@@ -319,6 +322,8 @@ class Service:
             return answer
         if kind == "okWithoutTransactionId":
             return without_transaction_id(answer)
+        if kind == "badTimestamp":
+            return with_header_timestamp(answer, fault.get("timestamp", "2021-13-45T99:99:99Z"))
         if kind == "stall":
             return Answer(0, b"", stall=float(fault.get("seconds", 5)))
         if kind == "drop":
@@ -338,9 +343,12 @@ class Service:
             oversize.declared = int(fault["declare"]) if fault.get("declare") else None
             return oversize
         status, code, message = ERROR_FAULTS[kind]
+        # "validationMessages": that many technical validation messages, numbered.
+        validation = [("ERROR", fault.get("validationErrorCode"), f"line {i}: the element is not expected here")
+                      for i in range(1, int(fault.get("validationMessages", 0)) + 1)]
         root = answers.general_error(fault.get("errorCode", code), fault.get("message", message),
                                      request.request_id if request else None,
-                                     request.software if request else None)
+                                     request.software if request else None, validation)
         return Answer(int(fault.get("status", status)), answers.to_bytes(root))
 
     def _answer(self, operation, root, request, entry):
@@ -397,6 +405,16 @@ def without_transaction_id(answer):
     root = etree.fromstring(answer.body)
     for element in root.findall(q(API, "transactionId")):
         root.remove(element)
+    return Answer(200, answers.to_bytes(root))
+
+
+def with_header_timestamp(answer, timestamp):
+    """The answer with another text in its header's timestamp (not valid: sent without the schema check)."""
+    if answer.status != 200:
+        return answer
+    root = etree.fromstring(answer.body)
+    for element in root.findall(f"{q(COMMON, 'header')}/{q(COMMON, 'timestamp')}"):
+        element.text = timestamp
     return Answer(200, answers.to_bytes(root))
 
 

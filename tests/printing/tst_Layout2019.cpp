@@ -8,6 +8,7 @@
 #include "TB/issuing/Issuer.h"
 #include "TB/issuing/OutputFiles.h"
 #include "TB/printing/DocumentFormats.h"
+#include "TB/printing/DocumentLayout.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -54,6 +55,24 @@ QList<int> imagePages(const QString& path)
             pages << page;
     }
     return pages;
+}
+
+// Cancels the invoice by a storno: the texts of the PDFs of the cancelled invoice and of its storno,
+// both loaded back; empty texts with the test failed when the storno cannot be made.
+QPair<QString, QString> printCancelled(TB::Document& invoice, TB::Document& storno)
+{
+    QString stornoNumber;
+    int stornoId = 0;
+    QString error;
+    if (!TB::Issuer::cancel(invoice, Docs::db(), stornoNumber, stornoId, error) ||
+        !invoice.loadFromDB(invoice.getId(), true, true, Docs::db(), error) ||
+        !storno.loadFromDB(stornoId, true, true, Docs::db(), error)) {
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        return {};
+    }
+    QTemporaryDir dir;
+    return {PdfTools::text(Print::exportPdf(invoice, dir, QStringLiteral("cancelled"))),
+            PdfTools::text(Print::exportPdf(storno, dir, QStringLiteral("storno")))};
 }
 
 QList<TB::DocumentItem> cikkLines(int count, int rateId)
@@ -245,40 +264,65 @@ private Q_SLOTS:
             QVERIFY2(!text.contains(part), qPrintable(part));
     }
 
-    // Lines print group by group of the reported VAT-rate groups, each closed by its subtotal, and
-    // keep the numbers the invoice data gives them: two exempt rates whose lines alternate print
-    // as two groups.
+    // Lines print group by group of the reported VAT-rate groups, each closed by its subtotal:
+    // two exempt rates whose lines alternate print as two groups. The lines are numbered 1..n in
+    // the order printed (as the invoice data numbers them), on the invoice, on it once cancelled
+    // and on its storno.
     void subtotalPerGroup()
     {
         const int aam = Docs::exemptRateId();
         const int tam = Print::secondExemptRateId();
-        const TB::Document document = Print::savedInvoice(
+        TB::Document invoice = Print::savedInvoice(
             1005, {Print::line(QStringLiteral("Első"), 10, 1, aam), Print::line(QStringLiteral("Második"), 20, 1, tam),
                    Print::line(QStringLiteral("Harmadik"), 30, 1, aam), Print::line(QStringLiteral("Negyedik"), 40, 1, tam),
                    Print::line(QStringLiteral("Ötödik"), 50, 1, Docs::standardRateId())});
         QTemporaryDir dir;
-        const QString text = PdfTools::text(Print::exportPdf(document, dir));
-        QCOMPARE(text.count(QStringLiteral("összesítő:")), 4); // three groups and the grand total
-        QCOMPARE(text.count(QStringLiteral("AAM összesítő:")), 1);
-        QCOMPARE(text.count(QStringLiteral("TAM összesítő:")), 1);
+        const QString issued = PdfTools::text(Print::exportPdf(invoice, dir, QStringLiteral("issued")));
+        TB::Document storno;
+        const auto [cancelled, reverse] = printCancelled(invoice, storno);
+        QVERIFY(!QTest::currentTestFailed());
+
         // Highest percentage first, then each group's lines as stored.
-        const QStringList order{QStringLiteral("1. Ötödik"),      QStringLiteral("2. Első"),    QStringLiteral("4. Harmadik"),
-                                QStringLiteral("AAM összesítő:"), QStringLiteral("3. Második"), QStringLiteral("5. Negyedik"),
+        const QStringList order{QStringLiteral("1. Ötödik"),      QStringLiteral("2. Első"),    QStringLiteral("3. Harmadik"),
+                                QStringLiteral("AAM összesítő:"), QStringLiteral("4. Második"), QStringLiteral("5. Negyedik"),
                                 QStringLiteral("TAM összesítő:")};
-        int position = 0;
-        for (const QString& part : order) {
-            const int found = text.indexOf(part, position);
-            QVERIFY2(found >= 0, qPrintable(part + QStringLiteral("\n") + text));
-            position = found + 1;
+        for (const QString& text : {issued, cancelled, reverse}) {
+            QCOMPARE(text.count(QStringLiteral("összesítő:")), 4); // three groups and the grand total
+            for (const QString& name : {QStringLiteral("Első"), QStringLiteral("Második"), QStringLiteral("Harmadik"),
+                                        QStringLiteral("Negyedik"), QStringLiteral("Ötödik")})
+                QCOMPARE(text.count(name), 1);
+            int position = 0;
+            for (const QString& part : order) {
+                const int found = text.indexOf(part, position);
+                QVERIFY2(found >= 0, qPrintable(part + QStringLiteral("\n") + text));
+                position = found + 1;
+            }
         }
-        // The same order as the lines of the reported invoice data.
-        TB::Document loaded;
-        QString error;
-        QVERIFY2(loaded.loadFromDB(document.getId(), true, true, TB::mainDatabase(), error), qPrintable(error));
-        QStringList names;
-        for (const TB::DocumentItem& line : loaded.items())
-            names << line.getName();
-        QCOMPARE(names, (QStringList{"Ötödik", "Első", "Második", "Harmadik", "Negyedik"}));
+    }
+
+    void withDecimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 2.0 << QStringLiteral("2,00");
+        QTest::newRow("one decimal") << 385.5 << QStringLiteral("385,50");
+        QTest::newRow("three decimals") << 0.333 << QStringLiteral("0,333");
+        QTest::newRow("four decimals, grouped") << 1999.9999 << QStringLiteral("1 999,9999");
+        QTest::newRow("six decimals") << 389.456789 << QStringLiteral("389,456789");
+        QTest::newRow("seventh decimal rounded half away") << 0.1234565 << QStringLiteral("0,123457");
+        QTest::newRow("beyond six decimals, nothing left") << 7.0000004 << QStringLiteral("7,00");
+        QTest::newRow("negative") << -0.0049 << QStringLiteral("-0,0049");
+        QTest::newRow("negative that rounds to nothing") << -0.0000001 << QStringLiteral("0,00");
+    }
+    // Quantities, unit prices and exchange rates print with the decimals they carry: at least two,
+    // at most six.
+    void withDecimals()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QString printed = TB::Layout::withDecimals(value);
+        printed.replace(QChar(0x00A0), QLatin1Char(' '));
+        QCOMPARE(printed, text);
     }
 
     void titles_data()
@@ -340,16 +384,9 @@ private Q_SLOTS:
     void stornoTitles()
     {
         TB::Document invoice = Print::savedInvoice(1005, {Print::line(QStringLiteral("Egy"), 1000, 1, Docs::standardRateId())});
-        QString stornoNumber;
-        int stornoId = 0;
-        QString error;
-        QVERIFY2(TB::Issuer::cancel(invoice, Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
-        QVERIFY(invoice.loadFromDB(invoice.getId(), true, true, Docs::db(), error));
         TB::Document storno;
-        QVERIFY(storno.loadFromDB(stornoId, true, true, Docs::db(), error));
-        QTemporaryDir dir;
-        const QString cancelled = PdfTools::text(Print::exportPdf(invoice, dir, QStringLiteral("cancelled")));
-        const QString reverse = PdfTools::text(Print::exportPdf(storno, dir, QStringLiteral("storno")));
+        const auto [cancelled, reverse] = printCancelled(invoice, storno);
+        QVERIFY(!QTest::currentTestFailed());
         QVERIFY2(cancelled.contains(QStringLiteral("Számla-Sztornózva")), qPrintable(cancelled));
         QVERIFY2(cancelled.contains(QStringLiteral("Sztornószámla: ") + storno.numberText()), qPrintable(cancelled));
         QVERIFY2(reverse.contains(QStringLiteral("Sztornózott számla: ") + invoice.numberText()), qPrintable(reverse));

@@ -86,6 +86,36 @@ private Q_SLOTS:
             QVERIFY2(!text.contains(part), qPrintable(part));
     }
 
+    // The rate applied is printed with the decimals it carries, up to the six of the invoice
+    // data, beside the largest amounts: no word cut off or overlapping another.
+    void exchangeRateDecimals_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<double>("exchangeRate");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bilingual 2019, 4 decimals")
+            << 1105 << 389.4567 << QStringLiteral("Árfolyam/Ex.rate = 389,4567 (EUR/HUF)");
+        QTest::newRow("bilingual 2019, 6 decimals")
+            << 1105 << 389.456789 << QStringLiteral("Árfolyam/Ex.rate = 389,456789 (EUR/HUF)");
+        QTest::newRow("bilingual 01, 6 decimals")
+            << 1103 << 389.456789 << QStringLiteral("Árfolyam/Ex.rate = 389,456789 (EUR/HUF)");
+        QTest::newRow("reverse charge, 6 decimals") << 1208 << 389.456789 << QStringLiteral("Árfolyam = 389,456789 (EUR/HUF)");
+    }
+    void exchangeRateDecimals()
+    {
+        QFETCH(int, formatId);
+        QFETCH(double, exchangeRate);
+        QFETCH(QString, expected);
+        const TB::Document document = foreignInvoice(formatId, 99999999.99, exchangeRate);
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(document, dir);
+        const QString text = PdfTools::text(path);
+        QVERIFY2(text.contains(expected), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("99 999 999,99 EUR")));
+        const QStringList misplaced = PdfTools::misplacedWords(path);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QLatin1Char('\n'))));
+    }
+
     // A rate of 0 stored by an old program means no rate: no line with 0, no amounts of 0.
     void storedRateOfZero()
     {
@@ -313,6 +343,46 @@ private Q_SLOTS:
         QVERIFY2(taxNumber->yMax <= reference->yMin,
                  qPrintable(QStringLiteral("%1 > %2").arg(taxNumber->yMax).arg(reference->yMin)));
         QVERIFY2(reference->yMax <= dataRow->yMin, qPrintable(QStringLiteral("%1 > %2").arg(reference->yMax).arg(dataRow->yMin)));
+    }
+
+    // Names, addresses and remarks wrap within their columns and push what follows down, also
+    // over several pages: no word leaves the page or overlaps another, and none is lost.
+    void longTextsWrap_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<int>("lines");
+        for (int id : {1001, 1003, 1005, 1103, 1105, 1201, 1203, 1206})
+            for (int lines : {1, 8})
+                QTest::addRow("%d, %d lines", id, lines) << id << lines;
+    }
+    void longTextsWrap()
+    {
+        QFETCH(int, formatId);
+        QFETCH(int, lines);
+        const QStringList faults = Print::longTextFaults(formatId, lines);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
+    }
+
+    // The legal note under every layout, spelt as the law has it.
+    void legalText_data()
+    {
+        QTest::addColumn<int>("formatId");
+        for (int id : {1001, 1003, 1005, 1103, 1105, 1201, 1203, 1206})
+            QTest::addRow("%d", id) << id;
+    }
+    void legalText()
+    {
+        QFETCH(int, formatId);
+        QTemporaryDir dir;
+        const QString text =
+            PdfTools::text(
+                Print::exportPdf(
+                    Print::savedInvoice(formatId, {Print::line(QStringLiteral("Egy"), 10, 1, Docs::standardRateId())}), dir))
+                .simplified();
+        QVERIFY2(text.contains(QStringLiteral("A bizonylat megfelel a 24/1995. (XI. 22.) PM rendelet követelményeinek, és a "
+                                              "2007. évi CXXVII. tv. 159-169.§ formai követelményeinek és 260-262.§ "
+                                              "előírásainak.")),
+                 qPrintable(text));
     }
 
     // Two open previews of one format keep their own documents, whatever the format's painter

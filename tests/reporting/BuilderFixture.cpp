@@ -22,8 +22,15 @@ struct Rate
 };
 // Besides "27%" (code 0) and "AAM" (0 %, 1000) of the document fixture.
 const Rate extraRates[] = {
-    {"5%", 5, 0},          {"KBAET", 0, 1002}, {"EUFADE", 0, 2004}, {"Mentes 5", 0, 5}, {"0% kód nélkül", 0, 0},
-    {"Túl magas", 150, 0}, {"Negatív", -5, 0},
+    {"5%", 5, 0},
+    {"KBAET", 0, 1002},
+    {"EUFADE", 0, 2004},
+    {"Mentes 5", 0, 5},
+    {"0% kód nélkül", 0, 0},
+    {"Túl magas", 150, 0},
+    {"Negatív", -5, 0},
+    // Stored before the editor refused more than two decimals.
+    {"ÁFA 27,004", 27.004, 0},
 };
 
 }

@@ -37,6 +37,10 @@ struct InvoiceSpec
     double exchangeRate = 1.0;
     QList<LineSpec> lines;
     bool electronic = false;
+    // Besides the amounts, what the invoice data (xmllint checks) and the PDF of the invoice and of
+    // its storno show.
+    QStringList reported;
+    QStringList printed;
 };
 
 } // namespace
@@ -303,6 +307,39 @@ private Q_SLOTS:
         InvoiceSpec electronic = oneRate;
         electronic.electronic = true;
         QTest::newRow("electronic") << electronic << QStringList{"invoiceAppearance=ELECTRONIC"};
+        // Quantities and unit prices print with the decimals they carry, so that a printed line
+        // multiplies out: 0.333 x 1999.9999 is 666.00, 1.999 x 0.0049 is 0.01.
+        InvoiceSpec decimals;
+        decimals.lines =
+            lines({{"Gyertya", 1999.9999, 0.333, "27%"}, {"Kanóc", 0.0049, 1.999, "27%"}, {"Doboz", 10, 7.125, "27%"}});
+        decimals.printed = QStringList{"0,333 db 1 999,9999 0,00", "666,00 27,00", "1,999 db 0,0049 0,00", "7,125 db 10,00"};
+        QTest::newRow("decimals of quantities and prices")
+            << decimals << QStringList{"line[1]/quantity=0.333", "line[1]/unitPrice=1999.9999", "line[1]/lineNetAmount=666.00",
+                                       "line[2]/quantity=1.999", "line[2]/unitPrice=0.0049",    "line[2]/lineNetAmount=0.01",
+                                       "line[3]/quantity=7.125"};
+        // The rate applied, with its decimals; at 99,999,999.99 EUR a rate cut to 389.46 would be
+        // 330,000 Ft off.
+        InvoiceSpec euroRate = euro;
+        euroRate.exchangeRate = 389.4567;
+        euroRate.lines = lines({{"Gép", 99999999.99, 1, "27%"}});
+        euroRate.reported = QStringList{"exchangeRate=389.456700"};
+        euroRate.printed = QStringList{"Árfolyam/Ex.rate = 389,4567 (EUR/HUF)"};
+        QTest::newRow("euro, a rate of 4 decimals") << euroRate << QStringList{"invoiceNetAmountHUF=38945669996.00"};
+        // Two exemption cases whose lines alternate print group by group; the print and the invoice
+        // data number the lines 1..n in that one order.
+        InvoiceSpec twoExempt;
+        twoExempt.lines = lines({{"Első", 10, 1, "AAM"},
+                                 {"Második", 20, 1, "KBAET"},
+                                 {"Harmadik", 30, 1, "AAM"},
+                                 {"Negyedik", 40, 1, "KBAET"},
+                                 {"Ötödik", 50, 1, "27%"}});
+        const QStringList order{"Ötödik", "Első", "Harmadik", "Második", "Negyedik"};
+        for (int i = 0; i < order.size(); ++i) {
+            twoExempt.reported << QStringLiteral("line[%1]/lineNumber=%1").arg(i + 1)
+                               << QStringLiteral("line[%1]/lineDescription=%2").arg(i + 1).arg(order.at(i));
+            twoExempt.printed << QStringLiteral("%1. %2").arg(i + 1).arg(order.at(i));
+        }
+        QTest::newRow("two exemption cases alternating") << twoExempt << QStringList{};
     }
     void issued()
     {
@@ -363,6 +400,15 @@ private Q_SLOTS:
             d.setCurrencyCode(QStringLiteral("EUR"));
             d.setExchangeRate(390.5);
         }) << "such as \"Invers TAX cash - Not rounded - 2019 - HUN\".";
+
+        // A line that would not add up, or a rate the invoice data would state as another one.
+        QTest::newRow("negative discount") << Change([](Document& d) { d.items()[0].setDiscountPercent(-20); })
+                                           << "Line 1 (Gyertya): the discount must be a percentage from 0 to 100.";
+        QTest::newRow("discount of 150 %") << Change([](Document& d) { d.items()[0].setDiscountPercent(150); })
+                                           << "Line 1 (Gyertya): the discount must be a percentage from 0 to 100.";
+        QTest::newRow("rate of 27.004 % stored earlier") << Change([](Document& d) {
+            d.items()[1] = Builder::line(QStringLiteral("Kanóc"), 1000000, 1, QStringLiteral("ÁFA 27,004"));
+        }) << QString::fromUtf8("Line 2 (Kanóc): the VAT rate \"ÁFA 27,004\" of 27.004 % cannot be reported as it is");
     }
     void refused()
     {
@@ -396,7 +442,7 @@ private:
         QVERIFY2(built.code == 0, qPrintable(built.error));
         BUILDER_VERIFY_VALID(built.xml);
         const Expected expected(spec, sign);
-        BUILDER_VERIFY_CHECKS(built.xml, reportedChecks(expected) + checks);
+        BUILDER_VERIFY_CHECKS(built.xml, reportedChecks(expected) + spec.reported + checks);
         verifyConsistent(built.xml);
         QCOMPARE(stored.netTotal(), expected.net / 100.0);
         QCOMPARE(stored.vatTotal(), expected.vat / 100.0);
@@ -407,7 +453,7 @@ private:
         QString error;
         QVERIFY2(TB::OutputFiles::exportPdf(stored, path, 1, error), qPrintable(error));
         const QString text = PdfTools::text(path).simplified();
-        for (const QString& shown : printedTexts(spec, expected))
+        for (const QString& shown : printedTexts(spec, expected) + spec.printed)
             QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral("\n") + text));
         // Cash rounding is the payable amount only: the print shows no other rounding note.
         QCOMPARE(text.contains(QStringLiteral("kerekítve")), spec.currency == forints && cashRounding(spec.formatId));

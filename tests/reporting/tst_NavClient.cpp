@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "xml/DocumentReader.h"
 
+#include "PeakMemory.h"
 #include "StandInTest.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -9,6 +10,7 @@
 #include "TB/reporting/RequestSignature.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
@@ -64,6 +66,11 @@ private slots:
             << good << good << fault(QStringLiteral("http500")) << 5000 << "NETWOR_OR_PROXY_ERROR" << QString();
         QTest::newRow("stalled answer") << good << good << fault(QStringLiteral("stall"), {{QStringLiteral("seconds"), 60}})
                                         << 3000 << "NETWOR_OR_PROXY_ERROR" << QString();
+        // An answer whose header holds no timestamp is no answer of the service.
+        QTest::newRow("header timestamp 2021-13-45T99:99:99Z")
+            << good << good << fault(QStringLiteral("badTimestamp")) << 5000 << "REPONSE_PARSE_ERROR"
+            << QStringLiteral("REPONSE_PARSE_ERROR: '2021-13-45T99:99:99Z' is no timestamp of the form "
+                              "yyyy-MM-ddTHH:mm:ss.sssZ (element 'timestamp').");
     }
     void tokenExchange()
     {
@@ -246,6 +253,47 @@ private slots:
         QVERIFY(!ledger.at(1).value(QStringLiteral("batchIndex")).toBool());
         QVERIFY(!ledger.at(1).value(QStringLiteral("supplierTaxNumber")).toBool());
         QVERIFY(field(ledger.at(0), "requestId") != field(ledger.at(1), "requestId"));
+    }
+
+    // An error answer of about 30 MB with 150,000 validation messages and no code or message of its
+    // own: the client builds the first thousand of them and counts the others, within tens of MB,
+    // and the user reads how many there are and the first ones.
+    void hugeErrorAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("HTTP 400, as the service sends it") << 400;
+        QTest::newRow("HTTP 200") << 200;
+    }
+    void hugeErrorAnswer()
+    {
+        QFETCH(int, status);
+        constexpr int kMessages = 150000;
+        QVERIFY(standIn.addFault(fault(QStringLiteral("generalError"), {{"operation", "queryTransactionStatus"},
+                                                                        {"status", status},
+                                                                        {"errorCode", ""},
+                                                                        {"message", ""},
+                                                                        {"validationMessages", kMessages}})));
+        // Logged whole, as every answer is.
+        TB::settings.setLoggingAllowed(true);
+        const qint64 residentKb = PeakMemory::reset();
+        TB::NAVOnlineCommunicator communicator;
+        NAVAPI::QueryTransactionStatusResponse answer;
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        QVERIFY(!communicator.queryTransactionStatus(answer, errorAnswer, QStringLiteral("TX1")));
+        const qint64 grownKb = PeakMemory::peakKb() - residentKb;
+
+        const qint64 answerBytes = field(standIn.ledger().value(0), "answer").toUtf8().size();
+        QVERIFY2(answerBytes > 29000000, qPrintable(QString::number(answerBytes)));
+        // What the reader built: the first thousand messages; the others were counted.
+        QCOMPARE(errorAnswer.technicalValidationMessages().size(), 1000);
+        const QLocale locale;
+        const QString text = TB::NAVOnlineCommunicator::resultErrorText(errorAnswer);
+        QVERIFY2(text.startsWith(QStringLiteral("%1 validation messages, %2 of them not shown: ERROR: line 1: the element is not "
+                                                "expected here; ERROR: line 2: ")
+                                     .arg(locale.toString(kMessages), locale.toString(kMessages - 3))),
+                 qPrintable(text));
+        if (residentKb > 0)
+            QVERIFY2(grownKb < 100 * 1024, qPrintable(QStringLiteral("%1 MB").arg(grownKb / 1024)));
     }
 
     // An answer larger than the reader takes is refused while it comes in: by its declared length

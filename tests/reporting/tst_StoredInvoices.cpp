@@ -522,7 +522,13 @@ private Q_SLOTS:
         QTest::newRow("below 0 %") << rate("Negatív") << first
                                    << "in line 2, the VAT rate \"Negatív\" has the percentage -5, outside 0 to 100";
         QTest::newRow("discount above 100 %") << Change([](Document& d) { d.items()[0].setDiscountPercent(150); }) << first
-                                              << "in line 1, the value 1.5 of discountRate is outside";
+                                              << "in line 1, the discount 150 % is outside 0 to 100";
+        // A stored line of an earlier save: no line that does not add up, no rate reported as another.
+        QTest::newRow("negative discount") << Change([](Document& d) { d.items()[0].setDiscountPercent(-20); }) << first
+                                           << "in line 1, the discount -20 % is outside 0 to 100";
+        QTest::newRow("rate of three decimals")
+            << rate("ÁFA 27,004") << first
+            << "in line 2, the VAT rate \"ÁFA 27,004\" has the percentage 27.004, which the invoice data cannot carry";
         QTest::newRow("storno without the cancelled invoice") << Change([](Document& d) {
             d.setSubtype(Document::StornoInvoice);
             d.setStornoReference(0);

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -85,6 +86,54 @@ inline QList<Word> words(const QString& path)
                        text};
     }
     return result;
+}
+
+// The size of page 1 in points (pdfinfo's "Page size"); an empty size when it cannot be read.
+inline QSizeF pagePoints(const QString& path)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info(path));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+// What is wrong with the places of a PDF's words: a word that leaves its page, or two words of
+// one page whose boxes overlap. A box runs from the font's ascent to its descent, taller than the
+// layouts' line pitch of 1.3 times the font size, so the boxes of two lines that follow each other
+// overlap by about a tenth of their height: boxes overlap when they share more than a fifth of
+// the lower one's height. Empty when every word stands clear.
+inline QStringList misplacedWords(const QString& path)
+{
+    const QSizeF page = pagePoints(path);
+    const QList<Word> all = words(path);
+    QStringList faults;
+    if (page.isEmpty() || all.isEmpty())
+        return {QStringLiteral("no page size or no words in %1").arg(path)};
+    const auto box = [](const Word& w) {
+        return QStringLiteral("\"%1\" (page %2, %3-%4 x %5-%6)")
+            .arg(w.text)
+            .arg(w.page)
+            .arg(w.xMin, 0, 'f', 1)
+            .arg(w.xMax, 0, 'f', 1)
+            .arg(w.yMin, 0, 'f', 1)
+            .arg(w.yMax, 0, 'f', 1);
+    };
+    constexpr double hair = 0.1;
+    constexpr double lineOverlap = 0.2;
+    for (int i = 0; i < all.size(); ++i) {
+        const Word& a = all.at(i);
+        if (a.xMin < 0 || a.yMin < 0 || a.xMax > page.width() || a.yMax > page.height())
+            faults << QStringLiteral("outside the page: ") + box(a);
+        for (int j = i + 1; j < all.size(); ++j) {
+            const Word& b = all.at(j);
+            if (a.page != b.page)
+                continue;
+            const double across = qMin(a.xMax, b.xMax) - qMax(a.xMin, b.xMin);
+            const double down = qMin(a.yMax, b.yMax) - qMax(a.yMin, b.yMin);
+            if (across > hair && down > lineOverlap * qMin(a.yMax - a.yMin, b.yMax - b.yMin))
+                faults << QStringLiteral("overlapping: ") + box(a) + QStringLiteral(" and ") + box(b);
+        }
+    }
+    return faults;
 }
 
 // One row per font: name and whether it is embedded.

@@ -1,11 +1,13 @@
 #include "PrintFixture.h"
 
 #include "KM/PrintPreview.h"
+#include "PdfTools.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/OutputFiles.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/printing/DocumentFormats.h"
 
+#include <QHash>
 #include <QSettings>
 #include <QtTest>
 #include <memory>
@@ -101,6 +103,51 @@ TB::Document savedInvoice(int formatId, const QList<TB::DocumentItem>& lines)
     return saved(document);
 }
 
+namespace {
+// Numbered words of a prefix, joined by blanks, as many as make the text length characters long
+// (the last word cut to fit); words receives the whole ones.
+QString wordsOf(const QString& prefix, int length, QStringList& words)
+{
+    QString text;
+    for (int i = 1; text.size() < length; ++i) {
+        const QString word = prefix + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        if (!text.isEmpty())
+            text += QLatin1Char(' ');
+        text += word;
+        if (text.size() <= length)
+            words << word;
+    }
+    return text.left(length);
+}
+}
+
+TB::Document longTextInvoice(int formatId, int lines, QStringList& printedWords)
+{
+    TB::Document document = Docs::invoice(0);
+    document.setFormatId(formatId);
+    TB::DocumentParty& customer = document.customer();
+    customer.name = wordsOf(QStringLiteral("Vevő"), 200, printedWords);
+    customer.publicPlaceName = wordsOf(QStringLiteral("Utca"), 100, printedWords);
+    customer.publicPlaceType = QStringLiteral("utca");
+    customer.houseNumber = QStringLiteral("12/B");
+    customer.building = QStringLiteral("Ép9");
+    customer.staircase = QStringLiteral("Lh8");
+    customer.floor = QStringLiteral("Em7");
+    customer.door = QStringLiteral("Ajtó6");
+    printedWords << QStringLiteral("12/B") << QStringLiteral("Ép9") << QStringLiteral("Lh8") << QStringLiteral("Em7")
+                 << QStringLiteral("Ajtó6");
+    document.setRemark(wordsOf(QStringLiteral("Megjegyzés"), 600, printedWords));
+    for (int i = 1; i <= lines; ++i) {
+        const QString prefix = QStringLiteral("T%1n").arg(i);
+        TB::DocumentItem item = line(wordsOf(prefix, 250, printedWords), 1000, 1, Docs::standardRateId());
+        // Wider than its column, where a layout prints it apart from the name.
+        item.setItemCode(QStringLiteral("CIKK%1-HOSSZUKOD-XYZ").arg(i, 3, 10, QLatin1Char('0')));
+        item.setRemarkLines({wordsOf(QStringLiteral("T%1m").arg(i), 300, printedWords)});
+        document.items().append(item);
+    }
+    return saved(document);
+}
+
 QString exportPdf(const TB::Document& document, const QTemporaryDir& dir, const QString& name)
 {
     QString path = dir.filePath(name + QStringLiteral(".pdf"));
@@ -110,6 +157,24 @@ QString exportPdf(const TB::Document& document, const QTemporaryDir& dir, const 
         return QString();
     }
     return path;
+}
+
+QStringList longTextFaults(int formatId, int lines)
+{
+    QStringList expected;
+    const TB::Document document = longTextInvoice(formatId, lines, expected);
+    QTemporaryDir dir;
+    const QString path = exportPdf(document, dir);
+    if (path.isEmpty())
+        return {QStringLiteral("no PDF")};
+    QStringList faults = PdfTools::misplacedWords(path);
+    QHash<QString, int> printed;
+    for (const PdfTools::Word& word : PdfTools::words(path))
+        ++printed[word.text];
+    for (const QString& word : std::as_const(expected))
+        if (printed.value(word) != 1)
+            faults << QStringLiteral("\"%1\" printed %2 times").arg(word).arg(printed.value(word));
+    return faults;
 }
 
 QString previewPdf(const TB::Document& document, const QTemporaryDir& dir, int mode, const QString& name)

@@ -29,6 +29,18 @@ TB::DocumentItem line(const QString& name, double price, double quantity, int ra
 TB::Document savedInvoice(int formatId, const QList<TB::DocumentItem>& lines);
 TB::Document saved(TB::Document document);
 
+// An invoice of the format whose texts outgrow their columns: per line a 250-character name, a
+// 20-character item code and a 300-character remark line; a 200-character customer name; an
+// address with a 100-character street and every part after it (house number, building,
+// staircase, floor, door); a 600-character remark of the invoice. Saved with its final number;
+// printedWords receives the words of these texts, each of which the page must show once.
+TB::Document longTextInvoice(int formatId, int lines, QStringList& printedWords);
+
+// Prints longTextInvoice of the format into a PDF and reads its words back: what is wrong with
+// them (a word off the page, two words overlapping, a word of the texts missing or printed
+// twice); empty when nothing is.
+QStringList longTextFaults(int formatId, int lines);
+
 // Writes the stored document into dir/<name>.pdf through its format (the document's output);
 // the path, or an empty one with the test failed.
 QString exportPdf(const TB::Document& document, const QTemporaryDir& dir, const QString& name = QStringLiteral("out"));

@@ -7,6 +7,7 @@
 #include "nav/base/DetailedAddressType.h"
 #include "nav/common/CommonLeaves.h"
 #include "nav/data/CustomerTaxNumberType.h"
+#include "nav/data/DummyType.h"
 #include "xml/Integer.h"
 
 #include <QDomDocument>
@@ -181,6 +182,48 @@ private slots:
             QCOMPARE(caught, message);
             QCOMPARE(items.size(), 1);
         }
+    }
+
+    // The empty "dummy" element: written empty and without a namespace, read back by its name
+    // whatever it holds; an element of another name or namespace is refused.
+    void dummyRoundTrip_data()
+    {
+        QTest::addColumn<QString>("xml"); // read first unless empty
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fresh") << ""
+                               << "";
+        QTest::newRow("written and read") << "<?xml version=\"1.0\"?><dummy/>"
+                                          << "";
+        QTest::newRow("children passed over") << ns("<dummy><a>1</a><b xmlns='{d}'><c/></b>text</dummy>") << "";
+        QTest::newRow("in the data namespace") << ns("<d:dummy xmlns:d='{d}'><d:x/></d:dummy>") << "";
+        QTest::newRow("another name") << "<dummies/>"
+                                      << "Expected 'dummy', got 'dummies'.";
+        QTest::newRow("another namespace") << "<x:dummy xmlns:x='urn:evil'/>"
+                                           << "Expected 'dummy', got 'x:dummy' of the namespace 'urn:evil'.";
+    }
+    void dummyRoundTrip()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QString, message);
+        NAVDATA::DummyType dummy;
+        QCOMPARE(dummy.namespaceUri(), QString());
+        QVERIFY(!dummy.isOptional());
+        if (!message.isEmpty())
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
+        if (!xml.isEmpty())
+            QCOMPARE(readCatching(dummy, xml), message);
+        QVERIFY(!dummy.isSet());
+        const QString text = written(dummy);
+        QDomDocument document;
+        const QDomElement root = element(document, text);
+        QCOMPARE(root.nodeName(), QStringLiteral("dummy"));
+        QCOMPARE(root.namespaceURI(), QString());
+        QVERIFY(!root.hasChildNodes());
+        NAVDATA::DummyType again;
+        QCOMPARE(readCatching(again, text), QString());
+        QCOMPARE(written(again), text);
+        NAVDATA::DummyType copy(again);
+        QCOMPARE(written(copy), text);
     }
 
     void boolean_data()

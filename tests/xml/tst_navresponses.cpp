@@ -7,6 +7,7 @@
 #include "nav/api/TransactionResponseType.h"
 
 #include <QDomDocument>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -207,24 +208,30 @@ private slots:
         QTest::addColumn<QString>("token");
         QTest::addColumn<QDateTime>("from");
         QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<QString>("refusal"); // part of the reader's message; empty: read
         const QString fixtureText = fixture(QStringLiteral("TokenExchangeResponse.xml"));
         QDomDocument document;
         document.setContent(fixtureText, true);
         const QString fixtureToken =
             document.elementsByTagNameNS(kApi, QStringLiteral("encodedExchangeToken")).at(0).toElement().text();
-        QTest::newRow("fixture") << fixtureText << fixtureToken << utc(2021, 5, 20, 8, 15, 30, 123)
-                                 << utc(2021, 5, 20, 8, 20, 30);
+        QTest::newRow("fixture") << fixtureText << fixtureToken << utc(2021, 5, 20, 8, 15, 30, 123) << utc(2021, 5, 20, 8, 20, 30)
+                                 << QString();
         QTest::newRow("token in blanks and line breaks")
             << "<TokenExchangeResponse xmlns=\"" + kApi +
                    "\"><encodedExchangeToken>\n   QUJD\nREVG  \n</encodedExchangeToken>"
                    "<tokenValidityFrom>2021-01-01T00:00:00.1Z</tokenValidityFrom>"
                    "<tokenValidityTo>2021-01-01T00:05:00.12Z</tokenValidityTo></TokenExchangeResponse>"
-            << "QUJD\nREVG" << utc(2021, 1, 1, 0, 0, 0, 100) << utc(2021, 1, 1, 0, 5, 0, 120);
-        QTest::newRow("invalid validity, no token")
+            << "QUJD\nREVG" << utc(2021, 1, 1, 0, 0, 0, 100) << utc(2021, 1, 1, 0, 5, 0, 120) << QString();
+        QTest::newRow("empty validity, no token") << "<api:TokenExchangeResponse xmlns:api=\"" + kApi +
+                                                         "\"><api:encodedExchangeToken/>"
+                                                         "<api:tokenValidityTo/></api:TokenExchangeResponse>"
+                                                  << "" << QDateTime() << QDateTime() << QString();
+        // A validity that is no timestamp makes the answer one that does not fit.
+        QTest::newRow("validity that is no timestamp")
             << "<api:TokenExchangeResponse xmlns:api=\"" + kApi +
                    "\"><api:encodedExchangeToken/>"
                    "<api:tokenValidityTo>2021-01-01 00:05:00</api:tokenValidityTo></api:TokenExchangeResponse>"
-            << "" << QDateTime() << QDateTime();
+            << "" << QDateTime() << QDateTime() << "'2021-01-01 00:05:00' is no timestamp";
     }
     void tokenExchange()
     {
@@ -232,8 +239,14 @@ private slots:
         QFETCH(QString, token);
         QFETCH(QDateTime, from);
         QFETCH(QDateTime, to);
+        QFETCH(QString, refusal);
         NAVAPI::TokenExchangeResponse answer;
         QVERIFY(!answer.isSet());
+        if (!refusal.isEmpty()) {
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(refusal)));
+            QVERIFY(NavFixtures::thrownMessage([&] { answer.fromXml(text); }).contains(refusal));
+            return;
+        }
         QCOMPARE(NavFixtures::thrownMessage([&] { answer.fromXml(text); }), QString());
         QCOMPARE(answer.encodedExchangeToken().value(), token);
         QCOMPARE(answer.encodedExchangeToken().isSet(), !token.isEmpty());

@@ -251,6 +251,74 @@ private slots:
         QCOMPARE(failureOf([&] { typed.fromXml(answer(result)); }).message, QString());
         QCOMPARE(typed.result().funcCode().value(), QStringLiteral("ERROR"));
     }
+
+    // The long lists of an answer are read up to their first items, each parent's apart; the
+    // others are counted. What follows a list, and a document without long lists, is read whole.
+    void longLists_data()
+    {
+        QTest::addColumn<QList<int>>("lists"); // messages under each parent
+        QTest::addColumn<QList<int>>("read");  // messages read under each parent
+        QTest::addColumn<qint64>("omitted");
+        QTest::newRow("none") << QList<int>{} << QList<int>{} << qint64(0);
+        QTest::newRow("as many as are read") << QList<int>{5} << QList<int>{5} << qint64(0);
+        QTest::newRow("more than are read") << QList<int>{12} << QList<int>{5} << qint64(7);
+        QTest::newRow("two parents") << QList<int>{7, 3} << QList<int>{5, 3} << qint64(2);
+    }
+    void longLists()
+    {
+        QFETCH(QList<int>, lists);
+        QFETCH(QList<int>, read);
+        QFETCH(qint64, omitted);
+        QString results;
+        for (int parent = 0; parent < lists.size(); ++parent) {
+            results += QStringLiteral("<processingResult>");
+            for (int i = 1; i <= lists.at(parent); ++i)
+                results += QStringLiteral("<technicalValidationMessages><common:validationResultCode>ERROR"
+                                          "</common:validationResultCode><common:message>%1</common:message>"
+                                          "</technicalValidationMessages>")
+                               .arg(i);
+            results += QStringLiteral("<invoiceStatus>ABORTED</invoiceStatus></processingResult>");
+        }
+        const QString document = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QueryTransactionStatusResponse "
+                                                "xmlns=\"%1\" xmlns:common=\"%2\"><common:result><common:funcCode>OK"
+                                                "</common:funcCode></common:result><processingResults>%3</processingResults>"
+                                                "</QueryTransactionStatusResponse>")
+                                     .arg(kApi, kCommon, results);
+        XML::LongLists long5{{QStringLiteral("technicalValidationMessages")}, 5};
+        qint64 left = -1;
+        const QDomDocument dom = XML::parseDocumentBytes(document.toUtf8(), long5, left);
+        QCOMPARE(left, omitted);
+        NAVAPI::QueryTransactionStatusResponse typed;
+        QCOMPARE(failureOf([&] { typed.fromDomElement(dom.documentElement()); }).message, QString());
+        const auto parents = typed.processingResults().processingResult().items();
+        QCOMPARE(parents.size(), read.size());
+        for (int parent = 0; parent < read.size(); ++parent) {
+            const auto messages = parents.at(parent).technicalValidationMessages().items();
+            QCOMPARE(messages.size(), read.at(parent));
+            for (int i = 0; i < messages.size(); ++i)
+                QCOMPARE(messages.at(i).message().value(), QString::number(i + 1));
+            QCOMPARE(parents.at(parent).invoiceStatus().value(), QStringLiteral("ABORTED"));
+        }
+    }
+
+    // A text that is malformed where the long list is only counted is refused all the same.
+    void longListsMalformedBeyondTheRead()
+    {
+        const QString item = QStringLiteral("<technicalValidationMessages><common:message>x</common:message>"
+                                            "</technicalValidationMessages>");
+        const QString document =
+            answer(QStringLiteral("<common:funcCode>ERROR</common:funcCode>"))
+                .replace(QStringLiteral("</QueryTransactionStatusResponse>"),
+                         item.repeated(3) + QStringLiteral("<technicalValidationMessages><a></b></technicalValidationMessages>") +
+                             QStringLiteral("</QueryTransactionStatusResponse>"));
+        qint64 left = 0;
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(".")));
+        const Failure failure = failureOf([&] {
+            XML::parseDocumentBytes(document.toUtf8(), {{QStringLiteral("technicalValidationMessages")}, 2}, left);
+        });
+        QVERIFY2(failure.message.contains(QLatin1String("mismatch")), qPrintable(failure.message));
+        QVERIFY(failure.line > 0);
+    }
 };
 
 TB_XML_TEST(TstReader)

@@ -12,8 +12,10 @@
 #include "nav/data/AmountPairs.h"
 #include "nav/data/DataLeaves.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
+#include <QXmlParseException>
 #include <memory>
 
 namespace TSTXML {
@@ -327,17 +329,34 @@ private slots:
                                   << "";
         QTest::newRow("empty") << ""
                                << "";
+        QTest::newRow("impossible date and time") << "2021-13-45T99:99:99Z"
+                                                  << "";
     }
+    // A document whose timestamp is none is refused, as a document that does not fit (an empty
+    // element is read as unset); the text setter leaves the element unset instead.
     void timestamp()
     {
         QFETCH(QString, text);
         QFETCH(QString, written);
         NAVBASE::InvoiceTimestampType stamp;
-        stamp.fromXml(QStringLiteral("<timestamp xmlns=\"%1\">%2</timestamp>").arg(kBase, text));
+        const bool refused = written.isEmpty() && !text.trimmed().isEmpty();
+        if (refused)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("is no timestamp")));
+        QString refusal;
+        try {
+            stamp.fromXml(QStringLiteral("<timestamp xmlns=\"%1\">%2</timestamp>").arg(kBase, text));
+        } catch (QXmlParseException* e) {
+            std::unique_ptr<QXmlParseException> owned(e);
+            refusal = owned->message();
+        }
+        QCOMPARE(!refusal.isEmpty(), refused);
         QCOMPARE(stamp.value(), written);
         QCOMPARE(stamp.isSet(), !written.isEmpty());
         if (!written.isEmpty())
             QCOMPARE(stamp.dateTime().timeSpec(), Qt::UTC);
+        NAVBASE::InvoiceTimestampType byText;
+        byText.setValue(text);
+        QCOMPARE(byText.value(), written);
     }
 
     void timestampWrittenInUtc()

@@ -410,8 +410,8 @@ void SettingsDlg::settingsToForm()
         shownAtFilling.append(shownValue(field.widget));
 }
 
-// A secret enciphered under another workstation's key file is shown empty: retyping it is the
-// only way to store it again.
+// A secret that cannot be read here (enciphered under another workstation's key file, or changed
+// since) is shown empty, with the reason: retyping it is the only way to store it again.
 void SettingsDlg::showSecretNotes()
 {
     struct Secret
@@ -430,19 +430,16 @@ void SettingsDlg::showSecretNotes()
          ui.labelNAVOnlineSecretNote},
         {ui.ed_SMTPPassword, SMTP_PASWORD, &Settings::getSmtpPassword, ui.labelSmtpSecretNote},
     };
-    ui.labelNAVOnlineSecretNote->hide();
-    ui.labelSmtpSecretNote->hide();
-    const QString note = tr("A stored password or key cannot be read on this workstation: it was saved with another "
-                            "key file. Type it again to replace it, or copy the key file from the workstation that "
-                            "saved it.");
+    QHash<QLabel*, QStringList> notes;
     for (const Secret& secret : secrets) {
-        if (working.isSecretUndecipherable(secret.key)) {
-            secret.edit->clear();
-            secret.note->setText(note);
-            secret.note->show();
-        } else {
-            secret.edit->setText((working.*secret.getter)());
-        }
+        const QString problem = working.secretError(secret.key);
+        secret.edit->setText(problem.isEmpty() ? (working.*secret.getter)() : QString());
+        if (!problem.isEmpty())
+            notes[secret.note].append(problem);
+    }
+    for (QLabel* note : {ui.labelNAVOnlineSecretNote, ui.labelSmtpSecretNote}) {
+        note->setText(notes.value(note).join(QLatin1Char('\n')));
+        note->setVisible(notes.contains(note));
     }
 }
 
@@ -587,6 +584,8 @@ void SettingsDlg::on_pushButtonSave_clicked()
     const QSet<QWidget*> changed = formToSettings();
     if (!checksPass(changed))
         return;
+    // Secrets still kept in clear or under the former cipher go into the current form.
+    working.renewSecretForms();
     const QStringList keys = working.changedPropertyKeys(stored);
     if (!working.saveToDB(mainDatabase(), currentUserId.value(), keys, currentUser.hasRight(User::RIGHT_ADMIN), errorText)) {
         // Nothing was written; the form keeps what the user typed for another try.

@@ -32,7 +32,6 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QtDebug>
-#include <algorithm>
 
 namespace TB {
 
@@ -257,21 +256,21 @@ void finishStart()
 
 namespace {
 // The enciphered secrets of the INI file and of the company-wide settings, as stored.
-QStringList iniSecrets(QSettings* ini)
+QList<StoredSecretOfKind> iniSecrets(QSettings* ini)
 {
     QMutexLocker lock(&Settings::iniMutex());
-    return {ConnectionParameters::read(*ini).storedPassword(),
-            ConnectionParameters::read(*ini, ConnectionParameters::Group::PartnerSystem).storedPassword(),
-            ini->value(QStringLiteral("Login/autoLoginPassword")).toString()};
+    return {{CipherKey::ConnectionPassword, ConnectionParameters::read(*ini).storedPassword()},
+            {CipherKey::ConnectionPassword,
+             ConnectionParameters::read(*ini, ConnectionParameters::Group::PartnerSystem).storedPassword()},
+            {CipherKey::LoginPassword, ini->value(QStringLiteral("Login/autoLoginPassword")).toString()}};
 }
 
-QStringList databaseSecrets()
+QList<StoredSecretOfKind> databaseSecrets()
 {
-    QStringList secrets;
-    for (const QString& key : {SMTP_PASWORD, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
-                               NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY})
-        secrets << settings.getProperty(key).toString();
-    return secrets;
+    return {{CipherKey::SmtpPassword, settings.getProperty(SMTP_PASWORD).toString()},
+            {CipherKey::TechnicalUser, settings.getProperty(NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER).toString()},
+            {CipherKey::TechnicalUser, settings.getProperty(NAV_ONLINE_INVOICE_XML_SIGNING_KEY).toString()},
+            {CipherKey::TechnicalUser, settings.getProperty(NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY).toString()}};
 }
 }
 
@@ -297,7 +296,7 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
     }
     makePrivate(settingsDir);
     // Taken before anything can make new keys.
-    const KeyFileState keysAtStart = keyFileState();
+    KeyFileState keysAtStart = keyFileState();
     const QString iniPath = getConfFileName(argc, argv, settingsDir);
     const QString sqlitePath = copySQLiteDb2UserHome(settingsDir);
     ini = loadSettings(iniPath, sqlitePath);
@@ -307,8 +306,7 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
         mainDbConnection.close();
         return -1;
     };
-    const QStringList secretsOfIni = iniSecrets(ini);
-    if (!keyFileUsable() || !confirmNewKeys(keysAtStart, secretsOfIni))
+    if (!keyFileUsable() || !confirmNewKeys(keysAtStart, iniSecrets(ini)))
         return fail();
     const int connected = initDbConnection(ini);
     if (connected == startStopped) {
@@ -325,8 +323,7 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
     initVexoDbConnection(ini);
     initGlobalItems(ini);
     // Asked once: after new keys were chosen for the INI file's secrets, the database's follow.
-    const bool chosenAlready = std::any_of(secretsOfIni.cbegin(), secretsOfIni.cend(), looksEnciphered);
-    if (!chosenAlready && !confirmNewKeys(keysAtStart, databaseSecrets()))
+    if (!confirmNewKeys(keysAtStart, databaseSecrets()))
         return fail();
     return 0;
 }

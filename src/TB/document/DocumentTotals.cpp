@@ -98,6 +98,24 @@ DocumentTotals Document::totals() const
     return totals;
 }
 
+QList<int> DocumentTotals::printedGroupOrder() const
+{
+    QList<int> order;
+    for (int i = 0; i < groups.size(); ++i)
+        order.append(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return groups.at(a).rate.percentage() > groups.at(b).rate.percentage(); });
+    return order;
+}
+
+QList<int> DocumentTotals::lineOrder() const
+{
+    QList<int> order;
+    for (int group : printedGroupOrder())
+        order.append(groups.at(group).lines);
+    return order;
+}
+
 void Document::calculateTotals()
 {
     const DocumentTotals sums = totals();

@@ -60,6 +60,13 @@ struct DocumentTotals : TotalAmounts
     double payable() const { return cashRounding ? double(roundToMultiple(5, gross())) : gross(); }
     // The decimals the totals are shown with: none in whole forints, otherwise 2.
     int decimals() const { return wholeUnits ? 0 : 2; }
+    // The groups, by their index, in the order the print shows them: the highest percentage
+    // first, groups of one percentage (two exemption cases at 0 %) in the order of groups.
+    QList<int> printedGroupOrder() const;
+    // The document's lines, by their index in its list, group by group in printedGroupOrder and
+    // each group's lines in list order: the order in which the print and the invoice data both
+    // number them 1..n.
+    QList<int> lineOrder() const;
 };
 
 } // namespace TB

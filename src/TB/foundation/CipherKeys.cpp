@@ -3,9 +3,11 @@
 #include "KM/SimpleCrypt.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -17,19 +19,48 @@
 namespace TB {
 
 namespace {
+constexpr int kKinds = 4;
+const char* const keyNames[kKinds] = {"ConnectionPassword", "LoginPassword", "SmtpPassword", "TechnicalUser"};
+
+struct InstalledKeys
+{
+    // The former cipher's keys, when the file holds them.
+    quint64 former[kKinds] = {0, 0, 0, 0};
+    bool formerPresent[kKinds] = {false, false, false, false};
+    QByteArray current[kKinds];
+};
+
 QMutex keyMutex;
 QString keyFilePath;
 bool keysLoaded = false;
-quint64 keys[4] = {0, 0, 0, 0};
-const char* const keyNames[4] = {"ConnectionPassword", "LoginPassword", "SmtpPassword", "TechnicalUser"};
+InstalledKeys installedKeys;
 
-QString keyName(int i) { return QStringLiteral("Keys/") + QLatin1String(keyNames[i]); }
+QString formerKeyName(int i) { return QStringLiteral("Keys/") + QLatin1String(keyNames[i]); }
+QString currentKeyName(int i) { return QStringLiteral("Aes256/") + QLatin1String(keyNames[i]); }
 
-bool validKey(const QString& stored, quint64& value)
+bool validFormerKey(const QString& stored, quint64& value)
 {
     bool ok = false;
     value = stored.toULongLong(&ok, 16);
     return ok && stored.size() == 16;
+}
+
+bool validCurrentKey(const QString& stored, QByteArray& value)
+{
+    const QByteArray bytes = QByteArray::fromHex(stored.toLatin1());
+    if (stored.size() != 2 * SecretCipher::kKeyLength || bytes.size() != SecretCipher::kKeyLength ||
+        bytes.toHex() != stored.toLatin1().toLower())
+        return false;
+    value = bytes;
+    return true;
+}
+
+QByteArray randomKey()
+{
+    QByteArray key(SecretCipher::kKeyLength, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(key.data()),
+                                         reinterpret_cast<quint32*>(key.data() + key.size()));
+    return key;
 }
 
 QString defaultKeyFile() { return Settings::getSettingsDir() + QStringLiteral("cipherkeys.ini"); }
@@ -41,17 +72,18 @@ void loadKeys()
         keyFilePath = defaultKeyFile();
     QSettings file(keyFilePath, QSettings::IniFormat);
     bool changed = false;
-    for (int i = 0; i < 4; ++i) {
-        const QString stored = file.value(keyName(i)).toString();
-        if (validKey(stored, keys[i]))
+    for (int i = 0; i < kKinds; ++i) {
+        installedKeys.formerPresent[i] = validFormerKey(file.value(formerKeyName(i)).toString(), installedKeys.former[i]);
+        const QString stored = file.value(currentKeyName(i)).toString();
+        if (validCurrentKey(stored, installedKeys.current[i]))
             continue;
-        keys[i] = QRandomGenerator::system()->generate64();
+        installedKeys.current[i] = randomKey();
         if (!stored.isEmpty()) {
             // Never replace a damaged key in the file: values enciphered with it would be lost.
             qWarning() << "cipherKey: damaged key in" << keyFilePath << keyNames[i];
             continue;
         }
-        file.setValue(keyName(i), QStringLiteral("%1").arg(keys[i], 16, 16, QLatin1Char('0')));
+        file.setValue(currentKeyName(i), QString::fromLatin1(installedKeys.current[i].toHex()));
         changed = true;
     }
     if (changed) {
@@ -62,14 +94,19 @@ void loadKeys()
     makePrivate(keyFilePath);
     keysLoaded = true;
 }
-}
 
-quint64 cipherKey(CipherKey kind)
+const InstalledKeys& loadedKeys()
 {
-    QMutexLocker lock(&keyMutex);
     if (!keysLoaded)
         loadKeys();
-    return keys[int(kind)];
+    return installedKeys;
+}
+
+bool looksFormerCipher(const QString& stored)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && decoded.decoded.size() >= 3 && decoded.decoded.at(0) == char(3);
+}
 }
 
 void setCipherKeyFile(const QString& path)
@@ -87,6 +124,96 @@ QString cipherKeyFile()
     return keyFilePath;
 }
 
+QString encipherSecret(CipherKey kind, const QString& plain)
+{
+    QByteArray key;
+    {
+        QMutexLocker lock(&keyMutex);
+        key = loadedKeys().current[int(kind)];
+    }
+    return SecretCipher::encipher(key, plain);
+}
+
+StoredSecret readSecret(CipherKey kind, const QString& stored)
+{
+    StoredSecret secret;
+    if (stored.isEmpty())
+        return secret;
+    QByteArray key;
+    quint64 formerKey = 0;
+    bool formerPresent = false;
+    {
+        QMutexLocker lock(&keyMutex);
+        const InstalledKeys& loaded = loadedKeys();
+        key = loaded.current[int(kind)];
+        formerKey = loaded.former[int(kind)];
+        formerPresent = loaded.formerPresent[int(kind)];
+    }
+    if (SecretCipher::isOwnForm(stored)) {
+        QString plain;
+        switch (SecretCipher::decipher(key, stored, plain)) {
+        case SecretCipher::Result::Read:
+            secret.state = StoredSecret::State::Read;
+            secret.value = plain;
+            break;
+        case SecretCipher::Result::OtherKey:
+            secret.state = StoredSecret::State::OtherKeyFile;
+            break;
+        case SecretCipher::Result::Damaged:
+            secret.state = StoredSecret::State::Damaged;
+            break;
+        case SecretCipher::Result::Unavailable:
+            secret.state = StoredSecret::State::NoCipher;
+            break;
+        }
+        return secret;
+    }
+    secret.oldForm = true;
+    secret.state = StoredSecret::State::Read;
+    // A value kept in clear by older data is used as it is.
+    if (!looksFormerCipher(stored)) {
+        secret.value = stored;
+        return secret;
+    }
+    SimpleCrypt crypt(formerKey);
+    const QString plain = crypt.decryptToText(stored);
+    // The former cipher cannot tell a changed value from another key's: another key file is
+    // the likely cause.
+    if (!formerPresent || crypt.lastError() != SimpleCrypt::NoError)
+        secret.state = StoredSecret::State::OtherKeyFile;
+    else
+        secret.value = plain;
+    return secret;
+}
+
+QString decipherSecret(CipherKey kind, const QString& stored) { return readSecret(kind, stored).value; }
+
+QString unreadableSecretText(const StoredSecret& secret, const QString& what)
+{
+    switch (secret.state) {
+    case StoredSecret::State::Empty:
+    case StoredSecret::State::Read:
+        return QString();
+    case StoredSecret::State::OtherKeyFile:
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "%1: the stored value cannot be read on this workstation, because it was saved with another key "
+                   "file. Copy the key file %2 from the workstation that saved it, or enter the value again.")
+            .arg(what, QDir::toNativeSeparators(cipherKeyFile()));
+    case StoredSecret::State::Damaged:
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "%1: the stored value was changed after it was saved, so it is not used. Enter the value again.")
+            .arg(what);
+    case StoredSecret::State::NoCipher:
+        return QCoreApplication::translate(
+                   "TB::CipherKeys",
+                   "%1: the stored value cannot be read, because the OpenSSL library (libcrypto) cannot be loaded.")
+            .arg(what);
+    }
+    return QString();
+}
+
 KeyFileState keyFileState()
 {
     const QFileInfo info(cipherKeyFile());
@@ -98,11 +225,7 @@ KeyFileState keyFileState()
     return KeyFileState::Ready;
 }
 
-bool looksEnciphered(const QString& stored)
-{
-    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    return decoded && decoded.decoded.size() >= 3 && decoded.decoded.at(0) == char(3);
-}
+bool looksEnciphered(const QString& stored) { return SecretCipher::isOwnForm(stored) || looksFormerCipher(stored); }
 
 bool keyFileUsable()
 {
@@ -116,10 +239,13 @@ bool keyFileUsable()
     }
     if (keyFileState() == KeyFileState::Ready) {
         QSettings file(path, QSettings::IniFormat);
-        for (int i = 0; i < 4; ++i) {
-            quint64 value = 0;
-            const QString stored = file.value(keyName(i)).toString();
-            if (!stored.isEmpty() && !validKey(stored, value))
+        for (int i = 0; i < kKinds; ++i) {
+            quint64 former = 0;
+            QByteArray current;
+            const QString storedFormer = file.value(formerKeyName(i)).toString();
+            const QString storedCurrent = file.value(currentKeyName(i)).toString();
+            if ((!storedFormer.isEmpty() && !validFormerKey(storedFormer, former)) ||
+                (!storedCurrent.isEmpty() && !validCurrentKey(storedCurrent, current)))
                 critical(title, QCoreApplication::translate("Main", "The key file %1 holds a damaged key (%2). "
                                                                     "Restore the file from a backup or another workstation.")
                                     .arg(path, QLatin1String(keyNames[i])));
@@ -128,27 +254,29 @@ bool keyFileUsable()
     return true;
 }
 
-bool confirmNewKeys(KeyFileState stateAtStart, const QStringList& storedSecrets)
+bool confirmNewKeys(KeyFileState& stateAtStart, const QList<StoredSecretOfKind>& storedSecrets)
 {
-    if (stateAtStart != KeyFileState::Missing ||
-        std::none_of(storedSecrets.cbegin(), storedSecrets.cend(), [](const QString& s) { return looksEnciphered(s); }))
+    if (stateAtStart != KeyFileState::Missing)
         return true;
-    return askYesNo(QCoreApplication::translate("Main", "Question"),
-                    QCoreApplication::translate("Main", "The key file %1 is missing, but stored passwords or keys were "
-                                                        "enciphered with its keys. Restore the file from a backup or from "
-                                                        "another workstation, then start the program again.\n\nDo you want "
-                                                        "to go on with new keys? The stored passwords and keys will then "
-                                                        "have to be entered again.")
-                        .arg(cipherKeyFile()),
-                    Button::No);
+    // Keys made in this run (by the connection dialog on a first start) read what was enciphered
+    // since; without a key file nothing enciphered can be read. Reading never makes the file.
+    const bool keysNow = keyFileState() == KeyFileState::Ready;
+    const bool orphaned = std::any_of(storedSecrets.cbegin(), storedSecrets.cend(), [keysNow](const StoredSecretOfKind& s) {
+        return looksEnciphered(s.stored) && (!keysNow || !readSecret(s.kind, s.stored).readable());
+    });
+    if (!orphaned)
+        return true;
+    if (!askYesNo(QCoreApplication::translate("Main", "Question"),
+                  QCoreApplication::translate("Main", "The key file %1 is missing, but stored passwords or keys were "
+                                                      "enciphered with its keys. Restore the file from a backup or from "
+                                                      "another workstation, then start the program again.\n\nDo you want "
+                                                      "to go on with new keys? The stored passwords and keys will then "
+                                                      "have to be entered again.")
+                      .arg(cipherKeyFile()),
+                  Button::No))
+        return false;
+    stateAtStart = KeyFileState::Ready;
+    return true;
 }
-
-QString encipherSecret(CipherKey kind, const QString& plain)
-{
-    SimpleCrypt crypt(cipherKey(kind));
-    return crypt.encryptToBase64(plain);
-}
-
-QString decipherSecret(CipherKey kind, const QString& stored) { return SimpleCrypt::readStored(cipherKey(kind), stored); }
 
 } // namespace TB

@@ -1,37 +1,61 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QtGlobal>
 
 namespace TB {
 
-// The installation's keys of the string cipher, one per kind of stored secret. They live in a
-// key file of the settings folder ("cipherkeys.ini", readable by its owner only), created with
-// random keys on first use. Workstations that share a database must share the SMTP and
+// The installation's keys of the secrets kept at rest, one per kind of stored secret. They live
+// in a key file of the settings folder ("cipherkeys.ini", readable by its owner only): a 256-bit
+// key per kind, made at random on first use, and the 64-bit keys of the former cipher, kept only
+// to read values stored before. Workstations that share a database must share the SMTP and
 // technical-user keys: copy the file.
 enum class CipherKey { ConnectionPassword, LoginPassword, SmtpPassword, TechnicalUser };
-
-quint64 cipherKey(CipherKey kind);
 
 // The key file in use; tests point it elsewhere. Changing it forgets the keys already read.
 void setCipherKeyFile(const QString& path);
 QString cipherKeyFile();
 
-// Enciphers a secret for storage, and reads a stored one back (an older plain value is
-// returned unchanged).
+// A stored secret as it is read back.
+struct StoredSecret
+{
+    enum class State { Empty, Read, OtherKeyFile, Damaged, NoCipher };
+    State state = State::Empty;
+    // The secret when read; empty otherwise.
+    QString value;
+    // Kept in clear or under the former cipher: stored anew at the next save.
+    bool oldForm = false;
+
+    bool readable() const { return state == State::Empty || state == State::Read; }
+};
+
+// Enciphers a secret for storage (empty when the cipher cannot be used, which the log says).
 QString encipherSecret(CipherKey kind, const QString& plain);
+StoredSecret readSecret(CipherKey kind, const QString& stored);
+// The secret, or an empty text when it cannot be read.
 QString decipherSecret(CipherKey kind, const QString& stored);
+// Why a stored secret cannot be used, as a sentence that begins with what names it; empty when
+// it can be.
+QString unreadableSecretText(const StoredSecret& secret, const QString& what);
 
 // The key file as start-up finds it, before anything has made keys.
 enum class KeyFileState { Ready, Missing, Unreadable };
 KeyFileState keyFileState();
-// Whether a stored text was made by the cipher (an older plain value was not).
+// Whether a stored text was made by a cipher, this one or the former (an older plain value was
+// not).
 bool looksEnciphered(const QString& stored);
 // Start-up's checks before stored secrets are read. A key file that cannot be read is reported
-// and stops the start (false); damaged keys are reported. A key file that was missing at start
-// while enciphered secrets exist is reported, and the user decides whether to go on with new
-// keys (false: stop).
+// and stops the start (false); damaged keys are reported.
 bool keyFileUsable();
-bool confirmNewKeys(KeyFileState stateAtStart, const QStringList& storedSecrets);
+// A key file that was missing at start while enciphered secrets exist that the keys now in use
+// cannot read is reported, and the user decides whether to go on with new keys (false: stop).
+// Secrets enciphered in this run, under keys made in it, are no reason to ask. Once the user
+// chose new keys, the state becomes Ready and nothing is asked again.
+struct StoredSecretOfKind
+{
+    CipherKey kind;
+    QString stored;
+};
+bool confirmNewKeys(KeyFileState& stateAtStart, const QList<StoredSecretOfKind>& storedSecrets);
 
 } // namespace TB

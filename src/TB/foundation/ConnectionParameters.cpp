@@ -2,6 +2,7 @@
 
 #include "TB/foundation/CipherKeys.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace TB {
@@ -29,9 +30,12 @@ const Keys& keysOf(ConnectionParameters::Group group)
 QString key(const Keys& keys, const char* name) { return QLatin1String(keys.group) + QLatin1Char('/') + QLatin1String(name); }
 }
 
-QString ConnectionParameters::password() const
+QString ConnectionParameters::password() const { return decipherSecret(CipherKey::ConnectionPassword, enciphered); }
+
+QString ConnectionParameters::passwordError() const
 {
-    return enciphered.isEmpty() ? QString() : decipherSecret(CipherKey::ConnectionPassword, enciphered);
+    return unreadableSecretText(readSecret(CipherKey::ConnectionPassword, enciphered),
+                                QCoreApplication::translate("Main", "Database password"));
 }
 
 void ConnectionParameters::setPassword(const QString& plain)

@@ -21,7 +21,9 @@ public:
     QString userName;
     QString characterSet; // Firebird's client character set; empty: the kind's default
 
+    // Empty when the stored password cannot be read; passwordError says why in a sentence.
     QString password() const;
+    QString passwordError() const;
     void setPassword(const QString& plain);
     QString storedPassword() const { return enciphered; }
 

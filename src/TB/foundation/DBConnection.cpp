@@ -128,6 +128,15 @@ bool DBConnection::init(const QString& driverName, const QString& connectionName
 
 bool DBConnection::open(const ConnectionParameters& parameters, const QString& connectionName, QString& errorText)
 {
+    // An empty password in its place would only earn the server's refusal (SQLite takes none).
+    const DatabaseKind* known = DatabaseKind::of(parameters.driver);
+    errorText = known && known->server ? parameters.passwordError() : QString();
+    if (!errorText.isEmpty()) {
+        close();
+        driver = parameters.driver;
+        connName = connectionName;
+        return false;
+    }
     return open(parameters.driver, parameters.host, parameters.port, parameters.databaseName, parameters.userName,
                 parameters.password(), connectionName, errorText);
 }

@@ -1,6 +1,5 @@
 #include "TB/foundation/Settings.h"
 
-#include "KM/SimpleCrypt.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
@@ -553,56 +552,89 @@ void Settings::setSmtpMailCopy(const QString& value) { setProperty(SMTP_MAIL_COP
 QString Settings::getNAVOnlineInvoiceTechnicalUser() const { return getProperty(NAV_ONLINE_INVOICE_TECHNICAL_USER).toString(); }
 void Settings::setNAVOnlineInvoiceTechnicalUser(const QString& value) { setProperty(NAV_ONLINE_INVOICE_TECHNICAL_USER, value); }
 
-QString Settings::secretProperty(const QString& key, int cipherKind) const
+namespace {
+// The secrets among the system properties, with the key each is enciphered under and the name
+// the user knows it by.
+struct SecretKey
 {
+    const QString& key;
+    CipherKey kind;
+    const char* name;
+};
+
+const QList<SecretKey>& secretKeys()
+{
+    static const QList<SecretKey> keys{
+        {SMTP_PASWORD, CipherKey::SmtpPassword, QT_TRANSLATE_NOOP("TB::Settings", "SMTP password")},
+        {NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, CipherKey::TechnicalUser,
+         QT_TRANSLATE_NOOP("TB::Settings", "Password of the technical user")},
+        {NAV_ONLINE_INVOICE_XML_SIGNING_KEY, CipherKey::TechnicalUser, QT_TRANSLATE_NOOP("TB::Settings", "XML signing key")},
+        {NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, CipherKey::TechnicalUser, QT_TRANSLATE_NOOP("TB::Settings", "XML exchange key")},
+    };
+    return keys;
+}
+
+const SecretKey* secretKeyOf(const QString& key)
+{
+    for (const SecretKey& secret : secretKeys())
+        if (secret.key == key)
+            return &secret;
+    return nullptr;
+}
+}
+
+StoredSecret Settings::storedSecret(const QString& key) const
+{
+    const SecretKey* secret = secretKeyOf(key);
     const QString stored = getProperty(key).toString();
-    if (stored.trimmed().isEmpty())
-        return QString();
-    return decipherSecret(CipherKey(cipherKind), stored);
+    if (!secret || stored.trimmed().isEmpty())
+        return StoredSecret();
+    return readSecret(secret->kind, stored);
 }
 
-void Settings::setSecretProperty(const QString& key, int cipherKind, const QString& value)
+QString Settings::secretProperty(const QString& key) const { return storedSecret(key).value; }
+
+void Settings::setSecretProperty(const QString& key, const QString& value)
 {
-    setProperty(key, value.trimmed().isEmpty() ? QString() : encipherSecret(CipherKey(cipherKind), value));
+    const SecretKey* secret = secretKeyOf(key);
+    if (secret)
+        setProperty(key, value.trimmed().isEmpty() ? QString() : encipherSecret(secret->kind, value));
 }
 
-QString Settings::getSmtpPassword() const { return secretProperty(SMTP_PASWORD, int(CipherKey::SmtpPassword)); }
-void Settings::setSmtpPassword(const QString& value) { setSecretProperty(SMTP_PASWORD, int(CipherKey::SmtpPassword), value); }
-QString Settings::getNAVOnlineInvoicePwdTechnicalUser() const
+QString Settings::secretError(const QString& key) const
 {
-    return secretProperty(NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, int(CipherKey::TechnicalUser));
+    const SecretKey* secret = secretKeyOf(key);
+    return secret ? unreadableSecretText(storedSecret(key), QCoreApplication::translate("TB::Settings", secret->name))
+                  : QString();
 }
+
+bool Settings::isSecretUndecipherable(const QString& key) const { return !storedSecret(key).readable(); }
+
+void Settings::renewSecretForms()
+{
+    for (const SecretKey& secret : secretKeys()) {
+        const StoredSecret stored = storedSecret(secret.key);
+        if (stored.oldForm && stored.state == StoredSecret::State::Read)
+            setSecretProperty(secret.key, stored.value);
+    }
+}
+
+QString Settings::getSmtpPassword() const { return secretProperty(SMTP_PASWORD); }
+void Settings::setSmtpPassword(const QString& value) { setSecretProperty(SMTP_PASWORD, value); }
+QString Settings::getNAVOnlineInvoicePwdTechnicalUser() const { return secretProperty(NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER); }
 void Settings::setNAVOnlineInvoicePwdTechnicalUser(const QString& value)
 {
-    setSecretProperty(NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, int(CipherKey::TechnicalUser), value);
+    setSecretProperty(NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, value);
 }
-QString Settings::getNAVOnlineInvoiceXMLSigningKey() const
-{
-    return secretProperty(NAV_ONLINE_INVOICE_XML_SIGNING_KEY, int(CipherKey::TechnicalUser));
-}
+QString Settings::getNAVOnlineInvoiceXMLSigningKey() const { return secretProperty(NAV_ONLINE_INVOICE_XML_SIGNING_KEY); }
 void Settings::setNAVOnlineInvoiceXMLSigningKey(const QString& value)
 {
-    setSecretProperty(NAV_ONLINE_INVOICE_XML_SIGNING_KEY, int(CipherKey::TechnicalUser), value);
+    setSecretProperty(NAV_ONLINE_INVOICE_XML_SIGNING_KEY, value);
 }
-QString Settings::getNAVOnlineInvoiceXMLExchangeKey() const
-{
-    return secretProperty(NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, int(CipherKey::TechnicalUser));
-}
+QString Settings::getNAVOnlineInvoiceXMLExchangeKey() const { return secretProperty(NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY); }
 void Settings::setNAVOnlineInvoiceXMLExchangeKey(const QString& value)
 {
-    setSecretProperty(NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, int(CipherKey::TechnicalUser), value);
-}
-
-bool Settings::isSecretUndecipherable(const QString& key) const
-{
-    const CipherKey kind = key == SMTP_PASWORD ? CipherKey::SmtpPassword : CipherKey::TechnicalUser;
-    const QString stored = getProperty(key).toString();
-    // An older plain value is read as it is.
-    if (!looksEnciphered(stored))
-        return false;
-    SimpleCrypt crypt(cipherKey(kind));
-    crypt.decryptToText(stored);
-    return crypt.lastError() != SimpleCrypt::NoError;
+    setSecretProperty(NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, value);
 }
 
 bool Settings::isNAVOnlineInvoiceTestMode() const { return getProperty(NAV_ONLINE_INVOICE_TEST_MODE).toBool(); }

@@ -21,6 +21,8 @@ class QGraphicsView;
 
 namespace TB {
 
+struct StoredSecret;
+
 // The one settings object of a run: the company record (with its address in the base), the
 // company-wide system properties and the workstation's INI file. The GUI thread writes it, under
 // mutex() for the company fields; a worker thread never reads the global object but a snapshot
@@ -180,9 +182,14 @@ public:
     void setNAVOnlineInvoiceSoftwareDevContact(const QString& value);
     QString getNAVOnlineInvoiceSoftwareDevTaxNumber() const;
     void setNAVOnlineInvoiceSoftwareDevTaxNumber(const QString& value);
-    // A stored secret that was enciphered under another key file than this workstation's: its
-    // getter cannot return the value, and writing it back would only damage it further.
+    // A stored secret that cannot be read (enciphered under another key file than this
+    // workstation's, or changed since): its getter returns an empty text, and writing it back
+    // would only lose it. secretError says why in a sentence (empty when it can be read).
     bool isSecretUndecipherable(const QString& key) const;
+    QString secretError(const QString& key) const;
+    // Stores the secrets that are kept in clear or under the former cipher anew, in the current
+    // form (a save then writes them).
+    void renewSecretForms();
 
     // Users' passwords under the company-wide password configuration (SettingsPasswords.cpp).
     // The encoders' std::invalid_argument* pass through the two encodings; the test never throws.
@@ -194,8 +201,9 @@ private:
     void copyCompanyFrom(const Settings& other);
     QVariant iniValue(const QString& group, const QString& key, const QVariant& defaultValue) const;
     void setIniValue(const QString& group, const QString& key, const QVariant& value);
-    QString secretProperty(const QString& key, int cipherKind) const;
-    void setSecretProperty(const QString& key, int cipherKind, const QString& value);
+    StoredSecret storedSecret(const QString& key) const;
+    QString secretProperty(const QString& key) const;
+    void setSecretProperty(const QString& key, const QString& value);
     bool saveRecordAndProperties(QSqlDatabase& db, const QString& userId, const SystemPropertyList& list, QString& errorText);
 
     QHash<QString, SystemProperty> properties;

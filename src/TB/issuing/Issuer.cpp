@@ -242,12 +242,25 @@ bool Issuer::validateContents(const Document& document, bool forContinue, QStrin
             problem = QT_TRANSLATE_NOOP("Document", "%1: the quantity must be a number from -%2 to %2.");
         else if (!fits(line.price()))
             problem = QT_TRANSLATE_NOOP("Document", "%1: the unit price must be a number from -%2 to %2.");
-        else if (!std::isfinite(line.discountPercent()))
-            problem = QT_TRANSLATE_NOOP("Document", "%1: the discount must be a percentage.");
-        else if (!fits(line.netAmount()) || !fits(line.grossAmount()))
+        // A discount below 0 would raise the price and one above 100 turn it round: neither is a
+        // line the invoice data can state.
+        if (!problem && !(line.discountPercent() >= 0 && line.discountPercent() <= 100)) {
+            error = trDocument(QT_TRANSLATE_NOOP("Document", "%1: the discount must be a percentage from 0 to 100.")).arg(which);
+            return false;
+        }
+        if (!problem && (!fits(line.netAmount()) || !fits(line.grossAmount())))
             problem = QT_TRANSLATE_NOOP("Document", "%1: the amount of the line must be from -%2 to %2.");
         if (problem) {
             error = trDocument(problem).arg(which, largest);
+            return false;
+        }
+        // A rate stored before its editor refused it: printed and reported as another rate than
+        // the VAT of the line was worked out with.
+        if (!line.vat().hasReportablePercentage()) {
+            error = trDocument(QT_TRANSLATE_NOOP("Document", "%1: the VAT rate \"%2\" of %3 % cannot be reported as it is "
+                                                             "(at most two decimals, from 0 to 100): correct it in the VAT "
+                                                             "rates and choose it again for the line."))
+                        .arg(which, line.vat().getName(), locale.toString(line.vat().percentage(), 'g', 15));
             return false;
         }
     }
@@ -320,6 +333,13 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase&
     }
     if (!NAVOnlineCommunicator::isProductionMode())
         return true;
+    // A stored key this workstation cannot read would be sent empty and refused.
+    for (const QString& key :
+         {NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY}) {
+        error = settings.secretError(key);
+        if (!error.isEmpty())
+            return false;
+    }
     for (const QString& credential :
          {settings.getNAVOnlineInvoiceTechnicalUser(), settings.getNAVOnlineInvoicePwdTechnicalUser(),
           settings.getNAVOnlineInvoiceXMLSigningKey(), settings.getNAVOnlineInvoiceXMLExchangeKey()}) {

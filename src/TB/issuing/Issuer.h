@@ -97,9 +97,6 @@ public:
     // Writes the invoice's reporting row in production mode (nothing in test mode). A row is
     // made once and never overwritten: an invoice already queued or reported is refused.
     static bool queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error);
-    // Marks each note invoiced, inside the caller's transaction: a note that another workstation
-    // invoiced meanwhile fails the whole call.
-    static bool markDeliveryNotesInvoiced(const DocumentList& notes, const QSqlDatabase& db, QString& error);
 
 private:
     enum class Outcome { Saved, Failed, Collided };
@@ -118,6 +115,9 @@ private:
     static Outcome cancelInTransaction(Document& document, const IssueRequest& request, const QSqlDatabase& db, Document& storno,
                                        QString& error);
     static bool markDeleted(Document& document, const QSqlDatabase& db, QString& error);
+    // Marks each note invoiced, inside the save's transaction: a note that another workstation
+    // invoiced meanwhile fails the whole save.
+    static bool markDeliveryNotesInvoiced(const DocumentList& notes, const QSqlDatabase& db, QString& error);
     static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, const IssueRequest::TaxpayerCheck& check,
                                   QString& error);
     static bool checkIssueDate(const Document& document, const QSqlDatabase& db, QString& error);

@@ -55,12 +55,22 @@ OutputFile asked(OutputFile::Kind kind, int copy, const QString& fileName)
 }
 } // namespace
 
+namespace {
+KM::DocumentPainter* layoutOf(const Document& document)
+{
+    DocumentFormat format;
+    format.setId(document.formatId());
+    return documentFormats.findById(format) ? format.painter : nullptr;
+}
+} // namespace
+
+bool hasLayout(const Document& document) { return layoutOf(document) != nullptr; }
+
 bool exportPdf(const Document& document, QString& fileName, int copyIndex, QString& error)
 {
     error.clear();
-    DocumentFormat format;
-    format.setId(document.formatId());
-    if (!documentFormats.findById(format) || !format.painter) {
+    const KM::DocumentPainter* layout = layoutOf(document);
+    if (!layout) {
         error = QCoreApplication::translate("QApplication", "Format of the document is invalid!");
         return false;
     }
@@ -70,7 +80,7 @@ bool exportPdf(const Document& document, QString& fileName, int copyIndex, QStri
     if (fileName.isEmpty() && !autoSaveFolder(folder, error))
         return false;
     const QString target = fileName.isEmpty() ? document.pdfFileName(folder, copyIndex) : fileName;
-    KM::PrintJob job(*format.painter);
+    KM::PrintJob job(*layout);
     job.painter()->setParameter(document.getId());
     // Print mode 1: the file shows the document as its first copy.
     if (!job.loadDocument(1) ||

@@ -25,9 +25,13 @@ struct OutputFile
 // for the user.
 namespace OutputFiles {
 
-// Renders the stored document through its format's layout as its first copy into a PDF file;
-// an empty fileName becomes the default name in the auto-save folder and is handed back.
+// The one writer of a document's PDF (the output files, the mail's attachment): renders the
+// stored document through its format's layout into a PDF file that replaces fileName only when
+// complete; an empty fileName becomes the default name of the copy in the auto-save folder and
+// is handed back.
 bool exportPdf(const Document& document, QString& fileName, int copyIndex, QString& error);
+// The document's format is registered with a layout that renders it.
+bool hasLayout(const Document& document);
 // The invoice-data XML of the reporting row, or built anew from the document when the row
 // holds none; an empty fileName becomes the default name and is handed back.
 bool writeXmlFile(const Document& document, const QSqlDatabase& db, QString& fileName, int copyIndex, QString& error);

@@ -1,11 +1,9 @@
 #include "TB/mailing/DeliveryNotes.h"
 
 #include "TB/document/Document.h"
-#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
-#include "TB/issuing/Issuer.h"
 #include "TB/mailing/InvoiceParties.h"
 #include "TB/partners/Partner.h"
 #include "TB/shell/User.h"
@@ -103,10 +101,15 @@ void buildInvoice(const DocumentList& notes, const Partner& partner, Document& i
         numbers << note.numberText();
     }
     if (!notes.isEmpty()) {
-        // First and last by the list's order (the notes' ids), not by their dates.
-        const QDate first = notes.first().issueDate();
-        const QDate last = notes.last().issueDate();
-        const QString format = QStringLiteral("yyyy.MM.d.");
+        // The period runs from the earliest to the latest delivery, whatever order the notes were
+        // made or ticked in.
+        QDate first = notes.first().issueDate();
+        QDate last = first;
+        for (const Document& note : notes) {
+            first = qMin(first, note.issueDate());
+            last = qMax(last, note.issueDate());
+        }
+        const QString format = QStringLiteral("yyyy.MM.dd.");
         const QString period = QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog", "Invoicing period: %1 - %2")
                                    .arg(first.toString(format), last.toString(format));
         invoice.setPeriodStart(first);
@@ -114,24 +117,13 @@ void buildInvoice(const DocumentList& notes, const Partner& partner, Document& i
         invoice.setAccountingFulfilmentDate(last);
         // The goods were delivered when the notes were issued: the latest delivery decides the
         // VAT period, never the due date the editor works out.
-        QDate latest = first;
-        for (const Document& note : notes)
-            latest = qMax(latest, note.issueDate());
-        invoice.setFulfilmentDate(latest);
+        invoice.setFulfilmentDate(last);
         invoice.setRemark(QCoreApplication::translate("TB::InvoiceFromDeliveryNotesDialog",
                                                       "The invoice is based on the following delivery notes:\n%1\n%2")
                               .arg(numbers.join(QStringLiteral(", ")), period));
     }
     invoice.setCustomer(customerFromPartner(partner));
     invoice.setElectronicInvoice(partner.isElectronicDataService());
-}
-
-bool saveInvoice(Document& invoice, const DocumentList& notes, QString& error, const IssueRequest::TaxpayerCheck& taxpayerCheck)
-{
-    IssueRequest request;
-    request.deliveryNotes = &notes;
-    request.taxpayerCheck = taxpayerCheck;
-    return Issuer::save(invoice, request, mainDatabase(), error);
 }
 
 } // namespace DeliveryNotes

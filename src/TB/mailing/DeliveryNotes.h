@@ -1,7 +1,5 @@
 #pragma once
 
-#include "TB/issuing/Issuer.h"
-
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -26,9 +24,9 @@ struct DeliveryNoteRow
     double gross = 0;
 };
 
-// Invoicing delivery notes: the partners with open notes, their notes, the invoice built from
-// them, and its save, which marks the notes invoiced in the same transaction so that no note
-// is invoiced twice.
+// Invoicing delivery notes: the partners with open notes, their notes and the invoice built from
+// them. The document editor completes and saves that invoice; its save marks the notes invoiced
+// in the same transaction, so that no note is invoiced twice.
 namespace DeliveryNotes {
 
 // Partners with at least one finally numbered delivery note that is not invoiced, by name.
@@ -36,16 +34,10 @@ bool partnersWithOpenNotes(const QSqlDatabase& db, QList<QPair<int, QString>>& p
 // The partner's finally numbered delivery notes that are not invoiced, by id.
 bool openNotes(const QSqlDatabase& db, int partnerId, QList<DeliveryNoteRow>& notes, QString& error);
 
-// The invoice of the notes (in their order) for the partner: every line, the notes and the
-// period in the remark, the period dates and the fulfilment date of the latest note; the company
-// as seller.
+// The invoice of the notes for the partner: every line and the notes' numbers in the notes'
+// order, the period from the earliest to the latest note date in the remark and in the period
+// dates, fulfilled with the latest note; the company as seller.
 void buildInvoice(const DocumentList& notes, const Partner& partner, Document& invoice);
-
-// Saves the invoice through the issuer, which marks its notes in the same transaction on the
-// main connection (a note invoiced meanwhile: "Delivery note %1 has already been invoiced"); the
-// checks that may ask the user run before it. False: neither happened.
-bool saveInvoice(Document& invoice, const DocumentList& notes, QString& error,
-                 const IssueRequest::TaxpayerCheck& taxpayerCheck = IssueRequest::TaxpayerCheck());
 
 } // namespace DeliveryNotes
 

@@ -1,13 +1,12 @@
 #include "TB/mailing/MailTemplate.h"
 
-#include "KM/PrintJob.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/OutputFiles.h"
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
-#include "TB/printing/DocumentFormats.h"
 #include "smtp/EmailAddress.h"
 #include "smtp/MimeAttachment.h"
 #include "smtp/MimeHtml.h"
@@ -26,29 +25,17 @@ Q_LOGGING_CATEGORY(lcMailing, "tb.mailing")
 namespace TB {
 
 namespace {
-// The stored state of the document, rendered with its format's layout as the copy the mail
-// carries (print mode 3).
+// The copy the mail carries, in the attachment's name.
+constexpr int mailCopy = 3;
+
+// The stored state of the document as the copy the mail carries, by the writer of the output
+// files; a format without a layout leaves the mail without it.
 bool renderPdf(QWidget*, const Document& document, const QString& path, QString& error)
 {
-    DocumentFormat format;
-    format.setId(document.formatId());
-    if (!documentFormats.findById(format) || !format.painter)
+    if (!OutputFiles::hasLayout(document))
         return false;
-    // Whatever is at the path is not taken for this document's rendering.
-    if (QFileInfo::exists(path) && !QFile::remove(path)) {
-        error = QCoreApplication::translate("Basic", "The file %1 cannot be replaced.").arg(path);
-        return false;
-    }
-    KM::PrintJob job(*format.painter);
-    // The painter loads the document as stored, by its id.
-    job.painter()->setParameter(document.getId());
-    if (!job.loadDocument(3) ||
-        !job.writePdf(path, KM::PrintJob::defaultPageLayout(), KM::PrintJob::screenResolution(), QString())) {
-        error = job.errorText().isEmpty() ? QCoreApplication::translate("Basic", "The PDF file %1 was not written.").arg(path)
-                                          : job.errorText();
-        return false;
-    }
-    return QFileInfo::exists(path);
+    QString fileName = path;
+    return OutputFiles::exportPdf(document, fileName, mailCopy, error);
 }
 
 bool readFile(const QString& path, QString& text)
@@ -212,7 +199,7 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
     QTemporaryDir folder;
     std::unique_ptr<MimeAttachment> attachment;
     if (folder.isValid()) {
-        const QString path = documentFileName(*document, folder.path(), 3, QStringLiteral("pdf"));
+        const QString path = document->pdfFileName(folder.path(), mailCopy);
         QString pdfError;
         if (pdfMaker(parent, *document, path, pdfError) && QFileInfo::exists(path)) {
             attachment = std::make_unique<MimeAttachment>(new QFile(path), QFileInfo(path).fileName());
@@ -254,17 +241,6 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
     }
     client.quit();
     return true;
-}
-
-QString documentFileName(const Document& document, const QString& folder, int copy, const QString& extension)
-{
-    const QString prefix =
-        document.numberPrefix().isEmpty() ? QCoreApplication::translate("Document", "Inv") : document.numberPrefix();
-    const int width = qMax(1, settings.getDocumentNumberLeadingZeros());
-    return folder + QLatin1Char('/') + prefix + QLatin1Char('_') +
-           QStringLiteral("%1").arg(document.year(), 4, 10, QLatin1Char('0')) + QLatin1Char('_') +
-           QStringLiteral("%1").arg(document.serialNumber(), width, 10, QLatin1Char('0')) + QLatin1Char('_') +
-           QStringLiteral("%1").arg(copy, 2, 10, QLatin1Char('0')) + QLatin1Char('.') + extension;
 }
 
 bool isSafeMailAddress(const QString& address)

@@ -65,8 +65,8 @@ public:
 
     // Renders the stored state of the document into a PDF file at path. False with an empty
     // error when its format has no layout (the mail then goes without attachment); false with
-    // the reason when rendering failed (the mail is not sent). The rendering with the format's
-    // layout unless a test sets another; an empty one restores it.
+    // the reason when rendering failed (the mail is not sent). The document's PDF writer
+    // (OutputFiles::exportPdf) unless a test sets another; an empty one restores it.
     using PdfMaker = std::function<bool(QWidget* parent, const Document& document, const QString& path, QString& error)>;
     void setPdfMaker(PdfMaker maker);
     static int connectAttempts() { return 3; }
@@ -76,10 +76,6 @@ private:
     PartnerList* partners;
     PdfMaker pdfMaker;
 };
-
-// The name of an output file of a document: prefix (or "Inv"), year, serial and the copy in
-// two digits, joined by "_", in the folder.
-QString documentFileName(const Document& document, const QString& folder, int copy, const QString& extension);
 
 // Refused as a mail address: empty, or holding a line break, an angle bracket, a comma, a
 // semicolon or white space, any of which could add recipients or headers.

@@ -2,9 +2,11 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Money.h"
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <cmath>
 
 namespace TB {
 
@@ -77,6 +79,12 @@ bool Vat::hasReportedCase() const
     QString caseCode;
     bool outOfScope = false;
     return reportedCase(exemptionCode, caseCode, outOfScope);
+}
+
+bool Vat::isReportablePercentage(double percentage)
+{
+    // roundTo works on the decimal form the user typed: 27.1 stays 27.1, 27.004 becomes 27.
+    return std::isfinite(percentage) && percentage >= 0 && percentage <= 100 && roundTo(2, percentage) == percentage;
 }
 
 bool Vat::loadFromDB(const QSqlDatabase& db, QString& error)

@@ -38,6 +38,12 @@ public:
     static bool reportedCase(int exemptionCode, QString& caseCode, bool& outOfScope);
     bool hasReportedCase() const;
 
+    // The invoice data carries a rate as a fraction of at most four decimals (0.2700): a
+    // percentage from 0 to 100 with at most two decimals. Any other would be reported, and its
+    // VAT checked, as another rate.
+    static bool isReportablePercentage(double percentage);
+    bool hasReportablePercentage() const { return isReportablePercentage(percent); }
+
     // Reads the rate whose id the record holds; false with a message when there is none.
     bool loadFromDB(const QSqlDatabase& db, QString& error);
 

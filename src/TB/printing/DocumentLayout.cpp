@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QtDebug>
 
 namespace TB {
@@ -20,6 +21,16 @@ const QLocale& numberLocale()
 }
 
 QString fixed(double value, int decimals) { return numberLocale().toString(value, 'f', decimals); }
+
+QString withDecimals(double value, int least, int most)
+{
+    QString text = numberLocale().toString(roundTo(most, value), 'f', most);
+    const QString point = numberLocale().decimalPoint();
+    const qsizetype decimals = text.size() - text.lastIndexOf(point) - point.size();
+    for (qsizetype kept = decimals; kept > least && text.endsWith(QLatin1Char('0')); --kept)
+        text.chop(1);
+    return text;
+}
 
 QString dateText(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
 
@@ -96,6 +107,8 @@ void DocumentLayout::createFonts()
     fonts[TinyFont] = QFont(helvetica, 5, QFont::Normal);
     measuredDpi = 0;
     currentFont = -1;
+    for (auto& texts : wrappedTexts)
+        texts.clear();
 }
 
 void DocumentLayout::deleteFonts()
@@ -111,11 +124,11 @@ QVariant DocumentLayout::parameter() const { return QVariant(documentId); }
 
 int DocumentLayout::getDetailCount() const { return rows.size(); }
 
-// The lines are printed VAT-rate group by group (DocumentTotals), the highest percentage first
-// and groups of one percentage by their rates' ids, each group's lines in the order stored and
-// followed by its subtotal; the amounts of the subtotals and the grand total are the totals', so
-// the print states what the invoice data reports. Each line keeps the number the invoice data
-// gives it (its place in the document), also where two groups of one percentage interleave.
+// The lines are printed VAT-rate group by group (DocumentTotals::printedGroupOrder), each group's
+// lines in the order stored and followed by its subtotal; the amounts of the subtotals and the
+// grand total are the totals', so the print states what the invoice data reports. The lines are
+// numbered 1..n in the order printed, as the invoice data numbers them, also where two groups of
+// one percentage interleave in the document.
 bool DocumentLayout::loadDocument(int mode)
 {
     rows.clear();
@@ -132,28 +145,23 @@ bool DocumentLayout::loadDocument(int mode)
     qDebug().noquote() << QStringLiteral("Count of document items = %1").arg(loadedDocument.items().size());
 
     documentTotals = loadedDocument.totals();
-    QList<const VatGroupTotal*> groups;
-    for (const VatGroupTotal& group : std::as_const(documentTotals.groups))
-        groups.append(&group);
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const VatGroupTotal* a, const VatGroupTotal* b) { return a->rate.percentage() > b->rate.percentage(); });
-
     const auto append = [this](const DocumentDetail& row, int number) {
         rows.append(row);
         itemNumbers.append(number);
     };
     const DocumentItemList& lines = loadedDocument.items();
-    for (const VatGroupTotal* group : std::as_const(groups)) {
-        for (int index : group->lines) {
+    int number = 0;
+    for (int groupIndex : documentTotals.printedGroupOrder()) {
+        const VatGroupTotal& group = documentTotals.groups.at(groupIndex);
+        for (int index : group.lines) {
             const DocumentItem& line = lines.at(index);
             intermediated = intermediated || line.intermediatedService();
-            append(DocumentDetail(rows.size(), line), index + 1);
+            append(DocumentDetail(rows.size(), line), ++number);
             for (const QString& remark : line.remarkLines())
                 append(DocumentDetail(rows.size(), remark), 0);
         }
-        append(
-            DocumentDetail(rows.size(), VatSubtotal(group->rate, group->netCents, group->vatCents), DocumentDetail::SubtotalRow),
-            0);
+        append(DocumentDetail(rows.size(), VatSubtotal(group.rate, group.netCents, group.vatCents), DocumentDetail::SubtotalRow),
+               0);
     }
     append(DocumentDetail(rows.size(), VatSubtotal(Vat(), documentTotals.netCents, documentTotals.vatCents),
                           DocumentDetail::TotalRow),
@@ -190,6 +198,7 @@ void DocumentLayout::measureFonts(QPainter* painter)
         pixelSizes[i] = painter->fontInfo().pixelSize();
         metrics.append(QFontMetricsF(fonts[i], painter->device()));
         textWidths[i].clear();
+        wrappedTexts[i].clear();
     }
     measuredDpi = dpi;
     currentFont = -1;
@@ -232,14 +241,75 @@ void DocumentLayout::drawText(QPainter* painter, const QRectF& box, int flags, c
         y = box.bottom() - measure.height();
     else if (flags & Qt::AlignVCenter)
         y = box.top() + (box.height() - measure.height()) / 2;
-    const bool clip = width > box.width() || measure.height() > box.height();
-    if (clip) {
-        painter->save();
-        painter->setClipRect(box, Qt::IntersectClip);
+    // A line wider than its box is drawn narrower to fill it: cut, an amount would print as another.
+    const bool condense = width > box.width() && box.width() > 0;
+    const bool clip = measure.height() > box.height();
+    if (!condense && !clip) {
+        painter->drawText(QPointF(x, y + measure.ascent()), text);
+        return;
     }
-    painter->drawText(QPointF(x, y + measure.ascent()), text);
+    painter->save();
     if (clip)
-        painter->restore();
+        painter->setClipRect(box, Qt::IntersectClip);
+    if (condense) {
+        painter->translate(box.left(), y + measure.ascent());
+        painter->scale(box.width() / width, 1.0);
+        painter->drawText(QPointF(0, 0), text);
+    } else {
+        painter->drawText(QPointF(x, y + measure.ascent()), text);
+    }
+    painter->restore();
+}
+
+QStringList DocumentLayout::wrappedText(QPainter* painter, FontIndex index, const QString& text, double width)
+{
+    measureFonts(painter);
+    QHash<QString, QStringList>& known = wrappedTexts[index];
+    const QString key = QString::number(width, 'f', 2) + QChar(0) + text;
+    const auto found = known.constFind(key);
+    if (found != known.cend())
+        return *found;
+    QStringList lines;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (QString paragraph : text.split(QLatin1Char('\n'))) {
+        if (paragraph.endsWith(QLatin1Char('\r')))
+            paragraph.chop(1);
+        if (width <= 0 || paragraph.isEmpty()) {
+            lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, fonts[index], painter->device());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (part.endsWith(QLatin1Char(' ')))
+                part.chop(1);
+            lines << part;
+        }
+        layout.endLayout();
+    }
+    known.insert(key, lines);
+    return lines;
+}
+
+int DocumentLayout::drawWrapped(QPainter* painter, FontIndex index, const QRectF& firstLine, int flags, const QString& text,
+                                double pitch)
+{
+    const QStringList lines = wrappedText(painter, index, text, firstLine.width());
+    if (currentFont != index)
+        useFont(painter, index);
+    for (int i = 0; i < lines.size(); ++i)
+        drawText(painter, firstLine.translated(0, i * pitch), flags & ~Qt::TextWordWrap, lines.at(i));
+    return int(lines.size());
+}
+
+double DocumentLayout::lineSpacing(QPainter* painter, FontIndex index)
+{
+    measureFonts(painter);
+    return metrics.at(index).lineSpacing();
 }
 
 double DocumentLayout::columnUnit(double width, double padding) const
@@ -260,19 +330,44 @@ double DocumentLayout::getTitleHeight(QPainter* painter, int)
     return 2 * padding + lineHeight(painter, TitleFont, 1.3) + 2 * lineHeight(painter, TextFont, 1.3);
 }
 
-// A party box holds a two-line name and eleven lines, in the fonts they are drawn in.
+// A party box holds a name of two lines and its eleven lines, in the fonts they are drawn in;
+// a name or a line that wraps makes it higher. The taller box sets the block's height.
 double DocumentLayout::getPartiesHeight(QPainter* painter, int)
 {
     const double padding = mm(painter, 2.0);
-    return 2 * padding + lineHeight(painter, SmallFont, 1.3) + 2 * lineHeight(painter, NameFont, 1.3) +
-           11 * lineHeight(painter, TextFont, 1.3);
+    const double column = int(qRound(0.5 * rowWidth()) - 2 * padding);
+    return 2 * padding + lineHeight(painter, SmallFont, 1.3) +
+           qMax(partyBoxHeight(painter, loadedDocument.seller(), column),
+                partyBoxHeight(painter, loadedDocument.customer(), column));
+}
+
+double DocumentLayout::partyBoxHeight(QPainter* painter, const DocumentParty& party, double width)
+{
+    const int nameLines = qMax(2, lineCount(painter, NameFont, partyName(party), width));
+    int kept = 0;
+    int printed = 0;
+    for (const PartyLine& line : partyLines(party)) {
+        kept += line.lines;
+        if (line.shown)
+            printed += qMax(line.lines, lineCount(painter, TextFont, line.text, width));
+    }
+    return nameLines * lineHeight(painter, NameFont, 1.3) + qMax(kept, printed) * lineHeight(painter, TextFont, 1.3);
+}
+
+double DocumentLayout::remarksColumn(QPainter* painter, double width) const
+{
+    return int(qRound(0.5 * width) - 2 * mm(painter, 2.0));
 }
 
 double DocumentLayout::getRemarksHeight(QPainter* painter, int)
 {
-    const int lines = countRemarkLines();
-    if (lines == 0)
+    const QStringList entries = remarkEntries();
+    if (entries.isEmpty())
         return 0.0;
+    const double column = remarksColumn(painter, rowWidth());
+    int lines = 0;
+    for (const QString& entry : entries)
+        lines += lineCount(painter, TextFont, entry, column);
     return mm(painter, 2.0) + lines * lineHeight(painter, TextFont, 1.3);
 }
 
@@ -299,18 +394,48 @@ double DocumentLayout::getDetailHeight(QPainter* painter, int index)
 {
     if (index < 0 || index >= rows.size())
         return 0.0;
+    const double padding = mm(painter, 2.0);
+    const double width = rowWidth();
     switch (rows.at(index).kind) {
     case DocumentDetail::ItemRow:
-        return mm(painter, 10.0);
+        return itemRowHeight(painter, index);
     case DocumentDetail::RemarkRow:
-        return mm(painter, 4.0);
+        return mm(painter, 4.0) + (lineCount(painter, BodyFont, rows.at(index).text, width - mm(painter, 15.0) - padding) - 1) *
+                                      lineHeight(painter, BodyFont, 1.5);
     case DocumentDetail::SubtotalRow:
         return layoutStyle.vatSubtotals ? mm(painter, 20.0) : 0.0;
-    case DocumentDetail::TotalRow:
-        return mm(painter, 40.0);
+    case DocumentDetail::TotalRow: {
+        // Seven lines; the notes take the last four, or three under the reverse charge.
+        const double line = (mm(painter, 40.0) - 2 * padding) / 7;
+        const int notesLines = layoutStyle.total == LayoutStyle::Total::ReverseCharge ? 3 : 4;
+        return mm(painter, 40.0) + notesOverflow(painter, 100 * columnUnit(width, padding), notesLines * line);
+    }
     default:
         return 0.0;
     }
+}
+
+// 10 mm hold the name line and the line of the columns; each line more that the name or the
+// tallest cell wraps into makes the row one line higher.
+double DocumentLayout::itemRowHeight(QPainter* painter, int index)
+{
+    const QStringList& texts = itemTexts.at(index);
+    const double padding = mm(painter, 2.0);
+    const double unit = columnUnit(rowWidth(), padding);
+    int cellLines = 1;
+    for (int i = 0; i < layoutStyle.columns.size(); ++i)
+        if (layoutStyle.columns.at(i).isText())
+            cellLines = qMax(cellLines, lineCount(painter, BodyFont, texts.at(i + 1), layoutStyle.columns.at(i).units * unit));
+    const int nameLines = lineCount(painter, BodyFont, texts.at(0), 100 * unit);
+    return mm(painter, 10.0) + (nameLines - 1 + cellLines - 1) * lineHeight(painter, BodyFont, 1.5);
+}
+
+double DocumentLayout::notesOverflow(QPainter* painter, double width, double boxHeight)
+{
+    const QString text = notes();
+    if (text.isEmpty())
+        return 0.0;
+    return qMax(0.0, lineCount(painter, BodyFont, text, width) * lineSpacing(painter, BodyFont) - boxHeight);
 }
 
 // ---- header ----
@@ -440,92 +565,88 @@ void DocumentLayout::drawParties(QPainter* painter, int, const QSizeF& size, dou
     double sellerY = y;
     drawPartyBox(loadedDocument.seller(), painter, sellerY, padding, column);
     drawPartyBox(loadedDocument.customer(), painter, y, 2 * padding + column, column);
-    const int rule = int(y + padding);
+    const int rule = int(qMax(sellerY, y) + padding);
     painter->drawLine(1, rule, int(width - 1), rule);
 }
 
+QString DocumentLayout::partyName(const DocumentParty& party) const { return party.name; }
+
+QVector<DocumentLayout::PartyLine> DocumentLayout::partyLines(const DocumentParty& party) const
+{
+    const LayoutTexts& t = layoutStyle.texts;
+    const auto given = [](const QString& value, int least) { return value.trimmed().size() >= least; };
+    return {
+        {party.country, given(party.country, 1), 1},
+        {party.postalCode, given(party.postalCode, 1), 1},
+        {party.town, given(party.town, 1), 1},
+        {party.streetAddress(), given(party.streetAddress(), 1), 1},
+        {t.phone + party.phone, given(party.phone, 1), 1},
+        {t.fax + party.fax, given(party.fax, 1), 1},
+        {t.email + party.email, given(party.email, 1), 1},
+        {t.bankAccount + party.bankAccount, given(party.bankAccount, 1), 1},
+        {t.taxNumber + party.taxNumber, given(party.taxNumber, 1), 1},
+        {t.euTaxNumber + party.euTaxNumber, given(party.euTaxNumber, 2), 1},
+        {t.registrationNumber + party.registrationNumber, given(party.registrationNumber, 2), 1},
+    };
+}
+
+// The name wraps over two lines or more, each line of the box over as many as it needs. Lines left
+// empty close up; the box keeps the room of all its lines, so the block below starts at the same
+// place for every party.
 void DocumentLayout::drawPartyBox(const DocumentParty& party, QPainter* painter, double& y, double x, double width)
 {
-    const LayoutTexts& t = layoutStyle.texts;
     const double nameLine = lineHeight(painter, NameFont, 1.3);
-    drawText(painter, QRectF(x, y, width, 2 * nameLine), wrapped, party.name);
-    y += 2 * nameLine;
+    y += qMax(2, drawWrapped(painter, NameFont, QRectF(x, y, width, nameLine), Qt::AlignLeft, partyName(party), nameLine)) *
+         nameLine;
 
     const double h = lineHeight(painter, TextFont, 1.3);
-    const auto given = [](const QString& value, int least) { return value.trimmed().size() >= least; };
-    const struct
-    {
-        QString text;
-        bool shown;
-    } lines[] = {
-        {party.country, given(party.country, 1)},
-        {party.postalCode, given(party.postalCode, 1)},
-        {party.town, given(party.town, 1)},
-        {party.streetAddress(), given(party.streetAddress(), 1)},
-        {t.phone + party.phone, given(party.phone, 1)},
-        {t.fax + party.fax, given(party.fax, 1)},
-        {t.email + party.email, given(party.email, 1)},
-        {t.bankAccount + party.bankAccount, given(party.bankAccount, 1)},
-        {t.taxNumber + party.taxNumber, given(party.taxNumber, 1)},
-        {t.euTaxNumber + party.euTaxNumber, given(party.euTaxNumber, 2)},
-        {t.registrationNumber + party.registrationNumber, given(party.registrationNumber, 2)},
-    };
-    // Lines left empty close up; the block below starts at the same place for every party.
-    double lineY = y;
-    for (const auto& line : lines) {
-        if (line.shown) {
-            drawText(painter, QRectF(x, lineY, width, h), wrapped, line.text);
-            lineY += h;
-        }
-        y += h;
+    int kept = 0;
+    int printed = 0;
+    for (const PartyLine& line : partyLines(party)) {
+        kept += line.lines;
+        if (line.shown)
+            printed += qMax(line.lines,
+                            drawWrapped(painter, TextFont, QRectF(x, y + printed * h, width, h), Qt::AlignLeft, line.text, h));
     }
+    y += qMax(kept, printed) * h;
 }
 
-int DocumentLayout::countRemarkLines() const
-{
-    const Document& d = loadedDocument;
-    int lines = 0;
-    for (const QString& value : {d.orderNumber(), d.referenceNumber(), d.registrationCode()})
-        if (!value.trimmed().isEmpty())
-            ++lines;
-    if (d.type() == Document::Invoice || d.type() == Document::Pattern) {
-        if (d.cashAccounting())
-            ++lines;
-        if (d.taxPolicy() == QLatin1String("KATA"))
-            ++lines;
-    }
-    return lines;
-}
+int DocumentLayout::countRemarkLines() const { return int(remarkEntries().size()); }
 
 // A reference of one character takes its line but is not printed.
-void DocumentLayout::drawRemarks(QPainter* painter, int, const QSizeF& size, double top)
+QStringList DocumentLayout::remarkEntries() const
 {
-    if (countRemarkLines() == 0)
-        return;
     const LayoutTexts& t = layoutStyle.texts;
     const Document& d = loadedDocument;
-    const double padding = mm(painter, 2.0);
-    const double column = int(qRound(0.5 * size.width()) - 2 * padding);
-    double y = top + 0.5 * padding;
-    painter->setPen(blackPen(painter));
-    const double h = lineHeight(painter, TextFont, 1.3);
-    const auto line = [&](const QString& text) {
-        drawText(painter, QRectF(padding, y, column, h), wrapped, text);
-        y += h;
-    };
+    QStringList entries;
     const QPair<QString, QString> references[] = {
         {t.orderNumber, d.orderNumber()}, {t.referenceNumber, d.referenceNumber()}, {t.registrationCode, d.registrationCode()}};
     for (const auto& [label, value] : references) {
         if (value.trimmed().size() >= 2)
-            line(label + value);
+            entries << label + value;
         else if (!value.trimmed().isEmpty())
-            y += h;
+            entries << QString();
     }
     const bool invoiceLike = d.type() == Document::Invoice || d.type() == Document::Pattern;
     if (invoiceLike && d.taxPolicy() == QLatin1String("KATA"))
-        line(t.smallTaxpayerNote);
+        entries << t.smallTaxpayerNote;
     if (invoiceLike && d.cashAccounting())
-        line(t.cashAccountingNote);
+        entries << t.cashAccountingNote;
+    return entries;
+}
+
+void DocumentLayout::drawRemarks(QPainter* painter, int, const QSizeF& size, double top)
+{
+    const QStringList entries = remarkEntries();
+    if (entries.isEmpty())
+        return;
+    const double padding = mm(painter, 2.0);
+    const double column = remarksColumn(painter, size.width());
+    double y = top + 0.5 * padding;
+    painter->setPen(blackPen(painter));
+    const double h = lineHeight(painter, TextFont, 1.3);
+    for (const QString& entry : entries)
+        y += drawWrapped(painter, TextFont, QRectF(padding, y, column, h), Qt::AlignLeft, entry, h) * h;
     const int rule = int(y + 0.5 * padding);
     painter->drawLine(1, rule, int(size.width() - 1), rule);
 }
@@ -595,9 +716,10 @@ void DocumentLayout::drawDetail(QPainter* painter, int index, const QSizeF& size
         drawItemRow(painter, index, size);
         break;
     case DocumentDetail::RemarkRow: {
-        const double padding = mm(painter, 2.0);
-        lineHeight(painter, BodyFont, 1.5);
-        drawText(painter, QRectF(mm(painter, 15.0), 0, size.width() - 2 * padding, size.height()), leftCentred, row.text);
+        // Indented by 15 mm, a line in each 4 mm and one line further down for each line more.
+        const double indent = mm(painter, 15.0);
+        drawWrapped(painter, BodyFont, QRectF(indent, 0, size.width() - indent - mm(painter, 2.0), mm(painter, 4.0)), leftCentred,
+                    row.text, lineHeight(painter, BodyFont, 1.5));
         break;
     }
     case DocumentDetail::SubtotalRow:
@@ -626,16 +748,16 @@ QString DocumentLayout::itemCell(const ItemColumn& column, const DocumentItem& i
         text = item.itemCode();
         break;
     case ItemColumn::Quantity:
-        text = fixed2(item.quantity());
+        text = Layout::withDecimals(item.quantity());
         break;
     case ItemColumn::Unit:
         text = item.unit();
         break;
     case ItemColumn::Price:
-        text = fixed2(item.price());
+        text = Layout::withDecimals(item.price());
         break;
     case ItemColumn::Discount:
-        text = fixed2(item.discountPercent());
+        text = Layout::withDecimals(item.discountPercent());
         break;
     case ItemColumn::NetAmount:
         text = fixed2(item.netAmount());
@@ -653,19 +775,26 @@ QString DocumentLayout::itemCell(const ItemColumn& column, const DocumentItem& i
     return column.withCurrency ? text + QLatin1Char(' ') + loadedDocument.currency() : text;
 }
 
-// Item rows always show two decimals, whatever the rounding of the format.
+// Amounts always show two decimals, whatever the rounding of the format; quantities, unit
+// prices and discounts the decimals they carry. The name wraps over the row's width, a code or
+// a unit within its column, while a number stays on one line; the cells start under the name's
+// last line.
 void DocumentLayout::drawItemRow(QPainter* painter, int index, const QSizeF& size)
 {
     const QStringList& texts = itemTexts.at(index);
     const double padding = mm(painter, 2.0);
     const double h = lineHeight(painter, BodyFont, 1.5);
     const double unit = columnUnit(size.width(), padding);
-    drawText(painter, QRectF(padding, padding, 100 * unit, h), Qt::AlignLeft, texts.at(0));
+    const int nameLines = drawWrapped(painter, BodyFont, QRectF(padding, padding, 100 * unit, h), Qt::AlignLeft, texts.at(0), h);
     double x = padding;
     for (int i = 0; i < layoutStyle.columns.size(); ++i) {
         const ItemColumn& column = layoutStyle.columns.at(i);
         const double columnWidth = column.units * unit;
-        drawText(painter, QRectF(x, padding + h, columnWidth, h), column.alignment, texts.at(i + 1));
+        const QRectF cell(x, padding + nameLines * h, columnWidth, h);
+        if (column.isText())
+            drawWrapped(painter, BodyFont, cell, column.alignment, texts.at(i + 1), h);
+        else
+            drawText(painter, cell, column.alignment, texts.at(i + 1));
         x += columnWidth + padding;
     }
 }
@@ -694,10 +823,10 @@ void DocumentLayout::drawSubtotalRow(QPainter* painter, const DocumentDetail& ro
     const QString values[] = {fixed2(row.subtotal.netSum()), fixed2(row.subtotal.vatSum()), fixed2(row.subtotal.grossSum())};
     for (int i = 0; i < 3; ++i) {
         const double y = padding + i * h;
-        drawText(painter,
-                 QRectF(5 * padding + layoutStyle.subtotalLabelUnits * unit, y, layoutStyle.subtotalLabelWidth * unit, h),
-                 rightCentred, labels[i]);
-        drawText(painter, QRectF(9 * padding + 84 * unit, y, 16 * unit, h), rightCentred, values[i] + currency);
+        const QRectF label(5 * padding + layoutStyle.subtotalLabelUnits * unit, y, layoutStyle.subtotalLabelWidth * unit, h);
+        drawText(painter, label, rightCentred, labels[i]);
+        drawText(painter, besideLabel(painter, QRectF(9 * padding + 84 * unit, y, 16 * unit, h), label.right()), rightCentred,
+                 values[i] + currency);
     }
 }
 
@@ -711,6 +840,12 @@ bool DocumentLayout::showsExchangeRate() const
 QString DocumentLayout::notes() const
 {
     return intermediated ? layoutStyle.texts.intermediatedNote + loadedDocument.remark() : loadedDocument.remark();
+}
+
+QRectF DocumentLayout::besideLabel(const QPainter* painter, QRectF amount, double labelRight)
+{
+    amount.setLeft(qMax(amount.left(), labelRight + mm(painter, 1.0)));
+    return amount;
 }
 
 QString DocumentLayout::totalAmount(double value) const { return Layout::fixed(value, documentTotals.decimals()); }
@@ -742,7 +877,8 @@ void DocumentLayout::drawTotalRow(QPainter* painter, const DocumentDetail&, cons
     else
         painter->drawLine(0, 0, int(size.width()), 0);
     useFont(painter, BodyFont);
-    const double h = (size.height() - 2 * padding) / 7;
+    // The row's seven lines; notes that outgrow the last four make the row higher, not the lines.
+    const double h = (mm(painter, 40.0) - 2 * padding) / 7;
     const auto line = [&](int i) { return padding + i * h; };
 
     const QString caption = d.type() == Document::Invoice ? t.invoiceSummary : t.summary;
@@ -762,21 +898,26 @@ void DocumentLayout::drawTotalRow(QPainter* painter, const DocumentDetail&, cons
     const bool homeAmounts = bilingual && showsExchangeRate();
     if (homeAmounts)
         drawText(painter, QRectF(padding + layoutStyle.exchangeRateUnits * unit, line(1), 35 * unit, h), leftCentred,
-                 t.exchangeRate + fixed2(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() + QLatin1Char('/') +
-                     homeCurrencyCode + QLatin1Char(')'));
+                 t.exchangeRate + Layout::withDecimals(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() +
+                     QLatin1Char('/') + homeCurrencyCode + QLatin1Char(')'));
     for (int i = 0; i < 3; ++i)
         drawText(painter, QRectF(labelX, line(i), labelWidth, h), rightCentred, labels[i]);
+    double amountsAfter = labelX + labelWidth;
     if (homeAmounts) {
         const double home[] = {totals.netHuf(), totals.vatHuf(), totals.grossHuf()};
+        const QRectF homeBox = besideLabel(
+            painter, QRectF(9 * padding + layoutStyle.homeAmountUnits * unit, 0, layoutStyle.homeAmountWidth * unit, h),
+            amountsAfter);
         for (int i = 0; i < 3; ++i)
-            drawText(
-                painter, QRectF(9 * padding + layoutStyle.homeAmountUnits * unit, line(i), layoutStyle.homeAmountWidth * unit, h),
-                rightCentred, QLatin1Char('(') + homeAmount(home[i]) + QLatin1Char(' ') + homeCurrencyCode + QLatin1Char(')'));
+            drawText(painter, homeBox.translated(0, line(i)), rightCentred,
+                     QLatin1Char('(') + homeAmount(home[i]) + QLatin1Char(' ') + homeCurrencyCode + QLatin1Char(')'));
+        amountsAfter = homeBox.right();
     }
+    const QRectF amountBox = besideLabel(painter, QRectF(9 * padding + 84 * unit, 0, 16 * unit, h), amountsAfter);
     for (int i = 0; i < 3; ++i)
-        drawText(painter, QRectF(9 * padding + 84 * unit, line(i), 16 * unit, h), rightCentred,
-                 totalAmount(amounts[i]) + currency);
-    drawText(painter, QRectF(padding, line(4), 100 * unit, 4 * h), wrapped, notes());
+        drawText(painter, amountBox.translated(0, line(i)), rightCentred, totalAmount(amounts[i]) + currency);
+    drawWrapped(painter, BodyFont, QRectF(padding, line(4), 100 * unit, lineSpacing(painter, BodyFont)), Qt::AlignLeft, notes(),
+                lineSpacing(painter, BodyFont));
 }
 
 // Under the reverse charge only the net total is printed, with the note that the buyer owes the
@@ -789,24 +930,26 @@ void DocumentLayout::drawReverseChargeTotalRow(QPainter* painter, const Document
     const double unit = columnUnit(size.width(), padding);
     painter->drawLine(0, 0, int(size.width()), 0);
     useFont(painter, BodyFont);
-    const double h = (size.height() - 2 * padding) / 7;
+    const double h = (mm(painter, 40.0) - 2 * padding) / 7;
 
     drawText(painter, QRectF(padding, padding, 50 * unit, h), leftCentred,
              d.type() == Document::Invoice ? t.invoiceSummary : t.summary);
     if (layoutStyle.reverseChargeExchangeRate && showsExchangeRate())
         drawText(painter, QRectF(padding + 50 * unit, padding, 25 * unit, h), leftCentred,
-                 t.exchangeRate + fixed2(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() + QLatin1Char('/') +
-                     homeCurrencyCode + QLatin1Char(')'));
+                 t.exchangeRate + Layout::withDecimals(d.exchangeRate()) + QStringLiteral(" (") + d.currencyCode() +
+                     QLatin1Char('/') + homeCurrencyCode + QLatin1Char(')'));
     drawText(painter, QRectF(5 * padding + 60 * unit, padding, 30 * unit, h), rightCentred, t.totalNet);
-    drawText(painter, QRectF(7 * padding + 84 * unit, padding, 16 * unit, h), rightCentred,
-             totalAmount(documentTotals.net()) + QLatin1Char(' ') + d.currency());
+    const QRectF amountBox =
+        besideLabel(painter, QRectF(7 * padding + 84 * unit, padding, 16 * unit, h), 5 * padding + 90 * unit);
+    drawText(painter, amountBox, rightCentred, totalAmount(documentTotals.net()) + QLatin1Char(' ') + d.currency());
     if (documentTotals.cashRounding) {
         drawText(painter, QRectF(5 * padding + 30 * unit, padding + h, 60 * unit, h), rightCentred, payableCaption(false));
-        drawText(painter, QRectF(7 * padding + 84 * unit, padding + h, 16 * unit, h), rightCentred,
+        drawText(painter, amountBox.translated(0, h), rightCentred,
                  totalAmount(documentTotals.payable()) + QLatin1Char(' ') + d.currency());
     }
     drawText(painter, QRectF(padding, padding + 2 * h, 100 * unit, 2 * h), wrapped, reverseChargeNote());
-    drawText(painter, QRectF(padding, padding + 4 * h, 100 * unit, 3 * h), wrapped, notes());
+    drawWrapped(painter, BodyFont, QRectF(padding, padding + 4 * h, 100 * unit, lineSpacing(painter, BodyFont)), Qt::AlignLeft,
+                notes(), lineSpacing(painter, BodyFont));
 }
 
 // ---- footer ----

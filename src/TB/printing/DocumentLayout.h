@@ -19,6 +19,10 @@ namespace TB {
 namespace Layout {
 // A number in the printed numbers' locale (Hungarian), fixed notation.
 QString fixed(double value, int decimals = 2);
+// A number with the decimals it carries, at least least and at most most (rounded there, halves
+// away from zero), as quantities, unit prices and exchange rates are printed: 0.333 is "0,333",
+// 385.5 is "385,50".
+QString withDecimals(double value, int least = 2, int most = 6);
 // "yyyy.MM.dd.", nothing for no date.
 QString dateText(const QDate& date);
 // The painter's pen in black of width 1, or in red.
@@ -74,6 +78,18 @@ public:
     virtual double getDetailsHeaderHeight(QPainter* painter, int page);
     // One party box; y moves down by the box's full height, whatever lines are empty.
     void drawPartyBox(const DocumentParty& party, QPainter* painter, double& y, double x, double width);
+    // One line of a party box: its text, whether it is printed, and the lines of the box it keeps
+    // whether printed or not (a bank account with its SWIFT code keeps two).
+    struct PartyLine
+    {
+        QString text;
+        bool shown;
+        int lines;
+    };
+    virtual QString partyName(const DocumentParty& party) const;
+    virtual QVector<PartyLine> partyLines(const DocumentParty& party) const;
+    // The texts of the remarks block in the order printed; an empty one keeps a line unprinted.
+    virtual QStringList remarkEntries() const;
 
     const Document& document() const { return loadedDocument; }
     const DocumentDetailList& details() const { return rows; }
@@ -98,8 +114,28 @@ protected:
     // Forgets which font the painter holds (after the painter's font was set directly).
     void forgetFont() { currentFont = -1; }
     // QPainter::drawText into a box in the font last used, a text of one line placed directly:
-    // the same place and the same clipping to the box, without a paragraph layout per text.
+    // the same place, without a paragraph layout per text. A line wider than the box is drawn
+    // narrower to fit it, never cut; one taller than the box is clipped to it.
     void drawText(QPainter* painter, const QRectF& box, int flags, const QString& text);
+    // A text broken into the lines that fit the width in the font: at its line feeds, between
+    // words, and a word wider than the width between its characters. Always at least one line;
+    // a width of 0 or less (no page yet) breaks at the line feeds only.
+    QStringList wrappedText(QPainter* painter, FontIndex index, const QString& text, double width);
+    int lineCount(QPainter* painter, FontIndex index, const QString& text, double width)
+    {
+        return int(wrappedText(painter, index, text, width).size());
+    }
+    // Draws a text wrapped to the width of firstLine, its lines one pitch apart from there down,
+    // each placed in a box of firstLine's size with the alignment of flags; the lines drawn.
+    int drawWrapped(QPainter* painter, FontIndex index, const QRectF& firstLine, int flags, const QString& text, double pitch);
+    // The line spacing of the font on the painter's device, the pitch of free text (the notes).
+    double lineSpacing(QPainter* painter, FontIndex index);
+    // The width of the rows: the client area's (0 before the job knows its page).
+    double rowWidth() const { return qMax(0.0, sizeClientArea().width()); }
+    // The notes of the grand total row: the intermediated-service note and the remark.
+    QString notes() const;
+    // How much the notes outgrow a box of the given height.
+    double notesOverflow(QPainter* painter, double width, double boxHeight);
     // What loading the document found: any line an intermediated service; the home currency's code.
     bool hasIntermediatedItems() const { return intermediated; }
     const QString& homeCurrency() const { return homeCurrencyCode; }
@@ -107,6 +143,10 @@ protected:
     const DocumentTotals& totals() const { return documentTotals; }
     // A total in the decimals of the totals: none in whole forints, otherwise 2.
     QString totalAmount(double value) const;
+    // The box of an amount right of a right-aligned label (or another amount) that ends at
+    // labelRight: it starts a millimetre after it at the earliest, so that an amount too wide for
+    // its column is drawn narrower instead of over the label.
+    static QRectF besideLabel(const QPainter* painter, QRectF amount, double labelRight);
     // A forint amount of the home-currency column, in whole forints.
     static QString homeAmount(double forints) { return Layout::fixed(double(roundToMultiple(1, forints)), 0); }
     // The caption of the payable amount under cash rounding, with the gross it is made from.
@@ -122,8 +162,10 @@ private:
     void drawTotalRow(QPainter* painter, const DocumentDetail& row, const QSizeF& size);
     void drawReverseChargeTotalRow(QPainter* painter, const DocumentDetail& row, const QSizeF& size);
     QString itemCell(const ItemColumn& column, const DocumentItem& item) const;
-    QString notes() const;
     bool showsExchangeRate() const;
+    double itemRowHeight(QPainter* painter, int index);
+    double partyBoxHeight(QPainter* painter, const DocumentParty& party, double width);
+    double remarksColumn(QPainter* painter, double width) const;
 
     LayoutStyle layoutStyle;
     int documentType = 0;
@@ -133,8 +175,10 @@ private:
     int measuredDpi = 0;
     std::array<int, FontCount> pixelSizes{};
     QVector<QFontMetricsF> metrics;
-    // Per font the widths of the texts drawn so far: the preview draws the same texts again.
+    // Per font the widths of the texts drawn so far and the lines of the texts wrapped so far
+    // (keyed by width and text): the preview draws the same texts again.
     std::array<QHash<QString, double>, FontCount> textWidths;
+    std::array<QHash<QString, QStringList>, FontCount> wrappedTexts;
     int currentFont = -1;
 
     // The job's document.

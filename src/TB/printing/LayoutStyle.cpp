@@ -158,7 +158,7 @@ LayoutTexts LayoutTexts::hungarian()
     t.receiver = QStringLiteral("Átvevő");
     t.page = QStringLiteral("Oldal: %1/%2.");
     t.legalText = QStringLiteral("A bizonylat megfelel a 24/1995. (XI. 22.) PM rendelet követelményeinek, ") +
-                  QStringLiteral("és a 2007. évi CXXVII. tv. 159-169.§ formai követelményinek és 260-262.§ előrásainak.");
+                  QStringLiteral("és a 2007. évi CXXVII. tv. 159-169.§ formai követelményeinek és 260-262.§ előírásainak.");
     return t;
 }
 

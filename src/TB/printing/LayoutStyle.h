@@ -43,6 +43,9 @@ struct ItemColumn
     QString upperCaption; // on the line of "Sorsz. Név"
     QString lowerCaption; // on the line below it
     bool withCurrency = false;
+
+    // A code or a unit, which wraps within the column; the other columns hold numbers.
+    bool isText() const { return value == StatisticalCode || value == ItemCode || value == Unit; }
 };
 
 // What sets the built-in layouts apart: texts, item columns, font sizes and the few rules in

@@ -1,14 +1,8 @@
 #include "TB/reporting/ExchangeTokenCipher.h"
 
-#include <QLibrary>
-#include <QtDebug>
-#include <memory>
-#include <openssl/evp.h>
-#include <openssl/opensslv.h>
+#include "TB/foundation/OpenSslCrypto.h"
 
-#if !defined(OPENSSL_VERSION_MAJOR) || OPENSSL_VERSION_MAJOR < 3
-#error "OpenSSL 3 is needed: its library is loaded by the major version"
-#endif
+#include <memory>
 
 namespace TB::ExchangeTokenCipher {
 
@@ -18,58 +12,12 @@ constexpr int kBlockLength = 16;
 // The service's exchange tokens are 48 characters long.
 constexpr int kTokenLength = 48;
 
-// OpenSSL's cipher functions, looked up at their first use: linked to the program, the library
-// would be loaded and relocated at every start, before the first window, for the reporting's token
-// alone. Qt's TLS loads the same library when it is first needed too.
-struct Crypto
-{
-    decltype(&EVP_CIPHER_CTX_new) contextNew = nullptr;
-    decltype(&EVP_CIPHER_CTX_free) contextFree = nullptr;
-    decltype(&EVP_aes_128_ecb) aes128Ecb = nullptr;
-    decltype(&EVP_CipherInit_ex) init = nullptr;
-    decltype(&EVP_CIPHER_CTX_set_padding) setPadding = nullptr;
-    decltype(&EVP_CipherUpdate) update = nullptr;
-    decltype(&EVP_CipherFinal_ex) finish = nullptr;
-
-    bool usable() const { return contextNew && contextFree && aes128Ecb && init && setPadding && update && finish; }
-};
-
-template <typename Function>
-void resolve(QLibrary& library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(library.resolve(name));
-}
-
-// Looked up once, whichever thread asks first; the library stays loaded.
-const Crypto& crypto()
-{
-    static const Crypto functions = [] {
-        Crypto found;
-        QLibrary library(QStringLiteral("crypto"), QString::number(OPENSSL_VERSION_MAJOR));
-        if (!library.load()) {
-            qWarning() << "The OpenSSL library could not be loaded:" << library.errorString();
-            return found;
-        }
-        resolve(library, "EVP_CIPHER_CTX_new", found.contextNew);
-        resolve(library, "EVP_CIPHER_CTX_free", found.contextFree);
-        resolve(library, "EVP_aes_128_ecb", found.aes128Ecb);
-        resolve(library, "EVP_CipherInit_ex", found.init);
-        resolve(library, "EVP_CIPHER_CTX_set_padding", found.setPadding);
-        resolve(library, "EVP_CipherUpdate", found.update);
-        resolve(library, "EVP_CipherFinal_ex", found.finish);
-        if (!found.usable())
-            qWarning() << "The OpenSSL library lacks a cipher function:" << library.fileName();
-        return found;
-    }();
-    return functions;
-}
-
 bool run(bool encrypting, const QByteArray& input, const QByteArray& key, QByteArray& output)
 {
     output.clear();
     if (key.size() < kKeyLength)
         return false;
-    const Crypto& openssl = crypto();
+    const OpenSslCrypto& openssl = OpenSslCrypto::functions();
     if (!openssl.usable())
         return false;
     std::unique_ptr<EVP_CIPHER_CTX, decltype(openssl.contextFree)> context(openssl.contextNew(), openssl.contextFree);

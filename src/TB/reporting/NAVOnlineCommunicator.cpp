@@ -13,6 +13,7 @@
 #include "TB/foundation/NetworkAccess.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/ExchangeTokenCipher.h"
+#include "TB/reporting/ProcessingState.h"
 #include "TB/reporting/RequestSignature.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
@@ -81,20 +83,8 @@ bool isTaxpayerId(const QString& text)
     return pattern.match(text).hasMatch();
 }
 
-// Reads an answer; the binding reports a text that does not fit by throwing its exception.
-bool parse(XML::BaseXMLType& object, const QString& text, QString& message)
-{
-    try {
-        object.fromXml(text);
-        return true;
-    } catch (QXmlParseException* e) {
-        message = e->message();
-        delete e;
-        return false;
-    }
-}
-
-// The same from a document parsed before.
+// Reads an answer from a document parsed before; the binding reports a document that does not
+// fit by throwing its exception.
 bool read(XML::BaseXMLType& object, const QDomDocument& document, QString& message)
 {
     try {
@@ -107,17 +97,60 @@ bool read(XML::BaseXMLType& object, const QDomDocument& document, QString& messa
     }
 }
 
-// An answer's bytes into a document, through the reader's bounds (size, depth, no DTD).
-bool parseAnswer(const QByteArray& bytes, QDomDocument& document, QString& message)
+// The lists an answer may make very long. Whoever reads an answer reads their first items and
+// how many there were; a DOM of all of them would cost fifteen times the answer's size.
+const XML::LongLists& answerLists()
+{
+    static const XML::LongLists lists{{QStringLiteral("technicalValidationMessages"),
+                                       QStringLiteral("businessValidationMessages"), QStringLiteral("notification")},
+                                      1000};
+    return lists;
+}
+
+// An answer's bytes into a document, through the reader's bounds (size, depth, no DTD, long
+// lists cut short: omitted counts what was left out of them).
+bool parseAnswer(const QByteArray& bytes, QDomDocument& document, qint64& omitted, QString& message)
 {
     try {
-        document = XML::parseDocumentBytes(bytes);
+        document = XML::parseDocumentBytes(bytes, answerLists(), omitted);
         return true;
     } catch (QXmlParseException* e) {
         message = e->message();
         delete e;
         return false;
     }
+}
+
+// The validation messages of an error answer say what was wrong: its message tells how many there
+// are and the first ones, so that whoever reads the message reads them too.
+void appendValidationMessages(NAVCOMMON::BasicResponseType& answer, qint64 omitted)
+{
+    const auto* general = dynamic_cast<const NAVAPI::GeneralErrorResponseType*>(&answer);
+    if (!general || general->technicalValidationMessages().isEmpty())
+        return;
+    const auto& messages = general->technicalValidationMessages();
+    constexpr int kShown = 3;
+    constexpr int kShownLength = 200;
+    QStringList shown;
+    for (qsizetype i = 0; i < messages.size() && i < kShown; ++i)
+        shown << ProcessingState::describe(messages.at(i)).left(kShownLength);
+    const qint64 total = messages.size() + omitted;
+    const QLocale locale;
+    QString summary;
+    if (total == 1)
+        summary = QCoreApplication::translate("TB::NAVOnlineCommunicator", "Validation message: %1").arg(shown.first());
+    else if (total == shown.size())
+        summary = QCoreApplication::translate("TB::NAVOnlineCommunicator", "%1 validation messages: %2")
+                      .arg(locale.toString(total), shown.join(QStringLiteral("; ")));
+    else
+        summary = QCoreApplication::translate("TB::NAVOnlineCommunicator", "%1 validation messages, %2 of them not shown: %3")
+                      .arg(locale.toString(total), locale.toString(total - shown.size()), shown.join(QStringLiteral("; ")));
+    NAVCOMMON::BasicResultType result = answer.result();
+    QString text = result.message().value().trimmed();
+    if (!text.isEmpty())
+        text += QStringLiteral(" - ");
+    result.setMessage(leaf<NAVCOMMON::Message>(text + summary));
+    answer.setResult(result);
 }
 
 } // namespace
@@ -302,12 +335,15 @@ void NAVOnlineCommunicator::writeLog(QTextStream* stream, const QString& text)
 bool NAVOnlineCommunicator::sendPost(const QUrl& url, const QString& requestXml, QString& answerXml,
                                      NAVCOMMON::BasicResponseType& errorAnswer)
 {
+    QByteArray answerBytes;
     QDomDocument answerDocument;
-    return post(url, requestXml, answerXml, answerDocument, errorAnswer);
+    const bool ok = post(url, requestXml, answerBytes, answerDocument, errorAnswer);
+    answerXml = QString::fromUtf8(answerBytes);
+    return ok;
 }
 
-bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QString& answerXml, QDomDocument& answerDocument,
-                                 NAVCOMMON::BasicResponseType& errorAnswer)
+bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QByteArray& answerBytes,
+                                 QDomDocument& answerDocument, NAVCOMMON::BasicResponseType& errorAnswer)
 {
     qDebug() << "NAVOnlineCommunicator::sendPost";
     answerDocument = QDomDocument();
@@ -367,9 +403,10 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
     waited += reply.waitedNs;
 
     writeLog(log.get(), QStringLiteral("-->> Response - ") + stamp + QStringLiteral(" <<---"));
-    const QByteArray& answerBytes = reply.body;
+    // Kept as bytes: a text of a big answer would cost twice its size again.
+    answerBytes = reply.body;
+    reply.body.clear();
     const bool tooLarge = reply.tooLarge;
-    answerXml = QString::fromUtf8(answerBytes);
     networkError = reply.networkError;
 
     QString transportText = reply.errorText;
@@ -387,6 +424,7 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
 
     bool ok = false;
     QString message;
+    qint64 omitted = 0;
     if (tooLarge) {
         // The service answered, but with more than can be read: what it said is not known.
         delivery = Delivery::UnreadableAnswer;
@@ -397,8 +435,8 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
         setError(errorAnswer, QStringLiteral("REPONSE_PARSE_ERROR"), message);
         writeLog(log.get(), QStringLiteral("Status: PARSE_ERROR = ") + message);
     } else if (networkError != NetworkError::None || httpStatus != 200) {
-        // An empty body (no connection, TLS failure, time-out) is not even tried as an error document.
-        if (answerXml.trimmed().isEmpty() || !parse(errorAnswer, answerXml, message)) {
+        // An empty body (no connection, TLS failure, time-out) is no error document either.
+        if (!parseAnswer(answerBytes, answerDocument, omitted, message) || !read(errorAnswer, answerDocument, message)) {
             if (reply.hasStatus)
                 delivery = Delivery::UnreadableAnswer;
             else
@@ -407,6 +445,7 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
             writeLog(log.get(), QStringLiteral("Status: ERROR = ") + transportText);
         } else {
             delivery = Delivery::ServiceAnswer;
+            appendValidationMessages(errorAnswer, omitted);
             NAVCOMMON::BasicResultType result = errorAnswer.result();
             if (result.funcCode().value() != kOk && result.message().value().isEmpty()) {
                 result.setMessage(leaf<NAVCOMMON::Message>(transportText));
@@ -424,7 +463,7 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
         // answer of the service. It is parsed once, by the bounded reader; the caller reads its
         // answer object from the same document.
         NAVAPI::BasicOnlineInvoiceResponseType generic;
-        if (parseAnswer(answerBytes, answerDocument, message) && read(generic, answerDocument, message) &&
+        if (parseAnswer(answerBytes, answerDocument, omitted, message) && read(generic, answerDocument, message) &&
             !generic.result().funcCode().isSet())
             message = QStringLiteral("The answer has no result.");
         if (!message.isEmpty()) {
@@ -437,8 +476,12 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QSt
             ok = true;
         } else {
             delivery = Delivery::ServiceAnswer;
-            // The caller shows the error answer's text, so the refusal goes there.
-            errorAnswer.setResult(generic.result());
+            // The caller shows the error answer's text, so the refusal goes there, with the
+            // validation messages of an error document.
+            QString unread;
+            if (!errorAnswer.matchesElement(answerDocument.documentElement()) || !read(errorAnswer, answerDocument, unread))
+                errorAnswer.setResult(generic.result());
+            appendValidationMessages(errorAnswer, omitted);
             if (resultErrorText(errorAnswer).isEmpty())
                 setError(errorAnswer, generic.result().funcCode().value(), transportText);
             writeLog(log.get(), QStringLiteral("Status: ") + generic.result().errorCode().value() + QStringLiteral(" = ") +
@@ -510,10 +553,28 @@ bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& 
     return true;
 }
 
+namespace {
+// Why a stored credential cannot be read (it would go out empty and be refused); empty when all can.
+QString unreadableCredential(const Settings& config)
+{
+    for (const QString& key :
+         {NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY}) {
+        const QString problem = config.secretError(key);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+}
+
 bool NAVOnlineCommunicator::fillEnvelopeWithSettings(NAVAPI::BasicOnlineInvoiceRequestType& request,
                                                      NAVAPI::GeneralErrorResponseType& errorAnswer, const QStringList& operations,
                                                      const QStringList& data)
 {
+    if (const QString problem = unreadableCredential(config()); !problem.isEmpty()) {
+        setError(errorAnswer, QStringLiteral("STORED_SECRET_ERROR"), problem);
+        return false;
+    }
     return fillEnvelope(request, config().getNAVOnlineInvoiceTechnicalUser(), config().getNAVOnlineInvoicePwdTechnicalUser(),
                         config().getNAVOnlineInvoiceXMLSigningKey(), errorAnswer, operations, data);
 }
@@ -535,9 +596,9 @@ bool NAVOnlineCommunicator::postAndRead(const QString& path, XML::BaseXMLType& r
 {
     QString requestText;
     request.saveToString(&requestText, true);
-    QString answerText;
+    QByteArray answerBytes;
     QDomDocument answerDocument;
-    if (!post(operationUrl(path), requestText, answerText, answerDocument, errorAnswer))
+    if (!post(operationUrl(path), requestText, answerBytes, answerDocument, errorAnswer))
         return false;
     return readAnswer(answerDocument, answer, errorAnswer);
 }
@@ -554,6 +615,10 @@ bool NAVOnlineCommunicator::tokenExchange(NAVAPI::TokenExchangeResponse& answer,
 bool NAVOnlineCommunicator::tokenExchangeWithSettings(NAVAPI::TokenExchangeResponse& answer,
                                                       NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
+    if (const QString problem = unreadableCredential(config()); !problem.isEmpty()) {
+        setError(errorAnswer, QStringLiteral("STORED_SECRET_ERROR"), problem);
+        return false;
+    }
     return tokenExchange(answer, errorAnswer, config().getNAVOnlineInvoiceTechnicalUser(),
                          config().getNAVOnlineInvoicePwdTechnicalUser(), config().getNAVOnlineInvoiceXMLSigningKey());
 }
@@ -614,11 +679,11 @@ bool NAVOnlineCommunicator::postSubmission(const QString& path, XML::BaseXMLType
     request.saveToString(&requestText, true);
     if (QLoggingCategory::defaultCategory()->isDebugEnabled())
         qDebug().noquote() << maskSecrets(requestText);
-    QString answerText;
+    QByteArray answerBytes;
     QDomDocument answerDocument;
-    if (post(operationUrl(path), requestText, answerText, answerDocument, errorAnswer)) {
+    if (post(operationUrl(path), requestText, answerBytes, answerDocument, errorAnswer)) {
         if (QLoggingCategory::defaultCategory()->isDebugEnabled())
-            qDebug().noquote() << maskSecrets(answerText);
+            qDebug().noquote() << QString::fromUtf8(maskSecretBytes(answerBytes));
         if (!readAnswer(answerDocument, answer, errorAnswer)) {
             qWarning().noquote() << QStringLiteral("NAVOnlineCommunicator: the answer of %1 cannot be read: %2")
                                         .arg(path, errorAnswer.result().message().value());

@@ -185,8 +185,9 @@ private:
                   NAVAPI::GeneralErrorResponseType& errorAnswer) const;
     bool postAndRead(const QString& path, XML::BaseXMLType& request, XML::BaseXMLType& answer,
                      NAVAPI::GeneralErrorResponseType& errorAnswer);
-    // sendPost, handing back the answer as the one document it was parsed into (empty unless true).
-    bool post(const QUrl& url, const QString& requestXml, QString& answerXml, QDomDocument& answerDocument,
+    // sendPost, handing back the answer's bytes and the one document it was parsed into (empty
+    // unless true).
+    bool post(const QUrl& url, const QString& requestXml, QByteArray& answerBytes, QDomDocument& answerDocument,
               NAVCOMMON::BasicResponseType& errorAnswer);
     static bool readAnswer(const QDomDocument& document, XML::BaseXMLType& answer, NAVAPI::GeneralErrorResponseType& errorAnswer);
 

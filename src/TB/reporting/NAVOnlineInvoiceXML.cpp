@@ -153,7 +153,8 @@ private:
     bool buildCustomerVatData(NAVDATA::CustomerInfoType& customer, const QString& taxNumber);
     bool buildInvoiceDetail(NAVDATA::InvoiceDetailType& detail);
     bool buildLines(NAVDATA::LinesType& lines);
-    bool buildLine(NAVDATA::LineType& line, const DocumentItem& item, uint number);
+    // The document's line of the index, reported under the number.
+    bool buildLine(NAVDATA::LineType& line, int index, uint number);
     bool buildVatRate(NAVDATA::VatRateType& rate, const Vat& vat);
     bool buildSummary(NAVDATA::InvoiceSummary& summary);
     // The forint amount of a line amount: 2 decimals, as the model rounds.
@@ -428,11 +429,14 @@ bool InvoiceDataAssembler::buildInvoiceDetail(NAVDATA::InvoiceDetailType& detail
 bool InvoiceDataAssembler::buildLines(NAVDATA::LinesType& lines)
 {
     // Filled in place: a line is a large tree, and a copy per line would cost as much as its build.
+    // Numbered in the order the print shows the lines; a refusal names the line by its place in
+    // the document, as the editor lists it.
     QList<NAVDATA::LineType> built(doc.items().size());
     uint number = 0;
-    for (const DocumentItem& item : doc.items()) {
-        place = tr("in line %1").arg(++number);
-        if (!buildLine(built[number - 1], item, number))
+    for (int index : totals.lineOrder()) {
+        place = tr("in line %1").arg(index + 1);
+        ++number;
+        if (!buildLine(built[number - 1], index, number))
             return false;
     }
     place.clear();
@@ -441,9 +445,10 @@ bool InvoiceDataAssembler::buildLines(NAVDATA::LinesType& lines)
     return true;
 }
 
-bool InvoiceDataAssembler::buildLine(NAVDATA::LineType& line, const DocumentItem& item, uint number)
+bool InvoiceDataAssembler::buildLine(NAVDATA::LineType& line, int index, uint number)
 {
     using namespace NAVDATA;
+    const DocumentItem& item = doc.items().at(index);
     LineNumber lineNumber;
     lineNumber.setValue(number);
     line.setLineNumber(lineNumber);
@@ -476,7 +481,10 @@ bool InvoiceDataAssembler::buildLine(NAVDATA::LineType& line, const DocumentItem
     line.setQuantity(quantity);
     line.setUnitPrice(unitPrice);
 
-    const qint64 net = lineCents.at(int(number) - 1).net;
+    const qint64 net = lineCents.at(index).net;
+    // A negative discount would leave a line whose quantity and unit price do not give its net.
+    if (!(item.discountPercent() >= 0 && item.discountPercent() <= 100))
+        return refuse(tr("the discount %1 % is outside 0 to 100").arg(QString::number(item.discountPercent(), 'g', 15)));
     if (item.discountPercent() > 0) {
         DiscountDataType discount;
         DiscountRate discountRate;
@@ -489,7 +497,7 @@ bool InvoiceDataAssembler::buildLine(NAVDATA::LineType& line, const DocumentItem
         line.setLineDiscountData(discount);
     }
 
-    const qint64 vat = reverseCharge ? 0 : lineCents.at(int(number) - 1).vat;
+    const qint64 vat = reverseCharge ? 0 : lineCents.at(index).vat;
     const double netHuf = lineHuf(net);
     const double vatHuf = lineHuf(vat);
     LineAmountsNormalType amounts;
@@ -544,6 +552,11 @@ bool InvoiceDataAssembler::buildVatRate(NAVDATA::VatRateType& rate, const Vat& v
     const double percentage = vat.percentage();
     if (!std::isfinite(percentage) || percentage < 0 || percentage > 100)
         return refuse(tr("the VAT rate \"%1\" has the percentage %2, outside 0 to 100")
+                          .arg(vat.getName(), QString::number(percentage, 'g', 15)));
+    // Rounded to the four decimals of the schema it would state another rate than the VAT.
+    if (!Vat::isReportablePercentage(percentage))
+        return refuse(tr("the VAT rate \"%1\" has the percentage %2, which the invoice data cannot carry: at most two "
+                         "decimals")
                           .arg(vat.getName(), QString::number(percentage, 'g', 15)));
     if (percentage > 0) {
         VatPercentage vatPercentage;

@@ -7,27 +7,6 @@ namespace TB {
 const QString ProcessingState::numberNotUnique = QStringLiteral("INVOICE_NUMBER_NOT_UNIQUE");
 
 namespace {
-// Result code, the authority's error code and text of a validation message; any may be missing.
-// The error code stays beside the text, so that a stored message says which rule refused.
-template <class Validation>
-void appendMessage(QString& text, const Validation& message)
-{
-    const QString code = message.validationResultCode().value();
-    const QString errorCode = message.validationErrorCode().value();
-    const QString detail = message.message().value();
-    text += code;
-    if (!errorCode.isEmpty()) {
-        if (!code.isEmpty())
-            text += QLatin1Char(' ');
-        text += errorCode;
-    }
-    if (!detail.isEmpty()) {
-        if (!text.isEmpty())
-            text += QStringLiteral(": ");
-        text += detail;
-    }
-}
-
 template <class Messages>
 bool mentions(const Messages& messages, const QString& errorCode)
 {
@@ -52,11 +31,11 @@ ProcessingState ProcessingState::fromAnswer(const NAVAPI::QueryTransactionStatus
     const auto technical = first.technicalValidationMessages().items();
     const auto business = first.businessValidationMessages().items();
     if (!technical.isEmpty())
-        appendMessage(state.message, technical.first());
+        append(state.message, technical.first());
     if (!business.isEmpty()) {
         if (!state.message.isEmpty())
             state.message += QStringLiteral("; ");
-        appendMessage(state.message, business.first());
+        append(state.message, business.first());
     }
     if (state.message.isEmpty())
         state.message = QStringLiteral("-");

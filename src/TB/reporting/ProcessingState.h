@@ -24,6 +24,36 @@ struct ProcessingState
     // authority may hold the invoice under another transaction.
     bool numberTaken = false;
 
+    // Appends one validation message (technical or business): its result code, the authority's
+    // error code and its text; any may be missing. The error code stays beside the text, so that
+    // a stored message says which rule refused.
+    template <class Validation>
+    static void append(QString& text, const Validation& message)
+    {
+        const QString code = message.validationResultCode().value();
+        const QString errorCode = message.validationErrorCode().value();
+        const QString detail = message.message().value();
+        text += code;
+        if (!errorCode.isEmpty()) {
+            if (!code.isEmpty())
+                text += QLatin1Char(' ');
+            text += errorCode;
+        }
+        if (!detail.isEmpty()) {
+            if (!text.isEmpty())
+                text += QStringLiteral(": ");
+            text += detail;
+        }
+    }
+    // One validation message by itself.
+    template <class Validation>
+    static QString describe(const Validation& message)
+    {
+        QString text;
+        append(text, message);
+        return text;
+    }
+
     static ProcessingState fromAnswer(const NAVAPI::QueryTransactionStatusResponse& answer);
     // The same from an answer as the queue stores it; nothing known when it cannot be read.
     static ProcessingState fromStoredAnswer(const QString& answerXml);

@@ -1,6 +1,5 @@
 #include "TB/shell/Login.h"
 
-#include "KM/SimpleCrypt.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
@@ -109,14 +108,11 @@ bool autoLogin(QSettings* ini)
         userId = ini->value(USER_KEY).toString();
         stored = ini->value(PASSWORD_KEY).toString();
     }
-    QString password;
-    bool havePassword = false;
-    if (!stored.isEmpty()) {
-        // A value the cipher rejects (not made with this installation's key) is no password.
-        SimpleCrypt crypt(cipherKey(CipherKey::LoginPassword));
-        password = crypt.decryptToText(stored);
-        havePassword = crypt.lastError() == SimpleCrypt::NoError;
-    }
+    // A value in clear, or one that cannot be read (another key file, or changed since), is no
+    // password.
+    const StoredSecret remembered = readSecret(CipherKey::LoginPassword, stored);
+    const QString password = remembered.value;
+    const bool havePassword = looksEnciphered(stored) && remembered.state == StoredSecret::State::Read;
     QSqlDatabase db;
     if (enabled && havePassword && mainDatabaseOpen(db)) {
         QList<User> users;

@@ -1,6 +1,7 @@
 #include "nav/common/GenericTimestampType.h"
 
 #include "nav/common/GenericDateType.h"
+#include "xml/DocumentReader.h"
 
 #include <QDomElement>
 #include <QTimeZone>
@@ -36,7 +37,16 @@ void GenericTimestampType::setDateTime(const QDateTime& dateTime)
 void GenericTimestampType::fromDomElement(const QDomElement& element)
 {
     requireElementName(element);
-    setValue(element.text());
+    // A document whose timestamp is none does not fit the schema: it is refused like any other
+    // that does not, rather than read with the element left unset. An empty element is how an
+    // unset one is written.
+    const QString text = element.text();
+    const QDateTime dateTime = parse(text);
+    if (!dateTime.isValid() && !text.trimmed().isEmpty())
+        XML::throwReadError(QStringLiteral("'%1' is no timestamp of the form yyyy-MM-ddTHH:mm:ss.sssZ (element '%2').")
+                                .arg(text.left(64), element.localName()),
+                            element.lineNumber(), element.columnNumber());
+    setDateTime(dateTime);
 }
 
 void GenericTimestampType::writeContent(QXmlStreamWriter& writer)

@@ -7,8 +7,9 @@
 namespace NAVCOMMON {
 
 // A point in time, kept in UTC and written "yyyy-MM-ddTHH:mm:ss.zzzZ". Read as the schema
-// allows: 0 to 3 digits of fraction and the trailing Z. Any other text leaves the element unset
-// with an empty text.
+// allows: 0 to 3 digits of fraction and the trailing Z. An element of a document with any other
+// text is refused (the reader's exception), an empty one read as unset; setValue with any other
+// text leaves the element unset with an empty text.
 class GenericTimestampType : public CommonBase
 {
 public:

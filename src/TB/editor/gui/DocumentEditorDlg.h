@@ -29,8 +29,9 @@ class VatList;
 
 // The window in which a document is written or looked at: invoices, business documents and
 // patterns. It holds one document by value, shows its header in the form and its lines in the
-// grid, keeps the totals up to date and saves through the document's own save. An issued
-// invoice opens read-only (Print and Close only).
+// grid, keeps the totals up to date and saves through the issuer (DocumentEditing::saveDocument),
+// which also marks the delivery notes an invoice was made of. An issued invoice opens read-only
+// (Print and Close only).
 class DocumentEditorDlg : public QMdiSubWindow, public Ui_DocumentEditorDlg
 {
     Q_OBJECT

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleValidator>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,24 @@
 namespace TB {
 
 using Row = DocumentItemTableModel::Row;
+
+namespace {
+// The discount field takes a percentage from 0 to 100 in the locale's form: a minus sign or a
+// larger number cannot be typed at all.
+class DiscountValidator : public QDoubleValidator
+{
+public:
+    explicit DiscountValidator(QObject* parent) : QDoubleValidator(0, 100, 1000, parent) { setNotation(StandardNotation); }
+
+    State validate(QString& input, int& pos) const override
+    {
+        const State state = QDoubleValidator::validate(input, pos);
+        bool number = false;
+        const double value = locale().toDouble(input.trimmed(), &number);
+        return state == Intermediate && number && value > top() ? Invalid : state;
+    }
+};
+} // namespace
 
 DocumentItemEditorDlg::DocumentItemEditorDlg(std::shared_ptr<const VatList> vatList, QWidget* parent, Qt::WindowFlags flags)
     : AbstractItemEditorDlg(parent, flags), vatList(std::move(vatList))
@@ -102,6 +121,11 @@ QWidget* DocumentItemEditorDelegate::createEditor(QWidget* parent, const QStyleO
     }
     case Row::Intermediated:
         return new QCheckBox(parent);
+    case Row::Preference: {
+        auto* edit = new QLineEdit(parent);
+        edit->setValidator(new DiscountValidator(edit));
+        return edit;
+    }
     default:
         return new QLineEdit(parent);
     }

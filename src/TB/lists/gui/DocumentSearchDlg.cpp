@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QMap>
+#include <QPair>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -32,11 +34,20 @@ struct Head
     QVariant values[ColumnCount];
 };
 
-// The sums of the shown amounts of one kind of document, in cents.
+// The sums of the shown amounts of one kind of document in one currency, in cents.
 struct Sums
 {
     qint64 cents[3] = {0, 0, 0};
 };
+// A kind of document and a currency: amounts of two currencies are never added together.
+using SumKey = QPair<int, QString>;
+
+// The currency a row's amounts are in: its code, or the name where a document has no code.
+QString currencyOf(const Document& document, const QVariant& shownName)
+{
+    const QString code = document.currencyCode().trimmed().toUpper();
+    return code.isEmpty() ? shownName.toString().trimmed() : code;
+}
 }
 
 DocumentSearchDlg::DocumentSearchDlg(QWidget* parent, Qt::WindowFlags flags) : SearchDlg(parent, flags)
@@ -122,13 +133,12 @@ void DocumentSearchDlg::fillResultTable()
         table->setSortingEnabled(true);
         return;
     }
-    // A summary row per kind of document: a delivery note and the invoice made of it are not
-    // added together.
-    QMap<int, Sums> sums;
-    for (const Head& head : std::as_const(heads))
-        sums.insert(head.values[DocumentType].toInt(), Sums());
+    // A summary row per kind of document and currency: a delivery note and the invoice made of
+    // it are not added together, nor euros to forints. The rows are made once the currencies are
+    // known.
+    QMap<SumKey, Sums> sums;
     searchWidget->progressBar->setRange(0, int(heads.size()));
-    searchWidget->initResultRows(int(heads.size() + sums.size()));
+    searchWidget->initResultRows(int(heads.size()));
 
     const auto setDateItem = [this](int row, int column, const QDate& date) {
         searchWidget->setResultItem(row, column, shownDate(date), date);
@@ -175,9 +185,10 @@ void DocumentSearchDlg::fillResultTable()
             searchWidget->setResultItem(row, 7, head.values[PaymentMethod].toString());
             const Amounts amounts = shownAmounts(*document);
             const double shown[3] = {amounts.net, amounts.vat, amounts.gross};
+            Sums& sum = sums[SumKey(type, currencyOf(*document, head.values[CurrencyColumn]))];
             for (int m = 0; m < 3; ++m) {
                 searchWidget->setResultItem(row, 8 + m, moneyText(shown[m]), shown[m]);
-                sums[type].cents[m] += toCents(shown[m]);
+                sum.cents[m] += toCents(shown[m]);
             }
             searchWidget->setResultItem(row, 11, head.values[CurrencyColumn].toString());
             searchWidget->setResultItem(row, 12, invoiceTypeText(type, head.values[Subtype].toInt()));
@@ -198,11 +209,26 @@ void DocumentSearchDlg::fillResultTable()
             }
         }
     }
+    // Named by what tells them apart: the kind where there are several, the currency where
+    // there are several; the currency column names it in any case.
+    QSet<int> kinds;
+    QSet<QString> currencies;
+    for (auto sum = sums.cbegin(); sum != sums.cend(); ++sum) {
+        kinds.insert(sum.key().first);
+        currencies.insert(sum.key().second);
+    }
+    searchWidget->initResultRows(row + int(sums.size()));
     for (auto sum = sums.cbegin(); sum != sums.cend(); ++sum, ++row) {
-        const QString kind = documentTypeNames.value(sum.key(), tr("Invalid document type!"));
-        searchWidget->setResultItem(row, 0, sums.size() > 1 ? tr("Summary: %1").arg(kind) : tr("Summary"));
+        QStringList parts;
+        if (kinds.size() > 1)
+            parts << documentTypeNames.value(sum.key().first, tr("Invalid document type!"));
+        if (currencies.size() > 1)
+            parts << sum.key().second;
+        searchWidget->setResultItem(row, 0,
+                                    parts.isEmpty() ? tr("Summary") : tr("Summary: %1").arg(parts.join(QStringLiteral(", "))));
         for (int m = 0; m < 3; ++m)
             searchWidget->setResultItem(row, 8 + m, moneyText(fromCents(sum->cents[m])), fromCents(sum->cents[m]));
+        searchWidget->setResultItem(row, 11, sum.key().second);
     }
     table->setUpdatesEnabled(true);
     table->resizeColumnsToContents();

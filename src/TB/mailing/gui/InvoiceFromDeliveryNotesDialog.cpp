@@ -3,10 +3,8 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
-#include "TB/issuing/Issuer.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/partners/Partner.h"
-#include "TB/partners/gui/BusyTaxpayerCheck.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -230,7 +228,6 @@ void InvoiceFromDeliveryNotesDialog::on_toolButtonNext_clicked()
     notes = loaded;
     invoiceDocument = Document();
     DeliveryNotes::buildInvoice(notes, partner, invoiceDocument);
-    emit invoiceGenerated();
     if (hasEditor())
         emit editorRequested(invoiceDocument);
     else
@@ -244,22 +241,9 @@ void InvoiceFromDeliveryNotesDialog::sumChanged(double net, double tax, double g
     doubleSpinBoxDEliveryNoteSumGross->setValue(gross);
 }
 
-bool InvoiceFromDeliveryNotesDialog::markDeliveryNotesInvoiced(const QSqlDatabase& db, QString& error)
-{
-    return Issuer::markDeliveryNotesInvoiced(notes, db, error);
-}
-
 bool InvoiceFromDeliveryNotesDialog::hasEditor() const
 {
     return isSignalConnected(QMetaMethod::fromSignal(&InvoiceFromDeliveryNotesDialog::editorRequested));
-}
-
-bool InvoiceFromDeliveryNotesDialog::saveInvoice(Document& invoice, QString& error)
-{
-    if (!DeliveryNotes::saveInvoice(invoice, notes, error, checkTaxpayersBehindBusyWindow))
-        return false;
-    notes.clear();
-    return true;
 }
 
 } // namespace TB

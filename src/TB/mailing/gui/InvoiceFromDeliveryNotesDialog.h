@@ -57,24 +57,14 @@ public:
 
     void start();
     Document* invoice() { return &invoiceDocument; }
-    // The notes of the last invoice built.
+    // The notes of the last invoice built: the editor that completes it marks them invoiced in
+    // the transaction of its save.
     const DocumentList& deliveryNotes() const { return notes; }
-
-    // For the editor's save, inside its transaction on db, after the invoice was written: marks
-    // the notes of the last invoice built; false (the editor rolls back) when one of them was
-    // invoiced meanwhile. The list is emptied once the editor's commit succeeded
-    // (forgetDeliveryNotes).
-    bool markDeliveryNotesInvoiced(const QSqlDatabase& db, QString& error);
-    void forgetDeliveryNotes() { notes.clear(); }
-    // Saves an invoice built here together with the marks, for an editor without a
-    // transaction of its own; the notes are forgotten on success.
-    bool saveInvoice(Document& invoice, QString& error);
 
     // Something completes the built invoices in the editor (editorRequested is connected).
     bool hasEditor() const;
 
 Q_SIGNALS:
-    void invoiceGenerated();
     // The built invoice, to be completed in the document editor; the program's start-up connects
     // it. Without a receiver the user is told the editor is missing.
     void editorRequested(const TB::Document& invoice);

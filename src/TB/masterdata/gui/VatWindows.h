@@ -21,8 +21,8 @@ class VatItemEditorDlg : public ItemEditorDlgT<VatFamily>
 
 public:
     using ItemEditorDlgT::ItemEditorDlgT;
-    // A name; a percentage from 0 up to but not including 100; at 0 % an exemption or out-of-scope
-    // case of the tax authority.
+    // A name; a percentage from 0 up to but not including 100, with at most two decimals; at 0 %
+    // an exemption or out-of-scope case of the tax authority.
     bool validate(QString& error) override;
 };
 
