@@ -6,7 +6,6 @@
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Seams.h"
-#include "TB/foundation/Settings.h"
 #include "TB/masterdata/StarterMasterData.h"
 
 #include <QCoreApplication>
@@ -49,15 +48,12 @@ int main(int argc, char** argv)
         qCritical().noquote() << "mktemplate:" << error;
         return 1;
     }
-    TB::DbVersion version(TB::documentDataSteps());
-    bool ok = version.checkDbVersion() && !failed;
-    if (ok) {
-        // A new user's first invoice needs no reference table filled in by hand.
-        TB::Settings company;
-        ok = company.loadFromDB(TB::mainDatabase(), error) && TB::addStarterMasterData(TB::mainDatabase(), company, error);
-        if (!ok)
-            qCritical().noquote() << "mktemplate:" << error;
-    }
+    // The empty file is set up as the program sets up an empty server database: a new user's
+    // first item and invoice need no reference table filled in by hand.
+    TB::DbVersion::DataSteps steps = TB::documentDataSteps();
+    steps.setUp = TB::setUpNewDatabase;
+    TB::DbVersion version(steps);
+    const bool ok = version.checkDbVersion() && !failed;
     TB::mainDbConnection.close();
     if (!ok) {
         QFile::remove(partial);

@@ -1651,6 +1651,16 @@ Do you want to go on with new keys? The stored passwords and keys will then have
         <translation>Az egyik szöveg hosszabb, mint amennyit a mezője az adatbázisban tárolni tud, ezért semmi sem változott. Rövidítse le, és próbálja újra.</translation>
     </message>
     <message>
+        <source>The database is empty. The program will set it up: it creates its tables and the starting master data (currencies, Hungary, the VAT rates, payment methods, an item group and type). Do you want to continue?</source>
+        <translation>Az adatbázis üres. A program most beállítja: létrehozza a tábláit és a kezdő törzsadatokat (pénznemek, Magyarország, ÁFA-kulcsok, fizetési módok, egy cikkcsoport és cikktípus). Folytatja?</translation>
+    </message>
+    <message>
+        <source>The database is set up, but its starting master data could not be written: %1
+Add the currencies, countries, VAT rates and payment methods in their lists.</source>
+        <translation>Az adatbázis elkészült, de a kezdő törzsadatait nem sikerült beírni: %1
+Vegye fel a pénznemeket, országokat, ÁFA-kulcsokat és fizetési módokat a listáikban.</translation>
+    </message>
+    <message>
         <source>Database password</source>
         <translation>Adatbázis-jelszó</translation>
     </message>
@@ -2687,6 +2697,10 @@ sor: %2</translation>
     <message>
         <source>Document Editor - Prepayment request</source>
         <translation>Bizonylatszerkesztő - Díjbekérő</translation>
+    </message>
+    <message>
+        <source>The document was not saved</source>
+        <translation>A bizonylat nincs mentve</translation>
     </message>
 </context>
 <context>
@@ -4420,6 +4434,22 @@ Folytatja?</translation>
     <message>
         <source>The description is too long (max. %1)!</source>
         <translation>A leírás túl hosszú (legfeljebb %1 karakter)!</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Kiválasztás</translation>
+    </message>
+    <message>
+        <source>Choose an article first: type its storage code, or double-click it among the results of the Search tab.</source>
+        <translation>Előbb válasszon cikket: írja be a cikkszámát, vagy kattintson rá duplán a Keresés fül találatai között.</translation>
+    </message>
+    <message>
+        <source>%1 is of the type &quot;%2&quot;, so it cannot be the producer. Edit it, set its type to &quot;%3&quot; or &quot;%4&quot;, then select it again.</source>
+        <translation>%1 típusa &quot;%2&quot;, ezért nem lehet gyártó. Módosítsa, állítsa a típusát &quot;%3&quot; vagy &quot;%4&quot; értékre, majd válassza ki újra.</translation>
+    </message>
+    <message>
+        <source>%1 is of the type &quot;%2&quot;, so it cannot be the supplier. Edit it, set its type to &quot;%3&quot; or &quot;%4&quot;, then select it again.</source>
+        <translation>%1 típusa &quot;%2&quot;, ezért nem lehet szállító. Módosítsa, állítsa a típusát &quot;%3&quot; vagy &quot;%4&quot; értékre, majd válassza ki újra.</translation>
     </message>
 </context>
 <context>

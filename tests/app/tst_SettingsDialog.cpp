@@ -609,8 +609,8 @@ private slots:
         QVERIFY2(TB::mainDbConnection.open(QStringLiteral("QSQLITE"), QString(), 0, fresh, QString(), QString(),
                                            QStringLiteral("QtTallowbridge"), error),
                  qPrintable(error));
-        QCOMPARE(SharedDatabases::rows(db(), QStringLiteral("SELECT FJEL, FKOD FROM TVALUTAK")),
-                 QStringList{QStringLiteral("Ft|HUF")});
+        QCOMPARE(SharedDatabases::rows(db(), QStringLiteral("SELECT FJEL, FKOD FROM TVALUTAK ORDER BY FAZONOSITO")),
+                 QStringList({"Ft|HUF", "EUR|EUR", "USD|USD", "GBP|GBP", "CHF|CHF", "CZK|CZK", "PLN|PLN", "RON|RON"}));
         QCOMPARE(SharedDatabases::rows(db(), QStringLiteral("SELECT FNEV, FKOD FROM TORSZAGOK")),
                  QStringList{QStringLiteral("Magyarország|HU")});
         QCOMPARE(
@@ -645,7 +645,8 @@ private slots:
         QCOMPARE(
             SharedDatabases::rows(db(), QStringLiteral("SELECT FCEGNEV, FDEFFIZMOD, FCEGORSZAGKOD, FDEFVALUTA FROM TBEALLIT")),
             QStringList{QStringLiteral("Első Lépés Kft.|Átutalás|HU|%1")
-                            .arg(value(QStringLiteral("SELECT FAZONOSITO FROM TVALUTAK")).toInt())});
+                            .arg(value(QStringLiteral("SELECT FAZONOSITO FROM TVALUTAK WHERE FKOD = ?"), {QStringLiteral("HUF")})
+                                     .toInt())});
         dialog.reset();
         TB::mainDbConnection.close();
     }

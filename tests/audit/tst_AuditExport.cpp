@@ -123,7 +123,7 @@ private Q_SLOTS:
         QString stornoNumber;
         int stornoId = 0;
         QVERIFY2(TB::Issuer::cancel(cancelled, Docs::db(), stornoNumber, stornoId, error), qPrintable(error));
-        QCOMPARE(stornoNumber, QStringLiteral("2024/00006"));
+        QCOMPARE(stornoNumber, QStringLiteral("SZ 2024/00006")); // as printed
 
         struct Case
         {

@@ -622,7 +622,7 @@ private Q_SLOTS:
                        : mine.serialNumber();
             QCOMPARE(ours, taken + 3);
             if (storno)
-                QCOMPARE(stornoNumber, QStringLiteral("2024/%1").arg(taken + 3, 5, 10, QLatin1Char('0')));
+                QCOMPARE(stornoNumber, QStringLiteral("SZ 2024/%1").arg(taken + 3, 5, 10, QLatin1Char('0')));
             QCOMPARE(Docs::count(QStringLiteral("WHERE FTIPUS = ?"), {int(Document::StornoInvoice)}), storno ? 1 : 0);
             return;
         }

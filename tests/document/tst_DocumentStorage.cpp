@@ -606,7 +606,8 @@ private Q_SLOTS:
                 QCOMPARE(line.netAmount(), whole.netAmount());
                 QCOMPARE(line.vatAmount(), whole.vatAmount());
                 QCOMPARE(line.grossAmount(), whole.grossAmount());
-                QCOMPARE(line.vat().getName(), freshLine.vat().getName());
+                // An exempt line is shown by its rate's name wherever lines are listed.
+                QCOMPARE(line.vat().getName(), texts ? whole.vat().getName() : freshLine.vat().getName());
             }
             QCOMPARE(listed.netTotal(), single.netTotal());
             QCOMPARE(listed.vatTotal(), single.vatTotal());

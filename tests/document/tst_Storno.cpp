@@ -75,7 +75,7 @@ private Q_SLOTS:
         int stornoId = 0;
         QString error;
         QVERIFY2(TB::Issuer::cancel(invoice, TB::mainDatabase(), numberText, stornoId, error), qPrintable(error));
-        QCOMPARE(numberText, QStringLiteral("2023/00028"));
+        QCOMPARE(numberText, QStringLiteral("SZ 2023/00028")); // as printed
 
         const Document storno = load(stornoId);
         QCOMPARE(storno.type(), 1);
@@ -191,7 +191,7 @@ private Q_SLOTS:
             QVERIFY2(TB::Issuer::cancel(invoice, TB::mainDatabase(), numberText, stornoId, error), qPrintable(error));
             QVERIFY(outer.commit());
         }
-        QCOMPARE(numberText, QStringLiteral("2024/00002"));
+        QCOMPARE(numberText, QStringLiteral("SZ 2024/00002"));
         QCOMPARE(load(invoice.getId()).subtype(), int(Document::Cancelled));
     }
 

@@ -13,6 +13,7 @@
 #include "TB/shell/User.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -179,6 +180,12 @@ private slots:
         QVERIFY(!editor->cboCustomer->isEnabled());
         QCOMPARE(editor->cboCustomer->currentData().toInt(), customer);
         QVERIFY(editor->cboDocFormat->currentIndex() >= 0);
+        // The lines fill the window: the names take what the other columns, captions whole, leave.
+        const QHeaderView* header = editor->tableItems->horizontalHeader();
+        QCOMPARE(header->sectionResizeMode(TB::DocumentItemListTableModel::Name), QHeaderView::Stretch);
+        for (int column = 0; column < header->count(); ++column)
+            if (column != TB::DocumentItemListTableModel::Name && !header->isSectionHidden(column))
+                QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column), qPrintable(QString::number(column)));
         QCOMPARE(TB::DocumentEditing::subtypeOfFormat(editor->cboDocFormat->currentData().toInt()), 0);
         QCOMPARE(editor->edDateExec->date(), QDate(2024, 3, 9));
         QCOMPARE(editor->edCreated->date(), QDate(2024, 3, 20));

@@ -10,6 +10,7 @@
 #include "TB/editor/gui/DocumentItemListTableView.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/masterdata/PaymentMethod.h"
 #include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
@@ -201,6 +202,66 @@ private slots:
         QVERIFY(!calendar->isVisible());
         for (QDateEdit* edit : {editor.edDateExec, editor.edCreated, editor.edPrompt})
             QCOMPARE(edit->date(), edit->objectName() == field ? picked : before.value(edit->objectName()));
+    }
+
+    // The partner system's formats stay registered everywhere (its imported invoices print), but a
+    // new invoice and a payment method are offered them only where the partner-system settings are.
+    void partnerSystemFormatsOffered_data()
+    {
+        QTest::addColumn<bool>("configured");
+        QTest::newRow("without partner-system settings") << false;
+        QTest::newRow("with partner-system settings") << true;
+    }
+    void partnerSystemFormatsOffered()
+    {
+        QFETCH(bool, configured);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        TB::DocumentFormats::add(TB::DocumentFormatTable::partnerSystem(), nullptr);
+        if (configured)
+            ini->setValue(QStringLiteral("VEXO/DBType"), QStringLiteral("QSQLITE"));
+        QVERIFY(TB::DocumentFormats::isRegistered(10001));
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        int partnerSystem = 0;
+        for (int i = 0; i < editor.cboDocFormat->count(); ++i)
+            partnerSystem += TB::DocumentFormatTable::isPartnerSystem(editor.cboDocFormat->itemData(i).toInt()) ? 1 : 0;
+        QCOMPARE(partnerSystem, configured ? int(TB::DocumentFormatTable::partnerSystem().size()) : 0);
+        QVERIFY(editor.cboDocFormat->findData(1005) >= 0);
+        int forPaymentMethods = 0;
+        for (const TB::DocumentFormatChoice& choice : TB::documentFormatChoices())
+            forPaymentMethods += choice.offered && TB::DocumentFormatTable::isPartnerSystem(choice.id) ? 1 : 0;
+        QCOMPARE(forPaymentMethods, partnerSystem);
+    }
+
+    // A euro invoice on a format in whole forints is refused as invalid input before any question
+    // (the rate of 1, closing the document) is asked, and nothing is saved.
+    void refusalComesBeforeQuestions()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 1005);
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        MessageRecorder messages;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.taxpayerCheck = acceptingTaxpayerCheck();
+        editor.cboPaymentMethod->setCurrentIndex(0);
+        editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+        editor.cboCurrency->setCurrentIndex(editor.cboCurrency->findText(QStringLiteral("€ (EUR)")));
+        QVERIFY(editor.cboCurrency->currentIndex() >= 0);
+        editor.cboDocFormat->setCurrentIndex(editor.cboDocFormat->findData(1005));
+        Model* grid = editor.gridModel();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab01")));
+        for (const auto save : {&DocumentEditorDlg::onClickBtnSave, &DocumentEditorDlg::onClickBtnSaveToContinue}) {
+            messages.messages.clear();
+            (editor.*save)();
+            QCOMPARE(messages.messages.size(), 1);
+            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Critical);
+            QCOMPARE(messages.messages.first().title, QStringLiteral("Invalid input data"));
+            QVERIFY2(messages.contains(QStringLiteral("which rounds to whole forints")), qPrintable(messages.all()));
+        }
+        QVERIFY(!editor.isReadOnly());
+        QCOMPARE(Docs::count(), 0);
     }
 
     // A new invoice of a whole-forint format shows its totals as they will be printed, before its

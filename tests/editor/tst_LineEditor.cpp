@@ -250,6 +250,47 @@ private slots:
         QCOMPARE(line.remarkLines(), QStringList{QStringLiteral("marad")});
     }
 
+    // The "..." beside the item code stays whatever the dialog refuses or takes: the OK of an
+    // empty new line, an article picked, both in turn.
+    void pickerButtonStays_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("refused OK") << QStringList{"ok"};
+        QTest::newRow("picked article") << QStringList{"pick"};
+        QTest::newRow("refused, picked, refused") << QStringList{"ok", "pick", "empty", "ok"};
+    }
+    void pickerButtonStays()
+    {
+        QFETCH(QStringList, steps);
+        MessageRecorder messages;
+        DocumentItem line;
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, true);
+        QVERIFY(dialog.itemPickerButton());
+        TB::Trunk article;
+        article.setId(QStringLiteral("KAN01"));
+        article.setName(QStringLiteral("Kanóc"));
+        article.setUnit(QStringLiteral("db"));
+        for (const QString& step : std::as_const(steps)) {
+            if (step == QLatin1String("ok")) {
+                dialog.accept();
+                QCOMPARE(dialog.result(), int(QDialog::Rejected));
+                QVERIFY(!messages.messages.isEmpty());
+                QCOMPARE(messages.messages.last().kind, TB::MessageKind::Critical);
+            } else if (step == QLatin1String("pick")) {
+                dialog.onItemSelectInTrunkDlg(article);
+                QCOMPARE(line.itemCode(), QStringLiteral("KAN01"));
+            } else {
+                line.setItemCode(QString());
+                dialog.lineModel()->refresh();
+            }
+            QPushButton* button = dialog.itemPickerButton();
+            QVERIFY2(button, qPrintable(step));
+            QVERIFY(!button->isHidden());
+            QCOMPARE(button->text(), QStringLiteral("..."));
+        }
+    }
+
     void okNeedsTheDocumentsRight_data()
     {
         QTest::addColumn<QString>("rights");

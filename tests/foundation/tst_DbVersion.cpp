@@ -8,6 +8,7 @@
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
+#include "TB/masterdata/StarterMasterData.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -106,6 +107,80 @@ private Q_SLOTS:
         DbVersion again(TB::documentDataSteps());
         QVERIFY(again.checkDbVersion());
         QCOMPARE(messages.messages.size(), 1);
+    }
+
+    // A new database, set up at the first start (also after a start that was declined) or made
+    // into the SQLite template, holds what a first item and a first invoice need; the question
+    // says that an empty database is set up.
+    void newDatabaseHoldsStartingData_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("declinedFirst");
+        QTest::newRow("SQLite template") << QString() << false;
+        const QStringList drivers = TestDatabase::drivers();
+        for (const QString& driver : drivers)
+            QTest::newRow(qPrintable(driver)) << driver << false;
+        QTest::newRow("QSQLITE, declined first") << QStringLiteral("QSQLITE") << true;
+    }
+    void newDatabaseHoldsStartingData()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, declinedFirst);
+        MessageRecorder messages;
+        std::unique_ptr<TestDatabase> server;
+        QTemporaryDir copy;
+        if (driver.isEmpty()) {
+            const QString file = copy.filePath(QStringLiteral("template.sqlite"));
+            QVERIFY(QFile::copy(TestPaths::runtimeDir() + QStringLiteral("/data/") + TB::sqliteTemplateName(), file));
+            QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            QString error;
+            QVERIFY2(TB::mainDbConnection.open(QStringLiteral("QSQLITE"), QString(), 0, file, QString(), QString(),
+                                               QStringLiteral("QtTallowbridge"), error),
+                     qPrintable(error));
+            QVERIFY(DbVersion().checkDbVersion());
+        } else {
+            QString skipReason, failure;
+            server = TestDatabase::make(driver, TestDatabase::State::Opened, skipReason, failure);
+            if (!server && !failure.isEmpty())
+                QFAIL(qPrintable(failure));
+            if (!server)
+                QSKIP(qPrintable(skipReason));
+            DbVersion::DataSteps steps = TB::documentDataSteps();
+            steps.setUp = TB::setUpNewDatabase;
+            if (declinedFirst) {
+                messages.answers << TB::Button::No;
+                QVERIFY(!DbVersion(steps).checkDbVersion());
+            }
+            messages.answers << TB::Button::Yes;
+            QVERIFY2(DbVersion(steps).checkDbVersion(), qPrintable(messages.all()));
+            QCOMPARE(messages.messages.size(), declinedFirst ? 2 : 1); // the questions only
+            QVERIFY(messages.messages.last().text.startsWith(QStringLiteral("The database is empty.")));
+        }
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
+        const auto rows = [](const QString& sql) {
+            QSqlQuery query(*TB::mainDbConnection.database());
+            QStringList found;
+            if (!query.exec(sql))
+                return QStringList{query.lastError().text()};
+            while (query.next())
+                found << query.value(0).toString();
+            return found;
+        };
+        QCOMPARE(rows(QStringLiteral("SELECT FKOD FROM TVALUTAK ORDER BY FKOD")),
+                 QStringList({"CHF", "CZK", "EUR", "GBP", "HUF", "PLN", "RON", "USD"}));
+        QCOMPARE(rows(QStringLiteral("SELECT FKOD FROM TORSZAGOK")), QStringList{QStringLiteral("HU")});
+        QCOMPARE(rows(QStringLiteral("SELECT FNEV FROM TCSOPORTOK")), QStringList{QStringLiteral("Általános")});
+        QCOMPARE(rows(QStringLiteral("SELECT T.FNEV FROM TTIPUSOK T JOIN TCSOPORTOK G ON T.FCSOPORT = G.FAZONOSITO")),
+                 QStringList{QStringLiteral("Általános")});
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM TAFATIPUSOK")), QStringList{QStringLiteral("14")});
+        QCOMPARE(rows(QStringLiteral("SELECT FMENTESSEG FROM TAFATIPUSOK WHERE FAFA = 27")), QStringList{QStringLiteral("0")});
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM TFIZMOD")), QStringList{QStringLiteral("3")});
+        TB::Settings company;
+        QString error;
+        QVERIFY2(company.loadFromDB(*TB::mainDbConnection.database(), error), qPrintable(error));
+        QCOMPARE(company.defaultCurrency.code(), QStringLiteral("HUF"));
+        QCOMPARE(company.getCountryCode(), QStringLiteral("HU"));
+        TB::mainDbConnection.close();
     }
 
     // A version table that cannot be read is reported as it is: it is neither made again nor
@@ -207,7 +282,9 @@ private Q_SLOTS:
         messages.answers << TB::Button::No;
         DbVersion version(TB::documentDataSteps());
         QVERIFY(!version.checkDbVersion());
-        QVERIFY(messages.contains(QStringLiteral("Database version is too old: 1.6!")));
+        QVERIFY2(messages.contains(QStringLiteral("The database is empty. The program will set it up")),
+                 qPrintable(messages.all()));
+        QVERIFY(!messages.contains(QStringLiteral("too old")));
         QCOMPARE(storedVersion(), qMakePair(1, 6)); // the version table stays for the next start
         QCOMPARE(missingTables().size(), allTables.size() - 1);
 

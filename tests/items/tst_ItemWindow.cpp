@@ -12,13 +12,16 @@
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
 #include "TB/items/gui/TrunkSearchWidget.h"
+#include "TB/masterdata/StarterMasterData.h"
 #include "TB/masterdata/gui/VatWindows.h"
+#include "TB/partners/gui/PartnerItemListDlg.h"
 
 #include <QBuffer>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -560,6 +563,85 @@ private Q_SLOTS:
         picker->onSelectTableItem(picker->listModel()->index(row, 0));
         picker->onSelectItem();
         QCOMPARE(window->cboVAT->currentData().toInt(), r.vat27);
+    }
+
+    // On a new database a first article needs only its own fields and a supplier: the group, the
+    // group type and the general VAT rate are ready. A buyer picked as supplier is refused with
+    // the reason, the list staying open to change it; a supplier is taken.
+    void firstItemOnANewDatabase_data() { addDriverRows(); }
+    void firstItemOnANewDatabase()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Current);
+        const QSqlDatabase database = *TB::mainDbConnection.database();
+        QString error;
+        QVERIFY2(TB::setUpNewDatabase(*TB::mainDbConnection.database(), error), qPrintable(error));
+        const auto newPartner = [&](const QString& name, int type) {
+            TB::Partner partner;
+            partner.setName(name);
+            partner.setType(type);
+            return partner.saveToDB(database, QStringLiteral("anna"), error) ? partner.getId() : -1;
+        };
+        const int buyer = newPartner(QStringLiteral("Vevő Bt"), TB::Partner::Buyer);
+        const int supplier = newPartner(QStringLiteral("Szállító Kft"), TB::Partner::Supplier);
+        QVERIFY2(buyer > 0 && supplier > 0, qPrintable(error));
+
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        QCOMPARE(window.cboGroup->currentText(), QStringLiteral("Általános"));
+        QCOMPARE(window.cboGroupType->currentText(), QStringLiteral("Általános"));
+        QCOMPARE(window.cboVAT->currentText(), QStringLiteral("27%"));
+
+        window.cboSupplier->setCurrentIndex(-1);
+        window.onClickSupplier();
+        QPointer<TB::PartnerItemListDlg> picker = window.findChild<TB::PartnerItemListDlg*>();
+        QVERIFY(picker);
+        const auto pick = [&picker](int id) {
+            TB::Partner wanted;
+            wanted.setId(id);
+            const int row = picker->listModel()->rowOf(wanted);
+            if (row < 0)
+                return false;
+            picker->onSelectTableItem(picker->listModel()->index(row, 0));
+            picker->onSelectItem();
+            return true;
+        };
+        QVERIFY(pick(buyer));
+        QVERIFY2(messages.contains(QStringLiteral("Vevő Bt is of the type \"Buyer\", so it cannot be the supplier.")),
+                 qPrintable(messages.all()));
+        QVERIFY(picker && !picker->isHidden());
+        QCOMPARE(window.cboSupplier->currentIndex(), -1);
+        QVERIFY(pick(supplier));
+        QCOMPARE(window.cboSupplier->currentData().toInt(), supplier);
+
+        typeStorageCode(window, QStringLiteral("ELSO"));
+        window.edName->setText(QStringLiteral("Első cikk"));
+        window.edUnit->setText(QStringLiteral("db"));
+        window.edCustomsCode->setText(QStringLiteral("8467"));
+        window.cboProducer->setCurrentIndex(window.cboProducer->findData(supplier));
+        window.onBtnSave();
+        QVERIFY2(messages.contains(QStringLiteral("Saved successfully")), qPrintable(messages.all()));
+        QSqlQuery stored(database);
+        QVERIFY(stored.exec(QStringLiteral("SELECT T.FNEV, A.FAFA FROM TTORZS S JOIN TTIPUSOK T ON S.FCSOPTIP = T.FAZONOSITO "
+                                           "JOIN TAFATIPUSOK A ON S.FAFATIPUS = A.FAZONOSITO WHERE S.FRAKTKOD = 'ELSO'")));
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), QStringLiteral("Általános"));
+        QCOMPARE(stored.value(1).toDouble(), 27.0);
+    }
+
+    // The picker's Select with no article chosen hands nothing over: a line it was opened for
+    // keeps what it holds.
+    void selectWithoutArticleIsRefused()
+    {
+        if (!Items::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        QSignalSpy picked(&window, &TrunkItemEditorDlg::itemSelect);
+        window.btnSelect->setEnabled(true);
+        window.onBtnSelect();
+        QCOMPARE(picked.count(), 0);
+        QVERIFY2(messages.contains(QStringLiteral("Choose an article first")), qPrintable(messages.all()));
     }
 
     void hungarianTexts()

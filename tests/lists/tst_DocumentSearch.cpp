@@ -4,9 +4,13 @@
 #include "KM/DocumentPainter.h"
 #include "KM/PrintPreview.h"
 #include "TB/document/Document.h"
+#include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Money.h"
+#include "TB/issuing/Issuer.h"
+#include "TB/listframework/ExportWriter.h"
 #include "TB/lists/DocumentSearchQuery.h"
+#include "TB/lists/ItemizedExport.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchDlg.h"
 #include "TB/lists/gui/DocumentSearchWidget.h"
@@ -202,6 +206,50 @@ private Q_SLOTS:
         tick(search.searchWidget, ClosedCondition, true, QStringLiteral("Yes"));
         search.searchWidget->onClickRefresh();
         QCOMPARE(table->rowCount(), 6);
+    }
+
+    // A linked document is named by its printed number and an exempt line by its rate's name:
+    // one stored storno and one exempt line, in the search, the storno's message, the grid of
+    // the lines and the itemized CSV.
+    void stornoAndExemptLine()
+    {
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Document invoice = Docs::invoice(1);
+        TB::DocumentItem exempt = Docs::line(QStringLiteral("Könyv"), 1000, 1, 0, Docs::exemptRateId());
+        exempt.setVat(TB::Vat(Docs::exemptRateId(), QStringLiteral("AAM"), 1000, 0));
+        invoice.items().append(exempt);
+        QVERIFY(Docs::save(invoice));
+        QString stornoNumber, error;
+        int stornoId = 0;
+        QVERIFY2(TB::Issuer::cancel(invoice, TB::mainDatabase(), stornoNumber, stornoId, error), qPrintable(error));
+        QCOMPARE(stornoNumber, QStringLiteral("SZ 2024/00002"));
+
+        if (TB::documentTypeNames.isEmpty())
+            Document::initTypeNames();
+        OpenSearch search;
+        search.init();
+        search.fillResultTable();
+        QTableWidget* table = search.searchWidget->twResult;
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("SZ 2024/00001"));
+        QCOMPARE(table->item(0, 13)->text(), QStringLiteral("SZ 2024/00002"));
+        QCOMPARE(table->item(1, 2)->text(), QStringLiteral("SZ 2024/00002"));
+        QCOMPARE(table->item(1, 13)->text(), QStringLiteral("SZ 2024/00001"));
+
+        Document stored;
+        QVERIFY(stored.loadFromDB(invoice.getId(), true, true, TB::mainDatabase(), error));
+        TB::DocumentItemListTableModel grid(&stored.items(), &TB::mainDbConnection, false);
+        QCOMPARE(grid.index(0, TB::DocumentItemListTableModel::VatColumn).data().toString(), QStringLiteral("27 %"));
+        QCOMPARE(grid.index(1, TB::DocumentItemListTableModel::VatColumn).data().toString(), QStringLiteral("AAM"));
+
+        TB::DocumentList listed;
+        QVERIFY(listed.loadByIds(TB::mainDatabase(), {invoice.getId()}, true, true, error, TB::DocumentList::Fields::Listed));
+        TB::CsvWriter csv;
+        TB::ItemizedExport::appendInvoice(csv, listed.first());
+        const QStringList rows = QString::fromUtf8(csv.data()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows.at(0).contains(QStringLiteral(";27.00;")), qPrintable(rows.at(0)));
+        QVERIFY2(rows.at(1).contains(QStringLiteral("AAM")), qPrintable(rows.at(1)));
     }
 
     // Amounts of two currencies are never added: one summary row per kind of document and

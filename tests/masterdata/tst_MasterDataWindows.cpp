@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 #include <functional>
@@ -466,17 +467,27 @@ private Q_SLOTS:
         methodDelegate.setModelData(days, &methodModel, methodModel.index(1, 0));
         QCOMPARE(method.deadlineDays(), 30);
 
-        // Only formats still offered are in the combo box.
-        std::unique_ptr<QWidget> formatEditor(
-            methodDelegate.createEditor(&parent, QStyleOptionViewItem(), methodModel.index(2, 0)));
-        auto* combo = qobject_cast<QComboBox*>(formatEditor.get());
-        QVERIFY(combo);
-        QList<int> offered;
-        for (int i = 0; i < combo->count(); ++i)
-            offered << combo->itemData(i).toInt();
-        QCOMPARE(offered,
-                 (QList<int>{1005, 1006, 1105, 1206,  1207,  1208,  2002,  2003,  2012,  2013,  2101,  2102,  2111,  2112,
-                             2211, 2212, 3001, 10001, 10002, 10003, 10004, 10101, 10201, 10202, 10203, 10204, 10205, 10206}));
+        // Only formats still offered are in the combo box; the partner system's only where its
+        // settings are.
+        const QList<int> ownFormats{1005, 1006, 1105, 1206, 1207, 1208, 2002, 2003, 2012,
+                                    2013, 2101, 2102, 2111, 2112, 2211, 2212, 3001};
+        const QList<int> partnerSystemFormats{10001, 10002, 10003, 10004, 10101, 10201, 10202, 10203, 10204, 10205, 10206};
+        QTemporaryDir home;
+        QSettings ini(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
+        TB::settings.iniSettings = &ini;
+        for (const bool configured : {false, true}) {
+            if (configured)
+                ini.setValue(QStringLiteral("VEXO/DBType"), QStringLiteral("QSQLITE"));
+            std::unique_ptr<QWidget> formatEditor(
+                methodDelegate.createEditor(&parent, QStyleOptionViewItem(), methodModel.index(2, 0)));
+            auto* combo = qobject_cast<QComboBox*>(formatEditor.get());
+            QVERIFY(combo);
+            QList<int> offered;
+            for (int i = 0; i < combo->count(); ++i)
+                offered << combo->itemData(i).toInt();
+            QCOMPARE(offered, configured ? ownFormats + partnerSystemFormats : ownFormats);
+        }
+        TB::settings.iniSettings = nullptr;
     }
 
     // New records: a storage is a storage, a group type starts in the first group by name,
@@ -520,7 +531,7 @@ private Q_SLOTS:
         QSignalSpy added(&window, &AbstractItemListDlg::itemAdded);
         {
             ModalDriver editor([](AbstractItemEditorDlg* dialog) {
-                setField(dialog, 0, QStringLiteral("Áfa 5"));
+                setField(dialog, 0, QStringLiteral("Áfa 5 - kedvezményes kulcs könyvre és napilapra"));
                 setField(dialog, 1, 5.0);
                 setField(dialog, 2, 1000, Qt::UserRole);
                 pressOk(dialog);
@@ -531,6 +542,9 @@ private Q_SLOTS:
         QCOMPARE(vatListSnapshot()->size(), 1);
         QCOMPARE(vatListSnapshot()->first().exemption(), 1000);
         QCOMPARE(column(*window.tviewItemList->model(), 1), QStringList{QStringLiteral("5,00")});
+        // The added record is shown whole, not cut to the width the empty list had.
+        const QString name = window.tviewItemList->model()->index(0, 0).data().toString();
+        QVERIFY(window.tviewItemList->columnWidth(0) > window.tviewItemList->fontMetrics().horizontalAdvance(name));
 
         clickRow(window, 0);
         messages.answers << Button::Yes;

@@ -19,6 +19,7 @@
 #include "TB/shell/gui/LoginDlg.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSqlError>
@@ -536,7 +538,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("storedMaximized");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QPoint>("pos");
-        QTest::newRow("nothing stored: minimum size") << QVariant() << QVariant() << false << QSize(900, 650) << QPoint(50, 50);
+        // Nothing stored: most of the screen, at least the window's minimum size.
+        const QSize fitting = QSize(1280, 860).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size() * 0.9);
+        QTest::newRow("nothing stored: most of the screen")
+            << QVariant() << QVariant() << false << fitting.expandedTo(QSize(900, 650)) << QPoint(50, 50);
         QTest::newRow("stored normal geometry")
             << QVariant(QSize(1000, 700)) << QVariant(QPoint(120, 80)) << false << QSize(1000, 700) << QPoint(120, 80);
         QTest::newRow("stored maximized") << QVariant(QSize(950, 660)) << QVariant(QPoint(30, 40)) << true << QSize(950, 660)

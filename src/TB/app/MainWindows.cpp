@@ -45,6 +45,7 @@
 #include <QMdiSubWindow>
 #include <QMutexLocker>
 #include <QPixmap>
+#include <QScreen>
 #include <QSettings>
 #include <functional>
 
@@ -281,7 +282,11 @@ void MainWindows::restoreWindowState()
 {
     QMutexLocker lock(&Settings::iniMutex());
     iniSettings->beginGroup(QStringLiteral("MainWindow"));
-    resize(iniSettings->value(QStringLiteral("size"), QSize(700, 500)).toSize());
+    // The first start opens at most of the screen, so that the lists and the status bar show whole.
+    QSize fitting(1280, 860);
+    if (const QScreen* shown = screen())
+        fitting = fitting.boundedTo(shown->availableGeometry().size() * 0.9);
+    resize(iniSettings->value(QStringLiteral("size"), fitting).toSize());
     move(iniSettings->value(QStringLiteral("pos"), QPoint(50, 50)).toPoint());
     if (iniSettings->value(QStringLiteral("maximized"), false).toBool())
         setWindowState(windowState() | Qt::WindowMaximized);

@@ -15,6 +15,7 @@
 #include "TB/foundation/Version.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/masterdata/Boolean.h"
+#include "TB/masterdata/StarterMasterData.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/ReportingSettings.h"
@@ -317,7 +318,9 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
         return fail();
     if (setSpecDbParams(ini) != 0)
         return fail();
-    DbVersion version(documentDataSteps());
+    DbVersion::DataSteps steps = documentDataSteps();
+    steps.setUp = setUpNewDatabase;
+    DbVersion version(steps);
     if (!version.checkDbVersion())
         return fail();
     initVexoDbConnection(ini);

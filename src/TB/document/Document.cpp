@@ -132,6 +132,14 @@ QString Document::formatSerialNumber(const QString& prefix, const QVariant& year
     return prefix.isEmpty() ? number : prefix + QLatin1Char(' ') + number;
 }
 
+QString Document::linkedNumberText(int type, int subtype, const QString& prefix, const QVariant& year, const QVariant& linked)
+{
+    // A storno keeps the prefix and booking year of the invoice it cancels.
+    if (type != Invoice || subtype == Normal || linked.toInt() < 1)
+        return QStringLiteral("-");
+    return formatSerialNumber(prefix, year, linked);
+}
+
 QString Document::numberText() const
 {
     if (d.serialNumber >= 1 && d.year > 2000)

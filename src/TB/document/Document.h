@@ -163,6 +163,9 @@ public:
     // "SZ 2024/00015": the year in 4 digits and the serial filled with '0' to the width the
     // settings give; "????" for a serial below 1 or a year up to 2000.
     static QString formatSerialNumber(const QString& prefix, const QVariant& year, const QVariant& serial);
+    // The number of the invoice a stored header is linked to (its storno, or the invoice a storno
+    // cancels) as printed, from the header's type, subtype, prefix, year and link; "-" for none.
+    static QString linkedNumberText(int type, int subtype, const QString& prefix, const QVariant& year, const QVariant& linked);
     // The number prefix setting of a kind of document.
     static QString numberPrefixFor(int type, int subtype);
     // An invoice that carries its final number.

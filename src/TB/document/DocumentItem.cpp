@@ -147,11 +147,13 @@ SqlTable<DocumentItem> DocumentItem::describeTable(DocumentFields fields)
         .column(
             QStringLiteral("FAFAAZON"), [](const R& r) { return QVariant(r.d.vat.getId()); },
             [](R& r, const QVariant& v) { r.d.vat.setId(v.toInt()); });
-    if (!listedOnly)
+    // The rate's name wherever lines are shown: an exempt line is shown by it.
+    if (texts)
         t.column(
-             QStringLiteral("FAFANEV"), [](const R& r) { return QVariant(r.d.vat.getName()); },
-             [](R& r, const QVariant& v) { r.d.vat.setName(v.toString()); })
-            .column(QStringLiteral("FANYAGMOZGAS"), &R::materialMovement, &R::setMaterialMovement)
+            QStringLiteral("FAFANEV"), [](const R& r) { return QVariant(r.d.vat.getName()); },
+            [](R& r, const QVariant& v) { r.d.vat.setName(v.toString()); });
+    if (!listedOnly)
+        t.column(QStringLiteral("FANYAGMOZGAS"), &R::materialMovement, &R::setMaterialMovement)
             .column(QStringLiteral("FVISSZAVET"), &R::takeBack, &R::setTakeBack);
     t.column(QStringLiteral("FKEDVEZMENY"), &R::discountPercent, &R::setDiscountPercent);
     if (!listedOnly)

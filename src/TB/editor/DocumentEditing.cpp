@@ -97,6 +97,13 @@ int selectBookingYear(const Document& document, int chosenYear)
     return chosenYear == fulfilmentYear || chosenYear == issueYear ? chosenYear : -1;
 }
 
+bool acceptable(const Document& document, bool forContinue, QString& error)
+{
+    Document probe(document);
+    probe.setSubtype(subtypeOfFormat(probe.formatId()));
+    return Issuer::acceptable(probe, forContinue, error);
+}
+
 bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error,
                   const DocumentList& deliveryNotes, QString* filesWarning)
 {

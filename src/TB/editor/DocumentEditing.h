@@ -45,6 +45,10 @@ bool needsBookingYearChoice(const Document& document);
 // (abort) for anything else, such as no choice.
 int selectBookingYear(const Document& document, int chosenYear);
 
+// What the save would refuse in the document as the form gives it (the subtype still to be set
+// from its format), before anything is asked: false with the sentence to show.
+bool acceptable(const Document& document, bool forContinue, QString& error);
+
 struct SaveRequest
 {
     bool forContinue = false;

@@ -69,7 +69,7 @@ QVariant DocumentItemListTableModel::data(const QModelIndex& index, int role) co
         case NetItemPrice:
             return edit ? QVariant(item.price()) : QVariant(moneyText(item.price()));
         case VatColumn:
-            return percentText(item.vat().percentage());
+            return item.vat().shownRate();
         case ItemTotal:
             return moneyText(discounted * item.quantity());
         case MediatedService:

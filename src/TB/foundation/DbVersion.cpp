@@ -166,16 +166,38 @@ bool DbVersion::checkDbVersion()
         return false;
     }
 
-    const bool confirmed = askYesNo(
-        QString(),
-        QCoreApplication::translate(
-            "Main", "Database version is too old: %1.%2! Update is required! Do you have backup and really want to continue?")
-            .arg(dbMajor)
-            .arg(dbMinor),
-        Button::No);
-    if (!confirmed)
+    // A database of 1.6 without any other table is a new one, also when an earlier start that
+    // was declined or failed made its version table.
+    emptyDatabase = dbMajor == 1 && dbMinor == 6;
+    if (emptyDatabase)
+        for (const QString& table : mainDb().tables(QSql::Tables))
+            emptyDatabase = emptyDatabase && table.compare(QLatin1String("TVERSION"), Qt::CaseInsensitive) == 0;
+    const bool confirmed =
+        emptyDatabase
+            ? askYesNo(QString(),
+                       QCoreApplication::translate("Main", "The database is empty. The program will set it up: it creates its "
+                                                           "tables and the starting master data (currencies, Hungary, the VAT "
+                                                           "rates, payment methods, an item group and type). Do you want to "
+                                                           "continue?"),
+                       Button::Yes)
+            : askYesNo(QString(),
+                       QCoreApplication::translate("Main", "Database version is too old: %1.%2! Update is required! Do you "
+                                                           "have backup and really want to continue?")
+                           .arg(dbMajor)
+                           .arg(dbMinor),
+                       Button::No);
+    if (!confirmed || !upgrade())
         return false;
-    return upgrade();
+    if (emptyDatabase && dataSteps.setUp) {
+        // The schema stands and is committed: a failure here leaves a database to fill in by hand.
+        QString text;
+        if (!dataSteps.setUp(mainDb(), text))
+            warning(QString(), QCoreApplication::translate("Main", "The database is set up, but its starting master data "
+                                                                   "could not be written: %1\nAdd the currencies, countries, "
+                                                                   "VAT rates and payment methods in their lists.")
+                                   .arg(text));
+    }
+    return true;
 }
 
 bool DbVersion::countStatement()

@@ -50,6 +50,9 @@ public:
         // What a step's new constraint needs of the data, checked before the step changes
         // anything: false with a text for the user that names the rows that do not fit.
         DataMigrations checks;
+        // What a database that held no table at all is given once its schema is made (the
+        // starting master data), after the upgrade's commit, in a transaction of its own.
+        DataMigration setUp;
     };
     explicit DbVersion(DataSteps dataSteps = DataSteps());
 
@@ -90,6 +93,8 @@ private:
     QList<PendingMessage> pending;
     bool deferMessages = false;
     bool interrupted = false;
+    // The database held no table before this run made its schema.
+    bool emptyDatabase = false;
 };
 
 } // namespace TB

@@ -2,6 +2,7 @@
 
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/CipherKeys.h"
+#include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/SqlTable.h"
@@ -89,6 +90,12 @@ QString Settings::getSettingsDir()
     if (!QFileInfo::exists(path))
         QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
+}
+
+bool Settings::hasPartnerSystem() const
+{
+    QMutexLocker lock(&iniMutex());
+    return iniSettings && ConnectionParameters::isPresent(*iniSettings, ConnectionParameters::Group::PartnerSystem);
 }
 
 QVariant Settings::iniValue(const QString& group, const QString& key, const QVariant& defaultValue) const

@@ -69,6 +69,10 @@ public:
     // does not make QSettings rewrite (lock, write, flush) the file.
     static void storeIniValue(QSettings& ini, const QString& key, const QVariant& value);
 
+    // Whether the INI file holds the partner-system connection ("VEXO"), which offers its
+    // formats and its import.
+    bool hasPartnerSystem() const;
+
     static QString getSettingsDir();
     QString getDocumentAutoSaveDir() const;
     void setDocumentAutoSaveDir(const QString& folder);

@@ -436,6 +436,16 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
     return Outcome::Saved;
 }
 
+bool Issuer::acceptable(const Document& document, bool forContinue, QString& error)
+{
+    error.clear();
+    if (DocumentState::refusedBeforeWrite(document, error) || !document.textsFit(error))
+        return false;
+    Document normalised(document);
+    normaliseExchangeRate(normalised);
+    return validateForNAV(normalised, false, error, false) && validateContents(normalised, forContinue, error);
+}
+
 bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error, RetryOutcome* retry)
 {
     error.clear();
@@ -619,7 +629,8 @@ bool Issuer::cancel(Document& document, const QSqlDatabase& db, QString& stornoN
             error = trDocument(numberTakenText);
         return false;
     }
-    stornoNumberText = Document::formatSerialNumber(QString(), storno.d.year, storno.d.serialNumber);
+    // As printed: with the number prefix.
+    stornoNumberText = storno.numberText();
     stornoId = storno.getId();
     document.d.subtype = Cancelled;
     document.d.stornoReference = storno.d.serialNumber;

@@ -76,7 +76,7 @@ public:
 
     // Cancels the document. An invoice gets its storno invoice (quantities negated, next number
     // of its year, issued today; prefix, tax policy and cash accounting as the invoice has them)
-    // and becomes cancelled; the storno's number without prefix and its id are returned. Any
+    // and becomes cancelled; the storno's number as printed (with its prefix) and its id are returned. Any
     // other document gets the state Deleted. Each document is cancelled once: the first
     // workstation claims it, every later attempt gets "Cancellation is not allowed!".
     static bool cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
@@ -86,6 +86,10 @@ public:
     static bool cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
                        const IssueRequest& request, RetryOutcome* retry = nullptr);
 
+    // What the save refuses in the document itself, asking neither the database, the tax
+    // authority nor the user: false with the sentence that says what to correct. The save checks
+    // it again; a window asks it first, so that no question comes before a refusal.
+    static bool acceptable(const Document& document, bool forContinue, QString& error);
     // The checks of the data the tax authority receives; with verifyTaxNumbers they ask the tax
     // authority (through check, or directly when it is empty) and may ask the user.
     static bool validateForNAV(const Document& document, bool headerOnly, QString& error, bool verifyTaxNumbers,

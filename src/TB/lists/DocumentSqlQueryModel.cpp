@@ -65,9 +65,8 @@ QVariant DocumentSqlQueryModel::data(const QModelIndex& index, int role) const
         return QString();
     }
     case LinkedNumber:
-        if (stored(row, Subtype).toInt() == 0)
-            return QStringLiteral("-");
-        return Document::formatSerialNumber(stored(row, Prefix).toString(), stored(row, Year), base);
+        return Document::linkedNumberText(stored(row, DocumentType).toInt(), stored(row, Subtype).toInt(),
+                                          stored(row, Prefix).toString(), stored(row, Year), base);
     case State:
         if (base.isNull() || base.toInt() == 0)
             return tr("Not Paid");

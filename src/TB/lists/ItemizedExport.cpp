@@ -85,7 +85,10 @@ void appendInvoice(CsvWriter& csv, const Document& invoice)
         csv.addMoney(line.quantity());
         csv.addMoney(line.unitPrice(false));
         csv.addMoney(line.netAmount());
-        csv.addMoney(line.vat().percentage());
+        if (line.vat().isShownByName())
+            csv.addText(line.vat().shownRate());
+        else
+            csv.addMoney(line.vat().percentage());
         csv.addMoney(line.vatAmount());
         csv.addMoney(line.grossAmount());
         csv.addText(line.remarkLines().join(QLatin1Char(' ')));

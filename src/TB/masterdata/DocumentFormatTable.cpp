@@ -1,5 +1,7 @@
 #include "TB/masterdata/DocumentFormatTable.h"
 
+#include "TB/foundation/Settings.h"
+
 #include <QCoreApplication>
 
 namespace TB {
@@ -79,6 +81,13 @@ const FormatDescription* find(int formatId)
 {
     const FormatDescription* format = findIn(builtIn(), formatId);
     return format ? format : findIn(partnerSystem(), formatId);
+}
+
+bool isPartnerSystem(int formatId) { return findIn(partnerSystem(), formatId) != nullptr; }
+
+bool isOffered(const FormatDescription& format)
+{
+    return !format.obsolete && (!isPartnerSystem(format.id) || settings.hasPartnerSystem());
 }
 
 bool isReverseCharge(int formatId) { return (formatId >= 1201 && formatId <= 1208) || (formatId >= 10201 && formatId <= 10206); }

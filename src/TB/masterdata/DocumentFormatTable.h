@@ -27,6 +27,11 @@ namespace DocumentFormatTable {
 const QList<FormatDescription>& builtIn();
 // The formats of the partner system's invoices; known on every workstation.
 const QList<FormatDescription>& partnerSystem();
+// A format of the partner system's table.
+bool isPartnerSystem(int formatId);
+// Whether a new document (or a payment method) is offered the format: not obsolete, and of the
+// partner system only where its settings are (its imported invoices still print everywhere).
+bool isOffered(const FormatDescription& format);
 // The format of the id in either table; null when unknown.
 const FormatDescription* find(int formatId);
 

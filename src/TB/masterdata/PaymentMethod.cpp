@@ -24,7 +24,7 @@ QList<DocumentFormatChoice> documentFormatChoices()
     QList<DocumentFormatChoice> choices;
     for (const QList<FormatDescription>* table : {&DocumentFormatTable::builtIn(), &DocumentFormatTable::partnerSystem()})
         for (const FormatDescription& format : *table)
-            choices.append({format.id, format.translatedName(), format.obsolete});
+            choices.append({format.id, format.translatedName(), DocumentFormatTable::isOffered(format)});
     return choices;
 }
 

@@ -46,7 +46,8 @@ struct DocumentFormatChoice
 {
     int id = 0;
     QString name;
-    bool obsolete = false;
+    // Offered to a new payment method (DocumentFormatTable::isOffered).
+    bool offered = true;
 };
 // Every format the program prints, the built-in ones first, as the printing code registers them.
 QList<DocumentFormatChoice> documentFormatChoices();

@@ -5,6 +5,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 #include "TB/masterdata/Country.h"
+#include "TB/masterdata/GroupType.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/masterdata/Vat.h"
 
@@ -44,6 +45,11 @@ const Rate rates[] = {
     {"EUE - másik tagállamban teljesített ügylet", 0, 2005},
     {"HO - harmadik országban teljesített ügylet", 0, 2006},
 };
+
+// The forint first (the company's default), then what Hungarian small businesses invoice in
+// most; the symbols are the codes, which every database's character set holds.
+const char* const currencies[][2] = {{"Ft", "HUF"},  {"EUR", "EUR"}, {"USD", "USD"}, {"GBP", "GBP"},
+                                     {"CHF", "CHF"}, {"CZK", "CZK"}, {"PLN", "PLN"}, {"RON", "RON"}};
 } // namespace
 
 bool addStarterMasterData(const QSqlDatabase& db, Settings& company, QString& error)
@@ -54,9 +60,16 @@ bool addStarterMasterData(const QSqlDatabase& db, Settings& company, QString& er
         error = Statement::describe(db.lastError());
         return false;
     }
-    Currency forint(-1, QStringLiteral("Ft"), QStringLiteral("HUF"));
+    Currency forint;
+    for (const auto& entry : currencies) {
+        Currency currency(-1, QString::fromLatin1(entry[0]), QString::fromLatin1(entry[1]));
+        if (!currency.saveToDB(db, starterUser, error))
+            return false;
+        if (forint.getId() < 0)
+            forint = currency;
+    }
     Country hungary(-1, QStringLiteral("Magyarország"), QStringLiteral("HU"));
-    if (!forint.saveToDB(db, starterUser, error) || !hungary.saveToDB(db, starterUser, error))
+    if (!hungary.saveToDB(db, starterUser, error))
         return false;
     for (const Rate& rate : rates) {
         Vat vat(-1, QString::fromUtf8(rate.name), rate.exemption, rate.percentage);
@@ -69,6 +82,14 @@ bool addStarterMasterData(const QSqlDatabase& db, Settings& company, QString& er
     for (PaymentMethod* method : {&transfer, &cash, &card})
         if (!method->saveToDB(db, starterUser, error))
             return false;
+
+    // An item needs a group and a group type: a first one is ready for it.
+    Group general(-1, QStringLiteral("Általános"), QStringLiteral("Az általános cikkcsoport"), 0);
+    if (!general.saveToDB(db, starterUser, error))
+        return false;
+    GroupType generalType(-1, QStringLiteral("Általános"), general.getId(), QStringLiteral("Az általános cikktípus"));
+    if (!generalType.saveToDB(db, starterUser, error))
+        return false;
 
     company.defaultCurrency = forint;
     company.setCountry(hungary.getName());
@@ -84,6 +105,12 @@ bool addStarterMasterData(const QSqlDatabase& db, Settings& company, QString& er
         return false;
     }
     return true;
+}
+
+bool setUpNewDatabase(QSqlDatabase& db, QString& error)
+{
+    Settings company;
+    return company.loadFromDB(db, error) && addStarterMasterData(db, company, error);
 }
 
 } // namespace TB

@@ -3,6 +3,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Money.h"
+#include "TB/listframework/Numbers.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -45,6 +46,10 @@ const SqlTable<Vat>& Vat::table()
                                   .orderedBy(QStringLiteral("FNEV"));
     return table;
 }
+
+bool Vat::isShownByName() const { return (exemptionCode != 0 || percent == 0.0) && !getName().trimmed().isEmpty(); }
+
+QString Vat::shownRate() const { return isShownByName() ? getName().trimmed() : percentText(percent); }
 
 QString Vat::exemptionText() const
 {
@@ -112,6 +117,15 @@ int VatList::findIndexByPercentage(double wanted) const
         if (at(i).percentage() == wanted)
             return i;
     return -1;
+}
+
+int VatList::generalRateId() const
+{
+    const Vat* general = nullptr;
+    for (const Vat& rate : *this)
+        if (rate.exemption() == 0 && (!general || rate.percentage() > general->percentage()))
+            general = &rate;
+    return general ? general->getId() : -1;
 }
 
 namespace {

@@ -29,6 +29,13 @@ public:
     int exemption() const { return exemptionCode; }
     void setExemption(int code) { exemptionCode = code; }
 
+    // The rate as a document line shows it: the percentage ("27 %"), but the rate's name where
+    // the percentage alone does not tell the case (an exemption, a case outside the act, any
+    // 0 % rate), so that an "AAM" line is not taken for another 0 % one.
+    QString shownRate() const;
+    // Whether the line shows the name rather than the percentage.
+    bool isShownByName() const;
+
     // The Hungarian text of the exemption code; "Exemption <code>" for a code without one.
     QString exemptionText() const;
 
@@ -63,6 +70,9 @@ public:
     // The position of the first rate whose percentage equals the argument exactly; -1 when none.
     virtual int findIndexByPercentage(double percentage) const;
     int indexOfPercentage(double percentage) const { return findIndexByPercentage(percentage); }
+    // The id of the general rate, the highest percentage within the scope of the VAT act, which
+    // a new item starts with; -1 when the list has no such rate.
+    int generalRateId() const;
 };
 
 // The exemption codes in ascending order with their Hungarian texts; filled once at start-up,

@@ -395,7 +395,6 @@ void DocumentEditorDlg::initForm()
         showRememberedColumns();
         columnsRemembered = true;
     }
-    tableItems->horizontalHeader()->setSectionResizeMode(DocumentItemListTableModel::Name, QHeaderView::Stretch);
 
     cbContinousDelivery->setChecked(false);
     edPeriodStart->hide();
@@ -524,8 +523,12 @@ void DocumentEditorDlg::reloadDocumentType()
     }
     const QSignalBlocker block(cboDocFormat);
     cboDocFormat->clear();
+    // The partner system's formats are for its imported invoices: a new document is offered
+    // them only where its settings are; a stored document keeps showing its own format.
+    const bool partnerSystem = settings.hasPartnerSystem();
     for (const DocumentFormat& format : std::as_const(documentFormats))
-        if (!format.obsolete && documentFormats.acceptsItem(format))
+        if (!format.obsolete && documentFormats.acceptsItem(format) &&
+            (partnerSystem || !DocumentFormatTable::isPartnerSystem(format.getId()) || format.getId() == document.formatId()))
             cboDocFormat->addItem(format.getName(), format.getId());
     documentFormats.clearFilter();
     documentFormats.setHideObsolete(false);
@@ -1028,7 +1031,8 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
                   tr("The exchange rate of %1 is 1. Do you really want to save the document at this rate?")
                       .arg(document.currencyCode()),
                   Button::No)) {
-        error = tr("Document saving was aborted by the user!");
+        // The user's own choice: nothing to report.
+        error.clear();
         return false;
     }
     DocumentEditing::SaveRequest request;
@@ -1041,8 +1045,13 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
         request.paid = paymentMethodList->findById(method) && method.deadlineDays() == 0;
     }
     // Asked before the save starts: nothing is asked once the issuer holds a transaction.
-    if (DocumentEditing::needsBookingYearChoice(document))
+    if (DocumentEditing::needsBookingYearChoice(document)) {
         request.bookingYear = askBookingYear(this, document.fulfilmentDate().year(), document.issueDate().year());
+        if (request.bookingYear < 1) {
+            error.clear();
+            return false;
+        }
+    }
     QString filesWarning;
     if (!DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes, &filesWarning))
         return false;
@@ -1062,15 +1071,21 @@ void DocumentEditorDlg::onClickBtnSaveToContinue()
     removeEmptyItems();
     if (!checkPartnerAddress() || !checkItemCount())
         return;
-    if (!validate(errorText)) {
+    if (!validate(errorText) || !isAcceptable(true)) {
         critical(tr("Invalid input data"), errorText);
         return;
     }
     QString error;
     if (saveDocument(true, error))
         information(tr("Saved for continue"), document.numberText());
-    else
-        critical(tr("Critical error"), error);
+    else if (!error.isEmpty())
+        critical(tr("The document was not saved"), error);
+}
+
+bool DocumentEditorDlg::isAcceptable(bool forContinue)
+{
+    fillDocumentFromForm();
+    return DocumentEditing::acceptable(document, forContinue, errorText);
 }
 
 void DocumentEditorDlg::onClickBtnSave()
@@ -1098,7 +1113,8 @@ void DocumentEditorDlg::onClickBtnSave()
         information(tr("Warning"), tr("The document does not contain any items!"));
         return;
     }
-    if (!validate(errorText)) {
+    // A refusal comes before the questions it would make moot.
+    if (!validate(errorText) || !isAcceptable(false)) {
         critical(tr("Invalid input data"), errorText);
         return;
     }
@@ -1106,7 +1122,8 @@ void DocumentEditorDlg::onClickBtnSave()
         return;
     QString error;
     if (!saveDocument(false, error)) {
-        critical(tr("Critical error"), error);
+        if (!error.isEmpty())
+            critical(tr("The document was not saved"), error);
         return;
     }
     information(tr("Success"), document.numberText());

@@ -72,7 +72,10 @@ public:
     bool checkItemCount();
     bool checkPartnerAddress();
     void removeEmptyItems();
+    // False with the user's aborting choice (the error empty) or the reason the save failed.
     bool saveDocument(bool forContinue, QString& error);
+    // The form's document passes what the save would refuse; otherwise the reason in errorText.
+    bool isAcceptable(bool forContinue);
 
     const Document& currentDocument() const { return document; }
     DocumentItemListTableModel* gridModel() const { return itemModel; }

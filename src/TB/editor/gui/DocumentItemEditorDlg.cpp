@@ -3,6 +3,7 @@
 #include "TB/document/DocumentItem.h"
 #include "TB/editor/DocumentItemTableModel.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/gui/WindowSize.h"
 #include "TB/items/Trunk.h"
 #include "TB/items/gui/ItemCombos.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
@@ -42,7 +43,7 @@ public:
 DocumentItemEditorDlg::DocumentItemEditorDlg(std::shared_ptr<const VatList> vatList, QWidget* parent, Qt::WindowFlags flags)
     : AbstractItemEditorDlg(parent, flags), vatList(std::move(vatList))
 {
-    resize(720, 455);
+    keepWindowSize(this, QStringLiteral("DocumentItemEditorDlg"), QSize(720, 455));
     setModified(currentUser.hasRight(User::RIGHT_DOCUMENTS));
 }
 
@@ -60,8 +61,23 @@ void DocumentItemEditorDlg::editLine(DocumentItem* line, bool isNew)
         tviewItemEditor->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         tviewItemEditor->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     }
+    showItemPickerButton();
+    // A reset of the model (a picked article, a refused OK) closes every cell editor: the
+    // button comes back with the rows.
+    connect(model.get(), &QAbstractItemModel::modelReset, this, &DocumentItemEditorDlg::showItemPickerButton);
+}
+
+void DocumentItemEditorDlg::showItemPickerButton()
+{
+    if (!model)
+        return;
     tviewItemEditor->openPersistentEditor(model->index(Row::ItemCode, 1));
     tviewItemEditor->setRowHeight(Row::Description, 125);
+}
+
+QPushButton* DocumentItemEditorDlg::itemPickerButton() const
+{
+    return model ? qobject_cast<QPushButton*>(tviewItemEditor->indexWidget(model->index(Row::ItemCode, 1))) : nullptr;
 }
 
 bool DocumentItemEditorDlg::validate(QString& error) { return model && DocumentItemTableModel::validate(*model->line(), error); }
@@ -198,6 +214,8 @@ void DocumentItemEditorDelegate::onClickItemCodePushButton(bool)
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setWindowModality(Qt::ApplicationModal);
     picker->btnSelect->setEnabled(true);
+    // Free-standing, it opens as large as its fields need, or as the user left it.
+    keepWindowSize(picker, QStringLiteral("ItemPicker"), QSize(1000, 720));
     connect(picker, &TrunkItemEditorDlg::itemSelect, dialog, &DocumentItemEditorDlg::onItemSelectInTrunkDlg);
     picker->show();
     if (dialog->lineModel()) {

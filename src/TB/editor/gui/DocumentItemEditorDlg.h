@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class QPushButton;
+
 namespace TB {
 
 class DocumentItem;
@@ -28,6 +30,8 @@ public:
     void editLine(DocumentItem* line, bool isNew);
     bool validate(QString& error) override;
     DocumentItemTableModel* lineModel() const { return model.get(); }
+    // The "..." beside the item code that opens the item window as picker.
+    QPushButton* itemPickerButton() const;
 
 public slots:
     // Fills the line from the article picked in the item window; quantity, discount and
@@ -35,6 +39,8 @@ public slots:
     void onItemSelectInTrunkDlg(const TB::Trunk& item);
 
 private:
+    void showItemPickerButton();
+
     std::shared_ptr<const VatList> vatList;
     std::unique_ptr<DocumentItemTableModel> model;
 };

@@ -3,6 +3,7 @@
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentItemNumericDelegates.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 
 namespace TB {
@@ -14,6 +15,34 @@ DocumentItemListTableView::DocumentItemListTableView(QWidget* parent) : QTableVi
     setItemDelegateForColumn(Model::UnitPrice, new DocumentItemListPriceDelegate(this));
     setItemDelegateForColumn(Model::Preference, new DocumentItemListPercentageDelegate(this));
     setItemDelegateForColumn(Model::NetItemPrice, new DocumentItemListPriceDelegate(this));
+}
+
+void DocumentItemListTableView::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    if (!model)
+        return;
+    horizontalHeader()->setSectionResizeMode(DocumentItemListTableModel::Name, QHeaderView::Stretch);
+    // Sized when shown: a window built ahead is laid out only then.
+    columnsToFit = true;
+    if (isVisible())
+        fitColumns();
+}
+
+void DocumentItemListTableView::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (columnsToFit)
+        fitColumns();
+}
+
+void DocumentItemListTableView::fitColumns()
+{
+    columnsToFit = false;
+    const QHeaderView* header = horizontalHeader();
+    for (int column = 0; column < header->count(); ++column)
+        if (column != DocumentItemListTableModel::Name)
+            setColumnWidth(column, qMax(header->sectionSizeHint(column), header->defaultSectionSize()));
 }
 
 bool DocumentItemListTableView::isColumnEditable(int column) const

@@ -17,6 +17,10 @@ public:
 
     explicit DocumentItemListTableView(QWidget* parent = nullptr);
 
+    // The name takes the width the other columns leave, which show their captions whole; also
+    // after the model is set again (an invoice made of delivery notes).
+    void setModel(QAbstractItemModel* model) override;
+
     void setNavigationEnabled(bool enabled) { navigationEnabled = enabled; }
     bool isColumnEditable(int column) const;
     // Moves on from the cell the model accepted last, as an editor closed with the hint does.
@@ -31,9 +35,13 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     int firstEditableColumn() const;
+    void fitColumns();
+
+    bool columnsToFit = false;
 
     QModelIndex editedIndex;
     CursorMoveDirection cursorMoveDirection = NoCursorMove;

@@ -1,6 +1,7 @@
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 
 #include "KM/StringValidator.h"
+#include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Money.h"
@@ -156,7 +157,15 @@ void TrunkItemEditorDlg::initControls()
     edNetPrice->setValidator(&priceValidator);
     edTotal->setValidator(&priceValidator);
     showTrunk(false);
-    if (cboVAT->count() > 0)
+    selectGeneralVatRate();
+}
+
+void TrunkItemEditorDlg::selectGeneralVatRate()
+{
+    const int index = cboVAT->findData(vats->generalRateId());
+    if (index >= 0)
+        cboVAT->setCurrentIndex(index);
+    else if (cboVAT->count() > 0)
         cboVAT->setCurrentIndex(0);
 }
 
@@ -474,8 +483,7 @@ void TrunkItemEditorDlg::onBtnNew()
     item = Trunk();
     item.setUnit(QStringLiteral("DB"));
     showTrunk(false);
-    if (cboVAT->count() > 0)
-        cboVAT->setCurrentIndex(0);
+    selectGeneralVatRate();
     markClean();
     edStorageCode->setFocus();
 }
@@ -486,6 +494,12 @@ void TrunkItemEditorDlg::onBtnSelect()
         const QModelIndexList selected = searchWidget->twResult->selectionModel()->selectedIndexes();
         if (!selected.isEmpty())
             doubleClickOnSearchResultTable(selected.first());
+    }
+    // An empty article would empty the line it was picked for.
+    if (item.getId().trimmed().isEmpty()) {
+        information(tr("Select"), tr("Choose an article first: type its storage code, or double-click it among the results "
+                                     "of the Search tab."));
+        return;
     }
     emit itemSelect(item);
     close();
@@ -609,6 +623,20 @@ void TrunkItemEditorDlg::openPartnerList(QComboBox* combo, const Partner& chosen
     Partner found(chosen);
     if (partners->findById(found))
         window->selectItem(&found);
+    // The boxes offer suppliers and partners of both kinds: a buyer is refused with the reason
+    // while the list is still open to change its type.
+    const bool forProducer = combo == cboProducer;
+    window->refuseSelection = [forProducer](const void* record) {
+        const auto* partner = static_cast<const Partner*>(record);
+        if (!partner || partner->getType() != Partner::Buyer)
+            return QString();
+        const QString text = forProducer ? tr("%1 is of the type \"%2\", so it cannot be the producer. Edit it, set its "
+                                              "type to \"%3\" or \"%4\", then select it again.")
+                                         : tr("%1 is of the type \"%2\", so it cannot be the supplier. Edit it, set its "
+                                              "type to \"%3\" or \"%4\", then select it again.");
+        return text.arg(partner->getName(), partnerTypeNames.value(Partner::Buyer), partnerTypeNames.value(Partner::Supplier),
+                        partnerTypeNames.value(Partner::Both));
+    };
     window->reportTo(this, &TrunkItemEditorDlg::onCustomerAdded, &TrunkItemEditorDlg::onCustomerChanged,
                      &TrunkItemEditorDlg::onCustomerDeleted,
                      combo == cboProducer ? &TrunkItemEditorDlg::onProducerSelected : &TrunkItemEditorDlg::onSupplierSelected);

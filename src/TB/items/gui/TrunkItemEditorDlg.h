@@ -101,6 +101,8 @@ public Q_SLOTS:
 
 private:
     void initControls();
+    // A new article starts at the general VAT rate (the first rate when there is none).
+    void selectGeneralVatRate();
     // Fills the form from the current article (nothing for one without storage code when
     // skipping is asked).
     void showTrunk(bool skipWithoutStorageCode);

@@ -113,6 +113,13 @@ void AbstractItemListDlg::onSelectItem()
     void* item = currentItem();
     if (!item)
         return;
+    if (refuseSelection) {
+        const QString refusal = refuseSelection(item);
+        if (!refusal.isEmpty()) {
+            information(windowTitle(), refusal);
+            return;
+        }
+    }
     emit itemSelected(item);
     close();
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMdiSubWindow>
 #include <QModelIndex>
+#include <functional>
 
 class QFrame;
 
@@ -45,6 +46,10 @@ public:
         connect(this, &AbstractItemListDlg::itemSelected, owner, selected);
         btnSelect->setEnabled(true);
     }
+
+    // Set by a picker's owner: the sentence why the record may not be chosen, empty when it
+    // may. A refused record is not handed over, and the window stays open to change it.
+    std::function<QString(const void* item)> refuseSelection;
 
     // The row the user last clicked or activated, -1 when there is none.
     int selectedRow() const { return selectedRowNumber; }

@@ -106,6 +106,12 @@ public:
         QObject::connect(model.get(), &QAbstractItemModel::modelReset, this, [this]() { forgetSelectedRow(); });
         QObject::connect(model.get(), &QAbstractItemModel::layoutChanged, this, [this]() { forgetSelectedRow(); });
         tviewItemList->resizeColumnsToContents();
+        // A record added or changed is shown whole, not cut or wrapped in the width of the
+        // columns the list had before.
+        const auto fitColumns = [this]() { tviewItemList->resizeColumnsToContents(); };
+        QObject::connect(model.get(), &QAbstractItemModel::rowsInserted, this, fitColumns);
+        QObject::connect(model.get(), &QAbstractItemModel::dataChanged, this, fitColumns);
+        QObject::connect(model.get(), &QAbstractItemModel::modelReset, this, fitColumns);
         setWindowTitle(QCoreApplication::translate(Family::context, Family::listTitle));
         if (Family::icon)
             setWindowIcon(QIcon(QString::fromLatin1(Family::icon)));

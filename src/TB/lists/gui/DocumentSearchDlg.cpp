@@ -192,7 +192,10 @@ void DocumentSearchDlg::fillResultTable()
             }
             searchWidget->setResultItem(row, 11, head.values[CurrencyColumn].toString());
             searchWidget->setResultItem(row, 12, invoiceTypeText(type, head.values[Subtype].toInt()));
-            searchWidget->setResultItem(row, 13, head.values[LinkedNumber].toString());
+            searchWidget->setResultItem(row, 13,
+                                        Document::linkedNumberText(type, head.values[Subtype].toInt(),
+                                                                   head.values[Prefix].toString(), head.values[Year],
+                                                                   head.values[LinkedNumber]));
             setDateItem(row, 14, head.values[LinkedDate].toDate());
             const int state = head.values[StateColumn].toInt();
             searchWidget->setResultItem(row, 15, documentStateNames.value(state, tr("Invalid document status!")), state);

@@ -3,6 +3,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/gui/WindowSize.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/partners/Partner.h"
 
@@ -135,6 +136,7 @@ InvoiceFromDeliveryNotesDialog::InvoiceFromDeliveryNotesDialog(QWidget* parent)
     : QDialog(parent), model(new UnpaidDeliveryNotesModel(this))
 {
     setupUi(this);
+    keepWindowSize(this, QStringLiteral("InvoiceFromDeliveryNotesDialog"), QSize(900, 600));
     connect(toolButtonCancel, &QToolButton::clicked, this, &QDialog::reject);
     for (QDoubleSpinBox* sum :
          {doubleSpinBoxDEliveryNoteSumNet, doubleSpinBoxDEliveryNoteSumTax, doubleSpinBoxDEliveryNoteSumGross})

@@ -7,7 +7,7 @@ PaymentMethodItemEditorDelegate::PaymentMethodItemEditorDelegate(QObject* parent
     setRows({columnLineEdit(PaymentMethod::table(), "FNEV"), RowEditor::spinBox(0, 365), RowEditor::comboBox([]() {
                  QList<QPair<QString, QVariant>> entries;
                  for (const DocumentFormatChoice& format : documentFormatChoices())
-                     if (!format.obsolete)
+                     if (format.offered)
                          entries.append({format.name, format.id});
                  return entries;
              })});

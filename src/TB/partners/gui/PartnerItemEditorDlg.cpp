@@ -4,6 +4,7 @@
 #include "nav/common/Validators.h"
 
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/gui/WindowSize.h"
 #include "TB/reporting/TaxpayerCheck.h"
 
 #include <functional>
@@ -18,7 +19,7 @@ void PartnerItemEditorDlg::setTaxNumberChecker(TaxNumberChecker checker)
 PartnerItemEditorDlg::PartnerItemEditorDlg(QWidget* parent, Qt::WindowFlags flags)
     : ItemEditorDlgT(parent, flags), taxNumberChecker(checkTaxpayerOnline)
 {
-    resize(800, 650);
+    keepWindowSize(this, QStringLiteral("PartnerItemEditorDlg"), QSize(800, 650));
 }
 
 void PartnerItemEditorDlg::accept()
