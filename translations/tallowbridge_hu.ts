@@ -2975,6 +2975,22 @@ Az eredeti bizonylatot másolja!</translation>
         <source>The tax authority already holds the number of this invoice from an earlier report, so it is not sent again. Use &quot;Query data of invoice from NAV&quot; to take over that report.</source>
         <translation>A NAV egy korábbi adatszolgáltatásból már ismeri ennek a számlának a sorszámát, ezért a program nem küldi el újra. A korábbi adatszolgáltatás átvételéhez használja a „Számla adatainak lekérdezése a NAV-tól” menüpontot.</translation>
     </message>
+    <message>
+        <source>The outcome of the technical annulment of this invoice is not known yet: the program asks the tax authority about it by itself.</source>
+        <translation>A számla technikai érvénytelenítésének eredménye még nem ismert: a program maga kérdezi meg róla a NAV-ot.</translation>
+    </message>
+    <message>
+        <source>A technical annulment of this invoice was sent, but its answer was lost: it may have reached the tax authority and may be waiting there for approval. If it did, the tax authority refuses a second one.</source>
+        <translation>A számla technikai érvénytelenítését a program elküldte, de a válasz elveszett: lehet, hogy megérkezett a NAV-hoz, és ott jóváhagyásra vár. Ha így van, a NAV a másodikat elutasítja.</translation>
+    </message>
+    <message>
+        <source>Do you want to send the technical annulment again?</source>
+        <translation>Elküldi újra a technikai érvénytelenítést?</translation>
+    </message>
+    <message>
+        <source>Nothing is reported in test mode: in test mode no invoice is queued for reporting or sent to the tax authority. An administrator turns the test mode off in the settings (tab &quot;NAV Online Invoice&quot;).</source>
+        <translation>Teszt üzemmódban semmi sem kerül beküldésre: teszt üzemmódban a program egyetlen számlát sem tesz a beküldési sorba, és nem küld a NAV-nak. A teszt üzemmódot rendszergazda kapcsolhatja ki a beállításokban („NAV Online Számla” fül).</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentSearchDlg</name>
@@ -3538,6 +3554,14 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Password security settings are changed, please set the password for all of the users again!</source>
         <translation>A jelszóbiztonsági beállítások megváltoztak, kérem, állítsa be újra minden felhasználó jelszavát!</translation>
     </message>
+    <message>
+        <source>%1: invoices are not reported</source>
+        <translation>%1: a számlák nem kerülnek beküldésre</translation>
+    </message>
+    <message>
+        <source>In test mode no invoice is queued or reported to the tax authority; the connection test and the tax number checks use its test service (%1).</source>
+        <translation>Teszt üzemmódban a program egyetlen számlát sem tesz a beküldési sorba, és nem küld a NAV-nak; a kapcsolat tesztje és az adószám-ellenőrzés a NAV teszt szolgáltatását használja (%1).</translation>
+    </message>
 </context>
 <context>
     <name>TB::NAVOnlineCommunicator</name>
@@ -3572,6 +3596,93 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>%1 validation messages, %2 of them not shown: %3</source>
         <translation>%1 validációs üzenet, ebből %2 nem látható: %3</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service refused the request</source>
+        <translation>A NAV Online Számla szolgáltatás elutasította a kérést</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service cannot be reached</source>
+        <translation>A NAV Online Számla szolgáltatás nem érhető el</translation>
+    </message>
+    <message>
+        <source>The answer of the tax authority&apos;s online service cannot be read</source>
+        <translation>A NAV Online Számla szolgáltatás válasza nem olvasható</translation>
+    </message>
+</context>
+<context>
+    <name>TB::NAVOnlineInvoice</name>
+    <message>
+        <source>Waiting to be sent</source>
+        <translation>Beküldésre vár</translation>
+    </message>
+    <message>
+        <source>Being sent</source>
+        <translation>Beküldés alatt</translation>
+    </message>
+    <message>
+        <source>Sent, waiting to be processed</source>
+        <translation>Beküldve, feldolgozásra vár</translation>
+    </message>
+    <message>
+        <source>Processed by the tax authority</source>
+        <translation>A NAV feldolgozta</translation>
+    </message>
+    <message>
+        <source>Rejected by the tax authority</source>
+        <translation>A NAV elutasította</translation>
+    </message>
+    <message>
+        <source>Invoice data cannot be made</source>
+        <translation>A számlaadat nem állítható elő</translation>
+    </message>
+    <message>
+        <source>Number reported before</source>
+        <translation>A sorszámot már bejelentették</translation>
+    </message>
+    <message>
+        <source>Technical annulment being sent</source>
+        <translation>Technikai érvénytelenítés beküldés alatt</translation>
+    </message>
+    <message>
+        <source>Technical annulment sent</source>
+        <translation>Technikai érvénytelenítés beküldve</translation>
+    </message>
+    <message>
+        <source>Technically annulled</source>
+        <translation>Technikailag érvénytelenítve</translation>
+    </message>
+    <message>
+        <source>Technical annulment rejected</source>
+        <translation>A technikai érvénytelenítést elutasították</translation>
+    </message>
+    <message>
+        <source>Received by the tax authority</source>
+        <translation>A NAV befogadta</translation>
+    </message>
+    <message>
+        <source>Technical annulment received</source>
+        <translation>A technikai érvénytelenítést befogadták</translation>
+    </message>
+    <message>
+        <source>Being processed by the tax authority</source>
+        <translation>A NAV feldolgozás alatt tartja</translation>
+    </message>
+    <message>
+        <source>Technical annulment being processed</source>
+        <translation>Technikai érvénytelenítés feldolgozás alatt</translation>
+    </message>
+    <message>
+        <source>Saved by the tax authority</source>
+        <translation>A NAV elmentette</translation>
+    </message>
+    <message>
+        <source>Technical annulment saved</source>
+        <translation>A technikai érvénytelenítést elmentették</translation>
+    </message>
+    <message>
+        <source>Outcome of the technical annulment unknown</source>
+        <translation>A technikai érvénytelenítés eredménye ismeretlen</translation>
     </message>
 </context>
 <context>
@@ -3893,10 +4004,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A NAV már nem tartja nyilván a számlát: a technikai érvénytelenítése érvénybe lépett.</translation>
     </message>
     <message>
-        <source>The technical annulment did not reach the tax authority: the invoice stands.</source>
-        <translation>A technikai érvénytelenítés nem jutott el a NAV-hoz: a számla érvényes marad.</translation>
-    </message>
-    <message>
         <source>The tax authority holds no processed invoice with the number %1.</source>
         <translation>A NAV-nál nincs feldolgozott számla %1 számmal.</translation>
     </message>
@@ -3935,6 +4042,14 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>The tax authority holds the invoice number %1 from an earlier report that it has not finished processing; it is asked again later.</source>
         <translation>A NAV a(z) %1 sorszámú számlát egy korábbi, még feldolgozás alatt álló adatszolgáltatásból ismeri; a program később újra rákérdez.</translation>
+    </message>
+    <message>
+        <source>The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does while an annulment waits for approval. It is asked again later.</source>
+        <translation>A technikai érvénytelenítés válasza elveszett; a NAV még nyilvántartja a számlát, ahogy a jóváhagyásra váró érvénytelenítésnél is. Később újra megkérdezzük.</translation>
+    </message>
+    <message>
+        <source>A technical annulment of this invoice may have reached the tax authority already; another one is sent only when you confirm it.</source>
+        <translation>Lehet, hogy a számla egy technikai érvénytelenítése már megérkezett a NAV-hoz; újabbat csak az Ön megerősítésével küld a program.</translation>
     </message>
 </context>
 <context>
@@ -4115,6 +4230,10 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>The settings have changes that are not saved. Close the window and discard them?</source>
         <translation>A beállításokban mentetlen módosítások vannak. Bezárja az ablakot, és elveti őket?</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s online service accepted the technical user: the connection works (%1).</source>
+        <translation>A NAV Online Számla szolgáltatás elfogadta a technikai felhasználót: a kapcsolat működik (%1).</translation>
     </message>
 </context>
 <context>
@@ -4788,10 +4907,6 @@ Folytatja?</translation>
         <translation>Rendszergazdai beállítások</translation>
     </message>
     <message>
-        <source>Test mode (invoices are reported to the test service only)</source>
-        <translation>Teszt üzemmód (a számlák csak a teszt szolgáltatásnak mennek)</translation>
-    </message>
-    <message>
         <source>Production endpoint</source>
         <translation>Éles szolgáltatás címe</translation>
     </message>
@@ -5006,6 +5121,10 @@ Folytatja?</translation>
     <message>
         <source>Close</source>
         <translation>Bezárás</translation>
+    </message>
+    <message>
+        <source>Test mode (no invoice is reported to the tax authority; the connection test and the tax number checks use its test service)</source>
+        <translation>Teszt üzemmód (a program egyetlen számlát sem küld a NAV-nak; a kapcsolat tesztje és az adószám-ellenőrzés a teszt szolgáltatást használja)</translation>
     </message>
 </context>
 <context>

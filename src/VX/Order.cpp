@@ -79,9 +79,11 @@ QString stateText(int stateCode)
 bool OrderItemList::load(const QSqlDatabase& db, QString& error)
 {
     clear();
+    // Without an order the server may hand the lines back in any order (Firebird does), and the
+    // invoice would list them so.
     TB::Statement select(db, QStringLiteral("SELECT fid, fitem, fdescription, famountunit, fquantity, funitprice, "
                                             "fvatpercent, fnotes, fspecialvalues FROM tpreinvitem "
-                                            "WHERE fid_tpreinvhead = :HEAD"));
+                                            "WHERE fid_tpreinvhead = :HEAD ORDER BY fid"));
     select.sqlQuery().setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     select.bind(QStringLiteral(":HEAD"), head);
     if (!select.exec(error))

@@ -288,8 +288,9 @@ private slots:
         if (!withDates)
             row.performanceDate = row.invoiceDate = QVariant();
         QVERIFY(Vx::insertOrder(row));
-        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27));
+        // Stored out of order: the lines count in the order of their ids.
         QVERIFY(Vx::insertLine(12, 1, QStringLiteral("Kanóc"), quantity, price, vat));
+        QVERIFY(Vx::insertLine(11, 1, QStringLiteral("Gyertya"), 3, 1000, 27));
 
         QString error;
         QStringList warnings;

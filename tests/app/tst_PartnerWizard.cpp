@@ -259,23 +259,30 @@ private slots:
 
     // The partner editor's online check, as start-up wires it: the authority's answer decides
     // between a valid, an invalid and an unchecked tax number (the editor asks before saving the
-    // last); a text that is no tax number never leaves the program.
+    // last); a text that is no tax number never leaves the program. The editor's question and
+    // refusal show the reason in a sentence, the code in brackets after it.
     void onlineCheck_data()
     {
         using Outcome = TB::TaxNumberCheck::Outcome;
         QTest::addColumn<QString>("taxNumber");
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("outcome");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message"); // its start, then the code
+        QTest::addColumn<QString>("code");
         QTest::addColumn<int>("requests");
         QTest::newRow("known taxpayer") << "24681357-2-13"
-                                        << "" << int(Outcome::Valid) << "" << 1;
+                                        << "" << int(Outcome::Valid) << ""
+                                        << "" << 1;
         QTest::newRow("unknown taxpayer") << "55000000-2-41"
-                                          << "" << int(Outcome::Invalid) << "INVALID_TAXNUMBER: " << 1;
+                                          << "" << int(Outcome::Invalid) << "This Hungarian tax-number does not exist:"
+                                          << "INVALID_TAXNUMBER" << 1;
         QTest::newRow("service failing") << "24681357-2-13"
-                                         << "http500" << int(Outcome::Unavailable) << "NETWOR_OR_PROXY_ERROR: " << 1;
+                                         << "http500" << int(Outcome::Unavailable)
+                                         << "The tax authority's online service cannot be reached: "
+                                         << "NETWOR_OR_PROXY_ERROR" << 1;
         QTest::newRow("no tax number") << "5500-2-41"
-                                       << "" << int(Outcome::Invalid) << "TAXNUMBER_PARSE_ERROR: " << 0;
+                                       << "" << int(Outcome::Invalid) << "Invalid taxnumber: 5500-2-41"
+                                       << "TAXNUMBER_PARSE_ERROR" << 0;
     }
     void onlineCheck()
     {
@@ -283,6 +290,7 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(int, outcome);
         QFETCH(QString, message);
+        QFETCH(QString, code);
         QFETCH(int, requests);
         StandInSession nav;
         if (!nav.start())
@@ -294,7 +302,8 @@ private slots:
         if (message.isEmpty())
             QCOMPARE(check.message, QString());
         else
-            QVERIFY2(check.message.startsWith(message), qPrintable(check.message));
+            QVERIFY2(check.message.startsWith(message) && check.message.endsWith(QStringLiteral(" (%1)").arg(code)),
+                     qPrintable(check.message));
         QCOMPARE(nav.standIn.ledger().size(), requests);
     }
 

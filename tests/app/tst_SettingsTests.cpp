@@ -125,17 +125,24 @@ private slots:
         QCOMPARE(body.trimmed(), QStringLiteral("Hi,\nThis is a simple e-mail message.\n\n\nThanks,\nQtTallowbridge Team"));
     }
 
-    // A token exchange with the credentials as typed; the outcome in an information box.
+    // A token exchange with the credentials as typed; the outcome in an information box, in a
+    // sentence with the code in brackets after it.
     void connectionTest_data()
     {
         QTest::addColumn<QString>("taxNumber");
         QTest::addColumn<bool>("rightPassword");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("requests");
-        QTest::newRow("accepted") << "11223344-2-41" << true << "OK" << 1;
+        QTest::newRow("accepted") << "11223344-2-41" << true
+                                  << "The tax authority's online service accepted the technical user: the connection works (OK)."
+                                  << 1;
         QTest::newRow("refused technical user")
-            << "11223344-2-41" << false << "INVALID_SECURITY_USER: Helytelen authentikációs adatok!" << 1;
-        QTest::newRow("tax number without taxpayer id") << "1234567-2-41" << true << "TAXNUMBER_PARSE_ERROR: " << 0;
+            << "11223344-2-41" << false << "Helytelen authentikációs adatok! (INVALID_SECURITY_USER)" << 1;
+        QTest::newRow("tax number without taxpayer id")
+            << "1234567-2-41" << true
+            << "The company's tax number \"1234567-2-41\" does not begin with an eight-digit taxpayer id, so nothing can be "
+               "sent to the tax authority. Correct the tax number in the settings. (TAXNUMBER_PARSE_ERROR)"
+            << 0;
     }
     void connectionTest()
     {
@@ -163,7 +170,7 @@ private slots:
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.first().kind, TB::MessageKind::Information);
         QCOMPARE(messages.messages.first().title, QStringLiteral("Information"));
-        QVERIFY2(messages.messages.first().text.startsWith(shown), qPrintable(messages.all()));
+        QCOMPARE(messages.messages.first().text, shown);
         QVERIFY(ui.pushButtonSave->isEnabled() && ui.pushButtonClose->isEnabled());
         QCOMPARE(propertyRows(), propertiesBefore);
         const QList<QJsonObject> ledger = standIn.ledger();
@@ -200,7 +207,9 @@ private slots:
         ui.btn_TestNAVOnlineConnection->click();
         QVERIFY2(enabledMeanwhile == (QList<bool>{false, false, false}), qPrintable(messages.all()));
         QVERIFY(visibleAfterTries);
-        QVERIFY2(messages.all().startsWith(QLatin1String("NETWOR_OR_PROXY_ERROR: ")), qPrintable(messages.all()));
+        QVERIFY2(messages.all().contains(QLatin1String("The tax authority's online service cannot be reached: ")) &&
+                     messages.all().endsWith(QLatin1String(" (NETWOR_OR_PROXY_ERROR)")),
+                 qPrintable(messages.all()));
         QVERIFY(ui.pushButtonSave->isEnabled() && ui.pushButtonClose->isEnabled());
         QVERIFY(dialog->isVisible());
     }

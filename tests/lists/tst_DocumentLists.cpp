@@ -202,6 +202,77 @@ private Q_SLOTS:
                  type == 1 ? QStringLiteral("Document type") : QStringLiteral("Status"));
     }
 
+    // The reporting state as a person reads it: the status's name, and a message that is the
+    // client's error code with its text as a sentence with the code in brackets; the stored
+    // codes stay as they are.
+    void reportingShown_data()
+    {
+        QTest::addColumn<QVariant>("status"); // null: no reporting row
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shownStatus");
+        QTest::addColumn<QString>("shownMessage");
+        const QVariant none;
+        QTest::newRow("queued") << QVariant("_CREATED") << "-"
+                                << "Waiting to be sent"
+                                << "-";
+        QTest::newRow("service unreachable")
+            << QVariant("_SENT") << "NETWOR_OR_PROXY_ERROR: Connection refused"
+            << "Sent, waiting to be processed"
+            << "The tax authority's online service cannot be reached: Connection refused (NETWOR_OR_PROXY_ERROR)";
+        QTest::newRow("answer unreadable")
+            << QVariant("ANNUL_PROCESSING") << "REPONSE_PARSE_ERROR: Premature end of document."
+            << "Technical annulment being processed"
+            << "The answer of the tax authority's online service cannot be read: Premature end of document. "
+               "(REPONSE_PARSE_ERROR)";
+        QTest::newRow("refused by the service")
+            << QVariant("RECEIVED") << "INVALID_SECURITY_USER: Helytelen authentikációs adatok!"
+            << "Received by the tax authority"
+            << "Helytelen authentikációs adatok! (INVALID_SECURITY_USER)";
+        QTest::newRow("refused without a code") << QVariant("_CREATED") << "ERROR: - HTTP Status: 200"
+                                                << "Waiting to be sent"
+                                                << "The tax authority's online service refused the request: - HTTP "
+                                                   "Status: 200";
+        QTest::newRow("validation message of a rejection")
+            << QVariant("ABORTED") << "ERROR INVOICE_NUMBER_NOT_UNIQUE: The invoice number has been reported already."
+            << "Rejected by the tax authority"
+            << "ERROR INVOICE_NUMBER_NOT_UNIQUE: The invoice number has been reported already.";
+        QTest::newRow("processed") << QVariant("DONE") << "-"
+                                   << "Processed by the tax authority"
+                                   << "-";
+        QTest::newRow("annulled") << QVariant("ANNUL_DONE") << "-"
+                                  << "Technically annulled"
+                                  << "-";
+        QTest::newRow("a status of a later version") << QVariant("_LATER") << "doc.loadFromDB: Empty result!"
+                                                     << "_LATER"
+                                                     << "doc.loadFromDB: Empty result!";
+        QTest::newRow("not reported") << none << QString() << QString() << QString();
+    }
+    void reportingShown()
+    {
+        QFETCH(QVariant, status);
+        QFETCH(QString, message);
+        QFETCH(QString, shownStatus);
+        QFETCH(QString, shownMessage);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const int id = head("row", 1, 3, QDate(2024, 3, 5));
+        if (!status.isNull())
+            SharedDatabases::insert(QStringLiteral("TNAVONLINESZAMLA"),
+                                    {QStringLiteral("FSZAMLA"), QStringLiteral("FSTATUSZ"), QStringLiteral("FUZENET")},
+                                    {id, status, message});
+        Filter filter;
+        QSqlQuery query(TB::mainDatabase());
+        QString error;
+        QVERIFY2(buildWhere(query, filter, error), qPrintable(error));
+        QVERIFY(query.exec());
+        TB::DocumentSqlQueryModel model;
+        model.setQuery(std::move(query));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.data(model.index(0, ReportingStatus)).toString(), shownStatus);
+        QCOMPARE(model.data(model.index(0, ReportingMessage)).toString(), shownMessage);
+        QCOMPARE(model.stored(0, ReportingStatus).toString(), status.toString());
+    }
+
     // The window reads its list once when it opens, shows each page's controls and the clicked
     // document's totals, and forgets the selection on every refresh.
     void window()

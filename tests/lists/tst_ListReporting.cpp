@@ -132,9 +132,10 @@ private slots:
             QStringLiteral("This invoice is already in the reporting queue with the status %1; it is not queued again.");
         QTest::newRow("send, no row") << "send" << kNone << false << QString() << Row::statusCreated << QString();
         QTest::newRow("send, DONE") << "send"
-                                    << "DONE" << false << queued.arg("DONE") << kUnchanged << QString();
+                                    << "DONE" << false << queued.arg("Processed by the tax authority") << kUnchanged << QString();
         QTest::newRow("send, ABORTED") << "send"
-                                       << "ABORTED" << false << queued.arg("ABORTED") << kUnchanged << QString();
+                                       << "ABORTED" << false << queued.arg("Rejected by the tax authority") << kUnchanged
+                                       << QString();
 
         const QString onlyAborted = QStringLiteral("You can only re-send an invoice if their status is ABORTED.");
         QTest::newRow("resend, ABORTED") << "resend"
@@ -178,8 +179,16 @@ private slots:
                                               << "_NUMBER_TAKEN" << true << QString() << "DONE"
                                               << "queryInvoiceData";
         QTest::newRow("query, not held") << "query"
-                                         << "ABORTED" << false << "Status: functionCode=" << kUnchanged << "queryInvoiceData";
+                                         << "ABORTED" << false << "The tax authority holds no processed invoice with the number "
+                                         << kUnchanged << "queryInvoiceData";
         QTest::newRow("query, no row") << "query" << kNone << false << emptyResult << kNone << QString();
+        // An annulment whose answer was lost has no transaction to ask about: the sender settles it.
+        QTest::newRow("query, _ANNUL_UNKNOWN")
+            << "query"
+            << "_ANNUL_UNKNOWN" << true
+            << "The outcome of the technical annulment of this invoice is not known yet: the program asks the tax "
+               "authority about it by itself."
+            << kUnchanged << QString();
 
         const QString onlyDone = QStringLiteral("You can send technical annulment only if status is DONE.");
         QTest::newRow("annul, DONE") << "annul"
@@ -192,6 +201,10 @@ private slots:
         QTest::newRow("annul, ANNUL_DONE") << "annul"
                                            << "ANNUL_DONE" << true << onlyDone << kUnchanged << QString();
         QTest::newRow("annul, no row") << "annul" << kNone << false << emptyResult << kNone << QString();
+        // Sent again only after the question that tells the user (see repeatAnnulmentAsksFirst).
+        QTest::newRow("annul, _ANNUL_UNKNOWN") << "annul"
+                                               << "_ANNUL_UNKNOWN" << true << QString() << "ANNUL_"
+                                               << "manageAnnulment";
     }
     void actions()
     {
@@ -373,7 +386,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QAbstractItemModel* model = window.tvClosedInvoices->model();
-        QCOMPARE(model->index(0, TB::DocumentListQuery::ReportingStatus).data().toString(), Row::statusDataError);
+        QCOMPARE(model->index(0, TB::DocumentListQuery::ReportingStatus).data().toString(),
+                 Row::statusName(Row::statusDataError));
         const QString shown = model->index(0, TB::DocumentListQuery::ReportingMessage).data().toString();
         QVERIFY2(shown.startsWith(reason) && shown.contains(QLatin1String("sent again from the document lists")),
                  qPrintable(shown));
@@ -388,6 +402,79 @@ private slots:
         QCOMPARE(sender.step().action, TB::SenderStep::Action::Sent);
         QVERIFY(!stored(id).xmlInvoice().isEmpty());
         QCOMPARE(entriesOf(standIn.ledger().mid(requestsBefore), QStringLiteral("manageInvoice")).size(), 1);
+    }
+
+    // In test mode the manual send says that nothing is reported, and queues nothing.
+    void manualSendInTestMode()
+    {
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        const int id = invoice(false);
+        QVERIFY(id > 0);
+        QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA WHERE FSZAMLA = ?"), {id}));
+        setReportingLive(false);
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        window.clickOnBtnNAVOnlineManualSendInvoice();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Information);
+        QCOMPARE(messages.messages.at(0).text,
+                 QStringLiteral("Nothing is reported in test mode: in test mode no invoice is queued for reporting or sent to "
+                                "the tax authority. An administrator turns the test mode off in the settings (tab \"NAV "
+                                "Online Invoice\")."));
+        QCOMPARE(snapshot(id), QStringList());
+    }
+
+    // After an annulment whose answer was lost, the user is told that it may have arrived before
+    // another is sent; a No sends nothing and changes nothing.
+    void repeatAnnulmentAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("requests"); // manageAnnulment requests
+        QTest::newRow("declined") << int(TB::Button::No) << 0;
+        QTest::newRow("confirmed") << int(TB::Button::Yes) << 1;
+    }
+    void repeatAnnulmentAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, requests);
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        const int id = invoice(true);
+        QVERIFY(id > 0);
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"),
+                           {Row::statusAnnulUnknown, id}));
+        const QStringList before = snapshot(id);
+        const int requestsBefore = standIn.ledger().size();
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        MessageRecorder messages;
+        messages.answers << answer;
+        window.clickOnBtnNAVOnlineSendTechnicalAnnulment();
+        QVERIFY2(messages.messages.size() >= 1, qPrintable(messages.all()));
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Question);
+        QCOMPARE(messages.messages.at(0).text,
+                 QStringLiteral("A technical annulment of this invoice was sent, but its answer was lost: it may have reached "
+                                "the tax authority and may be waiting there for approval. If it did, the tax authority "
+                                "refuses a second one.\n\nDo you want to send the technical annulment again?\nInvoice: ") +
+                     window.selectedNumber.toString());
+        QCOMPARE(entriesOf(standIn.ledger().mid(requestsBefore), QStringLiteral("manageAnnulment")).size(), requests);
+        if (requests == 0)
+            QCOMPARE(snapshot(id), before);
+        else
+            QVERIFY2(stored(id).status().startsWith(QLatin1String("ANNUL_")), qPrintable(stored(id).status()));
     }
 
     // The confirmation of a re-send names the invoice; a No changes nothing.

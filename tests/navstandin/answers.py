@@ -74,5 +74,17 @@ def add_validation_messages(parent, technical, business):
             sub(messages, API, "message", text[:512])
 
 
+def with_numbered_validation_messages(body, count):
+    """An error answer with count technical validation messages ("line N: ...") before its end, as
+    text: tens of MB of them are made in a moment, where as elements they would take seconds."""
+    if count <= 0:
+        return body
+    end = body.rindex(b"</GeneralErrorResponse>")
+    item = ("<technicalValidationMessages><common:validationResultCode>ERROR</common:validationResultCode>"
+            "<common:message>line {}: the element is not expected here</common:message></technicalValidationMessages>\n")
+    messages = "".join(item.format(i) for i in range(1, count + 1)).encode("utf-8")
+    return body[:end] + messages + body[end:]
+
+
 def to_bytes(root):
     return etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True, pretty_print=True)

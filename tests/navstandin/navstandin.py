@@ -43,7 +43,8 @@ running at once do not disturb each other; without it a call concerns everybody)
                              as a restart of the service would
     GET  /control/ledger[?login=L][&since=N]  the requests received (those after the entry
                                               whose "seq" is N; each with the number of the
-                                              connection it came on), as JSON
+                                              connection it came on, and the answer: its first
+                                              MB and its size), as JSON
     GET  /control/transactions[?login=L]  the transactions with their items and statuses
 """
 import argparse

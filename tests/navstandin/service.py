@@ -42,6 +42,7 @@ NAMED_ONLY_FAULTS = ("oversize", "badTimestamp")  # drawn by the random mode onl
 ERROR_FAULTS = {"operationFailed": (500, "OPERATION_FAILED", "Átmeneti hiba, a műveletet később kell megismételni."),
                 "maintenance": (503, "MAINTENANCE", "A szolgáltatás karbantartás miatt szünetel."),
                 "generalError": (500, "OPERATION_FAILED", "The stand-in was told to fail.")}
+LEDGER_ANSWER_BYTES = 1024 * 1024
 TOKEN_REFUSALS = {"unknown": "Ismeretlen tranzakciós kulcs.",
                   "reused": "A tranzakciós kulcsot már felhasználták.",
                   "expired": "A tranzakciós kulcs lejárt."}
@@ -295,7 +296,9 @@ class Service:
                 entry["faultTag"] = fault["tag"]
             answer = self._fault_answer(fault, answer, request)
         entry["status"] = answer.status
-        entry["answer"] = answer.body.decode("utf-8", "replace")
+        # A huge answer is kept by its head: the ledger goes to the tests as one JSON text.
+        entry["answerBytes"] = len(answer.body)
+        entry["answer"] = answer.body[:LEDGER_ANSWER_BYTES].decode("utf-8", "replace")
         with self.lock:
             self.seq += 1
             entry["seq"] = self.seq
@@ -343,13 +346,12 @@ class Service:
             oversize.declared = int(fault["declare"]) if fault.get("declare") else None
             return oversize
         status, code, message = ERROR_FAULTS[kind]
-        # "validationMessages": that many technical validation messages, numbered.
-        validation = [("ERROR", fault.get("validationErrorCode"), f"line {i}: the element is not expected here")
-                      for i in range(1, int(fault.get("validationMessages", 0)) + 1)]
         root = answers.general_error(fault.get("errorCode", code), fault.get("message", message),
                                      request.request_id if request else None,
-                                     request.software if request else None, validation)
-        return Answer(int(fault.get("status", status)), answers.to_bytes(root))
+                                     request.software if request else None)
+        # "validationMessages": that many technical validation messages, numbered.
+        body = answers.with_numbered_validation_messages(answers.to_bytes(root), int(fault.get("validationMessages", 0)))
+        return Answer(int(fault.get("status", status)), body)
 
     def _answer(self, operation, root, request, entry):
         handler = operations.OPERATIONS.get(operation)

@@ -313,6 +313,9 @@ private Q_SLOTS:
         QTest::newRow("beyond six decimals, nothing left") << 7.0000004 << QStringLiteral("7,00");
         QTest::newRow("negative") << -0.0049 << QStringLiteral("-0,0049");
         QTest::newRow("negative that rounds to nothing") << -0.0000001 << QStringLiteral("0,00");
+        // The decimals the number carries, not the binary noise of its fixed form to six decimals.
+        QTest::newRow("largest amount") << 999999999999.99 << QStringLiteral("999 999 999 999,99");
+        QTest::newRow("hundred billions, three decimals") << 99999999999.125 << QStringLiteral("99 999 999 999,125");
     }
     // Quantities, unit prices and exchange rates print with the decimals they carry: at least two,
     // at most six.

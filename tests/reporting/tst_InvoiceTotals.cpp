@@ -317,6 +317,12 @@ private Q_SLOTS:
             << decimals << QStringList{"line[1]/quantity=0.333", "line[1]/unitPrice=1999.9999", "line[1]/lineNetAmount=666.00",
                                        "line[2]/quantity=1.999", "line[2]/unitPrice=0.0049",    "line[2]/lineNetAmount=0.01",
                                        "line[3]/quantity=7.125"};
+        // A large unit price prints the decimals it carries, not the noise of its binary form.
+        InvoiceSpec largePrice;
+        largePrice.lines = lines({{"Erőmű", 99999999999.99, 1, "27%"}});
+        largePrice.printed = QStringList{"1,00 db 99 999 999 999,99 0,00"};
+        QTest::newRow("unit price of 100 billion")
+            << largePrice << QStringList{"line[1]/unitPrice=99999999999.99", "invoiceNetAmount=100000000000.00"};
         // The rate applied, with its decimals; at 99,999,999.99 EUR a rate cut to 389.46 would be
         // 330,000 Ft off.
         InvoiceSpec euroRate = euro;

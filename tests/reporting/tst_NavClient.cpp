@@ -282,7 +282,7 @@ private slots:
         QVERIFY(!communicator.queryTransactionStatus(answer, errorAnswer, QStringLiteral("TX1")));
         const qint64 grownKb = PeakMemory::peakKb() - residentKb;
 
-        const qint64 answerBytes = field(standIn.ledger().value(0), "answer").toUtf8().size();
+        const qint64 answerBytes = standIn.ledger().value(0).value(QStringLiteral("answerBytes")).toInteger();
         QVERIFY2(answerBytes > 29000000, qPrintable(QString::number(answerBytes)));
         // What the reader built: the first thousand messages; the others were counted.
         QCOMPARE(errorAnswer.technicalValidationMessages().size(), 1000);

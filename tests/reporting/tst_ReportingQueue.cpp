@@ -198,6 +198,17 @@ private Q_SLOTS:
             {"annulment aborted, annulled again", Row::statusAnnulAborted, kOther, false, "annulment", QueueChange::Done, false},
             {"annulled, not again", Row::statusAnnulDone, kOwn, true, "annulment", QueueChange::Lost, false},
             {"annulment sent, not again", Row::statusAnnulSent, kOwn, false, "annulment", QueueChange::Lost, true},
+            // An annulment whose answer was lost: the authority is asked again after each lease end,
+            // and it is annulled again only when the user confirms it.
+            {"annulment unknown, asked again", Row::statusAnnulUnknown, kOwn, true, "recovery", QueueChange::Done, true},
+            {"annulment unknown, asked later", Row::statusAnnulUnknown, kOwn, false, "recovery", QueueChange::Lost, false},
+            {"annulment unknown, not annulled unasked", Row::statusAnnulUnknown, kOther, true, "annulment", QueueChange::Lost,
+             true},
+            {"annulment unknown, annulled when confirmed", Row::statusAnnulUnknown, kOther, false, "confirmed annulment",
+             QueueChange::Done, false},
+            {"done, confirmation changes nothing", Row::statusDone, kOther, false, "confirmed annulment", QueueChange::Done,
+             false},
+            {"aborted, not even confirmed", Row::statusAborted, kOther, true, "confirmed annulment", QueueChange::Lost, false},
         };
         for (const QString& driver : TestDatabase::drivers()) {
             for (const Case& c : cases)
@@ -236,7 +247,7 @@ private Q_SLOTS:
         else if (claim == QLatin1String("recovery"))
             change = queue.claimForRecovery(row, error);
         else
-            change = queue.claimForAnnulment(row, error);
+            change = queue.claimForAnnulment(row, error, claim == QLatin1String("confirmed annulment"));
         QVERIFY2(change != QueueChange::Failed, qPrintable(error));
         QCOMPARE(change, expected);
         const Row after = loadedRow(7);
@@ -258,12 +269,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("theirs"); // the owner id of the other side
-        const char* changes[] = {
-            "claimForSending", "claimForRecovery", "claimForAnnulment", "accepted", "release", "keepUnknown", "freeze", "park",
-            "evaluated",       "numberTaken",      "adopted",           "resend"};
+        const char* changes[] = {"claimForSending",
+                                 "claimForRecovery",
+                                 "claimForAnnulment",
+                                 "accepted",
+                                 "release",
+                                 "keepUnknown",
+                                 "annulmentUnknown",
+                                 "freeze",
+                                 "park",
+                                 "evaluated",
+                                 "numberTaken",
+                                 "adopted",
+                                 "resend"};
         // A second program of this workstation late with a change of its claim: the claim is
         // the other program's now.
-        const char* claimedChanges[] = {"accepted", "release", "keepUnknown", "freeze", "park"};
+        const char* claimedChanges[] = {"accepted", "release", "keepUnknown", "annulmentUnknown", "freeze", "park"};
         for (const QString& driver : TestDatabase::drivers()) {
             for (const char* change : changes)
                 QTest::addRow("%s: %s", qPrintable(driver), change) << driver << QString::fromLatin1(change) << kOther;
@@ -286,8 +307,10 @@ private Q_SLOTS:
             status = Row::statusCreated;
         const bool whileClaimed = change == QLatin1String("accepted") || change == QLatin1String("release") ||
                                   change == QLatin1String("keepUnknown") || change == QLatin1String("freeze") ||
-                                  change == QLatin1String("park");
-        if (change == QLatin1String("claimForRecovery") || whileClaimed)
+                                  change == QLatin1String("park") || change == QLatin1String("annulmentUnknown");
+        if (change == QLatin1String("annulmentUnknown"))
+            status = Row::statusAnnulSending;
+        else if (change == QLatin1String("claimForRecovery") || whileClaimed)
             status = Row::statusSending;
         else if (change == QLatin1String("claimForAnnulment"))
             status = Row::statusDone;
@@ -314,6 +337,8 @@ private Q_SLOTS:
                 return queue.release(row, Row::statusCreated, tag, QStringLiteral("<answer/>"), error);
             if (change == QLatin1String("keepUnknown"))
                 return queue.keepUnknown(row, tag, QStringLiteral("<answer/>"), error);
+            if (change == QLatin1String("annulmentUnknown"))
+                return queue.annulmentUnknown(row, tag, QStringLiteral("<answer/>"), error);
             if (change == QLatin1String("freeze"))
                 return queue.freeze(row, QStringLiteral("<InvoiceData>") + tag, tag, error);
             if (change == QLatin1String("park"))

@@ -14,6 +14,7 @@
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 #include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSender.h"
+#include "TB/reporting/TechnicalAnnulment.h"
 
 #include <QDeadlineTimer>
 #include <QDomDocument>
@@ -354,6 +355,80 @@ private slots:
         QCOMPARE(lists.annul(again, message), Outcome::Refused);
         QVERIFY(!message.isEmpty());
         QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 1);
+    }
+
+    // The service took a technical annulment but its answer never arrived: lost on the way, or the
+    // program was killed as it came. While the annulment waits for approval the service still
+    // lists the invoice, so that proves nothing: the row says the outcome is unknown, never DONE,
+    // and no second annulment goes out unless the user confirms one. Once the annulment took
+    // effect, the invoice is no longer listed and the row says so.
+    void lostAnnulmentAnswer_data()
+    {
+        QTest::addColumn<bool>("killed");           // the program, as the answer arrived
+        QTest::addColumn<bool>("waitsForApproval"); // the annulment is still being processed
+        QTest::addColumn<QString>("settled");       // the row after the sender has asked
+        QTest::newRow("answer lost, annulment waits") << false << true << Row::statusAnnulUnknown;
+        QTest::newRow("killed as it arrived, annulment waits") << true << true << Row::statusAnnulUnknown;
+        QTest::newRow("answer lost, annulment took effect") << false << false << Row::statusAnnulDone;
+    }
+    void lostAnnulmentAnswer()
+    {
+        QFETCH(bool, killed);
+        QFETCH(bool, waitsForApproval);
+        QFETCH(QString, settled);
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        const int id = queuedInvoice();
+        QVERIFY(id > 0);
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
+        QCOMPARE(drain(sender, id), Row::statusDone);
+        QVERIFY(standIn.configure({{"processingSeconds", waitsForApproval ? 3600 : 0}}));
+        using Outcome = TB::ReportingSender::AnnulmentOutcome;
+        QString message;
+        if (killed) {
+            // Taken by the service; the row still as the claim left it, its lease run out.
+            const QString number = sender.reportedInvoiceNumber(stored(id));
+            TB::NAVOnlineCommunicator communicator;
+            QCOMPARE(communicator.submitAnnulment(TB::TechnicalAnnulment::document(number, TB::currentDateTime())).outcome,
+                     TB::SubmissionOutcome::Accepted);
+            QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ?, FERVENYESSEG = ? WHERE FSZAMLA = ?"),
+                               {Row::statusAnnulSending, TB::currentDateTime().addSecs(-60), id}));
+        } else {
+            QVERIFY(standIn.addFault({{"kind", "drop"}, {"operation", "manageAnnulment"}, {"count", 1}, {"process", true}}));
+            Row row = stored(id);
+            QCOMPARE(TB::ReportingSender(TB::mainDbConnection.connectionName(), false).annul(row, message), Outcome::Unknown);
+            QCOMPARE(stored(id).status(), Row::statusAnnulUnknown);
+        }
+        QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 1);
+
+        // The sender asks once the grace time has passed; the row never shows the invoice standing.
+        QSet<QString> seen;
+        for (QDeadlineTimer limit(kWaitLimitMs);
+             !entriesOf(standIn.ledger(), QStringLiteral("queryInvoiceData")).size() && !limit.hasExpired();) {
+            sender.step();
+            seen.insert(stored(id).status());
+            QTest::qWait(50);
+        }
+        const Row row = stored(id);
+        QCOMPARE(row.status(), settled);
+        QVERIFY(!seen.contains(Row::statusDone));
+        QVERIFY2(!row.message().contains(QLatin1String("did not reach")), qPrintable(row.message()));
+        if (settled == Row::statusAnnulDone)
+            return;
+        QVERIFY2(row.message().contains(QLatin1String("still lists the invoice")), qPrintable(row.message()));
+        QCOMPARE(Row::statusName(row.status()), QStringLiteral("Outcome of the technical annulment unknown"));
+
+        // Not annulled again unasked; when the user confirms, it is sent.
+        TB::ReportingSender lists(TB::mainDbConnection.connectionName(), false);
+        Row again = row;
+        QCOMPARE(lists.annul(again, message), Outcome::Refused);
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(stored(id).status(), Row::statusAnnulUnknown);
+        QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 1);
+        QCOMPARE(lists.annul(again, message, true), Outcome::Accepted);
+        QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 2);
     }
 
     // The background thread keeps one access manager for its life: its requests share a kept-alive

@@ -470,24 +470,25 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("PostgreSQL") << QStringLiteral("QPSQL") << QStringLiteral("db.example") << QStringLiteral("Konyveles")
                                     << QStringList{"PostgreSQL Database >> ", "Host: db.example", "Name: Konyveles", "",
-                                                   "NAV Online Invoice - TEST Mode"};
+                                                   "NAV Online Invoice - TEST Mode: invoices are not reported"};
         QTest::newRow("MySQL") << QStringLiteral("QMYSQL") << QStringLiteral("m") << QStringLiteral("n")
-                               << QStringList{"MySQL Database >> ", "Host: m", "Name: n", "", "NAV Online Invoice - TEST Mode"};
+                               << QStringList{"MySQL Database >> ", "Host: m", "Name: n", "",
+                                              "NAV Online Invoice - TEST Mode: invoices are not reported"};
         QTest::newRow("SQLite") << QStringLiteral("QSQLITE") << QStringLiteral("") << QStringLiteral("/home/a/x.sqlite")
                                 << QStringList{"SQLite Database >> ", "Host: ", "Name: /home/a/x.sqlite", "",
-                                               "NAV Online Invoice - TEST Mode"};
+                                               "NAV Online Invoice - TEST Mode: invoices are not reported"};
         QTest::newRow("Firebird") << QStringLiteral("QIBASE") << QStringLiteral("h") << QStringLiteral("n")
                                   << QStringList{"Firebird/Interbase Database >> ", "Host: h", "Name: n", "",
-                                                 "NAV Online Invoice - TEST Mode"};
-        QTest::newRow("other driver shown as stored")
-            << QStringLiteral("QODBC") << QStringLiteral("h") << QStringLiteral("n")
-            << QStringList{"QODBC Database >> ", "Host: h", "Name: n", "", "NAV Online Invoice - TEST Mode"};
+                                                 "NAV Online Invoice - TEST Mode: invoices are not reported"};
+        QTest::newRow("other driver shown as stored") << QStringLiteral("QODBC") << QStringLiteral("h") << QStringLiteral("n")
+                                                      << QStringList{"QODBC Database >> ", "Host: h", "Name: n", "",
+                                                                     "NAV Online Invoice - TEST Mode: invoices are not reported"};
         QTest::newRow("case differs") << QStringLiteral("qpsql") << QStringLiteral("h") << QStringLiteral("n")
                                       << QStringList{"qpsql Database >> ", "Host: h", "Name: n", "",
-                                                     "NAV Online Invoice - TEST Mode"};
+                                                     "NAV Online Invoice - TEST Mode: invoices are not reported"};
         QTest::newRow("no keys") << QString() << QString() << QString()
                                  << QStringList{" Database >> ", "Host: localhost", "Name: Tallowbridge", "",
-                                                "NAV Online Invoice - TEST Mode"};
+                                                "NAV Online Invoice - TEST Mode: invoices are not reported"};
     }
     void statusLabels()
     {
@@ -504,8 +505,9 @@ private Q_SLOTS:
         QCOMPARE(statusTexts(window), texts);
     }
 
-    // Invoices made in the test mode are not reported for real: its label stands out in red and
-    // bold, the production mode's label looks like its neighbours.
+    // Invoices made in the test mode are not reported at all: its label says so and stands out in
+    // red and bold, its tip tells what the test mode does; the production mode's label looks like
+    // its neighbours and names the service.
     void reportingModeLook_data()
     {
         QTest::addColumn<bool>("testMode");
@@ -529,6 +531,12 @@ private Q_SLOTS:
         QCOMPARE(label->font().pointSizeF(), neighbour->font().pointSizeF());
         const QColor expected = testMode ? QColor(Qt::red) : neighbour->palette().color(QPalette::WindowText);
         QCOMPARE(label->palette().color(QPalette::WindowText), expected);
+        if (testMode)
+            QCOMPARE(label->toolTip(), QStringLiteral("In test mode no invoice is queued or reported to the tax authority; the "
+                                                      "connection test and the tax number checks use its test service (%1).")
+                                           .arg(TB::NAVOnlineCommunicator::baseUrl()));
+        else
+            QCOMPARE(label->toolTip(), TB::NAVOnlineCommunicator::baseUrl());
     }
 
     void geometry_data()
@@ -816,7 +824,8 @@ private Q_SLOTS:
             return statusTexts(window);
         })
                                     << QStringList{"SQLite Adatbázis >> ", "Kiszolgáló: localhost", "Név: /home/a/x.sqlite",
-                                                   "Bejelentkezve: boss", "NAV Online Számla - TESZT üzemmód"};
+                                                   "Bejelentkezve: boss",
+                                                   "NAV Online Számla - TESZT üzemmód: a számlák nem kerülnek beküldésre"};
         QTest::newRow("about title") << Shown([](MainWindowTest& test) {
             MainWindows window(test.ini.get());
             QStringList titles;

@@ -247,8 +247,16 @@ void MainWindows::fillDatabaseLabels()
 void MainWindows::showReportingMode()
 {
     const bool production = NAVOnlineCommunicator::isProductionMode();
-    labelReportingMode->setText(ImgWorkspace::bannerText());
-    labelReportingMode->setToolTip(NAVOnlineCommunicator::baseUrl());
+    // The test mode says what it does: it keeps invoices from the tax authority.
+    if (production) {
+        labelReportingMode->setText(ImgWorkspace::bannerText());
+        labelReportingMode->setToolTip(NAVOnlineCommunicator::baseUrl());
+    } else {
+        labelReportingMode->setText(tr("%1: invoices are not reported").arg(ImgWorkspace::bannerText()));
+        labelReportingMode->setToolTip(tr("In test mode no invoice is queued or reported to the tax authority; the "
+                                          "connection test and the tax number checks use its test service (%1).")
+                                           .arg(NAVOnlineCommunicator::baseUrl()));
+    }
     // The test mode is the one to notice: invoices made there are not reported for real. Red and
     // bold through the palette and the font (empty ones give back the inherited look): a style
     // sheet would bring the style sheet engine into every start.

@@ -711,9 +711,10 @@ void SettingsDlg::on_btn_TestNAVOnlineConnection_clicked()
         NAVAPI::GeneralErrorResponseType errorResponse;
         if (communicator.tokenExchange(response, errorResponse, ui.edNAVOnlineTechnicalUser->text(),
                                        ui.edNAVOnlinePwdOfTechnicalUser->text(), ui.edNAVOnlineXMLSigningKey->text()))
-            text = response.result().funcCode().value();
+            text = tr("The tax authority's online service accepted the technical user: the connection works (%1).")
+                       .arg(response.result().funcCode().value());
         else
-            text = NAVOnlineCommunicator::resultErrorText(errorResponse);
+            text = NAVOnlineCommunicator::errorText(errorResponse);
     }
     information(tr("Information"), text);
 }

@@ -40,6 +40,7 @@ const QString NAVOnlineInvoice::statusDone = QStringLiteral("DONE");
 const QString NAVOnlineInvoice::statusAborted = QStringLiteral("ABORTED");
 const QString NAVOnlineInvoice::statusAnnulSending = QStringLiteral("_ANNUL_SENDING");
 const QString NAVOnlineInvoice::statusAnnulSent = QStringLiteral("_ANNUL_SENT");
+const QString NAVOnlineInvoice::statusAnnulUnknown = QStringLiteral("_ANNUL_UNKNOWN");
 const QString NAVOnlineInvoice::annulPrefix = QStringLiteral("ANNUL_");
 const QString NAVOnlineInvoice::statusAnnulDone = QStringLiteral("ANNUL_DONE");
 const QString NAVOnlineInvoice::statusAnnulAborted = QStringLiteral("ANNUL_ABORTED");
@@ -51,9 +52,57 @@ bool NAVOnlineInvoice::isFinished(const QString& status)
     return status == statusDone || status == statusAborted || status == statusAnnulDone || status == statusAnnulAborted;
 }
 
+QString NAVOnlineInvoice::statusName(const QString& status)
+{
+    static const struct
+    {
+        const QString& status;
+        const char* name;
+    } names[] = {
+        {statusCreated, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Waiting to be sent")},
+        {statusSending, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Being sent")},
+        {statusSent, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Sent, waiting to be processed")},
+        {statusDone, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Processed by the tax authority")},
+        {statusAborted, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Rejected by the tax authority")},
+        {statusDataError, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Invoice data cannot be made")},
+        {statusNumberTaken, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Number reported before")},
+        {statusAnnulSending, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technical annulment being sent")},
+        {statusAnnulSent, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technical annulment sent")},
+        {statusAnnulUnknown, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Outcome of the technical annulment unknown")},
+        {statusAnnulDone, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technically annulled")},
+        {statusAnnulAborted, QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technical annulment rejected")},
+    };
+    // The authority's statuses on the way, of an invoice and of its annulment.
+    static const struct
+    {
+        const char* status;
+        const char* invoice;
+        const char* annulment;
+    } processing[] = {
+        {"RECEIVED", QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Received by the tax authority"),
+         QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technical annulment received")},
+        {"PROCESSING", QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Being processed by the tax authority"),
+         QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technical annulment being processed")},
+        {"SAVED", QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Saved by the tax authority"),
+         QT_TRANSLATE_NOOP("TB::NAVOnlineInvoice", "Technical annulment saved")},
+    };
+    for (const auto& entry : names) {
+        if (status == entry.status)
+            return QCoreApplication::translate("TB::NAVOnlineInvoice", entry.name);
+    }
+    const bool annulment = status.startsWith(annulPrefix);
+    const QString authorityStatus = annulment ? status.mid(annulPrefix.size()) : status;
+    for (const auto& entry : processing) {
+        if (authorityStatus == QLatin1String(entry.status))
+            return QCoreApplication::translate("TB::NAVOnlineInvoice", annulment ? entry.annulment : entry.invoice);
+    }
+    return status;
+}
+
 bool NAVOnlineInvoice::isAnnulmentState(const QString& status)
 {
-    return status == statusAnnulSending || status == statusAnnulSent || status.startsWith(annulPrefix);
+    return status == statusAnnulSending || status == statusAnnulSent || status == statusAnnulUnknown ||
+           status.startsWith(annulPrefix);
 }
 
 bool NAVOnlineInvoice::isPlaceholderTransactionId(const QString& transactionId)
@@ -156,18 +205,19 @@ bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const PendingF
     const QString ownRows = workstationOf(instanceId) + QStringLiteral("/%");
     // A row claimed for sending waits for its lease whoever owns it: its owner may be sending
     // it right now, or it was lost with an unknown outcome that only the authority can settle.
-    // A row whose number the authority holds waits for the lease end set when it was refused.
+    // A row whose number the authority holds, or whose annulment's outcome is unknown, waits for
+    // the lease end set when the authority was last asked.
     QString condition =
         QStringLiteral("WHERE FSTATUSZ <> :DONE AND FSTATUSZ <> :ABORTED AND FSTATUSZ <> :ANNULDONE AND FSTATUSZ <> :ANNULABORTED"
-                       " AND (((FSTATUSZ = :SENDING1 OR FSTATUSZ = :ANNULSENDING1 OR FSTATUSZ = :NUMBERTAKEN1)"
-                       " AND FERVENYESSEG < :NOW1)");
+                       " AND (((FSTATUSZ = :SENDING1 OR FSTATUSZ = :ANNULSENDING1 OR FSTATUSZ = :NUMBERTAKEN1"
+                       " OR FSTATUSZ = :ANNULUNKNOWN1) AND FERVENYESSEG < :NOW1)");
     if (filter.sendingAllowed) {
         condition += QStringLiteral(" OR (FSTATUSZ = :CREATED1 AND (FPROGPELDANY = :PROGPELDANY1 OR FPROGPELDANY LIKE :OWNROWS1"
                                     " OR FERVENYESSEG < :NOW2))");
         condition += QStringLiteral(" OR (FSTATUSZ = :DATAERROR1 AND ") + invoiceSavedSinceRefusal() + QLatin1Char(')');
     }
     condition += QStringLiteral(" OR (FSTATUSZ <> :CREATED2 AND FSTATUSZ <> :SENDING2 AND FSTATUSZ <> :ANNULSENDING2"
-                                " AND FSTATUSZ <> :NUMBERTAKEN2 AND FSTATUSZ <> :DATAERROR2"
+                                " AND FSTATUSZ <> :NUMBERTAKEN2 AND FSTATUSZ <> :DATAERROR2 AND FSTATUSZ <> :ANNULUNKNOWN2"
                                 " AND (FPROGPELDANY = :PROGPELDANY2 OR FPROGPELDANY LIKE :OWNROWS2 OR FERVENYESSEG < :NOW3)");
     if (filter.polledBefore.isValid())
         condition += QStringLiteral(" AND FIDO < :POLLED");
@@ -182,6 +232,7 @@ bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const PendingF
         .bind(QStringLiteral(":SENDING1"), statusSending)
         .bind(QStringLiteral(":ANNULSENDING1"), statusAnnulSending)
         .bind(QStringLiteral(":NUMBERTAKEN1"), statusNumberTaken)
+        .bind(QStringLiteral(":ANNULUNKNOWN1"), statusAnnulUnknown)
         .bind(QStringLiteral(":NOW1"), now);
     if (filter.sendingAllowed)
         statement.bind(QStringLiteral(":CREATED1"), statusCreated)
@@ -194,6 +245,7 @@ bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const PendingF
         .bind(QStringLiteral(":ANNULSENDING2"), statusAnnulSending)
         .bind(QStringLiteral(":NUMBERTAKEN2"), statusNumberTaken)
         .bind(QStringLiteral(":DATAERROR2"), statusDataError)
+        .bind(QStringLiteral(":ANNULUNKNOWN2"), statusAnnulUnknown)
         .bind(QStringLiteral(":PROGPELDANY2"), instanceId)
         .bind(QStringLiteral(":OWNROWS2"), ownRows)
         .bind(QStringLiteral(":NOW3"), now);

@@ -44,6 +44,11 @@ public:
     static const QString statusAborted;      // "ABORTED": rejected, finished
     static const QString statusAnnulSending; // "_ANNUL_SENDING": its technical annulment is being sent
     static const QString statusAnnulSent;    // "_ANNUL_SENT": the annulment accepted, its transaction id known
+    // "_ANNUL_UNKNOWN": whether the annulment reached the authority is not known (its answer was
+    // lost, and the authority still lists the invoice: an annulment waits there for approval).
+    // The authority is asked again after each lease end; the annulment is sent again only when
+    // the user, told so, asks for it.
+    static const QString statusAnnulUnknown;
     static const QString annulPrefix;        // "ANNUL_": before the annulment's processing status
     static const QString statusAnnulDone;    // "ANNUL_DONE": annulled, finished
     static const QString statusAnnulAborted; // "ANNUL_ABORTED": the annulment rejected, finished
@@ -57,6 +62,9 @@ public:
 
     // DONE, ABORTED, ANNUL_DONE and ANNUL_ABORTED: nothing more happens without the user.
     static bool isFinished(const QString& status);
+    // What a person reads of a status: its name in words (translated); a status the program does
+    // not know as it is stored.
+    static QString statusName(const QString& status);
     // The states that follow the annulment's transaction, not the invoice's.
     static bool isAnnulmentState(const QString& status);
     // The transaction id a new record carries until the authority gives one: a braced UUID,
@@ -94,9 +102,9 @@ public:
     };
     // The row the given instance works on next, the one saved longest ago first: a queued or
     // sent row that its workstation owns or whose lease has ended, a row claimed for sending or
-    // waiting for its earlier report whose lease has ended (its sender is gone or its outcome
-    // unknown), or a row with refused data whose invoice was saved since. Finished rows never
-    // come. False with an empty error text when there is none.
+    // waiting for its earlier report or for the outcome of its annulment whose lease has ended
+    // (its sender is gone or its outcome unknown), or a row with refused data whose invoice was
+    // saved since. Finished rows never come. False with an empty error text when there is none.
     bool loadNextPending(const QString& instanceId, const QSqlDatabase& db, QString& error);
     bool loadNextPending(const QString& instanceId, const PendingFilter& filter, const QSqlDatabase& db, QString& error);
     // SQL condition on a row of TNAVONLINESZAMLA in "_DATA_ERROR": its invoice was saved after

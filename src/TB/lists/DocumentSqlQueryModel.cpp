@@ -1,8 +1,10 @@
 #include "TB/lists/DocumentSqlQueryModel.h"
 
 #include "TB/document/Document.h"
+#include "TB/document/NAVOnlineInvoice.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/lists/DocumentListQuery.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -71,6 +73,12 @@ QVariant DocumentSqlQueryModel::data(const QModelIndex& index, int role) const
         if (base.isNull() || base.toInt() == 0)
             return tr("Not Paid");
         return base.toInt() == 1 ? tr("Paid") : QString();
+    // The reporting state as stored is the program's own code: a person reads its name, and a
+    // message that is an error code with its text as a sentence.
+    case ReportingStatus:
+        return base.isNull() ? base : QVariant(NAVOnlineInvoice::statusName(base.toString()));
+    case ReportingMessage:
+        return base.isNull() ? base : QVariant(NAVOnlineCommunicator::readableMessage(base.toString()));
     default:
         return base;
     }

@@ -5,8 +5,8 @@
 namespace TB {
 
 // One page of the document lists: the list SELECT's rows, with the number formatted, the
-// e-invoice flag as a check mark, the kind of document, the linked number and the paid state
-// in words. Other roles and columns show the stored values.
+// e-invoice flag as a check mark, the kind of document, the linked number, the paid state and
+// the reporting state and message in words. Other roles and columns show the stored values.
 class DocumentSqlQueryModel : public QSqlQueryModel
 {
     Q_OBJECT

@@ -24,12 +24,19 @@ QString fixed(double value, int decimals) { return numberLocale().toString(value
 
 QString withDecimals(double value, int least, int most)
 {
-    QString text = numberLocale().toString(roundTo(most, value), 'f', most);
-    const QString point = numberLocale().decimalPoint();
-    const qsizetype decimals = text.size() - text.lastIndexOf(point) - point.size();
-    for (qsizetype kept = decimals; kept > least && text.endsWith(QLatin1Char('0')); --kept)
-        text.chop(1);
-    return text;
+    // The decimals of the shortest form that reads back as the number, as the invoice data writes
+    // it: the fixed form of six decimals would show a large number's binary noise (99999999999.99
+    // is 99999999999.990005 there), and so would rounding one that has no more decimals.
+    const auto decimalsOf = [](double number) {
+        const QString shortest = QString::number(number, 'f', QLocale::FloatingPointShortest);
+        const qsizetype point = shortest.indexOf(QLatin1Char('.'));
+        return point < 0 ? 0 : int(shortest.size() - point - 1);
+    };
+    const int carried = decimalsOf(value);
+    if (carried <= most)
+        return numberLocale().toString(value == 0.0 ? 0.0 : value, 'f', qMax(least, carried));
+    const double rounded = roundTo(most, value);
+    return numberLocale().toString(rounded, 'f', qBound(least, decimalsOf(rounded), most));
 }
 
 QString dateText(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }

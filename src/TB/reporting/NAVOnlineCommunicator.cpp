@@ -209,6 +209,46 @@ QString NAVOnlineCommunicator::resultErrorText(const NAVCOMMON::BasicResponseTyp
     return code.isEmpty() ? message : code;
 }
 
+QString NAVOnlineCommunicator::errorText(const NAVCOMMON::BasicResponseType& answer)
+{
+    const NAVCOMMON::BasicResultType result = answer.result();
+    if (result.funcCode().value() == kOk)
+        return QString();
+    return errorText(result.errorCode().value(), result.message().value());
+}
+
+QString NAVOnlineCommunicator::errorText(const QString& errorCode, const QString& message)
+{
+    const QString code = errorCode.trimmed();
+    const QString detail = message.trimmed();
+    const auto sentence = [&detail](const char* text) {
+        const QString start = QCoreApplication::translate("TB::NAVOnlineCommunicator", text);
+        return detail.isEmpty() ? start + QLatin1Char('.') : start + QStringLiteral(": ") + detail;
+    };
+    // A refusal that names no error code carries the function code in its place.
+    if (code.isEmpty() || code == QLatin1String("ERROR") || code == QLatin1String("WARN"))
+        return sentence(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The tax authority's online service refused the request"));
+    QString text;
+    if (code == QLatin1String("NETWOR_OR_PROXY_ERROR"))
+        text = sentence(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The tax authority's online service cannot be reached"));
+    else if (code == QLatin1String("REPONSE_PARSE_ERROR"))
+        text = sentence(
+            QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The answer of the tax authority's online service cannot be read"));
+    else if (detail.isEmpty())
+        text = sentence(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The tax authority's online service refused the request"));
+    else
+        text = detail;
+    return text + QStringLiteral(" (") + code + QLatin1Char(')');
+}
+
+QString NAVOnlineCommunicator::readableMessage(const QString& stored)
+{
+    static const QRegularExpression coded(QStringLiteral("^([A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+|ERROR|WARN)(?:: (.*))?$"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = coded.match(stored.trimmed());
+    return match.hasMatch() ? errorText(match.captured(1), match.captured(2)) : stored;
+}
+
 QString NAVOnlineCommunicator::maskSecrets(const QString& xml)
 {
     if (!xml.contains(QLatin1Char('<')))

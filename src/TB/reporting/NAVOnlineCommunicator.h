@@ -97,6 +97,15 @@ public:
     // The endpoint root of the current mode, ending in "/".
     static QString baseUrl();
     static QString resultErrorText(const NAVCOMMON::BasicResponseType& answer);
+    // What a person reads of a failed answer: a sentence, with the error code in brackets after
+    // it. The client's own codes get a sentence of their own; the service's message stands as it
+    // says it. Empty for an answer with function code "OK".
+    static QString errorText(const NAVCOMMON::BasicResponseType& answer);
+    static QString errorText(const QString& errorCode, const QString& message);
+    // A message as the reporting queue stores it, as a person reads it: one that is an error code
+    // followed by its message ("CODE: message") becomes the sentence of errorText; any other
+    // stays as it is.
+    static QString readableMessage(const QString& stored);
     // The text with the contents of passwordHash, requestSignature, exchangeToken and
     // encodedExchangeToken (any namespace prefix) replaced by a mask.
     static QString maskSecrets(const QString& xml);

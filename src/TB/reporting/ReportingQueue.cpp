@@ -58,7 +58,11 @@ bool ReportingQueue::mayResend(const NAVOnlineInvoice& row)
     return !authorityMayHoldNumber(row);
 }
 
-bool ReportingQueue::mayAnnul(const QString& status) { return status == Row::statusDone || status == Row::statusAnnulAborted; }
+bool ReportingQueue::mayAnnul(const QString& status, bool repeatConfirmed)
+{
+    return status == Row::statusDone || status == Row::statusAnnulAborted ||
+           (repeatConfirmed && status == Row::statusAnnulUnknown);
+}
 
 ReportingQueue::Change ReportingQueue::update(const NAVOnlineInvoice& row, const Guard& guard, Values values, QString& error,
                                               const QString& extraAssignment)
@@ -170,7 +174,8 @@ ReportingQueue::Change ReportingQueue::claimForSending(NAVOnlineInvoice& row, QS
 
 ReportingQueue::Change ReportingQueue::claimForRecovery(NAVOnlineInvoice& row, QString& error)
 {
-    if (row.status() != Row::statusSending && row.status() != Row::statusAnnulSending && row.status() != Row::statusNumberTaken) {
+    if (row.status() != Row::statusSending && row.status() != Row::statusAnnulSending && row.status() != Row::statusNumberTaken &&
+        row.status() != Row::statusAnnulUnknown) {
         error.clear();
         return Change::Lost;
     }
@@ -187,23 +192,27 @@ ReportingQueue::Change ReportingQueue::claimForRecovery(NAVOnlineInvoice& row, Q
     return change;
 }
 
-ReportingQueue::Change ReportingQueue::claimForAnnulment(NAVOnlineInvoice& row, QString& error)
+ReportingQueue::Change ReportingQueue::claimForAnnulment(NAVOnlineInvoice& row, QString& error, bool repeatConfirmed)
 {
-    if (!mayAnnul(row.status())) {
+    if (!mayAnnul(row.status(), repeatConfirmed)) {
         error.clear();
         return Change::Lost;
     }
     Guard guard;
     guard.status = row.status();
     guard.sameTransactions = true;
+    // The outcome of this annulment is asked under its own transaction id once it is accepted;
+    // until then none, so that an earlier one's outcome is never taken for it.
     const QDateTime lease = leaseEnd(reportingTimings().leaseMs);
     const Change change = update(row, guard,
                                  {{QStringLiteral("FSTATUSZ"), Row::statusAnnulSending},
+                                  {QStringLiteral("FNAVANNULMENTID"), QString()},
                                   {QStringLiteral("FPROGPELDANY"), instance},
                                   {QStringLiteral("FERVENYESSEG"), lease}},
                                  error);
     if (change == Change::Done) {
         row.setStatus(Row::statusAnnulSending);
+        row.setAnnulmentId(QString());
         row.setProgramInstance(instance);
         row.setValidUntil(lease);
     }
@@ -261,12 +270,28 @@ ReportingQueue::Change ReportingQueue::release(NAVOnlineInvoice& row, const QStr
 ReportingQueue::Change ReportingQueue::keepUnknown(NAVOnlineInvoice& row, const QString& message, const QString& answerXml,
                                                    QString& error)
 {
+    return unknown(row, QString(), message, answerXml, error);
+}
+
+ReportingQueue::Change ReportingQueue::annulmentUnknown(NAVOnlineInvoice& row, const QString& message, const QString& answerXml,
+                                                        QString& error)
+{
+    return unknown(row, Row::statusAnnulUnknown, message, answerXml, error);
+}
+
+ReportingQueue::Change ReportingQueue::unknown(NAVOnlineInvoice& row, const QString& status, const QString& message,
+                                               const QString& answerXml, QString& error)
+{
     const QDateTime lease = leaseEnd(reportingTimings().graceMs);
     Values values{{QStringLiteral("FUZENET"), cut(message, 255)}, {QStringLiteral("FERVENYESSEG"), lease}};
+    if (!status.isEmpty())
+        values.append({QStringLiteral("FSTATUSZ"), status});
     if (!answerXml.isNull())
         values.append({QStringLiteral("FXMLVALASZ"), answerXml});
     const Change change = whileClaimed(row, values, error);
     if (change == Change::Done) {
+        if (!status.isEmpty())
+            row.setStatus(status);
         row.setMessage(message);
         row.setValidUntil(lease);
         if (!answerXml.isNull())

@@ -43,11 +43,14 @@ public:
     // A queued row ("_CREATED") that this workstation owns or whose lease has ended, or a row with
     // refused data ("_DATA_ERROR") whose invoice was saved since -> "_SENDING".
     Change claimForSending(NAVOnlineInvoice& row, QString& error);
-    // A row left "_SENDING" or "_ANNUL_SENDING" whose lease has ended: its outcome is to be
-    // settled; a "_NUMBER_TAKEN" row whose lease has ended: its earlier report is to be found.
+    // A row left "_SENDING" or "_ANNUL_SENDING", or "_ANNUL_UNKNOWN", whose lease has ended: its
+    // outcome is to be settled; a "_NUMBER_TAKEN" row whose lease has ended: its earlier report is
+    // to be found.
     Change claimForRecovery(NAVOnlineInvoice& row, QString& error);
-    // "DONE", or "ANNUL_ABORTED" (a rejected annulment), as read -> "_ANNUL_SENDING".
-    Change claimForAnnulment(NAVOnlineInvoice& row, QString& error);
+    // "DONE", or "ANNUL_ABORTED" (a rejected annulment), as read -> "_ANNUL_SENDING", without the
+    // transaction id of an earlier annulment. "_ANNUL_UNKNOWN" only with repeatConfirmed: the
+    // user, told that the earlier annulment may have arrived, asks for another.
+    Change claimForAnnulment(NAVOnlineInvoice& row, QString& error, bool repeatConfirmed = false);
 
     // Changes of a row this instance has claimed (its claimed status, this instance the owner).
     // The invoice data built for the row: from now on every attempt sends exactly these bytes.
@@ -60,6 +63,9 @@ public:
                    QString& error);
     // Perhaps taken: the row stays claimed, and nobody touches it until the grace time has passed.
     Change keepUnknown(NAVOnlineInvoice& row, const QString& message, const QString& answerXml, QString& error);
+    // An annulment perhaps taken: "_ANNUL_UNKNOWN", and the authority is asked again once the
+    // grace time has passed.
+    Change annulmentUnknown(NAVOnlineInvoice& row, const QString& message, const QString& answerXml, QString& error);
     // The invoice data cannot be built: "_DATA_ERROR" with the message, the row's lease end set to
     // the invoice's time of saving, so that it waits until the invoice is saved again.
     Change park(NAVOnlineInvoice& row, const QString& message, QString& error);
@@ -86,7 +92,7 @@ public:
 
     // Whether the rows as read allow these; the changes above check the same in their statements.
     static bool mayResend(const NAVOnlineInvoice& row);
-    static bool mayAnnul(const QString& status);
+    static bool mayAnnul(const QString& status, bool repeatConfirmed = false);
     // The authority may hold the invoice under another report: its number was refused as taken
     // ("_NUMBER_TAKEN", or "ABORTED" for that reason by an older version). A new report would be
     // refused again; the earlier one is to be taken over instead.
@@ -113,6 +119,9 @@ private:
     // instance the owner until leaseMs from now.
     Change answered(NAVOnlineInvoice& row, const QString& status, const QString& message, const QString& answerXml, int leaseMs,
                     QString& error);
+    // Perhaps taken: the message, a lease of the grace time, and the status when one is given.
+    Change unknown(NAVOnlineInvoice& row, const QString& status, const QString& message, const QString& answerXml,
+                   QString& error);
     Change whileClaimed(const NAVOnlineInvoice& row, const Values& values, QString& error,
                         const QString& extraAssignment = QString());
     Change asRead(const NAVOnlineInvoice& row, const Values& values, QString& error);

@@ -202,7 +202,7 @@ SenderStep ReportingSender::step()
         send(queue, row, report);
     else if (row.status() == Row::statusSending || row.status() == Row::statusNumberTaken)
         recoverInvoice(queue, row, report);
-    else if (row.status() == Row::statusAnnulSending)
+    else if (row.status() == Row::statusAnnulSending || row.status() == Row::statusAnnulUnknown)
         recoverAnnulment(queue, row, report);
     else
         poll(queue, row, report, error);
@@ -540,7 +540,7 @@ void ReportingSender::recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& 
     refreshClock(queue);
     Change change = Change::Done;
     if (!answered)
-        change = queue.keepUnknown(
+        change = queue.annulmentUnknown(
             row, tr("The tax authority cannot be asked whether the technical annulment took effect (%1).").arg(message),
             answerXml, error);
     else if (transactionId.isEmpty())
@@ -549,9 +549,13 @@ void ReportingSender::recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& 
                                tr("The tax authority no longer lists the invoice: its technical annulment took effect."),
                                answerXml, error);
     else
-        change =
-            queue.release(row, Row::statusDone,
-                          tr("The technical annulment did not reach the tax authority: the invoice stands."), answerXml, error);
+        // Listed still: the annulment may not have arrived, or it waits for approval, while the
+        // authority keeps listing the invoice. Only the authority's listing can settle it later.
+        change = queue.annulmentUnknown(
+            row,
+            tr("The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does "
+               "while an annulment waits for approval. It is asked again later."),
+            answerXml, error);
     if (change == Change::Failed)
         databaseFailed(QStringLiteral("recover"), error);
 }
@@ -609,7 +613,7 @@ bool ReportingSender::queryInvoiceData(NAVOnlineInvoice& row, const QString& inv
     return false;
 }
 
-ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, QString& message)
+ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, QString& message, bool repeatConfirmed)
 {
     message.clear();
     if (!currentUserHas(User::RIGHT_DOCUMENTS, message))
@@ -632,8 +636,13 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
         return AnnulmentOutcome::Refused;
     }
     const QString previousStatus = row.status();
+    if (previousStatus == Row::statusAnnulUnknown && !repeatConfirmed) {
+        message = tr("A technical annulment of this invoice may have reached the tax authority already; another one is "
+                     "sent only when you confirm it.");
+        return AnnulmentOutcome::Refused;
+    }
     ReportingQueue queue(db, instance, now);
-    switch (queue.claimForAnnulment(row, error)) {
+    switch (queue.claimForAnnulment(row, error, repeatConfirmed)) {
     case Change::Done:
         break;
     case Change::Lost: {
@@ -644,7 +653,7 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
             row = current;
         message = tr("A technical annulment can be sent only for an invoice that the tax authority processed (DONE), "
                      "and only once; its reporting state is %1.")
-                      .arg(row.status());
+                      .arg(NAVOnlineInvoice::statusName(row.status()));
         return AnnulmentOutcome::Refused;
     }
     case Change::Failed:
@@ -680,7 +689,7 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
         message = tr("Whether the tax authority received the technical annulment is not known (%1). It will be asked "
                      "later.")
                       .arg(result.message);
-        change = queue.keepUnknown(row, message, result.answerXml, error);
+        change = queue.annulmentUnknown(row, message, result.answerXml, error);
         outcome = AnnulmentOutcome::Unknown;
         break;
     }

@@ -90,10 +90,12 @@ public:
         Refused,  // not allowed in the row's state (or another workstation annuls it), or the
                   // logged-in user lacks the right "Documents": nothing sent
         Failed,   // certainly not taken: the row is as before, with the message
-        Unknown,  // perhaps taken: "_ANNUL_SENDING" until the authority has been asked
+        Unknown,  // perhaps taken: "_ANNUL_UNKNOWN" until the authority has been asked
     };
     // Sends the technical annulment of a reported invoice ("DONE", or after a rejected annulment).
-    AnnulmentOutcome annul(NAVOnlineInvoice& row, QString& message);
+    // After an annulment whose outcome is unknown ("_ANNUL_UNKNOWN") another is sent only with
+    // repeatConfirmed: the user was told that the first may have arrived and asked for it.
+    AnnulmentOutcome annul(NAVOnlineInvoice& row, QString& message, bool repeatConfirmed = false);
 
     // Sending pauses after failures (status queries go on).
     bool sendingPaused() const { return backoffMs > 0 && !backoffUntil.hasExpired(); }

@@ -30,7 +30,7 @@ TaxNumberCheck checkTaxpayerOnline(const QString& taxNumber)
     const QString code = error.result().errorCode().value();
     const bool refused = code == QLatin1String("INVALID_TAXNUMBER") || code == QLatin1String("TAXNUMBER_PARSE_ERROR");
     return {refused ? TaxNumberCheck::Outcome::Invalid : TaxNumberCheck::Outcome::Unavailable,
-            NAVOnlineCommunicator::resultErrorText(error)};
+            NAVOnlineCommunicator::errorText(error)};
 }
 
 QList<TaxNumberCheck> checkTaxpayersOnline(const QStringList& taxNumbers)
@@ -71,7 +71,7 @@ QList<TaxNumberCheck> checkTaxpayersOnline(const QStringList& taxNumbers)
         }
         const QString code = error.result().errorCode().value();
         if (code == QLatin1String("INVALID_TAXNUMBER") || code == QLatin1String("TAXNUMBER_PARSE_ERROR")) {
-            checks << TaxNumberCheck{TaxNumberCheck::Outcome::Invalid, NAVOnlineCommunicator::resultErrorText(error)};
+            checks << TaxNumberCheck{TaxNumberCheck::Outcome::Invalid, NAVOnlineCommunicator::errorText(error)};
             continue;
         }
         if (isTransportFailure(code)) {
@@ -89,7 +89,7 @@ QList<TaxNumberCheck> checkTaxpayersOnline(const QStringList& taxNumbers)
         // The service answered, but not about the number (the company's access refused, ...).
         checks << TaxNumberCheck{TaxNumberCheck::Outcome::Unavailable,
                                  trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the tax authority refused the question: %1"))
-                                     .arg(NAVOnlineCommunicator::resultErrorText(error))};
+                                     .arg(NAVOnlineCommunicator::errorText(error))};
     }
     return checks;
 }

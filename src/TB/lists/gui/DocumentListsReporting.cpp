@@ -10,6 +10,7 @@
 #include "TB/issuing/Issuer.h"
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSender.h"
 
@@ -82,6 +83,13 @@ void DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice()
     ReportingTarget target;
     if (!reportingTarget(target))
         return;
+    // The queueing writes nothing in test mode: the user is told instead of seeing nothing happen.
+    if (!NAVOnlineCommunicator::isProductionMode()) {
+        information(tr("Information"), tr("Nothing is reported in test mode: in test mode no invoice is queued for "
+                                          "reporting or sent to the tax authority. An administrator turns the test mode "
+                                          "off in the settings (tab \"NAV Online Invoice\")."));
+        return;
+    }
     if (!askYesNo(tr("Question"),
                   tr("Dou you really want to send this invoice to NAV? Woks only if it was not send at all earlier!"),
                   Button::No))
@@ -97,7 +105,7 @@ void DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice()
     QString missing;
     if (existing.loadFromDB(target.documentId, mainDatabase(), missing)) {
         refusal(tr("This invoice is already in the reporting queue with the status %1; it is not queued again.")
-                    .arg(existing.status()));
+                    .arg(NAVOnlineInvoice::statusName(existing.status())));
         return;
     }
     if (!Issuer::queueNAVOnlineInvoice(document, mainDatabase(), error))
@@ -162,6 +170,13 @@ void DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus()
         refusal(tr("You can update status of invoice if status is NOT DONE."));
         return;
     }
+    // An annulment being sent, or whose answer was lost, has no transaction to ask about yet: the
+    // sender settles it by asking whether the authority still lists the invoice.
+    if (NAVOnlineInvoice::isAnnulmentState(row.status()) && NAVOnlineInvoice::isPlaceholderTransactionId(row.annulmentId())) {
+        refusal(tr("The outcome of the technical annulment of this invoice is not known yet: the program asks the tax "
+                   "authority about it by itself."));
+        return;
+    }
     Document document;
     QString error;
     if (!document.loadFromDB(target.documentId, true, true, mainDatabase(), error)) {
@@ -181,10 +196,7 @@ void DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus()
             found = sender.queryInvoiceData(row, sender.reportedInvoiceNumber(row), answer);
         }
         if (!found) {
-            const auto& result = answer.result();
-            critical(tr("Critical error"), QStringLiteral("Status: functionCode=") + result.funcCode().value() +
-                                               QStringLiteral(", errorCode=") + result.errorCode().value() +
-                                               QStringLiteral(", Message=") + result.message().value());
+            critical(tr("Critical error"), NAVOnlineCommunicator::errorText(answer));
             return;
         }
         transactionId = row.transactionId();
@@ -212,7 +224,9 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment()
     NAVOnlineInvoice row;
     if (!loadReportingRow(target.documentId, row))
         return;
-    if (!ReportingQueue::mayAnnul(row.status())) {
+    // After an annulment whose answer was lost, another is sent only when the user, told so, asks.
+    const bool repeat = row.status() == NAVOnlineInvoice::statusAnnulUnknown;
+    if (!ReportingQueue::mayAnnul(row.status(), repeat)) {
         refusal(tr("You can send technical annulment only if status is DONE."));
         return;
     }
@@ -222,17 +236,19 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment()
         errorBox(QStringLiteral("doc.loadFromDB"), error);
         return;
     }
-    if (!askYesNo(tr("Question"),
-                  tr("Do you really want to send technical annulment of this invoice to Hungarian Tax Authority?") +
-                      target.suffix,
-                  Button::No))
+    const QString question =
+        repeat ? tr("A technical annulment of this invoice was sent, but its answer was lost: it may have reached the tax "
+                    "authority and may be waiting there for approval. If it did, the tax authority refuses a second one.") +
+                     QStringLiteral("\n\n") + tr("Do you want to send the technical annulment again?")
+               : tr("Do you really want to send technical annulment of this invoice to Hungarian Tax Authority?");
+    if (!askYesNo(tr("Question"), question + target.suffix, Button::No))
         return;
     ReportingSender sender(mainDatabase().connectionName(), false);
     QString message;
     ReportingSender::AnnulmentOutcome outcome;
     {
         RequestInFlight busy(this);
-        outcome = sender.annul(row, message);
+        outcome = sender.annul(row, message, repeat);
     }
     switch (outcome) {
     case ReportingSender::AnnulmentOutcome::Accepted:
@@ -242,7 +258,8 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment()
         clickOnBtnRefresh();
         break;
     case ReportingSender::AnnulmentOutcome::Failed:
-        errorBox(QStringLiteral("navOnlineThread.sendTechnicalAnnulment"), message);
+        // A refusal of the service comes as its error code and message: read as a sentence.
+        errorBox(QStringLiteral("navOnlineThread.sendTechnicalAnnulment"), NAVOnlineCommunicator::readableMessage(message));
         break;
     case ReportingSender::AnnulmentOutcome::Unknown:
         warning(tr("Information"), message);

@@ -62,14 +62,9 @@ void GetPartnerResultPage::showTaxpayer(const NAVAPI::QueryTaxpayerResponse& res
 void GetPartnerResultPage::showFailure(const NAVAPI::GeneralErrorResponseType& error)
 {
     dataValid = false;
-    // The result's reason first (a refused login, no network, an unknown number), then what the
-    // service's technical validation said.
-    QString details = NAVOnlineCommunicator::resultErrorText(error).toHtmlEscaped();
-    if (!details.isEmpty())
-        details += QStringLiteral("<br>");
-    const auto messages = error.technicalValidationMessages();
-    for (const auto& message : messages.items())
-        details += message.message().value().toHtmlEscaped() + QStringLiteral("<br>");
+    // The reason (a refused login, no network, an unknown number) in a sentence, which carries
+    // what the service's technical validation said: how many messages and the first ones.
+    const QString details = NAVOnlineCommunicator::errorText(error).toHtmlEscaped() + QStringLiteral("<br>");
     setStatusText(tr("Failed to retrive the partner data!<br>Please step back, ensure that you entered the correct tax "
                      "number, or verify the NAV connection settings.<br><br>Technical information:<br>%1")
                       .arg(details));
