@@ -643,6 +643,26 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>Az adószámokat nem sikerült online ellenőrizni: %1</translation>
     </message>
     <message>
+        <source>Another workstation is saving a document of the same numbering and has not finished it in time, so this document was not saved. Please save it again in a moment.</source>
+        <translation>Egy másik munkaállomás éppen ugyanebbe a sorszámtartományba ment bizonylatot, és nem fejezte be időben, ezért ez a bizonylat nem lett mentve. Kérem, néhány pillanat múlva mentse újra.</translation>
+    </message>
+    <message>
+        <source>This invoice has been cancelled already, perhaps meanwhile on another workstation: an invoice is cancelled only once.</source>
+        <translation>Ezt a számlát már sztornózták, talán közben egy másik munkaállomáson: egy számla csak egyszer sztornózható.</translation>
+    </message>
+    <message>
+        <source>This is a storno invoice, which cannot be cancelled.</source>
+        <translation>Ez egy sztornó számla, amely nem sztornózható.</translation>
+    </message>
+    <message>
+        <source>This document has been deleted already, perhaps meanwhile on another workstation.</source>
+        <translation>Ezt a bizonylatot már törölték, talán közben egy másik munkaállomáson.</translation>
+    </message>
+    <message>
+        <source>This document has been invoiced, so it cannot be deleted.</source>
+        <translation>Ezt a bizonylatot már számlázták, ezért nem törölhető.</translation>
+    </message>
+    <message>
         <source>%1: the discount must be a percentage from 0 to 100.</source>
         <translation>%1: a kedvezmény csak 0 és 100 közötti százalék lehet.</translation>
     </message>
@@ -1649,6 +1669,14 @@ Do you want to go on with new keys? The stored passwords and keys will then have
     <message>
         <source>A text is longer than its field in the database holds, so nothing was changed. Shorten it and try again.</source>
         <translation>Az egyik szöveg hosszabb, mint amennyit a mezője az adatbázisban tárolni tud, ezért semmi sem változott. Rövidítse le, és próbálja újra.</translation>
+    </message>
+    <message>
+        <source>The database server did not confirm the changes, so it is not known whether they were stored. Look them up (in the document lists, say) before you enter them again; the program reconnects by itself.</source>
+        <translation>Az adatbázis-kiszolgáló nem igazolta vissza a változtatásokat, ezért nem tudható, hogy tárolta-e őket. Mielőtt újra rögzítené őket, nézzen utána (például a bizonylatlistákban); a program magától újrakapcsolódik.</translation>
+    </message>
+    <message>
+        <source>The database server did not answer within %1 seconds, so the work was stopped and nothing of it was saved. The program reconnects by itself when the server answers again; then try again.</source>
+        <translation>Az adatbázis-kiszolgáló %1 másodpercen belül nem válaszolt, ezért a művelet leállt, és semmi sem lett belőle mentve. A program magától újrakapcsolódik, amikor a kiszolgáló ismét válaszol; akkor próbálja újra.</translation>
     </message>
     <message>
         <source>The database is empty. The program will set it up: it creates its tables and the starting master data (currencies, Hungary, the VAT rates, payment methods, an item group and type). Do you want to continue?</source>

@@ -152,8 +152,15 @@ bool bareLoad(int id)
 }
 
 // The runs of the variants take turns, so that a slower moment of the disk or the server
-// falls on all of them alike; each variant's median counts.
-QList<double> medianMs(const QList<std::function<bool()>>& variants)
+// falls on all of them alike; each variant's median counts, its range is shown beside it.
+struct Timing
+{
+    double median = 0;
+    double fastest = 0;
+    double slowest = 0;
+};
+
+QList<Timing> medianMs(const QList<std::function<bool()>>& variants)
 {
     QList<QList<double>> times(variants.size());
     for (int round = 0; round < rounds; ++round) {
@@ -165,18 +172,20 @@ QList<double> medianMs(const QList<std::function<bool()>>& variants)
             times[v] << timer.nsecsElapsed() / 1e6;
         }
     }
-    QList<double> medians;
+    QList<Timing> timings;
     for (QList<double>& list : times) {
         std::sort(list.begin(), list.end());
-        medians << list.at(list.size() / 2);
+        timings << Timing{list.at(list.size() / 2), list.first(), list.last()};
     }
-    return medians;
+    return timings;
 }
 
-void report(const char* what, double model, double bare, double limit)
+void report(const char* what, const Timing& model, const Timing& bare, double limit)
 {
-    std::printf("  %-34s %8.3f ms   bare %8.3f ms   ratio %5.2f (limit %.1f)%s\n", what, model, bare, model / bare, limit,
-                model / bare <= limit ? "" : "  OVER");
+    const double ratio = model.median / bare.median;
+    std::printf("  %-30s %8.3f ms (%.3f-%.3f)   bare %8.3f ms (%.3f-%.3f)   ratio %5.2f (limit %.1f)%s\n", what, model.median,
+                model.fastest, model.slowest, bare.median, bare.fastest, bare.slowest, ratio, limit,
+                ratio <= limit ? "" : "  OVER");
 }
 
 bool benchmark(const QString& driver)
@@ -211,7 +220,7 @@ bool benchmark(const QString& driver)
 
     TB::Document draft = invoice;
     TB::Issuer::save(draft, {true, false, false}, TB::mainDatabase(), error);
-    const QList<double> saves = medianMs({[&] { return bareSave(bare); },
+    const QList<Timing> saves = medianMs({[&] { return bareSave(bare); },
                                           [&] {
                                               TB::Document document = invoice;
                                               QString text;
@@ -221,7 +230,7 @@ bool benchmark(const QString& driver)
                                               QString text;
                                               return TB::Issuer::save(draft, {true, false, false}, TB::mainDatabase(), text);
                                           }});
-    const QList<double> loads = medianMs({[&] { return bareLoad(first.getId()); },
+    const QList<Timing> loads = medianMs({[&] { return bareLoad(first.getId()); },
                                           [&] {
                                               TB::Document document;
                                               QString text;

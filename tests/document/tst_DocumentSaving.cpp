@@ -610,6 +610,13 @@ private Q_SLOTS:
         QVERIFY2(theirErrors.isEmpty(), qPrintable(theirErrors.join(QLatin1Char('\n'))));
         QCOMPARE(done, saved);
         QCOMPARE(left, 0);
+        // PostgreSQL cannot free a prepared statement in the spoilt transaction of a collision:
+        // none may be left behind (the count is not prepared itself, so it does not count itself).
+        if (driver == QLatin1String("QPSQL")) {
+            QSqlQuery prepared(Docs::db());
+            QVERIFY(prepared.exec(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")) && prepared.next());
+            QCOMPARE(prepared.value(0).toInt(), 0);
+        }
         QStringList numbers;
         for (int number = 1; number <= 2 + taken + (saved ? 1 : 0); ++number)
             numbers << QString::number(number);

@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "DocumentFixture.h"
+#include "LockingWorkstation.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
@@ -17,6 +18,9 @@ using TB::DocumentItem;
 
 namespace {
 const QString notAllowed = QStringLiteral("Cancellation is not allowed!");
+const QString cancelledAlready = notAllowed + QStringLiteral(" This invoice has been cancelled already, perhaps meanwhile on "
+                                                             "another workstation: an invoice is cancelled only once.");
+const QString stornoNotCancelled = notAllowed + QStringLiteral(" This is a storno invoice, which cannot be cancelled.");
 
 Document load(int id)
 {
@@ -127,11 +131,38 @@ private Q_SLOTS:
 
         // Once only; a storno invoice is not cancelled.
         QVERIFY(!TB::Issuer::cancel(invoice, TB::mainDatabase(), numberText, stornoId, error));
-        QCOMPARE(error, notAllowed);
+        QCOMPARE(error, cancelledAlready);
         Document stornoObject = storno;
         QVERIFY(!TB::Issuer::cancel(stornoObject, TB::mainDatabase(), numberText, stornoId, error));
-        QCOMPARE(error, notAllowed);
+        QCOMPARE(error, stornoNotCancelled);
         QCOMPARE(Docs::count(QStringLiteral("WHERE FTIPUS = 2")), 1);
+    }
+
+    // Another workstation claims the invoice for its storno and finishes while this one's claim
+    // waits for it: this one is told the invoice was cancelled meanwhile, on every database
+    // (Firebird refuses the waiting claim as an update conflict: the next attempt reads why).
+    void claimRace_data() { addDriverRows(true); }
+    void claimRace()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        Document invoice = Docs::invoice();
+        QVERIFY(Docs::save(invoice));
+        Document here = load(invoice.getId());
+        LockingWorkstation other(
+            {QStringLiteral("UPDATE TBIZONYLATFEJ SET FTIPUS = 1 WHERE FAZONOSITO = %1 AND FTIPUS = 0").arg(invoice.getId())});
+        QVERIFY2(other.waitHolding(), qPrintable(other.error()));
+        QString numberText, error;
+        int stornoId = 0;
+        TB::RetryOutcome retry;
+        QVERIFY(!TB::Issuer::cancel(here, TB::mainDatabase(), numberText, stornoId, error, TB::defaultRetryLimitMs, &retry));
+        QVERIFY(other.finish());
+        QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
+        QCOMPARE(error, cancelledAlready);
+        QCOMPARE(here.subtype(), 0);
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FTIPUS = 2")), 0);
+        QCOMPARE(load(invoice.getId()).subtype(), int(Document::Cancelled));
     }
 
     // Two workstations cancel the same invoice from objects loaded before either did.
@@ -151,7 +182,7 @@ private Q_SLOTS:
         int stornoId = 0;
         QVERIFY2(TB::Issuer::cancel(there, other.db(), numberText, stornoId, error), qPrintable(error));
         QVERIFY(!TB::Issuer::cancel(here, TB::mainDatabase(), numberText, stornoId, error));
-        QCOMPARE(error, notAllowed);
+        QCOMPARE(error, cancelledAlready);
         QCOMPARE(here.subtype(), 0);
         QCOMPARE(Docs::count(QStringLiteral("WHERE FTIPUS = 2")), 1);
         QCOMPARE(Docs::count(), 2);
@@ -299,7 +330,8 @@ private Q_SLOTS:
         QCOMPARE(Docs::count(), 1);
 
         QVERIFY(!TB::Issuer::cancel(stale, TB::mainDatabase(), numberText, stornoId, error));
-        QCOMPARE(error, notAllowed);
+        QCOMPARE(error, notAllowed + QStringLiteral(" This document has been deleted already, perhaps meanwhile on another "
+                                                    "workstation."));
         const QString readOnly = QStringLiteral("The document is invoiced or deleted: it cannot be changed.");
         QVERIFY(!TB::DocumentState::setState(note, Docs::db(), Document::Payed, error));
         QCOMPARE(error, readOnly);
@@ -314,7 +346,7 @@ private Q_SLOTS:
         QVERIFY(Docs::save(invoiced));
         QVERIFY2(TB::DocumentState::setState(invoiced, Docs::db(), Document::Invoiced, error), qPrintable(error));
         QVERIFY(!TB::Issuer::cancel(invoiced, TB::mainDatabase(), numberText, stornoId, error));
-        QCOMPARE(error, notAllowed);
+        QCOMPARE(error, notAllowed + QStringLiteral(" This document has been invoiced, so it cannot be deleted."));
     }
 };
 TB_REGISTER_TEST(StornoTest)

@@ -8,7 +8,9 @@
 #include "TB/editor/DocumentItemListTableModel.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/editor/gui/DocumentItemListTableView.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/printing/DocumentFormats.h"
@@ -334,6 +336,42 @@ private slots:
         QString error;
         QVERIFY(!reopened.saveDocument(false, error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // While the save writes to the database the window shows that it waits (the wait cursor,
+    // its buttons disabled) instead of looking frozen, and is itself again afterwards.
+    void saveShowsTheWait()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.taxpayerCheck = acceptingTaxpayerCheck();
+        editor.cboPaymentMethod->setCurrentIndex(0);
+        editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+        QVERIFY(editor.gridModel()->setData(editor.gridModel()->index(0, 0), QStringLiteral("ab01")));
+        // The save stamps its rows with the clock inside its transaction: what shows meanwhile.
+        int readsInTransaction = 0;
+        int waitingReads = 0;
+        const std::function<QDateTime()> clock = TB::seam(&TB::Seams::clock);
+        ScopedSeam<std::function<QDateTime()>> watching(&TB::Seams::clock, [&]() {
+            if (TB::mainDbConnection.inTransaction()) {
+                ++readsInTransaction;
+                const QCursor* cursor = QApplication::overrideCursor();
+                waitingReads += cursor && cursor->shape() == Qt::WaitCursor && !editor.btnSave->isEnabled() ? 1 : 0;
+            }
+            return clock();
+        });
+        editor.onClickBtnSave();
+        QVERIFY2(messages.messages.last().title == QStringLiteral("Success"), qPrintable(messages.all()));
+        QVERIFY(readsInTransaction > 0);
+        QCOMPARE(waitingReads, readsInTransaction);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(editor.btnPrint->isEnabled());
     }
 
     // A line accepted in the line editor replaces the empty starting line; a cancelled one

@@ -3,6 +3,7 @@
 
 #include "TB/foundation/DBConnection.h"
 
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -17,6 +18,30 @@ class DBConnectionTest : public QObject
 
 private Q_SLOTS:
     void cleanup() { resetGlobals(); }
+
+    // The statement time-out of the INI file, in seconds; anything but a sensible number leaves
+    // the default, so that no wait becomes unbounded (0) by a typing error.
+    void statementTimeoutSetting_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("milliseconds");
+        QTest::newRow("not set") << QVariant() << TB::DBConnection::defaultStatementTimeoutMs;
+        QTest::newRow("45 seconds") << QVariant(QStringLiteral("45")) << 45000;
+        QTest::newRow("zero") << QVariant(QStringLiteral("0")) << TB::DBConnection::defaultStatementTimeoutMs;
+        QTest::newRow("negative") << QVariant(QStringLiteral("-5")) << TB::DBConnection::defaultStatementTimeoutMs;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("soon")) << TB::DBConnection::defaultStatementTimeoutMs;
+        QTest::newRow("over a day") << QVariant(QStringLiteral("90000")) << TB::DBConnection::defaultStatementTimeoutMs;
+    }
+    void statementTimeoutSetting()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, milliseconds);
+        QTemporaryDir dir;
+        QSettings ini(dir.path() + QStringLiteral("/qttallow.ini"), QSettings::IniFormat);
+        if (stored.isValid())
+            ini.setValue(QStringLiteral("Database/StatementTimeout"), stored);
+        QCOMPARE(TB::DBConnection::statementTimeoutOf(ini), milliseconds);
+    }
 
     void missingSQLiteFileIsNotCreated()
     {

@@ -710,7 +710,8 @@ private Q_SLOTS:
         if (action == QLatin1String("paid after storno"))
             QCOMPARE(said, QStringLiteral("This document is cancelled!"));
         else if (action == QLatin1String("cancel twice"))
-            QCOMPARE(said, QStringLiteral("doc.cancelDocument:\nCancellation is not allowed!"));
+            QCOMPARE(said, QStringLiteral("Cancellation is not allowed! This invoice has been cancelled already, perhaps "
+                                          "meanwhile on another workstation: an invoice is cancelled only once."));
         else
             QCOMPARE(said, TB::DocumentListActions::conflictText());
         // A refusal read from the row as it is now keeps the list; a conflict reads it again.

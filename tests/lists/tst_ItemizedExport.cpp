@@ -130,7 +130,9 @@ private Q_SLOTS:
             TB::DocumentListsDlg window;
             window.clickOnBtnExportItemizedInvoices();
         }
-        QVERIFY2(messages.contains(QStringLiteral("Export:\nEmpty content")), qPrintable(messages.all()));
+        // The sentence alone: the step that failed goes to the log.
+        QVERIFY2(!messages.messages.isEmpty() && messages.messages.last().text == QStringLiteral("Empty content"),
+                 qPrintable(messages.all()));
         QCOMPARE(readFile(name + QStringLiteral(".csv")), QByteArray("previous"));
 
         Document invoice = Docs::invoice(2);

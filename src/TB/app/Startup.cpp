@@ -143,6 +143,7 @@ int initDbConnection(QSettings* ini)
         {
             QMutexLocker lock(&Settings::iniMutex());
             parameters = ConnectionParameters::read(*ini);
+            mainDbConnection.setStatementTimeout(DBConnection::statementTimeoutOf(*ini));
         }
         mainDbConnection.close();
         if (parameters.driver.trimmed().isEmpty()) {

@@ -400,8 +400,8 @@ bool DocumentList::loadByIds(const QSqlDatabase& db, const QList<int>& ids, bool
     for (qsizetype start = 0; start < ids.size(); start += DocumentItemList::maxIdsPerStatement) {
         const QList<int> chunk = ids.mid(start, DocumentItemList::maxIdsPerStatement);
         QSqlQuery select(db);
-        if (!execForIds(select, table.selectStatement(QStringLiteral("WHERE FAZONOSITO IN")), chunk, QString())) {
-            error = Statement::describe(select.lastError());
+        if (!execForIds(db, select, table.selectStatement(QStringLiteral("WHERE FAZONOSITO IN")), chunk, QString())) {
+            error = Statement::describe(select.lastError(), db);
             return false;
         }
         headers.clear();

@@ -51,9 +51,9 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
     // The bounds select nothing the list does not; they keep PostgreSQL on the index where a
     // freshly filled table has no statistics yet and a long list alone is planned as a full scan.
     const auto [lowest, highest] = std::minmax_element(ids.cbegin(), ids.cend());
-    if (!execForIds(select, head, ids, tail, {*lowest, *highest})) {
+    if (!execForIds(db, select, head, ids, tail, {*lowest, *highest})) {
         error = QCoreApplication::translate("DocumentItemList", "There are no document item with for the specified header") +
-                QLatin1Char('\n') + Statement::describe(select.lastError());
+                QLatin1Char('\n') + Statement::describe(select.lastError(), db);
         return false;
     }
     for (int id : ids)

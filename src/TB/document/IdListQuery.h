@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TB/foundation/DBConnection.h"
+
 #include <QLatin1String>
 #include <QList>
 #include <QSqlQuery>
@@ -10,9 +12,10 @@ namespace TB {
 
 // Runs "head (?,?,...) tail" forward-only with one placeholder per id, the ids bound one by one
 // (never SQL text) after the leading values, as the bulk loads of documents and their lines read
-// a chunk of ids. False when the database refused it; the query holds the error.
-inline bool execForIds(QSqlQuery& query, const QString& head, const QList<int>& ids, const QString& tail,
-                       const QVariantList& leading = {})
+// a chunk of ids, on the database the query was made on. False when the database refused it; the
+// query holds the error.
+inline bool execForIds(const QSqlDatabase& database, QSqlQuery& query, const QString& head, const QList<int>& ids,
+                       const QString& tail, const QVariantList& leading = {})
 {
     QString marks;
     marks.reserve(2 * ids.size());
@@ -20,6 +23,7 @@ inline bool execForIds(QSqlQuery& query, const QString& head, const QList<int>& 
         marks += i ? QLatin1String(",?") : QLatin1String("?");
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    DBConnection::BoundedWait wait(database);
     if (!query.prepare(head + QLatin1String(" (") + marks + QLatin1Char(')') + tail))
         return false;
     for (const QVariant& value : leading)

@@ -1,10 +1,12 @@
 #include "TB/foundation/DBConnection.h"
 
 #include "TB/foundation/Statement.h"
+#include "TB/foundation/StatementWatch.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -96,10 +98,16 @@ bool hasTrigger(const QSqlDatabase& database, const QString& trigger)
     return schemaAnswers(database, &DatabaseKind::triggerExistsStatement, {{QStringLiteral(":TRIGGER"), trigger.trimmed()}});
 }
 
+DBConnection::DBConnection() = default;
+
 DBConnection::~DBConnection() { close(); }
 
 void DBConnection::forgetObject()
 {
+    keptStatements.clear();
+    transactionSpoilt = false;
+    if (watch)
+        watch->setTarget(DatabaseKind::Interrupt::None, 0);
     db = QSqlDatabase();
     hasObject = false;
     transactionDepth = 0;
@@ -183,12 +191,20 @@ void DBConnection::configure(const QString& host, int port, const QString& datab
 bool DBConnection::finishOpen(QString& errorText)
 {
     errorText.clear();
-    if (!db.open() || db.lastError().isValid() || !runDriverStatements(errorText)) {
+    if (!db.open() || db.lastError().isValid() || !runDriverStatements(errorText) || !runWaitStatements(errorText)) {
         if (errorText.isEmpty())
             errorText = db.lastError().text();
         if (errorText.trimmed().isEmpty())
             errorText = QCoreApplication::translate("Main", "The database connection could not be opened.");
         return false;
+    }
+    if (kind() && kind()->interrupt != DatabaseKind::Interrupt::None) {
+        if (!watch)
+            watch = std::make_unique<StatementWatch>();
+        const qintptr target = StatementWatch::targetOf(kind()->interrupt, db.driver()->handle());
+        if (!target)
+            qWarning() << "DBConnection: statements of" << connName << "are bounded by the server alone";
+        watch->setTarget(kind()->interrupt, target);
     }
     qint64 id = 0;
     if (kind() && !kind()->sessionIdStatement.isEmpty()) {
@@ -252,11 +268,133 @@ bool DBConnection::reopen(QString& errorText)
     return false;
 }
 
+void DBConnection::setStatementTimeout(int milliseconds)
+{
+    statementTimeoutMs = milliseconds > 0 ? qMin(milliseconds, 24 * 3600 * 1000) : defaultStatementTimeoutMs;
+}
+
+int DBConnection::lockTimeout() const
+{
+    return lockTimeoutMs > 0 ? qMin(lockTimeoutMs, statementTimeoutMs) : qMax(1000, statementTimeoutMs / 3);
+}
+
+int DBConnection::statementTimeoutOf(const QSettings& ini)
+{
+    bool number = false;
+    const int seconds = ini.value(QStringLiteral("Database/StatementTimeout")).toInt(&number);
+    return number && seconds > 0 && seconds <= 24 * 3600 ? seconds * 1000 : defaultStatementTimeoutMs;
+}
+
+int DBConnection::statementTimeoutOf(const QSqlDatabase& database)
+{
+    const DBConnection* wrapper = wrapperOf(database);
+    return wrapper ? wrapper->statementTimeoutMs : defaultStatementTimeoutMs;
+}
+
+bool DBConnection::runWaitStatements(QString& errorText)
+{
+    if (!kind())
+        return true;
+    for (const QString& statement : kind()->waitSessionStatements(statementTimeoutMs, lockTimeout())) {
+        QSqlQuery query(db);
+        if (!query.exec(statement)) {
+            errorText = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+DBConnection::BoundedWait::BoundedWait(DBConnection* connection)
+{
+    // One watch at a time: a statement inside another watched wait is watched by that one.
+    if (connection && connection->hasObject && !connection->waiting) {
+        wrapper = connection;
+        wrapper->beginWait();
+    }
+}
+
+void DBConnection::BoundedWait::end()
+{
+    if (wrapper)
+        wrapper->endWait();
+    wrapper = nullptr;
+}
+
+void DBConnection::beginWait()
+{
+    waiting = true;
+    waitEnd = WaitEnd::Answered;
+    waitClock.start();
+    if (watch) {
+        const bool lockLimit = kind() && kind()->interruptsLockWaits && transactionDepth > 0;
+        watch->arm(lockLimit ? lockTimeout() : 0, statementTimeoutMs, qMax(1000, statementTimeoutMs / 10));
+    }
+}
+
+void DBConnection::endWait()
+{
+    waiting = false;
+    lastWaitMs = waitClock.elapsed();
+    const StatementWatch::Ended ended = watch ? watch->disarm() : StatementWatch::Ended::No;
+    if (ended == StatementWatch::Ended::LockLimit)
+        waitEnd = WaitEnd::LockLimit;
+    else if (ended == StatementWatch::Ended::StatementLimit || (kind() && kind()->server && lastWaitMs >= statementTimeoutMs))
+        // The kinds that bound the client's reads themselves (MySQL) fail at the limit.
+        waitEnd = WaitEnd::StatementLimit;
+    else
+        waitEnd = WaitEnd::Answered;
+}
+
+DBConnection::WaitEnd DBConnection::lastWaitEnd(const QSqlDatabase& database)
+{
+    const DBConnection* wrapper = wrapperOf(database);
+    return wrapper ? wrapper->waitEnd : WaitEnd::Answered;
+}
+
+qint64 DBConnection::lastStatementMs(const QSqlDatabase& database)
+{
+    const DBConnection* wrapper = wrapperOf(database);
+    return wrapper ? wrapper->lastWaitMs : 0;
+}
+
+bool DBConnection::endedByLockWait(const QSqlDatabase& database, const QSqlError& error)
+{
+    const DatabaseKind* kind = DatabaseKind::of(database.driverName());
+    return (kind && kind->isBusy(error)) || lastWaitEnd(database) == WaitEnd::LockLimit;
+}
+
+void DBConnection::noteFailedStatement(const QSqlDatabase& database)
+{
+    DBConnection* wrapper = wrapperOf(database);
+    if (wrapper && wrapper->transactionDepth > 0 && wrapper->kind() && wrapper->kind()->failureSpoilsTransaction)
+        wrapper->transactionSpoilt = true;
+}
+
+bool DBConnection::keepUntilTransactionEnds(const QSqlDatabase& database, QSqlQuery& query)
+{
+    DBConnection* wrapper = wrapperOf(database);
+    if (!wrapper || !wrapper->transactionSpoilt || wrapper->transactionDepth == 0)
+        return false;
+    wrapper->keptStatements.push_back(std::move(query));
+    return true;
+}
+
+void DBConnection::endTransaction()
+{
+    // Freed now, in a session whose transaction is over.
+    BoundedWait wait(this);
+    keptStatements.clear();
+    transactionSpoilt = false;
+}
+
 QString DBConnection::effectiveConnectOptions() const
 {
     QStringList options;
     if (kind() && !kind()->connectOptions.isEmpty())
         options << kind()->connectOptions;
+    if (kind() && !kind()->waitConnectOptions.isEmpty())
+        options << kind()->waitOptions(statementTimeoutMs, lockTimeout());
     if (kind() && !kind()->busyTimeoutOption.isEmpty())
         options << kind()->busyTimeoutOption + QString::number(qMax(0, busyTimeoutMs));
     if (!driverConnectOptions.isEmpty())
@@ -299,9 +437,13 @@ bool DBConnection::runDriverStatements(QString& errorText)
 
 bool DBConnection::transaction()
 {
-    if (!hasObject || !db.isOpen())
+    if (!hasObject || !db.isOpen()) {
+        transactionError = QSqlError();
         return false;
+    }
     if (transactionDepth == 0) {
+        commitUnconfirmed = false;
+        BoundedWait wait(this);
         if (!beginTransaction(db, transactionError))
             return false;
         rollbackOnly = false;
@@ -317,19 +459,42 @@ bool DBConnection::commit()
     if (--transactionDepth > 0)
         return !rollbackOnly;
     if (rollbackOnly) {
-        db.rollback();
+        {
+            BoundedWait wait(this);
+            db.rollback();
+        }
         rollbackOnly = false;
+        endTransaction();
         return false;
     }
-    if (db.commit())
-        return true;
-    transactionError = db.lastError();
-    // A failed commit leaves the server transaction open on some drivers.
-    db.rollback();
-    return false;
+    bool committed = false;
+    {
+        BoundedWait wait(this);
+        committed = db.commit();
+        if (!committed) {
+            transactionError = db.lastError();
+            wait.end();
+            commitUnconfirmed =
+                waitEnd == WaitEnd::StatementLimit || !db.isOpen() || (kind() && kind()->isConnectionLost(transactionError));
+        }
+    }
+    if (!committed) {
+        // A failed commit leaves the server transaction open on some drivers.
+        BoundedWait wait(this);
+        db.rollback();
+    }
+    endTransaction();
+    return committed;
 }
 
-QString DBConnection::transactionFailure() const { return Statement::describe(transactionError, db); }
+QString DBConnection::transactionFailure() const
+{
+    if (commitUnconfirmed)
+        return QCoreApplication::translate("Main", "The database server did not confirm the changes, so it is not known "
+                                                   "whether they were stored. Look them up (in the document lists, say) "
+                                                   "before you enter them again; the program reconnects by itself.");
+    return Statement::describe(transactionError, db);
+}
 
 bool DBConnection::holdsTransaction(const QSqlDatabase& database)
 {
@@ -346,7 +511,13 @@ bool DBConnection::rollback()
         return true;
     }
     rollbackOnly = false;
-    return db.rollback();
+    bool rolledBack = false;
+    {
+        BoundedWait wait(this);
+        rolledBack = db.rollback();
+    }
+    endTransaction();
+    return rolledBack;
 }
 
 DBConnection* DBConnection::wrapperOf(const QSqlDatabase& database)

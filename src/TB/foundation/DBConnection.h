@@ -3,15 +3,21 @@
 #include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DatabaseKind.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
-class QSqlQuery;
+class QSettings;
 
 namespace TB {
+
+class StatementWatch;
 
 // One named connection of the Qt SQL layer. A connection is used only on the thread that
 // opened it. The connection object is a member: a reopen replaces what it refers to, never
@@ -19,7 +25,7 @@ namespace TB {
 class DBConnection
 {
 public:
-    DBConnection() = default;
+    DBConnection();
     ~DBConnection();
     DBConnection(const DBConnection&) = delete;
     DBConnection& operator=(const DBConnection&) = delete;
@@ -49,6 +55,54 @@ public:
     // open or reopen.
     static constexpr int defaultBusyTimeoutMs = 5000;
     void setBusyTimeout(int milliseconds) { busyTimeoutMs = milliseconds; }
+
+    // How long a statement of a server database may run before it is ended, by the kind's own
+    // means or by the program's watch (DatabaseKind), and a third of it for a wait for rows that
+    // another session holds. The INI key "Database"/"StatementTimeout" (seconds) sets it for the
+    // main connection. Takes effect at the next open or reopen.
+    static constexpr int defaultStatementTimeoutMs = 30000;
+    void setStatementTimeout(int milliseconds);
+    int statementTimeout() const { return statementTimeoutMs; }
+    int lockTimeout() const;
+    // Another lock time-out than a third of the statement's; 0: a third again.
+    void setLockTimeout(int milliseconds) { lockTimeoutMs = qMax(0, milliseconds); }
+    // The statement time-out of the INI file, or the default.
+    static int statementTimeoutOf(const QSettings& ini);
+
+    // Held around one statement (or begin, commit, rollback) on a database that a wrapper holds:
+    // its wait is watched, and afterwards the wrapper knows whether a limit ended it. Does nothing
+    // on any other database.
+    class BoundedWait
+    {
+    public:
+        explicit BoundedWait(const QSqlDatabase& database) : BoundedWait(wrapperOf(database)) {}
+        explicit BoundedWait(DBConnection* wrapper);
+        ~BoundedWait() { end(); }
+        BoundedWait(const BoundedWait&) = delete;
+        BoundedWait& operator=(const BoundedWait&) = delete;
+        void end();
+
+    private:
+        DBConnection* wrapper = nullptr;
+    };
+    // How the last watched wait of the database's wrapper ended.
+    enum class WaitEnd { Answered, LockLimit, StatementLimit };
+    static WaitEnd lastWaitEnd(const QSqlDatabase& database);
+    // Whether a failed statement gave up waiting for rows another session holds: the kind's lock
+    // time-out, or the watch's cancel at the lock limit.
+    static bool endedByLockWait(const QSqlDatabase& database, const QSqlError& error);
+    // How long the last watched wait of the database's wrapper took (0 for any other database).
+    static qint64 lastStatementMs(const QSqlDatabase& database);
+    // The statement time-out of the database's wrapper (the default for any other database).
+    static int statementTimeoutOf(const QSqlDatabase& database);
+
+    // A statement failed inside the wrapper's transaction; where that spoils the transaction
+    // (PostgreSQL), the prepared statements freed until it ends are kept until then, because
+    // the server refuses to free them in a spoilt transaction and would keep them.
+    static void noteFailedStatement(const QSqlDatabase& database);
+    // Takes the query (a prepared statement that its owner is done with) when it must outlive
+    // the transaction; false when the caller may free it now.
+    static bool keepUntilTransactionEnds(const QSqlDatabase& database, QSqlQuery& query);
 
     // Transactions through the wrapper nest: only the outermost one reaches the database,
     // and the connection checker never reopens while one is open.
@@ -120,6 +174,10 @@ private:
     bool finishOpen(QString& errorText);
     void forgetObject();
     static DBConnection* wrapperOf(const QSqlDatabase& database);
+    void beginWait();
+    void endWait();
+    bool runWaitStatements(QString& errorText);
+    void endTransaction();
 
     QString driver;
     QString connName;
@@ -131,6 +189,17 @@ private:
     bool rollbackOnly = false;
     int busyTimeoutMs = defaultBusyTimeoutMs;
     QSqlError transactionError;
+    // The commit's answer did not come: whether the changes were stored is not known.
+    bool commitUnconfirmed = false;
+    int statementTimeoutMs = defaultStatementTimeoutMs;
+    int lockTimeoutMs = 0;
+    std::unique_ptr<StatementWatch> watch;
+    QElapsedTimer waitClock;
+    bool waiting = false;
+    WaitEnd waitEnd = WaitEnd::Answered;
+    qint64 lastWaitMs = 0;
+    bool transactionSpoilt = false;
+    std::vector<QSqlQuery> keptStatements;
     mutable QMutex sessionMutex;
     Endpoint published;
 };

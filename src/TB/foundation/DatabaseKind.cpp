@@ -59,6 +59,11 @@ DatabaseKind postgreSql()
     // A partition or a dead host ends the probe's wait: keepalives, and unacknowledged data.
     k.probeConnectOptions = QStringLiteral("connect_timeout=5;keepalives_idle=5;keepalives_interval=2;keepalives_count=2;"
                                            "tcp_user_timeout=10000");
+    k.waitStatements = {QStringLiteral("SET statement_timeout = {statement_ms}"), QStringLiteral("SET lock_timeout = {lock_ms}")};
+    // The server cannot end a statement while it is stopped, and a stopped server's machine still
+    // acknowledges the packets, so that neither keepalives nor tcp_user_timeout end the wait.
+    k.interrupt = DatabaseKind::Interrupt::CloseSocket;
+    k.failureSpoilsTransaction = true;
     k.probeStatement = QStringLiteral("SELECT 1");
     k.sessionIdStatement = QStringLiteral("SELECT pg_backend_pid()");
     k.sessionExistsStatement = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid = :SESSION");
@@ -100,6 +105,9 @@ DatabaseKind mySql()
     k.connectOptions = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=5");
     k.probeConnectOptions = k.connectOptions + QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=5;MYSQL_OPT_WRITE_TIMEOUT=5");
     k.sessionStatements = {QStringLiteral("SET NAMES 'utf8' COLLATE 'utf8_hungarian_ci'")};
+    // The client gives up reading after the time-out and drops the session, which rolls back.
+    k.waitConnectOptions = QStringLiteral("MYSQL_OPT_READ_TIMEOUT={statement_s};MYSQL_OPT_WRITE_TIMEOUT={statement_s}");
+    k.waitStatements = {QStringLiteral("SET SESSION innodb_lock_wait_timeout = {lock_s}")};
     k.probeStatement = QStringLiteral("SELECT 1");
     k.sessionIdStatement = QStringLiteral("SELECT CONNECTION_ID()");
     k.sessionExistsStatement = QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE ID = :SESSION");
@@ -136,6 +144,9 @@ DatabaseKind firebird()
     k.defaultDatabase = QStringLiteral("Tallowbridge.gdb");
     k.characterSetOption = QStringLiteral("ISC_DPB_LC_CTYPE=");
     k.defaultCharacterSet = QStringLiteral("Latin2");
+    // A lock time-out is a parameter of the transaction, which the driver begins with none.
+    k.interrupt = DatabaseKind::Interrupt::CancelOperation;
+    k.interruptsLockWaits = true;
     k.probeStatement = QStringLiteral("SELECT 1 FROM RDB$DATABASE");
     k.sessionIdStatement = QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
     k.sessionExistsStatement = QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :SESSION");
@@ -283,6 +294,62 @@ bool DatabaseKind::isBusy(const QSqlError& error) const
         return error.databaseText().contains(QLatin1String("lock time-out"), Qt::CaseInsensitive);
     }
     return false;
+}
+
+bool DatabaseKind::isStatementTimeout(const QSqlError& error) const
+{
+    // query_canceled: the statement time-out, or a cancel the program did not send.
+    return id == Id::PostgreSQL && error.nativeErrorCode() == QLatin1String("57014");
+}
+
+bool DatabaseKind::isConnectionLost(const QSqlError& error) const
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText();
+    switch (id) {
+    case Id::SQLite:
+        return false;
+    case Id::PostgreSQL:
+        // The session ended by the server (admin_shutdown, crash_shutdown, cannot_connect_now), or
+        // the socket closed; the driver then closes the connection itself.
+        return code.startsWith(QLatin1String("57P0")) || text.contains(QLatin1String("server closed the connection")) ||
+               text.contains(QLatin1String("no connection to the server"));
+    case Id::MySQL:
+        // Server has gone away, lost connection during a query, lost connection at a stage.
+        return code == QLatin1String("2006") || code == QLatin1String("2013") || code == QLatin1String("2055");
+    case Id::Firebird:
+        // -902 also names errors of other kinds; the texts tell the lost connection.
+        return code == QLatin1String("-902") && (text.contains(QLatin1String("connection shutdown"), Qt::CaseInsensitive) ||
+                                                 text.contains(QLatin1String("connection lost"), Qt::CaseInsensitive) ||
+                                                 text.contains(QLatin1String("from the connection"), Qt::CaseInsensitive) ||
+                                                 text.contains(QLatin1String("to the connection"), Qt::CaseInsensitive));
+    }
+    return false;
+}
+
+namespace {
+QString withLimits(QString text, int statementMs, int lockMs)
+{
+    // Whole seconds, at least one: MySQL counts in seconds and takes no 0 as a limit.
+    const auto seconds = [](int ms) { return QString::number(qMax(1, (ms + 999) / 1000)); };
+    return text.replace(QLatin1String("{statement_ms}"), QString::number(statementMs))
+        .replace(QLatin1String("{lock_ms}"), QString::number(lockMs))
+        .replace(QLatin1String("{statement_s}"), seconds(statementMs))
+        .replace(QLatin1String("{lock_s}"), seconds(lockMs));
+}
+} // namespace
+
+QString DatabaseKind::waitOptions(int statementMs, int lockMs) const
+{
+    return withLimits(waitConnectOptions, statementMs, lockMs);
+}
+
+QStringList DatabaseKind::waitSessionStatements(int statementMs, int lockMs) const
+{
+    QStringList statements;
+    for (const QString& statement : waitStatements)
+        statements << withLimits(statement, statementMs, lockMs);
+    return statements;
 }
 
 bool DatabaseKind::isValueTooLong(const QSqlError& error, int& limit) const

@@ -39,6 +39,22 @@ struct DatabaseKind
     // both reading first and one of them failing when it writes.
     QString beginStatement;
 
+    // Bounded waits, by the kind's own means: the connect options and session statements that
+    // end a statement running longer than its limit and a wait for rows another session holds,
+    // with {statement_ms}, {lock_ms}, {statement_s} and {lock_s} standing for the two limits.
+    QString waitConnectOptions;
+    QStringList waitStatements;
+    // What the program does itself once a statement has outlasted its limit by a little, where
+    // the kind's own means need a server that still runs: close the session's socket, or cancel
+    // through the client library (which also ends lock waits, as the kind offers no lock time-out
+    // a session could set).
+    enum class Interrupt { None, CloseSocket, CancelOperation };
+    Interrupt interrupt = Interrupt::None;
+    bool interruptsLockWaits = false;
+    // A failed statement spoils the rest of its transaction: a prepared statement can then be
+    // freed only after the rollback.
+    bool failureSpoilsTransaction = false;
+
     // Statements that every new session runs, and the option that chooses the client character
     // set where the driver takes it as an option (Firebird).
     QStringList sessionStatements;
@@ -99,6 +115,13 @@ struct DatabaseKind
     // Whether a statement gave up waiting for a lock that another session or program held
     // longer than the connection waits.
     bool isBusy(const QSqlError& error) const;
+    // Whether the server ended the statement because it ran longer than the session allows.
+    bool isStatementTimeout(const QSqlError& error) const;
+    // Whether the session is gone: the server ended it, or the connection to it broke.
+    bool isConnectionLost(const QSqlError& error) const;
+    // The wait options and statements with the limits written in.
+    QString waitOptions(int statementMs, int lockMs) const;
+    QStringList waitSessionStatements(int statementMs, int lockMs) const;
     // Whether a text was longer than its column; limit receives the column's width where the
     // database tells it (0 otherwise).
     bool isValueTooLong(const QSqlError& error, int& limit) const;

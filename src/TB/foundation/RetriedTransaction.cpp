@@ -26,6 +26,10 @@ RetryOutcome runRetriedTransaction(const QSqlDatabase& db, int limitMs, const st
     const bool nested = DBConnection::holdsTransaction(db);
     QElapsedTimer clock;
     clock.start();
+    // The time the failing statements spent waiting for other workstations, which the limit
+    // does not count: a workstation that waited for a lock deserves its turn after it.
+    qint64 lockWaitMs = 0;
+    int lockWaitsInRow = 0;
     const auto finish = [&]() {
         outcome.elapsedMs = clock.elapsed();
         return outcome;
@@ -48,13 +52,22 @@ RetryOutcome runRetriedTransaction(const QSqlDatabase& db, int limitMs, const st
                 outcome.last = AttemptResult::Failed;
                 return finish();
             }
+            if (outcome.last == AttemptResult::Collided || outcome.last == AttemptResult::Waited)
+                lockWaitMs += DBConnection::lastStatementMs(db);
             transaction.rollback();
         }
-        if (outcome.last != AttemptResult::Collided || nested)
+        if ((outcome.last != AttemptResult::Collided && outcome.last != AttemptResult::Waited) || nested)
             return finish();
         const qint64 pause = pauseBefore(outcome.attempts);
-        if (clock.elapsed() + pause > qMax(0, limitMs))
-            return finish();
+        if (outcome.last == AttemptResult::Waited) {
+            ++outcome.lockWaits;
+            if (++lockWaitsInRow >= maxLockWaits)
+                return finish();
+        } else {
+            lockWaitsInRow = 0;
+            if (clock.elapsed() - lockWaitMs + pause > qMax(0, limitMs))
+                return finish();
+        }
         QThread::msleep(static_cast<unsigned long>(pause));
         outcome.waitedMs += pause;
     }
@@ -65,7 +78,9 @@ AttemptResult attemptOfWrite(const QSqlDatabase& db, bool written, const QSqlErr
     if (written)
         return AttemptResult::Done;
     const DatabaseKind* kind = DatabaseKind::of(db.driverName());
-    return kind && kind->isUpdateConflict(failure) ? AttemptResult::Collided : AttemptResult::Failed;
+    if (kind && kind->isUpdateConflict(failure))
+        return AttemptResult::Collided;
+    return DBConnection::endedByLockWait(db, failure) ? AttemptResult::Waited : AttemptResult::Failed;
 }
 
 bool runRetriedWrite(const QSqlDatabase& db, const std::function<bool(QString& error, QSqlError& failure)>& write, QString& error)
@@ -84,7 +99,8 @@ bool runRetriedWrite(const QSqlDatabase& db, const std::function<bool(QString& e
             return attemptOfWrite(db, write(attemptError, failure), failure);
         },
         error);
-    // Inside a caller's transaction the caller tries again; its own message stands.
+    // Inside a caller's transaction the caller tries again; its own message stands. A write that
+    // still waited for a lock keeps the database's sentence.
     if (outcome.last == AttemptResult::Collided && !DBConnection::holdsTransaction(db))
         error = QCoreApplication::translate("TB::RetriedTransaction",
                                             "Another workstation kept writing the same data; nothing was saved. Try again.");

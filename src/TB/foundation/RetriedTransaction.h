@@ -13,17 +13,23 @@ enum class AttemptResult {
     Done,     // commit it
     Failed,   // roll it back and give up; the work's error text stands
     Collided, // another workstation took the same number or row at the same moment: try again
+    Waited,   // another workstation held the rows longer than a lock may be waited for: try once more
 };
 
 // What a retried transaction took: the result of its last attempt, how many attempts it made,
-// how long it paused between them and how long it took in all.
+// how many of them ended waiting for another workstation's lock, how long it paused between
+// them and how long it took in all.
 struct RetryOutcome
 {
     AttemptResult last = AttemptResult::Failed;
     int attempts = 0;
+    int lockWaits = 0;
     qint64 waitedMs = 0;
     qint64 elapsedMs = 0;
 };
+
+// How many attempts in a row may end waiting for a lock: one more after the first.
+constexpr int maxLockWaits = 2;
 
 // How long work that keeps colliding is tried again: several seconds by default.
 constexpr int defaultRetryLimitMs = 8000;
@@ -31,8 +37,11 @@ constexpr int defaultRetryLimitMs = 8000;
 // Runs work in a transaction of its own on the database and commits it when the work is done.
 // When the work collides with another workstation, the whole transaction is rolled back and
 // the work runs again in a fresh one after a short random wait, until it is done, fails
-// otherwise, or limitMs have passed since the first attempt (then last is Collided). The work
-// therefore starts each attempt from the same state and holds no network call or question.
+// otherwise, or limitMs have passed since the first attempt (then last is Collided); the time
+// the failed statements of the attempts spent waiting for other workstations' locks does not
+// count. An attempt that ended waiting for a lock (the database's lock time-out) always runs
+// once more; a second one in a row ends with Waited. The work therefore starts each attempt
+// from the same state and holds no network call or question.
 //
 // When the caller holds a transaction on the database already, the work runs once inside it:
 // a nested transaction cannot be run again by itself, the caller decides.
@@ -42,8 +51,8 @@ RetryOutcome runRetriedTransaction(const QSqlDatabase& db, int limitMs, const st
                                    QString& error);
 
 // The attempt a write's outcome makes: done, collided when the database refused it because
-// another workstation was writing the same row (a counter that triggers move, say), failed
-// otherwise.
+// another workstation was writing the same row (a counter that triggers move, say), waited when
+// it held the row longer than a lock may be waited for, failed otherwise.
 AttemptResult attemptOfWrite(const QSqlDatabase& db, bool written, const QSqlError& failure);
 
 // One write of rows several workstations write at once, in a retried transaction of its own:

@@ -1,15 +1,32 @@
 #include "TB/foundation/Statement.h"
 
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
+#include <QtDebug>
 
 namespace TB {
 
 Statement::Statement(const QSqlDatabase& database, const QString& text) : database(database), query(database), text(text) {}
 
-QString Statement::failure() const { return describe(query.lastError(), database); }
+Statement::~Statement()
+{
+    if (prepared)
+        DBConnection::keepUntilTransactionEnds(database, query);
+}
+
+QString Statement::failure()
+{
+    DBConnection::noteFailedStatement(database);
+    const QSqlError error = query.lastError();
+    const QString sentence = describe(error, database);
+    // The driver's own words stay in the log when the user reads a sentence.
+    if (sentence != error.text().trimmed())
+        qWarning().noquote() << "Statement failed:" << error.text();
+    return sentence;
+}
 
 Statement& Statement::bind(const QString& placeholder, const QVariant& value)
 {
@@ -41,9 +58,11 @@ bool Statement::exec(QString& errorText)
             return false;
         }
     }
+    DBConnection::BoundedWait wait(database);
     // Without values the text runs as it is: PostgreSQL cannot prepare a structure change.
     if (values.isEmpty()) {
         if (!query.exec(text)) {
+            wait.end();
             errorText = failure();
             return false;
         }
@@ -51,6 +70,7 @@ bool Statement::exec(QString& errorText)
     }
     if (!prepared) {
         if (!query.prepare(text)) {
+            wait.end();
             errorText = failure();
             return false;
         }
@@ -59,6 +79,7 @@ bool Statement::exec(QString& errorText)
     for (const auto& [placeholder, value] : std::as_const(values))
         query.bindValue(placeholder, value);
     if (!query.exec()) {
+        wait.end();
         errorText = failure();
         return false;
     }
@@ -86,16 +107,35 @@ QString Statement::describe(const QSqlError& error)
     return QCoreApplication::translate("Main", "The database reported an error without a message.");
 }
 
+namespace {
+QString notAnsweredText(const QSqlDatabase& database)
+{
+    const int seconds = qMax(1, (DBConnection::statementTimeoutOf(database) + 999) / 1000);
+    return QCoreApplication::translate("Main", "The database server did not answer within %1 seconds, so the work was "
+                                               "stopped and nothing of it was saved. The program reconnects by itself "
+                                               "when the server answers again; then try again.")
+        .arg(seconds);
+}
+
+QString lostText()
+{
+    return QCoreApplication::translate("Main", "The connection to the database is lost; the program reconnects by itself. "
+                                               "Try again in a few seconds.");
+}
+} // namespace
+
 QString Statement::describe(const QSqlError& error, const QSqlDatabase& database)
 {
-    // Qt fails a statement on a closed connection without any error text.
-    if (!database.isOpen())
-        return QCoreApplication::translate("Main", "The connection to the database is lost; the program reconnects by itself. "
-                                                   "Try again in a few seconds.");
+    const DBConnection::WaitEnd waitEnd = DBConnection::lastWaitEnd(database);
     const DatabaseKind* kind = DatabaseKind::of(database.driverName());
+    if (waitEnd == DBConnection::WaitEnd::StatementLimit || (kind && kind->isStatementTimeout(error)))
+        return notAnsweredText(database);
+    // Qt fails a statement on a closed connection without any error text.
+    if (!database.isOpen() || (kind && kind->isConnectionLost(error)))
+        return lostText();
     if (!kind)
         return describe(error);
-    if (kind->isBusy(error))
+    if (kind->isBusy(error) || waitEnd == DBConnection::WaitEnd::LockLimit)
         return QCoreApplication::translate("Main", "The database is busy: another workstation or program is writing to it "
                                                    "and did not finish within a few seconds. Nothing was changed; try again.");
     if (kind->isTextCutAtNul(error))

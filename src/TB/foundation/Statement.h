@@ -18,6 +18,9 @@ class Statement
 {
 public:
     Statement(const QSqlDatabase& database, const QString& text);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 
     Statement& bind(const QString& placeholder, const QVariant& value);
     // Prepares on the first call, binds every value given so far and executes (a text without
@@ -36,12 +39,13 @@ public:
 
     // The text of a database error for the user; a driver that gives none still yields a sentence.
     static QString describe(const QSqlError& error);
-    // The same for a statement on the database: a lost connection, a wait for another
-    // workstation that ran out, a NUL or a text too long for its column said as a sentence.
+    // The same for a statement on the database: a lost connection, a server that did not answer
+    // in time, a wait for another workstation that ran out, a NUL or a text too long for its
+    // column said as a sentence.
     static QString describe(const QSqlError& error, const QSqlDatabase& database);
 
 private:
-    QString failure() const;
+    QString failure();
 
     QSqlDatabase database;
     QSqlQuery query;

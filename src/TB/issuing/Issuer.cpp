@@ -36,7 +36,42 @@ const char* const numberTakenText = QT_TRANSLATE_NOOP("Document", "Another works
                                                                   "the same moment, so the document was not saved. "
                                                                   "Please save it again.");
 
+const char* const numberingHeldText =
+    QT_TRANSLATE_NOOP("Document", "Another workstation is saving a document of the same numbering and has not finished "
+                                  "it in time, so this document was not saved. Please save it again in a moment.");
+
 QString notAllowedText() { return QCoreApplication::translate("QApplication", "Cancellation is not allowed!"); }
+
+// Why a document of this type, subtype and state cannot be cancelled (or deleted).
+QString refusal(int type, int subtype, int state)
+{
+    QString reason;
+    if (type == Invoice && subtype == Cancelled)
+        reason = trDocument(QT_TRANSLATE_NOOP("Document", "This invoice has been cancelled already, perhaps meanwhile on "
+                                                          "another workstation: an invoice is cancelled only once."));
+    else if (type == Invoice && subtype == StornoInvoice)
+        reason = trDocument(QT_TRANSLATE_NOOP("Document", "This is a storno invoice, which cannot be cancelled."));
+    else if (type != Invoice && state == Deleted)
+        reason = trDocument(QT_TRANSLATE_NOOP("Document", "This document has been deleted already, perhaps meanwhile on "
+                                                          "another workstation."));
+    else if (type != Invoice && state == Document::Invoiced)
+        reason = trDocument(QT_TRANSLATE_NOOP("Document", "This document has been invoiced, so it cannot be deleted."));
+    return reason.isEmpty() ? notAllowedText() : notAllowedText() + QLatin1Char(' ') + reason;
+}
+
+// The same from what is stored now: another workstation may have cancelled the document
+// meanwhile, while this one still showed it open.
+QString refusalOfStored(const Document& document, const QSqlDatabase& db)
+{
+    Statement select(db, QStringLiteral("SELECT FBIZTIP, FTIPUS, FSTATUS FROM TBIZONYLATFEJ WHERE FAZONOSITO = :AZONOSITO"));
+    select.bind(QStringLiteral(":AZONOSITO"), document.getId());
+    QString error;
+    if (!select.exec(error))
+        return error;
+    if (!select.next())
+        return documentNotFoundText();
+    return refusal(select.value(0).toInt(), select.value(1).toInt(), select.value(2).toInt());
+}
 
 void normaliseExchangeRate(Document& document)
 {
@@ -53,6 +88,8 @@ AttemptResult Issuer::asAttempt(Outcome outcome)
         return AttemptResult::Done;
     case Outcome::Collided:
         return AttemptResult::Collided;
+    case Outcome::Waited:
+        return AttemptResult::Waited;
     case Outcome::Failed:
         break;
     }
@@ -77,9 +114,9 @@ bool Issuer::checkReportable(const Document& document, bool freeze, QString& err
         probe.d.serialNumber = 1;
     }
     probe.calculateTotals();
-    QString xml;
+    // The data are built as they would be reported; their XML is written only for the report.
     QString reason;
-    if (NAVOnlineInvoiceXML().doExport(QString(), probe, xml, reason) == 0)
+    if (NAVOnlineInvoiceXML().check(probe, reason))
         return true;
     error = reason.isEmpty() ? trDocument(QT_TRANSLATE_NOOP("Document", "The invoice data of this document cannot be built."))
                              : reason;
@@ -361,10 +398,12 @@ Issuer::Outcome Issuer::writeHeader(Document& document, bool numbered, const QSq
     const SqlTable<Document>& table = Document::table();
     const DatabaseKind* kind = DatabaseKind::of(db.driverName());
     // A number another workstation took meanwhile, or a row it changed at the same moment: the
-    // whole save runs again.
+    // whole save runs again; so it does, once, after a wait for a number another one holds.
     const auto failure = [&](const QSqlError& reason) {
         const bool collided = kind && ((numbered && kind->isUniqueViolation(reason)) || kind->isUpdateConflict(reason));
-        return collided ? Outcome::Collided : Outcome::Failed;
+        if (collided)
+            return Outcome::Collided;
+        return DBConnection::endedByLockWait(db, reason) ? Outcome::Waited : Outcome::Failed;
     };
     if (document.getId() > 0) {
         Statement update(db, table.updateStatement(DocumentState::writableRow()));
@@ -480,6 +519,8 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
     if (outcome.last != AttemptResult::Done) {
         if (outcome.last == AttemptResult::Collided)
             error = trDocument(numberTakenText);
+        else if (outcome.last == AttemptResult::Waited)
+            error = trDocument(numberingHeldText);
         document = before;
     }
     if (retry)
@@ -516,7 +557,7 @@ bool Issuer::markDeleted(Document& document, const QSqlDatabase& db, QString& er
         .bind(QStringLiteral(":AZONOSITO"), document.getId());
     if (!update.execChanging(error)) {
         if (error.isEmpty())
-            error = notAllowedText();
+            error = refusalOfStored(document, db);
         return false;
     }
     document.d.state = Deleted;
@@ -541,9 +582,17 @@ Issuer::Outcome Issuer::cancelInTransaction(Document& document, const IssueReque
         .bind(QStringLiteral(":USERID"), document.d.userId)
         .bind(QStringLiteral(":AZONOSITO"), document.getId());
     if (!claim.execChanging(error)) {
-        if (error.isEmpty())
-            error = notAllowedText();
-        return Outcome::Failed;
+        if (error.isEmpty()) {
+            error = refusalOfStored(document, db);
+            return Outcome::Failed;
+        }
+        // Firebird refuses the claim that waited for another workstation's claim of the same
+        // invoice: the next attempt reads why.
+        const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+        const QSqlError reason = claim.sqlQuery().lastError();
+        if (kind && kind->isUpdateConflict(reason))
+            return Outcome::Collided;
+        return DBConnection::endedByLockWait(db, reason) ? Outcome::Waited : Outcome::Failed;
     }
     claim.finish();
 
@@ -611,7 +660,7 @@ bool Issuer::cancel(Document& document, const QSqlDatabase& db, QString& stornoN
     if (document.d.type != Invoice)
         return markDeleted(document, db, error);
     if (document.d.subtype != Normal) {
-        error = notAllowedText();
+        error = refusal(document.d.type, document.d.subtype, document.d.state);
         return false;
     }
     Document storno;
@@ -627,6 +676,8 @@ bool Issuer::cancel(Document& document, const QSqlDatabase& db, QString& stornoN
     if (outcome.last != AttemptResult::Done) {
         if (outcome.last == AttemptResult::Collided)
             error = trDocument(numberTakenText);
+        else if (outcome.last == AttemptResult::Waited)
+            error = trDocument(numberingHeldText);
         return false;
     }
     // As printed: with the number prefix.

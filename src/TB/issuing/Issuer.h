@@ -78,7 +78,8 @@ public:
     // of its year, issued today; prefix, tax policy and cash accounting as the invoice has them)
     // and becomes cancelled; the storno's number as printed (with its prefix) and its id are returned. Any
     // other document gets the state Deleted. Each document is cancelled once: the first
-    // workstation claims it, every later attempt gets "Cancellation is not allowed!".
+    // workstation claims it, every later attempt gets "Cancellation is not allowed!" followed by
+    // why (cancelled or deleted already, perhaps meanwhile elsewhere; a storno invoice).
     static bool cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
                        int retryLimitMs = defaultRetryLimitMs, RetryOutcome* retry = nullptr);
     // The same with the retry limit and the step before the header write of the request; the
@@ -103,7 +104,7 @@ public:
     static bool queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error);
 
 private:
-    enum class Outcome { Saved, Failed, Collided };
+    enum class Outcome { Saved, Failed, Collided, Waited };
     struct SaveOptions
     {
         bool forContinue = false;

@@ -660,23 +660,38 @@ QString mapPaymentMethod(const QString& paymentMethodName)
     return NAVBASE::PaymentMethod::Other;
 }
 
-int NAVOnlineInvoiceXML::doExport(const QString& fileName, const Document& document, QString& xml, QString& error)
+namespace {
+// The invoice data of the document, or false with the reason the tax authority would refuse it.
+bool assembleInvoiceData(const Document& document, NAVDATA::InvoiceDataType& data, QString& error)
 {
     if (document.type() != Document::Invoice) {
-        error = tr("This is not an invoice!");
-        return -1;
+        error = NAVOnlineInvoiceXML::tr("This is not an invoice!");
+        return false;
     }
     InvoiceDataAssembler builder(document);
+    if (builder.buildInvoiceData(data))
+        return true;
+    // A document not stored yet is checked before its save gives it its number.
+    const QString name = document.getId() <= 0 ? NAVOnlineInvoiceXML::tr("This invoice")
+                         : document.serialNumber() >= 1 && document.year() > 2000
+                             ? NAVOnlineInvoiceXML::tr("Invoice %1").arg(document.numberText())
+                             : NAVOnlineInvoiceXML::tr("The unnumbered invoice #%1").arg(document.getId());
+    error = NAVOnlineInvoiceXML::tr("%1 cannot be reported to the tax authority: %2.").arg(name, builder.refusal());
+    return false;
+}
+} // namespace
+
+bool NAVOnlineInvoiceXML::check(const Document& document, QString& error)
+{
     NAVDATA::InvoiceDataType data;
-    if (!builder.buildInvoiceData(data)) {
-        // A document not stored yet is checked before its save gives it its number.
-        const QString name = document.getId() <= 0 ? tr("This invoice")
-                             : document.serialNumber() >= 1 && document.year() > 2000
-                                 ? tr("Invoice %1").arg(document.numberText())
-                                 : tr("The unnumbered invoice #%1").arg(document.getId());
-        error = tr("%1 cannot be reported to the tax authority: %2.").arg(name, builder.refusal());
+    return assembleInvoiceData(document, data, error);
+}
+
+int NAVOnlineInvoiceXML::doExport(const QString& fileName, const Document& document, QString& xml, QString& error)
+{
+    NAVDATA::InvoiceDataType data;
+    if (!assembleInvoiceData(document, data, error))
         return -1;
-    }
     QString text;
     data.saveToString(&text, true);
     if (!fileName.isEmpty()) {

@@ -25,6 +25,9 @@ public:
     // cannot be reported as it stands (the reason names the document and the field to correct)
     // or when the file cannot be written; on -1 neither xml nor any file is touched.
     int doExport(const QString& fileName, const Document& document, QString& xml, QString& error);
+    // Whether the invoice can be reported as it stands, with the reason of doExport when it
+    // cannot; builds the invoice data but writes no XML.
+    bool check(const Document& document, QString& error);
 };
 
 // The tax authority's payment method of a payment method name: "CARD" for "Bankkártya" (the

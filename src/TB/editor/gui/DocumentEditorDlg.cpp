@@ -12,6 +12,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/gui/BusyWindow.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/listframework/gui/WorkspaceWindows.h"
 #include "TB/mailing/MailTemplate.h"
@@ -1053,7 +1054,14 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
         }
     }
     QString filesWarning;
-    if (!DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes, &filesWarning))
+    bool saved = false;
+    {
+        // The save may wait for the database; the window says so instead of looking frozen.
+        BusyWindow busy(this);
+        busy.showNow();
+        saved = DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes, &filesWarning);
+    }
+    if (!saved)
         return false;
     markClean();
     if (forContinue)

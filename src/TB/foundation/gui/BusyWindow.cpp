@@ -32,6 +32,8 @@ BusyWindow::~BusyWindow()
     QApplication::restoreOverrideCursor();
 }
 
+void BusyWindow::showNow() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 bool BusyWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window) {

@@ -9,10 +9,10 @@ class QWidget;
 
 namespace TB {
 
-// Held while a window waits on the GUI thread for a call that keeps delivering events (a request
-// to the tax authority): the window's enabled buttons are disabled, Escape and closing are
-// refused and the wait cursor shows, so that nothing can run the window's actions a second time
-// meanwhile. Everything is restored when the object goes.
+// Held while a window waits on the GUI thread for a call (a request to the tax authority, a
+// save): the window's enabled buttons are disabled, Escape and closing are refused and the wait
+// cursor shows, so that nothing can run the window's actions a second time meanwhile.
+// Everything is restored when the object goes.
 class BusyWindow : public QObject
 {
     Q_OBJECT
@@ -20,6 +20,11 @@ class BusyWindow : public QObject
 public:
     explicit BusyWindow(QWidget* window);
     ~BusyWindow() override;
+
+    // Shows the wait at once, before a call that delivers no events while it waits (a database
+    // statement): the cursor, the disabled buttons, and the windows repainted where a question
+    // box that has just closed covered them.
+    void showNow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -39,7 +39,14 @@ void installWidgetMessageHandler()
             grid->addItem(
                 new QSpacerItem(box.fontMetrics().horizontalAdvance(title) + 160, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                 grid->rowCount(), 0, 1, grid->columnCount());
-        return box.exec();
+        // A box shown while a window waits (the wait cursor on) is answered with the arrow.
+        const bool waiting = QApplication::overrideCursor() != nullptr;
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const int answer = box.exec();
+        if (waiting)
+            QApplication::restoreOverrideCursor();
+        return answer;
     });
 }
 

@@ -9,6 +9,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/foundation/gui/BusyWindow.h"
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/listframework/ExportWriter.h"
@@ -26,6 +27,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -73,9 +75,11 @@ int chooseFormat(QWidget* parent, int documentType)
     return chooser.currentData().toInt();
 }
 
+// The user reads the sentence; the step that failed goes to the log only.
 void showError(const QString& step, const QString& error)
 {
-    critical(DocumentListsDlg::tr("Critical error"), step + QStringLiteral(":\n") + error);
+    qWarning().noquote() << "DocumentListsDlg:" << step << "failed:" << error;
+    critical(DocumentListsDlg::tr("Critical error"), error);
 }
 }
 
@@ -219,9 +223,12 @@ bool DocumentListsDlg::buildWhere(QSqlQuery& query, int documentType, QString& e
 bool DocumentListsDlg::setupColumns(DocumentSqlQueryModel& model, int documentType, QString& error, const QString& tail)
 {
     QSqlQuery query(mainDatabase());
+    DBConnection::BoundedWait wait(mainDatabase());
     if (!buildWhere(query, documentType, error, tail))
         return false;
-    if (!query.exec()) {
+    const bool listed = query.exec();
+    wait.end();
+    if (!listed) {
         error = Statement::describe(query.lastError(), mainDatabase());
         return false;
     }
@@ -481,7 +488,13 @@ void DocumentListsDlg::clickOnBtnCancelInv()
     QString stornoNumber;
     int stornoId = -1;
     // The model's storno claim lets one workstation cancel the document, once.
-    if (!Issuer::cancel(document, mainDatabase(), stornoNumber, stornoId, error)) {
+    bool cancelled = false;
+    {
+        BusyWindow busy(this);
+        busy.showNow();
+        cancelled = Issuer::cancel(document, mainDatabase(), stornoNumber, stornoId, error);
+    }
+    if (!cancelled) {
         showError(QStringLiteral("doc.cancelDocument"), error);
         clickOnBtnRefresh();
         return;
@@ -494,7 +507,7 @@ void DocumentListsDlg::clickOnBtnCancelInv()
             for (const auto& [id, copyIndex] : {std::pair<int, int>{document.getId(), 99}, std::pair<int, int>{stornoId, 1}}) {
                 Document written;
                 if (!written.loadFromDB(id, true, true, mainDatabase(), error))
-                    failures << QStringLiteral("doc.loadFromDB: ") + error;
+                    failures << error;
                 else
                     saveDocumentFiles(folder, written, copyIndex, failures);
             }
@@ -568,7 +581,7 @@ void DocumentListsDlg::countPrintedCopy(KM::DocumentPainter* painter)
     Document document;
     QString error;
     if (!document.loadFromDB(painter->parameter().toInt(), false, false, mainDatabase(), error)) {
-        critical(tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + error);
+        showError(QStringLiteral("doc.loadFromDB"), error);
         return;
     }
     // Only a numbered document counts its copies (the model's rule).
@@ -602,11 +615,14 @@ void DocumentListsDlg::clickOnBtnExportItemizedInvoices()
     QSqlQuery query(mainDatabase());
     query.setForwardOnly(true);
     QString error;
+    DBConnection::BoundedWait wait(mainDatabase());
     if (!buildWhere(query, Document::Invoice, error, tailOf(ClosedInvoices))) {
         showError(QStringLiteral("prepareQuery"), error);
         return;
     }
-    if (!query.exec()) {
+    const bool listed = query.exec();
+    wait.end();
+    if (!listed) {
         showError(QStringLiteral("Execute query"), Statement::describe(query.lastError(), mainDatabase()));
         return;
     }
@@ -648,7 +664,10 @@ void DocumentListsDlg::clickOnBtnSendPaymenReminder()
     QSqlQuery query(mainDatabase());
     query.setForwardOnly(true);
     QString error;
-    if (!buildWhere(query, Document::Invoice, error, tailOf(ClosedInvoices)) || !query.exec()) {
+    DBConnection::BoundedWait wait(mainDatabase());
+    const bool listed = buildWhere(query, Document::Invoice, error, tailOf(ClosedInvoices)) && query.exec();
+    wait.end();
+    if (!listed) {
         showError(QStringLiteral("prepareQuery"),
                   error.isEmpty() ? Statement::describe(query.lastError(), mainDatabase()) : error);
         return;

@@ -87,13 +87,17 @@ void DocumentSearchDlg::fillResultTable()
     table->setRowCount(0);
     QSqlQuery query(mainDatabase());
     query.setForwardOnly(true);
+    DBConnection::BoundedWait wait(mainDatabase());
     if (!query.prepare(genQuery())) {
+        wait.end();
         critical(tr("Error"), Statement::describe(query.lastError(), mainDatabase()));
         table->setUpdatesEnabled(true);
         return;
     }
     bindQueryValues(query);
-    if (!query.exec()) {
+    const bool found = query.exec();
+    wait.end();
+    if (!found) {
         critical(tr("Error"), Statement::describe(query.lastError(), mainDatabase()));
         table->setUpdatesEnabled(true);
         return;
