@@ -2310,6 +2310,11 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <comment>Basic</comment>
         <translation>A kiállítás dátuma nem lehet későbbi a mai napnál!</translation>
     </message>
+    <message>
+        <source>Unsecured, password sent unencrypted</source>
+        <comment>Basic</comment>
+        <translation>Titkosítatlan, a jelszó titkosítás nélkül megy</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -2387,6 +2392,21 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>Close</source>
         <translation>Bezárás</translation>
+    </message>
+</context>
+<context>
+    <name>SmtpClient</name>
+    <message>
+        <source>The connection to the mail server %1 is not encrypted, so the password is not sent over it. Choose SSL/TLS or STARTTLS as the secured connection in the settings; only if the server offers neither, choose &quot;%2&quot;.</source>
+        <translation>A(z) %1 levelezőkiszolgálóval létesített kapcsolat nem titkosított, ezért a program nem küldi el rajta a jelszót. A beállításokban titkosított kapcsolatként válassza az SSL/TLS vagy a STARTTLS lehetőséget; csak ha a kiszolgáló egyiket sem kínálja, válassza ezt: „%2”.</translation>
+    </message>
+    <message>
+        <source>The mail server %1 requires an encrypted connection: choose STARTTLS (or SSL/TLS) as the secured connection in the settings.</source>
+        <translation>A(z) %1 levelezőkiszolgáló titkosított kapcsolatot kér: a beállításokban titkosított kapcsolatként válassza a STARTTLS (vagy az SSL/TLS) lehetőséget.</translation>
+    </message>
+    <message>
+        <source>The connection to the mail server %1 was lost while the mail was being sent, before the server confirmed it: the mail was not sent.</source>
+        <translation>A(z) %1 levelezőkiszolgálóval a kapcsolat a levél küldése közben megszakadt, mielőtt a kiszolgáló visszaigazolta volna: a levél nem ment el.</translation>
     </message>
 </context>
 <context>
@@ -3345,6 +3365,10 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Information</source>
         <translation>Információ</translation>
     </message>
+    <message>
+        <source>These invoices were generated, but their mail to the customer could not be sent. Send them from the document lists once the cause is mended.</source>
+        <translation>Ezek a számlák elkészültek, de a vevőnek szóló levelüket nem sikerült elküldeni. Az ok elhárítása után küldje el őket a Bizonylatlistákból.</translation>
+    </message>
 </context>
 <context>
     <name>TB::GenAutoInvoiceSearchWidget</name>
@@ -4258,6 +4282,14 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>The settings have changes that are not saved. Close the window and discard them?</source>
         <translation>A beállításokban mentetlen módosítások vannak. Bezárja az ablakot, és elveti őket?</translation>
+    </message>
+    <message>
+        <source>The password travels unencrypted over this connection: anyone on the network between this workstation and the mail server can read it.</source>
+        <translation>Ezen a kapcsolaton a jelszó titkosítás nélkül megy: a munkaállomás és a levelezőkiszolgáló közötti hálózaton bárki elolvashatja.</translation>
+    </message>
+    <message>
+        <source>Over an unsecured connection the password is not sent, so the mail server will refuse the login. Choose SSL/TLS or STARTTLS; only if the server offers neither, &quot;%1&quot;.</source>
+        <translation>Titkosítatlan kapcsolaton a program nem küldi el a jelszót, ezért a levelezőkiszolgáló elutasítja a bejelentkezést. Válassza az SSL/TLS vagy a STARTTLS lehetőséget; csak ha a kiszolgáló egyiket sem kínálja, ezt: „%1”.</translation>
     </message>
     <message>
         <source>The tax authority&apos;s online service accepted the technical user: the connection works (%1).</source>

@@ -101,6 +101,24 @@ bool isAtomText(const QString& text)
 
 bool needsEncoding(const QString& text) { return !isPrintableAscii(text); }
 
+QString withoutControls(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool inRun = false;
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        const bool control =
+            category == QChar::Other_Control || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+        if (control && !inRun)
+            result += QLatin1Char(' ');
+        else if (!control)
+            result += c;
+        inRun = control;
+    }
+    return result.trimmed();
+}
+
 QByteArray encodeHeaderText(const QString& text, HeaderStyle style, int lineUsed)
 {
     if (isPrintableAscii(text))

@@ -17,6 +17,10 @@ QByteArray encodeHeaderText(const QString& text, HeaderStyle style, int lineUsed
 QByteArray encodeDisplayName(const QString& name, HeaderStyle style, int lineUsed);
 // True when the text goes into a header as encoded words.
 bool needsEncoding(const QString& text);
+// A display name or subject as it may stand in a header: each run of control characters (a line
+// break, a tab, NUL...) becomes one blank, and blanks at either end go. A line break typed into a
+// company name would otherwise end up inside the header, which strict servers refuse.
+QString withoutControls(const QString& text);
 
 // Quoted-printable of RFC 2045 with CRLF line ends; a line end of the text ("\n", "\r\n" or "\r")
 // stays a hard line break.

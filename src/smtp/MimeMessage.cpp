@@ -32,10 +32,11 @@ MailEncoding::HeaderStyle headerStyle(MimePart::Encoding encoding)
 QByteArray mailbox(const EmailAddress& address, MailEncoding::HeaderStyle style, int lineUsed)
 {
     const QByteArray addr = address.getAddress().toUtf8();
-    if (address.getName().isEmpty())
+    const QString displayName = MailEncoding::withoutControls(address.getName());
+    if (displayName.isEmpty())
         return addr;
-    const QByteArray name = MailEncoding::encodeDisplayName(address.getName(), style, lineUsed);
-    return name + (MailEncoding::needsEncoding(address.getName()) ? "\r\n <" : " <") + addr + '>';
+    const QByteArray name = MailEncoding::encodeDisplayName(displayName, style, lineUsed);
+    return name + (MailEncoding::needsEncoding(displayName) ? "\r\n <" : " <") + addr + '>';
 }
 
 // RFC 5322 date with English names whatever the program's locale.
@@ -114,7 +115,7 @@ bool MimeMessage::toBytes(QByteArray& out, QString& error, const QDateTime& date
     head += addressHeader("To", To);
     head += addressHeader("Cc", Cc);
     // Blind copies get no header: that is what makes them blind.
-    head += "Subject: " + MailEncoding::encodeHeaderText(subject, style, 9) + "\r\n";
+    head += "Subject: " + MailEncoding::encodeHeaderText(MailEncoding::withoutControls(subject), style, 9) + "\r\n";
     head += "Message-ID: <" + QUuid::createUuid().toString(QUuid::Id128).toLatin1() + '@' + messageIdDomain(sender.getAddress()) +
             ">\r\n";
     head += "MIME-Version: 1.0\r\n";

@@ -4,6 +4,7 @@
 #include "smtp/MailEncoding.h"
 #include "smtp/MimeMessage.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 // The protocol log: commands and replies, with credentials masked and the message left out.
@@ -26,9 +27,10 @@ SmtpClient::~SmtpClient()
         socket->abort();
 }
 
-bool SmtpClient::fail(const QString& text)
+bool SmtpClient::fail(const QString& text, Failure kind)
 {
     error = text;
+    failure = kind;
     qCDebug(lcSmtp).noquote() << "SmtpClient:" << text;
     return false;
 }
@@ -42,6 +44,7 @@ void SmtpClient::connectToHost()
     socket.reset();
     extensions.clear();
     error.clear();
+    failure = Failure::Other;
     step = Step::Connecting;
     qCDebug(lcSmtp).noquote() << "SmtpClient::connectToHost" << host << port << int(connectionType);
     TB::NetworkModule* network = TB::networkModule(&unavailable);
@@ -128,6 +131,14 @@ bool SmtpClient::waitForAuthenticated(int msecs)
         step = Step::Connected;
         return true;
     }
+    if (!encrypted()) {
+        // Anyone on the way could read it: only when the user chose that connection type.
+        if (connectionType != TcpConnectionClearAuth)
+            return fail(QStringLiteral("The password is not sent to %1 over a plain connection.").arg(host),
+                        Failure::ClearAuthRefused);
+        if (extensions.contains(QStringLiteral("STARTTLS")) && !extensions.contains(QStringLiteral("AUTH")))
+            return fail(QStringLiteral("The server %1 takes AUTH only after STARTTLS.").arg(host), Failure::EncryptionRequired);
+    }
     Reply reply;
     if (authMethod == AuthPlain) {
         const QByteArray credentials = ('\0' + name.toUtf8() + '\0' + secret.toUtf8()).toBase64();
@@ -174,24 +185,30 @@ bool SmtpClient::waitForMailSent(int msecs)
     if (messageData.isEmpty())
         return fail(error);
     const QDeadlineTimer deadline(msecs);
+    // A server that closes the connection before its final answer has not taken the mail.
+    const auto transferFailed = [&]() {
+        if (failure == Failure::Other && !deadline.hasExpired() && (!socket || !socket->isConnected()))
+            failure = Failure::ConnectionLost;
+        return false;
+    };
     Reply reply;
     if (!command("MAIL FROM:<" + reversePath + '>', 250, reply, deadline))
-        return false;
+        return transferFailed();
     for (const QByteArray& path : forwardPaths) {
         // 251: the server forwards the mail, which is an acceptance too.
         if (!command("RCPT TO:<" + path + '>', 250, reply, deadline)) {
             if (reply.code != 251)
-                return false;
+                return transferFailed();
             error.clear();
         }
     }
     if (!command("DATA", 354, reply, deadline))
-        return false;
+        return transferFailed();
     const QByteArray data = MailEncoding::dotStuffed(messageData);
     messageData.clear();
     qCDebug(lcSmtp).noquote() << QStringLiteral("C: <message of %1 bytes>").arg(data.size());
     if (!writeAll(data, deadline) || !readReply(reply, deadline))
-        return false;
+        return transferFailed();
     if (reply.code != 250)
         return fail(QStringLiteral("The server did not accept the message: %1").arg(reply.lines.join(QLatin1Char(' '))));
     step = Step::Connected;
@@ -215,10 +232,40 @@ bool SmtpClient::command(const QByteArray& text, int expected, Reply& reply, con
     reply = Reply();
     if (!sendCommand(text, deadline, logText) || !readReply(reply, deadline))
         return false;
-    if (reply.code != expected)
-        return fail(QStringLiteral("%1 answered: %2")
-                        .arg(QString::fromUtf8(logText.isEmpty() ? text : logText), reply.lines.join(QLatin1Char(' '))));
+    if (reply.code != expected) {
+        // 538, or 530 naming TLS: the server takes the command only over an encrypted connection.
+        const QString answer = reply.lines.join(QLatin1Char(' '));
+        const bool tlsRequired =
+            !encrypted() &&
+            (reply.code == 538 || (reply.code == 530 && answer.contains(QLatin1String("TLS"), Qt::CaseInsensitive)));
+        return fail(QStringLiteral("%1 answered: %2").arg(QString::fromUtf8(logText.isEmpty() ? text : logText), answer),
+                    tlsRequired ? Failure::EncryptionRequired : Failure::Other);
+    }
     return true;
+}
+
+QString SmtpClient::failureExplanation() const
+{
+    switch (failure) {
+    case Failure::ClearAuthRefused:
+        return QCoreApplication::translate("SmtpClient",
+                                           "The connection to the mail server %1 is not encrypted, so the password is not "
+                                           "sent over it. Choose SSL/TLS or STARTTLS as the secured connection in the "
+                                           "settings; only if the server offers neither, choose \"%2\".")
+            .arg(host, QCoreApplication::translate("QApplication", "Unsecured, password sent unencrypted", "Basic"));
+    case Failure::EncryptionRequired:
+        return QCoreApplication::translate("SmtpClient", "The mail server %1 requires an encrypted connection: choose STARTTLS "
+                                                         "(or SSL/TLS) as the secured connection in the settings.")
+            .arg(host);
+    case Failure::ConnectionLost:
+        return QCoreApplication::translate("SmtpClient",
+                                           "The connection to the mail server %1 was lost while the mail was being sent, "
+                                           "before the server confirmed it: the mail was not sent.")
+            .arg(host);
+    case Failure::Other:
+        break;
+    }
+    return QString();
 }
 
 bool SmtpClient::sendCommand(const QByteArray& text, const QDeadlineTimer& deadline, const QByteArray& logText)

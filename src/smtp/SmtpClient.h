@@ -15,12 +15,15 @@ class TlsSocket;
 // socket (no event loop runs meanwhile) for at most the time given and tells whether the step
 // finished. TLS is always verified (certificate chain and host name) against the default SSL
 // configuration; a STARTTLS connection whose server does not offer STARTTLS, or whose handshake
-// fails, fails: nothing goes over plain text after that point.
+// fails, fails: nothing goes over plain text after that point. Over a plain connection the
+// password is sent only when the connection type says that the user chose so.
 class SmtpClient
 {
 public:
-    // Stored in the system properties as their numbers, so their values never change.
-    enum ConnectionType { TcpConnection = 0, SslConnection = 1, TlsConnection = 2 };
+    // Stored in the system properties as their numbers, so their values never change. A plain
+    // connection (TcpConnection) sends no password; TcpConnectionClearAuth is the plain connection
+    // on which the user chose to send it unencrypted.
+    enum ConnectionType { TcpConnection = 0, SslConnection = 1, TlsConnection = 2, TcpConnectionClearAuth = 3 };
     enum AuthMethod { AuthPlain = 0, AuthLogin = 1 };
 
     static constexpr int defaultTimeout = 30000;
@@ -50,16 +53,29 @@ public:
 
     // Why the last step failed, for the log and for tests; never holds a credential.
     QString errorText() const { return error; }
+    // The failures that the step alone does not explain, as the user reads them: a password not
+    // sent over a plain connection, a server that requires an encrypted one, a connection lost
+    // during the transfer. Empty for the others (a refused connection, a wrong password, a refused
+    // message), which the caller names by the step that failed.
+    QString failureExplanation() const;
+    // The explanation, or the step's own text when there is none.
+    QString failureText(const QString& stepText) const
+    {
+        const QString explanation = failureExplanation();
+        return explanation.isEmpty() ? stepText : explanation;
+    }
 
 private:
     enum class Step { None, Connecting, Connected, Authenticating, Sending };
+    enum class Failure { Other, ClearAuthRefused, EncryptionRequired, ConnectionLost };
     struct Reply
     {
         int code = 0;
         QStringList lines;
     };
 
-    bool fail(const QString& text);
+    bool fail(const QString& text, Failure kind = Failure::Other);
+    bool encrypted() const { return connectionType == SslConnection || connectionType == TlsConnection; }
     bool sendCommand(const QByteArray& command, const QDeadlineTimer& deadline, const QByteArray& logText = QByteArray());
     bool writeAll(const QByteArray& data, const QDeadlineTimer& deadline);
     bool readReply(Reply& reply, const QDeadlineTimer& deadline);
@@ -84,5 +100,6 @@ private:
     QList<QByteArray> forwardPaths;
     QByteArray messageData;
     QString error;
+    Failure failure = Failure::Other;
     int quitTimeout = 5000;
 };

@@ -363,13 +363,24 @@ private slots:
     }
 
     // Secrets of the older forms, in clear or under the former cipher, are read and shown, and
-    // the next save stores them in the current form, whatever it saves.
-    void olderSecretFormsStoredAnewAtSave_data() { addDriverRows(); }
+    // an administrator's next save stores them in the current form, whatever it saves; another
+    // user's save leaves the administrator's fields as they are.
+    void olderSecretFormsStoredAnewAtSave_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("administrator");
+        for (const QString& driver : TestDatabase::drivers())
+            QTest::newRow(qPrintable(driver)) << driver << true;
+        QTest::newRow("QSQLITE, not an administrator") << QStringLiteral("QSQLITE") << false;
+    }
     void olderSecretFormsStoredAnewAtSave()
     {
         QFETCH(QString, driver);
+        QFETCH(bool, administrator);
         if (!useDatabase(driver))
             return;
+        if (!administrator)
+            actAs(QStringLiteral("clerk"), QStringLiteral("Documents"));
         constexpr quint64 formerKey = Q_UINT64_C(0x1122334455667788);
         {
             QSettings keys(TB::cipherKeyFile(), QSettings::IniFormat);
@@ -388,12 +399,10 @@ private slots:
         MessageRecorder messages;
         dialog->form().pushButtonSave->click();
         QCOMPARE(messages.all(), QString());
-        const QList<QPair<QString, QString>> expected{{TB::SMTP_PASWORD, QStringLiteral("régi smtp")},
-                                                      {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, QStringLiteral("régi tech")}};
-        for (const auto& [key, plain] : expected) {
+        for (const QString& key : {TB::SMTP_PASWORD, TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER}) {
             const QString stored =
                 value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {key}).toString();
-            QVERIFY2(stored.startsWith(QStringLiteral("{AES-256-GCM}")), qPrintable(stored));
+            QVERIFY2(stored.startsWith(QStringLiteral("{AES-256-GCM}")) == administrator, qPrintable(stored));
         }
         QCOMPARE(TB::settings.getSmtpPassword(), QStringLiteral("régi smtp"));
         QCOMPARE(TB::settings.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
@@ -415,6 +424,50 @@ private slots:
         QVERIFY(!dialog->form().labelNAVOnlineSecretNote->isHidden());
         QVERIFY2(dialog->form().labelNAVOnlineSecretNote->text().contains(QStringLiteral("XML signing key: ")),
                  qPrintable(dialog->form().labelNAVOnlineSecretNote->text()));
+    }
+
+    // The mail settings say what a plain connection does with the password: not sent unless
+    // sending it unencrypted is chosen, and then that it travels unencrypted.
+    void unencryptedPasswordNote_data()
+    {
+        QTest::addColumn<int>("connectionType");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("note");
+        const int tcp = SmtpClient::TcpConnection;
+        const int clearAuth = SmtpClient::TcpConnectionClearAuth;
+        QTest::newRow("unsecured with a user") << tcp << "szamla"
+                                               << "the password is not sent";
+        QTest::newRow("unsecured without a user") << tcp << ""
+                                                  << "";
+        QTest::newRow("password sent unencrypted") << clearAuth << "szamla"
+                                                   << "The password travels unencrypted";
+        QTest::newRow("password sent unencrypted, no user yet") << clearAuth << ""
+                                                                << "The password travels unencrypted";
+        QTest::newRow("STARTTLS") << int(SmtpClient::TlsConnection) << "szamla"
+                                  << "";
+        QTest::newRow("SSL/TLS") << int(SmtpClient::SslConnection) << "szamla"
+                                 << "";
+    }
+    void unencryptedPasswordNote()
+    {
+        QFETCH(int, connectionType);
+        QFETCH(QString, user);
+        QFETCH(QString, note);
+        if (!useDatabase())
+            return;
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        QCOMPARE(ui.cb_ConnectionType->itemText(ui.cb_ConnectionType->findData(int(SmtpClient::TcpConnectionClearAuth))),
+                 QStringLiteral("Unsecured, password sent unencrypted"));
+        ui.ed_SMTPUsername->setText(user);
+        ui.cb_ConnectionType->setCurrentIndex(ui.cb_ConnectionType->findData(connectionType));
+        QCOMPARE(ui.labelSmtpUnencrypted->isHidden(), note.isEmpty());
+        QVERIFY2(ui.labelSmtpUnencrypted->text().contains(note), qPrintable(ui.labelSmtpUnencrypted->text()));
+        // The note follows the user name as it is typed.
+        ui.ed_SMTPUsername->setText(user.isEmpty() ? QStringLiteral("szamla") : QString());
+        const bool noteWithOtherUser = connectionType == SmtpClient::TcpConnectionClearAuth ||
+                                       (connectionType == SmtpClient::TcpConnection && user.isEmpty());
+        QCOMPARE(ui.labelSmtpUnencrypted->isHidden(), !noteWithOtherUser);
     }
 
     // The Settings action of the main window: the password message and the user list follow a

@@ -93,7 +93,8 @@ private slots:
         EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
         QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
         TB::settings.setSmtpEnableAutoSending(true);
-        TB::settings.setSmtpConnectionType(SmtpClient::TcpConnection);
+        // The local plain server: sending the password in clear was chosen.
+        TB::settings.setSmtpConnectionType(SmtpClient::TcpConnectionClearAuth);
         TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
         TB::settings.setSmtpPort(server == QLatin1String("local") ? TestServers::env("TB_SMTP_PLAIN_PORT").toInt()
                                                                   : closedPort());

@@ -117,7 +117,8 @@ private Q_SLOTS:
         TB::settings.setSmtpEnableAutoSending(true);
         TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
         TB::settings.setSmtpPort(TestServers::env("TB_SMTP_PLAIN_PORT").toInt());
-        TB::settings.setSmtpConnectionType(SmtpClient::TcpConnection);
+        // The local plain server: sending the password in clear was chosen.
+        TB::settings.setSmtpConnectionType(SmtpClient::TcpConnectionClearAuth);
         TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
         TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
         TB::settings.email = QStringLiteral("szamla@faggyu.hu");

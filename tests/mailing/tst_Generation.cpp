@@ -136,7 +136,12 @@ private Q_SLOTS:
         options.outputFolder = folder.path();
         auto generator = makeGenerator(partners, outputs);
         QCOMPARE(generator->run(march2025(), options), 2);
-        QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->all()));
+        // The one mail that applied could not go: the run ends by naming its invoice and why.
+        QCOMPARE(recorder->messages.size(), 1);
+        QCOMPARE(recorder->messages.first().kind, TB::MessageKind::Warning);
+        QVERIFY2(recorder->all().contains(QStringLiteral("\n\nSZ 2025/00001\nFailed to connect to host : 127.0.0.1")),
+                 qPrintable(recorder->all()));
+        QVERIFY(!recorder->all().contains(QStringLiteral("SZ 2025/00002")));
 
         QCOMPARE(Docs::rows(QStringLiteral(
                      "SELECT FVEVOAZONOSITO, FSZSZAM, FSZSZAMELOTAG, FUSER, FNYOMTATVA, FPELDANY, FRENDSZAM, "
@@ -322,8 +327,10 @@ private Q_SLOTS:
         Outputs outputs;
         auto generator = makeGenerator(partners, outputs);
         QString message;
-        QCOMPARE(generator->generate(rows.at(0), definitions, rates, TB::GenerationOptions(), message),
+        QString number;
+        QCOMPARE(generator->generate(rows.at(0), definitions, rates, TB::GenerationOptions(), message, number),
                  AutoInvoiceGenerator::Outcome::Skipped);
+        QVERIFY(number.isEmpty());
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 0);
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZLAGENNEXT, FUSER FROM TAUTOBIZONYLAT")),
                  QStringList{QStringLiteral("2025-04-01|other")});

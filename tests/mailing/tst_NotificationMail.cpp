@@ -72,7 +72,8 @@ void useServer(int port)
     TB::settings.setSmtpEnableAutoSending(true);
     TB::settings.setSmtpServer(QStringLiteral("127.0.0.1"));
     TB::settings.setSmtpPort(port);
-    TB::settings.setSmtpConnectionType(SmtpClient::TcpConnection);
+    // The local plain server: sending the password in clear was chosen.
+    TB::settings.setSmtpConnectionType(SmtpClient::TcpConnectionClearAuth);
     TB::settings.setSmtpUsername(QString());
     TB::settings.email = QStringLiteral("szamla@faggyu.hu");
     TB::settings.companyName = QStringLiteral("Faggyú Kft.");

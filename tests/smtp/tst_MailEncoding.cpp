@@ -57,13 +57,54 @@ private slots:
         QCOMPARE(MailEncoding::dotStuffed(message), sent);
     }
 
+    // What may stand of a display name or subject in a header.
+    void controlCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("plain") << QStringLiteral("Kovács és Társa Kft.") << QStringLiteral("Kovács és Társa Kft.");
+        QTest::newRow("CRLF between words") << QStringLiteral("Kovács\r\nés Társa") << QStringLiteral("Kovács és Társa");
+        QTest::newRow("lone LF and CR") << QStringLiteral("a\nb\rc") << QStringLiteral("a b c");
+        QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a b");
+        QTest::newRow("NUL, DEL and a C1 control") << (QStringLiteral("a") + QChar(0) + QLatin1Char('b') + QChar(0x7f) +
+                                                       QLatin1Char('c') + QChar(0x85) + QLatin1Char('d'))
+                                                   << QStringLiteral("a b c d");
+        QTest::newRow("Unicode line separators") << QStringLiteral("a\u2028b\u2029c") << QStringLiteral("a b c");
+        QTest::newRow("at either end") << QStringLiteral("\r\nKft.\n") << QStringLiteral("Kft.");
+        QTest::newRow("only controls") << QStringLiteral("\r\n\t") << QString();
+        QTest::newRow("format characters stay") << QStringLiteral("a\u200db") << QStringLiteral("a\u200db");
+    }
+    void controlCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, header);
+        QCOMPARE(MailEncoding::withoutControls(text), header);
+        MimeMessage message;
+        message.setSender(EmailAddress(QStringLiteral("szamla@tallowbridge.test"), text));
+        message.addRecipient(EmailAddress(QStringLiteral("vevo@tallowbridge.test"), text));
+        message.setSubject(text);
+        QByteArray bytes;
+        QString error;
+        QVERIFY(message.toBytes(bytes, error));
+        const QByteArray head = bytes.left(bytes.indexOf("\r\n\r\n"));
+        // Only the CRLF of a folded line: no other control byte in the header block.
+        for (const QByteArray& line : head.split('\n')) {
+            const QByteArray content = line.endsWith('\r') ? line.chopped(1) : line;
+            for (const char c : content)
+                QVERIFY2(uchar(c) >= 0x20 && uchar(c) != 0x7f, line.constData());
+        }
+        // Without a name left, the address stands alone.
+        if (header.isEmpty())
+            QVERIFY(head.contains("\r\nFrom: szamla@tallowbridge.test\r\n"));
+    }
+
     // Whatever the subject, the header stays one logical line of short physical lines.
     void headerLines_data()
     {
         QTest::addColumn<QString>("subject");
         QTest::addColumn<int>("encoding");
         QTest::newRow("ascii") << "Invoice 2024/0001" << int(MimePart::Base64);
-        QTest::newRow("line break is encoded") << "Invoice\r\nBcc: x@y" << int(MimePart::Base64);
+        QTest::newRow("line break in the subject") << "Invoice\r\nBcc: x@y" << int(MimePart::Base64);
         QTest::newRow("long accented, B") << QString(QStringLiteral("Árvíztűrő tükörfúrógép ")).repeated(6)
                                           << int(MimePart::Base64);
         QTest::newRow("long accented, Q") << QString(QStringLiteral("Árvíztűrő tükörfúrógép ")).repeated(6)

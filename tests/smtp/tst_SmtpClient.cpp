@@ -17,9 +17,13 @@
 #include <QRandomGenerator>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+#include <atomic>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -51,13 +55,13 @@ QString sendLikeTheTestMail(SmtpClient& client, const QString& user, const QStri
 {
     client.connectToHost();
     if (!client.waitForReadyConnected(timeout))
-        return QStringLiteral("Failed to connect to host : ") + client.getHost();
+        return client.failureText(QStringLiteral("Failed to connect to host : ") + client.getHost());
     client.login(user, password, SmtpClient::AuthLogin);
     if (!client.waitForAuthenticated(timeout))
-        return QStringLiteral("Failed to login : ") + user + QStringLiteral(" to ") + client.getHost();
+        return client.failureText(QStringLiteral("Failed to login : ") + user + QStringLiteral(" to ") + client.getHost());
     client.sendMail(message);
     if (!client.waitForMailSent(timeout))
-        return QStringLiteral("Failed to send mail");
+        return client.failureText(QStringLiteral("Failed to send mail"));
     client.quit();
     return QStringLiteral("OK.");
 }
@@ -93,6 +97,61 @@ QString uniqueSubject(const QString& label)
 {
     return QStringLiteral("Qt Tallowbridge -  Test Mail ő %1 %2").arg(label, QUuid::createUuid().toString(QUuid::Id128).left(8));
 }
+
+// A server that takes a mail up to DATA and closes the connection after its 354, before any
+// final answer: a connection lost in the middle of the transfer. It runs on a thread of its own
+// because the client's waits block this one.
+class DroppingServer
+{
+public:
+    DroppingServer()
+    {
+        std::promise<quint16> listening;
+        std::future<quint16> port = listening.get_future();
+        thread = std::thread([this, &listening] { serve(listening); });
+        listeningPort = port.get();
+    }
+    ~DroppingServer() { thread.join(); }
+    quint16 port() const { return listeningPort; }
+    bool dataSeen() const { return sawData; }
+
+private:
+    void serve(std::promise<quint16>& listening)
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        listening.set_value(server.serverPort());
+        if (!server.waitForNewConnection(kWaitLimitMs))
+            return;
+        std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+        const auto say = [&socket](const QByteArray& text) {
+            socket->write(text);
+            socket->waitForBytesWritten(kWaitLimitMs);
+        };
+        say("220 dropping.test\r\n");
+        while (socket->state() == QAbstractSocket::ConnectedState) {
+            if (!socket->canReadLine() && !socket->waitForReadyRead(kWaitLimitMs))
+                return;
+            while (socket->canReadLine()) {
+                const QByteArray command = socket->readLine().trimmed().toUpper();
+                if (command.startsWith("EHLO")) {
+                    say("250-dropping.test\r\n250 8BITMIME\r\n");
+                } else if (command == "DATA") {
+                    sawData = true;
+                    say("354 End data with <CR><LF>.<CR><LF>\r\n");
+                    socket->close();
+                    return;
+                } else {
+                    say("250 OK\r\n");
+                }
+            }
+        }
+    }
+
+    std::thread thread;
+    quint16 listeningPort = 0;
+    std::atomic<bool> sawData{false};
+};
 
 QString partText(const QJsonObject& part)
 {
@@ -147,23 +206,40 @@ private slots:
         const QString connectFailed = QStringLiteral("Failed to connect to host : ") + TestServers::env("TB_SMTP_HOST");
         const QString loginFailed = QStringLiteral("Failed to login : ") + TestServers::env("TB_SMTP_USER") +
                                     QStringLiteral(" to ") + TestServers::env("TB_SMTP_HOST");
+        const QString host = TestServers::env("TB_SMTP_HOST");
+        const QString notSentInClear =
+            QStringLiteral("The connection to the mail server %1 is not encrypted, so the password is not sent over it. "
+                           "Choose SSL/TLS or STARTTLS as the secured connection in the settings; only if the server "
+                           "offers neither, choose \"Unsecured, password sent unencrypted\".")
+                .arg(host);
+        const QString encryptionRequired = QStringLiteral("The mail server %1 requires an encrypted connection: choose "
+                                                          "STARTTLS (or SSL/TLS) as the secured connection in the settings.")
+                                               .arg(host);
         const int tcp = SmtpClient::TcpConnection;
+        const int clearAuth = SmtpClient::TcpConnectionClearAuth;
         const int ssl = SmtpClient::SslConnection;
         const int tls = SmtpClient::TlsConnection;
         const QString good = QStringLiteral("*");
-        QTest::newRow("plain") << "plain" << tcp << true << good << kRecipient << "OK." << true;
+        QTest::newRow("plain, password in clear chosen") << "plain" << clearAuth << true << good << kRecipient << "OK." << true;
+        QTest::newRow("plain, password in clear not chosen")
+            << "plain" << tcp << true << good << kRecipient << notSentInClear << false;
+        // The STARTTLS server offers AUTH only after STARTTLS, and takes no mail before it.
+        QTest::newRow("STARTTLS required, password in clear chosen")
+            << "starttls" << clearAuth << true << good << kRecipient << encryptionRequired << false;
+        QTest::newRow("STARTTLS required, no user")
+            << "starttls" << tcp << true << QString() << kRecipient << encryptionRequired << false;
         QTest::newRow("implicit TLS") << "smtps" << ssl << true << good << kRecipient << "OK." << true;
         QTest::newRow("STARTTLS") << "starttls" << tls << true << good << kRecipient << "OK." << true;
         QTest::newRow("wrong password") << "starttls" << tls << true << "wrong" << kRecipient << loginFailed << true;
         QTest::newRow("refused port") << "closed" << tcp << true << good << kRecipient << connectFailed << false;
-        QTest::newRow("550 recipient") << "plain" << tcp << true << good << TestServers::env("TB_SMTP_REJECTED")
+        QTest::newRow("550 recipient") << "plain" << clearAuth << true << good << TestServers::env("TB_SMTP_REJECTED")
                                        << "Failed to send mail" << true;
         // The plain server offers no STARTTLS: the client must stop before its credentials go out.
         QTest::newRow("STARTTLS not offered") << "plain" << tls << true << good << kRecipient << connectFailed << false;
         QTest::newRow("untrusted certificate, TLS") << "smtps" << ssl << false << good << kRecipient << connectFailed << false;
         QTest::newRow("untrusted certificate, STARTTLS")
             << "starttls" << tls << false << good << kRecipient << connectFailed << false;
-        QTest::newRow("injected recipient") << "plain" << tcp << true << good << "a@b\r\nRCPT TO:<x@y>"
+        QTest::newRow("injected recipient") << "plain" << clearAuth << true << good << "a@b\r\nRCPT TO:<x@y>"
                                             << "Failed to send mail" << true;
     }
     void testMail()
@@ -187,14 +263,16 @@ private slots:
 
         const qint64 marker = eventsMarker();
         SmtpClient client(host, portOf(mode), SmtpClient::ConnectionType(connectionType));
-        QCOMPARE(sendLikeTheTestMail(client, user, password == QLatin1String("*") ? this->password : password, message), status);
+        const QString login = password.isEmpty() ? QString() : user;
+        QCOMPARE(sendLikeTheTestMail(client, login, password == QLatin1String("*") ? this->password : password, message), status);
 
         const QList<QJsonObject> events = eventsSince(marker);
+        const int clearAuthType = SmtpClient::TcpConnectionClearAuth;
         const QStringList names = eventNames(events);
         QCOMPARE(names.contains(QStringLiteral("AUTH")), authSeen);
         for (const QJsonObject& e : events) {
-            // Credentials only ever travel encrypted, except to the plain server that was chosen.
-            if (e.value(QStringLiteral("event")).toString() == QLatin1String("AUTH") && mode != QLatin1String("plain"))
+            // Credentials only ever travel encrypted, unless sending them in clear was chosen.
+            if (e.value(QStringLiteral("event")).toString() == QLatin1String("AUTH") && connectionType != clearAuthType)
                 QVERIFY(e.value(QStringLiteral("tls")).toBool());
             QVERIFY(!e.value(QStringLiteral("arg")).toString().contains(QLatin1String("x@y")));
         }
@@ -208,7 +286,7 @@ private slots:
         QCOMPARE(received.value(QStringLiteral("fromAddress")).toString(), kSenderAddress);
         QCOMPARE(received.value(QStringLiteral("subject")).toString(), subject);
         QCOMPARE(received.value(QStringLiteral("to")).toArray(), QJsonArray({kRecipient}));
-        QCOMPARE(received.value(QStringLiteral("login")).toString(), user);
+        QCOMPARE(received.value(QStringLiteral("login")).toString(), login);
         QVERIFY(!received.value(QStringLiteral("date")).toString().isEmpty());
         QVERIFY(received.value(QStringLiteral("messageId")).toString().endsWith(QLatin1String("@tallowbridge.test>")));
         const QJsonArray parts = received.value(QStringLiteral("parts")).toArray();
@@ -285,6 +363,44 @@ private slots:
         client.connectToHost();
         QVERIFY(!client.waitForReadyConnected(300));
         QVERIFY(client.errorText().contains(QLatin1String("did not answer")));
+    }
+
+    // A connection lost in the middle of DATA is said as such, not as a refused mail.
+    void connectionLostDuringData()
+    {
+        DroppingServer server;
+        MimeMessage message;
+        message.setSender(EmailAddress(kSenderAddress, kSenderName));
+        message.addRecipient(EmailAddress(kRecipient));
+        message.setSubject(uniqueSubject(QStringLiteral("dropped")));
+        MimeText text{QString()};
+        text.setText(kBody.repeated(200));
+        message.addPart(&text);
+        SmtpClient client(QStringLiteral("127.0.0.1"), server.port(), SmtpClient::TcpConnection);
+        QCOMPARE(sendLikeTheTestMail(client, QString(), QString(), message),
+                 QStringLiteral("The connection to the mail server 127.0.0.1 was lost while the mail was being sent, "
+                                "before the server confirmed it: the mail was not sent."));
+        QVERIFY(server.dataSeen());
+    }
+
+    // Line breaks and other control characters of the names and the subject are left out before
+    // the headers are encoded; the server reads the names and the subject as one line each.
+    void controlCharactersLeftOut()
+    {
+        const QString subject = uniqueSubject(QStringLiteral("sorok"));
+        MimeMessage message;
+        message.setSender(EmailAddress(kSenderAddress, QStringLiteral("Kovács és\r\nTársa\tKft.\x01")));
+        message.addRecipient(EmailAddress(kRecipient, QStringLiteral("\nSzabó\u2028Éva")));
+        message.setSubject(QStringLiteral("Számla\r\nBcc: x@y ") + subject);
+        SmtpClient client(host, portOf(QStringLiteral("starttls")), SmtpClient::TlsConnection);
+        QCOMPARE(sendLikeTheTestMail(client, user, password, message), QStringLiteral("OK."));
+        const QJsonObject received =
+            TestServers::receivedMessage(TestServers::subjectIs(QStringLiteral("Számla Bcc: x@y ") + subject));
+        QVERIFY(!received.isEmpty());
+        QCOMPARE(received.value(QStringLiteral("fromName")).toString(), QStringLiteral("Kovács és Társa Kft."));
+        QCOMPARE(received.value(QStringLiteral("toNames")).toArray(), QJsonArray({QStringLiteral("Szabó Éva")}));
+        QCOMPARE(received.value(QStringLiteral("rcptTos")).toArray(), QJsonArray({kRecipient}));
+        QVERIFY(!received.value(QStringLiteral("bccHeader")).toBool());
     }
 
     // An empty user name sends no AUTH; this server wants one, so the mail is refused.

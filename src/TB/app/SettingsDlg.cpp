@@ -107,6 +107,9 @@ SettingsDlg::SettingsDlg(QSettings* settingsFile, QWidget* parent, Qt::WindowFla
 {
     ui.setupUi(this);
     connect(ui.pushButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+    // What a plain connection does with the password is said while the mail settings are edited.
+    connect(ui.cb_ConnectionType, &QComboBox::currentIndexChanged, this, &SettingsDlg::showUnencryptedPasswordNote);
+    connect(ui.ed_SMTPUsername, &QLineEdit::textChanged, this, &SettingsDlg::showUnencryptedPasswordNote);
     ui.cboTrackPrices->hide();
     ui.labelTrackPricesHelp->hide();
     // Every tab's title is read whole: the dialog is as wide as its tab bar.
@@ -404,6 +407,7 @@ void SettingsDlg::settingsToForm()
         unlessStandIn(s.getNAVOnlineInvoiceSoftwareDevContact(), NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT));
     ui.edNAVOnlineSoftwareDevTaxNumber->setText(s.getNAVOnlineInvoiceSoftwareDevTaxNumber());
     showSecretNotes();
+    showUnencryptedPasswordNote();
 
     shownAtFilling.clear();
     for (const Field& field : std::as_const(fields))
@@ -441,6 +445,22 @@ void SettingsDlg::showSecretNotes()
         note->setText(notes.value(note).join(QLatin1Char('\n')));
         note->setVisible(notes.contains(note));
     }
+}
+
+void SettingsDlg::showUnencryptedPasswordNote()
+{
+    const int type = ui.cb_ConnectionType->currentData().toInt();
+    QString note;
+    if (type == SmtpClient::TcpConnectionClearAuth) {
+        note = tr("The password travels unencrypted over this connection: anyone on the network between this "
+                  "workstation and the mail server can read it.");
+    } else if (type == SmtpClient::TcpConnection && !ui.ed_SMTPUsername->text().trimmed().isEmpty()) {
+        note = tr("Over an unsecured connection the password is not sent, so the mail server will refuse the login. "
+                  "Choose SSL/TLS or STARTTLS; only if the server offers neither, \"%1\".")
+                   .arg(ui.cb_ConnectionType->itemText(ui.cb_ConnectionType->findData(int(SmtpClient::TcpConnectionClearAuth))));
+    }
+    ui.labelSmtpUnencrypted->setText(note);
+    ui.labelSmtpUnencrypted->setVisible(!note.isEmpty());
 }
 
 QSet<QWidget*> SettingsDlg::formToSettings()
@@ -584,8 +604,10 @@ void SettingsDlg::on_pushButtonSave_clicked()
     const QSet<QWidget*> changed = formToSettings();
     if (!checksPass(changed))
         return;
-    // Secrets still kept in clear or under the former cipher go into the current form.
-    working.renewSecretForms();
+    // Secrets still kept in clear or under the former cipher go into the current form, by the
+    // administrator whose fields they are.
+    if (currentUser.hasRight(User::RIGHT_ADMIN))
+        working.renewSecretForms();
     const QStringList keys = working.changedPropertyKeys(stored);
     if (!working.saveToDB(mainDatabase(), currentUserId.value(), keys, currentUser.hasRight(User::RIGHT_ADMIN), errorText)) {
         // Nothing was written; the form keeps what the user typed for another try.

@@ -71,6 +71,7 @@ private:
     bool checksPass(const QSet<QWidget*>& changed);
     void writeWorkstationKeys(const QSet<QWidget*>& changed);
     void showSecretNotes();
+    void showUnencryptedPasswordNote();
     void chooseFolder(QLineEdit* target);
     // "Tab „…”, field „…”." for a message that names a field; showField brings it before the user.
     QString placeOf(QWidget* field) const;

@@ -66,6 +66,9 @@ void initSmtpConnectionTypeList()
 {
     smtpConnectionTypeList.append(
         SmtpConnectionType(SmtpClient::TcpConnection, QCoreApplication::translate("QApplication", "Unsecured", "Basic")));
+    smtpConnectionTypeList.append(
+        SmtpConnectionType(SmtpClient::TcpConnectionClearAuth,
+                           QCoreApplication::translate("QApplication", "Unsecured, password sent unencrypted", "Basic")));
     smtpConnectionTypeList.append(SmtpConnectionType(SmtpClient::SslConnection, QStringLiteral("SSL/TLS")));
     smtpConnectionTypeList.append(SmtpConnectionType(SmtpClient::TlsConnection, QStringLiteral("STARTTLS")));
 }

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QSqlError>
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMailing)
 
@@ -203,9 +204,10 @@ bool AutoInvoiceGenerator::build(const GenerationRow& row, const AutoInvoice& de
 
 AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow& row, AutoInvoiceList& definitions,
                                                              const VatList& rates, const GenerationOptions& options,
-                                                             QString& message)
+                                                             QString& message, QString& invoiceNumber)
 {
     message.clear();
+    invoiceNumber.clear();
     AutoInvoice definition(row.definitionId, QString::number(row.definitionId));
     if (!definitions.findById(definition))
         return Outcome::Skipped;
@@ -253,6 +255,7 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
     for (AutoInvoice& stored : definitions)
         if (stored.getId() == definition.getId())
             stored.nextGeneration = period.next;
+    invoiceNumber = invoice.numberText();
 
     for (const OutputFile& file : std::as_const(files)) {
         if (file.written)
@@ -271,8 +274,11 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
             return Outcome::Stopped;
         }
     }
-    if (mailSender && partners && !mailSender(parent, invoice, *partners, error))
+    // The invoice stands; the run tells at its end which invoices were not mailed, and why.
+    if (mailSender && partners && !mailSender(parent, invoice, *partners, error)) {
         qCWarning(lcMailing) << "invoice" << invoice.numberText() << "could not be mailed:" << error;
+        message = error;
+    }
     return Outcome::Generated;
 }
 
@@ -305,17 +311,38 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
         return 0;
     }
     int generated = 0;
+    // The invoices whose mail failed, by the reason, in the order met.
+    QList<QPair<QString, QStringList>> notMailed;
     for (const GenerationRow& row : std::as_const(rows)) {
         QString message;
-        const Outcome outcome = generate(row, definitions, rates, options, message);
+        QString number;
+        const Outcome outcome = generate(row, definitions, rates, options, message, number);
         if (outcome == Outcome::Stopped) {
             critical(QCoreApplication::translate("Basic", "Critical error"), message);
             break;
         }
-        if (outcome == Outcome::Generated)
+        if (outcome == Outcome::Generated) {
             ++generated;
+            if (!message.isEmpty()) {
+                auto same =
+                    std::find_if(notMailed.begin(), notMailed.end(), [&](const auto& group) { return group.first == message; });
+                if (same == notMailed.end())
+                    same = notMailed.insert(notMailed.end(), {message, {}});
+                same->second.append(number);
+            }
+        }
         if (progress)
             progress(generated);
+    }
+    if (!notMailed.isEmpty()) {
+        QStringList groups;
+        for (const auto& [reason, numbers] : std::as_const(notMailed))
+            groups << numbers.join(QStringLiteral(", ")) + QLatin1Char('\n') + reason;
+        warning(QCoreApplication::translate("TB::GenAutoInvoice", "Warning"),
+                QCoreApplication::translate("TB::GenAutoInvoice",
+                                            "These invoices were generated, but their mail to the customer could not be "
+                                            "sent. Send them from the document lists once the cause is mended.") +
+                    QStringLiteral("\n\n") + groups.join(QStringLiteral("\n\n")));
     }
     return generated;
 }

@@ -97,9 +97,10 @@ public:
     // invoices made.
     int run(const GenerationConditions& conditions, const GenerationOptions& options);
 
-    // One definition; on Stopped the message says why.
+    // One definition; on Stopped the message says why. On Generated, invoiceNumber is the new
+    // invoice's number, and a message says why its mail could not be sent.
     Outcome generate(const GenerationRow& row, AutoInvoiceList& definitions, const VatList& rates,
-                     const GenerationOptions& options, QString& message);
+                     const GenerationOptions& options, QString& message, QString& invoiceNumber);
 
 private:
     bool build(const GenerationRow& row, const AutoInvoice& definition, const VatList& rates, Document& invoice, Outcome& outcome,

@@ -8,6 +8,7 @@
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
 #include "smtp/EmailAddress.h"
+#include "smtp/MailEncoding.h"
 #include "smtp/MimeAttachment.h"
 #include "smtp/MimeHtml.h"
 #include "smtp/MimeMessage.h"
@@ -45,16 +46,6 @@ bool readFile(const QString& path, QString& text)
         return false;
     text = QString::fromUtf8(file.readAll());
     return true;
-}
-
-// A header value on one line.
-QString oneLine(const QString& text)
-{
-    QString result = text;
-    result.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    result.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    result.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return result.trimmed();
 }
 } // namespace
 
@@ -174,18 +165,21 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
         if (address == copy && copy.isEmpty())
             continue;
         if (!isSafeMailAddress(address)) {
-            error = QCoreApplication::translate("Basic", "Invalid e-mail address: %1").arg(oneLine(address));
+            error =
+                QCoreApplication::translate("Basic", "Invalid e-mail address: %1").arg(MailEncoding::withoutControls(address));
             return false;
         }
     }
 
     MimeMessage message(true);
-    message.setSender(EmailAddress(sender, oneLine(settings.companyName)));
-    message.addRecipient(EmailAddress(recipient, oneLine(document->customer().name)), MimeMessage::To);
+    // Line breaks and other control characters of the names and the subject are left out by the
+    // message itself.
+    message.setSender(EmailAddress(sender, settings.companyName));
+    message.addRecipient(EmailAddress(recipient, document->customer().name), MimeMessage::To);
     if (!copy.isEmpty())
         message.addBcc(EmailAddress(copy, QString()));
     message.setHeaderEncoding(MimePart::QuotedPrintable);
-    message.setSubject(oneLine(subject()));
+    message.setSubject(subject());
 
     MimeHtml html;
     const QString text = body();
@@ -212,6 +206,12 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
         }
     }
 
+    const QString user = settings.getSmtpUsername();
+    if (!user.isEmpty()) {
+        error = settings.secretError(SMTP_PASWORD);
+        if (!error.isEmpty())
+            return false;
+    }
     SmtpClient client(settings.getSmtpServer(), settings.getSmtpPort(),
                       static_cast<SmtpClient::ConnectionType>(settings.getSmtpConnectionType()));
     const int waitTimeout = seam(&Seams::mailWaitMs);
@@ -222,22 +222,25 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
         if (!connected)
             qCWarning(lcMailing) << "connection attempt" << attempt + 1 << "failed:" << client.errorText();
     }
-    if (!connected) {
-        error = QCoreApplication::translate("Basic", "Failed to connect to host") + QStringLiteral(" : ") + client.getHost();
+    // What the failed step says, unless the client knows more (a server that requires
+    // encryption, a password not sent in clear, a connection lost during the transfer).
+    const auto failed = [&client, &error](const QString& stepText) {
+        error = client.failureText(stepText);
         return false;
-    }
-    const QString user = settings.getSmtpUsername();
+    };
+    if (!connected)
+        return failed(QCoreApplication::translate("Basic", "Failed to connect to host") + QStringLiteral(" : ") +
+                      client.getHost());
     client.login(user, settings.getSmtpPassword(), SmtpClient::AuthLogin);
     if (!client.waitForAuthenticated(waitTimeout)) {
-        error = QCoreApplication::translate("Basic", "Failed to login") + QStringLiteral(" : ") + user + QStringLiteral(" to ") +
-                client.getHost();
-        return false;
+        qCWarning(lcMailing) << "login failed:" << client.errorText();
+        return failed(QCoreApplication::translate("Basic", "Failed to login") + QStringLiteral(" : ") + user +
+                      QStringLiteral(" to ") + client.getHost());
     }
     client.sendMail(message);
     if (!client.waitForMailSent(waitTimeout)) {
         qCWarning(lcMailing) << "sending failed:" << client.errorText();
-        error = QCoreApplication::translate("Basic", "Failed to send mail");
-        return false;
+        return failed(QCoreApplication::translate("Basic", "Failed to send mail"));
     }
     client.quit();
     return true;

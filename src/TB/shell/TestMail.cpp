@@ -23,17 +23,17 @@ QString TestMail::send(const std::function<void(const QString&)>& status) const
     status(QStringLiteral("Connecting..."));
     client.connectToHost();
     if (!client.waitForReadyConnected(timeout))
-        return QCoreApplication::translate("TB::SettingsDlg", "Failed to connect to host") + QStringLiteral(" : ") +
-               client.getHost();
+        return client.failureText(QCoreApplication::translate("TB::SettingsDlg", "Failed to connect to host") +
+                                  QStringLiteral(" : ") + client.getHost());
     status(QStringLiteral("Login..."));
     client.login(user, password, SmtpClient::AuthLogin);
     if (!client.waitForAuthenticated(timeout))
-        return QCoreApplication::translate("TB::SettingsDlg", "Failed to login") + QStringLiteral(" : ") + user +
-               QStringLiteral(" to ") + client.getHost();
+        return client.failureText(QCoreApplication::translate("TB::SettingsDlg", "Failed to login") + QStringLiteral(" : ") +
+                                  user + QStringLiteral(" to ") + client.getHost());
     status(QStringLiteral("Send..."));
     client.sendMail(message);
     if (!client.waitForMailSent(timeout))
-        return QStringLiteral("Failed to send mail");
+        return client.failureText(QStringLiteral("Failed to send mail"));
     client.quit();
     return QStringLiteral("OK.");
 }
