@@ -517,6 +517,7 @@ private Q_SLOTS:
             << QStringLiteral("missing") << QStringLiteral("SQLite: database file does not exist!");
         QTest::newRow("corrupt ini") << QStringLiteral("ini") << QString();
         QTest::newRow("unreachable server") << QStringLiteral("server") << QString();
+        QTest::newRow("changed database password") << QStringLiteral("changed password") << QString();
     }
     void refusedStarts()
     {
@@ -531,12 +532,18 @@ private Q_SLOTS:
             QFile file(watched);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray("[Database\nType=\"QSQLITE\x01\xff\xfe"));
-        } else if (kind == QLatin1String("server")) {
+        } else if (kind == QLatin1String("server") || kind == QLatin1String("changed password")) {
             watched = settingsDir() + QStringLiteral("qttallow.ini");
             writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")},
                       {QStringLiteral("Database/Host"), QStringLiteral("127.0.0.1")},
                       {QStringLiteral("Database/Port"), 1},
                       {QStringLiteral("Database/Name"), QStringLiteral("x")}});
+            if (kind == QLatin1String("changed password")) {
+                // Refused by its tag before any server is asked, in a sentence instead of garbage.
+                QString stored = TB::encipherSecret(TB::CipherKey::ConnectionPassword, QStringLiteral("titok"));
+                stored[30] = stored.at(30) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+                writeIni({{QStringLiteral("Database/Password"), stored}});
+            }
         } else if (kind == QLatin1String("missing")) {
             // A configured file that is gone is reported, not replaced by a new database.
             watched = settingsDir() + QStringLiteral("gone.sqlite");
@@ -586,6 +593,10 @@ private Q_SLOTS:
                           .arg(watched);
         else if (kind == QLatin1String("server"))
             message = QCoreApplication::translate("Main", "Do your want to modify your database connection settings?");
+        else if (kind == QLatin1String("changed password"))
+            message = QCoreApplication::translate("TB::CipherKeys", "%1: the stored value was changed after it was saved, so "
+                                                                    "it is not used. Enter the value again.")
+                          .arg(QCoreApplication::translate("Main", "Database password"));
         QVERIFY2(messages.contains(message), qPrintable(messages.all()));
         QVERIFY(!TB::mainDbConnection.database());
         QFile file(watched);
