@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 // Answers the connection dialog whenever it comes up: accepted (optionally after a change) or cancelled.
@@ -348,26 +349,37 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(dbPath));
     }
 
-    // A first workstation's first start against a server database: the connection dialog's
-    // password is enciphered under keys made in that run, which is no reason to ask about a lost
-    // key file. The database's secrets of another workstation's key file still are.
+    // A first workstation's first start against a server database, empty (set up by the start) or
+    // already set up: the connection dialog's password is enciphered under keys made in that run,
+    // which is no reason to ask about a lost key file. The database's secrets of another
+    // workstation's key file still are.
     void firstStartOnServerAsksOnlyForOrphanedSecrets_data()
     {
         QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("empty");
         QTest::addColumn<bool>("foreignSecret");
         const QStringList servers = TestDatabase::drivers().mid(1);
         if (servers.isEmpty())
             QSKIP("no test servers (run the tests through scripts/test.sh)");
         for (const QString& driver : servers) {
-            QTest::newRow(qPrintable(driver + QStringLiteral(": fresh database"))) << driver << false;
-            QTest::newRow(qPrintable(driver + QStringLiteral(": another workstation's secret"))) << driver << true;
+            QTest::newRow(qPrintable(driver + QStringLiteral(": empty database, set up"))) << driver << true << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(": fresh database"))) << driver << false << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(": another workstation's secret"))) << driver << false << true;
         }
     }
     void firstStartOnServerAsksOnlyForOrphanedSecrets()
     {
         QFETCH(QString, driver);
+        QFETCH(bool, empty);
         QFETCH(bool, foreignSecret);
-        TB_TEST_DATABASE(db, driver, Current);
+        QString skipReason;
+        QString failure;
+        const std::unique_ptr<TestDatabase> db =
+            TestDatabase::make(driver, empty ? TestDatabase::State::Created : TestDatabase::State::Current, skipReason, failure);
+        if (!db && !failure.isEmpty())
+            QFAIL(qPrintable(failure));
+        if (!db)
+            QSKIP(qPrintable(skipReason));
         if (foreignSecret) {
             const QString stored = TB::SecretCipher::encipher(QByteArray(TB::SecretCipher::kKeyLength, 'w'), QStringLiteral("x"));
             QSqlQuery insert(*TB::mainDbConnection.database());
@@ -380,7 +392,8 @@ private Q_SLOTS:
         }
         TB::mainDbConnection.close();
         MessageRecorder messages;
-        messages.answers << TB::Button::No;
+        // Yes to setting up the empty database; No to new keys.
+        messages.answers << (empty ? TB::Button::Yes : TB::Button::No);
         DialogAnswerer answerer(true, [&](TB::ConnSettingsDlg* dialog) {
             auto* types = dialog->findChild<QComboBox*>(QStringLiteral("cboDBTypes"));
             types->setCurrentIndex(types->findData(db->driver));
@@ -394,6 +407,10 @@ private Q_SLOTS:
         QCOMPARE(answerer.shown, 1);
         const bool asked = messages.contains(TB::cipherKeyFile());
         QVERIFY2(asked == foreignSecret, qPrintable(messages.all()));
+        // The one question is the empty database's set-up or the lost key file's.
+        const auto questions = std::count_if(messages.messages.cbegin(), messages.messages.cend(),
+                                             [](const auto& m) { return m.kind == TB::MessageKind::Question; });
+        QCOMPARE(int(questions), empty || foreignSecret ? 1 : 0);
         const QString stored = ini->value(QStringLiteral("Database/Password")).toString();
         QVERIFY(stored.startsWith(QStringLiteral("{AES-256-GCM}")));
         QCOMPARE(TB::decipherSecret(TB::CipherKey::ConnectionPassword, stored), db->password);
