@@ -397,6 +397,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Currency</source>
         <translation>Pénznem</translation>
     </message>
+    <message>
+        <source>Only an administrator may change the password security, the access to the tax authority and the mail server. Nothing was saved.</source>
+        <translation>A jelszóbiztonságot, az adóhatósági hozzáférést és a levelezőszervert csak rendszergazda módosíthatja. Semmi sem lett mentve.</translation>
+    </message>
+    <message>
+        <source>The logged-in user has no right to change these records.</source>
+        <translation>A bejelentkezett felhasználónak nincs joga ezeket az adatokat módosítani.</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -4781,6 +4789,10 @@ Folytatja?</translation>
     <message>
         <source>The user %1 does not exist; another workstation may have deleted it.</source>
         <translation>Nincs ilyen felhasználó: %1; lehet, hogy egy másik munkaállomáson törölték.</translation>
+    </message>
+    <message>
+        <source>This needs the right &quot;%1&quot;, which the logged-in user does not have.</source>
+        <translation>Ehhez a(z) „%1” jog szükséges, amellyel a bejelentkezett felhasználó nem rendelkezik.</translation>
     </message>
 </context>
 <context>

@@ -366,6 +366,9 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
                    const TB::CurrencyList& currencies, const TB::VatList& vats, QString& error, QStringList& warnings,
                    const TB::IssueRequest::TaxpayerCheck& taxpayerCheck) const
 {
+    // Before the claim: a user who may not issue invoices leaves the order ready to import.
+    if (!TB::currentUserHas(TB::User::RIGHT_DOCUMENTS, error))
+        return false;
     if (!claim(partnerDb, error))
         return false;
 

@@ -197,7 +197,8 @@ public:
                     QString& error) const;
     bool itemsToDocument(TB::Document& document, const TB::VatList& vats, QString& error) const;
 
-    // Imports the order (read with its lines) as an invoice: claims it, converts it, saves the
+    // Imports the order (read with its lines) as an invoice; needs the logged-in user's right
+    // "Documents", without which the order is left untouched. It claims it, converts it, saves the
     // invoice in one transaction of the main database (numbered and queued for reporting), then
     // writes the number and the finished state back. A failure after the claim marks the order
     // failed. True when the invoice was saved; what could not be written back afterwards is

@@ -5,12 +5,14 @@
 #include "SharedDatabases.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
+#include "VX/Order.h"
 #include "VX/VexoPainters.h"
 
 #include <QDir>
@@ -153,6 +155,9 @@ bool useDatabases(const QString& driver)
     TB::settings.bankAccount = QStringLiteral("99999999-99999999");
     TB::settings.defaultInvoiceComment = QStringLiteral("Köszönjük!");
     TB::settings.copies = 2;
+    // Only the keys of the rights map count as rights.
+    if (TB::userRightNames.isEmpty())
+        TB::initUserRightNames();
     TB::currentUser = TB::User(QStringLiteral("anna"), QString(), QString(), TB::User::allRights());
     TB::currentUserId = QStringLiteral("anna");
     setReportingLive(false);
@@ -204,6 +209,18 @@ bool loadLists(Lists& lists)
         return true;
     QTest::qFail(qPrintable(error), __FILE__, __LINE__);
     return false;
+}
+
+bool importOrder(int id, QString& error, QStringList& warnings)
+{
+    Lists lists;
+    if (!loadLists(lists))
+        return false;
+    VX::Order order;
+    if (!order.loadById(id, true, partnerDb(), error))
+        return false;
+    return order.import(mainDb(), partnerDb(), lists.partners, lists.currencies, lists.vats, error, warnings,
+                        acceptingTaxpayerCheck());
 }
 
 bool insertOrder(const OrderRow& row)

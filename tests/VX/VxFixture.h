@@ -42,6 +42,8 @@ struct Lists
     TB::VatList vats;
 };
 bool loadLists(Lists& lists);
+// Imports the order as the import window does, the tax numbers confirmed without the network.
+bool importOrder(int id, QString& error, QStringList& warnings);
 
 // An order row; every column given by name (unnamed ones stay NULL).
 struct OrderRow

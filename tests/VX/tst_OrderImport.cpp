@@ -16,18 +16,6 @@
 namespace {
 const QString stateOf = QStringLiteral("SELECT finvoicestate, finvoicenum, finvoicestate_user FROM tpreinvhead WHERE fid = ?");
 
-bool importOrder(int id, QString& error, QStringList& warnings)
-{
-    Vx::Lists lists;
-    if (!Vx::loadLists(lists))
-        return false;
-    VX::Order order;
-    if (!order.loadById(id, true, Vx::partnerDb(), error))
-        return false;
-    return order.import(Vx::mainDb(), Vx::partnerDb(), lists.partners, lists.currencies, lists.vats, error, warnings,
-                        acceptingTaxpayerCheck());
-}
-
 TB::Document onlyInvoice()
 {
     TB::Document document;
@@ -93,7 +81,7 @@ private slots:
 
         QString error;
         QStringList warnings;
-        const bool imported = importOrder(1, error, warnings);
+        const bool imported = Vx::importOrder(1, error, warnings);
         QVERIFY(warnings.isEmpty());
         if (!failure.isEmpty()) {
             QVERIFY(!imported);
@@ -134,7 +122,7 @@ private slots:
 
         QString error;
         QStringList warnings;
-        QVERIFY2(importOrder(1, error, warnings), qPrintable(error));
+        QVERIFY2(Vx::importOrder(1, error, warnings), qPrintable(error));
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 
         const TB::Document invoice = onlyInvoice();
@@ -161,7 +149,7 @@ private slots:
         QCOMPARE(QDir(Vx::outputFolder()).entryList({QStringLiteral("*.pdf")}), QStringList{"SZ_2023_00001_01.pdf"});
 
         // Imported once: a second attempt writes nothing.
-        QVERIFY(!importOrder(1, error, warnings));
+        QVERIFY(!Vx::importOrder(1, error, warnings));
         QCOMPARE(error, QStringLiteral("Order R-1 is no longer ready to import"));
         QCOMPARE(Vx::invoiceCount(), 1);
         QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{QStringLiteral("IMPORT_FINISHED|%1|anna").arg(invoice.numberText())});
@@ -237,7 +225,7 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Order::import: hash file: .+")));
         QString error;
         QStringList warnings;
-        QVERIFY2(importOrder(1, error, warnings), qPrintable(error));
+        QVERIFY2(Vx::importOrder(1, error, warnings), qPrintable(error));
 
         QCOMPARE(Vx::invoiceCount(), 1);
         const TB::Document invoice = onlyInvoice();
@@ -306,7 +294,7 @@ private slots:
 
         QString error;
         QStringList warnings;
-        QVERIFY(!importOrder(1, error, warnings));
+        QVERIFY(!Vx::importOrder(1, error, warnings));
         QCOMPARE(error, failure);
         QVERIFY(warnings.isEmpty());
         QCOMPARE(Vx::invoiceCount(), 0);
@@ -323,7 +311,7 @@ private slots:
         QVERIFY(Vx::insertOrder(Vx::OrderRow())); // without lines
         QString error;
         QStringList warnings;
-        QVERIFY(!importOrder(1, error, warnings));
+        QVERIFY(!Vx::importOrder(1, error, warnings));
         QCOMPARE(error, QStringLiteral("The document does not contain items!"));
         QCOMPARE(Vx::invoiceCount(), 0);
         QCOMPARE(Vx::partnerRows(stateOf, {1}), QStringList{"IMPORT_FAILED||anna"});

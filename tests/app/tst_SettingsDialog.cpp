@@ -520,8 +520,8 @@ private slots:
             QVERIFY(qobject_cast<TB::UserListDlg*>(workspace->subWindowList().first()));
     }
 
-    // A user with the Documents right but not Admin opens Settings without the password security
-    // and the tax authority's endpoints.
+    // A user with the Documents right but not Admin opens Settings without the password security,
+    // the tax authority's access and endpoints and the mail server.
     void administratorsOnly_data()
     {
         QTest::addColumn<QString>("rights");
@@ -542,7 +542,14 @@ private slots:
         QCOMPARE(ui.cboSec_Algorithm->isEnabled(), enabled);
         QCOMPARE(ui.cbNAVOnlineTestMode->isEnabled(), enabled);
         QCOMPARE(ui.edNAVOnlineProductionUrl->isEnabled(), enabled);
-        QVERIFY(ui.edNAVOnlineTechnicalUser->isEnabled());
+        for (QWidget* field : std::initializer_list<QWidget*>{ui.edNAVOnlineTechnicalUser, ui.edNAVOnlinePwdOfTechnicalUser,
+                                                              ui.edNAVOnlineXMLSigningKey, ui.edNAVOnlineXMLExchangekey,
+                                                              ui.ed_SMPTServer, ui.sb_SMTPPort, ui.cb_ConnectionType,
+                                                              ui.ed_SMTPUsername, ui.ed_SMTPPassword, ui.ed_SMTPCopyMailTo})
+            QVERIFY2(field->isEnabled() == enabled, qPrintable(field->objectName()));
+        // The rest of the company's settings stay theirs.
+        QVERIFY(ui.edCompanyName->isEnabled());
+        QVERIFY(ui.cb_EnableAutoMailing->isEnabled());
         QVERIFY(ui.edSec_PasswordHashMaxLen->isReadOnly());
     }
 

@@ -316,6 +316,64 @@ private Q_SLOTS:
         QCOMPARE(reloaded.defaultCurrency.getCode(), QStringLiteral("EUR"));
     }
 
+    // The access to the tax authority and the mail server are an administrator's: a save that
+    // changes one of them for anybody else is refused whole, nothing written.
+    void administratorKeys_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<bool>("saved");
+        const QStringList credentials{TB::NAV_ONLINE_INVOICE_TECHNICAL_USER,
+                                      TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER,
+                                      TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
+                                      TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY,
+                                      TB::SMTP_SERVER,
+                                      TB::SMTP_USERNAME,
+                                      TB::SMTP_PASWORD,
+                                      TB::SMTP_PORT,
+                                      TB::SMTP_CONNECTION_TYPE,
+                                      TB::SMTP_MAIL_COPY};
+        for (const QString& key : credentials) {
+            QTest::addRow("%s, other user", qPrintable(key)) << QStringList{key} << false << false;
+            QTest::addRow("%s, administrator", qPrintable(key)) << QStringList{key} << true << true;
+        }
+        QTest::newRow("invoice prefix, other user") << QStringList{TB::DOCUMENT_INVOICE_PREFIX} << false << true;
+        QTest::newRow("prefix and SMTP server, other user")
+            << QStringList{TB::DOCUMENT_INVOICE_PREFIX, TB::SMTP_SERVER} << false << false;
+    }
+    void administratorKeys()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, administrator);
+        QFETCH(bool, saved);
+        TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
+        MessageRecorder messages;
+        QSqlDatabase& sql = *TB::mainDbConnection.database();
+        Settings stored;
+        QVERIFY(stored.loadFromDB(sql));
+        Settings edited(stored);
+        edited.companyName = QStringLiteral("Changed Kft.");
+        // A value of the property's own type that differs from the stored one.
+        for (const QString& key : keys) {
+            const QVariant before = stored.getProperty(key);
+            const QVariant after = before.typeId() == QMetaType::QString ? QVariant(before.toString() + QStringLiteral("x"))
+                                                                         : QVariant(before.toInt() + 1);
+            QCOMPARE(edited.setProperty(key, after), 1);
+        }
+        QCOMPARE(edited.changedPropertyKeys(stored), keys);
+        QString error;
+        QCOMPARE(edited.saveToDB(sql, QStringLiteral("anna"), keys, administrator, error), saved);
+        Settings reloaded;
+        QVERIFY(reloaded.loadFromDB(sql));
+        QCOMPARE(reloaded.companyName, saved ? edited.companyName : stored.companyName);
+        QCOMPARE(reloaded.changedPropertyKeys(saved ? edited : stored), QStringList());
+        QCOMPARE(error.isEmpty(), saved);
+        if (!saved)
+            QCOMPARE(error, QStringLiteral("Only an administrator may change the password security, the access to the tax "
+                                           "authority and the mail server. Nothing was saved."));
+        QVERIFY(messages.messages.isEmpty());
+    }
+
     void failedPropertySaveRollsBackCompanyRow()
     {
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);

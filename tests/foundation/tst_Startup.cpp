@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 // Answers the connection dialog whenever it comes up: accepted (optionally after a change) or cancelled.
@@ -348,26 +349,37 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(dbPath));
     }
 
-    // A first workstation's first start against a server database: the connection dialog's
-    // password is enciphered under keys made in that run, which is no reason to ask about a lost
-    // key file. The database's secrets of another workstation's key file still are.
+    // A first workstation's first start against a server database, empty (set up by the start) or
+    // already set up: the connection dialog's password is enciphered under keys made in that run,
+    // which is no reason to ask about a lost key file. The database's secrets of another
+    // workstation's key file still are.
     void firstStartOnServerAsksOnlyForOrphanedSecrets_data()
     {
         QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("empty");
         QTest::addColumn<bool>("foreignSecret");
         const QStringList servers = TestDatabase::drivers().mid(1);
         if (servers.isEmpty())
             QSKIP("no test servers (run the tests through scripts/test.sh)");
         for (const QString& driver : servers) {
-            QTest::newRow(qPrintable(driver + QStringLiteral(": fresh database"))) << driver << false;
-            QTest::newRow(qPrintable(driver + QStringLiteral(": another workstation's secret"))) << driver << true;
+            QTest::newRow(qPrintable(driver + QStringLiteral(": empty database, set up"))) << driver << true << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(": fresh database"))) << driver << false << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(": another workstation's secret"))) << driver << false << true;
         }
     }
     void firstStartOnServerAsksOnlyForOrphanedSecrets()
     {
         QFETCH(QString, driver);
+        QFETCH(bool, empty);
         QFETCH(bool, foreignSecret);
-        TB_TEST_DATABASE(db, driver, Current);
+        QString skipReason;
+        QString failure;
+        const std::unique_ptr<TestDatabase> db =
+            TestDatabase::make(driver, empty ? TestDatabase::State::Created : TestDatabase::State::Current, skipReason, failure);
+        if (!db && !failure.isEmpty())
+            QFAIL(qPrintable(failure));
+        if (!db)
+            QSKIP(qPrintable(skipReason));
         if (foreignSecret) {
             const QString stored = TB::SecretCipher::encipher(QByteArray(TB::SecretCipher::kKeyLength, 'w'), QStringLiteral("x"));
             QSqlQuery insert(*TB::mainDbConnection.database());
@@ -380,7 +392,8 @@ private Q_SLOTS:
         }
         TB::mainDbConnection.close();
         MessageRecorder messages;
-        messages.answers << TB::Button::No;
+        // Yes to setting up the empty database; No to new keys.
+        messages.answers << (empty ? TB::Button::Yes : TB::Button::No);
         DialogAnswerer answerer(true, [&](TB::ConnSettingsDlg* dialog) {
             auto* types = dialog->findChild<QComboBox*>(QStringLiteral("cboDBTypes"));
             types->setCurrentIndex(types->findData(db->driver));
@@ -394,6 +407,10 @@ private Q_SLOTS:
         QCOMPARE(answerer.shown, 1);
         const bool asked = messages.contains(TB::cipherKeyFile());
         QVERIFY2(asked == foreignSecret, qPrintable(messages.all()));
+        // The one question is the empty database's set-up or the lost key file's.
+        const auto questions = std::count_if(messages.messages.cbegin(), messages.messages.cend(),
+                                             [](const auto& m) { return m.kind == TB::MessageKind::Question; });
+        QCOMPARE(int(questions), empty || foreignSecret ? 1 : 0);
         const QString stored = ini->value(QStringLiteral("Database/Password")).toString();
         QVERIFY(stored.startsWith(QStringLiteral("{AES-256-GCM}")));
         QCOMPARE(TB::decipherSecret(TB::CipherKey::ConnectionPassword, stored), db->password);
@@ -517,6 +534,7 @@ private Q_SLOTS:
             << QStringLiteral("missing") << QStringLiteral("SQLite: database file does not exist!");
         QTest::newRow("corrupt ini") << QStringLiteral("ini") << QString();
         QTest::newRow("unreachable server") << QStringLiteral("server") << QString();
+        QTest::newRow("changed database password") << QStringLiteral("changed password") << QString();
     }
     void refusedStarts()
     {
@@ -531,12 +549,18 @@ private Q_SLOTS:
             QFile file(watched);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray("[Database\nType=\"QSQLITE\x01\xff\xfe"));
-        } else if (kind == QLatin1String("server")) {
+        } else if (kind == QLatin1String("server") || kind == QLatin1String("changed password")) {
             watched = settingsDir() + QStringLiteral("qttallow.ini");
             writeIni({{QStringLiteral("Database/Type"), QStringLiteral("QPSQL")},
                       {QStringLiteral("Database/Host"), QStringLiteral("127.0.0.1")},
                       {QStringLiteral("Database/Port"), 1},
                       {QStringLiteral("Database/Name"), QStringLiteral("x")}});
+            if (kind == QLatin1String("changed password")) {
+                // Refused by its tag before any server is asked, in a sentence instead of garbage.
+                QString stored = TB::encipherSecret(TB::CipherKey::ConnectionPassword, QStringLiteral("titok"));
+                stored[30] = stored.at(30) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+                writeIni({{QStringLiteral("Database/Password"), stored}});
+            }
         } else if (kind == QLatin1String("missing")) {
             // A configured file that is gone is reported, not replaced by a new database.
             watched = settingsDir() + QStringLiteral("gone.sqlite");
@@ -586,6 +610,10 @@ private Q_SLOTS:
                           .arg(watched);
         else if (kind == QLatin1String("server"))
             message = QCoreApplication::translate("Main", "Do your want to modify your database connection settings?");
+        else if (kind == QLatin1String("changed password"))
+            message = QCoreApplication::translate("TB::CipherKeys", "%1: the stored value was changed after it was saved, so "
+                                                                    "it is not used. Enter the value again.")
+                          .arg(QCoreApplication::translate("Main", "Database password"));
         QVERIFY2(messages.contains(message), qPrintable(messages.all()));
         QVERIFY(!TB::mainDbConnection.database());
         QFile file(watched);

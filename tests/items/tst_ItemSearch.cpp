@@ -155,8 +155,13 @@ private Q_SLOTS:
     void init()
     {
         TB::setSeam(&TB::Seams::clock, [] { return Items::stampTime(); });
+        Items::actAs(QStringLiteral("anna"), QStringLiteral("Maintenance"));
     }
-    void cleanup() { TB::resetSeam(&TB::Seams::clock); }
+    void cleanup()
+    {
+        TB::resetSeam(&TB::Seams::clock);
+        Items::actAs(QString(), QString());
+    }
 
     void search_data()
     {

@@ -8,6 +8,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Statement.h"
 #include "TB/reporting/ReportingQueue.h"
+#include "TB/shell/User.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -109,7 +110,12 @@ class ReportingQueueTest : public QObject
     }
 
 private Q_SLOTS:
-    void init() { environment = std::make_unique<TestEnvironment>(); }
+    void init()
+    {
+        environment = std::make_unique<TestEnvironment>();
+        // The lists' changes (a re-send) are a Documents user's.
+        SharedDatabases::actAs(QStringLiteral("anna"), TB::User::RIGHT_DOCUMENTS);
+    }
     void cleanup()
     {
         QSqlDatabase::database(kSecondConnection, false).close();

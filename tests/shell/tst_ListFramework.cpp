@@ -133,7 +133,7 @@ public:
 };
 
 class SampleItemEditorDlg;
-struct SampleFamily : TB::FamilyTraits<Sample, SampleList>
+struct SampleFamily : TB::FamilyTraits<SampleFamily, Sample, SampleList>
 {
     using ListModel = SampleListTableModel;
     using ItemModel = SampleItemTableModel;

@@ -256,8 +256,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("rights");
         QTest::addColumn<Names>("enabled");
-        const Names everyUser{QStringLiteral("actionDatabaseConnection"), QStringLiteral("menuVexo"),
-                              QStringLiteral("actionImport_invoices")};
+        const Names everyUser{QStringLiteral("actionDatabaseConnection")};
         QTest::newRow("no right") << QStringList() << everyUser;
         QTest::newRow("Admin") << QStringList{"Admin"}
                                << everyUser + Names{QStringLiteral("actionSettings"), QStringLiteral("actionUsers")};
@@ -268,7 +267,9 @@ private Q_SLOTS:
                                                                 QStringLiteral("actionSearchDocuments"),
                                                                 QStringLiteral("menuBasics"), QStringLiteral("actionStorages")};
         QTest::newRow("Documents") << QStringList{"Documents"}
-                                   << everyUser + Names{QStringLiteral("actionSettings"),
+                                   << everyUser + Names{QStringLiteral("menuVexo"),
+                                                        QStringLiteral("actionImport_invoices"),
+                                                        QStringLiteral("actionSettings"),
                                                         QStringLiteral("menuBasics"),
                                                         QStringLiteral("actionPayment_Methods"),
                                                         QStringLiteral("actionVATKeys"),
@@ -305,13 +306,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rights");
         QTest::addColumn<Names>("actions");
         QTest::addColumn<Names>("menus");
-        const Names anyUser =
-            alwaysEnabled + Names{QStringLiteral("actionDatabaseConnection"), QStringLiteral("actionImport_invoices")};
-        const Names vexo = menusWithoutRights + Names{QStringLiteral("menuVexo")};
+        const Names anyUser = alwaysEnabled + Names{QStringLiteral("actionDatabaseConnection")};
+        // The partner-system import issues invoices: its menu follows the Documents right.
+        const Names vexo = menusWithoutRights;
+        const Names vexoImport{QStringLiteral("menuVexo")};
         const QString basics = QStringLiteral("menuBasics");
         const Names settingsAction{QStringLiteral("actionSettings")};
         const Names admin = anyUser + settingsAction + Names{QStringLiteral("actionUsers")};
-        const Names documentLists = settingsAction + Names{QStringLiteral("actionVATKeys"),
+        const Names documentLists = settingsAction + Names{QStringLiteral("actionImport_invoices"),
+                                                           QStringLiteral("actionVATKeys"),
                                                            QStringLiteral("actionPayment_Methods"),
                                                            QStringLiteral("actionLists"),
                                                            QStringLiteral("actionAutoDocs"),
@@ -329,7 +332,7 @@ private Q_SLOTS:
                   QStringLiteral("actionTypes"),     QStringLiteral("actionSpecial_properties"), QStringLiteral("actionItems")};
         QTest::newRow("Admin") << QStringLiteral("Admin") << admin << vexo;
         QTest::newRow("Documents") << QStringLiteral("Documents") << anyUser + documentLists + partners
-                                   << vexo + documentMenus + Names{basics};
+                                   << vexo + vexoImport + documentMenus + Names{basics};
         const Names search{QStringLiteral("actionSearchDocuments")};
         QTest::newRow("Query") << QStringLiteral("Query") << anyUser + search << vexo + Names{QStringLiteral("menuSearches")};
         QTest::newRow("Maintenance") << QStringLiteral("Maintenance") << anyUser + maintainedLists + partners
@@ -339,7 +342,7 @@ private Q_SLOTS:
                                            << vexo + Names{QStringLiteral("menuSearches"), basics};
         QTest::newRow("every right") << QStringLiteral("AdminDocumentsMaintenanceQueryStorage")
                                      << admin + documentLists + maintainedLists + partners + search
-                                     << vexo + documentMenus + Names{basics, QStringLiteral("menuSearches")};
+                                     << vexo + vexoImport + documentMenus + Names{basics, QStringLiteral("menuSearches")};
     }
     void loginEnablesByRights()
     {
@@ -429,8 +432,7 @@ private Q_SLOTS:
         QCOMPARE(messages.messages.size(), 0);
         QCOMPARE(TB::currentUserId.value(), loggedIn ? QStringLiteral("anna") : QString());
         QCOMPARE(loginLabel(window), loggedIn ? QStringLiteral("Logged in as: anna") : QString());
-        const Names annasMenus =
-            menusWithoutRights + Names{QStringLiteral("menuVexo"), QStringLiteral("menuSearches"), QStringLiteral("menuBasics")};
+        const Names annasMenus = menusWithoutRights + Names{QStringLiteral("menuSearches"), QStringLiteral("menuBasics")};
         QCOMPARE(enabledMenus(window), loggedIn ? annasMenus : menusWithoutRights);
         QCOMPARE(enabledActions(window).contains(QStringLiteral("actionDatabaseConnection")), loggedIn);
     }

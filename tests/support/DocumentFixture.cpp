@@ -3,6 +3,7 @@
 #include "SampleDocument.h"
 #include "SharedDatabases.h"
 #include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -91,6 +92,9 @@ void setUpCompany()
     TB::settings.setTaxPolicy(QStringLiteral("DEFAULT"));
     TB::settings.setCashAccounting(false);
     TB::settings.defaultCurrency = TB::Currency(1, QStringLiteral("Ft"), QStringLiteral("HUF"));
+    // Only the keys of the rights map count as rights.
+    if (TB::userRightNames.isEmpty())
+        TB::initUserRightNames();
     TB::currentUser = TB::User(QStringLiteral("anna"), QString(), QString(), TB::User::allRights());
     TB::currentUserId = QStringLiteral("anna");
     setReportingLive(false);

@@ -67,14 +67,15 @@ struct RightGrant
 const QList<RightGrant>& rightGrants()
 {
     static const QList<RightGrant> grants{
-        {QString(),
-         {QStringLiteral("actionDatabaseConnection"), QStringLiteral("menuVexo"), QStringLiteral("actionImport_invoices")}},
+        {QString(), {QStringLiteral("actionDatabaseConnection")}},
         {User::RIGHT_ADMIN, {QStringLiteral("actionSettings"), QStringLiteral("actionUsers")}},
+        // The partner-system import issues invoices.
         {User::RIGHT_DOCUMENTS,
-         {QStringLiteral("actionSettings"), QStringLiteral("menuBasics"), QStringLiteral("actionPayment_Methods"),
-          QStringLiteral("actionVATKeys"), QStringLiteral("actionPartners"), QStringLiteral("menuDocuments"),
-          QStringLiteral("actionLists"), QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"),
-          QStringLiteral("actionNew_invoice"), QStringLiteral("actionNew_pattern"), QStringLiteral("actionNew_payment_request"),
+         {QStringLiteral("menuVexo"), QStringLiteral("actionImport_invoices"), QStringLiteral("actionSettings"),
+          QStringLiteral("menuBasics"), QStringLiteral("actionPayment_Methods"), QStringLiteral("actionVATKeys"),
+          QStringLiteral("actionPartners"), QStringLiteral("menuDocuments"), QStringLiteral("actionLists"),
+          QStringLiteral("actionAutoDocs"), QStringLiteral("actionGenerateAutoDocs"), QStringLiteral("actionNew_invoice"),
+          QStringLiteral("actionNew_pattern"), QStringLiteral("actionNew_payment_request"),
           QStringLiteral("actionNew_delivery_note"), QStringLiteral("actionNew_pro_forma_invoice")}},
         {User::RIGHT_QUERY, {QStringLiteral("menuSearches"), QStringLiteral("actionSearchDocuments")}},
         {User::RIGHT_MAINTENANCE,

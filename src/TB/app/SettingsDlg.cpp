@@ -123,11 +123,17 @@ SettingsDlg::SettingsDlg(QSettings* settingsFile, QWidget* parent, Qt::WindowFla
     ui.edNAVOnlineSoftwareDevName->setPlaceholderText(tr("not set"));
     ui.edNAVOnlineSoftwareDevContact->setPlaceholderText(tr("not set"));
 
-    // Changing the password algorithm or the service the invoices go to concerns every user of
-    // the database: only an administrator may.
+    // The password algorithm, the access to the tax authority and the mail server concern every
+    // user of the database, and their secrets go wherever these fields point: only an
+    // administrator may change them (the save refuses them from anyone else too).
     const bool administrator = currentUser.hasRight(User::RIGHT_ADMIN);
     ui.tabWidget->setTabEnabled(ui.tabWidget->indexOf(ui.tabSecurity), administrator);
     ui.groupNAVOnlineAdministration->setEnabled(administrator);
+    for (QWidget* field : std::initializer_list<QWidget*>{ui.edNAVOnlineTechnicalUser, ui.edNAVOnlinePwdOfTechnicalUser,
+                                                          ui.edNAVOnlineXMLSigningKey, ui.edNAVOnlineXMLExchangekey,
+                                                          ui.ed_SMPTServer, ui.sb_SMTPPort, ui.cb_ConnectionType,
+                                                          ui.ed_SMTPUsername, ui.ed_SMTPPassword, ui.ed_SMTPCopyMailTo})
+        field->setEnabled(administrator);
 
     settings.loadFromDB(mainDatabase());
     working = settings;
@@ -603,7 +609,7 @@ void SettingsDlg::on_pushButtonSave_clicked()
     if (currentUser.hasRight(User::RIGHT_ADMIN))
         working.renewSecretForms();
     const QStringList keys = working.changedPropertyKeys(stored);
-    if (!working.saveToDB(mainDatabase(), currentUserId.value(), keys, errorText)) {
+    if (!working.saveToDB(mainDatabase(), currentUserId.value(), keys, currentUser.hasRight(User::RIGHT_ADMIN), errorText)) {
         // Nothing was written; the form keeps what the user typed for another try.
         if (!errorText.isEmpty())
             critical(tr("Critical error"), QStringLiteral("SettingsDlg::OnClickButtonSave:\n") + errorText);

@@ -312,8 +312,46 @@ bool Settings::saveToDB(QSqlDatabase db, const QString& userId, QString& errorTe
     return saveRecordAndProperties(db, userId, propertyList(), errorText);
 }
 
-bool Settings::saveToDB(QSqlDatabase db, const QString& userId, const QStringList& propertyKeys, QString& errorText)
+const QStringList& Settings::administratorKeys()
 {
+    static const QStringList keys{PASSWORD_ALGORITHM,
+                                  PASSWORD_HASH_ENCODER,
+                                  PASSWORD_MAX_ENCODED_LENGTH,
+                                  PASSWORD_USE_SALT,
+                                  PASSWORD_MERGE_FUNCTION,
+                                  SMTP_SERVER,
+                                  SMTP_PORT,
+                                  SMTP_CONNECTION_TYPE,
+                                  SMTP_USERNAME,
+                                  SMTP_PASWORD,
+                                  SMTP_MAIL_COPY,
+                                  NAV_ONLINE_INVOICE_TECHNICAL_USER,
+                                  NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER,
+                                  NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
+                                  NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY,
+                                  NAV_ONLINE_INVOICE_TEST_MODE,
+                                  NAV_ONLINE_INVOICE_PRODUCTION_URL,
+                                  NAV_ONLINE_INVOICE_TEST_URL,
+                                  NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME,
+                                  NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT,
+                                  NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER};
+    return keys;
+}
+
+bool Settings::saveToDB(QSqlDatabase db, const QString& userId, const QStringList& propertyKeys, bool administrator,
+                        QString& errorText)
+{
+    errorText.clear();
+    if (!administrator) {
+        for (const QString& key : propertyKeys) {
+            if (administratorKeys().contains(key)) {
+                errorText = QCoreApplication::translate("Basic", "Only an administrator may change the password security, the "
+                                                                 "access to the tax authority and the mail server. Nothing "
+                                                                 "was saved.");
+                return false;
+            }
+        }
+    }
     SystemPropertyList chosen;
     for (const SystemProperty& property : propertyList())
         if (propertyKeys.contains(property.getId()))

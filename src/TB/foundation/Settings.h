@@ -102,8 +102,15 @@ public:
     bool loadFromDB(QSqlDatabase db, QString& errorText);
     bool saveToDB(QSqlDatabase db, const QString& userId, QString& errorText);
     // The company record and only the named properties, in one transaction: the others stay as
-    // the database holds them (another workstation may have changed them meanwhile).
-    bool saveToDB(QSqlDatabase db, const QString& userId, const QStringList& propertyKeys, QString& errorText);
+    // the database holds them (another workstation may have changed them meanwhile). The caller
+    // tells whether the one who saves is an administrator: nobody else may change the properties
+    // of administratorKeys(), and a save that names one of them is refused with nothing written.
+    bool saveToDB(QSqlDatabase db, const QString& userId, const QStringList& propertyKeys, bool administrator,
+                  QString& errorText);
+    // What only an administrator may change: the password security, the tax authority's access
+    // (technical user, its password and keys, endpoints, test mode, software block) and the mail
+    // server with its account and copy address.
+    static const QStringList& administratorKeys();
     // The keys whose value differs between the two objects (a key only one of them has counts).
     QStringList changedPropertyKeys(const Settings& other) const;
     bool deleteFromDB(QSqlDatabase db, QString& errorText);

@@ -4,6 +4,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
+#include "TB/shell/User.h"
 
 #include <QCoreApplication>
 
@@ -118,6 +119,8 @@ bool DocumentState::remove(Document& document, bool itemsOnly, const QSqlDatabas
 
 DocumentState::Outcome DocumentState::removeUnfinished(const QSqlDatabase& db, int documentId, QString& error)
 {
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
+        return Outcome::Failed;
     DBConnection::Transaction transaction(db);
     if (!transaction.isActive()) {
         error = transaction.failure();
@@ -191,6 +194,8 @@ bool DocumentState::setState(Document& document, const QSqlDatabase& db, int sta
 
 DocumentState::Outcome DocumentState::markPaid(const QSqlDatabase& db, int documentId, const QString& userId, QString& error)
 {
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
+        return Outcome::Failed;
     Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTATUS = :STATUS, FIDO = :IDO, FUSER = :USERID"
                                         " WHERE FAZONOSITO = :AZONOSITO AND FBIZTIP = :BIZTIP AND FSZSZAM > 0"
                                         " AND FTIPUS = :TIPUS AND COALESCE(FSTATUS, 0) = :UNPAID"));

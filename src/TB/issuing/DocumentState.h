@@ -19,6 +19,7 @@ public:
     // another workstation meanwhile or is Invoiced or Deleted.
     static bool setState(Document& document, const QSqlDatabase& db, int state, QString& error);
     // Marks an issued, normal, unpaid invoice paid; Conflict when the row is no longer one.
+    // Needs the logged-in user's right "Documents", as removeUnfinished does.
     static Outcome markPaid(const QSqlDatabase& db, int documentId, const QString& userId, QString& error);
 
     // Counts one printed copy of a numbered document in the database (atomically, whatever

@@ -424,6 +424,8 @@ bool Issuer::checkSources(const Document& document, const IssueRequest& request,
 bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error)
 {
     error.clear();
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
+        return false;
     if (document.d.type != Invoice) {
         error = trDocument(QT_TRANSLATE_NOOP("Document", "This document is not an invoice!"));
         return false;
@@ -556,6 +558,8 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
         request.filesNotWritten->clear();
     if (request.outputFiles)
         request.outputFiles->clear();
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
+        return false;
     // A text longer than its column is named in a sentence before any number is used.
     if (DocumentState::refusedBeforeWrite(document, error) || !document.textsFit(error))
         return false;
@@ -715,6 +719,8 @@ bool Issuer::cancel(Document& document, const QSqlDatabase& db, QString& stornoN
     error.clear();
     if (retry)
         *retry = RetryOutcome();
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
+        return false;
     if (document.d.type != Invoice)
         return markDeleted(document, db, error);
     if (document.d.subtype != Normal) {

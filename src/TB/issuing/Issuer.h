@@ -74,6 +74,9 @@ struct IssueRequest
 class Issuer
 {
 public:
+    // Each operation here needs the logged-in user's right "Documents" and refuses with a
+    // sentence without it, whichever window or import calls it.
+
     // Saves the document whole. On false the database holds what it held before and the object
     // is as it was before the call; retry, when given, tells what the retries took.
     static bool save(Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error,

@@ -1,6 +1,7 @@
 #include "TB/items/Trunk.h"
 
 #include "TB/foundation/Statement.h"
+#include "TB/shell/User.h"
 
 #include <QIODevice>
 #include <QImage>
@@ -88,6 +89,8 @@ bool Trunk::loadFromDB(const QString& storageCode, const QSqlDatabase& db, QStri
 bool Trunk::saveToDB(const QSqlDatabase& db, const QString& userId, QString& error, QSqlError* failure)
 {
     error.clear();
+    if (!currentUserHas(User::RIGHT_MAINTENANCE, error))
+        return false;
     if (imageKnown)
         qCDebug(trunkLog) << "Trunk -> Image size (bind: insert, save) =" << picture.size();
     // An article read from the table is updated while nobody changed it since; one changed or
@@ -130,6 +133,8 @@ void Trunk::takeEdits(const Trunk& read, const Trunk& edited)
 bool Trunk::deleteFromDB(const QSqlDatabase& db, QString& error)
 {
     error.clear();
+    if (!currentUserHas(User::RIGHT_MAINTENANCE, error))
+        return false;
     // Also the values of properties whose definition is gone: nothing may outlive the article.
     Statement values(db, QStringLiteral("DELETE FROM TTULAJERTEK WHERE FRAKTKOD = :RAKTKOD"));
     values.bind(QStringLiteral(":RAKTKOD"), id);

@@ -32,9 +32,10 @@ public:
     // unchanged. Without withImage the picture is neither read nor, later, written back.
     bool loadFromDB(const QString& storageCode, const QSqlDatabase& db, QString& error, bool withImage);
     // Updates the article's row or inserts it, then stores every property value that differs
-    // from what the table holds. Runs inside the caller's transaction. An article changed or
-    // deleted on another workstation since it was read is refused with a sentence (see
-    // SqlTable::versioned); failure, when asked, receives the database's error.
+    // from what the table holds. Runs inside the caller's transaction. Saving and deleting need
+    // the logged-in user's right "Maintenance". An article changed or deleted on another
+    // workstation since it was read is refused with a sentence (see SqlTable::versioned);
+    // failure, when asked, receives the database's error.
     bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& error, QSqlError* failure = nullptr);
     // Deletes every property value row of the storage code, then the article; false with an
     // empty text when there was no article. Runs inside the caller's transaction.

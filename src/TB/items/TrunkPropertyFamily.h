@@ -13,7 +13,7 @@ class TrunkPropertyItemEditorDlg;
 class TrunkPropertyItemEditorDelegate;
 
 // The item property definitions on the list and editor framework.
-struct TrunkPropertyFamily : FamilyTraits<TrunkProperty, TrunkPropertyList>
+struct TrunkPropertyFamily : FamilyTraits<TrunkPropertyFamily, TrunkProperty, TrunkPropertyList>
 {
     using ListModel = TrunkPropertyListTableModel;
     using ItemModel = TrunkPropertyItemTableModel;

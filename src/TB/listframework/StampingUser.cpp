@@ -1,5 +1,9 @@
 #include "TB/listframework/StampingUser.h"
 
+#include "TB/listframework/FamilyTraits.h"
+
+#include <QCoreApplication>
+
 namespace TB {
 
 CurrentUserId currentUserId;
@@ -15,6 +19,11 @@ QString CurrentUserId::value() const
 {
     QMutexLocker lock(&mutex);
     return id;
+}
+
+QString noRightToChangeText()
+{
+    return QCoreApplication::translate("Basic", "The logged-in user has no right to change these records.");
 }
 
 } // namespace TB

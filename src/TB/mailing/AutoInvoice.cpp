@@ -2,6 +2,7 @@
 
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Statement.h"
+#include "TB/shell/User.h"
 
 #include <QCoreApplication>
 
@@ -63,6 +64,9 @@ const SqlTable<AutoInvoice>& AutoInvoice::table()
 
 bool AutoInvoice::saveToDB(const QSqlDatabase& db, const QString& userId, QString& error)
 {
+    error.clear();
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
+        return false;
     const bool isNew = getId() <= 0;
     if (StoredRecord<AutoInvoice>::saveToDB(db, userId, error))
         return true;
@@ -73,6 +77,9 @@ bool AutoInvoice::saveToDB(const QSqlDatabase& db, const QString& userId, QStrin
 
 bool AutoInvoice::deleteFromDB(const QSqlDatabase& db, QString& error) const
 {
+    error.clear();
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
+        return false;
     if (StoredRecord<AutoInvoice>::deleteFromDB(db, error))
         return true;
     if (error.isEmpty())

@@ -49,7 +49,8 @@ public:
     // A new definition (id -1) is inserted and gets its key; a stored one is updated, and one
     // that another workstation changed or deleted since it was read is refused (see
     // SqlTable::versioned). FUSER and FIDO record the user and time of the save. False with the
-    // reason in error; the record is unchanged.
+    // reason in error; the record is unchanged. Saving and deleting need the logged-in user's
+    // right "Documents".
     bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& error);
     bool deleteFromDB(const QSqlDatabase& db, QString& error) const;
 

@@ -16,7 +16,7 @@ class CurrencyItemEditorDelegate;
 class CurrencyItemEditorDlg;
 
 // Countries: name and two-character code.
-struct CountryFamily : FamilyTraits<Country, CountryList>
+struct CountryFamily : FamilyTraits<CountryFamily, Country, CountryList>
 {
     using ListModel = FamilyListModel<CountryFamily>;
     using ItemModel = FamilyItemModel<CountryFamily>;
@@ -42,7 +42,7 @@ using CountryListTableModel = CountryFamily::ListModel;
 using CountryItemTableModel = CountryFamily::ItemModel;
 
 // Currencies: symbol and three-character code.
-struct CurrencyFamily : FamilyTraits<Currency, CurrencyList>
+struct CurrencyFamily : FamilyTraits<CurrencyFamily, Currency, CurrencyList>
 {
     using ListModel = FamilyListModel<CurrencyFamily>;
     using ItemModel = FamilyItemModel<CurrencyFamily>;

@@ -16,7 +16,7 @@ class GroupTypeItemEditorDelegate;
 class GroupTypeItemEditorDlg;
 
 // Item groups: name, description and function (its text; the code as Qt::UserRole).
-struct GroupFamily : FamilyTraits<Group, GroupList>
+struct GroupFamily : FamilyTraits<GroupFamily, Group, GroupList>
 {
     using ListModel = FamilyListModel<GroupFamily>;
     using ItemModel = FamilyItemModel<GroupFamily>;
@@ -56,7 +56,7 @@ private:
     GroupList* groupList;
 };
 
-struct GroupTypeFamily : FamilyTraits<GroupType, GroupTypeList>
+struct GroupTypeFamily : FamilyTraits<GroupTypeFamily, GroupType, GroupTypeList>
 {
     using ListModel = GroupTypeListTableModel;
     using ItemModel = GroupTypeItemTableModel;

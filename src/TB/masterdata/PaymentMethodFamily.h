@@ -14,7 +14,7 @@ class PaymentMethodItemEditorDlg;
 
 // Payment methods: name, deadline in days and print format (its name, or its id as a number
 // when the registry lacks it; the id as Qt::UserRole). Users who create documents keep them.
-struct PaymentMethodFamily : FamilyTraits<PaymentMethod, PaymentMethodList>
+struct PaymentMethodFamily : FamilyTraits<PaymentMethodFamily, PaymentMethod, PaymentMethodList>
 {
     using ListModel = FamilyListModel<PaymentMethodFamily>;
     using ItemModel = FamilyItemModel<PaymentMethodFamily>;

@@ -14,7 +14,7 @@ class StorageItemEditorDlg;
 
 // Storages and cost centres: name and type (its text; the type as Qt::UserRole). Either the
 // right "Maintenance" or the right "Storage" keeps them.
-struct StorageFamily : FamilyTraits<Storage, StorageList>
+struct StorageFamily : FamilyTraits<StorageFamily, Storage, StorageList>
 {
     using ListModel = FamilyListModel<StorageFamily>;
     using ItemModel = FamilyItemModel<StorageFamily>;

@@ -14,7 +14,7 @@ class VatItemEditorDlg;
 
 // VAT rates on the list and editor framework: name, percentage and exemption (its text shown,
 // its code as Qt::UserRole). Users who create documents keep them.
-struct VatFamily : FamilyTraits<Vat, VatList>
+struct VatFamily : FamilyTraits<VatFamily, Vat, VatList>
 {
     using ListModel = FamilyListModel<VatFamily>;
     using ItemModel = FamilyItemModel<VatFamily>;

@@ -15,7 +15,7 @@ class PartnerItemEditorDlg;
 
 // The partners on the list and editor framework; users who keep the master data or issue
 // documents may change them.
-struct PartnerFamily : FamilyTraits<Partner, PartnerList>
+struct PartnerFamily : FamilyTraits<PartnerFamily, Partner, PartnerList>
 {
     using ListModel = PartnerListTableModel;
     using ItemModel = PartnerItemTableModel;

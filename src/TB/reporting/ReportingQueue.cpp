@@ -395,6 +395,8 @@ ReportingQueue::Change ReportingQueue::adopted(NAVOnlineInvoice& row, const QStr
 
 ReportingQueue::Change ReportingQueue::resend(NAVOnlineInvoice& row, QString& error)
 {
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
+        return Change::Failed;
     if (!mayResend(row)) {
         error.clear();
         return Change::Lost;

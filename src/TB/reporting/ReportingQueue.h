@@ -86,7 +86,8 @@ public:
     Change adopted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml, QString& error);
     // Sent again as a new report ("ABORTED", after its annulment "ANNUL_DONE", or with refused
     // data "_DATA_ERROR"): "_CREATED", with the invoice data cleared so that it is built anew.
-    // Owner and lease stay. Never while the authority may hold the number (see below).
+    // Owner and lease stay. Never while the authority may hold the number (see below). Needs the
+    // logged-in user's right "Documents" (Failed with the sentence otherwise).
     Change resend(NAVOnlineInvoice& row, QString& error);
 
     // Whether the rows as read allow these; the changes above check the same in their statements.

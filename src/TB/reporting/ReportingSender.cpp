@@ -6,6 +6,7 @@
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/reporting/ProcessingState.h"
 #include "TB/reporting/TechnicalAnnulment.h"
+#include "TB/shell/User.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -615,6 +616,8 @@ bool ReportingSender::queryInvoiceData(NAVOnlineInvoice& row, const QString& inv
 ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, QString& message, bool repeatConfirmed)
 {
     message.clear();
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, message))
+        return AnnulmentOutcome::Refused;
     QString error;
     QSqlDatabase db = database(error);
     QDateTime now;

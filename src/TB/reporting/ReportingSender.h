@@ -87,7 +87,8 @@ public:
 
     enum class AnnulmentOutcome {
         Accepted, // sent and accepted: "_ANNUL_SENT", then followed by its status
-        Refused,  // not allowed in the row's state (or another workstation annuls it): nothing sent
+        Refused,  // not allowed in the row's state (or another workstation annuls it), or the
+                  // logged-in user lacks the right "Documents": nothing sent
         Failed,   // certainly not taken: the row is as before, with the message
         Unknown,  // perhaps taken: "_ANNUL_UNKNOWN" until the authority has been asked
     };

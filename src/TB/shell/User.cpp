@@ -127,6 +127,15 @@ bool User::hasRight(const QString& right) const
     return rights.contains(right);
 }
 
+bool currentUserHas(const QString& right, QString& error)
+{
+    if (currentUser.hasRight(right))
+        return true;
+    error = QCoreApplication::translate("TB::User", "This needs the right \"%1\", which the logged-in user does not have.")
+                .arg(userRightNames.value(right, right));
+    return false;
+}
+
 QString User::allRights()
 {
     // Ascending key order, as the user editor writes them.

@@ -78,4 +78,8 @@ private:
 // The logged-in user; written only by the login, on the GUI thread.
 extern User currentUser;
 
+// True when the logged-in user holds the right; otherwise false with the sentence that names
+// the right the work needs. The work asks it itself, not only the menus that lead to it.
+bool currentUserHas(const QString& right, QString& error);
+
 } // namespace TB

@@ -14,7 +14,7 @@ class UserEditorDlg;
 class UserItemEditorDelegate;
 
 // The users on the list and editor framework. Only administrators change users.
-struct UserFamily : FamilyTraits<User, QList<User>>
+struct UserFamily : FamilyTraits<UserFamily, User, QList<User>>
 {
     using ListModel = UserListTableModel;
     using ItemModel = UserItemTableModel;
@@ -26,6 +26,9 @@ struct UserFamily : FamilyTraits<User, QList<User>>
     static constexpr const char* icon = ":/icons/user.png";
 
     static bool mayChange() { return currentUser.hasRight(User::RIGHT_ADMIN); }
+    // The user records check the right themselves, and say which one.
+    static bool save(User& user, QSqlDatabase& db, QString& error) { return user.saveToDB(db, currentUserId.value(), error); }
+    static bool remove(User& user, QSqlDatabase& db, QString& error) { return user.deleteFromDB(db, error); }
 
     // The rights row shows its check list from the start, tall enough for every right.
     template <typename Dialog>

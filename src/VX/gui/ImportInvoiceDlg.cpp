@@ -2,6 +2,7 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/shell/User.h"
 #include "VX/OrderListTableModel.h"
 
 #include <QCoreApplication>
@@ -149,7 +150,7 @@ void ImportInvoiceDlg::on_cboStatus_currentIndexChanged(int index)
     }
     const bool ready = statuses.at(index).getId() == WaitForInvoice;
     resetTimeframe(ready);
-    btnImportInvoices->setEnabled(ready);
+    btnImportInvoices->setEnabled(ready && TB::currentUser.hasRight(TB::User::RIGHT_DOCUMENTS));
     refreshOrders();
 }
 

@@ -103,7 +103,7 @@ int main(int argc, char** argv)
 
     const QString action = args.at(6);
     const auto actAs = [](const QString& id) {
-        TB::currentUser = TB::User(id, QString(), QString(), TB::User::RIGHT_ADMIN);
+        TB::currentUser = TB::User(id, QString(), QString(), TB::User::allRights());
         TB::currentUserId = id;
     };
     // Everything is ready: the workstations act when they are all released together.

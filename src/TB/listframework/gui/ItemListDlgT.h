@@ -3,7 +3,7 @@
 // The list window and editor dialog of an entity family, written once. A family declares
 // its data in a traits struct derived from FamilyTraits and names its classes:
 //
-//   struct VatFamily : FamilyTraits<Vat, VatList> {
+//   struct VatFamily : FamilyTraits<VatFamily, Vat, VatList> {
 //       using ListModel = VatListTableModel;       // ListTableModelT<VatList>
 //       using ItemModel = VatItemTableModel;       // ItemTableModelT<Vat>
 //       using Delegate = VatItemEditorDelegate;    // made with (Vat*) when it takes one
