@@ -2489,6 +2489,14 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>The record was deleted on another workstation; it is taken off the list.</source>
         <translation>Ezt a rekordot egy másik munkaállomáson törölték; lekerül a listáról.</translation>
     </message>
+    <message>
+        <source>Deleted on another workstation</source>
+        <translation>Másik munkaállomáson törölték</translation>
+    </message>
+    <message>
+        <source>Changed on another workstation</source>
+        <translation>Másik munkaállomáson módosították</translation>
+    </message>
 </context>
 <context>
     <name>TB::AuditExport2013</name>

@@ -246,6 +246,8 @@ private Q_SLOTS:
         window->btnEdit->click();
         QCOMPARE(modal.shown, 2);
         QCOMPARE(messages.messages.size(), 1);
+        // A refusal, titled as such, not as a failure of the program.
+        QCOMPARE(messages.messages.first().title, TB::staleTitle(TB::StaleRecord::Changed));
         const QString said = messages.messages.first().text;
         QVERIFY2(said.contains(QStringLiteral("bea")) && said.contains(QStringLiteral("2026.03.04. 10:20:30")) &&
                      said.contains(TB::editorReopensText()),
@@ -298,6 +300,7 @@ private Q_SLOTS:
         window->btnEdit->click();
         QCOMPARE(modal.shown, whileEditing ? 1 : 0);
         QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().title, TB::staleTitle(TB::StaleRecord::Deleted));
         QCOMPARE(messages.messages.first().text, whileEditing ? TB::SqlTable<TB::Vat>::deletedText() : TB::goneFromListText());
         QCOMPARE(listedNames(*window), QStringList());
         QCOMPARE(deleted.size(), 1);

@@ -464,14 +464,14 @@ void TrunkItemEditorDlg::showRefusedSave(const QString& error)
         [this](Trunk& article, QString& e) { return article.loadFromDB(article.getId(), database(), e, item.hasImageLoaded()); },
         readError);
     if (stale != StaleRecord::Changed) {
-        critical(tr("Error"), error);
+        critical(stale == StaleRecord::Deleted ? staleTitle(stale) : tr("Error"), error);
         return;
     }
     // Changed on another workstation since it was read: the form shows the stored article with
     // what the user changed, to be checked and saved again.
-    critical(tr("Error"), error + QStringLiteral("\n\n") +
-                              tr("The window shows the item as it is stored now, with your changes to the fields you "
-                                 "edited: check them and save again."));
+    critical(staleTitle(stale), error + QStringLiteral("\n\n") +
+                                    tr("The window shows the item as it is stored now, with your changes to the fields you "
+                                       "edited: check them and save again."));
     const Trunk edited = item;
     stored.takeEdits(readItem, edited);
     readItem = stored;

@@ -298,7 +298,7 @@ protected:
             critical(QCoreApplication::translate(Family::context, "Critical error"), error);
             return false;
         }
-        critical(QCoreApplication::translate(Family::context, "Critical error"), goneFromListText());
+        critical(staleTitle(StaleRecord::Deleted), goneFromListText());
         dropFromList(*current);
         return false;
     }

@@ -29,6 +29,15 @@ StaleRecord staleRecord(const Record& current, Record& stored, const Read& read,
     return stored.rowStamp().revision != current.rowStamp().revision ? StaleRecord::Changed : StaleRecord::No;
 }
 
+// The title of the box that tells of a record changed or deleted on another workstation: a
+// refusal of the save, not a failure of the program.
+inline QString staleTitle(StaleRecord stale)
+{
+    return stale == StaleRecord::Deleted
+               ? QCoreApplication::translate("TB::AbstractItemListDlg", "Deleted on another workstation")
+               : QCoreApplication::translate("TB::AbstractItemListDlg", "Changed on another workstation");
+}
+
 // What the list windows add to the sentence of a refused save.
 inline QString editorReopensText()
 {
@@ -63,11 +72,10 @@ struct StoredRecordView
     std::function<bool()> edit;
 };
 
-// After a refused save of current (error says why): a record another workstation changed is
-// put into the list as stored, and current becomes the stored record with the fields the user
-// edited (those in which current differs from asRead); the editor opens on it again, and true
-// tells that the user accepted it, to be saved again. Without editAgain the list only shows the
-// stored record, for the user to edit anew. A record deleted meanwhile leaves the list.
+// After a refused save of current (error says why; title is that of a failure for another reason): a record another workstation
+// changed is put into the list as stored, and current becomes the stored record with the fields the user edited (those in which
+// current differs from asRead); the editor opens on it again, and true tells that the user accepted it, to be saved again.
+// Without editAgain the list only shows the stored record, for the user to edit anew. A record deleted meanwhile leaves the list.
 template <typename Record>
 bool takeStoredOver(std::unique_ptr<Record>& current, std::unique_ptr<Record>& asRead, const StoredRecordView<Record>& view,
                     const QString& title, const QString& error, bool editAgain = true)
@@ -80,11 +88,11 @@ bool takeStoredOver(std::unique_ptr<Record>& current, std::unique_ptr<Record>& a
         return false;
     }
     if (stale == StaleRecord::Deleted) {
-        critical(title, error);
+        critical(staleTitle(stale), error);
         view.drop(*current);
         return false;
     }
-    critical(title, error + QStringLiteral("\n\n") + (editAgain ? editorReopensText() : listShowsStoredText()));
+    critical(staleTitle(stale), error + QStringLiteral("\n\n") + (editAgain ? editorReopensText() : listShowsStoredText()));
     view.show(stored);
     if (!editAgain)
         return false;

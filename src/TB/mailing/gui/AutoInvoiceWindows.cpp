@@ -224,7 +224,10 @@ bool AutoInvoiceItemListDlg::editItem()
         AutoInvoice stored = *current;
         QString error;
         if (!AutoInvoice::table().load(mainDatabase(), stored, error)) {
-            critical(QCoreApplication::translate("GroupType", "Critical error"), error.isEmpty() ? goneFromListText() : error);
+            if (error.isEmpty())
+                critical(staleTitle(StaleRecord::Deleted), goneFromListText());
+            else
+                critical(QCoreApplication::translate("GroupType", "Critical error"), error);
             if (error.isEmpty())
                 dropFromList(*current);
             return false;
