@@ -206,6 +206,11 @@ private slots:
         EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 1005);
         MessageRecorder messages;
         auto editor = openEditor();
+        int taxpayersAsked = 0;
+        editor->taxpayerCheck = [&taxpayersAsked](const QStringList& numbers) {
+            ++taxpayersAsked;
+            return acceptingTaxpayerCheck()(numbers);
+        };
         editor->cboCustomer->setCurrentIndex(editor->cboCustomer->findData(alfa));
         editor->cboPaymentMethod->setCurrentIndex(0);
         editor->gridModel()->removeRows(0, editor->gridModel()->rowCount());
@@ -229,6 +234,8 @@ private slots:
         QCOMPARE(saved, said.isEmpty());
         if (!saved) {
             QVERIFY2(error.startsWith(said), qPrintable(error));
+            // Refused before the tax authority is asked about the tax numbers.
+            QCOMPARE(taxpayersAsked, 0);
             QCOMPARE(Docs::count(), 0);
             QVERIFY(!editor->isReadOnly());
             QVERIFY(editor->currentDocument().serialNumber() <= 0);
@@ -238,6 +245,7 @@ private slots:
             return;
         QCOMPARE(Docs::count(), 1);
         QCOMPARE(editor->currentDocument().serialNumber(), 1);
+        QVERIFY(taxpayersAsked > 0);
         QCOMPARE(Docs::value(QStringLiteral("SELECT FVEVOTELEPULES FROM TBIZONYLATFEJ")).toString().trimmed(),
                  change == QLatin1String("customer changed") ? QStringLiteral("Szeged") : QStringLiteral("Debrecen"));
         QCOMPARE(messages.all(), QString());

@@ -566,6 +566,12 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
     const Document before = document;
     normaliseExchangeRate(document);
     const bool nested = DBConnection::holdsTransaction(db);
+    // A customer or VAT rate changed elsewhere is told before the tax authority is asked and
+    // before the questions it would make moot; the transaction checks again before numbering.
+    if (!request.headerOnly && !checkSources(document, request, db, error)) {
+        document = before;
+        return false;
+    }
     if (!validateForNAV(document, request.headerOnly, error, request.verifyTaxNumbers && !nested, request.taxpayerCheck) ||
         (!request.headerOnly && !validateContents(document, request.forContinue, error))) {
         document = before;
