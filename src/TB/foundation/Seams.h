@@ -49,6 +49,8 @@ struct Seams
     // ahead, in milliseconds; negative: never built ahead.
     int spareEditorDelayMs = 500;
     ReportingTimings reporting;
+    // Told of every password digest the login and the user editor compute; tests count the work.
+    std::function<void()> passwordDigested;
 };
 
 namespace SeamsDetail {

@@ -26,6 +26,13 @@ const QString User::RIGHT_DOCUMENTS = QStringLiteral("Documents");
 User currentUser;
 
 namespace {
+bool forgetRememberedLogins(const QSqlDatabase& db, const QString& userId, QString& errorText)
+{
+    Statement forget(db, QStringLiteral("DELETE FROM TLOGINTOKENS WHERE FUSERID = :USERID"));
+    forget.bind(QStringLiteral(":USERID"), userId);
+    return forget.exec(errorText);
+}
+
 QString tr(const char* text) { return QCoreApplication::translate("TB::User", text); }
 
 QString noSuchUser(const QString& id)
@@ -197,7 +204,8 @@ bool User::saveChecked(const QSqlDatabase& db, const QString& userId, QString& e
                 return false;
             }
         }
-        if (password.isEmpty()) {
+        const bool passwordChanged = !password.isEmpty();
+        if (!passwordChanged) {
             password = stored.password;
             salt = stored.salt;
         }
@@ -208,6 +216,9 @@ bool User::saveChecked(const QSqlDatabase& db, const QString& userId, QString& e
             errorText = noSuchUser(id);
             return false;
         }
+        // A new password ends the logins that workstations remember for the user.
+        if (passwordChanged && !forgetRememberedLogins(db, id, errorText))
+            return false;
         return true;
     }
     // An empty FPASSWORD would match an empty typed password in older plain data.
@@ -255,8 +266,9 @@ bool User::deleteChecked(const QSqlDatabase& db, QString& errorText)
             return false;
         }
     }
+    // A user made later with the same name must not inherit the remembered logins.
     if (table().remove(db, *this, errorText))
-        return true;
+        return forgetRememberedLogins(db, id, errorText);
     if (errorText.isEmpty())
         errorText = noSuchUser(id);
     return false;
