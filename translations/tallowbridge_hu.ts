@@ -643,6 +643,22 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>Az adószámokat nem sikerült online ellenőrizni: %1</translation>
     </message>
     <message>
+        <source>The customer %1 was deleted on another workstation after it was chosen, so the document was not saved. Choose the customer again.</source>
+        <translation>A(z) %1 vevőt egy másik munkaállomáson törölték, miután kiválasztotta, ezért a bizonylat nem lett mentve. Válassza ki újra a vevőt.</translation>
+    </message>
+    <message>
+        <source>%2 changed the customer %1 at %3, after it was chosen, so the document was not saved. The customer&apos;s data are read again: check the document and save it again.</source>
+        <translation>%2 %3-kor módosította a(z) %1 vevőt, miután kiválasztotta, ezért a bizonylat nem lett mentve. A vevő adatai újra beolvasva: ellenőrizze a bizonylatot, és mentse újra.</translation>
+    </message>
+    <message>
+        <source>The VAT rate %1 of line %2 was deleted on another workstation, so the document was not saved. Choose the rate of the line again.</source>
+        <translation>A(z) %2. tétel %1 áfakulcsát egy másik munkaállomáson törölték, ezért a bizonylat nem lett mentve. Válassza ki újra a tétel áfakulcsát.</translation>
+    </message>
+    <message>
+        <source>%3 changed the VAT rate %1 of line %2 at %4: it is now %5 %. The document was not saved; choose the rate of the line again.</source>
+        <translation>%3 %4-kor módosította a(z) %2. tétel %1 áfakulcsát: most %5 %. A bizonylat nem lett mentve; válassza ki újra a tétel áfakulcsát.</translation>
+    </message>
+    <message>
         <source>Another workstation is saving a document of the same numbering and has not finished it in time, so this document was not saved. Please save it again in a moment.</source>
         <translation>Egy másik munkaállomás éppen ugyanebbe a sorszámtartományba ment bizonylatot, és nem fejezte be időben, ezért ez a bizonylat nem lett mentve. Kérem, néhány pillanat múlva mentse újra.</translation>
     </message>
@@ -2480,6 +2496,18 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     <message>
         <source>The record was not deleted: it is no longer in the database; another workstation may have deleted it.</source>
         <translation>A rekord nem lett törölve: már nincs az adatbázisban; lehet, hogy egy másik munkaállomás törölte.</translation>
+    </message>
+    <message>
+        <source>The editor opens again with the record as it is stored now and with your changes to the fields you edited: check them and save again.</source>
+        <translation>A szerkesztő újra megnyílik a tárolt adatokkal és az Ön által módosított mezők értékeivel: ellenőrizze őket, és mentse újra.</translation>
+    </message>
+    <message>
+        <source>The list shows the record as it is stored now: edit it again.</source>
+        <translation>A lista a jelenleg tárolt adatokat mutatja: szerkessze újra.</translation>
+    </message>
+    <message>
+        <source>The record was deleted on another workstation; it is taken off the list.</source>
+        <translation>Ezt a rekordot egy másik munkaállomáson törölték; lekerül a listáról.</translation>
     </message>
 </context>
 <context>
@@ -4326,6 +4354,26 @@ Ennek ellenére menti a partnert?</translation>
         <source>%1 contains a NUL character, which cannot be stored. Remove it and try again.</source>
         <translation>%1: a szöveg NUL karaktert tartalmaz, amely nem tárolható. Távolítsa el, és próbálja újra.</translation>
     </message>
+    <message>
+        <source>Another user</source>
+        <translation>Egy másik felhasználó</translation>
+    </message>
+    <message>
+        <source>%1 changed this record after you had opened it, so your changes were not saved.</source>
+        <translation>%1 módosította ezt a rekordot, miután Ön megnyitotta, ezért a módosításai nem lettek mentve.</translation>
+    </message>
+    <message>
+        <source>%1 changed this record at %2, after you had opened it, so your changes were not saved.</source>
+        <translation>%1 %2-kor módosította ezt a rekordot, miután Ön megnyitotta, ezért a módosításai nem lettek mentve.</translation>
+    </message>
+    <message>
+        <source>This record was deleted on another workstation after you had opened it, so it was not saved again.</source>
+        <translation>Ezt a rekordot egy másik munkaállomáson törölték, miután Ön megnyitotta, ezért nem lett újra mentve.</translation>
+    </message>
+    <message>
+        <source>A record with the key &quot;%1&quot; has been stored meanwhile, so this one was not saved. Open that record to change it.</source>
+        <translation>Időközben „%1” kulccsal már tároltak egy rekordot, ezért ez nem lett mentve. A módosításhoz nyissa meg azt a rekordot.</translation>
+    </message>
 </context>
 <context>
     <name>TB::StorageItemEditorDlg</name>
@@ -4633,6 +4681,10 @@ Folytatja?</translation>
     <message>
         <source>The description is too long (max. %1)!</source>
         <translation>A leírás túl hosszú (legfeljebb %1 karakter)!</translation>
+    </message>
+    <message>
+        <source>The window shows the item as it is stored now, with your changes to the fields you edited: check them and save again.</source>
+        <translation>Az ablak a cikket a jelenleg tárolt adatokkal és az Ön által módosított mezők értékeivel mutatja: ellenőrizze őket, és mentse újra.</translation>
     </message>
     <message>
         <source>Select</source>

@@ -4,13 +4,16 @@
 
 #include "TB/document/DocumentMigration.h"
 #include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/Currency.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/foundation/Version.h"
 #include "TB/masterdata/StarterMasterData.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -461,6 +464,42 @@ private Q_SLOTS:
         QVERIFY2(second.checkDbVersion(), qPrintable(messages.all()));
         QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
         QVERIFY(TB::hasIndex(TB::mainDatabase(), QStringLiteral("UX_BIZFEJ_SZAM")));
+    }
+
+    // Master data stored before 1.18 keeps its rows: each reads with change number 0, a save of
+    // it moves the number and the table's change counter, and a second save of what was read
+    // before is refused.
+    void masterDataBeforeChangeNumbers_data() { addDriverRows(); }
+    void masterDataBeforeChangeNumbers()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Opened);
+        QString error;
+        QVERIFY2(runChainTo(1, 17, error), qPrintable(error));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TVALUTAK (FJEL, FKOD, FUSER) VALUES ('Ft', 'HUF', 'anna')")));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DbVersion version(TB::documentDataSteps());
+        QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
+
+        TB::CurrencyList read;
+        QVERIFY2(read.load(TB::mainDatabase(), error), qPrintable(error));
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().rowStamp().revision, 0);
+        TB::TableChanges::instance().forget();
+        QVERIFY2(TB::TableChanges::instance().check(TB::mainDatabase(), error), qPrintable(error));
+        QSignalSpy moved(&TB::TableChanges::instance(), &TB::TableChanges::changed);
+        TB::Currency forint = read.first();
+        forint.setName(QStringLiteral("forint"));
+        QVERIFY2(forint.saveToDB(TB::mainDatabase(), QStringLiteral("bela"), error), qPrintable(error));
+        QVERIFY2(TB::TableChanges::instance().check(TB::mainDatabase(), error), qPrintable(error));
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved.first().first().toString(), QStringLiteral("TVALUTAK"));
+        TB::Currency stale = read.first();
+        stale.setCode(QStringLiteral("HUX"));
+        QVERIFY(!stale.saveToDB(TB::mainDatabase(), QStringLiteral("anna"), error));
+        QVERIFY2(error.contains(QStringLiteral("bela")), qPrintable(error));
     }
 
     void missingScriptIsReported()

@@ -118,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(!second.deleteFromDB(Docs::db(), error));
         QCOMPARE(error, AutoInvoice::missingText());
         QVERIFY(!second.saveToDB(Docs::db(), QStringLiteral("anna"), error));
-        QCOMPARE(error, AutoInvoice::missingText());
+        QCOMPARE(error, TB::SqlTable<AutoInvoice>::deletedText());
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TAUTOBIZONYLAT")).toInt(), 2);
     }
 

@@ -298,7 +298,14 @@ private Q_SLOTS:
         QCOMPARE(driverOfEditor.shown, 1);
         QCOMPARE(messages.all(), QString());
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(MasterData::rows(select), before);
+        // Every column stays as it was but the change number (the last one), which the save moves.
+        const QStringList after = MasterData::rows(select);
+        QCOMPARE(after.size(), before.size());
+        for (int row = 0; row < before.size(); ++row) {
+            QCOMPARE(after.at(row).section(QLatin1Char('|'), 0, -2), before.at(row).section(QLatin1Char('|'), 0, -2));
+            QCOMPARE(after.at(row).section(QLatin1Char('|'), -1).toInt(),
+                     before.at(row).section(QLatin1Char('|'), -1).toInt() + 1);
+        }
     }
 
     // List models read their list; a group type whose group was deleted shows the group's id.

@@ -364,12 +364,8 @@ private slots:
         QVERIFY(firstCommitted);
         QVERIFY2(secondWritten, qPrintable(secondError));
 
-        // A statement-level counter moves once per statement: on PostgreSQL the save of a new
-        // partner runs an update that finds no row before its insert.
-        const auto moves = [&driver](const QString& action) {
-            return driver == QLatin1String("QPSQL") && action == QLatin1String("add") ? 2 : 1;
-        };
-        QCOMPARE(counter(), counted + moves(first) + moves(second));
+        // Each write moves the counter once: a new partner is inserted without an update first.
+        QCOMPARE(counter(), counted + 2);
         PartnerChoices::List after;
         QVERIFY2(PartnerChoices::current(TB::mainDatabase(), buyers(), after, error), qPrintable(error));
         QVERIFY(after.rows.constData() != before.rows.constData());

@@ -155,11 +155,12 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("partner with id #%1 not found").arg(second.getId()));
         QCOMPARE(fields(kept), fields(first));
 
-        // A partner whose row was deleted meanwhile is stored again under a new id.
+        // A partner whose row was deleted meanwhile is not stored again, under any id.
         const int oldId = second.getId();
-        QVERIFY2(second.saveToDB(&mainDb(), QStringLiteral("anna"), error), qPrintable(error));
-        QVERIFY(second.getId() != oldId);
-        QCOMPARE(partnerRows(), 2);
+        QVERIFY(!second.saveToDB(&mainDb(), QStringLiteral("anna"), error));
+        QCOMPARE(error, TB::SqlTable<Partner>::deletedText());
+        QCOMPARE(second.getId(), oldId);
+        QCOMPARE(partnerRows(), 1);
     }
 
     void loadOfAMissingIdKeepsThePartner_data()

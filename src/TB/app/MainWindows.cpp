@@ -11,8 +11,10 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/foundation/Version.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
@@ -39,6 +41,7 @@
 #include "TB/shell/gui/LoginDlg.h"
 #include "TB/shell/gui/UserListDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMap>
@@ -47,6 +50,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <functional>
 
 namespace TB {
@@ -176,6 +180,17 @@ void MainWindows::startWorkers()
     navOnlineInvoiceThread->start();
     dbConnCheckerThread = new DBConnCheckerThread(this, QStringLiteral("DBConnCheckerThread"), false);
     dbConnCheckerThread->start();
+    // The lists and choice boxes follow what other workstations change. Not while a modal
+    // dialog runs: the window behind it may be in the middle of a save.
+    const int pause = seam(&Seams::tableChangesMs);
+    if (pause < 0)
+        return;
+    tableChangesTimer = new QTimer(this);
+    connect(tableChangesTimer, &QTimer::timeout, this, []() {
+        if (!QApplication::activeModalWidget() && !currentUser.getId().isEmpty())
+            TableChanges::instance().check();
+    });
+    tableChangesTimer->start(pause);
 }
 
 MainWindows::~MainWindows()

@@ -12,6 +12,7 @@ class AddressFixDialog;
 class QLabel;
 class QPixmap;
 class QSettings;
+class QTimer;
 
 namespace KM {
 class AbstractThread;
@@ -35,7 +36,8 @@ public:
     ~MainWindows() override;
 
     // Starts the reporting sender and the connection checker on threads of their own, when there is
-    // a main connection; once, later calls do nothing. Start-up calls it after the first paint.
+    // a main connection, and the looks at the shared tables' change counters; once, later calls
+    // do nothing. Start-up calls it after the first paint.
     void startWorkers();
 
     // Offers the separation of the company's address while it is kept as one free text (no
@@ -100,6 +102,7 @@ private:
     AddressFixDialog* addressFixDialog = nullptr;
     NAVOnlineInvoiceThread* navOnlineInvoiceThread = nullptr;
     DBConnCheckerThread* dbConnCheckerThread = nullptr;
+    QTimer* tableChangesTimer = nullptr;
 };
 
 } // namespace TB

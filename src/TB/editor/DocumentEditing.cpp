@@ -126,6 +126,9 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
     issue.forContinue = request.forContinue;
     issue.verifyTaxNumbers = !request.forContinue;
     issue.taxpayerCheck = request.taxpayerCheck;
+    issue.customerId = request.customerId;
+    issue.customerStamp = request.customerStamp;
+    issue.checkVatRates = request.checkVatRates;
     if (request.fromDeliveryNotes && !request.forContinue)
         issue.deliveryNotes = &deliveryNotes;
     const bool autoSave = !request.forContinue && settings.isDocumentAutoSaveEnabled();

@@ -60,6 +60,12 @@ struct SaveRequest
     int bookingYear = 0;
     // How the final save asks the tax authority about tax numbers (see IssueRequest).
     IssueRequest::TaxpayerCheck taxpayerCheck;
+    // The customer's record the document took its data from (id 0: none) and whether the lines'
+    // VAT rates are checked: the save is refused when another workstation changed or deleted
+    // them meanwhile (see IssueRequest).
+    int customerId = 0;
+    RowStamp customerStamp;
+    bool checkVatRates = false;
 };
 
 // Saves the document through the issuer (one transaction, a taken number tried again): the

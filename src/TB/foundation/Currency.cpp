@@ -12,7 +12,7 @@ const SqlTable<Currency>& Currency::table()
                                            {"FKOD", 10, QT_TRANSLATE_NOOP("Basic", "Code")}})
                                   // The editor takes a three-letter code, exactly.
                                   .editorWidths({{"FJEL", 70}, {"FKOD", 3}})
-                                  .stamped()
+                                  .versioned()
                                   .orderedBy(QStringLiteral("FKOD"));
     return table;
 }

@@ -24,6 +24,7 @@ public:
     Currency& operator=(const Currency& other)
     {
         KM::TAbstractID<int, QString>::operator=(other);
+        StoredRecord<Currency>::operator=(other);
         currencyCode = other.currencyCode;
         return *this;
     }

@@ -48,6 +48,9 @@ struct Seams
     // The pause after start-up or an editor's opening before the next editor's widgets are built
     // ahead, in milliseconds; negative: never built ahead.
     int spareEditorDelayMs = 500;
+    // The pause between two looks at the shared tables' change counters, in milliseconds (lists
+    // and choice boxes follow what other workstations change); negative: no looks.
+    int tableChangesMs = 3000;
     ReportingTimings reporting;
     // Told of every password digest the login and the user editor compute; tests count the work.
     std::function<void()> passwordDigested;

@@ -428,9 +428,6 @@ bool Settings::loadFromDB(QSqlDatabase db)
 bool Settings::loadFromDB(QSqlDatabase db, QString& errorText)
 {
     errorText.clear();
-    CurrencyList currencies;
-    currencies.loadFromDB(db);
-
     Statement select(db, companyTable().selectStatement());
     if (!select.exec(errorText)) {
         errorText = QStringLiteral("Settings.loadFromDB:\n") + errorText;
@@ -440,10 +437,20 @@ bool Settings::loadFromDB(QSqlDatabase db, QString& errorText)
     if (select.next()) {
         QMutexLocker lock(objectMutex.get());
         companyTable().readRow(select.sqlQuery(), *this);
-        Currency wanted;
-        wanted.setId(select.value(QStringLiteral("FDEFVALUTA")).toInt());
-        if (currencies.findById(wanted))
-            defaultCurrency = wanted;
+        const int currencyId = select.value(QStringLiteral("FDEFVALUTA")).toInt();
+        lock.unlock();
+        // Read by its columns alone: an upgrade's data step loads the settings from a schema
+        // older than the currency record's.
+        Statement currency(db, QStringLiteral("SELECT FJEL, FKOD FROM TVALUTAK WHERE FAZONOSITO = :AZONOSITO"));
+        currency.bind(QStringLiteral(":AZONOSITO"), currencyId);
+        if (!currency.exec(errorText)) {
+            errorText = QStringLiteral("Settings.loadFromDB:\n") + errorText;
+            return false;
+        }
+        if (currency.next()) {
+            QMutexLocker relock(objectMutex.get());
+            defaultCurrency = Currency(currencyId, currency.value(0).toString(), currency.value(1).toString());
+        }
     } else {
         // Only the company row: the properties of the database are read below and must not be
         // overwritten by whatever this object held before.

@@ -2,6 +2,7 @@
 
 #include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/RowStamp.h"
 #include "TB/foundation/Statement.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,8 @@ namespace TB {
 //     }
 //
 // A column is bound as its name without the leading F (FJEL as ":JEL"); FUSER as ":USERID",
-// or ":USER" where the key takes ":USERID" (TUSERS). Stamps are written, never loaded.
+// or ":USER" where the key takes ":USERID" (TUSERS). Stamps are written; a versioned table's
+// are also read, with the row's change number, into the record's RowStamp.
 template <typename Record>
 class SqlTable
 {
@@ -97,6 +99,18 @@ public:
         stamps = true;
         return *this;
     }
+    // Rows shared by workstations: every update moves the row's change number (FVALTOZAT), which
+    // a load reads into the record (a StampedRow) with FUSER and FIDO. A save of a record read
+    // from the table changes the row only while it still has the number read: a record changed
+    // or deleted since it was read is refused with a sentence, never overwritten or inserted anew.
+    SqlTable& versioned()
+    {
+        static_assert(std::is_base_of_v<StampedRow, Record>, "a versioned table's record keeps a RowStamp");
+        stamped();
+        versionedRows = true;
+        return *this;
+    }
+    bool isVersioned() const { return versionedRows; }
     SqlTable& orderedBy(const QString& columns)
     {
         order = columns;
@@ -186,10 +200,23 @@ public:
         return names;
     }
 
+    // What selectStatement selects: the key and the columns, then of a versioned table the
+    // stamps and the change number; each qualified by the alias when one is given.
+    QString selectList(const QString& alias = QString()) const
+    {
+        const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+        QStringList selected;
+        for (const QString& name : columnNames())
+            selected << prefix + name;
+        if (versionedRows)
+            selected << prefix + QStringLiteral("FUSER") << prefix + QStringLiteral("FIDO")
+                     << QStringLiteral("COALESCE(") + prefix + QStringLiteral("FVALTOZAT, 0)");
+        return selected.join(QLatin1Char(','));
+    }
     // "SELECT key, columns FROM table", followed by the condition given.
     QString selectStatement(const QString& condition = QString()) const
     {
-        QString sql = QStringLiteral("SELECT ") + columnNames().join(QLatin1Char(',')) + QStringLiteral(" FROM ") + tableName;
+        QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + tableName;
         if (!condition.isEmpty())
             sql += QLatin1Char(' ') + condition;
         return sql;
@@ -206,6 +233,8 @@ public:
         QStringList assignments;
         for (const Column& c : writtenColumns(false))
             assignments << c.name + QStringLiteral(" = ") + c.placeholder;
+        if (versionedRows)
+            assignments << QStringLiteral("FVALTOZAT = COALESCE(FVALTOZAT, 0) + 1");
         QString sql = QStringLiteral("UPDATE ") + tableName + QStringLiteral(" SET ") + assignments.join(QLatin1Char(','));
         if (keyKind != KeyKind::None)
             sql += QLatin1Char(' ') + keyCondition();
@@ -219,6 +248,10 @@ public:
         for (const Column& c : writtenColumns(keyKind == KeyKind::Given)) {
             names << c.name;
             placeholders << c.placeholder;
+        }
+        if (versionedRows) {
+            names << QStringLiteral("FVALTOZAT");
+            placeholders << QStringLiteral("0");
         }
         const QString sql = QStringLiteral("INSERT INTO ") + tableName + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
                             QStringLiteral(") VALUES (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
@@ -260,6 +293,16 @@ public:
             if (c.write)
                 c.write(record, query.value(i));
             ++i;
+        }
+        if constexpr (std::is_base_of_v<StampedRow, Record>) {
+            if (versionedRows) {
+                RowStamp read;
+                read.user = query.value(i).toString().trimmed();
+                read.time = query.value(i + 1).toDateTime();
+                read.revision = qMax<qint64>(0, query.value(i + 2).toLongLong());
+                read.key = keyKind != KeyKind::None && key.read ? key.read(record) : QVariant();
+                record.setRowStamp(read);
+            }
         }
         if (finishRow)
             finishRow(record, query);
@@ -333,21 +376,27 @@ public:
 
     // The update of the record's row; rows receives how many the database matched. failure,
     // when asked, receives the database's error (a row another workstation is writing, say).
-    bool update(const QSqlDatabase& db, const Record& record, const QString& userId, QString& errorText, int& rows,
+    // On a versioned table a record read from the table updates the row only while it still has
+    // the change number read (0 rows otherwise), and takes the new number.
+    bool update(const QSqlDatabase& db, Record& record, const QString& userId, QString& errorText, int& rows,
                 QSqlError* failure = nullptr) const
     {
         rows = 0;
         if (!textsFit(record, errorText))
             return false;
-        Statement statement(db, updateStatement());
+        const bool againstRevision = readUnderItsKey(record);
+        Statement statement(db, updateStatement(againstRevision ? revisionGuard() : QString()));
         bindRecord(statement, record, userId, true);
-        rows = 0;
+        if (againstRevision)
+            statement.bind(QStringLiteral(":VALTOZAT"), stampOf(record).revision);
         if (!statement.exec(errorText)) {
             if (failure)
                 *failure = statement.sqlQuery().lastError();
             return false;
         }
         rows = statement.rowsAffected();
+        if (rows > 0)
+            restamp(record, userId, againstRevision ? stampOf(record).revision + 1 : -1);
         return true;
     }
     // A new row; a generated key is handed back into the record. False with an empty error
@@ -366,8 +415,12 @@ public:
                 *failure = statement.sqlQuery().lastError();
             return false;
         };
-        if (keyKind != KeyKind::Generated)
-            return statement.execChanging(errorText) || failed();
+        if (keyKind != KeyKind::Generated) {
+            if (!statement.execChanging(errorText))
+                return failed();
+            restamp(record, userId, 0);
+            return true;
+        }
         if (!statement.exec(errorText))
             return failed();
         const QVariant id = kind ? kind->newId(statement.sqlQuery()) : QVariant();
@@ -376,16 +429,43 @@ public:
             return false;
         }
         key.write(record, id);
+        restamp(record, userId, 0);
         return true;
     }
     // Update-then-insert: the row of the record's key is updated; when there is none, a new
     // row is inserted. failure, when asked, receives the database's error of the statement
     // that failed.
+    // A versioned table inserts only a record that is new (not read from it, and of a generated
+    // key not yet given); any other save updates its row, and one that changes no row is refused
+    // with the sentence of changedText or deletedText: it is never inserted again.
     bool save(const QSqlDatabase& db, Record& record, const QString& userId, QString& errorText,
               QSqlError* failure = nullptr) const
     {
         errorText.clear();
         int rows = 0;
+        if (versionedRows) {
+            const bool stored = readUnderItsKey(record) || (keyKind == KeyKind::Generated && key.read(record).toInt() > 0);
+            if (!stored) {
+                QSqlError refusal;
+                if (insert(db, record, userId, errorText, &refusal))
+                    return true;
+                if (failure)
+                    *failure = refusal;
+                const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+                if (keyKind == KeyKind::Given && kind && kind->isUniqueViolation(refusal))
+                    errorText = takenText(key.read(record).toString());
+                return false;
+            }
+            if (!update(db, record, userId, errorText, rows, failure))
+                return false;
+            if (rows > 0)
+                return true;
+            const RowState state = stateOf(db, record, errorText);
+            if (!errorText.isEmpty())
+                return false;
+            errorText = state.kind == RowState::Missing ? deletedText() : changedText(state);
+            return false;
+        }
         if (!update(db, record, userId, errorText, rows, failure))
             return false;
         if (rows > 0 || insert(db, record, userId, errorText, failure))
@@ -397,6 +477,72 @@ public:
         errorText.clear();
         return true;
     }
+
+    // How the stored row of the record stands against what the record read of it (a versioned
+    // table): unchanged, changed since (by whom and when) or gone. A record not read from the
+    // table counts as unchanged while its row exists. A failed read leaves the database's text in
+    // errorText.
+    RowState stateOf(const QSqlDatabase& db, const Record& record, QString& errorText) const
+    {
+        errorText.clear();
+        RowState state;
+        Statement select(db, QStringLiteral("SELECT ") + key.name +
+                                 QStringLiteral(", FUSER, FIDO, COALESCE(FVALTOZAT, 0) FROM ") + tableName + QLatin1Char(' ') +
+                                 keyCondition());
+        select.bind(key.placeholder, key.read(record));
+        if (!select.exec(errorText))
+            return state;
+        state.kind = RowState::Missing;
+        while (select.next()) {
+            // A text key must match exactly, also where the database compares without case.
+            if (keyKind == KeyKind::Given && select.value(0).toString() != key.read(record).toString())
+                continue;
+            const bool read = readUnderItsKey(record);
+            state.kind =
+                !read || select.value(3).toLongLong() == stampOf(record).revision ? RowState::Unchanged : RowState::Changed;
+            state.user = select.value(1).toString().trimmed();
+            state.time = select.value(2).toDateTime();
+            break;
+        }
+        return state;
+    }
+
+    // The record as stored, with the fields the user changed taken over: every column in which
+    // edited differs from read (the record as it was read before the edit) is set from edited.
+    void takeEdits(const Record& read, const Record& edited, Record& stored) const
+    {
+        for (const Column& c : columns)
+            if (c.read && c.write && c.read(read) != c.read(edited))
+                c.write(stored, c.read(edited));
+    }
+
+    // The sentences of a refused save: the row changed since it was read (by whom, when), gone,
+    // or (a given key) taken by a record stored meanwhile.
+    static QString changedText(const RowState& state)
+    {
+        const QString who = state.user.isEmpty() ? QCoreApplication::translate("TB::SqlTable", "Another user") : state.user;
+        if (!state.time.isValid())
+            return QCoreApplication::translate("TB::SqlTable", "%1 changed this record after you had opened it, so your "
+                                                               "changes were not saved.")
+                .arg(who);
+        return QCoreApplication::translate("TB::SqlTable", "%1 changed this record at %2, after you had opened it, so your "
+                                                           "changes were not saved.")
+            .arg(who, stampText(state.time));
+    }
+    static QString deletedText()
+    {
+        return QCoreApplication::translate("TB::SqlTable", "This record was deleted on another workstation after you had "
+                                                           "opened it, so it was not saved again.");
+    }
+    static QString takenText(const QString& key)
+    {
+        return QCoreApplication::translate("TB::SqlTable", "A record with the key \"%1\" has been stored meanwhile, so this "
+                                                           "one was not saved. Open that record to change it.")
+            .arg(key);
+    }
+    // A change's time as the messages show it.
+    static QString stampText(const QDateTime& time) { return time.toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")); }
+
     // Deletes the record's row; false with an empty error text when there was none. failure,
     // when asked, receives the database's error.
     bool remove(const QSqlDatabase& db, const Record& record, QString& errorText, QSqlError* failure = nullptr) const
@@ -450,6 +596,40 @@ private:
         return c;
     }
 
+    static const RowStamp& stampOf(const Record& record)
+    {
+        if constexpr (std::is_base_of_v<StampedRow, Record>) {
+            return record.rowStamp();
+        } else {
+            static const RowStamp none;
+            return none;
+        }
+    }
+    // Whether the record was read from this table under the key it holds now (a record whose
+    // key the user changed is a new one).
+    bool readUnderItsKey(const Record& record) const
+    {
+        const RowStamp& read = stampOf(record);
+        return versionedRows && read.isRead() && keyKind != KeyKind::None && read.key == key.read(record);
+    }
+    // After a write: the record knows the number its row has now (-1: not known).
+    void restamp(Record& record, const QString& userId, qint64 revision) const
+    {
+        if constexpr (std::is_base_of_v<StampedRow, Record>) {
+            if (!versionedRows)
+                return;
+            RowStamp written;
+            if (revision >= 0) {
+                written.revision = revision;
+                written.user = userId;
+                written.time = currentDateTime();
+                written.key = key.read(record);
+            }
+            record.setRowStamp(written);
+        }
+    }
+    static QString revisionGuard() { return QStringLiteral("COALESCE(FVALTOZAT, 0) = :VALTOZAT"); }
+
     QString userPlaceholder() const
     {
         return key.placeholder == QLatin1String(":USERID") ? QStringLiteral(":USER") : QStringLiteral(":USERID");
@@ -481,6 +661,7 @@ private:
     Column key;
     QList<Column> columns;
     bool stamps = false;
+    bool versionedRows = false;
     QString order;
     AfterLoad finishRow;
 };

@@ -12,6 +12,8 @@
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/OutputFiles.h"
 #include "TB/masterdata/DocumentFormatTable.h"
+#include "TB/masterdata/Vat.h"
+#include "TB/partners/Partner.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/reporting/TaxpayerCheck.h"
@@ -19,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QSet>
 #include <cmath>
 
 namespace TB {
@@ -359,6 +362,65 @@ bool Issuer::checkIssueDate(const Document& document, const QSqlDatabase& db, QS
     return true;
 }
 
+bool Issuer::checkSources(const Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error)
+{
+    if (request.customerId > 0) {
+        Partner customer;
+        customer.setId(request.customerId);
+        customer.setRowStamp(request.customerStamp);
+        const RowState state = Partner::table().stateOf(db, customer, error);
+        if (!error.isEmpty())
+            return false;
+        const QString name = document.d.customer.name;
+        const QString who = state.user.isEmpty() ? QCoreApplication::translate("TB::SqlTable", "Another user") : state.user;
+        if (state.kind == RowState::Missing) {
+            error = trDocument(QT_TRANSLATE_NOOP("Document", "The customer %1 was deleted on another workstation after it was "
+                                                             "chosen, so the document was not saved. Choose the customer "
+                                                             "again."))
+                        .arg(name);
+            return false;
+        }
+        if (state.kind == RowState::Changed) {
+            error = trDocument(QT_TRANSLATE_NOOP("Document", "%2 changed the customer %1 at %3, after it was chosen, so the "
+                                                             "document was not saved. The customer's data are read again: "
+                                                             "check the document and save it again."))
+                        .arg(name, who, SqlTable<Partner>::stampText(state.time));
+            return false;
+        }
+    }
+    if (!request.checkVatRates)
+        return true;
+    QSet<int> checked;
+    for (int i = 0; i < document.d.items.size(); ++i) {
+        const Vat& used = document.d.items.at(i).vat();
+        if (used.getId() <= 0 || checked.contains(used.getId()))
+            continue;
+        checked.insert(used.getId());
+        Vat stored(used.getId(), QString(), 0, 0);
+        if (!Vat::table().load(db, stored, error)) {
+            if (!error.isEmpty())
+                return false;
+            error = trDocument(QT_TRANSLATE_NOOP("Document", "The VAT rate %1 of line %2 was deleted on another "
+                                                             "workstation, so the document was not saved. Choose the rate "
+                                                             "of the line again."))
+                        .arg(used.getName())
+                        .arg(i + 1);
+            return false;
+        }
+        // A rate renamed only is the same rate; its percentage and exemption are what is taxed.
+        if (stored.percentage() == used.percentage() && stored.exemption() == used.exemption())
+            continue;
+        error = trDocument(QT_TRANSLATE_NOOP("Document", "%3 changed the VAT rate %1 of line %2 at %4: it is now %5 %. The "
+                                                         "document was not saved; choose the rate of the line again."))
+                    .arg(used.getName())
+                    .arg(i + 1)
+                    .arg(stored.rowStamp().user, SqlTable<Vat>::stampText(stored.rowStamp().time),
+                         QLocale().toString(stored.percentage()));
+        return false;
+    }
+    return true;
+}
+
 bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error)
 {
     error.clear();
@@ -433,6 +495,8 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
 {
     error.clear();
     if (!options.headerOnly && !checkIssueDate(document, db, error))
+        return Outcome::Failed;
+    if (options.request && !checkSources(document, *options.request, db, error))
         return Outcome::Failed;
     bool numbered = false;
     if (!options.headerOnly && document.d.serialNumber <= 0) {

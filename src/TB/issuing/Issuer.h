@@ -2,6 +2,7 @@
 
 #include "TB/document/Document.h"
 #include "TB/foundation/RetriedTransaction.h"
+#include "TB/foundation/RowStamp.h"
 #include "TB/issuing/OutputFiles.h"
 #include "TB/partners/TaxNumberCheck.h"
 
@@ -56,6 +57,13 @@ struct IssueRequest
     // Runs right before each header row is written, after its number was taken (tests let another
     // workstation take the same number there).
     std::function<void(const Document&)> beforeHeaderWrite;
+    // What the document was written from, checked in the save's transaction before a number is
+    // taken: the customer's record (its id, 0: not checked, and its stamp as read) and, with
+    // checkVatRates, the VAT rates of the lines. A customer or rate that another workstation
+    // changed or deleted meanwhile refuses the save with a sentence.
+    int customerId = 0;
+    RowStamp customerStamp;
+    bool checkVatRates = false;
 };
 
 // The one road to a numbered document: validates it (the tax authority's checks and the invoice
@@ -126,6 +134,8 @@ private:
     static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, const IssueRequest::TaxpayerCheck& check,
                                   QString& error);
     static bool checkIssueDate(const Document& document, const QSqlDatabase& db, QString& error);
+    // The customer and the VAT rates the request names still stored as the document took them.
+    static bool checkSources(const Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error);
     static bool validateContents(const Document& document, bool forContinue, QString& error);
     static bool checkReportable(const Document& document, bool freeze, QString& error);
     static void freezeSettings(Document& document);

@@ -46,7 +46,7 @@ SqlTable<Trunk> describeTrunkTable(bool withImage)
                  {"FITJ", 50},
                  {"FLEIRAS", 1000, QT_TRANSLATE_NOOP("Basic", "Description")}})
         .editorWidths({{"FLEIRAS", 255}})
-        .stamped();
+        .versioned();
 }
 
 const SqlTable<Trunk>& Trunk::table(bool withImage)
@@ -86,18 +86,16 @@ bool Trunk::loadFromDB(const QString& storageCode, const QSqlDatabase& db, QStri
     return true;
 }
 
-bool Trunk::saveToDB(const QSqlDatabase& db, const QString& userId, QString& error)
+bool Trunk::saveToDB(const QSqlDatabase& db, const QString& userId, QString& error, QSqlError* failure)
 {
     error.clear();
     if (!currentUserHas(User::RIGHT_MAINTENANCE, error))
         return false;
-    const SqlTable<Trunk>& rows = table(imageKnown);
     if (imageKnown)
         qCDebug(trunkLog) << "Trunk -> Image size (bind: insert, save) =" << picture.size();
-    int changed = 0;
-    if (!rows.update(db, *this, userId, error, changed))
-        return false;
-    if (changed == 0 && !rows.insert(db, *this, userId, error))
+    // An article read from the table is updated while nobody changed it since; one changed or
+    // deleted meanwhile is refused, and a new code is inserted.
+    if (!table(imageKnown).save(db, *this, userId, error, failure))
         return false;
     // The entries are saved as copies: they count as stored only once the caller has committed.
     for (const TrunkPropertyValue& entry : std::as_const(values.entries())) {
@@ -117,6 +115,18 @@ void Trunk::markStored()
     for (TrunkPropertyValue& entry : values.entries()) {
         entry.setName(id);
         entry.markStored();
+    }
+}
+
+void Trunk::takeEdits(const Trunk& read, const Trunk& edited)
+{
+    table(edited.imageKnown && imageKnown).takeEdits(read, edited, *this);
+    for (const TrunkPropertyValue& changed : std::as_const(edited.values.entries())) {
+        if (changed.isStoredAs(edited.id))
+            continue;
+        for (TrunkPropertyValue& entry : values.entries())
+            if (entry.property().getId() == changed.property().getId())
+                entry.setValue(changed.value());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QMetaType>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 
@@ -17,7 +18,7 @@ namespace TB {
 // One article of the item master, keyed by its storage code (the id; the name is the article's
 // name), with its picture and its property values. A value class: the item window hands a copy
 // to whoever picked it.
-class Trunk : public KM::TAbstractID<QString, QString>
+class Trunk : public KM::TAbstractID<QString, QString>, public StampedRow
 {
 public:
     Trunk() = default;
@@ -32,13 +33,19 @@ public:
     bool loadFromDB(const QString& storageCode, const QSqlDatabase& db, QString& error, bool withImage);
     // Updates the article's row or inserts it, then stores every property value that differs
     // from what the table holds. Runs inside the caller's transaction. Saving and deleting need
-    // the logged-in user's right "Maintenance".
-    bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& error);
+    // the logged-in user's right "Maintenance". An article changed or deleted on another
+    // workstation since it was read is refused with a sentence (see SqlTable::versioned);
+    // failure, when asked, receives the database's error.
+    bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& error, QSqlError* failure = nullptr);
     // Deletes every property value row of the storage code, then the article; false with an
     // empty text when there was no article. Runs inside the caller's transaction.
     bool deleteFromDB(const QSqlDatabase& db, QString& error);
     // After the caller committed a save: the values now count as stored.
     void markStored();
+    // This article as stored, with what the user changed taken over from edited: the columns in
+    // which edited differs from read (the article as it was read before the edit), the picture
+    // when it was read, and the property values the user set.
+    void takeEdits(const Trunk& read, const Trunk& edited);
 
     QString orderCode() const { return order; }
     void setOrderCode(const QString& value) { order = value; }

@@ -2,6 +2,8 @@
 
 #include "KM/TAbstractID.h"
 #include "TB/foundation/AbstractList.h"
+#include "TB/foundation/SqlTable.h"
+#include "TB/foundation/StoredRecord.h"
 
 #include <QDate>
 #include <QList>
@@ -22,7 +24,7 @@ struct BillingPeriod
 // A recurring invoice definition (an "auto document"): a customer billed from a pattern
 // document every month, quarter, half year or year. Stored in TAUTOBIZONYLAT; the record's id
 // is the key, -1 while not stored.
-class AutoInvoice : public KM::TAbstractID<int, QString>
+class AutoInvoice : public KM::TAbstractID<int, QString>, public StoredRecord<AutoInvoice>
 {
 public:
     enum Frequency { Monthly = 1, Quarterly = 2, SemiAnnual = 3, Annual = 4 };
@@ -45,13 +47,15 @@ public:
     bool period(BillingPeriod& result) const { return periodOf(nextGeneration, frequency, result); }
 
     // A new definition (id -1) is inserted and gets its key; a stored one is updated, and one
-    // that another workstation deleted meanwhile is not brought back. FUSER and FIDO record
-    // the user and time of the save. False with the reason in error; the record is unchanged.
-    // Saving and deleting need the logged-in user's right "Documents".
+    // that another workstation changed or deleted since it was read is refused (see
+    // SqlTable::versioned). FUSER and FIDO record the user and time of the save. False with the
+    // reason in error; the record is unchanged. Saving and deleting need the logged-in user's
+    // right "Documents".
     bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& error);
     bool deleteFromDB(const QSqlDatabase& db, QString& error) const;
 
     static QString missingText();
+    static const SqlTable<AutoInvoice>& table();
 };
 
 // The stored definitions whose pattern still exists as a pattern document and whose customer

@@ -224,7 +224,8 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
     IssueRequest request = issueRequest;
     request.alsoInTransaction = [&](const Document&, const QSqlDatabase& db, QString& claimError) {
         generatedElsewhere = false;
-        Statement claim(db, QStringLiteral("UPDATE TAUTOBIZONYLAT SET FSZLAGENNEXT = :NEXT, FIDO = :IDO, FUSER = :USERID "
+        Statement claim(db, QStringLiteral("UPDATE TAUTOBIZONYLAT SET FSZLAGENNEXT = :NEXT, FIDO = :IDO, FUSER = :USERID, "
+                                           "FVALTOZAT = COALESCE(FVALTOZAT, 0) + 1 "
                                            "WHERE FAZONOSITO = :AZONOSITO AND FSZLAGENNEXT = :EXPECTED"));
         claim.bind(QStringLiteral(":NEXT"), period.next)
             .bind(QStringLiteral(":IDO"), currentDateTime())

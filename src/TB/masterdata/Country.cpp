@@ -12,7 +12,7 @@ const SqlTable<Country>& Country::table()
             .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")}, {"FKOD", 10, QT_TRANSLATE_NOOP("Basic", "Code")}})
             // The editor takes a two-letter code, exactly.
             .editorWidths({{"FNEV", 70}, {"FKOD", 2}})
-            .stamped()
+            .versioned()
             .orderedBy(QStringLiteral("FNEV"));
     return table;
 }

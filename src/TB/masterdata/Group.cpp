@@ -12,7 +12,7 @@ const SqlTable<Group>& Group::table()
                                   .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")},
                                            {"FLEIRAS", 255, QT_TRANSLATE_NOOP("Basic", "Description")}})
                                   .editorWidths({{"FNEV", 70}})
-                                  .stamped()
+                                  .versioned()
                                   .orderedBy(QStringLiteral("FNEV"));
     return table;
 }

@@ -14,7 +14,7 @@ const SqlTable<PaymentMethod>& PaymentMethod::table()
             .column(QStringLiteral("FSZLAFORMAT"), &PaymentMethod::documentFormat, &PaymentMethod::setDocumentFormat)
             .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")}})
             .editorWidths({{"FNEV", 70}})
-            .stamped()
+            .versioned()
             .orderedBy(QStringLiteral("FNEV"));
     return table;
 }

@@ -13,7 +13,7 @@ const SqlTable<Storage>& Storage::table()
                                   .column(QStringLiteral("FNEV"), &Storage::getName, &Storage::setName)
                                   .column(QStringLiteral("FTIPUS"), &Storage::type, &Storage::setType)
                                   .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")}})
-                                  .stamped()
+                                  .versioned()
                                   .orderedBy(QStringLiteral("FNEV"));
     return table;
 }

@@ -3,6 +3,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Money.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/listframework/Numbers.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ const SqlTable<Vat>& Vat::table()
                                   .column(QStringLiteral("FMENTESSEG"), &Vat::exemption, &Vat::setExemption)
                                   .widths({{"FNEV", 100, QT_TRANSLATE_NOOP("Basic", "Name")}})
                                   .editorWidths({{"FNEV", 70}})
-                                  .stamped()
+                                  .versioned()
                                   .orderedBy(QStringLiteral("FNEV"));
     return table;
 }
@@ -161,6 +162,15 @@ bool reloadVatList(const QSqlDatabase& db, QString& error)
 
 bool reloadVatList()
 {
+    // From the first reload on, the list follows the rates' change counter: a rate added, changed
+    // or deleted here or on another workstation reaches the editors' rate lists.
+    static const bool following = (QObject::connect(&TableChanges::instance(), &TableChanges::changed,
+                                                    [](const QString& table) {
+                                                        if (table == Vat::table().name())
+                                                            reloadVatList();
+                                                    }),
+                                   true);
+    Q_UNUSED(following)
     auto fresh = std::make_shared<VatList>();
     if (!fresh->loadFromDB(mainDatabase()))
         return false;

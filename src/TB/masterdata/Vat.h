@@ -85,7 +85,8 @@ void initVatExemptionNames();
 // never sees a half-read list. Empty until the first successful reload.
 std::shared_ptr<const VatList> vatListSnapshot();
 // Reloads it from the main database (GUI thread). A failure is shown to the user and keeps the
-// previous list; the result says whether the list was replaced.
+// previous list; the result says whether the list was replaced. From the first call on, the list
+// is reloaded whenever the rates' change counter moves (TableChanges).
 bool reloadVatList();
 // The same from the given database, without a message: false with the database's text.
 bool reloadVatList(const QSqlDatabase& db, QString& error);

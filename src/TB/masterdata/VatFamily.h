@@ -28,8 +28,8 @@ struct VatFamily : FamilyTraits<VatFamily, Vat, VatList>
 
     static FieldTable<Vat> fields();
     static bool mayChange() { return currentUser.hasRight(User::RIGHT_DOCUMENTS); }
-    // The process-wide list follows every saved rate (not a delete: other windows keep
-    // offering a deleted rate until the next reload).
+    // The process-wide list takes a saved rate at once; a delete reaches it with the next check
+    // of the change counters (TableChanges).
     static bool save(Vat& vat, QSqlDatabase& db, QString& error)
     {
         if (!FamilyTraits::save(vat, db, error))

@@ -65,8 +65,10 @@ bool storeSeparatedAddress(const QSqlDatabase& db, AddressOwner owner, qint64 pa
         return runRetriedWrite(
             db,
             [&](QString& error, QSqlError& failure) {
-                Statement update(db, QStringLiteral("UPDATE TPARTNEREK ") + assignments +
-                                         QStringLiteral(" WHERE FAZONOSITO = :AZONOSITO"));
+                // The partner's change number moves: an editor that read it before is refused.
+                Statement update(db,
+                                 QStringLiteral("UPDATE TPARTNEREK ") + assignments +
+                                     QStringLiteral(", FVALTOZAT = COALESCE(FVALTOZAT, 0) + 1 WHERE FAZONOSITO = :AZONOSITO"));
                 update.bind(QStringLiteral(":AZONOSITO"), partnerId);
                 bindParts(update);
                 if (update.exec(error))

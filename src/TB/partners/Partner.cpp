@@ -1,7 +1,6 @@
 #include "TB/partners/Partner.h"
 
 #include "TB/foundation/DBConnection.h"
-#include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/Statement.h"
 
 #include <QCoreApplication>
@@ -19,10 +18,11 @@ Partner::Partner() : KM::TAbstractID<int, QString>(-1)
 }
 
 Partner::Partner(const Partner& other)
-    : KM::TAbstractID<int, QString>(other), KM::EntityWithAddress(other), type(other.type), phone(other.phone), fax(other.fax),
-      email(other.email), taxNumber(other.taxNumber), bankAccount(other.bankAccount), cardNumber(other.cardNumber),
-      discount(other.discount), defaultCurrency(other.defaultCurrency), paymentDeadline(other.paymentDeadline),
-      copies(other.copies), notifications(other.notifications), electronicDataService(other.electronicDataService)
+    : KM::TAbstractID<int, QString>(other), KM::EntityWithAddress(other), StoredRecord<Partner>(other), type(other.type),
+      phone(other.phone), fax(other.fax), email(other.email), taxNumber(other.taxNumber), bankAccount(other.bankAccount),
+      cardNumber(other.cardNumber), discount(other.discount), defaultCurrency(other.defaultCurrency),
+      paymentDeadline(other.paymentDeadline), copies(other.copies), notifications(other.notifications),
+      electronicDataService(other.electronicDataService)
 {
 }
 
@@ -32,6 +32,7 @@ Partner& Partner::operator=(const Partner& other)
         return *this;
     KM::TAbstractID<int, QString>::operator=(other);
     KM::EntityWithAddress::operator=(other);
+    StoredRecord<Partner>::operator=(other);
     type = other.type;
     phone = other.phone;
     fax = other.fax;
@@ -107,7 +108,7 @@ const SqlTable<Partner>& Partner::table()
             // The editor takes 100 characters in every text field: more than the area code's
             // column holds (OK refuses a longer one), less than the name's and the public place's.
             .editorWidths({{"FNEV", 100}, {"FIRSZ", 100}, {"FKOZTER_NEV", 100}})
-            .stamped()
+            .versioned()
             // Names repeat; the id keeps the order of equal names the same on every database.
             .orderedBy(QStringLiteral("FNEV,FAZONOSITO"));
     return table;
@@ -121,28 +122,6 @@ void Partner::completeCurrency(const QList<Currency>& currencies)
             return;
         }
     }
-}
-
-bool Partner::saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText)
-{
-    const Partner before = *this;
-    const bool saved = runRetriedWrite(
-        db,
-        [&](QString& error, QSqlError& failure) {
-            // Each attempt starts from the partner as given: a rolled back insert gave an id.
-            *this = before;
-            return table().save(db, *this, userId, error, &failure);
-        },
-        errorText);
-    if (!saved)
-        *this = before;
-    return saved;
-}
-
-bool Partner::deleteFromDB(const QSqlDatabase& db, QString& errorText) const
-{
-    return runRetriedWrite(
-        db, [&](QString& error, QSqlError& failure) { return table().remove(db, *this, error, &failure); }, errorText);
 }
 
 bool Partner::saveToDB(QSqlDatabase* db, const QString& userId, QString& errorText)

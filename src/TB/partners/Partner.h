@@ -56,13 +56,11 @@ public:
     bool isElectronicDataService() const { return electronicDataService; }
     void setElectronicDataService(bool value) { electronicDataService = value; }
 
-    // Update-then-insert; a new partner gets the id the database gave it (never looked up by
-    // name: names repeat). FUSER receives userId. A delete is false with an empty error text
-    // when the row was already gone.
-    // Each runs in a retried transaction of its own when the caller holds none: every write of
-    // a partner moves the shared change counter, which another workstation may be moving too.
-    bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText);
-    bool deleteFromDB(const QSqlDatabase& db, QString& errorText) const;
+    // Update-then-insert (see StoredRecord); a new partner gets the id the database gave it
+    // (never looked up by name: names repeat). FUSER receives userId. A delete is false with an
+    // empty error text when the row was already gone.
+    using StoredRecord<Partner>::saveToDB;
+    using StoredRecord<Partner>::deleteFromDB;
     bool saveToDB(QSqlDatabase* db, const QString& userId, QString& errorText);
     bool deleteFromDB(QSqlDatabase* db, QString& errorText) const;
     // Fills the partner from the row of the id (as a combo box's item data gives it); the

@@ -3,6 +3,7 @@
 #include "TB/foundation/Collation.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Statement.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/partners/Partner.h"
 
 #include <QMutex>
@@ -39,8 +40,7 @@ QHash<QString, std::shared_ptr<const SortKeys>> sortKeys;
 // A key per database (not per connection object: a reconnect replaces that) and set of types.
 QString keyOf(const QSqlDatabase& db, const QList<int>& types)
 {
-    QString key = db.driverName() + QLatin1Char('\n') + db.hostName() + QLatin1Char('\n') + QString::number(db.port()) +
-                  QLatin1Char('\n') + db.databaseName() + QLatin1Char('\n') + db.userName() + QLatin1Char('\n');
+    QString key = databaseIdentity(db) + QLatin1Char('\n');
     for (int type : types)
         key += QString::number(type) + QLatin1Char(',');
     return key;

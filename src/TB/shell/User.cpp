@@ -110,7 +110,7 @@ const SqlTable<User>& User::table()
             .column(QStringLiteral("FSO"), &User::getSalt, &User::setSalt)
             .column(QStringLiteral("FTIPUS"), &User::getRights, &User::setRights)
             .widths({{"FUSERID", 50, QT_TRANSLATE_NOOP("Basic", "Username")}, {"FPASSWORD", 255}, {"FSO", 64}, {"FTIPUS", 255}})
-            .stamped()
+            .versioned()
             .orderedBy(QStringLiteral("FUSERID"))
             // The user name is both id and name.
             .afterLoad([](User& user, const QSqlQuery&) {
@@ -209,17 +209,22 @@ bool User::saveChecked(const QSqlDatabase& db, const QString& userId, QString& e
             password = stored.password;
             salt = stored.salt;
         }
+        // A user read before the save is written only while nobody changed it since.
         int rows = 0;
         if (!table().update(db, *this, userId, errorText, rows))
             return false;
-        if (rows == 0) {
-            errorText = noSuchUser(id);
-            return false;
-        }
-        // A new password ends the logins that workstations remember for the user.
-        if (passwordChanged && !forgetRememberedLogins(db, id, errorText))
-            return false;
-        return true;
+        if (rows > 0)
+            // A new password ends the logins that workstations remember for the user.
+            return !passwordChanged || forgetRememberedLogins(db, id, errorText);
+        const RowState state = table().stateOf(db, *this, errorText);
+        if (errorText.isEmpty())
+            errorText = state.kind == RowState::Missing ? noSuchUser(id) : SqlTable<User>::changedText(state);
+        return false;
+    }
+    // A user read from the table and deleted on another workstation since is not brought back.
+    if (rowStamp().isRead() && rowStamp().key == QVariant(id)) {
+        errorText = SqlTable<User>::deletedText();
+        return false;
     }
     // An empty FPASSWORD would match an empty typed password in older plain data.
     if (password.isEmpty()) {

@@ -12,7 +12,7 @@
 namespace TB {
 
 // A user of the system: the user name is both id and name, and the key of TUSERS.
-class User : public KM::TAbstractID<QString, QString>
+class User : public KM::TAbstractID<QString, QString>, public StampedRow
 {
 public:
     static const QString RIGHT_ADMIN;

@@ -12,6 +12,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/foundation/gui/BusyWindow.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/listframework/gui/WorkspaceWindows.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+#include <QtDebug>
 #include <utility>
 
 namespace TB {
@@ -217,6 +219,7 @@ DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags f
     // Also when code ticks the box (a loaded period): fields and comment height follow the state.
     connect(cbContinousDelivery, &QCheckBox::toggled, this, &DocumentEditorDlg::on_cbContinousDelivery_clicked);
     connect(edComment, &QTextEdit::textChanged, this, &DocumentEditorDlg::on_edComment_textChanged);
+    connect(&TableChanges::instance(), &TableChanges::changed, this, &DocumentEditorDlg::followChange);
 }
 
 void DocumentEditorDlg::bind(int type, int subtype, AddressFixDialog* addressDialog, bool storedNext)
@@ -636,6 +639,8 @@ void DocumentEditorDlg::onClickBtnNewItem()
     item.setDiscountPercent(edPreference->value());
     item.setCurrency(cboCurrency->currentText());
     item.setExchangeRateDivisor(exchangeRateFromForm());
+    // The rates offered are those stored now.
+    TableChanges::instance().check();
     if (!lineEditor(item, true, this))
         return;
     // The empty starting line gives way to the first line entered in the editor.
@@ -653,6 +658,7 @@ void DocumentEditorDlg::onDoubleClickTableItems(const QModelIndex& index)
     DocumentItem item = document.items().at(index.row());
     item.setCurrency(cboCurrency->currentText());
     item.setExchangeRateDivisor(exchangeRateFromForm());
+    TableChanges::instance().check();
     if (!lineEditor(item, false, this))
         return;
     document.items()[index.row()] = item;
@@ -683,14 +689,81 @@ void DocumentEditorDlg::readCustomer(int id)
 {
     Partner partner;
     QString error;
-    const bool read = PartnerRecords::read(mainDatabase(), id, partner, error);
-    partnerList->removeIf([id](const Partner& stored) { return stored.getId() == id; });
-    if (read) {
+    if (PartnerRecords::read(mainDatabase(), id, partner, error)) {
+        partnerList->removeIf([id](const Partner& stored) { return stored.getId() == id; });
         partner.completeCurrency(*currencyList);
         partnerList->append(partner);
     } else if (!error.isEmpty()) {
         critical(QCoreApplication::translate("Basic", "Critical error"), error);
     }
+}
+
+void DocumentEditorDlg::followChange(const QString& table)
+{
+    // An issued document shows what it was saved with.
+    if (readOnly)
+        return;
+    if (table == Partner::table().name())
+        reloadCustomers();
+    else if (table == PaymentMethod::table().name())
+        reloadPaymentMethods();
+    else if (table == Currency::table().name())
+        reloadCurrencies();
+}
+
+void DocumentEditorDlg::reloadCustomers()
+{
+    PartnerChoices::List buyers;
+    QString error;
+    if (!PartnerChoices::current(mainDatabase(), {Partner::Both, Partner::Buyer}, buyers, error)) {
+        qDebug().noquote() << "DocumentEditorDlg::reloadCustomers:" << error;
+        return;
+    }
+    const bool chosen = cboCustomer->currentIndex() >= 0;
+    const int id = cboCustomer->currentData().toInt();
+    const QString name = cboCustomer->currentText();
+    const QSignalBlocker block(cboCustomer);
+    customerChoices->setChoices(buyers);
+    if (!chosen) {
+        cboCustomer->setCurrentIndex(-1);
+        return;
+    }
+    int row = customerChoices->rowOfId(id);
+    if (row < 0) {
+        // Deleted, or no longer a buyer: the choice stays, and the save says what became of it.
+        row = customerChoices->rowCount();
+        customerChoices->insertRows(row, 1);
+        customerChoices->setData(customerChoices->index(row), name, Qt::DisplayRole);
+        customerChoices->setData(customerChoices->index(row), id, Qt::UserRole);
+    }
+    cboCustomer->setCurrentIndex(row);
+}
+
+void DocumentEditorDlg::reloadPaymentMethods()
+{
+    const int chosen = cboPaymentMethod->currentIndex() >= 0 ? cboPaymentMethod->currentData().toInt() : -1;
+    paymentMethodList->loadFromDB(mainDatabase());
+    const QSignalBlocker block(cboPaymentMethod);
+    cboPaymentMethod->clear();
+    for (const PaymentMethod& method : std::as_const(*paymentMethodList))
+        cboPaymentMethod->addItem(method.getName(), method.getId());
+    cboPaymentMethod->setCurrentIndex(cboPaymentMethod->findData(chosen));
+}
+
+void DocumentEditorDlg::reloadCurrencies()
+{
+    const int chosen = cboCurrency->currentIndex() >= 0 ? cboCurrency->currentData().toInt() : -1;
+    currencyList->loadFromDB(mainDatabase());
+    int index = -1;
+    {
+        const QSignalBlocker block(cboCurrency);
+        currencyList->fillComboBox(cboCurrency, true);
+        index = cboCurrency->findData(chosen);
+        cboCurrency->setCurrentIndex(index);
+    }
+    // A currency renamed elsewhere is shown and stored under its new symbol.
+    if (index >= 0)
+        onCurrentIndexChangedCboCurrency(index);
 }
 
 namespace {
@@ -1040,6 +1113,15 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
     request.forContinue = forContinue;
     request.fromDeliveryNotes = fromDeliveryNotes;
     request.taxpayerCheck = taxpayerCheck;
+    // The customer and the rates as the document took them: a change elsewhere meanwhile is told.
+    request.checkVatRates = true;
+    Partner customer;
+    customer.setId(cboCustomer->currentData().toInt());
+    if (!fromDeliveryNotes && cboCustomer->currentIndex() >= 0) {
+        request.customerId = customer.getId();
+        if (partnerList->findById(customer))
+            request.customerStamp = customer.rowStamp();
+    }
     if (!forContinue) {
         PaymentMethod method;
         method.setId(cboPaymentMethod->currentData().toInt());
@@ -1061,8 +1143,12 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
         busy.showNow();
         saved = DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes, &filesWarning);
     }
-    if (!saved)
+    if (!saved) {
+        // A customer changed elsewhere is taken as it is now for the next save.
+        if (request.customerId > 0)
+            readCustomer(request.customerId);
         return false;
+    }
     markClean();
     if (forContinue)
         return true;

@@ -151,8 +151,15 @@ private:
     QString formState();
     static QString linesState(const DocumentItemList& lines);
     void selectCustomerById(int id);
-    // Reads the chosen customer in full into partnerList; the box holds names only.
+    // Reads the chosen customer in full into partnerList; the box holds names only. A customer
+    // no longer stored keeps what was read of it, so that a save can say what became of it.
     void readCustomer(int id);
+    // The boxes follow what is added, changed and deleted here or on another workstation (the
+    // tables' change counters); the choice made stays while its record exists.
+    void followChange(const QString& table);
+    void reloadCustomers();
+    void reloadPaymentMethods();
+    void reloadCurrencies();
     double exchangeRateFromForm() const;
 
     bool fromDeliveryNotes = false;

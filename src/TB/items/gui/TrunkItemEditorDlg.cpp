@@ -5,6 +5,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Money.h"
+#include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/gui/OpenFileChooser.h"
 #include "TB/foundation/gui/PictureView.h"
@@ -15,6 +16,7 @@
 #include "TB/items/gui/TrunkSearchWidget.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/listframework/StampingUser.h"
+#include "TB/listframework/gui/StaleRecord.h"
 #include "TB/listframework/gui/WorkspaceWindows.h"
 #include "TB/masterdata/GroupType.h"
 #include "TB/masterdata/Vat.h"
@@ -260,6 +262,7 @@ void TrunkItemEditorDlg::editingFinishedStorageCode()
     QString error;
     if (loaded.loadFromDB(code, database(), error, true)) {
         item = loaded;
+        readItem = loaded;
         showTrunk(true);
         if (edOrderCode->text().trimmed().isEmpty())
             edOrderCode->setText(edStorageCode->text());
@@ -422,29 +425,60 @@ void TrunkItemEditorDlg::onBtnSave()
         information(tr("Invalid field"), error);
         return;
     }
-    bool saved = false;
-    {
-        DBConnection::Transaction transaction(*connection);
-        if (!transaction.isActive()) {
-            error = transaction.failure();
-        } else if (item.saveToDB(database(), currentUserId.value(), error)) {
-            saved = transaction.commit();
-            if (!saved)
-                error = transaction.failure();
-        }
-    }
+    // The article and its values in one transaction, run again when another workstation was
+    // writing the items' change counter at the same moment.
+    const Trunk edited = item;
+    const RetryOutcome outcome = runRetriedTransaction(
+        database(), defaultRetryLimitMs,
+        [&](QString& attemptError) {
+            item = edited;
+            QSqlError failure;
+            return attemptOfWrite(database(), item.saveToDB(database(), currentUserId.value(), attemptError, &failure), failure);
+        },
+        error);
     // The boxes come after the transaction has ended.
-    if (!saved) {
-        critical(tr("Error"), error.trimmed().isEmpty() ? tr("The item %1 could not be saved.").arg(item.getId()) : error);
+    if (outcome.last != AttemptResult::Done) {
+        item = edited;
+        if (outcome.last == AttemptResult::Collided)
+            error = QCoreApplication::translate("TB::RetriedTransaction",
+                                                "Another workstation kept writing the same data; nothing was saved. Try again.");
+        showRefusedSave(error.trimmed().isEmpty() ? tr("The item %1 could not be saved.").arg(item.getId()) : error);
         return;
     }
     item.markStored();
+    readItem = item;
     markClean();
     for (QLineEdit* edit :
          {edStorageCode, edOrderCode, edName, edNetPrice, edTotal, edAcquisitionTime, edUnit, edMinimumStock, edCustomsCode})
         shownTexts.insert(edit, edit->text());
     shownTexts.insert(edDescription, edDescription->toPlainText());
     information(tr("Information"), tr("Saved successfully"));
+}
+
+void TrunkItemEditorDlg::showRefusedSave(const QString& error)
+{
+    Trunk stored;
+    QString readError;
+    const StaleRecord stale = staleRecord(
+        item, stored,
+        [this](Trunk& article, QString& e) { return article.loadFromDB(article.getId(), database(), e, item.hasImageLoaded()); },
+        readError);
+    if (stale != StaleRecord::Changed) {
+        critical(tr("Error"), error);
+        return;
+    }
+    // Changed on another workstation since it was read: the form shows the stored article with
+    // what the user changed, to be checked and saved again.
+    critical(tr("Error"), error + QStringLiteral("\n\n") +
+                              tr("The window shows the item as it is stored now, with your changes to the fields you "
+                                 "edited: check them and save again."));
+    const Trunk edited = item;
+    stored.takeEdits(readItem, edited);
+    readItem = stored;
+    item = stored;
+    showTrunk(false);
+    // What the form shows is not saved yet.
+    cleanState.clear();
 }
 
 void TrunkItemEditorDlg::onBtnDelete()
@@ -482,6 +516,7 @@ void TrunkItemEditorDlg::onBtnNew()
         return;
     item = Trunk();
     item.setUnit(QStringLiteral("DB"));
+    readItem = item;
     showTrunk(false);
     selectGeneralVatRate();
     markClean();

@@ -108,6 +108,9 @@ private:
     void showTrunk(bool skipWithoutStorageCode);
     void resetPropertyValueModel();
     void showImage();
+    // Tells why a save was refused; an article changed on another workstation since it was
+    // read is shown as stored now, with the user's changes.
+    void showRefusedSave(const QString& error);
     void openPartnerList(QComboBox* combo, const Partner& chosen);
     // Hands a list window opened as picker to the workspace (or shows it inside this window);
     // false when an open picker of the same title was brought forward instead.
@@ -133,6 +136,8 @@ private:
     std::unique_ptr<GroupTypeList> groupTypes;
     std::unique_ptr<VatList> vats;
     Trunk item;
+    // The article as it was read or last saved, before the form changed it.
+    Trunk readItem;
     std::unique_ptr<TrunkPropertyValueListTableModel> valueModel;
     std::unique_ptr<TrunkPropertyValueListEditorDelegate> valueDelegate;
     QWidget* form;

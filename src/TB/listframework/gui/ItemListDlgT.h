@@ -21,9 +21,12 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/RowStamp.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/listframework/FamilyTraits.h"
 #include "TB/listframework/gui/AbstractItemEditorDlg.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
+#include "TB/listframework/gui/StaleRecord.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -94,6 +97,8 @@ public:
     using Record = typename Family::Record;
     using List = typename Family::List;
     using ListModel = typename Family::ListModel;
+    // Records of a table that keeps change numbers (see SqlTable::versioned).
+    static constexpr bool keepsStamps = std::is_base_of_v<StampedRow, Record>;
 
     explicit ItemListDlgT(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags())
         : AbstractItemListDlg(parent, flags)
@@ -116,6 +121,11 @@ public:
         if (Family::icon)
             setWindowIcon(QIcon(QString::fromLatin1(Family::icon)));
         setEditable(Family::mayChange());
+        // What other workstations add, change and delete reaches the list.
+        QObject::connect(&TableChanges::instance(), &TableChanges::changed, this, [this](const QString& table) {
+            if (followedTables().contains(table))
+                followChanges();
+        });
     }
 
     ~ItemListDlgT() override
@@ -154,44 +164,44 @@ public:
 
     void* currentItem() override { return current.get(); }
 
-    // Edits a copy of the current record; the copy replaces it when the editor is accepted.
+    // Edits a copy of the current record; the copy replaces it when the editor is accepted. A
+    // stored record is read again first: the editor shows what is stored, not the list's copy.
     bool editItem() override
     {
         if (!AbstractItemListDlg::editItem() || !current)
             return false;
-        Record copy(*current);
-        std::unique_ptr<typename Family::ItemModel> itemModel = makeItemModel(&copy);
-        if (!itemModel)
-            return false;
-        std::unique_ptr<typename Family::Delegate> delegate = makeDelegate(&copy);
-        typename Family::EditorDlg dialog(nullptr);
-        dialog.setWindowTitle(QCoreApplication::translate(Family::context, Family::editorTitle));
-        dialog.setModel(itemModel.get());
-        dialog.tviewItemEditor->setItemDelegate(delegate.get());
-        const QFont font = dialog.tviewItemEditor->font();
-        dialog.tviewItemEditor->setColumnWidth(0, 20 * (font.pixelSize() < 1 ? font.pointSize() : font.pixelSize()));
-        Family::setUpEditor(dialog);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        current = std::make_unique<Record>(copy);
-        return true;
+        if constexpr (keepsStamps) {
+            if (current->rowStamp().isRead() && !readCurrentAgain())
+                return false;
+            asRead = std::make_unique<Record>(*current);
+        }
+        return runEditor();
     }
 
-    // The core refuses what the user may not do; its message is shown as it comes.
+    // The core refuses what the user may not do; its message is shown as it comes. A record that
+    // another workstation changed since it was read is refused too: the list takes the stored
+    // record, and the editor opens again on it with the user's changes to the fields they edited.
+    // A record deleted meanwhile leaves the list.
     bool saveItem() override
     {
         if (!AbstractItemListDlg::saveItem() || !current)
             return false;
-        QString error;
-        if (!Family::save(*current, mainDatabase(), error)) {
+        for (;;) {
+            QString error;
+            if (Family::save(*current, mainDatabase(), error)) {
+                model->storeItem(*current);
+                return true;
+            }
             if (error.isEmpty())
                 error = QCoreApplication::translate("TB::AbstractItemListDlg",
                                                     "The record was not saved: the database changed no row.");
-            critical(QCoreApplication::translate(Family::context, "Critical error"), error);
-            return false;
+            if constexpr (!keepsStamps) {
+                critical(QCoreApplication::translate(Family::context, "Critical error"), error);
+                return false;
+            } else if (!takeStoredOver(error)) {
+                return false;
+            }
         }
-        model->storeItem(*current);
-        return true;
     }
 
     bool deleteItem() override
@@ -213,6 +223,118 @@ public:
 
 protected:
     bool userMayChange() const override { return Family::mayChange(); }
+
+    // The stored record of the key the record holds; false with an empty error text when there
+    // is none. A window whose records need more than their row (a partner's currency) adds it in
+    // completeRead.
+    virtual bool readStored(Record& record, QString& error)
+    {
+        if constexpr (keepsStamps) {
+            if (!Record::table().load(mainDatabase(), record, error))
+                return false;
+            completeRead(record);
+            return true;
+        } else {
+            error.clear();
+            return false;
+        }
+    }
+    virtual void completeRead(Record&) {}
+    // The tables whose changes make the window read its list again.
+    virtual QStringList followedTables() const
+    {
+        if constexpr (keepsStamps)
+            return {Record::table().name()};
+        else
+            return {};
+    }
+
+    // After a refused save (error says why): a record another workstation changed is taken over
+    // as stored, with the fields the user edited, and the editor opens on it again; true when the
+    // user saves again. Without editAgain the list shows the stored record for the user to edit
+    // anew. A record deleted meanwhile leaves the list.
+    bool takeStoredOver(const QString& error, bool editAgain = true)
+    {
+        StoredRecordView<Record> view;
+        view.read = [this](Record& record, QString& e) { return readStored(record, e); };
+        view.show = [this](const Record& record) { model->storeItem(record); };
+        view.drop = [this](const Record& record) { dropFromList(record); };
+        view.complete = [this](Record& record) { completeRead(record); };
+        view.edit = [this]() { return runEditor(); };
+        return TB::takeStoredOver(current, asRead, view, QCoreApplication::translate(Family::context, "Critical error"), error,
+                                  editAgain);
+    }
+
+    // Reads the list again after a change elsewhere; the record chosen stays chosen.
+    void followChanges()
+    {
+        const int row = selectedRow();
+        const bool chosen = row >= 0 && row < list.size();
+        const auto id = chosen ? list.at(row).getId() : decltype(list.at(0).getId())();
+        onRefreshList();
+        if (!chosen)
+            return;
+        Record wanted;
+        wanted.setId(id);
+        const int now = model->rowOf(wanted);
+        if (now < 0)
+            return;
+        tviewItemList->selectRow(now);
+        onSelectTableItem(model->index(now, 0));
+    }
+
+    // The current record read again, put into its row; a record gone meanwhile leaves the list
+    // with a message. False when the record cannot be edited.
+    bool readCurrentAgain()
+    {
+        Record stored = *current;
+        QString error;
+        if (readStored(stored, error)) {
+            current = std::make_unique<Record>(stored);
+            model->storeItem(stored);
+            return true;
+        }
+        if (!error.isEmpty()) {
+            critical(QCoreApplication::translate(Family::context, "Critical error"), error);
+            return false;
+        }
+        critical(QCoreApplication::translate(Family::context, "Critical error"), goneFromListText());
+        dropFromList(*current);
+        return false;
+    }
+
+    // A record another workstation deleted leaves the list, and the windows that picked from it
+    // hear of it as of a delete.
+    void dropFromList(const Record& gone)
+    {
+        const int row = model->rowOf(gone);
+        current = std::make_unique<Record>(gone);
+        if (row >= 0)
+            model->removeRows(row, 1, QModelIndex());
+        forgetSelectedRow();
+        emit itemDeleted(current.get());
+    }
+
+    // The editor dialog on a copy of the current record; the copy replaces it when accepted.
+    bool runEditor()
+    {
+        Record copy(*current);
+        std::unique_ptr<typename Family::ItemModel> itemModel = makeItemModel(&copy);
+        if (!itemModel)
+            return false;
+        std::unique_ptr<typename Family::Delegate> delegate = makeDelegate(&copy);
+        typename Family::EditorDlg dialog(nullptr);
+        dialog.setWindowTitle(QCoreApplication::translate(Family::context, Family::editorTitle));
+        dialog.setModel(itemModel.get());
+        dialog.tviewItemEditor->setItemDelegate(delegate.get());
+        const QFont font = dialog.tviewItemEditor->font();
+        dialog.tviewItemEditor->setColumnWidth(0, 20 * (font.pixelSize() < 1 ? font.pointSize() : font.pixelSize()));
+        Family::setUpEditor(dialog);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        current = std::make_unique<Record>(copy);
+        return true;
+    }
 
     // The item model and the delegate of one edit, made from the record (or, for a delegate,
     // from nothing); a family whose editor needs more (the groups of a group type) overrides
@@ -237,6 +359,8 @@ protected:
     List list;
     std::unique_ptr<ListModel> model;
     std::unique_ptr<Record> current;
+    // The current record as it was read before the editor changed it.
+    std::unique_ptr<Record> asRead;
 };
 
 } // namespace TB

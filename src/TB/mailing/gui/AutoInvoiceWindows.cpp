@@ -3,6 +3,8 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/TableChanges.h"
+#include "TB/listframework/gui/StaleRecord.h"
 #include "TB/mailing/AutoInvoice.h"
 #include "TB/mailing/AutoInvoiceModels.h"
 #include "TB/partners/Partner.h"
@@ -135,6 +137,49 @@ AutoInvoiceItemListDlg::AutoInvoiceItemListDlg(QWidget* parent, Qt::WindowFlags 
     tviewItemList->resizeColumnsToContents();
     setWindowTitle(QCoreApplication::translate("AutoDocs", "Auto Document List"));
     setEditable(currentUser.hasRight(QStringLiteral("Documents")));
+    connect(&TableChanges::instance(), &TableChanges::changed, this, &AutoInvoiceItemListDlg::followChanges);
+}
+
+int AutoInvoiceItemListDlg::rowOf(int id) const
+{
+    for (int row = 0; row < definitions->size(); ++row)
+        if (definitions->at(row).getId() == id)
+            return row;
+    return -1;
+}
+
+void AutoInvoiceItemListDlg::followChanges(const QString& table)
+{
+    // The rows show the customers' names and the patterns.
+    if (table != AutoInvoice::table().name() && table != Partner::table().name())
+        return;
+    const int row = selectedRow();
+    const int id = row >= 0 && row < definitions->size() ? definitions->at(row).getId() : 0;
+    onRefreshList();
+    const int now = id > 0 ? rowOf(id) : -1;
+    if (now < 0)
+        return;
+    tviewItemList->selectRow(now);
+    onSelectTableItem(model->index(now, 0));
+}
+
+void AutoInvoiceItemListDlg::showStored(const AutoInvoice& stored)
+{
+    const int row = rowOf(stored.getId());
+    if (row < 0)
+        return;
+    (*definitions)[row] = stored;
+    model->refreshRow(row);
+}
+
+void AutoInvoiceItemListDlg::dropFromList(const AutoInvoice& gone)
+{
+    current = std::make_unique<AutoInvoice>(gone);
+    const int row = rowOf(gone.getId());
+    if (row >= 0)
+        model->removeRows(row, 1, QModelIndex());
+    forgetSelectedRow();
+    emit itemDeleted(current.get());
 }
 
 AutoInvoiceItemListDlg::~AutoInvoiceItemListDlg() { tviewItemList->setModel(nullptr); }
@@ -174,6 +219,25 @@ bool AutoInvoiceItemListDlg::editItem()
 {
     if (!AbstractItemListDlg::editItem() || !current)
         return false;
+    // The editor shows the stored definition, not the list's copy.
+    if (current->rowStamp().isRead()) {
+        AutoInvoice stored = *current;
+        QString error;
+        if (!AutoInvoice::table().load(mainDatabase(), stored, error)) {
+            critical(QCoreApplication::translate("GroupType", "Critical error"), error.isEmpty() ? goneFromListText() : error);
+            if (error.isEmpty())
+                dropFromList(*current);
+            return false;
+        }
+        current = std::make_unique<AutoInvoice>(stored);
+        showStored(stored);
+    }
+    asRead = std::make_unique<AutoInvoice>(*current);
+    return runEditor();
+}
+
+bool AutoInvoiceItemListDlg::runEditor()
+{
     AutoInvoice copy(*current);
     AutoInvoiceItemEditorDlg dialog;
     dialog.setWindowTitle(QCoreApplication::translate("AutoDocs", "Auto Document editor"));
@@ -195,17 +259,26 @@ bool AutoInvoiceItemListDlg::saveItem()
 {
     if (!AbstractItemListDlg::saveItem() || !current)
         return false;
-    QString error;
-    if (!current->saveToDB(mainDatabase(), currentUserId, error)) {
-        critical(QCoreApplication::translate("GroupType", "Critical error"), error);
-        return false;
+    const QString title = QCoreApplication::translate("GroupType", "Critical error");
+    for (;;) {
+        QString error;
+        if (current->saveToDB(mainDatabase(), currentUserId, error))
+            break;
+        // Changed on another workstation since it was read: the editor opens again on the stored
+        // definition with the fields this user edited; deleted meanwhile: it leaves the list.
+        StoredRecordView<AutoInvoice> view;
+        view.read = [](AutoInvoice& definition, QString& e) { return AutoInvoice::table().load(mainDatabase(), definition, e); };
+        view.show = [this](const AutoInvoice& stored) { showStored(stored); };
+        view.drop = [this](const AutoInvoice& gone) { dropFromList(gone); };
+        view.edit = [this]() { return runEditor(); };
+        if (!takeStoredOver(current, asRead, view, title, error))
+            return false;
     }
-    for (int row = 0; row < definitions->size(); ++row) {
-        if ((*definitions)[row].getId() == current->getId()) {
-            (*definitions)[row] = *current;
-            model->refreshRow(row);
-            return true;
-        }
+    const int row = rowOf(current->getId());
+    if (row >= 0) {
+        (*definitions)[row] = *current;
+        model->refreshRow(row);
+        return true;
     }
     model->addItem(*current);
     return true;

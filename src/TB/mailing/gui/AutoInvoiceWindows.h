@@ -70,11 +70,24 @@ public Q_SLOTS:
     void onRefreshList() override;
 
 private:
+    // The editor on a copy of the current definition; the copy replaces it when accepted.
+    bool runEditor();
+    // The row of the definition's id, -1 when none has it.
+    int rowOf(int id) const;
+    // Puts a definition as stored into its row.
+    void showStored(const AutoInvoice& stored);
+    // A definition another workstation deleted leaves the list as after a delete.
+    void dropFromList(const AutoInvoice& gone);
+    // Reads the list again after a change elsewhere; the definition chosen stays chosen.
+    void followChanges(const QString& table);
+
     std::unique_ptr<AutoInvoiceList> definitions;
     std::unique_ptr<DocumentList> patterns;
     std::unique_ptr<PartnerList> partners;
     AutoInvoiceListTableModel* model = nullptr;
     std::unique_ptr<AutoInvoice> current;
+    // The current definition as it was read before the editor changed it.
+    std::unique_ptr<AutoInvoice> asRead;
 };
 
 } // namespace TB

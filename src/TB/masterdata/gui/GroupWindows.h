@@ -63,6 +63,8 @@ public:
     void newItem() override;
 
 protected:
+    // The list shows the names of the groups.
+    QStringList followedTables() const override { return {GroupType::table().name(), Group::table().name()}; }
     std::unique_ptr<GroupTypeItemTableModel> makeItemModel(GroupType* record) override;
     std::unique_ptr<GroupTypeItemEditorDelegate> makeDelegate(GroupType* record) override;
 };

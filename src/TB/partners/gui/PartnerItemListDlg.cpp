@@ -50,6 +50,14 @@ void PartnerItemListDlg::newItem()
     current->completeCurrency(currencies);
 }
 
+void PartnerItemListDlg::completeRead(Partner& partner) { partner.completeCurrency(currencies); }
+
+QStringList PartnerItemListDlg::followedTables() const
+{
+    // The editor offers the countries and currencies too.
+    return {Partner::table().name(), Currency::table().name(), Country::table().name()};
+}
+
 std::unique_ptr<PartnerItemTableModel> PartnerItemListDlg::makeItemModel(Partner* partner)
 {
     return std::make_unique<PartnerItemTableModel>(partner, &currencies);

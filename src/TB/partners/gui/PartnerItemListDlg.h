@@ -30,6 +30,8 @@ public Q_SLOTS:
 
 protected:
     void newItem() override;
+    void completeRead(Partner& partner) override;
+    QStringList followedTables() const override;
     std::unique_ptr<PartnerItemTableModel> makeItemModel(Partner* partner) override;
     std::unique_ptr<PartnerItemEditorDelegate> makeDelegate(Partner* partner) override;
 

@@ -36,6 +36,11 @@ bool UserEditorDlg::validate(QString& error)
         critical(windowTitle(), lookupError);
         return false;
     }
+    // Read from the list and deleted on another workstation since: not to be made again.
+    if (!found && user.rowStamp().isRead() && user.rowStamp().key == QVariant(user.getId())) {
+        error = SqlTable<User>::deletedText();
+        return false;
+    }
     if (!found && password.isEmpty()) {
         error = QCoreApplication::translate("TB::UserEditorDlg", "Password can not be empty!");
         return false;

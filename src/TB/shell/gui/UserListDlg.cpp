@@ -47,6 +47,14 @@ bool UserListDlg::saveItem()
         return false;
     }
 
+    // A user read from the list and deleted on another workstation since is not created again.
+    const bool isNew = loadedId.isEmpty() || loadedId != current->getId();
+    if (!found && !isNew) {
+        critical(QCoreApplication::translate(UserFamily::context, saveErrorTitle), SqlTable<User>::deletedText());
+        dropFromList(*current);
+        return false;
+    }
+
     // The editor's values stay with the window's user until the save has succeeded.
     User user(*current);
     if (user.getPassword().isEmpty()) {
@@ -69,11 +77,12 @@ bool UserListDlg::saveItem()
         user.setSalt(salt);
     }
 
-    const bool isNew = loadedId.isEmpty() || loadedId != user.getId();
     const QString stamp = currentUserId.value();
     const bool saved = isNew ? user.saveNewToDB(db, stamp, error) : user.saveToDB(db, stamp, error);
     if (!saved) {
-        critical(QCoreApplication::translate(UserFamily::context, saveErrorTitle), error);
+        // A user changed elsewhere meanwhile is shown as stored, to be edited again: a password
+        // typed here is not kept for a second save the user might not notice it is missing from.
+        takeStoredOver(error, false);
         return false;
     }
     *current = user;
