@@ -1708,6 +1708,26 @@ Vegye fel a pénznemeket, országokat, ÁFA-kulcsokat és fizetési módokat a l
         <source>Database password</source>
         <translation>Adatbázis-jelszó</translation>
     </message>
+    <message>
+        <source>Too many wrong passwords were typed for this user name. Try again in 1 second.</source>
+        <translation>Ehhez a felhasználónévhez túl sok hibás jelszót adtak meg. Próbálja újra 1 másodperc múlva.</translation>
+    </message>
+    <message>
+        <source>Too many wrong passwords were typed for this user name. Try again in %1 seconds.</source>
+        <translation>Ehhez a felhasználónévhez túl sok hibás jelszót adtak meg. Próbálja újra %1 másodperc múlva.</translation>
+    </message>
+    <message>
+        <source>The next attempt with this user name is possible in 1 second.</source>
+        <translation>Ezzel a felhasználónévvel 1 másodperc múlva lehet újra próbálkozni.</translation>
+    </message>
+    <message>
+        <source>The next attempt with this user name is possible in %1 seconds.</source>
+        <translation>Ezzel a felhasználónévvel %1 másodperc múlva lehet újra próbálkozni.</translation>
+    </message>
+    <message>
+        <source>The login could not be remembered on this workstation: %1</source>
+        <translation>A bejelentkezést nem sikerült megjegyezni ezen a munkaállomáson: %1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

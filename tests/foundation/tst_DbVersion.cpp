@@ -30,7 +30,8 @@ const QStringList allTables = {QStringLiteral("TVERSION"),         QStringLitera
                                QStringLiteral("TTORZS"),           QStringLiteral("TTULAJDONSAGOK"),
                                QStringLiteral("TTULAJERTEK"),      QStringLiteral("TBIZONYLATFEJ"),
                                QStringLiteral("TBIZONYLATTETEL"),  QStringLiteral("TBIZTETELMEGJEGYZ"),
-                               QStringLiteral("TNAVONLINESZAMLA"), QStringLiteral("TAUTOBIZONYLAT")};
+                               QStringLiteral("TNAVONLINESZAMLA"), QStringLiteral("TAUTOBIZONYLAT"),
+                               QStringLiteral("TLOGINFAILURES"),   QStringLiteral("TLOGINTOKENS")};
 
 QPair<int, int> storedVersion()
 {

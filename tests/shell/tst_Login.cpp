@@ -6,13 +6,16 @@
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
+#include "TB/shell/LoginThrottle.h"
 #include "TB/shell/User.h"
 #include "TB/shell/gui/FirstAdminDlg.h"
 #include "TB/shell/gui/LoginDlg.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTimer>
@@ -59,6 +62,23 @@ struct Typed
 };
 
 QSqlDatabase& loginMainDb() { return *TB::mainDbConnection.database(); }
+
+const QStringList loginTables{QStringLiteral("TUSERS"), QStringLiteral("TLOGINFAILURES"), QStringLiteral("TLOGINTOKENS")};
+
+QString wrongPasswordText(int seconds)
+{
+    return QStringLiteral("Invalid authentication:\nWrong username and/or password!\nThe next attempt with this user name is "
+                          "possible in %1 second%2.")
+        .arg(seconds)
+        .arg(seconds == 1 ? "" : "s");
+}
+
+QString waitingText(int seconds)
+{
+    return QStringLiteral("Too many wrong passwords were typed for this user name. Try again in %1 second%2.")
+        .arg(seconds)
+        .arg(seconds == 1 ? "" : "s");
+}
 }
 
 class LoginTest : public QObject
@@ -67,6 +87,31 @@ class LoginTest : public QObject
 
     std::unique_ptr<TestEnvironment> environment;
     std::unique_ptr<QSettings> ini;
+    QDateTime now;
+
+    // The clock of the program moves only when a test moves it.
+    void later(int seconds) { now = now.addSecs(seconds); }
+
+    // The INI file as written: what a copy of it would give away.
+    QString iniFileText()
+    {
+        ini->sync();
+        QFile file(ini->fileName());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Whether the database knows the remembered token of the INI file, as its digest only.
+    bool tokenStored()
+    {
+        const QString token = TB::decipherSecret(TB::CipherKey::LoginPassword, iniValue("autoLoginToken").toString());
+        if (token.isEmpty())
+            return false;
+        const QString digest =
+            QString::fromLatin1(QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex());
+        return SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TLOGINTOKENS WHERE FTOKEN = ?"), {digest}).toInt() ==
+                   1 &&
+               SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TLOGINTOKENS WHERE FTOKEN = ?"), {token}).toInt() == 0;
+    }
 
     // Stores a user with the password encoded under the current configuration.
     void storeUser(const QString& id, const QString& password, const QString& rights)
@@ -118,9 +163,11 @@ private Q_SLOTS:
     void init()
     {
         environment = std::make_unique<TestEnvironment>();
-        QVERIFY(SharedDatabases::use(QStringLiteral("QSQLITE"), {QStringLiteral("TUSERS")}));
+        QVERIFY(SharedDatabases::use(QStringLiteral("QSQLITE"), loginTables));
         ini = std::make_unique<QSettings>(environment->home() + QStringLiteral("/test.ini"), QSettings::IniFormat);
         TB::settings.iniSettings = ini.get();
+        now = QDateTime(QDate(2024, 3, 1), QTime(9, 0));
+        TB::setSeam(&TB::Seams::clock, [this]() { return now; });
     }
     void cleanup()
     {
@@ -174,7 +221,8 @@ private Q_SLOTS:
         QCOMPARE(TB::currentUser.hasRight(User::RIGHT_QUERY), !loggedIn.isEmpty());
         QCOMPARE(TB::currentUser.hasRight(User::RIGHT_ADMIN), false);
         QCOMPARE(iniValue("autoLoginEnabled").toBool(), rememberedAfter);
-        QCOMPARE(ini->contains(QStringLiteral("Login/autoLoginPassword")), rememberedAfter);
+        QCOMPARE(ini->contains(QStringLiteral("Login/autoLoginToken")), rememberedAfter);
+        QVERIFY(!ini->contains(QStringLiteral("Login/autoLoginPassword")));
         if (result == LoginResult::LoggedIn) {
             QCOMPARE(messages.messages.size(), 0);
             // A login without "Remember me" keeps the former remembered name.
@@ -183,26 +231,26 @@ private Q_SLOTS:
             QCOMPARE(messages.messages.size(), 1);
             QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Warning);
             QCOMPARE(messages.messages.at(0).title, QStringLiteral("Warning"));
-            QCOMPARE(messages.messages.at(0).text, QStringLiteral("Invalid authentication:\nWrong username and/or password!"));
+            QCOMPARE(messages.messages.at(0).text, wrongPasswordText(1));
         }
-        if (rememberedAfter) {
-            const QString stored = iniValue("autoLoginPassword").toString();
-            QVERIFY(stored != password);
-            QCOMPARE(TB::decipherSecret(TB::CipherKey::LoginPassword, stored), password);
-        }
+        // The INI file keeps a token that the database knows by its digest, never the password.
+        QCOMPARE(tokenStored(), rememberedAfter);
+        if (!password.isEmpty())
+            QVERIFY(!iniFileText().contains(password));
+        QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TLOGINTOKENS")).toInt(), rememberedAfter ? 1 : 0);
     }
 
     void cancelChangesNothing()
     {
         storeUser(QStringLiteral("boss"), QStringLiteral("Főnök"), User::RIGHT_ADMIN);
         QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("boss"), QStringLiteral("Főnök"), true), LoginResult::LoggedIn);
-        const QString remembered = iniValue("autoLoginPassword").toString();
+        const QString remembered = iniValue("autoLoginToken").toString();
         MessageRecorder messages;
         QCOMPARE(typeLogin({}, true), LoginResult::Cancelled);
         QCOMPARE(TB::currentUserId.value(), QStringLiteral("boss"));
         QVERIFY(TB::currentUser.hasRight(User::RIGHT_ADMIN));
         QCOMPARE(iniValue("autoLoginEnabled").toBool(), true);
-        QCOMPARE(iniValue("autoLoginPassword").toString(), remembered);
+        QCOMPARE(iniValue("autoLoginToken").toString(), remembered);
         QCOMPARE(messages.messages.size(), 0);
     }
 
@@ -222,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(messages.messages.at(1).text.contains(QLatin1String("TUSERS")));
         QCOMPARE(TB::currentUserId.value(), QStringLiteral("boss"));
         QCOMPARE(iniValue("autoLoginEnabled").toBool(), true);
-        QVERIFY(ini->contains(QStringLiteral("Login/autoLoginPassword")));
+        QVERIFY(ini->contains(QStringLiteral("Login/autoLoginToken")));
         QCOMPARE(ini->group(), QString());
     }
 
@@ -295,6 +343,10 @@ private Q_SLOTS:
         QTest::newRow("remembered value in clear") << true << "clear value" << false;
         QTest::newRow("switched off in the settings") << true << "switch off" << false;
         QTest::newRow("other key file") << true << "other key" << false;
+        QTest::newRow("token forgotten by the database") << true << "forget token" << false;
+        QTest::newRow("token of another user") << true << "other user" << false;
+        // A former version kept the password itself: it is dropped, and the user logs in again.
+        QTest::newRow("password remembered by a former version") << true << "former password" << false;
     }
     void autoLogin()
     {
@@ -303,7 +355,7 @@ private Q_SLOTS:
         QFETCH(bool, signedIn);
         storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), QStringLiteral("QueryStorage"));
         QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("anna"), QStringLiteral("Jelszó 1"), remember), LoginResult::LoggedIn);
-        QCOMPARE(ini->contains(QStringLiteral("Login/autoLoginPassword")), remember);
+        QCOMPARE(ini->contains(QStringLiteral("Login/autoLoginToken")), remember);
 
         if (afterwards == QLatin1String("change password")) {
             storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 2"), QStringLiteral("QueryStorage"));
@@ -311,15 +363,25 @@ private Q_SLOTS:
             QSqlQuery query(loginMainDb());
             QVERIFY(query.exec(QStringLiteral("DELETE FROM TUSERS WHERE FUSERID = 'anna'")));
         } else if (afterwards == QLatin1String("damage value")) {
-            ini->setValue(QStringLiteral("Login/autoLoginPassword"), iniValue("autoLoginPassword").toString().left(10));
+            ini->setValue(QStringLiteral("Login/autoLoginToken"), iniValue("autoLoginToken").toString().left(10));
         } else if (afterwards == QLatin1String("clear value")) {
-            ini->setValue(QStringLiteral("Login/autoLoginPassword"), QStringLiteral("Jelszó 1"));
+            ini->setValue(QStringLiteral("Login/autoLoginToken"),
+                          TB::decipherSecret(TB::CipherKey::LoginPassword, iniValue("autoLoginToken").toString()));
         } else if (afterwards == QLatin1String("switch off")) {
             ini->setValue(QStringLiteral("Login/autoLoginEnabled"), false);
         } else if (afterwards == QLatin1String("other key")) {
             TB::setCipherKeyFile(environment->home() + QStringLiteral("/otherkeys.ini"));
+        } else if (afterwards == QLatin1String("forget token")) {
+            QVERIFY(SharedDatabases::exec(QStringLiteral("DELETE FROM TLOGINTOKENS")));
+        } else if (afterwards == QLatin1String("other user")) {
+            QVERIFY(SharedDatabases::exec(QStringLiteral("UPDATE TLOGINTOKENS SET FUSERID = 'boss'")));
+        } else if (afterwards == QLatin1String("former password")) {
+            ini->remove(QStringLiteral("Login/autoLoginToken"));
+            ini->setValue(QStringLiteral("Login/autoLoginPassword"),
+                          TB::encipherSecret(TB::CipherKey::LoginPassword, QStringLiteral("Jelszó 1")));
         }
-        const QStringList keysBefore = ini->allKeys();
+        QStringList keysBefore = ini->allKeys();
+        keysBefore.removeOne(QStringLiteral("Login/autoLoginPassword"));
 
         // The next start.
         TB::currentUser = User(QStringLiteral("stale"), {}, {}, User::RIGHT_ADMIN);
@@ -340,11 +402,13 @@ private Q_SLOTS:
     void userNameComparedExactly()
     {
         QFETCH(QString, driver);
-        TB_SHARED_DATABASE(db, driver, {QStringLiteral("TUSERS")});
+        TB_SHARED_DATABASE(db, driver, loginTables);
         storeUser(QStringLiteral("admin"), QStringLiteral("Titok 1"), User::RIGHT_ADMIN);
         MessageRecorder messages;
         QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("ADMIN"), QStringLiteral("Titok 1"), true), LoginResult::Failed);
         QCOMPARE(TB::currentUserId.value(), QString());
+        // That database counts the wrong password for both spellings.
+        later(1);
         QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("admin"), QStringLiteral("Titok 1"), true), LoginResult::LoggedIn);
         TB::currentUser = User();
         TB::currentUserId = QString();
@@ -352,50 +416,131 @@ private Q_SLOTS:
         QCOMPARE(TB::currentUserId.value(), QStringLiteral("admin"));
     }
 
-    // An unknown name costs the same digest work as a wrong password, so that the time of a
-    // refusal does not tell which names exist.
-    void unknownNameTakesAsLongAsWrongPassword()
+    // An unknown name costs the same digest work as a wrong password and gets the same answer, so
+    // that neither the time nor the text of a refusal tells which names exist; a name that waits
+    // costs none, known or not.
+    void unknownNameCostsAsMuchAsWrongPassword_data()
     {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("wrongBefore"); // wrong passwords typed for the name before
+        QTest::addColumn<bool>("waitOver");   // whether the wait after them has ended
+        QTest::addColumn<int>("digests");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password") << "anna" << 0 << true << 1 << wrongPasswordText(1);
+        QTest::newRow("unknown name") << "nobody" << 0 << true << 1 << wrongPasswordText(1);
+        QTest::newRow("wrong password, third") << "anna" << 2 << true << 1 << wrongPasswordText(4);
+        QTest::newRow("unknown name, third") << "nobody" << 2 << true << 1 << wrongPasswordText(4);
+        QTest::newRow("known name waiting") << "anna" << 3 << false << 0 << waitingText(4);
+        QTest::newRow("unknown name waiting") << "nobody" << 3 << false << 0 << waitingText(4);
+    }
+    void unknownNameCostsAsMuchAsWrongPassword()
+    {
+        QFETCH(QString, user);
+        QFETCH(int, wrongBefore);
+        QFETCH(bool, waitOver);
+        QFETCH(int, digests);
+        QFETCH(QString, message);
         storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), QStringLiteral("Query"));
         MessageRecorder messages;
-        QList<qint64> unknown, wrong;
-        QElapsedTimer clock;
-        for (int round = 0; round < 15; ++round) {
-            clock.start();
-            QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("nobody"), QStringLiteral("Jelszó 1"), false), LoginResult::Failed);
-            unknown << clock.nsecsElapsed();
-            clock.start();
-            QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("anna"), QStringLiteral("jelszó 1"), false), LoginResult::Failed);
-            wrong << clock.nsecsElapsed();
+        for (int i = 0; i < wrongBefore; ++i) {
+            QCOMPARE(TB::loginAs(ini.get(), user, QStringLiteral("jelszó 1"), false), LoginResult::Failed);
+            if (i + 1 < wrongBefore || waitOver)
+                later(TB::LoginThrottle::delaySeconds(i + 1));
         }
-        std::sort(unknown.begin(), unknown.end());
-        std::sort(wrong.begin(), wrong.end());
-        const qint64 medianUnknown = unknown.at(unknown.size() / 2);
-        const qint64 medianWrong = wrong.at(wrong.size() / 2);
-        QVERIFY2(medianUnknown * 2 >= medianWrong && medianWrong * 2 >= medianUnknown,
-                 qPrintable(QStringLiteral("unknown %1 us, wrong %2 us").arg(medianUnknown / 1000).arg(medianWrong / 1000)));
+        int digested = 0;
+        TB::setSeam(&TB::Seams::passwordDigested, [&digested]() { ++digested; });
+        messages.messages.clear();
+        QCOMPARE(TB::loginAs(ini.get(), user, QStringLiteral("jelszó 1"), false), LoginResult::Failed);
+        QCOMPARE(digested, digests);
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.at(0).text, message);
+    }
+
+    // Wrong passwords in a row make the name wait longer each time, and the user is told how
+    // long; the right password is refused unchecked until the wait is over, then accepted, and
+    // the count starts again. Other names do not wait.
+    void wrongPasswordsSlowTheName_data()
+    {
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("two") << 2 << 2;
+        QTest::newRow("three") << 3 << 4;
+        QTest::newRow("six") << 6 << 32;
+        QTest::newRow("nine") << 9 << 256;
+        QTest::newRow("twelve: five minutes at most") << 12 << 300;
+    }
+    void wrongPasswordsSlowTheName()
+    {
+        QFETCH(int, wrong);
+        QFETCH(int, wait);
+        storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), QStringLiteral("Query"));
+        storeUser(QStringLiteral("boss"), QStringLiteral("Főnök"), User::RIGHT_ADMIN);
+        MessageRecorder messages;
+        for (int i = 1; i <= wrong; ++i) {
+            messages.messages.clear();
+            QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("anna"), QStringLiteral("jelszó"), false), LoginResult::Failed);
+            QCOMPARE(messages.messages.size(), 1);
+            QCOMPARE(messages.messages.at(0).text, wrongPasswordText(TB::LoginThrottle::delaySeconds(i)));
+            if (i < wrong)
+                later(TB::LoginThrottle::delaySeconds(i));
+        }
+        QCOMPARE(messages.messages.at(0).text, wrongPasswordText(wait));
+
+        // A second before the end of the wait even the right password is refused, unchecked.
+        later(wait - 1);
+        int digested = 0;
+        TB::setSeam(&TB::Seams::passwordDigested, [&digested]() { ++digested; });
+        messages.messages.clear();
+        QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("anna"), QStringLiteral("Jelszó 1"), false), LoginResult::Failed);
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.at(0).text, waitingText(1));
+        QCOMPARE(digested, 0);
+        QCOMPARE(TB::currentUserId.value(), QString());
+        QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("boss"), QStringLiteral("Főnök"), false), LoginResult::LoggedIn);
+
+        later(1);
+        messages.messages.clear();
+        QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("anna"), QStringLiteral("Jelszó 1"), false), LoginResult::LoggedIn);
+        QCOMPARE(messages.messages.size(), 0);
+        QCOMPARE(TB::currentUserId.value(), QStringLiteral("anna"));
+        // The count starts again.
+        QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("anna"), QStringLiteral("jelszó"), false), LoginResult::Failed);
+        QCOMPARE(messages.messages.last().text, wrongPasswordText(1));
     }
 
     void olderPlainData_data()
     {
         QTest::addColumn<int>("algorithm");
-        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("mergeFunction");
+        QTest::addColumn<bool>("storedHash"); // FPASSWORD holds the encoding of "titok", not the text
+        QTest::addColumn<QString>("typed");   // "<stored>": what FPASSWORD holds
         QTest::addColumn<LoginResult>("result");
-        QTest::newRow("typed exactly") << -9999 << "titok" << LoginResult::LoggedIn;
-        QTest::newRow("other case") << -9999 << "TITOK" << LoginResult::Failed;
-        QTest::newRow("digest algorithm saved since") << 6 << "titok" << LoginResult::Failed;
+        const QString digest = QStringLiteral("MSG_DIGEST");
+        QTest::newRow("typed exactly") << -9999 << digest << false << "titok" << LoginResult::LoggedIn;
+        QTest::newRow("other case") << -9999 << digest << false << "TITOK" << LoginResult::Failed;
+        QTest::newRow("digest algorithm saved since") << 6 << digest << false << "titok" << LoginResult::Failed;
+        QTest::newRow("other merge function") << 6 << "PLAIN" << false << "titok" << LoginResult::LoggedIn;
+        // A hash read from the database is no password, whatever the settings say.
+        QTest::newRow("stored hash typed") << -9999 << digest << true << "<stored>" << LoginResult::Failed;
+        QTest::newRow("stored hash typed, other merge function") << 6 << "PLAIN" << true << "<stored>" << LoginResult::Failed;
+        QTest::newRow("its password typed, other merge function") << 6 << "PLAIN" << true << "titok" << LoginResult::LoggedIn;
     }
     void olderPlainData()
     {
         QFETCH(int, algorithm);
+        QFETCH(QString, mergeFunction);
+        QFETCH(bool, storedHash);
         QFETCH(QString, typed);
         QFETCH(LoginResult, result);
-        QSqlQuery query(loginMainDb());
-        QVERIFY(query.exec(
-            QStringLiteral("INSERT INTO TUSERS (FUSERID, FPASSWORD, FSO, FTIPUS) VALUES ('old', 'titok', '', 'Query')")));
         TB::settings.setPasswordAlgorithm(algorithm);
+        TB::settings.setPasswordMergeFunction(mergeFunction);
+        const QString stored =
+            storedHash ? TB::settings.encodePassword(QStringLiteral("titok"), QString()) : QStringLiteral("titok");
+        QVERIFY(SharedDatabases::exec(
+            QStringLiteral("INSERT INTO TUSERS (FUSERID, FPASSWORD, FSO, FTIPUS) VALUES ('old', ?, '', 'Query')"), {stored}));
         MessageRecorder messages;
-        QCOMPARE(typeLogin({QStringLiteral("old"), typed, false}), result);
+        QCOMPARE(typeLogin({QStringLiteral("old"), typed == QLatin1String("<stored>") ? stored : typed, false}), result);
         QCOMPARE(TB::currentUserId.value(), result == LoginResult::LoggedIn ? QStringLiteral("old") : QString());
     }
 };

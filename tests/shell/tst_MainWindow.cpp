@@ -9,12 +9,14 @@
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/PasswordEncoder.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/Login.h"
+#include "TB/shell/LoginThrottle.h"
 #include "TB/shell/User.h"
 #include "TB/shell/gui/LoginDlg.h"
 
@@ -786,8 +788,13 @@ private Q_SLOTS:
         // Another window picks from this one.
         list->btnSelect->setEnabled(true);
         MessageRecorder messages;
-        if (logoutFirst)
+        // The wrong password makes the name wait: the clock moves past the wait.
+        QDateTime now = QDateTime::currentDateTime();
+        ScopedSeam<std::function<QDateTime()>> clock(&TB::Seams::clock, [&now]() { return now; });
+        if (logoutFirst) {
             typeLogin(window, {QStringLiteral("boss"), QStringLiteral("rossz")});
+            now = now.addSecs(TB::LoginThrottle::delaySeconds(1));
+        }
         typeLogin(window, next);
         QCOMPARE(TB::currentUserId.value().isEmpty(), !mayRead);
         for (QWidget* button : {list->btnNew, list->btnEdit, list->btnDelete})

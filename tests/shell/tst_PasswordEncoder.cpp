@@ -435,6 +435,14 @@ private Q_SLOTS:
                                                       << "titok" << true;
         QTest::newRow("empty typed against encoded") << 6 << "MSG_DIGEST" << encoded << ""
                                                      << "" << false;
+        // A hash read from the database is never a password, whatever the configuration says.
+        const QString hexEncoded = QString::fromLatin1(QByteArray::fromBase64(encoded.toLatin1()).toHex());
+        QTest::newRow("older plain (-9999), the stored hash typed") << -9999 << "MSG_DIGEST" << encoded << "" << encoded << false;
+        QTest::newRow("older plain (merge function), the stored hash typed") << 6 << "PLAIN" << encoded << "" << encoded << false;
+        QTest::newRow("older plain (merge function), a stored hex hash typed")
+            << 6 << "PLAIN" << hexEncoded << "" << hexEncoded << false;
+        QTest::newRow("older plain (merge function), the hash's password typed") << 6 << "PLAIN" << encoded << ""
+                                                                                 << "titok" << true;
         QTest::newRow("overlong typed, older plain")
             << -9999 << "MSG_DIGEST" << QString(4097, QLatin1Char('x')) << "" << QString(4097, QLatin1Char('x')) << false;
     }

@@ -264,7 +264,7 @@ QList<StoredSecretOfKind> iniSecrets(QSettings* ini)
     return {{CipherKey::ConnectionPassword, ConnectionParameters::read(*ini).storedPassword()},
             {CipherKey::ConnectionPassword,
              ConnectionParameters::read(*ini, ConnectionParameters::Group::PartnerSystem).storedPassword()},
-            {CipherKey::LoginPassword, ini->value(QStringLiteral("Login/autoLoginPassword")).toString()}};
+            {CipherKey::LoginPassword, ini->value(QStringLiteral("Login/autoLoginToken")).toString()}};
 }
 
 QList<StoredSecretOfKind> databaseSecrets()

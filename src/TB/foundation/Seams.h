@@ -52,6 +52,8 @@ struct Seams
     // and choice boxes follow what other workstations change); negative: no looks.
     int tableChangesMs = 3000;
     ReportingTimings reporting;
+    // Told of every password digest the login and the user editor compute; tests count the work.
+    std::function<void()> passwordDigested;
 };
 
 namespace SeamsDetail {

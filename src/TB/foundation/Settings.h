@@ -199,6 +199,8 @@ public:
     // The encoders' std::invalid_argument* pass through the two encodings; the test never throws.
     QString encodePassword(const QString& rawPassword, const QString& salt) const;
     QString encodeNewPassword(const QString& rawPassword, QString& salt) const;
+    // Older plain data compares the stored text with the typed one, but never a stored text in the
+    // form of a digest: a hash read from the database is not a password.
     bool isPasswordValid(const QString& storedPassword, const QString& typedPassword, const QString& storedSalt) const;
 
 private:

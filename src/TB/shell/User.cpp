@@ -26,6 +26,13 @@ const QString User::RIGHT_DOCUMENTS = QStringLiteral("Documents");
 User currentUser;
 
 namespace {
+bool forgetRememberedLogins(const QSqlDatabase& db, const QString& userId, QString& errorText)
+{
+    Statement forget(db, QStringLiteral("DELETE FROM TLOGINTOKENS WHERE FUSERID = :USERID"));
+    forget.bind(QStringLiteral(":USERID"), userId);
+    return forget.exec(errorText);
+}
+
 QString tr(const char* text) { return QCoreApplication::translate("TB::User", text); }
 
 QString noSuchUser(const QString& id)
@@ -197,7 +204,8 @@ bool User::saveChecked(const QSqlDatabase& db, const QString& userId, QString& e
                 return false;
             }
         }
-        if (password.isEmpty()) {
+        const bool passwordChanged = !password.isEmpty();
+        if (!passwordChanged) {
             password = stored.password;
             salt = stored.salt;
         }
@@ -206,7 +214,8 @@ bool User::saveChecked(const QSqlDatabase& db, const QString& userId, QString& e
         if (!table().update(db, *this, userId, errorText, rows))
             return false;
         if (rows > 0)
-            return true;
+            // A new password ends the logins that workstations remember for the user.
+            return !passwordChanged || forgetRememberedLogins(db, id, errorText);
         const RowState state = table().stateOf(db, *this, errorText);
         if (errorText.isEmpty())
             errorText = state.kind == RowState::Missing ? noSuchUser(id) : SqlTable<User>::changedText(state);
@@ -262,8 +271,9 @@ bool User::deleteChecked(const QSqlDatabase& db, QString& errorText)
             return false;
         }
     }
+    // A user made later with the same name must not inherit the remembered logins.
     if (table().remove(db, *this, errorText))
-        return true;
+        return forgetRememberedLogins(db, id, errorText);
     if (errorText.isEmpty())
         errorText = noSuchUser(id);
     return false;
