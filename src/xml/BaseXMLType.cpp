@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <QtDebug>
+#include <typeinfo>
 
 namespace XML {
 
@@ -27,7 +28,15 @@ BaseXMLType& BaseXMLType::operator=(const BaseXMLType& other)
         clear();
         return *this;
     }
-    // The text goes through this object's own rules (typed value classes re-derive their value).
+    // An object of the same class holds a text its rules already accepted: taken as the copy
+    // constructor takes it (a large invoice re-checked every decimal of every line per copy).
+    if (typeid(*this) == typeid(other)) {
+        m_value = other.m_value;
+        m_set = true;
+        return *this;
+    }
+    // Another class's text goes through this object's own rules (typed value classes re-derive
+    // their value).
     setValue(other.value());
     m_set = other.m_set;
     return *this;

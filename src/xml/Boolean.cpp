@@ -4,8 +4,10 @@ namespace XML {
 
 Boolean& Boolean::operator=(const Boolean& other)
 {
-    if (this != &other)
+    if (this != &other) {
         BaseXMLType::operator=(other);
+        m_value = other.m_value;
+    }
     return *this;
 }
 

@@ -338,6 +338,33 @@ private slots:
         QVERIFY(!flagTarget.boolValue());
     }
 
+    // A copy of the same class keeps what the source holds, its typed value too; the text of
+    // another class goes through the target's own rules.
+    void assigningSetValueLeaf()
+    {
+        TSTXML::Flag flagSource;
+        flagSource.setValue(true);
+        TSTXML::Flag flagTarget;
+        flagTarget = flagSource;
+        QVERIFY(flagTarget.isSet());
+        QVERIFY(flagTarget.boolValue());
+        QCOMPARE(flagTarget.value(), QStringLiteral("true"));
+
+        NAVBASE::InvoiceIndexType index;
+        index.setValue(7);
+        NAVBASE::InvoiceIndexType indexTarget;
+        indexTarget = index;
+        QCOMPARE(indexTarget.intValue(), 7);
+        QCOMPARE(indexTarget.value(), QStringLiteral("7"));
+
+        TSTXML::Code code;
+        code.setValue(QStringLiteral("1"));
+        TSTXML::Flag crossTarget;
+        static_cast<XML::BaseXMLType&>(crossTarget) = code; // a text "1" read as a boolean
+        QVERIFY(crossTarget.boolValue());
+        QCOMPARE(crossTarget.value(), QStringLiteral("true"));
+    }
+
     void optionalAndRequiredMembers()
     {
         TSTXML::HolderType holder;

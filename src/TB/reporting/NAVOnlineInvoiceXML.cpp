@@ -127,7 +127,8 @@ class InvoiceDataAssembler
     Q_DECLARE_TR_FUNCTIONS(TB::NAVOnlineInvoiceXML)
 
 public:
-    explicit InvoiceDataAssembler(const Document& document);
+    // A check only wants the refusal: it keeps no line (see buildLines).
+    InvoiceDataAssembler(const Document& document, bool checkOnly);
 
     bool buildInvoiceData(NAVDATA::InvoiceDataType& data);
     const QString& refusal() const { return reason; }
@@ -161,6 +162,7 @@ private:
     double lineHuf(qint64 cents) const;
 
     const Document& doc;
+    const bool checkOnly;
     // The groups and totals of the one rule of money, which the print shows too.
     const DocumentTotals totals;
     // The net and VAT amount of each line in cents, as the model rounds them (computed once).
@@ -178,7 +180,8 @@ private:
     QString reason;
 };
 
-InvoiceDataAssembler::InvoiceDataAssembler(const Document& document) : doc(document), totals(document.totals())
+InvoiceDataAssembler::InvoiceDataAssembler(const Document& document, bool checkOnly)
+    : doc(document), checkOnly(checkOnly), totals(document.totals())
 {
     // The layout of the format marks the tax treatment; read from the built-in table, so no
     // painter (GUI thread) is consulted.
@@ -431,12 +434,13 @@ bool InvoiceDataAssembler::buildLines(NAVDATA::LinesType& lines)
     // Filled in place: a line is a large tree, and a copy per line would cost as much as its build.
     // Numbered in the order the print shows the lines; a refusal names the line by its place in
     // the document, as the editor lists it.
-    QList<NAVDATA::LineType> built(doc.items().size());
+    // A check builds every line over one object: each line's refusal counts, not the line.
+    QList<NAVDATA::LineType> built(checkOnly ? 1 : doc.items().size());
     uint number = 0;
     for (int index : totals.lineOrder()) {
         place = tr("in line %1").arg(index + 1);
         ++number;
-        if (!buildLine(built[number - 1], index, number))
+        if (!buildLine(built[checkOnly ? 0 : number - 1], index, number))
             return false;
     }
     place.clear();
@@ -662,13 +666,13 @@ QString mapPaymentMethod(const QString& paymentMethodName)
 
 namespace {
 // The invoice data of the document, or false with the reason the tax authority would refuse it.
-bool assembleInvoiceData(const Document& document, NAVDATA::InvoiceDataType& data, QString& error)
+bool assembleInvoiceData(const Document& document, NAVDATA::InvoiceDataType& data, QString& error, bool checkOnly)
 {
     if (document.type() != Document::Invoice) {
         error = NAVOnlineInvoiceXML::tr("This is not an invoice!");
         return false;
     }
-    InvoiceDataAssembler builder(document);
+    InvoiceDataAssembler builder(document, checkOnly);
     if (builder.buildInvoiceData(data))
         return true;
     // A document not stored yet is checked before its save gives it its number.
@@ -684,13 +688,13 @@ bool assembleInvoiceData(const Document& document, NAVDATA::InvoiceDataType& dat
 bool NAVOnlineInvoiceXML::check(const Document& document, QString& error)
 {
     NAVDATA::InvoiceDataType data;
-    return assembleInvoiceData(document, data, error);
+    return assembleInvoiceData(document, data, error, true);
 }
 
 int NAVOnlineInvoiceXML::doExport(const QString& fileName, const Document& document, QString& xml, QString& error)
 {
     NAVDATA::InvoiceDataType data;
-    if (!assembleInvoiceData(document, data, error))
+    if (!assembleInvoiceData(document, data, error, false))
         return -1;
     QString text;
     data.saveToString(&text, true);
