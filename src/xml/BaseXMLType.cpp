@@ -22,17 +22,19 @@ BaseXMLType& BaseXMLType::operator=(const BaseXMLType& other)
     m_namespaceUri = other.m_namespaceUri;
     m_namespacePrefix = other.m_namespacePrefix;
     m_optional = other.m_optional;
+    // An object of the same class holds a text its rules already accepted: taken as the copy
+    // constructor takes it, the classes' own assignments copying their members and typed values
+    // (a large invoice re-checked every decimal, and cleared every unset member before copying
+    // it, on every copy).
+    if (typeid(*this) == typeid(other)) {
+        m_value = other.m_value;
+        m_set = other.m_set;
+        return *this;
+    }
     // An unset source leaves no value behind: a typed class would otherwise turn the empty text
     // into "false", "0" or "0.00", which a required element would then write.
     if (!other.m_set) {
         clear();
-        return *this;
-    }
-    // An object of the same class holds a text its rules already accepted: taken as the copy
-    // constructor takes it (a large invoice re-checked every decimal of every line per copy).
-    if (typeid(*this) == typeid(other)) {
-        m_value = other.m_value;
-        m_set = true;
         return *this;
     }
     // Another class's text goes through this object's own rules (typed value classes re-derive
