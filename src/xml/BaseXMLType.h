@@ -67,6 +67,12 @@ protected:
     // The stored text, without the virtual value() round trip.
     const QString& storedValue() const { return m_value; }
     void setSetFlag(bool set) { m_set = set; }
+    // A text the class made itself, free of forbidden characters and blanks: stored as it is.
+    void storeOwnText(const QString& text)
+    {
+        m_value = text;
+        m_set = !text.isEmpty();
+    }
 
 private:
     QString m_namespaceUri;

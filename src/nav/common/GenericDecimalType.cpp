@@ -1,5 +1,6 @@
 #include "nav/common/GenericDecimalType.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -82,7 +83,7 @@ bool GenericDecimalType::setDecimal(const double& value)
     }
     if (!acceptsText(text))
         return false;
-    CommonBase::setValue(text);
+    storeOwnText(text);
     return true;
 }
 
@@ -145,8 +146,8 @@ QString GenericDecimalType::format(double value, int decimals)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
     const char* end = result.ptr;
     const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
-    QByteArray digits;
-    digits.reserve(24);
+    // On the stack: a report formats every amount of every line.
+    QVarLengthArray<char, 32> digits;
     for (const char* p = buffer; p < e; ++p) {
         if (*p != '.')
             digits.append(*p);
@@ -156,40 +157,45 @@ QString GenericDecimalType::format(double value, int decimals)
 
     // digits * 10^(exponent + 1 - len) scaled by 10^decimals: the first `whole` digits are the
     // integer part of the scaled number, the next one decides the rounding.
-    const int whole = exponent + 1 + decimals;
-    QByteArray scaled;
+    const qsizetype whole = qsizetype(exponent) + 1 + decimals;
+    QVarLengthArray<char, 64> scaled;
     if (whole >= digits.size()) {
-        scaled = digits + QByteArray(whole - digits.size(), '0');
+        scaled.append(digits.constData(), digits.size());
+        while (scaled.size() < whole)
+            scaled.append('0');
     } else if (whole >= 0) {
-        scaled = digits.left(whole);
+        scaled.append(digits.constData(), whole);
         if (digits.at(whole) >= '5') {
-            int i = scaled.size() - 1;
+            qsizetype i = scaled.size() - 1;
             while (i >= 0 && scaled[i] == '9') {
                 scaled[i] = '0';
                 --i;
             }
             if (i < 0)
-                scaled.prepend('1');
+                scaled.insert(scaled.cbegin(), '1');
             else
                 scaled[i] = char(scaled[i] + 1);
         }
     }
-    while (scaled.size() > 1 && scaled.at(0) == '0')
-        scaled.remove(0, 1);
-    if (scaled.size() < decimals + 1)
-        scaled.prepend(QByteArray(decimals + 1 - scaled.size(), '0'));
-    const bool zero = scaled.count('0') == scaled.size();
+    // Without leading zeros, but with at least one digit before the decimals.
+    qsizetype first = 0;
+    while (scaled.size() - first > 1 && scaled[first] == '0')
+        ++first;
+    const qsizetype kept = scaled.size() - first;
+    const qsizetype padding = kept < decimals + 1 ? decimals + 1 - kept : 0;
+    bool zero = true;
+    for (qsizetype i = first; i < scaled.size() && zero; ++i)
+        zero = scaled[i] == '0';
 
-    QString text;
-    text.reserve(scaled.size() + 2);
+    QVarLengthArray<char, 72> text;
     if (value < 0 && !zero)
-        text.append(QLatin1Char('-'));
-    text.append(QLatin1String(scaled.constData(), scaled.size() - decimals));
-    if (decimals > 0) {
-        text.append(QLatin1Char('.'));
-        text.append(QLatin1String(scaled.constData() + scaled.size() - decimals, decimals));
-    }
-    return text;
+        text.append('-');
+    for (qsizetype i = 0; i < padding; ++i)
+        text.append('0');
+    text.append(scaled.constData() + first, kept);
+    if (decimals > 0)
+        text.insert(text.cend() - decimals, '.');
+    return QString::fromLatin1(text.constData(), text.size());
 }
 
 } // namespace NAVCOMMON
