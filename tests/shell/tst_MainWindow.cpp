@@ -714,23 +714,28 @@ private Q_SLOTS:
     }
 
     // At start the company's address is offered for separation while no public place type is
-    // stored; the offer does not block start-up.
+    // stored and there is an address to split; the offer does not block start-up.
     void companyAddressOffer_data()
     {
         QTest::addColumn<bool>("row");
+        QTest::addColumn<QVariant>("address");
         QTest::addColumn<QVariant>("type");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("type empty") << true << QVariant(QString()) << true;
-        QTest::newRow("type null") << true << QVariant() << true;
-        QTest::newRow("type stored") << true << QVariant(QStringLiteral("utca")) << false;
-        QTest::newRow("no company row") << false << QVariant() << false;
+        const QVariant address(QStringLiteral("Fő utca 12/A"));
+        QTest::newRow("type empty") << true << address << QVariant(QString()) << true;
+        QTest::newRow("type null") << true << address << QVariant() << true;
+        QTest::newRow("type stored") << true << address << QVariant(QStringLiteral("utca")) << false;
+        QTest::newRow("no address yet") << true << QVariant(QString()) << QVariant(QString()) << false;
+        QTest::newRow("address null") << true << QVariant() << QVariant() << false;
+        QTest::newRow("address blank") << true << QVariant(QStringLiteral("  ")) << QVariant(QString()) << false;
+        QTest::newRow("no company row") << false << address << QVariant() << false;
     }
     void companyAddressOffer()
     {
         QFETCH(bool, row);
+        QFETCH(QVariant, address);
         QFETCH(QVariant, type);
         QFETCH(bool, offered);
-        const QString address = QStringLiteral("Fő utca 12/A");
         QSqlQuery query(*TB::mainDbConnection.database());
         if (row) {
             QString error;
@@ -738,7 +743,7 @@ private Q_SLOTS:
             QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM TBEALLIT")) && query.next());
             QCOMPARE(query.value(0).toInt(), 1);
             QVERIFY(query.prepare(QStringLiteral("UPDATE TBEALLIT SET FKOZTER_NEV = ?, FKOZTER_JELLEG = ?")));
-            query.addBindValue(address);
+            query.addBindValue(address.isValid() ? address : QVariant(QMetaType(QMetaType::QString)));
             query.addBindValue(type.isValid() ? type : QVariant(QMetaType(QMetaType::QString)));
             QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
         } else {
@@ -750,7 +755,7 @@ private Q_SLOTS:
         QCOMPARE(dialog && dialog->isVisible(), offered);
         if (offered) {
             QVERIFY(!dialog->isModal());
-            QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCurrentAddress"))->text(), address);
+            QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCurrentAddress"))->text(), address.toString());
         }
     }
 

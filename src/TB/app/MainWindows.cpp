@@ -458,7 +458,8 @@ void MainWindows::checkCompanyAddress()
     Statement select(mainDatabase(), QStringLiteral("SELECT FKOZTER_NEV, FKOZTER_JELLEG FROM TBEALLIT"));
     if (!select.exec(errorText) || !select.next())
         return;
-    if (!select.value(1).toString().isEmpty())
+    // Offered only when there is an address to split: a fresh database has none yet.
+    if (!select.value(1).toString().trimmed().isEmpty() || select.value(0).toString().trimmed().isEmpty())
         return;
     // Made only when it is offered.
     if (!addressFixDialog)
