@@ -1728,6 +1728,18 @@ Vegye fel a pénznemeket, országokat, ÁFA-kulcsokat és fizetési módokat a l
         <source>The login could not be remembered on this workstation: %1</source>
         <translation>A bejelentkezést nem sikerült megjegyezni ezen a munkaállomáson: %1</translation>
     </message>
+    <message>
+        <source>The database file &quot;%1&quot; cannot be opened on the Firebird server %2: it does not exist, or the server may not open it.
+Create it on the server (an empty database, which the program sets up at its first start), or choose an existing database file in the connection settings.</source>
+        <translation>A(z) „%1” adatbázisfájl nem nyitható meg a(z) %2 Firebird-kiszolgálón: nem létezik, vagy a kiszolgáló nem nyithatja meg.
+Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első induláskor berendez), vagy a kapcsolat beállításaiban válasszon egy létező adatbázisfájlt.</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; does not exist on the %2 server %3.
+Create it on the server (an empty database, which the program sets up at its first start), or choose an existing database in the connection settings.</source>
+        <translation>A(z) „%1” adatbázis nem létezik a(z) %3 %2-kiszolgálón.
+Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első induláskor berendez), vagy a kapcsolat beállításaiban válasszon egy létező adatbázist.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
