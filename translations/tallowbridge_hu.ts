@@ -3437,6 +3437,20 @@ Az eredeti bizonylatot másolja!</translation>
         <source>These invoices were generated, but their mail to the customer could not be sent. Send them from the document lists once the cause is mended.</source>
         <translation>Ezek a számlák elkészültek, de a vevőnek szóló levelüket nem sikerült elküldeni. Az ok elhárítása után küldje el őket a Bizonylatlistákból.</translation>
     </message>
+    <message>
+        <source>Tick where the invoices go: &quot;%1&quot;, &quot;%2&quot; or both.</source>
+        <translation>Jelölje be, hová kerüljenek a számlák: „%1”, „%2” vagy mindkettő.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n invoice(s) generated:</source>
+        <translation>
+            <numerusform>%n számla készült el:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No invoice was generated: each selected definition was skipped, as it was generated meanwhile, its pattern has no lines or its customer was not found.</source>
+        <translation>Egy számla sem készült el: a kiválasztott ismétlődő számlák mind kimaradtak, mert időközben elkészültek, a mintájuknak nincs tétele, vagy a vevőjük nem található.</translation>
+    </message>
 </context>
 <context>
     <name>TB::GenAutoInvoiceSearchWidget</name>
