@@ -29,6 +29,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTextDocument>
+#include <QtMath>
 #include <QtTest>
 
 using TB::Document;
@@ -653,8 +655,8 @@ private slots:
         QCOMPARE(editor.edNetPrise->text(), net);
     }
 
-    // An empty comment box without a period is only as high as its caption; text or a ticked
-    // "Continous delivery" (which shows the period) lets it grow to 90 pixels.
+    // An empty comment box without a period is one line high (still a box to type in); text or
+    // a ticked "Continous delivery" (which shows the period) lets it grow to 90 pixels.
     void commentBoxHeight_data()
     {
         QTest::addColumn<int>("type");
@@ -688,11 +690,15 @@ private slots:
             editor.cbContinousDelivery->click();
         QCOMPARE(editor.edPeriodStart->isVisible(), clicks % 2 == 1);
         QCOMPARE(editor.edPeriodEnd->isVisible(), clicks % 2 == 1);
-        const int caption = editor.lbComment->height();
-        QVERIFY(caption < 90);
-        QCOMPARE(editor.edComment->maximumHeight(), grown ? 90 : caption);
         editor.widget()->layout()->activate();
         QVERIFY(editor.edComment->height() <= editor.edComment->maximumHeight());
+        QCOMPARE(editor.edComment->maximumHeight() == 90, grown);
+        // A line of text fits, with the box's margins.
+        const int margin = qCeil(editor.edComment->document()->documentMargin());
+        QVERIFY2(editor.edComment->viewport()->height() >= editor.edComment->fontMetrics().lineSpacing() + 2 * margin,
+                 qPrintable(QString::number(editor.edComment->viewport()->height())));
+        if (!grown)
+            QVERIFY(editor.edComment->maximumHeight() < 3 * editor.edComment->fontMetrics().lineSpacing());
     }
 
     // A stored document: the box follows its remark and its period.
@@ -725,7 +731,9 @@ private slots:
         QVERIFY2(editor.loadDocument(stored.getId(), false, Document::Invoice), qPrintable(editor.lastError()));
         QCOMPARE(editor.cbContinousDelivery->isChecked(), period);
         QCOMPARE(editor.edPeriodStart->isVisible(), period);
-        QCOMPARE(editor.edComment->maximumHeight(), grown ? 90 : editor.lbComment->height());
+        QCOMPARE(editor.edComment->maximumHeight() == 90, grown);
+        if (!grown)
+            QVERIFY(editor.edComment->maximumHeight() >= editor.edComment->fontMetrics().lineSpacing());
     }
 
     void failedLoadKeepsSaveDisabled()

@@ -37,8 +37,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtDebug>
+#include <QtMath>
 #include <utility>
 
 namespace TB {
@@ -416,9 +418,10 @@ void DocumentEditorDlg::on_edComment_textChanged()
         edComment->setMaximumHeight(90);
         return;
     }
-    // Only as high as its caption; before the window is laid out the caption's own height is
-    // its size hint.
-    edComment->setMaximumHeight(lbComment->isVisible() ? lbComment->height() : lbComment->sizeHint().height());
+    // Only one line high, so that it is still seen and clicked as a box to type in.
+    const int oneLine = edComment->fontMetrics().lineSpacing() + 2 * qCeil(edComment->document()->documentMargin()) +
+                        2 * edComment->frameWidth();
+    edComment->setMaximumHeight(oneLine);
 }
 
 void DocumentEditorDlg::on_cbContinousDelivery_clicked(bool checked)
