@@ -12,6 +12,7 @@
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
+#include "TB/foundation/gui/ElidedLabel.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
@@ -505,6 +506,34 @@ private Q_SLOTS:
         }
         MainWindows window(ini.get());
         QCOMPARE(statusTexts(window), texts);
+    }
+
+    // A long database path in a narrow window gives way, shortened in its middle with its file
+    // name kept, and leaves the login beside it whole and apart.
+    void longDatabasePathGivesWay()
+    {
+        const QString path = QStringLiteral("/home/kovacs.janos.konyvelo/Dokumentumok/Ugyfelek/2026/.tallowbridge/"
+                                            "tallowbridge119.sqlite");
+        ini->setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
+        ini->setValue(QStringLiteral("Database/Name"), path);
+        MainWindows window(ini.get());
+        const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(labels.size(), 5);
+        auto* name = qobject_cast<TB::ElidedLabel*>(labels.at(2));
+        QVERIFY(name);
+        QLabel* login = labels.at(3);
+        login->setText(QStringLiteral("Logged in as: admin"));
+        // The width the window takes on a 1280 pixel wide screen.
+        window.resize(1152, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.statusBar()->layout()->activate();
+        QCOMPARE(name->text(), QStringLiteral("Name: ") + path);
+        const QString shown = name->shownText();
+        QVERIFY2(shown.contains(QChar(0x2026)) && shown.endsWith(QStringLiteral("tallowbridge119.sqlite")), qPrintable(shown));
+        QVERIFY(name->fontMetrics().horizontalAdvance(shown) <= name->contentsRect().width());
+        QVERIFY(name->geometry().right() < login->geometry().left());
+        QVERIFY(login->width() >= login->sizeHint().width());
     }
 
     // Invoices made in the test mode are not reported at all: its label says so and stands out in
