@@ -1,6 +1,7 @@
 #include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WaitLimit.h"
 
 #include "KM/SimpleCrypt.h"
 #include "TB/app/Startup.h"
@@ -17,13 +18,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 #include <algorithm>
 
@@ -469,6 +474,33 @@ private Q_SLOTS:
         QVERIFY(!TB::mainDbConnection.database());
         if (file)
             QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    // With the catalogues start-up installs, the file dialog's list names a folder's type in
+    // Hungarian, as its captions are (Qt's own catalogue lacks the word).
+    void fileDialogInHungarian()
+    {
+        auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
+        const QList<QTranslator*> before = app.findChildren<QTranslator*>();
+        const auto uninstall = qScopeGuard([&app, before]() {
+            for (QTranslator* translator : app.findChildren<QTranslator*>())
+                if (!before.contains(translator)) {
+                    QCoreApplication::removeTranslator(translator);
+                    delete translator;
+                }
+        });
+        MessageRecorder messages;
+        TB::loadTranslationFiles(app);
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.all()));
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Számlák")));
+        QFileDialog dialog(nullptr, QString(), dir.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Név"));
+        const QModelIndex folder = model->index(dir.filePath(QStringLiteral("Számlák")), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(model->data(folder).toString(), QStringLiteral("Mappa"), kWaitLimitMs);
     }
 
     // A key file that cannot be read is never replaced by new keys.
