@@ -431,14 +431,13 @@ private Q_SLOTS:
         QTest::newRow("line without unit") << Edit([](TB::Document& invoice) { invoice.items()[1].setUnit(QString()); })
                                            << QString() << Texts{{"szamla/termek_szolgaltatas_tetelek/mertekegys", "-"}}
                                            << QString();
-        QTest::newRow("line of blanks without name")
-            << Edit([](TB::Document& invoice) {
-                   invoice.items()[1].setName(QString());
-                   invoice.items()[1].setUnit(QStringLiteral("  "));
-               })
-            << QString()
-            << Texts{{"szamla/termek_szolgaltatas_tetelek/termeknev", "-"}, {"szamla/termek_szolgaltatas_tetelek/mertekegys", "-"}}
-            << QString();
+        QTest::newRow("line of blanks without name") << Edit([](TB::Document& invoice) {
+            invoice.items()[1].setName(QString());
+            invoice.items()[1].setUnit(QStringLiteral("  "));
+        }) << QString()
+                                                     << Texts{{"szamla/termek_szolgaltatas_tetelek/termeknev", "-"},
+                                                              {"szamla/termek_szolgaltatas_tetelek/mertekegys", "-"}}
+                                                     << QString();
         // What the save requires is refused where a stored row lacks it.
         QTest::newRow("stored without the customer's postal code")
             << Edit([](TB::Document&) {}) << QStringLiteral("UPDATE TBIZONYLATFEJ SET FVEVOIRSZ = '' WHERE FAZONOSITO = ?")

@@ -377,7 +377,8 @@ private Q_SLOTS:
         QFETCH(int, formatId);
         QTemporaryDir dir;
         const QString path = Print::exportPdf(
-            Print::savedInvoice(formatId, {Print::line(QStringLiteral("Csavar"), 99999.0123456789, 1000, Docs::standardRateId())}),
+            Print::savedInvoice(formatId,
+                                {Print::line(QStringLiteral("Csavar"), 99999.0123456789, 1000, Docs::standardRateId())}),
             dir);
         const QString text = PdfTools::text(path).simplified();
         QVERIFY2(text.contains(QStringLiteral("1 000,00 db 99 999,0123456789")), qPrintable(text));

@@ -35,8 +35,7 @@ constexpr int mailedCopyMode = 3;
 // stored document through its format's layout in the print mode into a PDF file that replaces
 // fileName only when complete; an empty fileName becomes the default name of the copy in the
 // auto-save folder and is handed back.
-bool exportPdf(const Document& document, QString& fileName, int copyIndex, QString& error,
-               int printMode = firstCopyMode);
+bool exportPdf(const Document& document, QString& fileName, int copyIndex, QString& error, int printMode = firstCopyMode);
 // The document's format is registered with a layout that renders it.
 bool hasLayout(const Document& document);
 // The invoice-data XML of the reporting row, or built anew from the document when the row
