@@ -28,8 +28,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QtMath>
 #include <QtTest>
 

@@ -1,7 +1,6 @@
 #include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "WaitLimit.h"
 
 #include "KM/SimpleCrypt.h"
 #include "TB/app/Startup.h"
@@ -15,6 +14,7 @@
 #include "TB/foundation/Version.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/printing/DocumentFormats.h"
+#include "WaitLimit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -466,9 +466,9 @@ private Q_SLOTS:
                                                        "start), or choose an existing database in the connection settings.")
                        .arg(missing, TB::DatabaseKind::of(driver)->title, server);
         QVERIFY2(question.startsWith(expected), qPrintable(question));
-        QVERIFY2(question.endsWith(
-                     QCoreApplication::translate("Main", "Do your want to modify your database connection settings?")),
-                 qPrintable(question));
+        QVERIFY2(
+            question.endsWith(QCoreApplication::translate("Main", "Do your want to modify your database connection settings?")),
+            qPrintable(question));
         for (const char* raw : {"FATAL", "I/O error", "Unknown database", "Unable to connect", "Error opening database"})
             QVERIFY2(!question.contains(QLatin1String(raw)), qPrintable(question));
         QVERIFY(!TB::mainDbConnection.database());

@@ -222,8 +222,8 @@ private Q_SLOTS:
         QCOMPARE(table->item(0, 5)->text(), QStringLiteral("Quarterly"));
         QCOMPARE(table->item(0, 8)->text(), QStringLiteral("anna"));
         // The time of the last save as the other lists write it; every column as wide as its texts.
-        const QDateTime saved = Docs::value(QStringLiteral("SELECT FIDO FROM TAUTOBIZONYLAT WHERE FAZONOSITO = ?"), {quarterly})
-                                    .toDateTime();
+        const QDateTime saved =
+            Docs::value(QStringLiteral("SELECT FIDO FROM TAUTOBIZONYLAT WHERE FAZONOSITO = ?"), {quarterly}).toDateTime();
         QVERIFY(saved.isValid());
         QCOMPARE(table->item(0, 7)->text(), saved.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")));
         for (int column = 0; column < table->columnCount(); ++column) {
@@ -244,9 +244,8 @@ private Q_SLOTS:
         {
             QAbstractItemModel* grid = window.searchPanel()->twProperties->model();
             const QModelIndex patternCell = grid->index(TB::GenAutoInvoiceSearchWidget::PatternCondition, 1);
-            std::unique_ptr<QWidget> chooser(
-                window.searchPanel()->twProperties->itemDelegateForColumn(1)->createEditor(&window, QStyleOptionViewItem(),
-                                                                                           patternCell));
+            std::unique_ptr<QWidget> chooser(window.searchPanel()->twProperties->itemDelegateForColumn(1)->createEditor(
+                &window, QStyleOptionViewItem(), patternCell));
             auto* combo = qobject_cast<QComboBox*>(chooser.get());
             QVERIFY(combo);
             QVERIFY(combo->findData(later) >= 0);

@@ -419,8 +419,8 @@ void DocumentEditorDlg::on_edComment_textChanged()
         return;
     }
     // Only one line high, so that it is still seen and clicked as a box to type in.
-    const int oneLine = edComment->fontMetrics().lineSpacing() + 2 * qCeil(edComment->document()->documentMargin()) +
-                        2 * edComment->frameWidth();
+    const int oneLine =
+        edComment->fontMetrics().lineSpacing() + 2 * qCeil(edComment->document()->documentMargin()) + 2 * edComment->frameWidth();
     edComment->setMaximumHeight(oneLine);
 }
 

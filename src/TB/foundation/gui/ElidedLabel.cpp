@@ -5,10 +5,7 @@
 
 namespace TB {
 
-ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
-{
-    setContentsMargins(0, 0, fontMetrics().averageCharWidth(), 0);
-}
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) { setContentsMargins(0, 0, fontMetrics().averageCharWidth(), 0); }
 
 QString ElidedLabel::shownText() const { return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()); }
 
