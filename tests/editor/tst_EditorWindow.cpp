@@ -13,6 +13,7 @@
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/masterdata/PaymentMethod.h"
+#include "TB/masterdata/Vat.h"
 #include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
@@ -408,6 +409,47 @@ private slots:
         QCOMPARE(editor.edNetPrise->text(), QStringLiteral("95,00"));
         editor.onClickBtnNewItem();
         QCOMPARE(editor.gridModel()->rowCount(), 2);
+    }
+
+    // A new line is taxed at the general rate, as a new item is, whichever rate's name comes
+    // first in the alphabet: the grid's starting line, the line it asks for past its last cell,
+    // and the line the line editor gets.
+    void newLinesAtTheGeneralRate_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("starting line of the grid") << "starting";
+        QTest::newRow("line the grid asks for") << "requested";
+        QTest::newRow("line of the line editor") << "editor";
+    }
+    void newLinesAtTheGeneralRate()
+    {
+        QFETCH(QString, line);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        for (const auto& [name, percent] : {std::pair{"18%", 18.0}, std::pair{"5%", 5.0}})
+            QVERIFY(Docs::exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES (?, ?, 0)"),
+                               {QString::fromUtf8(name), percent}));
+        QString error;
+        QVERIFY2(TB::reloadVatList(Docs::db(), error), qPrintable(error));
+        QCOMPARE(TB::vatListSnapshot()->first().getName(), QStringLiteral("18%"));
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        TB::Vat taken;
+        if (line == QLatin1String("editor")) {
+            editor.setLineEditor([&taken](TB::DocumentItem& item, bool, QWidget*) {
+                taken = item.vat();
+                return false;
+            });
+            editor.onClickBtnNewItem();
+        } else {
+            if (line == QLatin1String("requested"))
+                emit editor.tableItems->newItemRequested();
+            QCOMPARE(editor.gridModel()->rowCount(), line == QLatin1String("requested") ? 2 : 1);
+            taken = editor.currentDocument().items().last().vat();
+            QCOMPARE(editor.gridModel()->index(editor.gridModel()->rowCount() - 1, 7).data().toString(),
+                     QStringLiteral("27 %"));
+        }
+        QCOMPARE(taken.getId(), Docs::standardRateId());
+        QCOMPARE(taken.percentage(), 27.0);
     }
 
     // After an accepted edit Tab and Return open the next editable cell; past the last cell of

@@ -622,25 +622,30 @@ void DocumentEditorDlg::refreshCalcValues()
     }
 }
 
-void DocumentEditorDlg::addNewItem()
+DocumentItem DocumentEditorDlg::newLine() const
 {
     DocumentItem item;
     item.setQuantity(1);
     item.setDiscountPercent(edPreference->value());
     item.setCurrency(cboCurrency->currentText());
     item.setExchangeRateDivisor(exchangeRateFromForm());
-    itemModel->addItem(item);
+    // A line typed without an item is taxed at the general rate, as a new item is; the first
+    // rate of the list is merely the first name in the alphabet.
+    const std::shared_ptr<const VatList> rates = vatListSnapshot();
+    const int general = rates->generalRateId();
+    for (const Vat& rate : *rates)
+        if (rate.getId() == general)
+            item.setVat(rate);
+    return item;
 }
+
+void DocumentEditorDlg::addNewItem() { itemModel->addItem(newLine()); }
 
 void DocumentEditorDlg::onClickBtnNewItem()
 {
-    DocumentItem item;
-    item.setQuantity(1);
-    item.setDiscountPercent(edPreference->value());
-    item.setCurrency(cboCurrency->currentText());
-    item.setExchangeRateDivisor(exchangeRateFromForm());
     // The rates offered are those stored now.
     TableChanges::instance().check();
+    DocumentItem item = newLine();
     if (!lineEditor(item, true, this))
         return;
     // The empty starting line gives way to the first line entered in the editor.

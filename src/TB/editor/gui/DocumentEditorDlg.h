@@ -161,6 +161,9 @@ private:
     void reloadPaymentMethods();
     void reloadCurrencies();
     double exchangeRateFromForm() const;
+    // A new line: quantity 1, the customer's discount, the document's currency and rate, the
+    // general VAT rate.
+    DocumentItem newLine() const;
 
     bool fromDeliveryNotes = false;
     DocumentList deliveryNotes;
