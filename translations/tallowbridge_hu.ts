@@ -4499,6 +4499,10 @@ Ennek ellenére menti a partnert?</translation>
         <source>the tax authority refused the question: %1</source>
         <translation>a NAV elutasította a lekérdezést: %1</translation>
     </message>
+    <message>
+        <source>the company&apos;s own tax number is not set, or does not begin with an eight-digit taxpayer id (Settings, tab &quot;Company details&quot;).</source>
+        <translation>a cég saját adószáma nincs megadva, vagy nem nyolcjegyű adózói azonosítóval kezdődik (Beállítások, „Cégadatok” fül).</translation>
+    </message>
 </context>
 <context>
     <name>TB::TrunkItemEditorDlg</name>

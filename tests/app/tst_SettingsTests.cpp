@@ -141,7 +141,7 @@ private slots:
         QTest::newRow("tax number without taxpayer id")
             << "1234567-2-41" << true
             << "The company's tax number \"1234567-2-41\" does not begin with an eight-digit taxpayer id, so nothing can be "
-               "sent to the tax authority. Correct the tax number in the settings. (TAXNUMBER_PARSE_ERROR)"
+               "sent to the tax authority. Correct the tax number in the settings. (COMPANY_TAXNUMBER_ERROR)"
             << 0;
     }
     void connectionTest()
