@@ -787,27 +787,27 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
     <message>
         <source>Proforma Invoice - not rounded (2 digits) - 2013 - HUN</source>
-        <translation>Díjbekérő - kerekítés nélkül (2 tizedes) - 2013 - HUN</translation>
+        <translation>Proforma számla - kerekítés nélkül (2 tizedes) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Proforma Invoice - not rounded (2 digits) - 2013 - HUN-ENG</source>
-        <translation>Díjbekérő - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
+        <translation>Proforma számla - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Proforma Invoice - rounded (1 Ft) - 2013 - HUN</source>
-        <translation>Díjbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
+        <translation>Proforma számla - kerekítve (1 Ft) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Proforma Invoice - rounded (1) - 2013 - HUN-ENG</source>
-        <translation>Díjbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
+        <translation>Proforma számla - kerekítve (1) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Prepayment request - rounded (1 Ft) - 2013 - HUN</source>
-        <translation>Előlegbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
+        <translation>Díjbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Prepayment request - rounded (1) - 2013 - HUN-ENG</source>
-        <translation>Előlegbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
+        <translation>Díjbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Worksheet - 2009 - HUN</source>
@@ -2646,7 +2646,7 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>Date order</source>
-        <translation>Rendelés dátuma</translation>
+        <translation>Megrendelés dátuma</translation>
     </message>
     <message>
         <source>Delivery period</source>
@@ -2805,6 +2805,14 @@ sor: %2</translation>
     <message>
         <source>The document was not saved</source>
         <translation>A bizonylat nincs mentve</translation>
+    </message>
+    <message>
+        <source>Date execution</source>
+        <translation>Teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Fizetési határidő</translation>
     </message>
 </context>
 <context>
@@ -5164,11 +5172,11 @@ Folytatja?</translation>
     </message>
     <message>
         <source>Proforma invoice prefix</source>
-        <translation>Díjbekérő előtagja</translation>
+        <translation>Proforma számla előtagja</translation>
     </message>
     <message>
         <source>Prepayment request prefix</source>
-        <translation>Előlegbekérő előtagja</translation>
+        <translation>Díjbekérő előtagja</translation>
     </message>
     <message>
         <source>Delivery note number prefix</source>

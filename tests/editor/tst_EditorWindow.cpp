@@ -68,17 +68,22 @@ private slots:
         QTest::addColumn<bool>("saveToContinue");
         QTest::addColumn<QString>("commentCaption");
         QTest::addColumn<QList<int>>("subtypes");
-        QTest::newRow("invoice") << 1 << 0 << "Document Editor - Invoice" << true << "Comment" << QList<int>{0};
+        // The captions of the fulfilment and due dates, as the paper of the first format prints them.
+        QTest::addColumn<QStringList>("dates");
+        const QStringList fulfilment{QStringLiteral("Date execution"), QStringLiteral("Prompt")};
+        const QStringList delivery{QStringLiteral("Date order"), QStringLiteral("Delivery period")};
+        QTest::newRow("invoice") << 1 << 0 << "Document Editor - Invoice" << true << "Comment" << QList<int>{0} << fulfilment;
         // A business document of a kind is offered that kind's formats under its own name.
-        QTest::newRow("delivery note") << 2 << 21 << "Document Editor - Delivery note" << true << "Comment" << QList<int>{21};
+        QTest::newRow("delivery note") << 2 << 21 << "Document Editor - Delivery note" << true << "Comment" << QList<int>{21}
+                                       << delivery;
         QTest::newRow("pro forma invoice") << 2 << 22 << "Document Editor - Pro forma invoice" << true << "Comment"
-                                           << QList<int>{22};
+                                           << QList<int>{22} << fulfilment;
         QTest::newRow("prepayment request") << 2 << 23 << "Document Editor - Prepayment request" << true << "Comment"
-                                            << QList<int>{23};
+                                            << QList<int>{23} << fulfilment;
         QTest::newRow("business document of no kind yet")
-            << 2 << 0 << "Document Editor - Business document" << true << "Comment" << QList<int>{21, 22, 23};
+            << 2 << 0 << "Document Editor - Business document" << true << "Comment" << QList<int>{21, 22, 23} << delivery;
         QTest::newRow("pattern") << 99 << 0 << "Document Editor - Pattern" << false << "Name of Pattern"
-                                 << QList<int>{0, 21, 22, 23};
+                                 << QList<int>{0, 21, 22, 23} << fulfilment;
     }
     void newDocument()
     {
@@ -88,11 +93,19 @@ private slots:
         QFETCH(bool, saveToContinue);
         QFETCH(QString, commentCaption);
         QFETCH(QList<int>, subtypes);
+        QFETCH(QStringList, dates);
         if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
             return;
         EditorFixture::partner(QStringLiteral("Alfa Kft."));
         DocumentEditorDlg editor(type, subtype, nullptr);
         QCOMPARE(editor.windowTitle(), title);
+        QCOMPARE((QStringList{editor.lbDateExec->text(), editor.lbPrompt->text()}), dates);
+        // A business document of no kind yet becomes the kind of the format chosen.
+        if (type == Document::BusinessDocument && subtype == 0) {
+            editor.cboDocFormat->setCurrentIndex(editor.cboDocFormat->findData(2211));
+            QCOMPARE(editor.lbDateExec->text(), QStringLiteral("Date execution"));
+            QCOMPARE(editor.lbPrompt->text(), QStringLiteral("Prompt"));
+        }
         QCOMPARE(editor.btnSave->isEnabled(), true);
         QCOMPARE(editor.btnSaveToContinue->isEnabled(), saveToContinue);
         QCOMPARE(editor.lbComment->text(), commentCaption);

@@ -230,10 +230,6 @@ void DocumentEditorDlg::bind(int type, int subtype, AddressFixDialog* addressDia
     document.setType(type);
     document.setSubtype(subtype);
     document.setUserId(currentUserId);
-    if (type == Document::BusinessDocument) {
-        lbDateExec->setText(tr("Date order"));
-        lbPrompt->setText(tr("Delivery period"));
-    }
     // The grid is typed into only where the workstation's setting allows it; otherwise lines are
     // entered in the line editor.
     const bool gridEditable = settings.isDocumentEditorTableViewEditable();
@@ -536,6 +532,7 @@ void DocumentEditorDlg::reloadDocumentType()
             cboDocFormat->addItem(format.getName(), format.getId());
     documentFormats.clearFilter();
     documentFormats.setHideObsolete(false);
+    showDateCaptions();
 }
 
 void DocumentEditorDlg::onCurrentIndexChangedCboPaymentMethod(int index)
@@ -591,8 +588,20 @@ void DocumentEditorDlg::onCurrentIndexChangedCboCurrency(int index)
     refreshCalcValues();
 }
 
+void DocumentEditorDlg::showDateCaptions()
+{
+    // What the paper prints: a delivery note's order and delivery dates, every other document's
+    // fulfilment and due dates. The format decides the kind of a business document.
+    const int format = cboDocFormat->currentIndex() >= 0 ? cboDocFormat->currentData().toInt() : 0;
+    const int subtype = format > 0 ? DocumentEditing::subtypeOfFormat(format) : document.subtype();
+    const bool deliveryNote = document.type() == Document::BusinessDocument && subtype == Document::DeliveryNote;
+    lbDateExec->setText(deliveryNote ? tr("Date order") : tr("Date execution"));
+    lbPrompt->setText(deliveryNote ? tr("Delivery period") : tr("Prompt"));
+}
+
 void DocumentEditorDlg::onCurrentIndexChangedCboDocFormat(int index)
 {
+    showDateCaptions();
     if (index < 0 || index >= cboDocFormat->count())
         return;
     document.setFormatId(cboDocFormat->itemData(index).toInt());

@@ -161,6 +161,8 @@ private:
     void reloadPaymentMethods();
     void reloadCurrencies();
     double exchangeRateFromForm() const;
+    // The captions of the fulfilment and due dates as the chosen format prints them.
+    void showDateCaptions();
     // A new line: quantity 1, the customer's discount, the document's currency and rate, the
     // general VAT rate.
     DocumentItem newLine() const;
