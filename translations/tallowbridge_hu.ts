@@ -405,6 +405,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>The logged-in user has no right to change these records.</source>
         <translation>A bejelentkezett felhasználónak nincs joga ezeket az adatokat módosítani.</translation>
     </message>
+    <message>
+        <source>%1: &quot;%2&quot; → &quot;%3&quot;</source>
+        <translation>%1: „%2” → „%3”</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -2813,6 +2817,10 @@ sor: %2</translation>
     <message>
         <source>Prompt</source>
         <translation>Fizetési határidő</translation>
+    </message>
+    <message>
+        <source>%1 changed the customer %2 at %3, after it was chosen: %4. The document was not saved; the customer&apos;s data are read again: check the document and save it again.</source>
+        <translation>%1 %3-kor módosította a(z) %2 vevőt, miután kiválasztotta: %4. A bizonylat nem lett mentve; a vevő adatai újra beolvasva: ellenőrizze a bizonylatot, és mentse újra.</translation>
     </message>
 </context>
 <context>

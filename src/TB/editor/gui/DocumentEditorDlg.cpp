@@ -1081,6 +1081,9 @@ bool DocumentEditorDlg::checkItemCount()
 
 bool DocumentEditorDlg::checkPartnerAddress()
 {
+    // No customer chosen: nobody's address to separate; the form check refuses the document.
+    if (cboCustomer->currentIndex() < 0)
+        return true;
     Partner partner;
     partner.setId(cboCustomer->currentData().toInt());
     const bool found = cboCustomer->currentIndex() >= 0 && partnerList->findById(partner);
@@ -1109,20 +1112,8 @@ void DocumentEditorDlg::removeEmptyItems()
         itemModel->refresh();
 }
 
-bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
+DocumentEditing::SaveRequest DocumentEditorDlg::saveRequest(bool forContinue) const
 {
-    fillDocumentFromForm();
-    // A foreign currency at the rate 1 is almost always a rate not entered; the forint amounts
-    // reported to the tax authority would be wrong.
-    if (DocumentEditing::needsRateConfirmation(document) &&
-        !askYesNo(tr("Question"),
-                  tr("The exchange rate of %1 is 1. Do you really want to save the document at this rate?")
-                      .arg(document.currencyCode()),
-                  Button::No)) {
-        // The user's own choice: nothing to report.
-        error.clear();
-        return false;
-    }
     DocumentEditing::SaveRequest request;
     request.forContinue = forContinue;
     request.fromDeliveryNotes = fromDeliveryNotes;
@@ -1141,6 +1132,62 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
         method.setId(cboPaymentMethod->currentData().toInt());
         request.paid = paymentMethodList->findById(method) && method.deadlineDays() == 0;
     }
+    return request;
+}
+
+bool DocumentEditorDlg::sourcesUnchanged(const DocumentEditing::SaveRequest& request, QString& error)
+{
+    Partner chosen;
+    chosen.setId(request.customerId);
+    const bool found = request.customerId > 0 && partnerList->findById(chosen);
+    if (DocumentEditing::sourcesUnchanged(document, request, found ? &chosen : nullptr, *currencyList, mainDatabase(),
+                                          error))
+        return true;
+    retakeCustomer(request.customerId);
+    return false;
+}
+
+void DocumentEditorDlg::retakeCustomer(int id)
+{
+    if (id <= 0)
+        return;
+    PartnerChoices::List buyers;
+    QString error;
+    if (!PartnerChoices::current(mainDatabase(), {Partner::Both, Partner::Buyer}, buyers, error)) {
+        qDebug().noquote() << "DocumentEditorDlg::retakeCustomer:" << error;
+        readCustomer(id);
+        return;
+    }
+    // Changed: taken as it is now for the next save. Deleted, or no longer a buyer: it leaves
+    // the box, and the choice with it, as any record that is gone.
+    const bool buyer = buyers.rowById.contains(id);
+    if (buyer)
+        readCustomer(id);
+    else
+        partnerList->removeIf([id](const Partner& stored) { return stored.getId() == id; });
+    const QSignalBlocker block(cboCustomer);
+    customerChoices->setChoices(buyers);
+    cboCustomer->setCurrentIndex(buyer ? customerChoices->rowOfId(id) : -1);
+}
+
+bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
+{
+    fillDocumentFromForm();
+    DocumentEditing::SaveRequest request = saveRequest(forContinue);
+    // Refusals before questions.
+    if (!sourcesUnchanged(request, error))
+        return false;
+    // A foreign currency at the rate 1 is almost always a rate not entered; the forint amounts
+    // reported to the tax authority would be wrong.
+    if (DocumentEditing::needsRateConfirmation(document) &&
+        !askYesNo(tr("Question"),
+                  tr("The exchange rate of %1 is 1. Do you really want to save the document at this rate?")
+                      .arg(document.currencyCode()),
+                  Button::No)) {
+        // The user's own choice: nothing to report.
+        error.clear();
+        return false;
+    }
     // Asked before the save starts: nothing is asked once the issuer holds a transaction.
     if (DocumentEditing::needsBookingYearChoice(document)) {
         request.bookingYear = askBookingYear(this, document.fulfilmentDate().year(), document.issueDate().year());
@@ -1158,9 +1205,8 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
         saved = DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes, &filesWarning);
     }
     if (!saved) {
-        // A customer changed elsewhere is taken as it is now for the next save.
-        if (request.customerId > 0)
-            readCustomer(request.customerId);
+        // A customer changed elsewhere meanwhile is taken as it is now for the next save.
+        retakeCustomer(request.customerId);
         return false;
     }
     markClean();
@@ -1226,9 +1272,13 @@ void DocumentEditorDlg::onClickBtnSave()
         critical(tr("Invalid input data"), errorText);
         return;
     }
+    QString error;
+    if (!sourcesUnchanged(saveRequest(false), error)) {
+        critical(tr("The document was not saved"), error);
+        return;
+    }
     if (!askYesNo(tr("Question"), tr("Do you really want to close the document?"), Button::No))
         return;
-    QString error;
     if (!saveDocument(false, error)) {
         if (!error.isEmpty())
             critical(tr("The document was not saved"), error);
