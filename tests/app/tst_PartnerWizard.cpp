@@ -288,15 +288,14 @@ private slots:
         // taken for invalid, and nothing is sent.
         QTest::newRow("no access to the service")
             << "24681357-2-13"
-            << "" << int(Outcome::Unavailable) << "the access to the tax authority's online service is not set" << "" << 0
-            << "technical user";
-        QTest::newRow("no company tax number")
-            << "24681357-2-13"
-            << "" << int(Outcome::Unavailable) << "the company's own tax number is not set" << "" << 0 << "tax number";
+            << "" << int(Outcome::Unavailable) << "the access to the tax authority's online service is not set"
+            << "" << 0 << "technical user";
+        QTest::newRow("no company tax number") << "24681357-2-13"
+                                               << "" << int(Outcome::Unavailable) << "the company's own tax number is not set"
+                                               << "" << 0 << "tax number";
         QTest::newRow("no tax number, no company tax number") << "5500-2-41"
-                                                               << "" << int(Outcome::Invalid)
-                                                               << "Invalid taxnumber: 5500-2-41"
-                                                               << "TAXNUMBER_PARSE_ERROR" << 0 << "tax number";
+                                                              << "" << int(Outcome::Invalid) << "Invalid taxnumber: 5500-2-41"
+                                                              << "TAXNUMBER_PARSE_ERROR" << 0 << "tax number";
     }
     void onlineCheck()
     {

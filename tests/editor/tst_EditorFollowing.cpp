@@ -279,7 +279,8 @@ private slots:
         QTest::addColumn<QString>("next");      // the title of the first message of the next press
         for (const bool final : {true, false}) {
             const auto row = [final](const char* change, const char* said, const char* shownNext, const char* next) {
-                QTest::newRow(qPrintable(QString::fromLatin1(change) + (final ? QStringLiteral(", Save") : QStringLiteral(", Save to Continue"))))
+                QTest::newRow(qPrintable(QString::fromLatin1(change) +
+                                         (final ? QStringLiteral(", Save") : QStringLiteral(", Save to Continue"))))
                     << QString::fromLatin1(change) << final << QString::fromUtf8(said) << QString::fromUtf8(shownNext)
                     << QString::fromLatin1(next);
             };

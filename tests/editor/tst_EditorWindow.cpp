@@ -458,8 +458,7 @@ private slots:
                 emit editor.tableItems->newItemRequested();
             QCOMPARE(editor.gridModel()->rowCount(), line == QLatin1String("requested") ? 2 : 1);
             taken = editor.currentDocument().items().last().vat();
-            QCOMPARE(editor.gridModel()->index(editor.gridModel()->rowCount() - 1, 7).data().toString(),
-                     QStringLiteral("27 %"));
+            QCOMPARE(editor.gridModel()->index(editor.gridModel()->rowCount() - 1, 7).data().toString(), QStringLiteral("27 %"));
         }
         QCOMPARE(taken.getId(), Docs::standardRateId());
         QCOMPARE(taken.percentage(), 27.0);

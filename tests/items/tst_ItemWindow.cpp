@@ -660,10 +660,10 @@ private Q_SLOTS:
             return;
         const References r = makeReferences();
         // Stored with a buyer as its producer (a buyer's type changed since): shown by its number.
-        QVERIFY(Items::exec(QStringLiteral("INSERT INTO TTORZS (FRAKTKOD, FNEV, FBESZALLITO, FGYARTO, FCSOPTIP, FAFATIPUS, "
-                                           "FEGYSEG) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                            {QStringLiteral("FUR-1"), QStringLiteral("Fúró"), r.supplier, r.buyer, r.drills, r.vat27,
-                             QStringLiteral("db")}));
+        QVERIFY(Items::exec(
+            QStringLiteral("INSERT INTO TTORZS (FRAKTKOD, FNEV, FBESZALLITO, FGYARTO, FCSOPTIP, FAFATIPUS, "
+                           "FEGYSEG) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("FUR-1"), QStringLiteral("Fúró"), r.supplier, r.buyer, r.drills, r.vat27, QStringLiteral("db")}));
         TB::TableChanges::instance().forget();
         TrunkItemEditorDlg window(&TB::mainDbConnection);
         typeStorageCode(window, QStringLiteral("FUR-1"));
@@ -674,7 +674,8 @@ private Q_SLOTS:
             {QStringLiteral("buyer became a supplier"),
              {QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = 1 WHERE FAZONOSITO = ?"), {r.buyer}}},
             {QStringLiteral("supplier renamed"),
-             {QStringLiteral("UPDATE TPARTNEREK SET FNEV = ? WHERE FAZONOSITO = ?"), {QStringLiteral("Szállító Zrt"), r.supplier}}},
+             {QStringLiteral("UPDATE TPARTNEREK SET FNEV = ? WHERE FAZONOSITO = ?"),
+              {QStringLiteral("Szállító Zrt"), r.supplier}}},
             {QStringLiteral("supplier deleted"), {QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {r.supplier}}}};
         QVERIFY(Items::exec(changes.value(change).first, changes.value(change).second));
         TB::TableChanges::instance().check();

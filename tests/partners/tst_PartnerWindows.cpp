@@ -203,9 +203,9 @@ private Q_SLOTS:
     // are filled in the program's own check cannot ask the tax authority: it asks the user.
     void onlineCheck_data()
     {
-        QTest::addColumn<int>("outcome"); // of the stand-in check; -1: the program's own
+        QTest::addColumn<int>("outcome");     // of the stand-in check; -1: the program's own
         QTest::addColumn<QString>("company"); // what the company's settings hold
-        QTest::addColumn<int>("answer"); // to the question, when one is asked
+        QTest::addColumn<int>("answer");      // to the question, when one is asked
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QStringList>("messages");
         const int yes = TB::Button::Yes;

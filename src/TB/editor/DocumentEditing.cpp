@@ -124,8 +124,7 @@ bool sourcesUnchanged(const Document& document, const SaveRequest& request, cons
         if (changes.isEmpty())
             return false;
         const RowStamp& stamp = stored.rowStamp();
-        const QString who =
-            stamp.user.isEmpty() ? QCoreApplication::translate("TB::SqlTable", "Another user") : stamp.user;
+        const QString who = stamp.user.isEmpty() ? QCoreApplication::translate("TB::SqlTable", "Another user") : stamp.user;
         error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg",
                                             "%1 changed the customer %2 at %3, after it was chosen: %4. The document was "
                                             "not saved; the customer's data are read again: check the document and save "

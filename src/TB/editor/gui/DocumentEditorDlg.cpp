@@ -1140,8 +1140,7 @@ bool DocumentEditorDlg::sourcesUnchanged(const DocumentEditing::SaveRequest& req
     Partner chosen;
     chosen.setId(request.customerId);
     const bool found = request.customerId > 0 && partnerList->findById(chosen);
-    if (DocumentEditing::sourcesUnchanged(document, request, found ? &chosen : nullptr, *currencyList, mainDatabase(),
-                                          error))
+    if (DocumentEditing::sourcesUnchanged(document, request, found ? &chosen : nullptr, *currencyList, mainDatabase(), error))
         return true;
     retakeCustomer(request.customerId);
     return false;
