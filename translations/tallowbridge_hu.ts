@@ -405,6 +405,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>The logged-in user has no right to change these records.</source>
         <translation>A bejelentkezett felhasználónak nincs joga ezeket az adatokat módosítani.</translation>
     </message>
+    <message>
+        <source>%1: &quot;%2&quot; → &quot;%3&quot;</source>
+        <translation>%1: „%2” → „%3”</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -787,27 +791,27 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
     <message>
         <source>Proforma Invoice - not rounded (2 digits) - 2013 - HUN</source>
-        <translation>Díjbekérő - kerekítés nélkül (2 tizedes) - 2013 - HUN</translation>
+        <translation>Proforma számla - kerekítés nélkül (2 tizedes) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Proforma Invoice - not rounded (2 digits) - 2013 - HUN-ENG</source>
-        <translation>Díjbekérő - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
+        <translation>Proforma számla - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Proforma Invoice - rounded (1 Ft) - 2013 - HUN</source>
-        <translation>Díjbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
+        <translation>Proforma számla - kerekítve (1 Ft) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Proforma Invoice - rounded (1) - 2013 - HUN-ENG</source>
-        <translation>Díjbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
+        <translation>Proforma számla - kerekítve (1) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Prepayment request - rounded (1 Ft) - 2013 - HUN</source>
-        <translation>Előlegbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
+        <translation>Díjbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Prepayment request - rounded (1) - 2013 - HUN-ENG</source>
-        <translation>Előlegbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
+        <translation>Díjbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Worksheet - 2009 - HUN</source>
@@ -2674,7 +2678,7 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>Date order</source>
-        <translation>Rendelés dátuma</translation>
+        <translation>Megrendelés dátuma</translation>
     </message>
     <message>
         <source>Delivery period</source>
@@ -2833,6 +2837,18 @@ sor: %2</translation>
     <message>
         <source>The document was not saved</source>
         <translation>A bizonylat nincs mentve</translation>
+    </message>
+    <message>
+        <source>Date execution</source>
+        <translation>Teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Fizetési határidő</translation>
+    </message>
+    <message>
+        <source>%1 changed the customer %2 at %3, after it was chosen: %4. The document was not saved; the customer&apos;s data are read again: check the document and save it again.</source>
+        <translation>%1 %3-kor módosította a(z) %2 vevőt, miután kiválasztotta: %4. A bizonylat nem lett mentve; a vevő adatai újra beolvasva: ellenőrizze a bizonylatot, és mentse újra.</translation>
     </message>
 </context>
 <context>
@@ -4533,6 +4549,10 @@ Ennek ellenére menti a partnert?</translation>
         <source>the tax authority refused the question: %1</source>
         <translation>a NAV elutasította a lekérdezést: %1</translation>
     </message>
+    <message>
+        <source>the company&apos;s own tax number is not set, or does not begin with an eight-digit taxpayer id (Settings, tab &quot;Company details&quot;).</source>
+        <translation>a cég saját adószáma nincs megadva, vagy nem nyolcjegyű adózói azonosítóval kezdődik (Beállítások, „Cégadatok” fül).</translation>
+    </message>
 </context>
 <context>
     <name>TB::TrunkItemEditorDlg</name>
@@ -5194,11 +5214,11 @@ Folytatja?</translation>
     </message>
     <message>
         <source>Proforma invoice prefix</source>
-        <translation>Díjbekérő előtagja</translation>
+        <translation>Proforma számla előtagja</translation>
     </message>
     <message>
         <source>Prepayment request prefix</source>
-        <translation>Előlegbekérő előtagja</translation>
+        <translation>Díjbekérő előtagja</translation>
     </message>
     <message>
         <source>Delivery note number prefix</source>
