@@ -115,6 +115,7 @@ int askBookingYear(QWidget* parent, int fulfilmentYear, int issueYear)
 {
     QMessageBox box(QMessageBox::Question, DocumentEditorDlg::tr("Click on the required button!"),
                     DocumentEditorDlg::tr("Select booking year"), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QPushButton* abort = box.addButton(DocumentEditorDlg::tr("Abort"), QMessageBox::RejectRole);
     QPushButton* fulfilment = box.addButton(QString::number(fulfilmentYear), QMessageBox::AcceptRole);
     QPushButton* issue = box.addButton(QString::number(issueYear), QMessageBox::AcceptRole);
