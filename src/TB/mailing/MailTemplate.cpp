@@ -38,7 +38,7 @@ bool renderPdf(QWidget*, const Document& document, const QString& path, QString&
     if (!OutputFiles::hasLayout(document))
         return false;
     QString fileName = path;
-    return OutputFiles::exportPdf(document, fileName, mailCopy, error);
+    return OutputFiles::exportPdf(document, fileName, mailCopy, error, OutputFiles::mailedCopyMode);
 }
 
 // Runs work on a thread of its own; the calling thread, when it is the application's, delivers its
