@@ -382,7 +382,8 @@ private Q_SLOTS:
             << QStringList{TB::DOCUMENT_INVOICE_PREFIX, TB::SMTP_SERVER} << documents << true << false << adminOnly;
         QTest::newRow("SMTP server, other user, whole save")
             << QStringList{TB::SMTP_SERVER} << documents << false << false << adminOnly;
-        QTest::newRow("SMTP server, administrator, whole save") << QStringList{TB::SMTP_SERVER} << admin << false << true << QString();
+        QTest::newRow("SMTP server, administrator, whole save")
+            << QStringList{TB::SMTP_SERVER} << admin << false << true << QString();
         QTest::newRow("company only, other user, whole save") << QStringList() << documents << false << true << QString();
         QTest::newRow("company only, query user") << QStringList() << QStringLiteral("QueryStorage") << true << false << noRight;
         QTest::newRow("company only, query user, whole save")
@@ -471,7 +472,8 @@ private Q_SLOTS:
         Settings there;
         QVERIFY2(there.loadFromDB(*otherWorkstation.database(), error), qPrintable(error));
 
-        const QString valueThere = fieldThere == TB::DOCUMENT_INVOICE_PREFIX ? QStringLiteral("SZ-B") : QStringLiteral("+36 1 555 0002");
+        const QString valueThere =
+            fieldThere == TB::DOCUMENT_INVOICE_PREFIX ? QStringLiteral("SZ-B") : QStringLiteral("+36 1 555 0002");
         const QString valueThereAs = fieldThere == fieldHere && !refused ? valueHere : valueThere;
         {
             ScopedSeam<std::function<QDateTime()>> clock(&TB::Seams::clock, []() { return SharedDatabases::stampTime(); });
@@ -541,8 +543,9 @@ private Q_SLOTS:
         const int saved = answers.indexOf(QStringLiteral("ok"));
         QVERIFY2(saved >= 0 && answers.count(QStringLiteral("ok")) == 1, qPrintable(answers.join(QLatin1Char('|'))));
         const QString winner = saved == 0 ? QStringLiteral("bea") : QStringLiteral("cecil");
-        QVERIFY2(answers.at(1 - saved).startsWith(QStringLiteral("refused: ") + winner + QStringLiteral(" changed this record at ")),
-                 qPrintable(answers.at(1 - saved)));
+        QVERIFY2(
+            answers.at(1 - saved).startsWith(QStringLiteral("refused: ") + winner + QStringLiteral(" changed this record at ")),
+            qPrintable(answers.at(1 - saved)));
         QCOMPARE(stored.phone, saved == 0 ? QStringLiteral("1") : QStringLiteral("2"));
         QCOMPARE(text(QStringLiteral("SELECT FUSER FROM TBEALLIT")), winner);
     }

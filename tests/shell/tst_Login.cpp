@@ -665,8 +665,8 @@ private Q_SLOTS:
         QFile::remove(shared);
         QVERIFY(QFile::copy(TB::cipherKeyFile(), shared));
 
-        const QStringList answers = actAtOnce(*db, {{QStringLiteral("renew"), QStringLiteral("boss")},
-                                                        {QStringLiteral("renew"), QStringLiteral("boss")}});
+        const QStringList answers = actAtOnce(
+            *db, {{QStringLiteral("renew"), QStringLiteral("boss")}, {QStringLiteral("renew"), QStringLiteral("boss")}});
         int renewed = 0;
         for (const QString& answer : answers) {
             QVERIFY2(answer.startsWith(QStringLiteral("ok renewed=")), qPrintable(answer));
@@ -678,7 +678,8 @@ private Q_SLOTS:
         QCOMPARE(reloaded.getSmtpPassword(), QStringLiteral("régi smtp"));
         QCOMPARE(reloaded.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
         QCOMPARE(reloaded.getNAVOnlineInvoiceXMLSigningKey(), QStringLiteral("régi aláíró"));
-        for (const QString& key : {TB::SMTP_PASWORD, TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY})
+        for (const QString& key :
+             {TB::SMTP_PASWORD, TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY})
             QVERIFY(reloaded.getProperty(key).toString().startsWith(QStringLiteral("{AES-256-GCM}")));
     }
 };

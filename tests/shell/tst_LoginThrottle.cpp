@@ -118,17 +118,17 @@ private Q_SLOTS:
         int digested = 0;
         ScopedSeam<std::function<void()>> digests(&TB::Seams::passwordDigested, [&digested]() { ++digested; });
         {
-            ScopedSeam<std::function<QDateTime()>> clock(&TB::Seams::clock, [skewSeconds]() {
-                return QDateTime::currentDateTime().addSecs(skewSeconds);
-            });
+            ScopedSeam<std::function<QDateTime()>> clock(
+                &TB::Seams::clock, [skewSeconds]() { return QDateTime::currentDateTime().addSecs(skewSeconds); });
             QCOMPARE(TB::loginAs(nullptr, QStringLiteral("nobody"), QStringLiteral("wrong"), false), TB::LoginResult::Failed);
             QCOMPARE(digested, 1);
         }
         const QDateTime after = throttleServerNow(TB::mainDatabase());
         const QDateTime waitUntil = storedThrottleWait();
         // The column keeps whole seconds on some servers.
-        QVERIFY2(waitUntil >= before.addSecs(256 - 1) && waitUntil <= after.addSecs(256),
-                 qPrintable(waitUntil.toString(Qt::ISODateWithMs) + QStringLiteral(" after ") + before.toString(Qt::ISODateWithMs)));
+        QVERIFY2(
+            waitUntil >= before.addSecs(256 - 1) && waitUntil <= after.addSecs(256),
+            qPrintable(waitUntil.toString(Qt::ISODateWithMs) + QStringLiteral(" after ") + before.toString(Qt::ISODateWithMs)));
 
         // The other workstation, its clock right, sees the same wait.
         TB::DBConnection otherWorkstation;
@@ -143,9 +143,8 @@ private Q_SLOTS:
 
         // The skewed workstation moves its clock on past the wait: the name still waits, unchecked.
         {
-            ScopedSeam<std::function<QDateTime()>> clock(&TB::Seams::clock, [skewSeconds]() {
-                return QDateTime::currentDateTime().addSecs(skewSeconds + 3600);
-            });
+            ScopedSeam<std::function<QDateTime()>> clock(
+                &TB::Seams::clock, [skewSeconds]() { return QDateTime::currentDateTime().addSecs(skewSeconds + 3600); });
             messages.messages.clear();
             QCOMPARE(TB::loginAs(nullptr, QStringLiteral("nobody"), QStringLiteral("wrong"), false), TB::LoginResult::Failed);
         }

@@ -799,15 +799,29 @@ bool Settings::renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& er
         const QString current = encipherSecret(secret.kind, stored.value);
         if (current.isEmpty())
             continue;
-        Statement renew(db, QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = :SZOVEG"
-                                           " WHERE FKOD = :KOD AND FSZOVEG = :FORMER"));
-        renew.bind(QStringLiteral(":SZOVEG"), current)
-            .bind(QStringLiteral(":KOD"), secret.key)
-            .bind(QStringLiteral(":FORMER"), former);
-        if (!renew.exec(errorText))
+        bool written = false;
+        // A workstation that meets another's write of the row (Firebird) tries again, and then
+        // finds it no longer as it was read.
+        const bool done = runRetriedWrite(
+            db,
+            [&](QString& error, QSqlError& failure) {
+                Statement renew(db, QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = :SZOVEG"
+                                                   " WHERE FKOD = :KOD AND FSZOVEG = :FORMER"));
+                renew.bind(QStringLiteral(":SZOVEG"), current)
+                    .bind(QStringLiteral(":KOD"), secret.key)
+                    .bind(QStringLiteral(":FORMER"), former);
+                if (!renew.exec(error)) {
+                    failure = renew.sqlQuery().lastError();
+                    return false;
+                }
+                written = renew.rowsAffected() > 0;
+                return true;
+            },
+            errorText);
+        if (!done)
             return false;
         // None: another workstation renewed or changed it since this object read it.
-        if (renew.rowsAffected() < 1)
+        if (!written)
             continue;
         ++renewed;
         QMutexLocker lock(objectMutex.get());

@@ -227,8 +227,8 @@ private:
     StoredSecret storedSecret(const QString& key) const;
     QString secretProperty(const QString& key) const;
     void setSecretProperty(const QString& key, const QString& value);
-    bool saveChanges(QSqlDatabase& db, const QString& userId, const QStringList* onlyKeys, bool rightsChecked,
-                     QString& errorText, bool* changedElsewhere);
+    bool saveChanges(QSqlDatabase& db, const QString& userId, const QStringList* onlyKeys, bool rightsChecked, QString& errorText,
+                     bool* changedElsewhere);
     // The properties of this object that differ from what was read (all without a read).
     QStringList propertiesChangedSinceRead() const;
     // Whether two stored values of the property are one value: a secret enciphered anew (with a
