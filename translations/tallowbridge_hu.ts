@@ -1764,6 +1764,10 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <source>Nothing was changed.</source>
         <translation>Semmi sem változott.</translation>
     </message>
+    <message>
+        <source>The database did not tell its time.</source>
+        <translation>Az adatbázis nem közölte a pontos időt.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1885,11 +1889,11 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
     </message>
     <message>
         <source>Generate Auto Documents</source>
-        <translation>Automatikus bizonylatok előállítása</translation>
+        <translation>Ismétlődő számlák elkészítése</translation>
     </message>
     <message>
         <source>Auto Documents</source>
-        <translation>Automatikus bizonylatok</translation>
+        <translation>Ismétlődő számlák</translation>
     </message>
     <message>
         <source>Database connection</source>
@@ -2547,12 +2551,12 @@ Hibás felhasználónév és/vagy jelszó!</translation>
 <context>
     <name>TB::AbstractItemEditorDlg</name>
     <message>
-        <source>Error</source>
-        <translation>Hiba</translation>
-    </message>
-    <message>
         <source>%1 can be at most %2 characters long!</source>
         <translation>%1 legfeljebb %2 karakter hosszú lehet!</translation>
+    </message>
+    <message>
+        <source>Invalid input data</source>
+        <translation>Érvénytelen adatok</translation>
     </message>
 </context>
 <context>
@@ -3030,10 +3034,6 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>CSV Files (*.csv)</source>
         <translation>CSV fájlok (*.csv)</translation>
-    </message>
-    <message>
-        <source>Critical Error</source>
-        <translation>Súlyos hiba</translation>
     </message>
     <message>
         <source>Invalid file extension</source>
@@ -3526,6 +3526,14 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>No invoice was generated: each selected definition was skipped, as it was generated meanwhile, its pattern has no lines or its customer was not found.</source>
         <translation>Egy számla sem készült el: a kiválasztott ismétlődő számlák mind kimaradtak, mert időközben elkészültek, a mintájuknak nincs tétele, vagy a vevőjük nem található.</translation>
+    </message>
+    <message>
+        <source>There are no auto invoices in the system!</source>
+        <translation>Nincs ismétlődő számla a rendszerben!</translation>
+    </message>
+    <message>
+        <source>There are no auto invoices to bind customers with these conditions in the system!</source>
+        <translation>Ezekkel a feltételekkel egy ismétlődő számla sincs a rendszerben!</translation>
     </message>
 </context>
 <context>
@@ -4304,10 +4312,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Exportálás</translation>
     </message>
     <message>
-        <source>Critical Error</source>
-        <translation>Súlyos hiba</translation>
-    </message>
-    <message>
         <source>Invalid file extension</source>
         <translation>Érvénytelen fájlkiterjesztés</translation>
     </message>
@@ -4811,6 +4815,10 @@ Folytatja?</translation>
     <message>
         <source>%1 is of the type &quot;%2&quot;, so it cannot be the supplier. Edit it, set its type to &quot;%3&quot; or &quot;%4&quot;, then select it again.</source>
         <translation>%1 típusa &quot;%2&quot;, ezért nem lehet szállító. Módosítsa, állítsa a típusát &quot;%3&quot; vagy &quot;%4&quot; értékre, majd válassza ki újra.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
     </message>
 </context>
 <context>

@@ -314,6 +314,7 @@ private slots:
         ui.pushButtonSave->click();
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.at(0).title, QStringLiteral("Changed on another workstation"));
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Warning);
         QCOMPARE(messages.messages.at(0).text,
                  QStringLiteral("bea changed this record at 2024.03.15. 10:30:00, after you had opened it, so your changes were "
                                 "not saved.\n\nThe settings show what is stored now, with your changes to the fields you "

@@ -332,7 +332,8 @@ private slots:
         };
         press();
         QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Critical);
+        // Refused by a change elsewhere: a warning, not the box of a failure.
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
         QCOMPARE(messages.messages.first().title, QStringLiteral("The document was not saved"));
         QVERIFY2(messages.messages.first().text.startsWith(said), qPrintable(messages.all()));
         QCOMPARE(editor->cboCustomer->currentText(), shownNext);

@@ -251,10 +251,24 @@ private slots:
         QCOMPARE(forPaymentMethods, partnerSystem);
     }
 
-    // A euro invoice on a format in whole forints is refused as invalid input before any question
-    // (the rate of 1, closing the document) is asked, and nothing is saved.
+    // Input that the save refuses is told before any question (the rate of 1, closing the
+    // document) is asked, in a warning box: a euro invoice on a format in whole forints, a form
+    // without a currency or a customer. Nothing is saved.
+    void refusalComesBeforeQuestions_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("nothing: euro in whole forints") << ""
+                                                        << "which rounds to whole forints";
+        QTest::newRow("currency") << "currency"
+                                  << "You must set the currency!";
+        QTest::newRow("customer") << "customer"
+                                  << "You must select a customer!";
+    }
     void refusalComesBeforeQuestions()
     {
+        QFETCH(QString, missing);
+        QFETCH(QString, said);
         if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
             return;
         const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
@@ -270,13 +284,18 @@ private slots:
         editor.cboDocFormat->setCurrentIndex(editor.cboDocFormat->findData(1005));
         Model* grid = editor.gridModel();
         QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab01")));
+        if (missing == QLatin1String("currency"))
+            editor.cboCurrency->setCurrentIndex(-1);
+        else if (missing == QLatin1String("customer"))
+            editor.cboCustomer->setCurrentIndex(-1);
         for (const auto save : {&DocumentEditorDlg::onClickBtnSave, &DocumentEditorDlg::onClickBtnSaveToContinue}) {
             messages.messages.clear();
             (editor.*save)();
             QCOMPARE(messages.messages.size(), 1);
-            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Critical);
+            // A refusal of the input, not a failure: the warning its title announces.
+            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
             QCOMPARE(messages.messages.first().title, QStringLiteral("Invalid input data"));
-            QVERIFY2(messages.contains(QStringLiteral("which rounds to whole forints")), qPrintable(messages.all()));
+            QVERIFY2(messages.contains(said), qPrintable(messages.all()));
         }
         QVERIFY(!editor.isReadOnly());
         QCOMPARE(Docs::count(), 0);

@@ -112,6 +112,20 @@ private slots:
         QString text;
         QCOMPARE(LineModel::validate(line, text), message.isEmpty());
         QCOMPARE(text, message);
+        // The dialog's OK: a line to correct is told in a warning box and the dialog stays open.
+        MessageRecorder messages;
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, false);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(message.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
+        if (message.isEmpty()) {
+            QCOMPARE(messages.all(), QString());
+            return;
+        }
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
+        QCOMPARE(messages.messages.first().title, QStringLiteral("Invalid input data"));
+        QCOMPARE(messages.messages.first().text, message);
     }
 
     // Numbers in the Hungarian way; text that is no number stores 0 and is refused.
@@ -313,7 +327,7 @@ private slots:
                 dialog.accept();
                 QCOMPARE(dialog.result(), int(QDialog::Rejected));
                 QVERIFY(!messages.messages.isEmpty());
-                QCOMPARE(messages.messages.last().kind, TB::MessageKind::Critical);
+                QCOMPARE(messages.messages.last().kind, TB::MessageKind::Warning);
             } else if (step == QLatin1String("pick")) {
                 dialog.onItemSelectInTrunkDlg(article);
                 QCOMPARE(line.itemCode(), QStringLiteral("KAN01"));

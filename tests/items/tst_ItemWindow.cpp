@@ -13,6 +13,7 @@
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
 #include "TB/items/gui/TrunkSearchWidget.h"
+#include "TB/listframework/gui/StaleRecord.h"
 #include "TB/masterdata/StarterMasterData.h"
 #include "TB/masterdata/gui/VatWindows.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
@@ -332,7 +333,47 @@ private Q_SLOTS:
         messages.answers << TB::Button::Yes;
         window.onBtnDelete();
         QCOMPARE(messages.messages.last().text, QStringLiteral("This code not exists in the database: NEW-1"));
-        QCOMPARE(messages.messages.last().kind, TB::MessageKind::Critical);
+        // Nothing failed: there is nothing to delete.
+        QCOMPARE(messages.messages.last().kind, TB::MessageKind::Warning);
+    }
+
+    // An article changed or deleted elsewhere after it was opened: the save is refused with a
+    // warning titled so, not with the box of a failure.
+    void saveRefusedByChangeElsewhere_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("deleted");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" changed"))) << driver << false;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" deleted"))) << driver << true;
+        }
+    }
+    void saveRefusedByChangeElsewhere()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, deleted);
+        if (!Items::useDatabase(driver))
+            return;
+        const References r = makeReferences();
+        MessageRecorder messages;
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        fillValidForm(window, r, QStringLiteral("CHG-1"));
+        window.onBtnSave();
+        typeStorageCode(window, QStringLiteral("CHG-1"));
+        QCOMPARE(window.edName->text(), QStringLiteral("Fúrógép"));
+        QVERIFY(deleted ? Items::exec(QStringLiteral("DELETE FROM TTORZS WHERE FRAKTKOD = ?"), {QStringLiteral("CHG-1")})
+                        : Items::exec(QStringLiteral("UPDATE TTORZS SET FNEV = ?, FUSER = ?, FVALTOZAT = COALESCE(FVALTOZAT, 0) "
+                                                     "+ 1 WHERE FRAKTKOD = ?"),
+                                      {QStringLiteral("Ütvefúró"), QStringLiteral("bea"), QStringLiteral("CHG-1")}));
+        messages.messages.clear();
+        window.edDescription->setPlainText(QStringLiteral("Új leírás"));
+        window.onBtnSave();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
+        QCOMPARE(messages.messages.first().title, TB::staleTitle(deleted ? TB::StaleRecord::Deleted : TB::StaleRecord::Changed));
+        QCOMPARE(Items::value(QStringLiteral("SELECT COUNT(*) FROM TTORZS")).toInt(), deleted ? 0 : 1);
+        if (!deleted)
+            QCOMPARE(window.edName->text(), QStringLiteral("Ütvefúró"));
     }
 
     void intermediatedServiceFollowsTheGroup()

@@ -475,7 +475,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("editorSubtype");
         QTest::addColumn<QString>("said"); // the one message; empty: an editor opens
         const QString storno = QStringLiteral("The storno documents cannot copied!\n\nPlease copy the original document!");
-        const QString gone = QStringLiteral("Unable to retrive document:\n");
+        // Deleted elsewhere: told as a change elsewhere, and the list is read again.
+        const QString gone = TB::DocumentListActions::conflictText();
         const QString sqlite = QStringLiteral("QSQLITE");
         for (const auto& [type, subtype] : {std::pair<int, int>{1, 0}, std::pair<int, int>{2, -1}}) {
             const QString slot = type == 1 ? QStringLiteral("invoice from ") : QStringLiteral("business document from ");
@@ -567,8 +568,11 @@ private Q_SLOTS:
         if (!said.isEmpty() || source == QLatin1String("nothing selected")) {
             QCOMPARE(requests.size(), 0);
             QCOMPARE(messages.messages.size(), said.isEmpty() ? 0 : 1);
-            if (!said.isEmpty())
+            if (!said.isEmpty()) {
                 QVERIFY2(messages.messages.at(0).text.startsWith(said), qPrintable(messages.all()));
+                // A storno invoice, a document gone meanwhile: refusals, not failures.
+                QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Warning);
+            }
             return;
         }
         QCOMPARE(messages.all(), QString());
@@ -650,7 +654,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("action");
         for (const QString& driver : TestDatabase::drivers())
-            for (const char* action : {"delete finalised", "paid after storno", "cancel twice", "load finalised"})
+            for (const char* action :
+                 {"delete finalised", "paid after storno", "cancel twice", "load finalised", "delete deleted elsewhere"})
                 QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(action)))
                     << driver << QString::fromLatin1(action);
     }
@@ -660,7 +665,9 @@ private Q_SLOTS:
         QFETCH(QString, action);
         if (!Docs::useDatabase(driver))
             return;
-        const bool opened = action == QLatin1String("delete finalised") || action == QLatin1String("load finalised");
+        const bool deletedElsewhere = action == QLatin1String("delete deleted elsewhere");
+        const bool opened =
+            action == QLatin1String("delete finalised") || action == QLatin1String("load finalised") || deletedElsewhere;
         Document document = Docs::invoice();
         QVERIFY(Docs::save(document, opened));
         RecordingLists window;
@@ -674,7 +681,11 @@ private Q_SLOTS:
         Docs::OtherWorkstation other;
         QVERIFY(other.isOpen());
         QString error;
-        if (opened) {
+        if (deletedElsewhere) {
+            Document there;
+            QVERIFY(there.loadFromDB(document.getId(), false, false, other.db(), error));
+            QVERIFY2(TB::DocumentState::remove(there, false, other.db(), error), qPrintable(error));
+        } else if (opened) {
             QSqlQuery finalise(other.db());
             QVERIFY(finalise.prepare(QStringLiteral("UPDATE TBIZONYLATFEJ SET FSZSZAM = 1 WHERE FAZONOSITO = ?")));
             finalise.addBindValue(document.getId());
@@ -692,7 +703,7 @@ private Q_SLOTS:
 
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
-        if (action == QLatin1String("delete finalised"))
+        if (action == QLatin1String("delete finalised") || deletedElsewhere)
             window.clickOnBtnDelete();
         else if (action == QLatin1String("paid after storno"))
             window.clickOnBtnPaid();
@@ -707,9 +718,11 @@ private Q_SLOTS:
         QCOMPARE(window.requests.size(), 0);
         QCOMPARE(messages.messages.size() >= 1, true);
         const QString said = messages.messages.last().text;
-        // A refusal of the state the row shows, or of a row changed meanwhile: a warning.
-        if (action != QLatin1String("cancel twice"))
-            QCOMPARE(messages.messages.last().kind, TB::MessageKind::Warning);
+        // A refusal of the state the row shows, or of a row changed or deleted meanwhile: a warning;
+        // alone, before any question, when reading the row shows it.
+        QCOMPARE(messages.messages.last().kind, TB::MessageKind::Warning);
+        if (action != QLatin1String("delete finalised"))
+            QCOMPARE(messages.messages.size(), 1);
         if (action == QLatin1String("paid after storno"))
             QCOMPARE(said, QStringLiteral("This document is cancelled!"));
         else if (action == QLatin1String("cancel twice"))

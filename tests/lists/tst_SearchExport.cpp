@@ -159,10 +159,15 @@ private Q_SLOTS:
         SamplePanel panel;
         fill(panel, rows);
         panel.onClickExport();
-        if (message.isEmpty())
+        if (message.isEmpty()) {
             QCOMPARE(messages.all(), QString());
-        else
+        } else {
             QVERIFY2(messages.contains(message), qPrintable(messages.all()));
+            // Nothing to export, a name the export cannot write: refusals, told as warnings.
+            QCOMPARE(messages.messages.size(), 1);
+            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
+            QCOMPARE(messages.messages.first().title, QStringLiteral("Warning"));
+        }
         const QStringList files = QDir(out.path()).entryList(QDir::Files);
         QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
     }

@@ -246,8 +246,9 @@ private Q_SLOTS:
         window->btnEdit->click();
         QCOMPARE(modal.shown, 2);
         QCOMPARE(messages.messages.size(), 1);
-        // A refusal, titled as such, not as a failure of the program.
+        // A refusal, titled as such and with the warning icon, not as a failure of the program.
         QCOMPARE(messages.messages.first().title, TB::staleTitle(TB::StaleRecord::Changed));
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
         const QString said = messages.messages.first().text;
         QVERIFY2(said.contains(QStringLiteral("bea")) && said.contains(QStringLiteral("2026.03.04. 10:20:30")) &&
                      said.contains(TB::editorReopensText()),
@@ -301,10 +302,39 @@ private Q_SLOTS:
         QCOMPARE(modal.shown, whileEditing ? 1 : 0);
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.first().title, TB::staleTitle(TB::StaleRecord::Deleted));
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
         QCOMPARE(messages.messages.first().text, whileEditing ? TB::SqlTable<TB::Vat>::deletedText() : TB::goneFromListText());
         QCOMPARE(listedNames(*window), QStringList());
         QCOMPARE(deleted.size(), 1);
         QCOMPARE(SharedDatabases::value(QStringLiteral("SELECT COUNT(*) FROM TAFATIPUSOK")).toInt(), 0);
+    }
+
+    // Deleted elsewhere before Delete is pressed here: nothing fails, the delete is refused with
+    // a warning that says so.
+    void deleteOfRecordGoneElsewhere_data() { addDriverRows(); }
+    void deleteOfRecordGoneElsewhere()
+    {
+        QFETCH(QString, driver);
+        const WindowCase c = staleWindowCases().at(0);
+        if (!SharedDatabases::use(driver, emptied))
+            return;
+        const int id = storedCase(c);
+        QVERIFY(id > 0);
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        std::unique_ptr<TB::AbstractItemListDlg> window(c.open());
+        window->show();
+        QSignalSpy deleted(window.get(), &TB::AbstractItemListDlg::itemDeleted);
+        clickListRow(*window, 0);
+        Docs::OtherWorkstation other;
+        QVERIFY(SharedDatabases::exec(other.db(), QStringLiteral("DELETE FROM TAFATIPUSOK WHERE FAZONOSITO = ?"), {id}));
+        window->btnDelete->click();
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Question);
+        QCOMPARE(messages.messages.at(1).kind, TB::MessageKind::Warning);
+        QCOMPARE(messages.messages.at(1).text, QStringLiteral("The record was not deleted: it is no longer in the database; "
+                                                              "another workstation may have deleted it."));
+        QCOMPARE(deleted.size(), 0);
     }
 
     // The list reads its table again when the counter moved, here or elsewhere; the record
@@ -375,6 +405,8 @@ private Q_SLOTS:
         window.btnEdit->click();
         QCOMPARE(modal.shown, 1);
         QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
+        QCOMPARE(messages.messages.first().title, TB::staleTitle(deleted ? TB::StaleRecord::Deleted : TB::StaleRecord::Changed));
         const QString said = messages.messages.first().text;
         if (deleted) {
             // The editor's OK says so; only Cancel is left.

@@ -652,10 +652,10 @@ void SettingsDlg::on_pushButtonSave_clicked()
 
 void SettingsDlg::showStoredWithEdits(const QString& refusal)
 {
-    critical(staleTitle(StaleRecord::Changed),
-             refusal + QStringLiteral("\n\n") +
-                 tr("The settings show what is stored now, with your changes to the fields you edited: check them and save "
-                    "again."));
+    warning(staleTitle(StaleRecord::Changed),
+            refusal + QStringLiteral("\n\n") +
+                tr("The settings show what is stored now, with your changes to the fields you edited: check them and save "
+                   "again."));
     QList<QPair<QWidget*, QVariant>> edits;
     for (int i = 0; i < fields.size(); ++i) {
         const QVariant shown = shownValue(fields.at(i).widget);

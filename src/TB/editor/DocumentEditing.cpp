@@ -107,13 +107,13 @@ bool acceptable(const Document& document, bool forContinue, QString& error)
 }
 
 bool sourcesUnchanged(const Document& document, const SaveRequest& request, const Partner* chosen,
-                      const QList<Currency>& currencies, const QSqlDatabase& db, QString& error)
+                      const QList<Currency>& currencies, const QSqlDatabase& db, QString& error, bool* refused)
 {
     error.clear();
     IssueRequest customerOnly;
     customerOnly.customerId = request.customerId;
     customerOnly.customerStamp = request.customerStamp;
-    if (!Issuer::checkSources(document, customerOnly, db, error)) {
+    if (!Issuer::checkSources(document, customerOnly, db, error, refused)) {
         // The box already shows the customer as it is now: the sentence says what changed.
         Partner stored;
         QString readError;
@@ -134,7 +134,7 @@ bool sourcesUnchanged(const Document& document, const SaveRequest& request, cons
     }
     IssueRequest ratesOnly;
     ratesOnly.checkVatRates = request.checkVatRates;
-    return Issuer::checkSources(document, ratesOnly, db, error);
+    return Issuer::checkSources(document, ratesOnly, db, error, refused);
 }
 
 bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error,

@@ -73,9 +73,9 @@ struct SaveRequest
 // before anything is asked of the user, as the save asks it again. False with the sentence;
 // a customer changed elsewhere is told with what changed, from what to what, against chosen,
 // its record as the document took it (null: the issuer's sentence alone), its currency named
-// from the currencies.
+// from the currencies. refused, when given, tells a change elsewhere from a read that failed.
 bool sourcesUnchanged(const Document& document, const SaveRequest& request, const Partner* chosen,
-                      const QList<Currency>& currencies, const QSqlDatabase& db, QString& error);
+                      const QList<Currency>& currencies, const QSqlDatabase& db, QString& error, bool* refused = nullptr);
 
 // Saves the document through the issuer (one transaction, a taken number tried again): the
 // subtype from its format, state, booking year. False with the reason; a booking year that

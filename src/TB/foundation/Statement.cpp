@@ -165,7 +165,7 @@ bool databaseNow(const QSqlDatabase& db, QDateTime& now, QString& error)
     if (!select.exec(error))
         return false;
     if (!select.next() || !select.value(0).toDateTime().isValid()) {
-        error = QStringLiteral("The database did not tell its time.");
+        error = QCoreApplication::translate("Main", "The database did not tell its time.");
         return false;
     }
     now = select.value(0).toDateTime();

@@ -362,8 +362,16 @@ bool Issuer::checkIssueDate(const Document& document, const QSqlDatabase& db, QS
     return true;
 }
 
-bool Issuer::checkSources(const Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error)
+bool Issuer::checkSources(const Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error,
+                          bool* refused)
 {
+    if (refused)
+        *refused = false;
+    const auto refuse = [refused]() {
+        if (refused)
+            *refused = true;
+        return false;
+    };
     if (request.customerId > 0) {
         Partner customer;
         customer.setId(request.customerId);
@@ -378,14 +386,14 @@ bool Issuer::checkSources(const Document& document, const IssueRequest& request,
                                                              "chosen, so the document was not saved. Choose the customer "
                                                              "again."))
                         .arg(name);
-            return false;
+            return refuse();
         }
         if (state.kind == RowState::Changed) {
             error = trDocument(QT_TRANSLATE_NOOP("Document", "%2 changed the customer %1 at %3, after it was chosen, so the "
                                                              "document was not saved. The customer's data are read again: "
                                                              "check the document and save it again."))
                         .arg(name, who, SqlTable<Partner>::stampText(state.time));
-            return false;
+            return refuse();
         }
     }
     if (!request.checkVatRates)
@@ -405,7 +413,7 @@ bool Issuer::checkSources(const Document& document, const IssueRequest& request,
                                                              "of the line again."))
                         .arg(used.getName())
                         .arg(i + 1);
-            return false;
+            return refuse();
         }
         // A rate renamed only is the same rate; its percentage and exemption are what is taxed.
         if (stored.percentage() == used.percentage() && stored.exemption() == used.exemption())
@@ -416,7 +424,7 @@ bool Issuer::checkSources(const Document& document, const IssueRequest& request,
                     .arg(i + 1)
                     .arg(stored.rowStamp().user, SqlTable<Vat>::stampText(stored.rowStamp().time),
                          QLocale().toString(stored.percentage()));
-        return false;
+        return refuse();
     }
     return true;
 }
@@ -709,6 +717,14 @@ Issuer::Outcome Issuer::cancelInTransaction(Document& document, const IssueReque
         return Outcome::Failed;
     }
     return Outcome::Saved;
+}
+
+QString Issuer::cancelRefusal(const Document& document)
+{
+    const int type = document.type();
+    const bool refused =
+        type == Invoice ? document.subtype() != Normal : document.state() == Deleted || document.state() == Document::Invoiced;
+    return refused ? refusal(type, document.subtype(), document.state()) : QString();
 }
 
 bool Issuer::cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,

@@ -90,6 +90,11 @@ public:
     // why (cancelled or deleted already, perhaps meanwhile elsewhere; a storno invoice).
     static bool cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
                        int retryLimitMs = defaultRetryLimitMs, RetryOutcome* retry = nullptr);
+    // What cancel refuses in the document as it was read, asking nothing: "Cancellation is not
+    // allowed!" with why (cancelled or deleted already, a storno invoice, an invoiced document),
+    // or empty when it may be cancelled. A window asks it first, so that no question comes
+    // before the refusal.
+    static QString cancelRefusal(const Document& document);
     // The same with the retry limit and the step before the header write of the request; the
     // storno is made with the invoice's parties, so nothing is asked.
     static bool cancel(Document& document, const QSqlDatabase& db, QString& stornoNumberText, int& stornoId, QString& error,
@@ -113,7 +118,9 @@ public:
     // The customer and the VAT rates the request names still stored as the document took them;
     // false with the sentence that says what changed or vanished. The save checks it again in its
     // transaction; a window asks it first, so that no question comes before the refusal.
-    static bool checkSources(const Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error);
+    // refused, when given, tells a change elsewhere (true) from a read that failed (false).
+    static bool checkSources(const Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error,
+                             bool* refused = nullptr);
 
 private:
     enum class Outcome { Saved, Failed, Collided, Waited };

@@ -298,7 +298,7 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
     }
     if (definitions.isEmpty()) {
         information(QCoreApplication::translate("TB::GenAutoInvoice", "Information"),
-                    QStringLiteral("There are no auto invoices in the system!"));
+                    QCoreApplication::translate("TB::GenAutoInvoice", "There are no auto invoices in the system!"));
         return 0;
     }
     VatList rates;
@@ -313,7 +313,8 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
     }
     if (rows.isEmpty()) {
         information(QCoreApplication::translate("TB::GenAutoInvoice", "Information"),
-                    QStringLiteral("There are no auto invoices to bind customers with these conditions in the system!"));
+                    QCoreApplication::translate("TB::GenAutoInvoice", "There are no auto invoices to bind customers with "
+                                                                      "these conditions in the system!"));
         return 0;
     }
     int generated = 0;

@@ -1144,7 +1144,8 @@ bool DocumentEditorDlg::sourcesUnchanged(const DocumentEditing::SaveRequest& req
     Partner chosen;
     chosen.setId(request.customerId);
     const bool found = request.customerId > 0 && partnerList->findById(chosen);
-    if (DocumentEditing::sourcesUnchanged(document, request, found ? &chosen : nullptr, *currencyList, mainDatabase(), error))
+    if (DocumentEditing::sourcesUnchanged(document, request, found ? &chosen : nullptr, *currencyList, mainDatabase(), error,
+                                          &saveRefused))
         return true;
     retakeCustomer(request.customerId);
     return false;
@@ -1175,6 +1176,7 @@ void DocumentEditorDlg::retakeCustomer(int id)
 
 bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
 {
+    saveRefused = false;
     fillDocumentFromForm();
     DocumentEditing::SaveRequest request = saveRequest(forContinue);
     // Refusals before questions.
@@ -1229,13 +1231,22 @@ void DocumentEditorDlg::onClickBtnSaveToContinue()
     if (!checkPartnerAddress() || !checkItemCount())
         return;
     if (!validate(errorText) || !isAcceptable(true)) {
-        critical(tr("Invalid input data"), errorText);
+        warning(tr("Invalid input data"), errorText);
         return;
     }
     QString error;
     if (saveDocument(true, error))
         information(tr("Saved for continue"), document.numberText());
     else if (!error.isEmpty())
+        showNotSaved(error);
+}
+
+void DocumentEditorDlg::showNotSaved(const QString& error)
+{
+    // A customer or rate changed elsewhere refuses the save; anything else failed it.
+    if (saveRefused)
+        warning(tr("The document was not saved"), error);
+    else
         critical(tr("The document was not saved"), error);
 }
 
@@ -1272,19 +1283,19 @@ void DocumentEditorDlg::onClickBtnSave()
     }
     // A refusal comes before the questions it would make moot.
     if (!validate(errorText) || !isAcceptable(false)) {
-        critical(tr("Invalid input data"), errorText);
+        warning(tr("Invalid input data"), errorText);
         return;
     }
     QString error;
     if (!sourcesUnchanged(saveRequest(false), error)) {
-        critical(tr("The document was not saved"), error);
+        showNotSaved(error);
         return;
     }
     if (!askYesNo(tr("Question"), tr("Do you really want to close the document?"), Button::No))
         return;
     if (!saveDocument(false, error)) {
         if (!error.isEmpty())
-            critical(tr("The document was not saved"), error);
+            showNotSaved(error);
         return;
     }
     information(tr("Success"), document.numberText());

@@ -169,6 +169,8 @@ private:
     // After a refusal: a customer changed elsewhere is read again; one deleted or no longer a
     // buyer leaves the box and the choice.
     void retakeCustomer(int id);
+    // The box of a save that did not happen: a warning when a change elsewhere refused it.
+    void showNotSaved(const QString& error);
     double exchangeRateFromForm() const;
     // The captions of the fulfilment and due dates as the chosen format prints them.
     void showDateCaptions();
@@ -177,6 +179,8 @@ private:
     DocumentItem newLine() const;
 
     bool fromDeliveryNotes = false;
+    // The last refusal of sourcesUnchanged was a change elsewhere, not a read that failed.
+    bool saveRefused = false;
     DocumentList deliveryNotes;
     // The customers read in full: the one chosen, and those a picker reported.
     std::unique_ptr<PartnerList> partnerList;

@@ -466,15 +466,20 @@ void TrunkItemEditorDlg::showRefusedSave(const QString& error)
         item, stored,
         [this](Trunk& article, QString& e) { return article.loadFromDB(article.getId(), database(), e, item.hasImageLoaded()); },
         readError);
-    if (stale != StaleRecord::Changed) {
-        critical(stale == StaleRecord::Deleted ? staleTitle(stale) : tr("Error"), error);
+    // A change elsewhere refuses the save (a warning); anything else failed it.
+    if (stale == StaleRecord::Deleted) {
+        warning(staleTitle(stale), error);
+        return;
+    }
+    if (stale == StaleRecord::No) {
+        critical(tr("Error"), error);
         return;
     }
     // Changed on another workstation since it was read: the form shows the stored article with
     // what the user changed, to be checked and saved again.
-    critical(staleTitle(stale), error + QStringLiteral("\n\n") +
-                                    tr("The window shows the item as it is stored now, with your changes to the fields you "
-                                       "edited: check them and save again."));
+    warning(staleTitle(stale), error + QStringLiteral("\n\n") +
+                                   tr("The window shows the item as it is stored now, with your changes to the fields you "
+                                      "edited: check them and save again."));
     const Trunk edited = item;
     stored.takeEdits(readItem, edited);
     readItem = stored;
@@ -504,7 +509,11 @@ void TrunkItemEditorDlg::onBtnDelete()
         }
     }
     if (!deleted) {
-        critical(tr("Error"), error.trimmed().isEmpty() ? tr("This code not exists in the database: %1").arg(code) : error);
+        // No row to delete: gone already, perhaps deleted elsewhere; that refuses the delete.
+        if (error.trimmed().isEmpty())
+            warning(tr("Warning"), tr("This code not exists in the database: %1").arg(code));
+        else
+            critical(tr("Error"), error);
         return;
     }
     information(tr("Information"), tr("Deleted successfully"));

@@ -39,7 +39,9 @@ void AbstractItemEditorDlg::accept()
     tviewItemEditor->selectRow(0);
     QString error;
     if (!validate(error)) {
-        critical(QCoreApplication::translate("TB::AbstractItemEditorDlg", "Error"), error);
+        // Input to correct: a warning, as the title says; nothing went wrong.
+        if (!error.isEmpty())
+            warning(QCoreApplication::translate("TB::AbstractItemEditorDlg", "Invalid input data"), error);
         return;
     }
     QDialog::accept();

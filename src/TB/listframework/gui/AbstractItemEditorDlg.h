@@ -19,7 +19,9 @@ public:
 
     virtual void setModified(bool modified);
     virtual bool isModified();
-    // True when the record shown may be saved; otherwise false with the message in error.
+    // True when the record shown may be saved; otherwise false with the message in error, which
+    // accept shows as a refusal of the input. False with an empty error: validate has told the
+    // user itself (a failure, a record deleted elsewhere), and nothing more is shown.
     virtual bool validate(QString& error) = 0;
 
     void setModel(QAbstractItemModel* model);

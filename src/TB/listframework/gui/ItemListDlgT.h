@@ -209,13 +209,16 @@ public:
         if (!AbstractItemListDlg::deleteItem() || !current)
             return false;
         QString error;
-        const bool deleted = Family::remove(*current, mainDatabase(), error);
-        if (!deleted && error.isEmpty())
-            error = QCoreApplication::translate("TB::AbstractItemListDlg", "The record was not deleted: it is no longer in the "
-                                                                           "database; another workstation may have deleted it.");
-        if (!deleted)
+        if (Family::remove(*current, mainDatabase(), error))
+            return true;
+        // No row to delete: gone already, which refuses the delete rather than fails it.
+        if (error.isEmpty())
+            warning(windowTitle(), QCoreApplication::translate("TB::AbstractItemListDlg",
+                                                               "The record was not deleted: it is no longer in the database; "
+                                                               "another workstation may have deleted it."));
+        else
             critical(windowTitle(), error);
-        return deleted;
+        return false;
     }
 
     ListModel* listModel() const { return model.get(); }
@@ -298,7 +301,7 @@ protected:
             critical(QCoreApplication::translate(Family::context, "Critical error"), error);
             return false;
         }
-        critical(staleTitle(StaleRecord::Deleted), goneFromListText());
+        warning(staleTitle(StaleRecord::Deleted), goneFromListText());
         dropFromList(*current);
         return false;
     }

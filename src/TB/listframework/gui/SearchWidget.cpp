@@ -180,7 +180,7 @@ void SearchWidget::onClickExport()
     } else if (suffix == QLatin1String("csv")) {
         exportToCsv(fileName, QLatin1Char(';'));
     } else {
-        information(tr("Critical Error"), tr("Invalid file extension"));
+        warning(tr("Warning"), tr("Invalid file extension"));
     }
 }
 

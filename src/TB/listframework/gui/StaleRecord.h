@@ -87,12 +87,13 @@ bool takeStoredOver(std::unique_ptr<Record>& current, std::unique_ptr<Record>& a
         critical(title, error);
         return false;
     }
+    // A change elsewhere refuses the save: a warning, not the box of a failure.
     if (stale == StaleRecord::Deleted) {
-        critical(staleTitle(stale), error);
+        warning(staleTitle(stale), error);
         view.drop(*current);
         return false;
     }
-    critical(staleTitle(stale), error + QStringLiteral("\n\n") + (editAgain ? editorReopensText() : listShowsStoredText()));
+    warning(staleTitle(stale), error + QStringLiteral("\n\n") + (editAgain ? editorReopensText() : listShowsStoredText()));
     view.show(stored);
     if (!editAgain)
         return false;

@@ -3,6 +3,7 @@
 #include "KM/DocumentPainter.h"
 #include "KM/PrintPreview.h"
 #include "TB/document/Document.h"
+#include "TB/document/DocumentTexts.h"
 #include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/DBConnection.h"
@@ -360,6 +361,14 @@ void DocumentListsDlg::reportConflict()
     clickOnBtnRefresh();
 }
 
+void DocumentListsDlg::showLoadError(const QString& error)
+{
+    if (error == documentNotFoundText())
+        reportConflict();
+    else
+        showError(QStringLiteral("doc.loadFromDB"), error);
+}
+
 void DocumentListsDlg::finishAction(DocumentListActions::Outcome outcome, const QString& step, const QString& error)
 {
     switch (outcome) {
@@ -439,7 +448,10 @@ void DocumentListsDlg::openCopy(int documentType, int editorSubtype)
     Document document;
     QString error;
     if (!document.loadFromDB(selectedDocumentId, false, false, mainDatabase(), error)) {
-        critical(tr("Error"), tr("Unable to retrive document:\n%1").arg(error));
+        if (error == documentNotFoundText())
+            reportConflict();
+        else
+            critical(tr("Error"), tr("Unable to retrive document:\n%1").arg(error));
         return;
     }
     if (document.subtype() == Document::StornoInvoice) {
@@ -475,16 +487,23 @@ void DocumentListsDlg::clickOnBtnCancelInv()
 {
     if (!hasSelection())
         return;
+    Document document;
+    QString error;
+    if (!document.loadFromDB(selectedDocumentId, true, true, mainDatabase(), error)) {
+        showLoadError(error);
+        return;
+    }
+    // A document cancelled or deleted already, perhaps elsewhere, is refused before the question.
+    const QString refused = Issuer::cancelRefusal(document);
+    if (!refused.isEmpty()) {
+        warning(tr("Not allowed"), refused);
+        clickOnBtnRefresh();
+        return;
+    }
     if (!askYesNo(tr("Question"),
                   tr("Do you really want to cancel the selected document?") + QLatin1Char('\n') + numberOfSelection(),
                   Button::No))
         return;
-    Document document;
-    QString error;
-    if (!document.loadFromDB(selectedDocumentId, true, true, mainDatabase(), error)) {
-        showError(QStringLiteral("doc.loadFromDB"), error);
-        return;
-    }
     QString stornoNumber;
     int stornoId = -1;
     // The model's storno claim lets one workstation cancel the document, once.
@@ -495,7 +514,14 @@ void DocumentListsDlg::clickOnBtnCancelInv()
         cancelled = Issuer::cancel(document, mainDatabase(), stornoNumber, stornoId, error);
     }
     if (!cancelled) {
-        showError(QStringLiteral("doc.cancelDocument"), error);
+        // Cancelled or deleted elsewhere since it was read: a refusal, as the stored row tells.
+        Document stored;
+        QString readError;
+        if (stored.loadFromDB(selectedDocumentId, false, false, mainDatabase(), readError) &&
+            !Issuer::cancelRefusal(stored).isEmpty())
+            warning(tr("Not allowed"), error);
+        else
+            showError(QStringLiteral("doc.cancelDocument"), error);
         clickOnBtnRefresh();
         return;
     }
@@ -527,7 +553,7 @@ void DocumentListsDlg::clickOnBtnDelete()
     Document document;
     QString error;
     if (!document.loadFromDB(selectedDocumentId, false, false, mainDatabase(), error)) {
-        showError(QStringLiteral("doc.loadFromDB"), error);
+        showLoadError(error);
         return;
     }
     if (!askYesNo(tr("Question"),
@@ -546,7 +572,7 @@ void DocumentListsDlg::clickOnBtnPaid()
     Document document;
     QString error;
     if (!document.loadFromDB(selectedDocumentId, false, false, mainDatabase(), error)) {
-        showError(QStringLiteral("doc.loadFromDB"), error);
+        showLoadError(error);
         return;
     }
     if (document.state() == Document::Payed) {
@@ -628,7 +654,7 @@ void DocumentListsDlg::clickOnBtnExportItemizedInvoices()
     }
     const QString fileName = withDefaultSuffix(chosen, selectedFilter);
     if (QFileInfo(fileName).suffix().toLower() != QLatin1String("csv")) {
-        information(tr("Critical Error"), tr("Invalid file extension"));
+        warning(tr("Warning"), tr("Invalid file extension"));
         return;
     }
     QProgressDialog progress(tr("Exporting invoices..."), tr("Cancel"), 0, 0, this);

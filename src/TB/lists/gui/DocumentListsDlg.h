@@ -144,6 +144,9 @@ private:
     QString sourceTitleSuffix() const;
     void showPageControls(int page);
     void reportConflict();
+    // The selected document could not be read: gone meanwhile (deleted elsewhere), which is told
+    // as a conflict, or a failure.
+    void showLoadError(const QString& error);
     // Refreshes after a change, or tells the user why there was none.
     void finishAction(DocumentListActions::Outcome outcome, const QString& step, const QString& error);
     QString numberOfSelection() const;

@@ -116,7 +116,7 @@ void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceXMLExport()
     QString error;
     // The builder writes through QSaveFile: a refused invoice or a failed write keeps the old file.
     if (NAVOnlineInvoiceXML().doExport(fileName, document, xml, error) != 0)
-        critical(QStringLiteral("Error"), error);
+        critical(DocumentListsDlg::tr("Error"), error);
 }
 
 } // namespace TB

@@ -6,6 +6,7 @@
 #include "TB/foundation/Money.h"
 #include "TB/foundation/Statement.h"
 #include "TB/listframework/Numbers.h"
+#include "TB/listframework/gui/StaleRecord.h"
 #include "TB/lists/DocumentSearchQuery.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchWidget.h"
@@ -170,7 +171,7 @@ void DocumentSearchDlg::fillResultTable()
             const Head& head = heads.at(i);
             const Document* document = byId.value(head.values[Id].toInt());
             if (!document) {
-                critical(tr("Critical error"), QStringLiteral("doc.loadFromDB:\n") + tr("The document was deleted meanwhile."));
+                warning(staleTitle(StaleRecord::Deleted), tr("The document was deleted meanwhile."));
                 failed = true;
                 break;
             }

@@ -237,7 +237,7 @@ bool AutoInvoiceItemListDlg::editItem()
         QString error;
         if (!AutoInvoice::table().load(mainDatabase(), stored, error)) {
             if (error.isEmpty())
-                critical(staleTitle(StaleRecord::Deleted), goneFromListText());
+                warning(staleTitle(StaleRecord::Deleted), goneFromListText());
             else
                 critical(QCoreApplication::translate("GroupType", "Critical error"), error);
             if (error.isEmpty())
@@ -308,7 +308,11 @@ bool AutoInvoiceItemListDlg::deleteItem()
         return false;
     QString error;
     if (!current->deleteFromDB(mainDatabase(), error)) {
-        critical(windowTitle(), error);
+        // Gone already: the delete is refused, nothing failed.
+        if (error == AutoInvoice::missingText())
+            warning(windowTitle(), error);
+        else
+            critical(windowTitle(), error);
         return false;
     }
     return true;

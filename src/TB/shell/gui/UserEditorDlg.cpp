@@ -1,6 +1,7 @@
 #include "TB/shell/gui/UserEditorDlg.h"
 
 #include "TB/foundation/MessageService.h"
+#include "TB/listframework/gui/StaleRecord.h"
 
 #include <QCoreApplication>
 
@@ -32,13 +33,14 @@ bool UserEditorDlg::validate(QString& error)
     User stored(user.getId(), QString(), QString(), QString());
     QString lookupError;
     const bool found = User::loadFromDB(mainDatabase(), stored, lookupError);
+    // Both boxes are this dialog's own: the error stays empty, so that accept adds none.
     if (!found && !lookupError.isEmpty()) {
         critical(windowTitle(), lookupError);
         return false;
     }
     // Read from the list and deleted on another workstation since: not to be made again.
     if (!found && user.rowStamp().isRead() && user.rowStamp().key == QVariant(user.getId())) {
-        error = SqlTable<User>::deletedText();
+        warning(staleTitle(StaleRecord::Deleted), SqlTable<User>::deletedText());
         return false;
     }
     if (!found && password.isEmpty()) {

@@ -50,7 +50,7 @@ bool UserListDlg::saveItem()
     // A user read from the list and deleted on another workstation since is not created again.
     const bool isNew = loadedId.isEmpty() || loadedId != current->getId();
     if (!found && !isNew) {
-        critical(staleTitle(StaleRecord::Deleted), SqlTable<User>::deletedText());
+        warning(staleTitle(StaleRecord::Deleted), SqlTable<User>::deletedText());
         dropFromList(*current);
         return false;
     }
