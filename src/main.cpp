@@ -13,7 +13,11 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QtDebug>
+#include <QtPlugin>
 #include <thread>
+
+// Icons of PNG files are read without loading every image plugin first (TB/foundation/gui/PngIcons.h).
+Q_IMPORT_PLUGIN(PngIconEnginePlugin)
 
 int main(int argc, char** argv)
 {
