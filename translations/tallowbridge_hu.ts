@@ -405,6 +405,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>The logged-in user has no right to change these records.</source>
         <translation>A bejelentkezett felhasználónak nincs joga ezeket az adatokat módosítani.</translation>
     </message>
+    <message>
+        <source>%1: &quot;%2&quot; → &quot;%3&quot;</source>
+        <translation>%1: „%2” → „%3”</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -787,27 +791,27 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
     <message>
         <source>Proforma Invoice - not rounded (2 digits) - 2013 - HUN</source>
-        <translation>Díjbekérő - kerekítés nélkül (2 tizedes) - 2013 - HUN</translation>
+        <translation>Proforma számla - kerekítés nélkül (2 tizedes) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Proforma Invoice - not rounded (2 digits) - 2013 - HUN-ENG</source>
-        <translation>Díjbekérő - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
+        <translation>Proforma számla - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Proforma Invoice - rounded (1 Ft) - 2013 - HUN</source>
-        <translation>Díjbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
+        <translation>Proforma számla - kerekítve (1 Ft) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Proforma Invoice - rounded (1) - 2013 - HUN-ENG</source>
-        <translation>Díjbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
+        <translation>Proforma számla - kerekítve (1) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Prepayment request - rounded (1 Ft) - 2013 - HUN</source>
-        <translation>Előlegbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
+        <translation>Díjbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Prepayment request - rounded (1) - 2013 - HUN-ENG</source>
-        <translation>Előlegbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
+        <translation>Díjbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Worksheet - 2009 - HUN</source>
@@ -1728,6 +1732,18 @@ Vegye fel a pénznemeket, országokat, ÁFA-kulcsokat és fizetési módokat a l
         <source>The login could not be remembered on this workstation: %1</source>
         <translation>A bejelentkezést nem sikerült megjegyezni ezen a munkaállomáson: %1</translation>
     </message>
+    <message>
+        <source>The database file &quot;%1&quot; cannot be opened on the Firebird server %2: it does not exist, or the server may not open it.
+Create it on the server (an empty database, which the program sets up at its first start), or choose an existing database file in the connection settings.</source>
+        <translation>A(z) „%1” adatbázisfájl nem nyitható meg a(z) %2 Firebird-kiszolgálón: nem létezik, vagy a kiszolgáló nem nyithatja meg.
+Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első induláskor berendez), vagy a kapcsolat beállításaiban válasszon egy létező adatbázisfájlt.</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; does not exist on the %2 server %3.
+Create it on the server (an empty database, which the program sets up at its first start), or choose an existing database in the connection settings.</source>
+        <translation>A(z) „%1” adatbázis nem létezik a(z) %3 %2-kiszolgálón.
+Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első induláskor berendez), vagy a kapcsolat beállításaiban válasszon egy létező adatbázist.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -2168,6 +2184,22 @@ Vegye fel a pénznemeket, országokat, ÁFA-kulcsokat és fizetési módokat a l
     <message>
         <source>Time</source>
         <translation>Időpont</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>Mappa</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Meghajtó</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Ismeretlen</translation>
     </message>
 </context>
 <context>
@@ -2646,7 +2678,7 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>Date order</source>
-        <translation>Rendelés dátuma</translation>
+        <translation>Megrendelés dátuma</translation>
     </message>
     <message>
         <source>Delivery period</source>
@@ -2805,6 +2837,18 @@ sor: %2</translation>
     <message>
         <source>The document was not saved</source>
         <translation>A bizonylat nincs mentve</translation>
+    </message>
+    <message>
+        <source>Date execution</source>
+        <translation>Teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Fizetési határidő</translation>
+    </message>
+    <message>
+        <source>%1 changed the customer %2 at %3, after it was chosen: %4. The document was not saved; the customer&apos;s data are read again: check the document and save it again.</source>
+        <translation>%1 %3-kor módosította a(z) %2 vevőt, miután kiválasztotta: %4. A bizonylat nem lett mentve; a vevő adatai újra beolvasva: ellenőrizze a bizonylatot, és mentse újra.</translation>
     </message>
 </context>
 <context>
@@ -3424,6 +3468,20 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>These invoices were generated, but their mail to the customer could not be sent. Send them from the document lists once the cause is mended.</source>
         <translation>Ezek a számlák elkészültek, de a vevőnek szóló levelüket nem sikerült elküldeni. Az ok elhárítása után küldje el őket a Bizonylatlistákból.</translation>
+    </message>
+    <message>
+        <source>Tick where the invoices go: &quot;%1&quot;, &quot;%2&quot; or both.</source>
+        <translation>Jelölje be, hová kerüljenek a számlák: „%1”, „%2” vagy mindkettő.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n invoice(s) generated:</source>
+        <translation>
+            <numerusform>%n számla készült el:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No invoice was generated: each selected definition was skipped, as it was generated meanwhile, its pattern has no lines or its customer was not found.</source>
+        <translation>Egy számla sem készült el: a kiválasztott ismétlődő számlák mind kimaradtak, mert időközben elkészültek, a mintájuknak nincs tétele, vagy a vevőjük nem található.</translation>
     </message>
 </context>
 <context>
@@ -4441,14 +4499,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Érvénytelen számlaformátum: %1</translation>
     </message>
     <message>
-        <source>name of line %1</source>
-        <translation>a(z) %1. tétel megnevezése</translation>
-    </message>
-    <message>
-        <source>unit of line %1</source>
-        <translation>a(z) %1. tétel mennyiségi egysége</translation>
-    </message>
-    <message>
         <source>issue date</source>
         <translation>számla kelte</translation>
     </message>
@@ -4498,6 +4548,10 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>the tax authority refused the question: %1</source>
         <translation>a NAV elutasította a lekérdezést: %1</translation>
+    </message>
+    <message>
+        <source>the company&apos;s own tax number is not set, or does not begin with an eight-digit taxpayer id (Settings, tab &quot;Company details&quot;).</source>
+        <translation>a cég saját adószáma nincs megadva, vagy nem nyolcjegyű adózói azonosítóval kezdődik (Beállítások, „Cégadatok” fül).</translation>
     </message>
 </context>
 <context>
@@ -5160,11 +5214,11 @@ Folytatja?</translation>
     </message>
     <message>
         <source>Proforma invoice prefix</source>
-        <translation>Díjbekérő előtagja</translation>
+        <translation>Proforma számla előtagja</translation>
     </message>
     <message>
         <source>Prepayment request prefix</source>
-        <translation>Előlegbekérő előtagja</translation>
+        <translation>Díjbekérő előtagja</translation>
     </message>
     <message>
         <source>Delivery note number prefix</source>

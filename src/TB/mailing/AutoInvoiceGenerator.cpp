@@ -285,6 +285,8 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
 
 int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const GenerationOptions& options)
 {
+    madeNumbers.clear();
+    completed = false;
     QString error;
     AutoInvoiceList definitions;
     if (!definitions.loadFromDB(mainDatabase(), error)) {
@@ -312,6 +314,7 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
         return 0;
     }
     int generated = 0;
+    completed = true;
     // The invoices whose mail failed, by the reason, in the order met.
     QList<QPair<QString, QStringList>> notMailed;
     for (const GenerationRow& row : std::as_const(rows)) {
@@ -320,10 +323,12 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
         const Outcome outcome = generate(row, definitions, rates, options, message, number);
         if (outcome == Outcome::Stopped) {
             critical(QCoreApplication::translate("Basic", "Critical error"), message);
+            completed = false;
             break;
         }
         if (outcome == Outcome::Generated) {
             ++generated;
+            madeNumbers << number;
             if (!message.isEmpty()) {
                 auto same =
                     std::find_if(notMailed.begin(), notMailed.end(), [&](const auto& group) { return group.first == message; });

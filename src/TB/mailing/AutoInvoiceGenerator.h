@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -96,6 +97,11 @@ public:
     // A whole run over what the conditions select; messages go to the user. The number of
     // invoices made.
     int run(const GenerationConditions& conditions, const GenerationOptions& options);
+    // The last run: the numbers of the invoices it made, in order, and whether it went through
+    // every definition it selected (false when it found none or stopped on a failure, which it
+    // told).
+    const QStringList& generatedNumbers() const { return madeNumbers; }
+    bool wentThrough() const { return completed; }
 
     // One definition; on Stopped the message says why. On Generated, invoiceNumber is the new
     // invoice's number, and a message says why its mail could not be sent.
@@ -113,6 +119,8 @@ private:
     MailSender mailSender;
     IssueRequest issueRequest;
     std::function<void(int)> progress;
+    QStringList madeNumbers;
+    bool completed = false;
 };
 
 } // namespace TB
