@@ -305,6 +305,41 @@ private Q_SLOTS:
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
     }
 
+    // While a run goes on the window takes no second run and cannot be closed; its progress
+    // counts the definitions of the run. Afterwards the window works as before.
+    void generationRunKeepsTheWindowBusy()
+    {
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Mailing::companyAsSeller();
+        const int buyer = Mailing::partner(QStringLiteral("Vevő Kft."));
+        const int pattern = Mailing::pattern(QStringLiteral("Bérlet"));
+        Mailing::definition(buyer, pattern, 1, QDate(2024, 3, 1));
+        Mailing::definition(buyer, pattern, 2, QDate(2024, 3, 1));
+        TB::GenAutoInvoice window(nullptr);
+        window.taxpayerCheck = acceptingTaxpayerCheck();
+        window.show();
+        QStringList seen;
+        window.setCopyPrinter([&](QWidget*, const TB::Document& invoice, int) {
+            seen << QStringLiteral("%1 generate %2, close %3, refused %4, progress %5/%6")
+                        .arg(invoice.numberText())
+                        .arg(window.btnGenerate->isEnabled())
+                        .arg(window.btnClose->isEnabled())
+                        .arg(!window.close())
+                        .arg(window.searchPanel()->progressBar->value())
+                        .arg(window.searchPanel()->progressBar->maximum());
+        });
+        window.cbToFile->setChecked(false);
+        window.cbToPrinter->setChecked(true);
+        recorder->answers << TB::Button::Yes;
+        window.onOnGenerate();
+        QCOMPARE(seen, (QStringList{QStringLiteral("SZ 2024/00001 generate 0, close 0, refused 1, progress 0/2"),
+                                    QStringLiteral("SZ 2024/00002 generate 0, close 0, refused 1, progress 1/2")}));
+        QCOMPARE(window.searchPanel()->progressBar->value(), 2);
+        QVERIFY(window.btnGenerate->isEnabled() && window.btnClose->isEnabled());
+        QVERIFY(window.isVisible());
+    }
+
     // Without a replacement each copy of a generated invoice gets its PDF and its invoice-data
     // file in the chosen folder; a customer who is not an electronic invoicer gets no hash file.
     void generatedFiles()

@@ -27,9 +27,12 @@ namespace TB {
 
 AutoInvoiceGenerator::AutoInvoiceGenerator(PartnerList* partners, QWidget* parent) : partners(partners), parent(parent)
 {
-    mailSender = [](QWidget* window, Document& invoice, PartnerList& list, QString& error) {
+    mailSender = [](QWidget* window, Document& invoice, PartnerList& list, QString& error, bool& serverSilent) {
         InvoiceMailTemplate mail(&invoice, &list, QStringLiteral("new_invoice"));
-        return mail.sendMail(window, InvoiceMailTemplate::NewInvoice, false, error);
+        mail.setServerSilent(serverSilent);
+        const bool sent = mail.sendMail(window, InvoiceMailTemplate::NewInvoice, false, error);
+        serverSilent = serverSilent || mail.serverDidNotAnswer();
+        return sent;
     };
 }
 
@@ -276,7 +279,7 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
         }
     }
     // The invoice stands; the run tells at its end which invoices were not mailed, and why.
-    if (mailSender && partners && !mailSender(parent, invoice, *partners, error)) {
+    if (mailSender && partners && !mailSender(parent, invoice, *partners, error, mailServerSilent)) {
         qCWarning(lcMailing) << "invoice" << invoice.numberText() << "could not be mailed:" << error;
         message = error;
     }
@@ -315,8 +318,12 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
     }
     int generated = 0;
     completed = true;
+    int done = 0;
+    mailServerSilent = false;
     // The invoices whose mail failed, by the reason, in the order met.
     QList<QPair<QString, QStringList>> notMailed;
+    if (progress)
+        progress(0, int(rows.size()));
     for (const GenerationRow& row : std::as_const(rows)) {
         QString message;
         QString number;
@@ -338,7 +345,7 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
             }
         }
         if (progress)
-            progress(generated);
+            progress(++done, int(rows.size()));
     }
     if (!notMailed.isEmpty()) {
         QStringList groups;

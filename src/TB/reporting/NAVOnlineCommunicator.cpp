@@ -811,7 +811,7 @@ void NAVOnlineCommunicator::describe(SubmissionResult& result, NAVAPI::Transacti
         return;
     }
     result.errorCode = errorAnswer.result().errorCode().value();
-    result.message = maskSecrets(resultErrorText(errorAnswer));
+    result.message = maskSecrets(errorText(errorAnswer));
     result.answerXml = storableText(errorAnswer);
 }
 

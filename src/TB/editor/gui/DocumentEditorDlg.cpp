@@ -117,6 +117,7 @@ int askBookingYear(QWidget* parent, int fulfilmentYear, int issueYear)
 {
     QMessageBox box(QMessageBox::Question, DocumentEditorDlg::tr("Click on the required button!"),
                     DocumentEditorDlg::tr("Select booking year"), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QPushButton* abort = box.addButton(DocumentEditorDlg::tr("Abort"), QMessageBox::RejectRole);
     QPushButton* fulfilment = box.addButton(QString::number(fulfilmentYear), QMessageBox::AcceptRole);
     QPushButton* issue = box.addButton(QString::number(issueYear), QMessageBox::AcceptRole);
@@ -1289,7 +1290,13 @@ void DocumentEditorDlg::onClickBtnSave()
     information(tr("Success"), document.numberText());
     // Only now, after the commit: a mail that cannot go out leaves the invoice saved.
     InvoiceMailTemplate mail(&document, partnerList.get(), QStringLiteral("new_invoice"));
-    if (!mail.sendMail(this, InvoiceMailTemplate::NewInvoice, true, error))
+    bool mailed = false;
+    {
+        // The waits for the mail server deliver events: the editor takes no action meanwhile.
+        BusyWindow busy(this);
+        mailed = mail.sendMail(this, InvoiceMailTemplate::NewInvoice, true, error);
+    }
+    if (!mailed)
         critical(tr("Critical error"),
                  tr("The invoice %1 is saved, but its notification mail was not sent:\n%2").arg(document.numberText(), error));
 }

@@ -9,6 +9,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/TableChanges.h"
+#include "TB/foundation/gui/BusyWindow.h"
 #include "TB/mailing/AutoInvoice.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/mailing/gui/AutoInvoiceWindows.h"
@@ -18,11 +19,13 @@
 #include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <utility>
@@ -57,6 +60,15 @@ void printCopy(QWidget* parent, const Document& invoice, int)
 }
 
 QString monthName(int month) { return QLocale().monthName(month, QLocale::LongFormat); }
+
+// A dialog that a run opens is answered with the arrow, not with the run's wait cursor.
+struct ArrowCursor
+{
+    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
+    ArrowCursor(const ArrowCursor&) = delete;
+    ArrowCursor& operator=(const ArrowCursor&) = delete;
+};
 
 } // namespace
 
@@ -323,21 +335,33 @@ void GenAutoInvoice::onOnGenerate()
     }
     AutoInvoiceGenerator generator(partners.get(), this);
     generator.setAddressFixer([this](Partner& partner) {
+        ArrowCursor asking;
         if (addressDialog)
             return addressDialog->fixPartnerAddress(partner);
         AddressFixDialog dialog(this);
         return dialog.fixPartnerAddress(partner);
     });
-    generator.setCopyPrinter(copyPrinter);
+    generator.setCopyPrinter([this](QWidget* parent, const Document& invoice, int copy) {
+        ArrowCursor asking;
+        copyPrinter(parent, invoice, copy);
+    });
     IssueRequest request;
     request.taxpayerCheck = taxpayerCheck;
     generator.setIssueRequest(request);
-    generator.setProgress([this](int done) {
-        searchWidget->progressBar->setValue(done);
-        searchWidget->progressBar->repaint();
+    QProgressBar* progress = searchWidget->progressBar;
+    progress->setValue(0);
+    generator.setProgress([progress](int done, int total) {
+        progress->setRange(0, total);
+        progress->setValue(done);
+        progress->repaint();
     });
     running = true;
-    generator.run(searchWidget->conditions(), options);
+    {
+        // The mail waits deliver events: the window shows that it works and takes no second run.
+        BusyWindow busy(this);
+        busy.showNow();
+        generator.run(searchWidget->conditions(), options);
+    }
     running = false;
     reportRun(generator);
     if (std::exchange(changedWhileRunning, false))
