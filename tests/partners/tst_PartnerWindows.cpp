@@ -211,11 +211,11 @@ private Q_SLOTS:
         const int yes = TB::Button::Yes;
         const int no = TB::Button::No;
         QTest::newRow("valid") << int(Outcome::Valid) << "" << 0 << true << QStringList();
-        QTest::newRow("unknown to the authority")
-            << int(Outcome::Invalid) << "" << 0 << false << QStringList{"Error: This Hungarian tax-number does not exist!"};
-        QTest::newRow("stopped") << int(Outcome::Cancelled) << "" << 0 << false
-                                 << QStringList{
-                                        "Error: The online check of the tax number was stopped; the partner has not been saved."};
+        QTest::newRow("unknown to the authority") << int(Outcome::Invalid) << "" << 0 << false
+                                                  << QStringList{"Invalid input data: This Hungarian tax-number does not exist!"};
+        QTest::newRow("stopped")
+            << int(Outcome::Cancelled) << "" << 0 << false
+            << QStringList{"Invalid input data: The online check of the tax number was stopped; the partner has not been saved."};
         QTest::newRow("no network, saved anyway") << int(Outcome::Unavailable) << "" << yes << true
                                                   << QStringList{"Question: The tax number could not be checked online:\nNo "
                                                                  "network.\n\nDo you want to save the partner anyway?"};
@@ -223,7 +223,7 @@ private Q_SLOTS:
             << int(Outcome::Unavailable) << "" << no << false
             << QStringList{"Question: The tax number could not be checked online:\nNo network.\n\nDo you want to save the "
                            "partner anyway?",
-                           "Error: The partner has not been saved: its tax number has not been checked."};
+                           "Invalid input data: The partner has not been saved: its tax number has not been checked."};
         QTest::newRow("settings not filled in, saved anyway")
             << -1 << "" << yes << true
             << QStringList{"Question: The tax number could not be checked online:\nthe access to the tax authority's online "
@@ -234,7 +234,7 @@ private Q_SLOTS:
             << QStringList{"Question: The tax number could not be checked online:\nthe company's own tax number is not set, "
                            "or does not begin with an eight-digit taxpayer id (Settings, tab \"Company details\")."
                            "\n\nDo you want to save the partner anyway?",
-                           "Error: The partner has not been saved: its tax number has not been checked."};
+                           "Invalid input data: The partner has not been saved: its tax number has not been checked."};
     }
     void onlineCheck()
     {
@@ -282,6 +282,9 @@ private Q_SLOTS:
         for (const auto& m : recorder.messages)
             shown << m.title + QStringLiteral(": ") + m.text;
         QCOMPARE(shown, messages);
+        // A partner not stored is a refusal, never the box of a failure.
+        for (const auto& m : recorder.messages)
+            QVERIFY2(m.kind == TB::MessageKind::Question || m.kind == TB::MessageKind::Warning, qPrintable(m.text));
         QCOMPARE(checker.asked, stubbed ? QStringList{QStringLiteral("12345678-2-41")} : QStringList());
     }
 

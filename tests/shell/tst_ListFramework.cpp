@@ -470,8 +470,9 @@ private Q_SLOTS:
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Critical);
-        QCOMPARE(messages.messages.at(0).title, QStringLiteral("Error"));
+        // Input to correct: a warning, as the title says.
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Warning);
+        QCOMPARE(messages.messages.at(0).title, QStringLiteral("Invalid input data"));
         QCOMPARE(messages.messages.at(0).text, QStringLiteral("Name can not be empty!"));
     }
 
@@ -548,7 +549,7 @@ private Q_SLOTS:
                                << QStringList({"added:kiwi"}) << QString();
         QTest::newRow("cancelled") << "kiwi" << false << QString() << three << QStringList() << QString();
         QTest::newRow("refused by the check")
-            << "" << true << QString() << three << QStringList() << "Error|Name can not be empty!";
+            << "" << true << QString() << three << QStringList() << "Invalid input data|Name can not be empty!";
         QTest::newRow("save fails") << "kiwi" << true << "disk full" << three << QStringList() << "Critical error|disk full";
     }
     void addRunsEditorAndSave()

@@ -682,7 +682,9 @@ private Q_SLOTS:
         dialog.show();
         dialog.accept();
         QCOMPARE(dialog.isVisible(), !message.isEmpty());
-        QCOMPARE(texts(messages), message.isEmpty() ? QStringList() : QStringList({"Error|" + message}));
+        QCOMPARE(texts(messages), message.isEmpty() ? QStringList() : QStringList({"Invalid input data|" + message}));
+        if (!message.isEmpty())
+            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
     }
 
     void overlongPasswordIsNotSaved_data() { addDriverRows(); }
