@@ -8,7 +8,8 @@
 // 31 MB with 150,000 validation messages (with the text the user reads of it); the local server's
 // copy of the answer in its socket's buffer (the size of the answer) counts in; then of a status
 // answer followed by a comment of 30 MB, and of one with a text of 30 MiB, or of as many
-// characters as the reader takes, in an element of no schema (peak and time of the one call). Last,
+// characters as the reader takes, or a million empty elements, in an element of no schema (peak
+// and time of the one call). Last,
 // in the same alternating rounds, a status answer followed by a comment of 2.1, 4.2 or 8.4 MB.
 // Usage: bench_answers [rounds]
 #include "TestSupport.h"
@@ -86,12 +87,14 @@ QByteArray errorAnswer(int messages)
 // A status answer followed by a comment of that many bytes.
 QByteArray commentedAnswer(qsizetype commentBytes) { return statusAnswer(10) + "<!--" + QByteArray(commentBytes, 'c') + "-->\n"; }
 
-// A status answer with an element of no schema holding a text of that many bytes before its end.
-QByteArray answerWithText(qsizetype textBytes)
+// A status answer with an element of no schema before its end, holding a text of that many bytes
+// and that many empty elements.
+QByteArray paddedAnswer(qsizetype textBytes, int elements)
 {
     QByteArray xml = statusAnswer(10);
     const qsizetype end = xml.lastIndexOf("</");
-    return xml.left(end) + "<p:padding xmlns:p=\"urn:padding\">" + QByteArray(textBytes, 't') + "</p:padding>\n" + xml.mid(end);
+    return xml.left(end) + "<p:padding xmlns:p=\"urn:padding\">" + QByteArray(textBytes, 't') +
+           QByteArray("<p:e/>").repeated(elements) + "</p:padding>\n" + xml.mid(end);
 }
 
 // Answers every request with the current body, keeping connections alive.
@@ -253,8 +256,9 @@ int main(int argc, char** argv)
     // Long markup: read, or refused with a sentence; the bare baseline reads the status answer alone.
     const std::vector<std::pair<const char*, QByteArray>> padded{
         {"status answer + 30 MB comment", commentedAnswer(30000000)},
-        {"status answer + 30 MiB text", answerWithText(30 * 1024 * 1024)},
-        {"status answer + text at the reader's limit", answerWithText(XML::readerLimits().maxTextCharacters)}};
+        {"status answer + 30 MiB text", paddedAnswer(30 * 1024 * 1024, 0)},
+        {"status answer + text at the reader's limit", paddedAnswer(XML::readerLimits().maxTextCharacters, 0)},
+        {"status answer + a million empty elements", paddedAnswer(0, 1000000)}};
     for (const auto& [name, body] : padded) {
         server.setBody(body);
         before = PeakMemory::reset();

@@ -22,6 +22,13 @@ namespace {
 std::atomic<qint64> g_maxCharacters{ReaderLimits().maxCharacters};
 std::atomic<int> g_maxDepth{ReaderLimits().maxDepth};
 std::atomic<qint64> g_maxTextCharacters{ReaderLimits().maxTextCharacters};
+std::atomic<int> g_maxAttributes{ReaderLimits().maxAttributes};
+std::atomic<qint64> g_maxNodes{ReaderLimits().maxNodes};
+
+QString tooManyNodes(qint64 limit)
+{
+    return QStringLiteral("The document holds more than %1 elements, attributes and CDATA sections.").arg(limit);
+}
 
 QString located(const QString& message, qint64 line, qint64 column)
 {
@@ -101,19 +108,28 @@ bool isDeclaration(const Text& text, qsizetype i)
 }
 
 // Before the DOM is built, one pass over the markup: the DOM parser would expand the entities an
-// internal subset declares, and it takes time with the square of the nesting depth. A document
-// type declaration, nesting beyond the limit and a text or start tag longer than the limit are
-// refused here, in linear time; everything else about well-formedness is left to the parser.
-// '<' stands unescaped only where markup starts (comments, processing instructions and CDATA
-// sections are stepped over whole). Returns the text without its comments and processing
-// instructions (the XML declaration kept): the same text, unless it holds some.
+// internal subset declares, and it takes time with the square of the nesting depth and of an
+// element's attributes. A document type declaration, nesting, attributes and (with countNodes)
+// nodes beyond the limits and a text or start tag longer than the limit are refused here, in
+// linear time; everything else about well-formedness is left to the parser. '<' stands
+// unescaped only where markup starts (comments, processing instructions and CDATA sections are
+// stepped over whole). Returns the text without its comments and processing instructions (the
+// XML declaration kept): the same text, unless it holds some.
 template <class Text>
-Text checkMarkup(const Text& text)
+Text checkMarkup(const Text& text, bool countNodes)
 {
     const int maxDepth = g_maxDepth.load();
     const qint64 maxText = g_maxTextCharacters.load();
+    const int maxAttributes = g_maxAttributes.load();
+    const qint64 maxNodes = g_maxNodes.load();
     const qsizetype size = text.size();
     int depth = 0;
+    qint64 nodes = 0;
+    const auto addNodes = [&](qsizetype at, int count) {
+        nodes += count;
+        if (countNodes && nodes > maxNodes)
+            throwAt(text, at, tooManyNodes(maxNodes));
+    };
     // The text the parser would take as one: its characters and where it begins. Comments and
     // processing instructions left out join the texts around them; CDATA sections count in.
     qint64 textLength = 0;
@@ -156,14 +172,17 @@ Text checkMarkup(const Text& text)
         } else if (startsWithAt(text, i, "<![CDATA[")) {
             const qsizetype last = endOf(text, i, i + 9, "]]>");
             addText(i + 9, last - 2 - (i + 9));
+            addNodes(i, 1);
             i = last;
         } else if (startsWithAt(text, i, "<!")) {
             throwAt(text, i, QStringLiteral("Document type declarations are not accepted."));
         } else {
-            // A start tag: its end is the first '>' outside a quoted attribute value.
+            // A start tag: its end is the first '>' outside a quoted attribute value, and each '='
+            // outside one belongs to an attribute.
             const qsizetype tag = i;
             textLength = 0;
             char16_t quote = 0;
+            int attributes = 0;
             for (++i; i < size; ++i) {
                 const char16_t c = at(text, i);
                 if (quote != 0) {
@@ -173,10 +192,13 @@ Text checkMarkup(const Text& text)
                     quote = c;
                 } else if (c == u'>') {
                     break;
+                } else if (c == u'=' && ++attributes > maxAttributes) {
+                    throwAt(text, tag, QStringLiteral("An element has more than %1 attributes.").arg(maxAttributes));
                 }
                 if (i - tag > maxText)
                     throwAt(text, tag, QStringLiteral("A start tag is longer than %1 characters.").arg(maxText));
             }
+            addNodes(tag, 1 + attributes);
             if (i < size && at(text, i - 1) != u'/' && ++depth > maxDepth)
                 throwAt(text, tag, QStringLiteral("Elements are nested deeper than %1 levels.").arg(maxDepth));
         }
@@ -205,14 +227,15 @@ bool isBlank(const Text& text)
 }
 
 // Text is a QString or the bytes of a document (whose declaration names its encoding). Returns
-// the text the DOM is built from (see checkMarkup).
+// the text the DOM is built from (see checkMarkup); countNodes: false where the long lists are
+// thinned first, which counts what is kept of them.
 template <class Text>
-Text checkText(const Text& text)
+Text checkText(const Text& text, bool countNodes = true)
 {
     if (isBlank(text))
         throwReadError(QStringLiteral("XML error: the document is empty."));
     checkSize(text.size());
-    return checkMarkup(text);
+    return checkMarkup(text, countNodes);
 }
 
 [[noreturn]] void throwParseError(const QString& message, int line, int column)
@@ -254,11 +277,13 @@ QDomDocument parse(const Text& text)
 }
 
 // One pass of the stream reader that leaves out the elements of the long lists beyond the first
-// ones under each parent, copying the rest to the writer when there is one. A malformed text is
-// refused here, before a DOM of it is begun.
+// ones under each parent, copying the rest to the writer when there is one. A malformed text, and
+// one that keeps more nodes than the limit, is refused here, before a DOM of it is begun.
 void thinLongLists(const QByteArray& bytes, const LongLists& lists, QXmlStreamWriter* writer, qint64& omitted)
 {
     omitted = 0;
+    const qint64 maxNodes = g_maxNodes.load();
+    qint64 nodes = 0;
     // Read from a device, a block at a time: given the bytes whole, the reader would decode them
     // whole, and given them in pieces, it would read an unfinished token again with each piece.
     QBuffer device;
@@ -282,6 +307,10 @@ void thinLongLists(const QByteArray& bytes, const LongLists& lists, QXmlStreamWr
                 }
             }
             seen.emplace_back();
+            nodes += 1 + reader.attributes().size() + reader.namespaceDeclarations().size();
+            break;
+        case QXmlStreamReader::Characters:
+            nodes += reader.isCDATA() ? 1 : 0;
             break;
         case QXmlStreamReader::EndElement:
             if (!seen.empty())
@@ -290,6 +319,8 @@ void thinLongLists(const QByteArray& bytes, const LongLists& lists, QXmlStreamWr
         default:
             break;
         }
+        if (nodes > maxNodes)
+            throwParseError(tooManyNodes(maxNodes), int(reader.lineNumber()), int(reader.columnNumber()));
         if (writer && !reader.hasError())
             writer->writeCurrentToken(reader);
     }
@@ -305,6 +336,8 @@ ReaderLimits readerLimits()
     limits.maxCharacters = g_maxCharacters.load();
     limits.maxDepth = g_maxDepth.load();
     limits.maxTextCharacters = g_maxTextCharacters.load();
+    limits.maxAttributes = g_maxAttributes.load();
+    limits.maxNodes = g_maxNodes.load();
     return limits;
 }
 
@@ -313,6 +346,8 @@ void setReaderLimits(const ReaderLimits& limits)
     g_maxCharacters.store(limits.maxCharacters);
     g_maxDepth.store(limits.maxDepth);
     g_maxTextCharacters.store(limits.maxTextCharacters);
+    g_maxAttributes.store(limits.maxAttributes);
+    g_maxNodes.store(limits.maxNodes);
 }
 
 QDomDocument parseDocument(const QString& text) { return parse(text); }
@@ -348,7 +383,7 @@ QDomDocument parseDocumentBytes(const QByteArray& bytes, const LongLists& lists,
     if (!byteMarkup || isBlank(bytes) || lists.localNames.isEmpty())
         return parseDocumentBytes(bytes);
     // The markup check refuses a document type declaration before the stream reader sees one.
-    const QByteArray checked = checkText(bytes);
+    const QByteArray checked = checkText(bytes, false);
     // Counted first: most documents have no long list and are read as they came.
     qint64 beyond = 0;
     thinLongLists(checked, lists, nullptr, beyond);

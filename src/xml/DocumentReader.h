@@ -19,6 +19,12 @@ struct ReaderLimits
     // One text (or start tag): the Base64 of one invoice is the longest the service sends. The
     // parser and the DOM each hold a text whole, at two bytes a character.
     qint64 maxTextCharacters = 8 * 1024 * 1024;
+    // Attributes of one element: the parsers compare each with all before it. The service's
+    // elements carry a few namespace declarations and at most one attribute.
+    int maxAttributes = 64;
+    // Elements, attributes and CDATA sections of the DOM, the items left out of the long lists
+    // aside: a DOM costs about half a kB a node. The service's answers hold a few thousand.
+    qint64 maxNodes = 50000;
 };
 
 ReaderLimits readerLimits();

@@ -328,7 +328,7 @@ class Service:
         if kind == "badTimestamp":
             return with_header_timestamp(answer, fault.get("timestamp", "2021-13-45T99:99:99Z"))
         if kind == "padded":
-            return padded(answer, int(fault.get("comment", 0)), int(fault.get("text", 0)))
+            return padded(answer, int(fault.get("comment", 0)), int(fault.get("text", 0)), int(fault.get("elements", 0)))
         if kind == "stall":
             return Answer(0, b"", stall=float(fault.get("seconds", 5)))
         if kind == "drop":
@@ -412,13 +412,15 @@ def without_transaction_id(answer):
     return Answer(200, answers.to_bytes(root))
 
 
-def padded(answer, comment, text):
+def padded(answer, comment, text, elements):
     """The answer with a comment of that many characters after its end and, before the end of its
-    root, an element of no schema with a text of that many (sent without the schema check)."""
+    root, an element of no schema with a text of that many characters or that many empty elements
+    (sent without the schema check)."""
     body = answer.body
-    if text > 0:
+    if text > 0 or elements > 0:
         end = body.rindex(b"</")
-        body = body[:end] + b'<p:padding xmlns:p="urn:padding">' + b"t" * text + b"</p:padding>\n" + body[end:]
+        body = (body[:end] + b'<p:padding xmlns:p="urn:padding">' + b"t" * text + b"<p:e/>" * elements + b"</p:padding>\n"
+                + body[end:])
     if comment > 0:
         body = body + b"<!--" + b"c" * comment + b"-->\n"
     return Answer(answer.status, body, answer.content_type)
