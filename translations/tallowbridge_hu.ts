@@ -4445,14 +4445,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Érvénytelen számlaformátum: %1</translation>
     </message>
     <message>
-        <source>name of line %1</source>
-        <translation>a(z) %1. tétel megnevezése</translation>
-    </message>
-    <message>
-        <source>unit of line %1</source>
-        <translation>a(z) %1. tétel mennyiségi egysége</translation>
-    </message>
-    <message>
         <source>issue date</source>
         <translation>számla kelte</translation>
     </message>

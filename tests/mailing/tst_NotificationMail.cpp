@@ -3,6 +3,8 @@
 #include "TestServers.h"
 
 #include "MailingFixture.h"
+#include "PdfTools.h"
+#include "PrintFixture.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -357,4 +359,89 @@ private:
 };
 
 TB_REGISTER_TEST(NotificationMailTest)
+
+namespace {
+// The decoded body of the first part of the content type in a message as it was sent (base64,
+// as attachments go).
+QByteArray partBody(const QByteArray& mail, const QByteArray& contentType)
+{
+    const qsizetype type = mail.indexOf("Content-Type: " + contentType);
+    const qsizetype start = type < 0 ? -1 : mail.indexOf("\r\n\r\n", type);
+    if (start < 0)
+        return QByteArray();
+    const qsizetype end = mail.indexOf("\r\n--", start);
+    return QByteArray::fromBase64(mail.mid(start + 4, end < 0 ? -1 : end - start - 4));
+}
+} // namespace
+
+// The invoice the customer receives: rendered by its layout, read back from the mail the server
+// received.
+class MailAttachmentTest : public PrintTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void copyLine_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QString>("copyLine");
+        // The mail comes after the original and the copy the seller keeps: the customer's original
+        // is the paper one.
+        QTest::newRow("two copies: a copy") << 1003 << 2 << QStringLiteral("Másolat");
+        QTest::newRow("one copy: a copy") << 1003 << 1 << QStringLiteral("Másolat");
+        QTest::newRow("three copies: the third") << 1003 << 3 << QStringLiteral("3. példány a(z) 3 összpéldányból");
+        QTest::newRow("bilingual, two copies") << 1103 << 2 << QStringLiteral("Másolat / Copy");
+    }
+    void copyLine()
+    {
+        QFETCH(int, formatId);
+        QFETCH(int, copies);
+        QFETCH(QString, copyLine);
+        const QString skip = TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_PLAIN_PORT", "TB_SMTP_MAILDIR"});
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        Mailing::IniFile ini;
+        useServer(TestServers::env("TB_SMTP_PLAIN_PORT").toInt());
+        TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
+        TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
+        TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
+        TB::settings.setSmtpMailCopy(QString());
+        TB::settings.setMailTemplateDir(TestPaths::sourceDir() + QStringLiteral("/templates/mail"));
+        TB::setSeam(&TB::Seams::mailWaitMs, kWaitLimitMs);
+
+        TB::Document document = Docs::ofKind(TB::Document::Invoice, 0);
+        document.setFormatId(formatId);
+        document.setCopies(copies);
+        document = Print::saved(document);
+        QVERIFY(document.serialNumber() > 0);
+        const QString address = QStringLiteral("vevo-%1@example.hu").arg(QUuid::createUuid().toString(QUuid::Id128));
+        TB::Partner partner = customer(1, address);
+        partner.setId(document.customer().id);
+        TB::PartnerList partners;
+        partners.append(partner);
+        InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        QString error;
+        const bool sent = mail.sendMail(nullptr, 1, false, error);
+        TB::resetSeam(&TB::Seams::mailWaitMs);
+        QVERIFY2(sent, qPrintable(error));
+
+        const QJsonObject record = TestServers::awaitMessage(TestServers::sentTo(address));
+        QVERIFY(!record.isEmpty());
+        const QByteArray pdf = partBody(TestServers::receivedMail(TestServers::sentTo(address)), "application/pdf");
+        const QJsonObject attachment = record.value(QStringLiteral("parts")).toArray().at(1).toObject();
+        QCOMPARE(QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex()),
+                 attachment.value(QStringLiteral("sha256")).toString());
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("attachment.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+        file.close();
+        const QString text = PdfTools::text(file.fileName());
+        QVERIFY2(text.contains(document.numberText()), qPrintable(text));
+        QVERIFY2(text.contains(copyLine), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("összpéldányból")) + text.count(QStringLiteral("Másolat")), 1);
+    }
+};
+
+TB_REGISTER_TEST(MailAttachmentTest)
 #include "tst_NotificationMail.moc"

@@ -36,7 +36,7 @@ bool renderPdf(QWidget*, const Document& document, const QString& path, QString&
     if (!OutputFiles::hasLayout(document))
         return false;
     QString fileName = path;
-    return OutputFiles::exportPdf(document, fileName, mailCopy, error);
+    return OutputFiles::exportPdf(document, fileName, mailCopy, error, OutputFiles::mailedCopyMode);
 }
 
 bool readFile(const QString& path, QString& text)
