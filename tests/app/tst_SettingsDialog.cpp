@@ -57,12 +57,16 @@ void enter(SettingsDlg& dialog, const QString& widget, const QString& value)
     child<QLineEdit>(&dialog, widget)->setText(value);
 }
 
-QStringList critical(const MessageRecorder& messages)
+// The refusals of a save: warnings, as their title says; nothing goes wrong when input is refused.
+QStringList refusals(const MessageRecorder& messages)
 {
     QStringList texts;
-    for (const auto& m : messages.messages)
-        if (m.kind == TB::MessageKind::Critical)
+    for (const auto& m : messages.messages) {
+        if (m.kind == TB::MessageKind::Warning)
             texts << m.text;
+        if (m.kind == TB::MessageKind::Critical)
+            texts << QStringLiteral("critical: ") + m.text;
+    }
     return texts;
 }
 
@@ -213,7 +217,7 @@ private slots:
         dialog->form().checkBoxEditableDocumentTableview->setChecked(true);
         dialog->form().pushButtonSave->click();
 
-        const QStringList refused = critical(messages);
+        const QStringList refused = refusals(messages);
         QCOMPARE(refused.size(), refusal.isEmpty() ? 0 : 1);
         QCOMPARE(messages.contains(QStringLiteral("currency")), !information.isEmpty());
         if (!refusal.isEmpty()) {
@@ -265,7 +269,7 @@ private slots:
         ui.ed_SMTPCopyMailTo->setText(QStringLiteral("masolat@tallowbridge.test"));
         MessageRecorder messages;
         ui.pushButtonSave->click();
-        QCOMPARE(critical(messages), QStringList());
+        QCOMPARE(refusals(messages), QStringList());
         QCOMPARE(value(QStringLiteral("SELECT FCEGBANKSZLA FROM TBEALLIT")).toString(),
                  QStringLiteral("11773016-11111018-00000000"));
         QCOMPARE(value(QStringLiteral("SELECT FCEGEMAIL FROM TBEALLIT")).toString(), QStringLiteral("uj@tallowbridge.test"));
@@ -293,7 +297,7 @@ private slots:
         QCOMPARE(currency->currentIndex(), -1);
         MessageRecorder messages;
         dialog->form().pushButtonSave->click();
-        QCOMPARE(critical(messages),
+        QCOMPARE(refusals(messages),
                  QStringList{QStringLiteral("Default currency is not set! A currency that is not offered is added in the "
                                             "Basics menu, Currencies (close the settings first).\n\nTab \"Defaults\", field "
                                             "\"Currency\".")});
@@ -303,7 +307,7 @@ private slots:
         currency->setCurrentIndex(currency->findText(QStringLiteral("€ (EUR)")));
         QVERIFY(currency->currentIndex() >= 0);
         dialog->form().pushButtonSave->click();
-        QCOMPARE(critical(messages), QStringList());
+        QCOMPARE(refusals(messages), QStringList());
         QCOMPARE(value(QStringLiteral("SELECT FDEFVALUTA FROM TBEALLIT")).toInt(), currency->currentData().toInt());
         QCOMPARE(TB::settings.defaultCurrency.code(), QStringLiteral("EUR"));
     }
@@ -694,7 +698,7 @@ private slots:
         ui.edTown->setText(QStringLiteral("Budapest"));
         MessageRecorder messages;
         ui.pushButtonSave->click();
-        QCOMPARE(critical(messages), QStringList());
+        QCOMPARE(refusals(messages), QStringList());
         QCOMPARE(
             SharedDatabases::rows(db(), QStringLiteral("SELECT FCEGNEV, FDEFFIZMOD, FCEGORSZAGKOD, FDEFVALUTA FROM TBEALLIT")),
             QStringList{QStringLiteral("Első Lépés Kft.|Átutalás|HU|%1")

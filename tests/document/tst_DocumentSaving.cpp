@@ -478,7 +478,8 @@ private Q_SLOTS:
         TB::NAVOnlineInvoice reloaded;
         QVERIFY(reloaded.loadFromDB(4, Docs::db(), error));
         QCOMPARE(reloaded.status(), QString(50, QLatin1Char('S')));
-        QCOMPARE(reloaded.message(), QString(255, QChar(0x0151)));
+        // The message cut is marked.
+        QCOMPARE(reloaded.message(), QString(254, QChar(0x0151)) + QChar(0x2026));
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), 5);
         QVERIFY(reloaded.deleteFromDB(Docs::db(), error));
         QVERIFY(!reloaded.deleteFromDB(Docs::db(), error));

@@ -20,6 +20,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <QtTest>
 
@@ -29,7 +30,8 @@ namespace {
 
 const int partnerId = 7;
 
-// A server that accepts connections and never greets: each connection attempt is counted.
+// A server that accepts connections and never greets: each connection attempt is counted, also
+// those that its event handling took while the mail was waited for.
 struct SilentServer
 {
     QTcpServer server;
@@ -37,16 +39,18 @@ struct SilentServer
     int connections()
     {
         int count = 0;
-        while (server.waitForNewConnection(200)) {
+        do {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
                 ++count;
                 socket->abort();
                 delete socket;
             }
-        }
+        } while (server.waitForNewConnection(200));
         return count;
     }
 };
+
+const QString kNoAnswer = QStringLiteral("The mail server 127.0.0.1 did not answer in 0.3 seconds, so the mail was not sent.");
 
 TB::Document invoice(const QString& customerName)
 {
@@ -120,7 +124,8 @@ private Q_SLOTS:
         Docs::tearDown();
     }
 
-    // Only a mail that applies connects: then exactly three attempts at a server that never greets.
+    // Only a mail that applies connects: then one attempt at a server that never greets, which is
+    // not waited for a second time.
     void applicability_data()
     {
         QTest::addColumn<bool>("sending");
@@ -135,9 +140,9 @@ private Q_SLOTS:
         QTest::newRow("customer not listed") << true << 1 << false << 3 << 1 << 0 << 0;
         QTest::newRow("reminders only, new invoice") << true << 1 << true << 2 << 1 << 0 << 0;
         QTest::newRow("none, reminder") << true << 1 << true << 0 << 2 << 0 << 0;
-        QTest::newRow("both, reminder") << true << 1 << true << 3 << 2 << 0 << 3;
+        QTest::newRow("both, reminder") << true << 1 << true << 3 << 2 << 0 << 1;
         QTest::newRow("new invoice, answered No") << true << 1 << true << 1 << 1 << int(TB::Button::No) << 0;
-        QTest::newRow("new invoice, answered Yes") << true << 1 << true << 1 << 1 << int(TB::Button::Yes) << 3;
+        QTest::newRow("new invoice, answered Yes") << true << 1 << true << 1 << 1 << int(TB::Button::Yes) << 1;
     }
     void applicability()
     {
@@ -164,12 +169,56 @@ private Q_SLOTS:
         const bool result = mail.sendMail(nullptr, kind, answer != 0, error);
         QCOMPARE(server.connections(), attempts);
         QCOMPARE(result, attempts == 0);
-        QCOMPARE(error, attempts == 0 ? QStringLiteral("untouched") : QStringLiteral("Failed to connect to host : 127.0.0.1"));
+        QCOMPARE(error, attempts == 0 ? QStringLiteral("untouched") : kNoAnswer);
         QCOMPARE(recorder->messages.size(), answer ? 1 : 0);
         if (answer)
             QCOMPARE(recorder->messages.at(0).text,
                      QStringLiteral("Do you want to send the notification to the partner? \nAlfa Kft."));
         QCOMPARE(pdfCalls, attempts == 0 ? 0 : 1);
+    }
+
+    // A server that accepts and never answers, in plain text or in the TLS handshake, is waited
+    // for once, while this thread delivers its events; once known silent it is not waited for.
+    void silentServer_data()
+    {
+        QTest::addColumn<int>("connectionType");
+        QTest::addColumn<bool>("knownSilent");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("plain") << int(SmtpClient::TcpConnectionClearAuth) << false << 1 << kNoAnswer;
+        QTest::newRow("TLS handshake") << int(SmtpClient::SslConnection) << false << 1 << kNoAnswer;
+        QTest::newRow("silent earlier in the run") << int(SmtpClient::TcpConnectionClearAuth) << true << 0
+                                                   << "Not tried: the mail server 127.0.0.1 did not answer an earlier mail.";
+    }
+    void silentServer()
+    {
+        QFETCH(int, connectionType);
+        QFETCH(bool, knownSilent);
+        QFETCH(int, attempts);
+        QFETCH(QString, error);
+        SilentServer server;
+        useServer(server.server.serverPort());
+        TB::settings.setSmtpConnectionType(SmtpClient::ConnectionType(connectionType));
+        TB::Document document = invoice(QStringLiteral("Alfa Kft."));
+        TB::PartnerList partners;
+        partners.append(customer(1));
+        InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        mail.setPdfMaker(fakePdf());
+        mail.setServerSilent(knownSilent);
+        int ticks = 0;
+        QTimer ticking;
+        ticking.setInterval(1);
+        connect(&ticking, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticking.start();
+        QString text;
+        QVERIFY(!mail.sendMail(nullptr, 1, false, text));
+        ticking.stop();
+        QCOMPARE(text, error);
+        QCOMPARE(server.connections(), attempts);
+        QCOMPARE(mail.serverDidNotAnswer(), attempts > 0);
+        // The window that sends is painted meanwhile.
+        if (attempts > 0)
+            QVERIFY(ticks > 0);
     }
 
     // What refuses a mail before anything is sent.

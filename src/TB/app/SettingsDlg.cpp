@@ -506,11 +506,11 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
     const bool developerNameEmpty =
         changed.contains(ui.edNAVOnlineSoftwareDevName) && s.getNAVOnlineInvoiceSoftwareDevName().trimmed().isEmpty();
     const QList<Check> checks{
-        {s.defaultCurrency.getId() < 0, MessageKind::Critical,
+        {s.defaultCurrency.getId() < 0, MessageKind::Warning,
          tr("Default currency is not set!") + QLatin1Char(' ') +
              tr("A currency that is not offered is added in the Basics menu, Currencies (close the settings first)."),
          ui.cboCurrency},
-        {!NAVCOMMON::isValidBankAccountNumber(s.bankAccount), MessageKind::Critical,
+        {!NAVCOMMON::isValidBankAccountNumber(s.bankAccount), MessageKind::Warning,
          tr("Format of the bank account is invalid or empty!"), ui.edBankAccount},
         // The currency accounts only inform.
         {bankAccountInvalid(s.currencyAccount1), MessageKind::Information,
@@ -519,20 +519,20 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
          tr("Format of the bank account (currency 2) is invalid or empty!"), ui.edCurrencyAccount2},
         {bankAccountInvalid(s.currencyAccount3), MessageKind::Information,
          tr("Format of the bank account (currency 3) is invalid or empty!"), ui.edCurrencyAccount3},
-        {s.getPostalCode().isEmpty(), MessageKind::Critical, tr("Area code can not be empty!"), ui.edAreaCode},
-        {!NAVCOMMON::isValidPostalCode(s.getPostalCode()), MessageKind::Critical, tr("Invalid area code format!"), ui.edAreaCode},
+        {s.getPostalCode().isEmpty(), MessageKind::Warning, tr("Area code can not be empty!"), ui.edAreaCode},
+        {!NAVCOMMON::isValidPostalCode(s.getPostalCode()), MessageKind::Warning, tr("Invalid area code format!"), ui.edAreaCode},
         {s.getCountryCode() == QLatin1String("HU") && !NAVBASE::TaxNumberType::setFromString(s.taxNumber, taxNumberParts),
-         MessageKind::Critical, tr("The format of Hungarian tax-number is invalid or it is empty!"), ui.edTaxNumber},
+         MessageKind::Warning, tr("The format of Hungarian tax-number is invalid or it is empty!"), ui.edTaxNumber},
         {productionUrlWrong || (changed.contains(ui.edNAVOnlineTestUrl) && !isServiceRoot(s.getNAVOnlineInvoiceTestUrl())),
-         MessageKind::Critical, tr("The address of the tax authority's service must be an absolute HTTPS address!"),
+         MessageKind::Warning, tr("The address of the tax authority's service must be an absolute HTTPS address!"),
          productionUrlWrong ? ui.edNAVOnlineProductionUrl : ui.edNAVOnlineTestUrl},
         {developerNameEmpty || (changed.contains(ui.edNAVOnlineSoftwareDevContact) &&
                                 s.getNAVOnlineInvoiceSoftwareDevContact().trimmed().isEmpty()),
-         MessageKind::Critical, tr("The software developer's name and contact sent to the tax authority can not be empty!"),
+         MessageKind::Warning, tr("The software developer's name and contact sent to the tax authority can not be empty!"),
          developerNameEmpty ? ui.edNAVOnlineSoftwareDevName : ui.edNAVOnlineSoftwareDevContact},
-        {folderMissing(ui.ed_PdfDocumentDir), MessageKind::Critical,
+        {folderMissing(ui.ed_PdfDocumentDir), MessageKind::Warning,
          tr("The folder %1 does not exist!").arg(ui.ed_PdfDocumentDir->text()), ui.ed_PdfDocumentDir},
-        {folderMissing(ui.ed_MailTemplateDir), MessageKind::Critical,
+        {folderMissing(ui.ed_MailTemplateDir), MessageKind::Warning,
          tr("The folder %1 does not exist!").arg(ui.ed_MailTemplateDir->text()), ui.ed_MailTemplateDir},
     };
     for (const Check& check : checks) {
@@ -633,12 +633,12 @@ void SettingsDlg::on_btnLoadLogo_clicked()
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        critical(tr("Warning"), tr("The file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+        warning(tr("Warning"), tr("The file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
         return;
     }
     QByteArray bytes = file.readAll();
     if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
-        critical(tr("Warning"), tr("The file %1 is not an image. The logo stays as it was.").arg(QDir::toNativeSeparators(path)));
+        warning(tr("Warning"), tr("The file %1 is not an image. The logo stays as it was.").arg(QDir::toNativeSeparators(path)));
         return;
     }
     QBuffer buffer(&bytes);
