@@ -413,6 +413,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Not tried: the mail server %1 did not answer an earlier mail.</source>
         <translation>Nem próbálta meg: a(z) %1 levelezőszerver egy korábbi levélre nem válaszolt.</translation>
     </message>
+    <message>
+        <source>The database already holds users: its settings are saved by one of them. Nothing was saved.</source>
+        <translation>Az adatbázisban már vannak felhasználók: a beállításait közülük valaki menti. Semmi sem lett mentve.</translation>
+    </message>
+    <message>
+        <source>Saving the settings needs the right &quot;%1&quot; or &quot;%2&quot;, which the logged-in user does not have. Nothing was saved.</source>
+        <translation>A beállítások mentéséhez a(z) &quot;%1&quot; vagy a(z) &quot;%2&quot; jog kell, amellyel a bejelentkezett felhasználó nem rendelkezik. Semmi sem lett mentve.</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -4448,6 +4456,10 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>The tax authority&apos;s online service accepted the technical user: the connection works (%1).</source>
         <translation>A NAV Online Számla szolgáltatás elfogadta a technikai felhasználót: a kapcsolat működik (%1).</translation>
+    </message>
+    <message>
+        <source>The settings show what is stored now, with your changes to the fields you edited: check them and save again.</source>
+        <translation>A beállítások most a tárolt értékeket mutatják, a módosított mezőkben az Ön módosításaival: ellenőrizze őket, és mentsen újra.</translation>
     </message>
 </context>
 <context>

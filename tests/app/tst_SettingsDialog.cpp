@@ -281,6 +281,63 @@ private slots:
         QCOMPARE(ui.ed_SMPTServer->text(), QStringLiteral("smtp.elsewhere.test"));
     }
 
+    // Another workstation saves the same field while this dialog is open: the save is refused with
+    // who and when, nothing of it is written, and the form shows what is stored now with this
+    // user's edits; saved again, the edits are stored over it.
+    void refusesAFieldChangedElsewhereToo()
+    {
+        if (!useDatabase())
+            return;
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        {
+            QSqlDatabase other = QSqlDatabase::cloneDatabase(db(), QStringLiteral("otherWorkstation"));
+            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+            TB::Settings there;
+            QString error;
+            QVERIFY2(there.loadFromDB(other, error), qPrintable(error));
+            there.phone = QStringLiteral("+36 1 555 0002");
+            there.fax = QStringLiteral("+36 1 555 0009");
+            ScopedSeam<std::function<QDateTime()>> clock(&TB::Seams::clock, []() { return SharedDatabases::stampTime(); });
+            actAs(QStringLiteral("bea"), QStringLiteral("Documents"));
+            QVERIFY2(there.saveToDB(other, QStringLiteral("bea"), error), qPrintable(error));
+            actAs(QStringLiteral("admin"), QStringLiteral("Admin"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("otherWorkstation"));
+
+        ui.edPhone->setText(QStringLiteral("+36 1 555 0001"));
+        ui.edEmail->setText(QStringLiteral("uj@tallowbridge.test"));
+        ui.cboPaymentMethods->setCurrentIndex(ui.cboPaymentMethods->findText(QStringLiteral("Készpénz")));
+        ui.edPromptDays->setValue(3);
+        MessageRecorder messages;
+        ui.pushButtonSave->click();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.at(0).title, QStringLiteral("Changed on another workstation"));
+        QCOMPARE(messages.messages.at(0).text,
+                 QStringLiteral("bea changed this record at 2024.03.15. 10:30:00, after you had opened it, so your changes were "
+                                "not saved.\n\nThe settings show what is stored now, with your changes to the fields you "
+                                "edited: check them and save again."));
+        QCOMPARE(value(QStringLiteral("SELECT FCEGTEL FROM TBEALLIT")).toString(), QStringLiteral("+36 1 555 0002"));
+        QCOMPARE(value(QStringLiteral("SELECT FCEGEMAIL FROM TBEALLIT")).toString(), QStringLiteral("szamla@tallowbridge.test"));
+        QCOMPARE(ui.edPhone->text(), QStringLiteral("+36 1 555 0001"));
+        QCOMPARE(ui.edFax->text(), QStringLiteral("+36 1 555 0009"));
+        QCOMPARE(ui.edEmail->text(), QStringLiteral("uj@tallowbridge.test"));
+        QCOMPARE(ui.cboPaymentMethods->currentText(), QStringLiteral("Készpénz"));
+        QCOMPARE(ui.edPromptDays->value(), 3);
+        QCOMPARE(TB::settings.fax, QStringLiteral("+36 1 555 0009"));
+
+        messages.messages.clear();
+        ui.pushButtonSave->click();
+        QCOMPARE(messages.all(), QString());
+        QCOMPARE(value(QStringLiteral("SELECT FCEGTEL FROM TBEALLIT")).toString(), QStringLiteral("+36 1 555 0001"));
+        QCOMPARE(value(QStringLiteral("SELECT FCEGFAX FROM TBEALLIT")).toString(), QStringLiteral("+36 1 555 0009"));
+        QCOMPARE(value(QStringLiteral("SELECT FCEGEMAIL FROM TBEALLIT")).toString(), QStringLiteral("uj@tallowbridge.test"));
+        QCOMPARE(value(QStringLiteral("SELECT FDEFFIZMOD FROM TBEALLIT")).toString(), QStringLiteral("Készpénz"));
+        QCOMPARE(value(QStringLiteral("SELECT FDEFFIZHATARIDO FROM TBEALLIT")).toInt(), 3);
+        QCOMPARE(dialog->hasUnsavedChanges(), false);
+    }
+
     // A company without a default currency is not saved until one is chosen.
     void defaultCurrency()
     {

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "KM/SimpleCrypt.h"
+#include "SharedDatabases.h"
 #include "TB/app/Startup.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
@@ -337,6 +338,7 @@ private Q_SLOTS:
                               TB::encipherSecret(TB::CipherKey::ConnectionPassword, QStringLiteral("titok")));
             } else {
                 TB::settings.setSmtpPassword(QStringLiteral("smtp-titok"));
+                SharedDatabases::actAs(QStringLiteral("anna"), QStringLiteral("Admin"));
                 QString error;
                 QVERIFY2(TB::settings.saveToDB(TB::mainDatabase(), QStringLiteral("anna"), error), qPrintable(error));
             }

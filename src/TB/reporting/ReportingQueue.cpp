@@ -19,26 +19,6 @@ QString cut(const QString& text, int length) { return text.left(length); }
 QString storable(const QString& message) { return NAVOnlineInvoice::storableMessage(message); }
 }
 
-bool databaseNow(const QSqlDatabase& db, QDateTime& now, QString& error)
-{
-    error.clear();
-    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
-    const QString statement = kind ? kind->currentTimeStatement() : QString();
-    if (statement.isEmpty()) {
-        now = currentDateTime();
-        return true;
-    }
-    Statement select(db, statement);
-    if (!select.exec(error))
-        return false;
-    if (!select.next() || !select.value(0).toDateTime().isValid()) {
-        error = QStringLiteral("The database did not tell its time.");
-        return false;
-    }
-    now = select.value(0).toDateTime();
-    return true;
-}
-
 ReportingQueue::ReportingQueue(const QSqlDatabase& db, const QString& instanceId, const QDateTime& now)
     : db(db), instance(instanceId), clock(now)
 {
