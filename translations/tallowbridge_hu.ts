@@ -702,6 +702,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>%1: the VAT rate &quot;%2&quot; of %3 % cannot be reported as it is (at most two decimals, from 0 to 100): correct it in the VAT rates and choose it again for the line.</source>
         <translation>%1: a(z) &quot;%2&quot; áfakulcs (%3 %) így nem jelenthető (legfeljebb két tizedesjegy, 0 és 100 között): javítsa az áfakulcsok között, és válassza ki újra a tételhez.</translation>
     </message>
+    <message>
+        <source>Saving the document took longer than %1 seconds, so it was not finished and nothing of it was saved. Please save it again.</source>
+        <translation>A bizonylat mentése %1 másodpercnél tovább tartott, ezért nem fejeződött be, és semmi sem lett belőle mentve. Kérjük, mentse újra.</translation>
+    </message>
 </context>
 <context>
     <name>Document Format</name>
