@@ -405,6 +405,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>The logged-in user has no right to change these records.</source>
         <translation>A bejelentkezett felhasználónak nincs joga ezeket az adatokat módosítani.</translation>
     </message>
+    <message>
+        <source>The company&apos;s data are not stored: an administrator enters them in the Settings first.</source>
+        <translation>A cég adatai nincsenek tárolva: előbb egy rendszergazdának kell megadnia őket a Beállításokban.</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -685,6 +689,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>%1: the VAT rate &quot;%2&quot; of %3 % cannot be reported as it is (at most two decimals, from 0 to 100): correct it in the VAT rates and choose it again for the line.</source>
         <translation>%1: a(z) &quot;%2&quot; áfakulcs (%3 %) így nem jelenthető (legfeljebb két tizedesjegy, 0 és 100 között): javítsa az áfakulcsok között, és válassza ki újra a tételhez.</translation>
+    </message>
+    <message>
+        <source>The bank account chosen for the document is no longer among the company&apos;s accounts (it was changed on another workstation), so the document was not saved. Choose the bank account again.</source>
+        <translation>A bizonylathoz választott bankszámla már nincs a cég számlái között (egy másik munkaállomáson módosították), ezért a bizonylat nem lett mentve. Válassza ki újra a bankszámlát.</translation>
+    </message>
+    <message>
+        <source>The company&apos;s data were changed on another workstation while the document was being saved, so it was not saved. Please save it again.</source>
+        <translation>A cég adatait egy másik munkaállomáson módosították a bizonylat mentése közben, ezért a bizonylat nem lett mentve. Kérjük, mentse újra.</translation>
     </message>
 </context>
 <context>

@@ -204,9 +204,15 @@ private Q_SLOTS:
         const int draftId = draft.getId();
         QVERIFY(Docs::save(draft, true));
         QVERIFY(draft.serialNumber() < 0);
-        TB::settings.setDocumentInvoicePrefix(QStringLiteral("NEW"));
-        TB::settings.setTaxPolicy(QStringLiteral("KATA"));
-        TB::settings.setCashAccounting(true);
+        // Changed on another workstation: this one's copy of the settings still holds the old ones.
+        {
+            Docs::OtherWorkstation other;
+            TB::Settings elsewhere(TB::settings);
+            elsewhere.setDocumentInvoicePrefix(QStringLiteral("NEW"));
+            elsewhere.setTaxPolicy(QStringLiteral("KATA"));
+            elsewhere.setCashAccounting(true);
+            QVERIFY(storeSettings(elsewhere, other.db()));
+        }
         QVERIFY(Docs::save(draft));
         QCOMPARE(draft.getId(), draftId);
         QCOMPARE(draft.serialNumber(), 2);
@@ -363,6 +369,7 @@ private Q_SLOTS:
         setReportingLive(true);
         Docs::enterCredentials();
         TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("  "));
+        QVERIFY(storeSettings(TB::settings));
         Document refused = Docs::invoice(3);
         refused.items()[0].setId(55);
         const QStringList before = refused.items().at(0).remarkLines();
@@ -381,11 +388,13 @@ private Q_SLOTS:
         // A stored key that cannot be read on this workstation is said so, not taken as missing.
         TB::settings.setProperty(TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
                                  TB::SecretCipher::encipher(QByteArray(TB::SecretCipher::kKeyLength, 'w'), QStringLiteral("x")));
+        QVERIFY(storeSettings(TB::settings));
         const QString unreadable = savedError(refused);
         QVERIFY2(unreadable.startsWith(QStringLiteral("XML signing key: ")), qPrintable(unreadable));
         QCOMPARE(Docs::count(), 1);
 
         TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
+        QVERIFY(storeSettings(TB::settings));
         Docs::setToday(QDate(2024, 3, 5), QTime(11, 0));
         QVERIFY(Docs::save(refused));
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZAMLA, FSTATUSZ, FUZENET, FPROGPELDANY, FUSER FROM TNAVONLINESZAMLA")),
@@ -665,9 +674,12 @@ private Q_SLOTS:
             return;
         TestDatabase* shared = SharedDatabases::current(driver);
         QVERIFY(shared);
-        // The system properties are in the database, as after the first start of a workstation.
+        // The system properties are in the database, as after the first start of a workstation,
+        // with the production mode and the registration: each invoice is queued.
         QString error;
         QVERIFY2(TB::settings.loadFromDB(Docs::db(), error), qPrintable(error));
+        setReportingLive(true);
+        Docs::enterCredentials();
         // What the program's time limit does is shown above; here no save may fail because the
         // machine is slow.
         const QStringList action{QStringLiteral("invoices"), QString::number(invoices), QString::number(Docs::standardRateId()),

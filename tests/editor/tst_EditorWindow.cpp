@@ -156,6 +156,7 @@ private slots:
         const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."), partnerDays, 0);
         EditorFixture::paymentMethod(QStringLiteral("Átutalás"), methodDays, 1005);
         TB::settings.copies = 3;
+        QVERIFY(storeSettings(TB::settings));
         DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
         editor.cboPaymentMethod->setCurrentIndex(0);
         editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));

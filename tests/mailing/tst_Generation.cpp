@@ -272,6 +272,7 @@ private Q_SLOTS:
             return;
         Docs::setToday(today);
         TB::settings.defaultPaymentDeadline = companyDeadline;
+        QVERIFY(storeSettings(TB::settings));
         Mailing::PartnerSpec spec;
         spec.paymentDeadline = deadline;
         const int customer = Mailing::partner(spec);

@@ -66,6 +66,9 @@ struct SaveRequest
     int customerId = 0;
     RowStamp customerStamp;
     bool checkVatRates = false;
+    // Which of the company's accounts the user chose: the seller block carries it as stored when
+    // the document is numbered.
+    IssueRequest::SellerAccount sellerAccount = IssueRequest::SellerAccount::Main;
 };
 
 // Saves the document through the issuer (one transaction, a taken number tried again): the

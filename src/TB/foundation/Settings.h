@@ -100,6 +100,15 @@ public:
     // The same without any message: the text of what failed, for callers that must not show a
     // box (the schema upgrade runs it inside its transaction).
     bool loadFromDB(QSqlDatabase db, QString& errorText);
+    // The company record and the properties as stored, the store completed from the catalogue
+    // in memory only: nothing is written and nothing shown. What a document is issued with,
+    // whatever this workstation read before. False with a sentence when they cannot be read or
+    // no company record is stored.
+    bool readStored(const QSqlDatabase& db, QString& errorText);
+    // Reads them again when the stored ones changed since this object read them (here or on
+    // another workstation); changed tells whether it did. An object never read from the
+    // database only takes note of what is stored at its first call.
+    bool followStored(const QSqlDatabase& db, bool& changed, QString& errorText);
     bool saveToDB(QSqlDatabase db, const QString& userId, QString& errorText);
     // The company record and only the named properties, in one transaction: the others stay as
     // the database holds them (another workstation may have changed them meanwhile). The caller
@@ -211,8 +220,17 @@ private:
     QString secretProperty(const QString& key) const;
     void setSecretProperty(const QString& key, const QString& value);
     bool saveRecordAndProperties(QSqlDatabase& db, const QString& userId, const SystemPropertyList& list, QString& errorText);
+    // The company row (found: whether one is stored; none leaves the fields as they are) and the
+    // stored properties, which replace the store.
+    bool readCompanyRow(const QSqlDatabase& db, bool& found, QString& errorText);
+    bool readProperties(const QSqlDatabase& db, QString& errorText);
+    // What changes with every change of the company row or of a property: the row without its
+    // logo (whose change moves the row's stamp), and every property.
+    static bool readStoredState(const QSqlDatabase& db, QByteArray& state, QString& errorText);
 
     QHash<QString, SystemProperty> properties;
+    // Of the stored state this object last read; empty: never read from the database.
+    QByteArray storedState;
     std::unique_ptr<QRecursiveMutex> objectMutex;
 };
 

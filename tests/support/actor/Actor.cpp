@@ -4,10 +4,11 @@
 //
 //   tst_actor DRIVER HOST PORT DATABASE USER ACTION ARGS...
 //   ACTION: delete ACTOR TARGET | demote ACTOR TARGET | firstadmin NAME PASSWORD |
-//           invoices COUNT VATID [LIMIT_MS] (final saves of invoices of 2024 in production mode,
+//           invoices COUNT VATID [LIMIT_MS] (final saves of invoices of 2024 in the stored mode,
 //           each trying again for LIMIT_MS at most while others take its number; default: the
 //           program's)
-// The database password comes in the environment (TB_ACTOR_PASSWORD), not on the command line.
+// The database password comes in the environment (TB_ACTOR_PASSWORD), not on the command line,
+// and so does the key file of the company's secrets (TB_ACTOR_KEYFILE).
 //
 // Prints "ok" (exit 0), "refused: <text>" (exit 1) or "setup: <text>" (exit 2). After "ok",
 // invoices adds what the saves needed: "ok retried=R attempts=A longest=MS" (saves that took
@@ -17,10 +18,10 @@
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/ChoiceLists.h"
+#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
-#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
@@ -55,14 +56,8 @@ TB::Document invoice(int vatId, int index)
 // Final saves one after the other, as a busy workstation makes them.
 int saveInvoices(int count, int vatId, int limitMs)
 {
-    TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technical"));
-    TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
-    TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
-    TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
-    // Production mode queues each invoice; this process never sends.
-    TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
-    configuration.testMode = false;
-    TB::NAVOnlineCommunicator::setConfiguration(configuration);
+    // The production mode and the registration are the company's, as the test stored them: each
+    // invoice is queued; this process never sends.
     int retried = 0;
     int mostAttempts = 0;
     qint64 longest = 0;
@@ -94,6 +89,8 @@ int main(int argc, char** argv)
         return finish(2, QStringLiteral("setup: too few arguments"));
     TB::wireLayers();
     TB::initUserRightNames();
+    if (!qEnvironmentVariableIsEmpty("TB_ACTOR_KEYFILE"))
+        TB::setCipherKeyFile(qEnvironmentVariable("TB_ACTOR_KEYFILE"));
     QString error;
     if (!TB::mainDbConnection.open(args.at(1), args.at(2), args.at(3).toInt(), args.at(4), args.at(5),
                                    qEnvironmentVariable("TB_ACTOR_PASSWORD"), QStringLiteral("QtTallowbridge"), error))
