@@ -10,8 +10,10 @@
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -21,6 +23,8 @@
 
 using TB::Document;
 using TB::DocumentItem;
+
+Q_DECLARE_METATYPE(TB::IssueRequest::SellerAccount)
 
 namespace {
 QString savedError(Document& document, bool forContinue = false, bool headerOnly = false)
@@ -351,6 +355,144 @@ private Q_SLOTS:
         messages.answers = {TB::Button::No};
         QVERIFY(!TB::Issuer::save(fourth, verifying, Docs::db(), error));
         QVERIFY(error.contains(QStringLiteral("the access to the tax authority's online service is not set")));
+    }
+
+    // Another workstation changed the company's data after this one read them: a numbered
+    // document carries them as stored, with the account the request names, whatever this
+    // workstation's copy holds. A change while the tax authority is asked refuses the save.
+    void sellerAsStored_data()
+    {
+        using Account = TB::IssueRequest::SellerAccount;
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<Account>("account");
+        QTest::addColumn<bool>("changedWhileAsked");
+        QTest::addColumn<QString>("bankAccount");
+        QTest::addColumn<QString>("refusal");
+        const QString missing = QStringLiteral("The bank account chosen for the document is no longer among the company's "
+                                               "accounts (it was changed on another workstation), so the document was not "
+                                               "saved. Choose the bank account again.");
+        const QString meanwhile = QStringLiteral("The company's data were changed on another workstation while the document "
+                                                 "was being saved, so it was not saved. Please save it again.");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&driver](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
+            };
+            row("main account") << Account::Main << false << "22222222-33333333-44444444" << QString();
+            row("currency account") << Account::Currency1 << false << "66666666-77777777" << QString();
+            row("the order's account") << Account::OfDocument << false << "11111111-22222222-33333333" << QString();
+            row("currency account given up") << Account::Currency2 << false << QString() << missing;
+            row("changed while the tax authority is asked") << Account::Main << true << QString() << meanwhile;
+        }
+    }
+    void sellerAsStored()
+    {
+        QFETCH(QString, driver);
+        QFETCH(TB::IssueRequest::SellerAccount, account);
+        QFETCH(bool, changedWhileAsked);
+        QFETCH(QString, bankAccount);
+        QFETCH(QString, refusal);
+        if (!Docs::useDatabase(driver))
+            return;
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        TB::Settings elsewhere(TB::settings);
+        elsewhere.companyName = QStringLiteral("Szegedi Gyertya Kft.");
+        elsewhere.setPostalCode(QStringLiteral("6720"));
+        elsewhere.setCity(QStringLiteral("Szeged"));
+        elsewhere.setPublicPlaceName(QStringLiteral("Kárász"));
+        elsewhere.setHouseNumber(QStringLiteral("5"));
+        elsewhere.phone = QStringLiteral("+36 62 555 0002");
+        elsewhere.bankAccount = QStringLiteral("22222222-33333333-44444444");
+        elsewhere.currencyAccount1 = QStringLiteral("66666666-77777777");
+        elsewhere.taxNumber = QStringLiteral("87654320-2-06");
+        elsewhere.setDocumentInvoicePrefix(QStringLiteral("SZE"));
+        TB::IssueRequest request(false, false, true);
+        request.sellerAccount = account;
+        request.taxpayerCheck = [&](const QStringList& taxNumbers) {
+            if (changedWhileAsked) {
+                TB::Settings later(elsewhere);
+                later.phone = QStringLiteral("+36 62 555 0003");
+                storeSettings(later, other.db());
+            }
+            return QList<TB::TaxNumberCheck>(taxNumbers.size(), {TB::TaxNumberCheck::Outcome::Valid, QString()});
+        };
+        QVERIFY(storeSettings(elsewhere, other.db()));
+        const QString before = TB::settings.companyName;
+
+        Document invoice = Docs::invoice();
+        QString error;
+        const bool saved = TB::Issuer::save(invoice, request, Docs::db(), error);
+        QCOMPARE(error, refusal);
+        QCOMPARE(saved, refusal.isEmpty());
+        // This workstation's copy is left as it was: only the documents take the stored data.
+        QCOMPARE(TB::settings.companyName, before);
+        if (!saved) {
+            QCOMPARE(Docs::count(), 0);
+            QCOMPARE(invoice.seller().name, before);
+            return;
+        }
+        const QString stored = QStringLiteral("Szegedi Gyertya Kft.|6720|Szeged|Kárász|5|+36 62 555 0002|%1|87654320-2-06|SZE");
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FCEGNEV, FCEGIRSZ, FCEGTELEP, FCEGKOZTER_NEV, FCEGHAZSZAM, FCEGTEL, "
+                                           "FCEGBANKSZLA, FCEGADOSZAM, FSZSZAMELOTAG FROM TBIZONYLATFEJ")),
+                 QStringList{stored.arg(bankAccount)});
+        QCOMPARE(invoice.seller().name, QStringLiteral("Szegedi Gyertya Kft."));
+        QCOMPARE(invoice.seller().bankAccount, bankAccount);
+    }
+
+    // Whether a final invoice is queued, and with which registration, is the company's setting
+    // as stored: another workstation may have left or entered the test mode, or changed the
+    // registration, since this one read the settings.
+    void reportingAsStored_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("liveHere");
+        QTest::addColumn<bool>("liveStored");
+        QTest::addColumn<bool>("registrationStored");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("queued");
+        const QString missing = QStringLiteral("The registration of NAV Online Invoice is missing!");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&driver](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
+            };
+            row("test mode left elsewhere") << false << true << true << QString() << 1;
+            row("test mode entered elsewhere") << true << false << true << QString() << 0;
+            row("registration removed elsewhere") << true << true << false << missing << 0;
+            row("test mode left elsewhere, no registration") << false << true << false << missing << 0;
+        }
+    }
+    void reportingAsStored()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, liveHere);
+        QFETCH(bool, liveStored);
+        QFETCH(bool, registrationStored);
+        QFETCH(QString, refusal);
+        QFETCH(int, queued);
+        if (!Docs::useDatabase(driver))
+            return;
+        Docs::enterCredentials();
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        TB::Settings elsewhere(TB::settings);
+        elsewhere.setNAVOnlineInvoiceTestMode(!liveStored);
+        if (!registrationStored)
+            elsewhere.setNAVOnlineInvoiceXMLSigningKey(QString());
+        QVERIFY(storeSettings(elsewhere, other.db()));
+        // This workstation's mode and copy, as it read them before.
+        const TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+        TB::NAVOnlineConfiguration here = configuration;
+        here.testMode = !liveHere;
+        TB::NAVOnlineCommunicator::setConfiguration(here);
+        TB::settings.setNAVOnlineInvoiceTestMode(!liveHere);
+        const auto restore = qScopeGuard([configuration] { TB::NAVOnlineCommunicator::setConfiguration(configuration); });
+
+        Document invoice = Docs::invoice();
+        QString error;
+        QCOMPARE(TB::Issuer::save(invoice, {false, false, false}, Docs::db(), error), refusal.isEmpty());
+        QCOMPARE(error, refusal);
+        QCOMPARE(Docs::count(), refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), queued);
     }
 
     void reportingRow_data() { addDriverRows(); }

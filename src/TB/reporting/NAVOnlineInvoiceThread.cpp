@@ -102,8 +102,8 @@ void NAVOnlineInvoiceThread::run()
         }
         // The company's settings as this workstation read them, then as stored: another
         // workstation may change the test mode, the technical user or the keys at any time, and
-        // each step reads them again (on this thread's own connection) when they changed.
-        // A step whose settings cannot be read sends nothing.
+        // each step reads them again (on this thread's own connection) when they changed. A step
+        // whose settings cannot be read sends nothing.
         Settings current = settings.snapshot(ownIni.get());
         const auto takeSettings = [&] {
             QSqlDatabase db = QSqlDatabase::database(ownConnectionName, false);
