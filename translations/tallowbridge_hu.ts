@@ -409,6 +409,22 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>The company&apos;s data are not stored: an administrator enters them in the Settings first.</source>
         <translation>A cég adatai nincsenek tárolva: előbb egy rendszergazdának kell megadnia őket a Beállításokban.</translation>
     </message>
+    <message>
+        <source>%1: &quot;%2&quot; → &quot;%3&quot;</source>
+        <translation>%1: „%2” → „%3”</translation>
+    </message>
+    <message>
+        <source>Not tried: the mail server %1 did not answer an earlier mail.</source>
+        <translation>Nem próbálta meg: a(z) %1 levelezőszerver egy korábbi levélre nem válaszolt.</translation>
+    </message>
+    <message>
+        <source>The database already holds users: its settings are saved by one of them. Nothing was saved.</source>
+        <translation>Az adatbázisban már vannak felhasználók: a beállításait közülük valaki menti. Semmi sem lett mentve.</translation>
+    </message>
+    <message>
+        <source>Saving the settings needs the right &quot;%1&quot; or &quot;%2&quot;, which the logged-in user does not have. Nothing was saved.</source>
+        <translation>A beállítások mentéséhez a(z) &quot;%1&quot; vagy a(z) &quot;%2&quot; jog kell, amellyel a bejelentkezett felhasználó nem rendelkezik. Semmi sem lett mentve.</translation>
+    </message>
 </context>
 <context>
     <name>Country</name>
@@ -799,27 +815,27 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
     <message>
         <source>Proforma Invoice - not rounded (2 digits) - 2013 - HUN</source>
-        <translation>Díjbekérő - kerekítés nélkül (2 tizedes) - 2013 - HUN</translation>
+        <translation>Proforma számla - kerekítés nélkül (2 tizedes) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Proforma Invoice - not rounded (2 digits) - 2013 - HUN-ENG</source>
-        <translation>Díjbekérő - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
+        <translation>Proforma számla - kerekítés nélkül (2 tizedes) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Proforma Invoice - rounded (1 Ft) - 2013 - HUN</source>
-        <translation>Díjbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
+        <translation>Proforma számla - kerekítve (1 Ft) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Proforma Invoice - rounded (1) - 2013 - HUN-ENG</source>
-        <translation>Díjbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
+        <translation>Proforma számla - kerekítve (1) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Prepayment request - rounded (1 Ft) - 2013 - HUN</source>
-        <translation>Előlegbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
+        <translation>Díjbekérő - kerekítve (1 Ft) - 2013 - HUN</translation>
     </message>
     <message>
         <source>Prepayment request - rounded (1) - 2013 - HUN-ENG</source>
-        <translation>Előlegbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
+        <translation>Díjbekérő - kerekítve (1) - 2013 - HUN-ENG</translation>
     </message>
     <message>
         <source>Worksheet - 2009 - HUN</source>
@@ -1651,10 +1667,6 @@ A konfigurációs fájl létrejön!</translation>
         <translation>Az 1.15-ös verziótól egy típus és év bizonylatainak végleges sorszáma különböző, de ezeknek a bizonylatoknak közös a sorszáma:</translation>
     </message>
     <message>
-        <source>Nothing was changed. Give them different numbers, then start the program again.</source>
-        <translation>Semmi sem változott. Adjon nekik különböző sorszámot, majd indítsa újra a programot.</translation>
-    </message>
-    <message>
         <source>The key file %1 cannot be read. Make it a file that you can read, or restore it from a backup, then start the program again.</source>
         <translation>A(z) %1 kulcsfájl nem olvasható. Tegye olvasható fájllá, vagy állítsa vissza mentésből, majd indítsa újra a programot.</translation>
     </message>
@@ -1739,6 +1751,30 @@ Vegye fel a pénznemeket, országokat, ÁFA-kulcsokat és fizetési módokat a l
     <message>
         <source>The login could not be remembered on this workstation: %1</source>
         <translation>A bejelentkezést nem sikerült megjegyezni ezen a munkaállomáson: %1</translation>
+    </message>
+    <message>
+        <source>The database file &quot;%1&quot; cannot be opened on the Firebird server %2: it does not exist, or the server may not open it.
+Create it on the server (an empty database, which the program sets up at its first start), or choose an existing database file in the connection settings.</source>
+        <translation>A(z) „%1” adatbázisfájl nem nyitható meg a(z) %2 Firebird-kiszolgálón: nem létezik, vagy a kiszolgáló nem nyithatja meg.
+Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első induláskor berendez), vagy a kapcsolat beállításaiban válasszon egy létező adatbázisfájlt.</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; does not exist on the %2 server %3.
+Create it on the server (an empty database, which the program sets up at its first start), or choose an existing database in the connection settings.</source>
+        <translation>A(z) „%1” adatbázis nem létezik a(z) %3 %2-kiszolgálón.
+Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első induláskor berendez), vagy a kapcsolat beállításaiban válasszon egy létező adatbázist.</translation>
+    </message>
+    <message>
+        <source>Give them different numbers, then start the program again.</source>
+        <translation>Adjon nekik különböző sorszámot, majd indítsa újra a programot.</translation>
+    </message>
+    <message>
+        <source>The upgrade got as far as version %1.%2: the database stays at that version, and the next start goes on with the upgrade from there.</source>
+        <translation>A frissítés a(z) %1.%2 verzióig jutott el: az adatbázis ezen a verzión marad, és a következő indítás innen folytatja a frissítést.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed.</source>
+        <translation>Semmi sem változott.</translation>
     </message>
 </context>
 <context>
@@ -1942,10 +1978,6 @@ Vegye fel a pénznemeket, országokat, ÁFA-kulcsokat és fizetési módokat a l
         <translation>Érvénytelen pénznemkód: %1</translation>
     </message>
     <message>
-        <source>Invalid VAT percent code: %1</source>
-        <translation>Érvénytelen ÁFA-kulcs: %1</translation>
-    </message>
-    <message>
         <source>Invalid exchange rate: %1</source>
         <translation>Érvénytelen árfolyam: %1</translation>
     </message>
@@ -1992,6 +2024,14 @@ Vegye fel a pénznemeket, országokat, ÁFA-kulcsokat és fizetési módokat a l
     <message>
         <source>Order %1, line %2 (%3): missing %4.</source>
         <translation>A(z) %1 megrendelés %2. tételéből (%3) hiányzik: %4.</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2: there is no VAT rate of %3 % in the program.</source>
+        <translation>%1 megrendelés, %2. tétel: a programban nincs %3 %-os ÁFA-kulcs.</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2 (%3): there is no VAT rate of %4 % in the program.</source>
+        <translation>%1 megrendelés, %2. tétel (%3): a programban nincs %4 %-os ÁFA-kulcs.</translation>
     </message>
 </context>
 <context>
@@ -2180,6 +2220,22 @@ Vegye fel a pénznemeket, országokat, ÁFA-kulcsokat és fizetési módokat a l
     <message>
         <source>Time</source>
         <translation>Időpont</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>Mappa</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Meghajtó</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Ismeretlen</translation>
     </message>
 </context>
 <context>
@@ -2456,6 +2512,26 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>The connection to the mail server %1 was lost while the mail was being sent, before the server confirmed it: the mail was not sent.</source>
         <translation>A(z) %1 levelezőkiszolgálóval a kapcsolat a levél küldése közben megszakadt, mielőtt a kiszolgáló visszaigazolta volna: a levél nem ment el.</translation>
     </message>
+    <message>
+        <source>The mail server %1 did not answer in %2 seconds, so the mail was not sent.</source>
+        <translation>A(z) %1 levelezőszerver %2 másodperc alatt nem válaszolt, ezért a levél nem ment el.</translation>
+    </message>
+    <message>
+        <source>The mail server %1 took the mail but did not confirm it in %2 seconds: it may not have been delivered.</source>
+        <translation>A(z) %1 levelezőszerver átvette a levelet, de %2 másodperc alatt nem igazolta vissza: lehet, hogy nem kézbesítette.</translation>
+    </message>
+    <message>
+        <source>The mail server %1 does not speak an encrypted connection on port %2: check the port and the secured connection in the settings.</source>
+        <translation>A(z) %1 levelezőszerver a(z) %2 porton nem használ titkosított kapcsolatot: ellenőrizze a beállításokban a portot és a biztonságos kapcsolat típusát.</translation>
+    </message>
+    <message>
+        <source>The mail server %1 does not offer STARTTLS on port %2: check the port and the secured connection in the settings.</source>
+        <translation>A(z) %1 levelezőszerver a(z) %2 porton nem kínál STARTTLS-t: ellenőrizze a beállításokban a portot és a biztonságos kapcsolat típusát.</translation>
+    </message>
+    <message>
+        <source>The certificate of the mail server %1 is not one this computer trusts for that name, so nothing was sent to it.</source>
+        <translation>A(z) %1 levelezőszerver tanúsítványa ehhez a névhez nem megbízható ezen a gépen, ezért semmi sem ment el neki.</translation>
+    </message>
 </context>
 <context>
     <name>Storage</name>
@@ -2658,7 +2734,7 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>Date order</source>
-        <translation>Rendelés dátuma</translation>
+        <translation>Megrendelés dátuma</translation>
     </message>
     <message>
         <source>Delivery period</source>
@@ -2817,6 +2893,18 @@ sor: %2</translation>
     <message>
         <source>The document was not saved</source>
         <translation>A bizonylat nincs mentve</translation>
+    </message>
+    <message>
+        <source>Date execution</source>
+        <translation>Teljesítés dátuma</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Fizetési határidő</translation>
+    </message>
+    <message>
+        <source>%1 changed the customer %2 at %3, after it was chosen: %4. The document was not saved; the customer&apos;s data are read again: check the document and save it again.</source>
+        <translation>%1 %3-kor módosította a(z) %2 vevőt, miután kiválasztotta: %4. A bizonylat nem lett mentve; a vevő adatai újra beolvasva: ellenőrizze a bizonylatot, és mentse újra.</translation>
     </message>
 </context>
 <context>
@@ -3436,6 +3524,20 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>These invoices were generated, but their mail to the customer could not be sent. Send them from the document lists once the cause is mended.</source>
         <translation>Ezek a számlák elkészültek, de a vevőnek szóló levelüket nem sikerült elküldeni. Az ok elhárítása után küldje el őket a Bizonylatlistákból.</translation>
+    </message>
+    <message>
+        <source>Tick where the invoices go: &quot;%1&quot;, &quot;%2&quot; or both.</source>
+        <translation>Jelölje be, hová kerüljenek a számlák: „%1”, „%2” vagy mindkettő.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n invoice(s) generated:</source>
+        <translation>
+            <numerusform>%n számla készült el:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No invoice was generated: each selected definition was skipped, as it was generated meanwhile, its pattern has no lines or its customer was not found.</source>
+        <translation>Egy számla sem készült el: a kiválasztott ismétlődő számlák mind kimaradtak, mert időközben elkészültek, a mintájuknak nincs tétele, vagy a vevőjük nem található.</translation>
     </message>
 </context>
 <context>
@@ -4092,10 +4194,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A bizonylat már nem számla, ezért nem kerül beküldésre.</translation>
     </message>
     <message>
-        <source>Whether the tax authority received the invoice is not known (%1). It will be asked before the invoice is sent again.</source>
-        <translation>Nem tudható, megkapta-e a NAV a számlát (%1). A program megkérdezi, mielőtt újra elküldené.</translation>
-    </message>
-    <message>
         <source>There is no transaction id to ask the tax authority about.</source>
         <translation>Nincs tranzakcióazonosító, amelyről a NAV-ot meg lehetne kérdezni.</translation>
     </message>
@@ -4108,16 +4206,8 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A számla beküldési állapota közben megváltozott; a válasz nem került mentésre.</translation>
     </message>
     <message>
-        <source>The tax authority cannot be asked whether it received the invoice (%1).</source>
-        <translation>A NAV nem kérdezhető meg, megkapta-e a számlát (%1).</translation>
-    </message>
-    <message>
         <source>The tax authority has not received the invoice: it is sent again.</source>
         <translation>A NAV nem kapta meg a számlát: a program újra elküldi.</translation>
-    </message>
-    <message>
-        <source>The tax authority cannot be asked whether the technical annulment took effect (%1).</source>
-        <translation>A NAV nem kérdezhető meg, érvénybe lépett-e a technikai érvénytelenítés (%1).</translation>
     </message>
     <message>
         <source>The tax authority no longer lists the invoice: its technical annulment took effect.</source>
@@ -4136,10 +4226,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Technikai érvénytelenítés csak a NAV által feldolgozott (DONE) számlára küldhető, és csak egyszer; a számla beküldési állapota: %1.</translation>
     </message>
     <message>
-        <source>Whether the tax authority received the technical annulment is not known (%1). It will be asked later.</source>
-        <translation>Nem tudható, megkapta-e a NAV a technikai érvénytelenítést (%1). A program később megkérdezi.</translation>
-    </message>
-    <message>
         <source>%1 It is not sent until the invoice is saved again or it is sent again from the document lists.</source>
         <translation>%1 A program addig nem küldi el, amíg a számlát újra nem mentik, vagy a Bizonylatlistákból újra nem küldik.</translation>
     </message>
@@ -4156,10 +4242,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A NAV egy korábbi adatszolgáltatásból már ismeri a(z) %1 sorszámú számlát; a program megkeresi és átveszi azt az adatszolgáltatást (%2).</translation>
     </message>
     <message>
-        <source>The tax authority cannot be asked for the earlier report of the invoice number %1 (%2).</source>
-        <translation>A NAV nem kérdezhető meg a(z) %1 sorszámú számla korábbi adatszolgáltatásáról (%2).</translation>
-    </message>
-    <message>
         <source>The tax authority holds the invoice number %1 from an earlier report that it has not finished processing; it is asked again later.</source>
         <translation>A NAV a(z) %1 sorszámú számlát egy korábbi, még feldolgozás alatt álló adatszolgáltatásból ismeri; a program később újra rákérdez.</translation>
     </message>
@@ -4170,6 +4252,26 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>A technical annulment of this invoice may have reached the tax authority already; another one is sent only when you confirm it.</source>
         <translation>Lehet, hogy a számla egy technikai érvénytelenítése már megérkezett a NAV-hoz; újabbat csak az Ön megerősítésével küld a program.</translation>
+    </message>
+    <message>
+        <source>Whether the tax authority received the invoice is not known; it will be asked before the invoice is sent again. %1</source>
+        <translation>Nem tudható, megkapta-e a NAV a számlát; a program megkérdezi, mielőtt újra elküldené. %1</translation>
+    </message>
+    <message>
+        <source>The tax authority cannot be asked for the earlier report of the invoice number %1. %2</source>
+        <translation>A NAV nem kérdezhető meg a(z) %1 sorszámú számla korábbi adatszolgáltatásáról. %2</translation>
+    </message>
+    <message>
+        <source>The tax authority cannot be asked whether it received the invoice. %1</source>
+        <translation>A NAV nem kérdezhető meg, megkapta-e a számlát. %1</translation>
+    </message>
+    <message>
+        <source>The tax authority cannot be asked whether the technical annulment took effect. %1</source>
+        <translation>A NAV nem kérdezhető meg, érvénybe lépett-e a technikai érvénytelenítés. %1</translation>
+    </message>
+    <message>
+        <source>Whether the tax authority received the technical annulment is not known; it will be asked later. %1</source>
+        <translation>Nem tudható, megkapta-e a NAV a technikai érvénytelenítést; a program később megkérdezi. %1</translation>
     </message>
 </context>
 <context>
@@ -4363,6 +4465,10 @@ Ennek ellenére menti a partnert?</translation>
         <source>The tax authority&apos;s online service accepted the technical user: the connection works (%1).</source>
         <translation>A NAV Online Számla szolgáltatás elfogadta a technikai felhasználót: a kapcsolat működik (%1).</translation>
     </message>
+    <message>
+        <source>The settings show what is stored now, with your changes to the fields you edited: check them and save again.</source>
+        <translation>A beállítások most a tárolt értékeket mutatják, a módosított mezőkben az Ön módosításaival: ellenőrizze őket, és mentsen újra.</translation>
+    </message>
 </context>
 <context>
     <name>TB::SqlTable</name>
@@ -4453,14 +4559,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Érvénytelen számlaformátum: %1</translation>
     </message>
     <message>
-        <source>name of line %1</source>
-        <translation>a(z) %1. tétel megnevezése</translation>
-    </message>
-    <message>
-        <source>unit of line %1</source>
-        <translation>a(z) %1. tétel mennyiségi egysége</translation>
-    </message>
-    <message>
         <source>issue date</source>
         <translation>számla kelte</translation>
     </message>
@@ -4510,6 +4608,10 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>the tax authority refused the question: %1</source>
         <translation>a NAV elutasította a lekérdezést: %1</translation>
+    </message>
+    <message>
+        <source>the company&apos;s own tax number is not set, or does not begin with an eight-digit taxpayer id (Settings, tab &quot;Company details&quot;).</source>
+        <translation>a cég saját adószáma nincs megadva, vagy nem nyolcjegyű adózói azonosítóval kezdődik (Beállítások, „Cégadatok” fül).</translation>
     </message>
 </context>
 <context>
@@ -5172,11 +5274,11 @@ Folytatja?</translation>
     </message>
     <message>
         <source>Proforma invoice prefix</source>
-        <translation>Díjbekérő előtagja</translation>
+        <translation>Proforma számla előtagja</translation>
     </message>
     <message>
         <source>Prepayment request prefix</source>
-        <translation>Előlegbekérő előtagja</translation>
+        <translation>Díjbekérő előtagja</translation>
     </message>
     <message>
         <source>Delivery note number prefix</source>

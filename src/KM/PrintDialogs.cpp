@@ -27,7 +27,10 @@ PrintDialogs defaults()
         return QFileDialog::getSaveFileName(parent, caption, folder, filter);
     };
     dialogs.error = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox::critical(parent, title, text);
+        // A file name is not markup.
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     };
     return dialogs;
 }

@@ -323,7 +323,14 @@ bool Order::itemsToDocument(TB::Document& document, const TB::VatList& vats, QSt
         item.setName(line.description());
         const int index = vats.indexOfPercentage(line.vatPercent());
         if (index < 0) {
-            error = trOrder(QT_TRANSLATE_NOOP("Order", "Invalid VAT percent code: %1")).arg(line.vatPercent(), 0, 'g', 15);
+            const QString rate = QString::number(line.vatPercent(), 'g', 15);
+            const QString description = line.description().trimmed();
+            error =
+                description.isEmpty()
+                    ? trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2: there is no VAT rate of %3 % in the program."))
+                          .arg(h.orderNumber, QString::number(i + 1), rate)
+                    : trOrder(QT_TRANSLATE_NOOP("Order", "Order %1, line %2 (%3): there is no VAT rate of %4 % in the program."))
+                          .arg(h.orderNumber, QString::number(i + 1), description, rate);
             return false;
         }
         item.setVat(vats.at(index));

@@ -156,6 +156,19 @@ public:
             socket.waitForDisconnected(msecs);
     }
     void abort() override { socket.abort(); }
+    TB::SocketFailure failure() const override
+    {
+        switch (socket.error()) {
+        case QAbstractSocket::UnknownSocketError:
+            return TB::SocketFailure::None;
+        case QAbstractSocket::SocketTimeoutError:
+            return TB::SocketFailure::TimedOut;
+        case QAbstractSocket::SslHandshakeFailedError:
+            return socket.sslHandshakeErrors().isEmpty() ? TB::SocketFailure::NotTls : TB::SocketFailure::CertificateRejected;
+        default:
+            return TB::SocketFailure::Other;
+        }
+    }
 
 private:
     QSslSocket socket;

@@ -17,8 +17,13 @@ const QByteArray kMasked = QByteArrayLiteral("********");
 }
 
 SmtpClient::SmtpClient(const QString& host, int port, ConnectionType connectionType)
-    : host(host), port(port), connectionType(connectionType)
+    : host(host), port(port), connectionType(connectionType), moduleSource(TB::networkModule)
 {
+}
+
+void SmtpClient::setModuleSource(ModuleSource source)
+{
+    moduleSource = source ? std::move(source) : ModuleSource(TB::networkModule);
 }
 
 SmtpClient::~SmtpClient()
@@ -35,6 +40,22 @@ bool SmtpClient::fail(const QString& text, Failure kind)
     return false;
 }
 
+bool SmtpClient::socketFailed(const QString& text, const QDeadlineTimer& deadline)
+{
+    switch (socket->failure()) {
+    case TB::SocketFailure::TimedOut:
+        return fail(text, Failure::NoAnswer);
+    case TB::SocketFailure::NotTls:
+        return fail(text, Failure::NotTls);
+    case TB::SocketFailure::CertificateRejected:
+        return fail(text, Failure::CertificateRejected);
+    case TB::SocketFailure::None:
+    case TB::SocketFailure::Other:
+        break;
+    }
+    return fail(text, deadline.hasExpired() ? Failure::NoAnswer : Failure::Other);
+}
+
 QString SmtpClient::socketError() const { return socket ? socket->device().errorString() : QStringLiteral("Not connected."); }
 
 void SmtpClient::connectToHost()
@@ -47,7 +68,7 @@ void SmtpClient::connectToHost()
     failure = Failure::Other;
     step = Step::Connecting;
     qCDebug(lcSmtp).noquote() << "SmtpClient::connectToHost" << host << port << int(connectionType);
-    TB::NetworkModule* network = TB::networkModule(&unavailable);
+    TB::NetworkModule* network = moduleSource(&unavailable);
     if (!network)
         return;
     socket = network->newTlsSocket();
@@ -59,14 +80,16 @@ bool SmtpClient::waitForReadyConnected(int msecs)
     if (step != Step::Connecting)
         return fail(QStringLiteral("No connection was started."));
     step = Step::None;
+    stepWaitMs = msecs;
     if (!socket)
-        return fail(unavailable);
+        return fail(unavailable, Failure::NoNetworkModule);
     const QDeadlineTimer deadline(msecs);
     if (connectionType == SslConnection) {
         if (!socket->waitForEncrypted(int(deadline.remainingTime())))
-            return fail(QStringLiteral("TLS connection to %1:%2 failed: %3").arg(host).arg(port).arg(socketError()));
+            return socketFailed(QStringLiteral("TLS connection to %1:%2 failed: %3").arg(host).arg(port).arg(socketError()),
+                                deadline);
     } else if (!socket->waitForConnected(int(deadline.remainingTime()))) {
-        return fail(QStringLiteral("Connection to %1:%2 failed: %3").arg(host).arg(port).arg(socketError()));
+        return socketFailed(QStringLiteral("Connection to %1:%2 failed: %3").arg(host).arg(port).arg(socketError()), deadline);
     }
     Reply greeting;
     if (!readReply(greeting, deadline))
@@ -97,13 +120,13 @@ bool SmtpClient::ehlo(const QDeadlineTimer& deadline)
 bool SmtpClient::startTls(const QDeadlineTimer& deadline)
 {
     if (!extensions.contains(QStringLiteral("STARTTLS")))
-        return fail(QStringLiteral("The server %1 does not offer STARTTLS.").arg(host));
+        return fail(QStringLiteral("The server %1 does not offer STARTTLS.").arg(host), Failure::NoStartTls);
     Reply reply;
     if (!command("STARTTLS", 220, reply, deadline))
         return false;
     socket->startClientEncryption();
     if (!socket->waitForEncrypted(int(deadline.remainingTime())))
-        return fail(QStringLiteral("STARTTLS with %1 failed: %2").arg(host, socketError()));
+        return socketFailed(QStringLiteral("STARTTLS with %1 failed: %2").arg(host, socketError()), deadline);
     return true;
 }
 
@@ -121,6 +144,7 @@ bool SmtpClient::waitForAuthenticated(int msecs)
     if (step != Step::Authenticating)
         return fail(QStringLiteral("Not connected."));
     step = Step::None;
+    stepWaitMs = msecs;
     const QDeadlineTimer deadline(msecs);
     const QString name = user;
     const QString secret = password;
@@ -184,6 +208,7 @@ bool SmtpClient::waitForMailSent(int msecs)
     step = Step::None;
     if (messageData.isEmpty())
         return fail(error);
+    stepWaitMs = msecs;
     const QDeadlineTimer deadline(msecs);
     // A server that closes the connection before its final answer has not taken the mail.
     const auto transferFailed = [&]() {
@@ -207,8 +232,14 @@ bool SmtpClient::waitForMailSent(int msecs)
     const QByteArray data = MailEncoding::dotStuffed(messageData);
     messageData.clear();
     qCDebug(lcSmtp).noquote() << QStringLiteral("C: <message of %1 bytes>").arg(data.size());
-    if (!writeAll(data, deadline) || !readReply(reply, deadline))
+    if (!writeAll(data, deadline))
         return transferFailed();
+    if (!readReply(reply, deadline)) {
+        // The whole mail went out: the server may have taken it without saying so in time.
+        if (failure == Failure::NoAnswer)
+            failure = Failure::NotConfirmed;
+        return transferFailed();
+    }
     if (reply.code != 250)
         return fail(QStringLiteral("The server did not accept the message: %1").arg(reply.lines.join(QLatin1Char(' '))));
     step = Step::Connected;
@@ -246,7 +277,33 @@ bool SmtpClient::command(const QByteArray& text, int expected, Reply& reply, con
 
 QString SmtpClient::failureExplanation() const
 {
+    // 30 s reads "30", a test's 0.3 s "0.3".
+    const QString seconds = QString::number(stepWaitMs / 1000.0, 'g', 6);
     switch (failure) {
+    case Failure::NoAnswer:
+        return QCoreApplication::translate("SmtpClient", "The mail server %1 did not answer in %2 seconds, so the mail was not "
+                                                         "sent.")
+            .arg(host, seconds);
+    case Failure::NotConfirmed:
+        return QCoreApplication::translate("SmtpClient", "The mail server %1 took the mail but did not confirm it in %2 seconds: "
+                                                         "it may not have been delivered.")
+            .arg(host, seconds);
+    case Failure::NotTls:
+        return QCoreApplication::translate("SmtpClient", "The mail server %1 does not speak an encrypted connection on port %2: "
+                                                         "check the port and the secured connection in the settings.")
+            .arg(host)
+            .arg(port);
+    case Failure::NoStartTls:
+        return QCoreApplication::translate("SmtpClient", "The mail server %1 does not offer STARTTLS on port %2: check the port "
+                                                         "and the secured connection in the settings.")
+            .arg(host)
+            .arg(port);
+    case Failure::CertificateRejected:
+        return QCoreApplication::translate("SmtpClient", "The certificate of the mail server %1 is not one this computer trusts "
+                                                         "for that name, so nothing was sent to it.")
+            .arg(host);
+    case Failure::NoNetworkModule:
+        return error;
     case Failure::ClearAuthRefused:
         return QCoreApplication::translate("SmtpClient",
                                            "The connection to the mail server %1 is not encrypted, so the password is not "
@@ -284,7 +341,8 @@ bool SmtpClient::writeAll(const QByteArray& data, const QDeadlineTimer& deadline
     while (device.bytesToWrite() > 0) {
         if (deadline.hasExpired() || !device.waitForBytesWritten(int(deadline.remainingTime())))
             return fail(QStringLiteral("Writing to %1 failed: %2")
-                            .arg(host, deadline.hasExpired() ? QStringLiteral("time-out") : socketError()));
+                            .arg(host, deadline.hasExpired() ? QStringLiteral("time-out") : socketError()),
+                        deadline.hasExpired() ? Failure::NoAnswer : Failure::Other);
     }
     return true;
 }
@@ -300,10 +358,12 @@ bool SmtpClient::readReply(Reply& reply, const QDeadlineTimer& deadline)
             if (device.bytesAvailable() > kMaxReplyLine)
                 return fail(QStringLiteral("The server %1 sent a line that is too long.").arg(host));
             if (deadline.hasExpired())
-                return fail(QStringLiteral("The server %1 did not answer in time.").arg(host));
-            if (!device.waitForReadyRead(int(deadline.remainingTime())))
-                return fail(deadline.hasExpired() ? QStringLiteral("The server %1 did not answer in time.").arg(host)
-                                                  : QStringLiteral("Reading from %1 failed: %2").arg(host, socketError()));
+                return fail(QStringLiteral("The server %1 did not answer in time.").arg(host), Failure::NoAnswer);
+            if (!device.waitForReadyRead(int(deadline.remainingTime()))) {
+                if (deadline.hasExpired())
+                    return fail(QStringLiteral("The server %1 did not answer in time.").arg(host), Failure::NoAnswer);
+                return fail(QStringLiteral("Reading from %1 failed: %2").arg(host, socketError()));
+            }
         }
         const QByteArray line = device.readLine(kMaxReplyLine).trimmed();
         qCDebug(lcSmtp).noquote() << "S:" << QString::fromUtf8(line);

@@ -4,10 +4,12 @@
 #include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class MimeMessage;
 namespace TB {
+class NetworkModule;
 class TlsSocket;
 }
 
@@ -37,6 +39,11 @@ public:
     int getPort() const { return port; }
     ConnectionType getConnectionType() const { return connectionType; }
 
+    // Where the sockets come from: the program's network module unless a test gives another
+    // source (null with the reason: the module is missing).
+    using ModuleSource = std::function<TB::NetworkModule*(QString* error)>;
+    void setModuleSource(ModuleSource source);
+
     // Connection, greeting, EHLO and, for STARTTLS, the switch to TLS and the second EHLO.
     void connectToHost();
     bool waitForReadyConnected(int msecs = defaultTimeout);
@@ -53,11 +60,18 @@ public:
 
     // Why the last step failed, for the log and for tests; never holds a credential.
     QString errorText() const { return error; }
-    // The failures that the step alone does not explain, as the user reads them: a password not
-    // sent over a plain connection, a server that requires an encrypted one, a connection lost
-    // during the transfer. Empty for the others (a refused connection, a wrong password, a refused
-    // message), which the caller names by the step that failed.
+    // The failures that the step alone does not explain, as the user reads them: a server that
+    // did not answer within the wait, a password not sent over a plain connection, a server that
+    // requires an encrypted one or does not speak TLS where it was chosen, a certificate not
+    // trusted, a connection lost during the transfer, a missing network module. Empty for the
+    // others (a refused connection, a wrong password, a refused message), which the caller names
+    // by the step that failed.
     QString failureExplanation() const;
+    // The last step failed because the server did not answer within its wait: asking it again
+    // would wait as long.
+    bool serverDidNotAnswer() const { return failure == Failure::NoAnswer || failure == Failure::NotConfirmed; }
+    // A connection attempt that failed so that another attempt cannot go otherwise.
+    bool failedForGood() const { return failure != Failure::Other; }
     // The explanation, or the step's own text when there is none.
     QString failureText(const QString& stepText) const
     {
@@ -67,7 +81,18 @@ public:
 
 private:
     enum class Step { None, Connecting, Connected, Authenticating, Sending };
-    enum class Failure { Other, ClearAuthRefused, EncryptionRequired, ConnectionLost };
+    enum class Failure {
+        Other,
+        ClearAuthRefused,
+        EncryptionRequired,
+        ConnectionLost,
+        NoAnswer,
+        NotConfirmed,
+        NotTls,
+        NoStartTls,
+        CertificateRejected,
+        NoNetworkModule
+    };
     struct Reply
     {
         int code = 0;
@@ -75,6 +100,8 @@ private:
     };
 
     bool fail(const QString& text, Failure kind = Failure::Other);
+    // A failed socket wait: a time-out, a peer that speaks no TLS or an untrusted certificate.
+    bool socketFailed(const QString& text, const QDeadlineTimer& deadline);
     bool encrypted() const { return connectionType == SslConnection || connectionType == TlsConnection; }
     bool sendCommand(const QByteArray& command, const QDeadlineTimer& deadline, const QByteArray& logText = QByteArray());
     bool writeAll(const QByteArray& data, const QDeadlineTimer& deadline);
@@ -101,5 +128,8 @@ private:
     QByteArray messageData;
     QString error;
     Failure failure = Failure::Other;
+    // The wait of the step that failed, for its sentence.
+    int stepWaitMs = 0;
     int quitTimeout = 5000;
+    ModuleSource moduleSource;
 };

@@ -54,7 +54,8 @@ private slots:
             row("euro") << "EUR" << QVariant(391.5) << false << 27.0 << 10101 << "";
             row("lower-case code") << "huf" << QVariant(1.0) << false << 27.0 << 0 << "Invalid currency code: huf";
             row("no customer") << "HUF" << QVariant(1.0) << true << 27.0 << 0 << "Invalid customer id: 0";
-            row("no 18 % rate") << "HUF" << QVariant(1.0) << false << 18.0 << 0 << "Invalid VAT percent code: 18";
+            row("no 18 % rate") << "HUF" << QVariant(1.0) << false << 18.0 << 0
+                                << "Order R-1, line 2 (Kanóc): there is no VAT rate of 18 % in the program.";
             row("euro at rate 0") << "EUR" << QVariant(0.0) << false << 27.0 << 0 << "Invalid exchange rate: 0";
             row("euro without rate") << "EUR" << QVariant() << false << 27.0 << 0 << "Invalid exchange rate: 0";
         }

@@ -287,7 +287,7 @@ private Q_SLOTS:
     }
 
     // Quantities and unit prices with the decimals they carry, so that a printed line multiplies
-    // out: 0.333 x 1999.9999 is 666.00.
+    // out: 0.333 x 1999.9999 is 666.00, 100,000 x 0.0123456789 is 1,234.57.
     void printsQuantitiesWithTheirDecimals_data()
     {
         QTest::addColumn<int>("formatId");
@@ -300,9 +300,13 @@ private Q_SLOTS:
         TB::Document document = Docs::invoice(0);
         document.setFormatId(formatId);
         document.items().append(Print::line(QStringLiteral("Gyertya"), 1999.9999, 0.333, Docs::standardRateId()));
+        // A price converted from another currency: all ten decimals the invoice data reports.
+        document.items().append(Print::line(QStringLiteral("Csavar"), 0.0123456789, 100000, Docs::standardRateId()));
         const QString text = printedText(Print::saved(document));
         QVERIFY2(text.contains(QStringLiteral("0,333 db 1 999,9999")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("666,00")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("100 000,00 db 0,0123456789")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("1 234,57")), qPrintable(text));
     }
 
     // The parties, references and notes of the partner system's form, line by line.

@@ -270,19 +270,32 @@ private slots:
         QTest::addColumn<QString>("message"); // its start, then the code
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("unset"); // a setting the company has not filled in yet
         QTest::newRow("known taxpayer") << "24681357-2-13"
                                         << "" << int(Outcome::Valid) << ""
-                                        << "" << 1;
+                                        << "" << 1 << "";
         QTest::newRow("unknown taxpayer") << "55000000-2-41"
                                           << "" << int(Outcome::Invalid) << "This Hungarian tax-number does not exist:"
-                                          << "INVALID_TAXNUMBER" << 1;
+                                          << "INVALID_TAXNUMBER" << 1 << "";
         QTest::newRow("service failing") << "24681357-2-13"
                                          << "http500" << int(Outcome::Unavailable)
                                          << "The tax authority's online service cannot be reached: "
-                                         << "NETWOR_OR_PROXY_ERROR" << 1;
+                                         << "NETWOR_OR_PROXY_ERROR" << 1 << "";
         QTest::newRow("no tax number") << "5500-2-41"
                                        << "" << int(Outcome::Invalid) << "Invalid taxnumber: 5500-2-41"
-                                       << "TAXNUMBER_PARSE_ERROR" << 0;
+                                       << "TAXNUMBER_PARSE_ERROR" << 0 << "";
+        // Before the settings are filled in the question cannot be asked: the number is not
+        // taken for invalid, and nothing is sent.
+        QTest::newRow("no access to the service")
+            << "24681357-2-13"
+            << "" << int(Outcome::Unavailable) << "the access to the tax authority's online service is not set"
+            << "" << 0 << "technical user";
+        QTest::newRow("no company tax number") << "24681357-2-13"
+                                               << "" << int(Outcome::Unavailable) << "the company's own tax number is not set"
+                                               << "" << 0 << "tax number";
+        QTest::newRow("no tax number, no company tax number") << "5500-2-41"
+                                                              << "" << int(Outcome::Invalid) << "Invalid taxnumber: 5500-2-41"
+                                                              << "TAXNUMBER_PARSE_ERROR" << 0 << "tax number";
     }
     void onlineCheck()
     {
@@ -292,17 +305,23 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, code);
         QFETCH(int, requests);
+        QFETCH(QString, unset);
         StandInSession nav;
         if (!nav.start())
             return;
         if (!fault.isEmpty())
             QVERIFY(nav.standIn.addFault({{"kind", fault}, {"operation", "queryTaxpayer"}}));
+        if (unset == QLatin1String("technical user"))
+            TB::settings.setNAVOnlineInvoiceTechnicalUser(QString());
+        else if (unset == QLatin1String("tax number"))
+            TB::settings.taxNumber.clear();
         const TB::TaxNumberCheck check = TB::checkTaxpayerOnline(taxNumber);
         QCOMPARE(int(check.outcome), outcome);
         if (message.isEmpty())
             QCOMPARE(check.message, QString());
         else
-            QVERIFY2(check.message.startsWith(message) && check.message.endsWith(QStringLiteral(" (%1)").arg(code)),
+            QVERIFY2(check.message.startsWith(message) &&
+                         (code.isEmpty() || check.message.endsWith(QStringLiteral(" (%1)").arg(code))),
                      qPrintable(check.message));
         QCOMPARE(nav.standIn.ledger().size(), requests);
     }

@@ -57,12 +57,16 @@ void enter(SettingsDlg& dialog, const QString& widget, const QString& value)
     child<QLineEdit>(&dialog, widget)->setText(value);
 }
 
-QStringList critical(const MessageRecorder& messages)
+// The refusals of a save: warnings, as their title says; nothing goes wrong when input is refused.
+QStringList refusals(const MessageRecorder& messages)
 {
     QStringList texts;
-    for (const auto& m : messages.messages)
-        if (m.kind == TB::MessageKind::Critical)
+    for (const auto& m : messages.messages) {
+        if (m.kind == TB::MessageKind::Warning)
             texts << m.text;
+        if (m.kind == TB::MessageKind::Critical)
+            texts << QStringLiteral("critical: ") + m.text;
+    }
     return texts;
 }
 
@@ -213,7 +217,7 @@ private slots:
         dialog->form().checkBoxEditableDocumentTableview->setChecked(true);
         dialog->form().pushButtonSave->click();
 
-        const QStringList refused = critical(messages);
+        const QStringList refused = refusals(messages);
         QCOMPARE(refused.size(), refusal.isEmpty() ? 0 : 1);
         QCOMPARE(messages.contains(QStringLiteral("currency")), !information.isEmpty());
         if (!refusal.isEmpty()) {
@@ -265,7 +269,7 @@ private slots:
         ui.ed_SMTPCopyMailTo->setText(QStringLiteral("masolat@tallowbridge.test"));
         MessageRecorder messages;
         ui.pushButtonSave->click();
-        QCOMPARE(critical(messages), QStringList());
+        QCOMPARE(refusals(messages), QStringList());
         QCOMPARE(value(QStringLiteral("SELECT FCEGBANKSZLA FROM TBEALLIT")).toString(),
                  QStringLiteral("11773016-11111018-00000000"));
         QCOMPARE(value(QStringLiteral("SELECT FCEGEMAIL FROM TBEALLIT")).toString(), QStringLiteral("uj@tallowbridge.test"));
@@ -275,6 +279,63 @@ private slots:
         QCOMPARE(TB::settings.getSmtpServer(), QStringLiteral("smtp.elsewhere.test"));
         QCOMPARE(ui.edBankAccount->text(), QStringLiteral("11773016-11111018-00000000"));
         QCOMPARE(ui.ed_SMPTServer->text(), QStringLiteral("smtp.elsewhere.test"));
+    }
+
+    // Another workstation saves the same field while this dialog is open: the save is refused with
+    // who and when, nothing of it is written, and the form shows what is stored now with this
+    // user's edits; saved again, the edits are stored over it.
+    void refusesAFieldChangedElsewhereToo()
+    {
+        if (!useDatabase())
+            return;
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        {
+            QSqlDatabase other = QSqlDatabase::cloneDatabase(db(), QStringLiteral("otherWorkstation"));
+            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+            TB::Settings there;
+            QString error;
+            QVERIFY2(there.loadFromDB(other, error), qPrintable(error));
+            there.phone = QStringLiteral("+36 1 555 0002");
+            there.fax = QStringLiteral("+36 1 555 0009");
+            ScopedSeam<std::function<QDateTime()>> clock(&TB::Seams::clock, []() { return SharedDatabases::stampTime(); });
+            actAs(QStringLiteral("bea"), QStringLiteral("Documents"));
+            QVERIFY2(there.saveToDB(other, QStringLiteral("bea"), error), qPrintable(error));
+            actAs(QStringLiteral("admin"), QStringLiteral("Admin"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("otherWorkstation"));
+
+        ui.edPhone->setText(QStringLiteral("+36 1 555 0001"));
+        ui.edEmail->setText(QStringLiteral("uj@tallowbridge.test"));
+        ui.cboPaymentMethods->setCurrentIndex(ui.cboPaymentMethods->findText(QStringLiteral("Készpénz")));
+        ui.edPromptDays->setValue(3);
+        MessageRecorder messages;
+        ui.pushButtonSave->click();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.at(0).title, QStringLiteral("Changed on another workstation"));
+        QCOMPARE(messages.messages.at(0).text,
+                 QStringLiteral("bea changed this record at 2024.03.15. 10:30:00, after you had opened it, so your changes were "
+                                "not saved.\n\nThe settings show what is stored now, with your changes to the fields you "
+                                "edited: check them and save again."));
+        QCOMPARE(value(QStringLiteral("SELECT FCEGTEL FROM TBEALLIT")).toString(), QStringLiteral("+36 1 555 0002"));
+        QCOMPARE(value(QStringLiteral("SELECT FCEGEMAIL FROM TBEALLIT")).toString(), QStringLiteral("szamla@tallowbridge.test"));
+        QCOMPARE(ui.edPhone->text(), QStringLiteral("+36 1 555 0001"));
+        QCOMPARE(ui.edFax->text(), QStringLiteral("+36 1 555 0009"));
+        QCOMPARE(ui.edEmail->text(), QStringLiteral("uj@tallowbridge.test"));
+        QCOMPARE(ui.cboPaymentMethods->currentText(), QStringLiteral("Készpénz"));
+        QCOMPARE(ui.edPromptDays->value(), 3);
+        QCOMPARE(TB::settings.fax, QStringLiteral("+36 1 555 0009"));
+
+        messages.messages.clear();
+        ui.pushButtonSave->click();
+        QCOMPARE(messages.all(), QString());
+        QCOMPARE(value(QStringLiteral("SELECT FCEGTEL FROM TBEALLIT")).toString(), QStringLiteral("+36 1 555 0001"));
+        QCOMPARE(value(QStringLiteral("SELECT FCEGFAX FROM TBEALLIT")).toString(), QStringLiteral("+36 1 555 0009"));
+        QCOMPARE(value(QStringLiteral("SELECT FCEGEMAIL FROM TBEALLIT")).toString(), QStringLiteral("uj@tallowbridge.test"));
+        QCOMPARE(value(QStringLiteral("SELECT FDEFFIZMOD FROM TBEALLIT")).toString(), QStringLiteral("Készpénz"));
+        QCOMPARE(value(QStringLiteral("SELECT FDEFFIZHATARIDO FROM TBEALLIT")).toInt(), 3);
+        QCOMPARE(dialog->hasUnsavedChanges(), false);
     }
 
     // A company without a default currency is not saved until one is chosen.
@@ -293,7 +354,7 @@ private slots:
         QCOMPARE(currency->currentIndex(), -1);
         MessageRecorder messages;
         dialog->form().pushButtonSave->click();
-        QCOMPARE(critical(messages),
+        QCOMPARE(refusals(messages),
                  QStringList{QStringLiteral("Default currency is not set! A currency that is not offered is added in the "
                                             "Basics menu, Currencies (close the settings first).\n\nTab \"Defaults\", field "
                                             "\"Currency\".")});
@@ -303,7 +364,7 @@ private slots:
         currency->setCurrentIndex(currency->findText(QStringLiteral("€ (EUR)")));
         QVERIFY(currency->currentIndex() >= 0);
         dialog->form().pushButtonSave->click();
-        QCOMPARE(critical(messages), QStringList());
+        QCOMPARE(refusals(messages), QStringList());
         QCOMPARE(value(QStringLiteral("SELECT FDEFVALUTA FROM TBEALLIT")).toInt(), currency->currentData().toInt());
         QCOMPARE(TB::settings.defaultCurrency.code(), QStringLiteral("EUR"));
     }
@@ -694,7 +755,7 @@ private slots:
         ui.edTown->setText(QStringLiteral("Budapest"));
         MessageRecorder messages;
         ui.pushButtonSave->click();
-        QCOMPARE(critical(messages), QStringList());
+        QCOMPARE(refusals(messages), QStringList());
         QCOMPARE(
             SharedDatabases::rows(db(), QStringLiteral("SELECT FCEGNEV, FDEFFIZMOD, FCEGORSZAGKOD, FDEFVALUTA FROM TBEALLIT")),
             QStringList{QStringLiteral("Első Lépés Kft.|Átutalás|HU|%1")

@@ -6,9 +6,13 @@
 #include "SettingsFixture.h"
 #include "StandInSession.h"
 #include "TB/app/ImgWorkspace.h"
+#include "TB/app/MainWindows.h"
 #include "TB/app/SettingsDlg.h"
+#include "TB/document/Document.h"
+#include "TB/editor/gui/DocumentEditorDlg.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/masterdata/DocumentFormatTable.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/gui/AboutDlg.h"
@@ -141,7 +145,7 @@ private slots:
         QTest::newRow("tax number without taxpayer id")
             << "1234567-2-41" << true
             << "The company's tax number \"1234567-2-41\" does not begin with an eight-digit taxpayer id, so nothing can be "
-               "sent to the tax authority. Correct the tax number in the settings. (TAXNUMBER_PARSE_ERROR)"
+               "sent to the tax authority. Correct the tax number in the settings. (COMPANY_TAXNUMBER_ERROR)"
             << 0;
     }
     void connectionTest()
@@ -300,6 +304,65 @@ private slots:
         QCOMPARE(banner, QStringLiteral("NAV Online Számla - TESZT üzemmód"));
         QCOMPARE(heading, QStringLiteral("Külső könyvtárak"));
         QVERIFY(credits.contains(QLatin1String("The OpenSSL Project Authors")));
+    }
+
+    // Each kind of business document has one Hungarian name wherever the user meets it: the
+    // menu, the editor's title, its formats and the prefix of its numbers in the settings, the
+    // name its paper prints.
+    void documentKindNames_data()
+    {
+        QTest::addColumn<int>("subtype");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("prefixCaption");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("delivery note") << int(TB::Document::DeliveryNote) << "actionNew_delivery_note"
+                                       << "labelDeliveryNoteNumPref"
+                                       << "Szállítólevél";
+        QTest::newRow("pro forma invoice") << int(TB::Document::ProformaInvoice) << "actionNew_pro_forma_invoice"
+                                           << "labelProformaNumPref"
+                                           << "Proforma számla";
+        QTest::newRow("prepayment request") << int(TB::Document::PrepaymentRequest) << "actionNew_payment_request"
+                                            << "labelPaymentReqNumPref"
+                                            << "Díjbekérő";
+    }
+    void documentKindNames()
+    {
+        QFETCH(int, subtype);
+        QFETCH(QString, action);
+        QFETCH(QString, prefixCaption);
+        QFETCH(QString, name);
+        if (!useDatabase())
+            return;
+        QTranslator translator;
+        QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
+        QCoreApplication::installTranslator(&translator);
+        QString menu;
+        {
+            TB::MainWindows window(&ini());
+            if (auto* shown = window.findChild<QAction*>(action))
+                menu = shown->text();
+        }
+        QString prefix;
+        {
+            SettingsDlg dialog(&ini(), nullptr);
+            if (auto* caption = dialog.findChild<QLabel*>(prefixCaption))
+                prefix = caption->text();
+        }
+        QString title;
+        {
+            TB::DocumentEditorDlg editor(TB::Document::BusinessDocument, subtype, nullptr);
+            title = editor.windowTitle();
+        }
+        QStringList formats;
+        for (const TB::FormatDescription& format : TB::DocumentFormatTable::builtIn())
+            if (format.type == TB::Document::BusinessDocument && format.subtype == subtype)
+                formats << format.translatedName().section(QStringLiteral(" - "), 0, 0);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(menu, name);
+        QCOMPARE(title, QStringLiteral("Bizonylatszerkesztő - ") + name);
+        QCOMPARE(prefix, name + QStringLiteral(" előtagja"));
+        QVERIFY(!formats.isEmpty());
+        QCOMPARE(formats, QStringList(formats.size(), name));
     }
 
     // The about box names the libraries the program is built on, and that the cipher and the mail

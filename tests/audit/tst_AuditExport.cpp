@@ -409,15 +409,16 @@ private Q_SLOTS:
     void unusualTexts_data()
     {
         QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("storedChange"); // run on the saved invoice's row
         QTest::addColumn<Texts>("expected");
         QTest::addColumn<QString>("refusal");
 
         // A line break pasted from a word processor.
         QTest::newRow("vertical tab in the customer's name")
-            << Edit([](TB::Document& invoice) { invoice.customer().name = QStringLiteral("Alfa\vKft."); })
+            << Edit([](TB::Document& invoice) { invoice.customer().name = QStringLiteral("Alfa\vKft."); }) << QString()
             << Texts{{"szamla/vevo/nev", "Alfa Kft."}} << QString();
         QTest::newRow("carriage return in a line name")
-            << Edit([](TB::Document& invoice) { invoice.items()[1].setName(QStringLiteral("Kanóc\r\nvastag")); })
+            << Edit([](TB::Document& invoice) { invoice.items()[1].setName(QStringLiteral("Kanóc\r\nvastag")); }) << QString()
             << Texts{{"szamla/termek_szolgaltatas_tetelek/termeknev", "Kanóc\r\nvastag"}} << QString();
         // Foreign partners and small villages often have no street name.
         QTest::newRow("customer without street") << Edit([](TB::Document& invoice) {
@@ -425,13 +426,26 @@ private Q_SLOTS:
             customer.publicPlaceName.clear();
             customer.publicPlaceType.clear();
             customer.houseNumber = QStringLiteral("12");
-        }) << Texts{{"szamla/vevo/cim/kozterulet_neve", "-"}, {"szamla/vevo/cim/hazszam", "12"}}
+        }) << QString() << Texts{{"szamla/vevo/cim/kozterulet_neve", "-"}, {"szamla/vevo/cim/hazszam", "12"}}
                                                  << QString();
-        // The editor asks for a unit, an imported order line may have none.
+        // The editor asks for a unit and a name, an imported order line may have neither: the
+        // invoice is issued and cannot be completed, its period is still exported.
         QTest::newRow("line without unit") << Edit([](TB::Document& invoice) { invoice.items()[1].setUnit(QString()); })
-                                           << Texts()
-                                           << "These invoices lack data that the audit file requires, nothing was written: "
-                                              "SZ 2024/00002 (unit of line 2)";
+                                           << QString() << Texts{{"szamla/termek_szolgaltatas_tetelek/mertekegys", "-"}}
+                                           << QString();
+        QTest::newRow("line of blanks without name") << Edit([](TB::Document& invoice) {
+            invoice.items()[1].setName(QString());
+            invoice.items()[1].setUnit(QStringLiteral("  "));
+        }) << QString()
+                                                     << Texts{{"szamla/termek_szolgaltatas_tetelek/termeknev", "-"},
+                                                              {"szamla/termek_szolgaltatas_tetelek/mertekegys", "-"}}
+                                                     << QString();
+        // What the save requires is refused where a stored row lacks it.
+        QTest::newRow("stored without the customer's postal code")
+            << Edit([](TB::Document&) {}) << QStringLiteral("UPDATE TBIZONYLATFEJ SET FVEVOIRSZ = '' WHERE FAZONOSITO = ?")
+            << Texts()
+            << "These invoices lack data that the audit file requires, nothing was written: "
+               "SZ 2024/00002 (customer's postal code)";
     }
     // Texts as the invoice holds them: the file carries what XML 1.0 can, reads back as written,
     // and passes the structural check, or the export names the invoices and what they lack.
@@ -440,6 +454,7 @@ private Q_SLOTS:
         if (!haveXmllint())
             QSKIP("xmllint is not installed");
         QFETCH(Edit, edit);
+        QFETCH(QString, storedChange);
         QFETCH(Texts, expected);
         QFETCH(QString, refusal);
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
@@ -449,6 +464,8 @@ private Q_SLOTS:
         edit(invoice);
         Docs::setToday(QDate(2024, 3, 5));
         QVERIFY(Docs::save(invoice));
+        if (!storedChange.isEmpty())
+            QVERIFY(Docs::exec(storedChange, {invoice.getId()}));
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("audit.xml"));

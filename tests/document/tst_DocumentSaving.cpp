@@ -4,6 +4,7 @@
 #include "SharedDatabases.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/SecretCipher.h"
@@ -13,6 +14,9 @@
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -629,7 +633,8 @@ private Q_SLOTS:
         TB::NAVOnlineInvoice reloaded;
         QVERIFY(reloaded.loadFromDB(4, Docs::db(), error));
         QCOMPARE(reloaded.status(), QString(50, QLatin1Char('S')));
-        QCOMPARE(reloaded.message(), QString(255, QChar(0x0151)));
+        // The message cut is marked.
+        QCOMPARE(reloaded.message(), QString(254, QChar(0x0151)) + QChar(0x2026));
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), 5);
         QVERIFY(reloaded.deleteFromDB(Docs::db(), error));
         QVERIFY(!reloaded.deleteFromDB(Docs::db(), error));
@@ -822,6 +827,12 @@ private Q_SLOTS:
         QVERIFY2(TB::settings.loadFromDB(Docs::db(), error), qPrintable(error));
         setReportingLive(true);
         Docs::enterCredentials();
+        // The workstations read the registration with the same key file, each in its own
+        // settings folder.
+        const QString keys = QDir::homePath() + QStringLiteral("/.tallowbridge/cipherkeys.ini");
+        QVERIFY(QDir().mkpath(QFileInfo(keys).path()));
+        QFile::remove(keys);
+        QVERIFY(QFile::copy(TB::cipherKeyFile(), keys));
         // What the program's time limit does is shown above; here no save may fail because the
         // machine is slow.
         const QStringList action{QStringLiteral("invoices"), QString::number(invoices), QString::number(Docs::standardRateId()),

@@ -189,7 +189,15 @@ private slots:
             };
             row("nothing", "", true);
             row("customer deleted", "The customer Alfa Kft. was deleted on another workstation", false);
-            row("customer changed", "bea changed the customer Alfa Kft. at 2024.03.05. 09:15:00", true);
+            // What changed, from what to what: the box may show the customer as it is now.
+            row("customer changed",
+                "bea changed the customer Alfa Kft. at 2024.03.05. 09:15:00, after it was chosen: Town: \"Debrecen\" → "
+                "\"Szeged\". The document was not saved",
+                true);
+            row("customer renamed",
+                "bea changed the customer Alfa Kft. at 2024.03.05. 09:15:00, after it was chosen: Name: \"Alfa Kft.\" → "
+                "\"Alfa Zrt.\". The document was not saved",
+                true);
             row("VAT rate changed", "bea changed the VAT rate 27% of line 1 at 2024.03.05. 09:15:00: it is now 28 %", false);
             row("VAT rate deleted", "The VAT rate 27% of line 1 was deleted on another workstation", false);
         }
@@ -221,6 +229,9 @@ private slots:
             {QStringLiteral("customer changed"),
              {QStringLiteral("UPDATE TPARTNEREK SET FTELEPULES = ?") + byBea + QStringLiteral(" WHERE FAZONOSITO = ?"),
               {QStringLiteral("Szeged"), beaSaved(), alfa}}},
+            {QStringLiteral("customer renamed"),
+             {QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?") + byBea + QStringLiteral(" WHERE FAZONOSITO = ?"),
+              {QStringLiteral("Alfa Zrt."), beaSaved(), alfa}}},
             {QStringLiteral("VAT rate changed"),
              {QStringLiteral("UPDATE TAFATIPUSOK SET FAFA = ?") + byBea + QStringLiteral(" WHERE FAZONOSITO = ?"),
               {28.0, beaSaved(), Docs::standardRateId()}}},
@@ -239,6 +250,10 @@ private slots:
             QCOMPARE(Docs::count(), 0);
             QVERIFY(!editor->isReadOnly());
             QVERIFY(editor->currentDocument().serialNumber() <= 0);
+            // A customer deleted leaves the box and the choice; one changed stays chosen.
+            const bool gone = change == QLatin1String("customer deleted");
+            QCOMPARE(editor->cboCustomer->findData(alfa) >= 0, !gone);
+            QCOMPARE(editor->cboCustomer->currentIndex() >= 0, !gone);
             QCOMPARE(editor->saveDocument(false, error), savedNext);
         }
         if (!savedNext)
@@ -249,6 +264,85 @@ private slots:
         QCOMPARE(Docs::value(QStringLiteral("SELECT FVEVOTELEPULES FROM TBIZONYLATFEJ")).toString().trimmed(),
                  change == QLatin1String("customer changed") ? QStringLiteral("Szeged") : QStringLiteral("Debrecen"));
         QCOMPARE(messages.all(), QString());
+    }
+
+    // A customer or VAT rate changed or deleted elsewhere is refused before any question (the
+    // closing question, the exchange rate of 1): refusals before questions, as the other checks
+    // do. Pressed again, the window goes on with the customer as it is now, or without the one
+    // deleted.
+    void refusedBeforeAnyQuestion_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("final");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("shownNext"); // the customer box after the refusal
+        QTest::addColumn<QString>("next");      // the title of the first message of the next press
+        for (const bool final : {true, false}) {
+            const auto row = [final](const char* change, const char* said, const char* shownNext, const char* next) {
+                QTest::newRow(qPrintable(QString::fromLatin1(change) +
+                                         (final ? QStringLiteral(", Save") : QStringLiteral(", Save to Continue"))))
+                    << QString::fromLatin1(change) << final << QString::fromUtf8(said) << QString::fromUtf8(shownNext)
+                    << QString::fromLatin1(next);
+            };
+            row("customer deleted", "The customer Alfa Kft. was deleted on another workstation", "", "Invalid input data");
+            row("customer renamed",
+                "bea changed the customer Alfa Kft. at 2024.03.05. 09:15:00, after it was chosen: Name: \"Alfa Kft.\" → "
+                "\"Alfa Zrt.\".",
+                "Alfa Zrt.", "Question");
+            row("VAT rate changed", "bea changed the VAT rate 27% of line 1 at 2024.03.05. 09:15:00: it is now 28 %", "Alfa Kft.",
+                "The document was not saved");
+        }
+    }
+    void refusedBeforeAnyQuestion()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, final);
+        QFETCH(QString, said);
+        QFETCH(QString, shownNext);
+        QFETCH(QString, next);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        alfa = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        // A format with two decimals: a euro invoice at the rate 1 would be asked about.
+        EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 1105);
+        MessageRecorder messages;
+        auto editor = openEditor();
+        editor->cboCustomer->setCurrentIndex(editor->cboCustomer->findData(alfa));
+        editor->cboPaymentMethod->setCurrentIndex(0);
+        editor->cboCurrency->setCurrentIndex(editor->cboCurrency->findText(QStringLiteral("€ (EUR)")));
+        QCOMPARE(editor->cboDocFormat->currentData().toInt(), 1105);
+        editor->gridModel()->removeRows(0, editor->gridModel()->rowCount());
+        editor->gridModel()->addItem(Docs::line(QStringLiteral("Alma"), 1000, 2, 27, Docs::standardRateId()));
+        const QHash<QString, QPair<QString, QVariantList>> changes{
+            {QStringLiteral("customer deleted"), {QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {alfa}}},
+            {QStringLiteral("customer renamed"),
+             {QStringLiteral("UPDATE TPARTNEREK SET FNEV = ?") + byBea + QStringLiteral(" WHERE FAZONOSITO = ?"),
+              {QStringLiteral("Alfa Zrt."), beaSaved(), alfa}}},
+            {QStringLiteral("VAT rate changed"),
+             {QStringLiteral("UPDATE TAFATIPUSOK SET FAFA = ?") + byBea + QStringLiteral(" WHERE FAZONOSITO = ?"),
+              {28.0, beaSaved(), Docs::standardRateId()}}}};
+        QVERIFY(changedOnOtherWorkstation(changes.value(change).first, changes.value(change).second));
+        // The boxes follow: a renamed customer shows its new name before the save.
+        TB::TableChanges::instance().check();
+        const auto press = [&editor, final]() {
+            if (final)
+                editor->onClickBtnSave();
+            else
+                editor->onClickBtnSaveToContinue();
+        };
+        press();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Critical);
+        QCOMPARE(messages.messages.first().title, QStringLiteral("The document was not saved"));
+        QVERIFY2(messages.messages.first().text.startsWith(said), qPrintable(messages.all()));
+        QCOMPARE(editor->cboCustomer->currentText(), shownNext);
+        QCOMPARE(editor->cboCustomer->findText(QStringLiteral("Alfa Kft.")) >= 0, shownNext == QLatin1String("Alfa Kft."));
+        QCOMPARE(Docs::count(), 0);
+        messages.messages.clear();
+        press();
+        QVERIFY2(!messages.messages.isEmpty(), "nothing said");
+        QCOMPARE(messages.messages.first().title, next);
+        QCOMPARE(Docs::count(), 0);
     }
 };
 

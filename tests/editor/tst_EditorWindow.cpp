@@ -14,6 +14,7 @@
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/masterdata/PaymentMethod.h"
+#include "TB/masterdata/Vat.h"
 #include "TB/printing/DocumentFormats.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
@@ -30,7 +31,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QtMath>
 #include <QtTest>
 
 using TB::Document;
@@ -69,17 +72,22 @@ private slots:
         QTest::addColumn<bool>("saveToContinue");
         QTest::addColumn<QString>("commentCaption");
         QTest::addColumn<QList<int>>("subtypes");
-        QTest::newRow("invoice") << 1 << 0 << "Document Editor - Invoice" << true << "Comment" << QList<int>{0};
+        // The captions of the fulfilment and due dates, as the paper of the first format prints them.
+        QTest::addColumn<QStringList>("dates");
+        const QStringList fulfilment{QStringLiteral("Date execution"), QStringLiteral("Prompt")};
+        const QStringList delivery{QStringLiteral("Date order"), QStringLiteral("Delivery period")};
+        QTest::newRow("invoice") << 1 << 0 << "Document Editor - Invoice" << true << "Comment" << QList<int>{0} << fulfilment;
         // A business document of a kind is offered that kind's formats under its own name.
-        QTest::newRow("delivery note") << 2 << 21 << "Document Editor - Delivery note" << true << "Comment" << QList<int>{21};
+        QTest::newRow("delivery note") << 2 << 21 << "Document Editor - Delivery note" << true << "Comment" << QList<int>{21}
+                                       << delivery;
         QTest::newRow("pro forma invoice") << 2 << 22 << "Document Editor - Pro forma invoice" << true << "Comment"
-                                           << QList<int>{22};
+                                           << QList<int>{22} << fulfilment;
         QTest::newRow("prepayment request") << 2 << 23 << "Document Editor - Prepayment request" << true << "Comment"
-                                            << QList<int>{23};
+                                            << QList<int>{23} << fulfilment;
         QTest::newRow("business document of no kind yet")
-            << 2 << 0 << "Document Editor - Business document" << true << "Comment" << QList<int>{21, 22, 23};
+            << 2 << 0 << "Document Editor - Business document" << true << "Comment" << QList<int>{21, 22, 23} << delivery;
         QTest::newRow("pattern") << 99 << 0 << "Document Editor - Pattern" << false << "Name of Pattern"
-                                 << QList<int>{0, 21, 22, 23};
+                                 << QList<int>{0, 21, 22, 23} << fulfilment;
     }
     void newDocument()
     {
@@ -89,11 +97,19 @@ private slots:
         QFETCH(bool, saveToContinue);
         QFETCH(QString, commentCaption);
         QFETCH(QList<int>, subtypes);
+        QFETCH(QStringList, dates);
         if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
             return;
         EditorFixture::partner(QStringLiteral("Alfa Kft."));
         DocumentEditorDlg editor(type, subtype, nullptr);
         QCOMPARE(editor.windowTitle(), title);
+        QCOMPARE((QStringList{editor.lbDateExec->text(), editor.lbPrompt->text()}), dates);
+        // A business document of no kind yet becomes the kind of the format chosen.
+        if (type == Document::BusinessDocument && subtype == 0) {
+            editor.cboDocFormat->setCurrentIndex(editor.cboDocFormat->findData(2211));
+            QCOMPARE(editor.lbDateExec->text(), QStringLiteral("Date execution"));
+            QCOMPARE(editor.lbPrompt->text(), QStringLiteral("Prompt"));
+        }
         QCOMPARE(editor.btnSave->isEnabled(), true);
         QCOMPARE(editor.btnSaveToContinue->isEnabled(), saveToContinue);
         QCOMPARE(editor.lbComment->text(), commentCaption);
@@ -476,6 +492,46 @@ private slots:
         QCOMPARE(editor.gridModel()->rowCount(), 2);
     }
 
+    // A new line is taxed at the general rate, as a new item is, whichever rate's name comes
+    // first in the alphabet: the grid's starting line, the line it asks for past its last cell,
+    // and the line the line editor gets.
+    void newLinesAtTheGeneralRate_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("starting line of the grid") << "starting";
+        QTest::newRow("line the grid asks for") << "requested";
+        QTest::newRow("line of the line editor") << "editor";
+    }
+    void newLinesAtTheGeneralRate()
+    {
+        QFETCH(QString, line);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        for (const auto& [name, percent] : {std::pair{"18%", 18.0}, std::pair{"5%", 5.0}})
+            QVERIFY(Docs::exec(QStringLiteral("INSERT INTO TAFATIPUSOK (FNEV, FAFA, FMENTESSEG) VALUES (?, ?, 0)"),
+                               {QString::fromUtf8(name), percent}));
+        QString error;
+        QVERIFY2(TB::reloadVatList(Docs::db(), error), qPrintable(error));
+        QCOMPARE(TB::vatListSnapshot()->first().getName(), QStringLiteral("18%"));
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        TB::Vat taken;
+        if (line == QLatin1String("editor")) {
+            editor.setLineEditor([&taken](TB::DocumentItem& item, bool, QWidget*) {
+                taken = item.vat();
+                return false;
+            });
+            editor.onClickBtnNewItem();
+        } else {
+            if (line == QLatin1String("requested"))
+                emit editor.tableItems->newItemRequested();
+            QCOMPARE(editor.gridModel()->rowCount(), line == QLatin1String("requested") ? 2 : 1);
+            taken = editor.currentDocument().items().last().vat();
+            QCOMPARE(editor.gridModel()->index(editor.gridModel()->rowCount() - 1, 7).data().toString(), QStringLiteral("27 %"));
+        }
+        QCOMPARE(taken.getId(), Docs::standardRateId());
+        QCOMPARE(taken.percentage(), 27.0);
+    }
+
     // After an accepted edit Tab and Return open the next editable cell; past the last cell of
     // the last line a new line comes; hidden and read-only columns are never visited.
     void keyboardNavigation_data()
@@ -719,8 +775,8 @@ private slots:
         QCOMPARE(editor.edNetPrise->text(), net);
     }
 
-    // An empty comment box without a period is only as high as its caption; text or a ticked
-    // "Continous delivery" (which shows the period) lets it grow to 90 pixels.
+    // An empty comment box without a period is one line high (still a box to type in); text or
+    // a ticked "Continous delivery" (which shows the period) lets it grow to 90 pixels.
     void commentBoxHeight_data()
     {
         QTest::addColumn<int>("type");
@@ -754,11 +810,15 @@ private slots:
             editor.cbContinousDelivery->click();
         QCOMPARE(editor.edPeriodStart->isVisible(), clicks % 2 == 1);
         QCOMPARE(editor.edPeriodEnd->isVisible(), clicks % 2 == 1);
-        const int caption = editor.lbComment->height();
-        QVERIFY(caption < 90);
-        QCOMPARE(editor.edComment->maximumHeight(), grown ? 90 : caption);
         editor.widget()->layout()->activate();
         QVERIFY(editor.edComment->height() <= editor.edComment->maximumHeight());
+        QCOMPARE(editor.edComment->maximumHeight() == 90, grown);
+        // A line of text fits, with the box's margins.
+        const int margin = qCeil(editor.edComment->document()->documentMargin());
+        QVERIFY2(editor.edComment->viewport()->height() >= editor.edComment->fontMetrics().lineSpacing() + 2 * margin,
+                 qPrintable(QString::number(editor.edComment->viewport()->height())));
+        if (!grown)
+            QVERIFY(editor.edComment->maximumHeight() < 3 * editor.edComment->fontMetrics().lineSpacing());
     }
 
     // A stored document: the box follows its remark and its period.
@@ -791,7 +851,9 @@ private slots:
         QVERIFY2(editor.loadDocument(stored.getId(), false, Document::Invoice), qPrintable(editor.lastError()));
         QCOMPARE(editor.cbContinousDelivery->isChecked(), period);
         QCOMPARE(editor.edPeriodStart->isVisible(), period);
-        QCOMPARE(editor.edComment->maximumHeight(), grown ? 90 : editor.lbComment->height());
+        QCOMPARE(editor.edComment->maximumHeight() == 90, grown);
+        if (!grown)
+            QVERIFY(editor.edComment->maximumHeight() >= editor.edComment->fontMetrics().lineSpacing());
     }
 
     void failedLoadKeepsSaveDisabled()

@@ -158,6 +158,43 @@ private slots:
         QCOMPARE(line.vat().getId(), 2);
     }
 
+    // The rate box starts on the line's own rate; a line without one (or with a rate deleted
+    // since) on the general rate, not on the first name of the list, which it would write back.
+    void rateBoxStart_data()
+    {
+        QTest::addColumn<int>("lineRate");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("line without a rate") << -1 << "27%";
+        QTest::newRow("line at 5 %") << 3 << "5%";
+        QTest::newRow("line at a deleted rate") << 9 << "27%";
+    }
+    void rateBoxStart()
+    {
+        QFETCH(int, lineRate);
+        QFETCH(QString, shown);
+        // In name order, as the program's list is.
+        auto list = std::make_shared<TB::VatList>();
+        list->append(TB::Vat(1, QStringLiteral("18%"), 0, 18));
+        list->append(TB::Vat(2, QStringLiteral("27%"), 0, 27));
+        list->append(TB::Vat(3, QStringLiteral("5%"), 0, 5));
+        list->append(TB::Vat(4, QStringLiteral("AAM"), 1000, 0));
+        DocumentItem line;
+        if (lineRate > 0)
+            line.setVat(TB::Vat(lineRate, QString(), 0, 0));
+        TB::DocumentItemEditorDlg dialog(list);
+        dialog.editLine(&line, lineRate < 0);
+        LineModel* model = dialog.lineModel();
+        TB::DocumentItemEditorDelegate delegate(list, &dialog, nullptr);
+        const QModelIndex cell = model->index(LineModel::Vat, 0);
+        std::unique_ptr<QWidget> editor(delegate.createEditor(&dialog, QStyleOptionViewItem(), cell));
+        auto* combo = qobject_cast<QComboBox*>(editor.get());
+        QVERIFY(combo);
+        delegate.setEditorData(combo, cell);
+        QCOMPARE(combo->currentText(), shown);
+        delegate.setModelData(combo, model, cell);
+        QCOMPARE(line.vat().getName(), shown);
+    }
+
     // A typed unit is written whether or not Return confirmed it.
     void typedUnitIsWritten()
     {

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -76,6 +77,8 @@ private slots:
         QTest::newRow("sent") << "local" << int(TB::Button::Yes) << true;
         QTest::newRow("user says no") << "local" << int(TB::Button::No) << false;
         QTest::newRow("server unreachable") << "closed" << int(TB::Button::Yes) << false;
+        // Accepts and never answers: waited for once.
+        QTest::newRow("server silent") << "silent" << int(TB::Button::Yes) << false;
     }
     void mailAfterTheSave()
     {
@@ -96,8 +99,12 @@ private slots:
         // The local plain server: sending the password in clear was chosen.
         TB::settings.setSmtpConnectionType(SmtpClient::TcpConnectionClearAuth);
         TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
-        TB::settings.setSmtpPort(server == QLatin1String("local") ? TestServers::env("TB_SMTP_PLAIN_PORT").toInt()
-                                                                  : closedPort());
+        QTcpServer silent;
+        if (server == QLatin1String("silent"))
+            QVERIFY(silent.listen(QHostAddress::LocalHost));
+        TB::settings.setSmtpPort(server == QLatin1String("local")    ? TestServers::env("TB_SMTP_PLAIN_PORT").toInt()
+                                 : server == QLatin1String("silent") ? int(silent.serverPort())
+                                                                     : closedPort());
         TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
         TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
         if (server != QLatin1String("local"))
@@ -131,6 +138,20 @@ private slots:
         if (server != QLatin1String("local")) {
             QCOMPARE(messages.messages.last().title, QStringLiteral("Critical error"));
             QVERIFY(messages.messages.last().text.size() > failure.size() + 2);
+        }
+        if (server == QLatin1String("silent")) {
+            QVERIFY2(messages.messages.last().text.endsWith(
+                         QStringLiteral(":\nThe mail server %1 did not answer in 0.3 seconds, so the mail was not sent.")
+                             .arg(TestServers::env("TB_SMTP_HOST"))),
+                     qPrintable(messages.all()));
+            int connections = 0;
+            do {
+                while (QTcpSocket* socket = silent.nextPendingConnection()) {
+                    ++connections;
+                    delete socket;
+                }
+            } while (silent.waitForNewConnection(200));
+            QCOMPARE(connections, 1);
         }
         if (!sent) {
             QTest::qWait(200);

@@ -425,25 +425,46 @@ private Q_SLOTS:
         QCOMPARE(rows, (QStringList{QStringLiteral("1:1/2/1/SZ"), QStringLiteral("3:2/22/0/PF")}));
     }
 
-    // The unique final numbers of 1.15 meet documents that share a number: nothing is changed,
-    // the user learns which documents they are, and the start after they are renumbered upgrades.
-    void sharedNumbersAreNamedBeforeTheUpgrade_data() { addDriverRows(); }
+    // The unique final numbers of 1.15 meet documents that share a number: the step changes
+    // nothing, the user learns which documents they are and at which version the database stays
+    // (where earlier steps of the run committed on their own, the version they reached), and the
+    // start after they are renumbered upgrades from there.
+    void sharedNumbersAreNamedBeforeTheUpgrade_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("fromMinor");
+        const QStringList drivers = TestDatabase::drivers();
+        for (const QString& driver : drivers) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(" from 1.14"))) << driver << 14;
+            QTest::newRow(qPrintable(driver + QStringLiteral(" from 1.7"))) << driver << 7;
+        }
+    }
     void sharedNumbersAreNamedBeforeTheUpgrade()
     {
         QFETCH(QString, driver);
+        QFETCH(int, fromMinor);
         TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(runChainTo(1, 14, error), qPrintable(error));
-        const int rows[][4] = {{10, 1, 2024, 7}, {11, 1, 2024, 7}, {12, 1, 2024, 8},
-                               {13, 1, 2024, 0}, {14, 1, 2024, 0}, {15, 2, 2024, 7}};
+        QVERIFY2(runChainTo(1, fromMinor, error), qPrintable(error));
+        // (id, type, year, number, and before 1.8 the old type and the format)
+        const int rows[][6] = {{10, 1, 2024, 7, 2, 1005}, {11, 1, 2024, 7, 2, 1005}, {12, 1, 2024, 8, 2, 1005},
+                               {13, 1, 2024, 0, 2, 1005}, {14, 1, 2024, 0, 2, 1005}, {15, 2, 2024, 7, 0, 2101}};
         for (const auto& r : rows)
-            QVERIFY(
-                exec(QStringLiteral(
-                         "INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FSZEV, FSZSZAM, FSTATUS) VALUES (%1, %2, %3, %4, 0)")
-                         .arg(r[0])
-                         .arg(r[1])
-                         .arg(r[2])
-                         .arg(r[3])));
+            QVERIFY(exec(fromMinor < 8
+                             ? QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FSZEV, FSZSZAM, FSTATUS, "
+                                              "FTIPUS, FFORMATUM) VALUES (%1, %2, %3, %4, 1, %5, %6)")
+                                   .arg(r[0])
+                                   .arg(r[1])
+                                   .arg(r[2])
+                                   .arg(r[3])
+                                   .arg(r[4])
+                                   .arg(r[5])
+                             : QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FSZEV, FSZSZAM, FSTATUS) "
+                                              "VALUES (%1, %2, %3, %4, 0)")
+                                   .arg(r[0])
+                                   .arg(r[1])
+                                   .arg(r[2])
+                                   .arg(r[3])));
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
         DbVersion first(TB::documentDataSteps());
@@ -454,7 +475,19 @@ private Q_SLOTS:
                                        .arg(7)
                                        .arg(QStringLiteral("10, 11"))),
                  qPrintable(messages.all()));
-        QCOMPARE(storedVersion(), qMakePair(1, 14));
+        const QPair<int, int> left = storedVersion();
+        // Where the structure changes and the data steps of the run were not committed on their own.
+        if (fromMinor == 14 || driver == QLatin1String("QSQLITE") || driver == QLatin1String("QPSQL"))
+            QCOMPARE(left, qMakePair(1, fromMinor));
+        QVERIFY(left < qMakePair(1, 15));
+        QVERIFY2(messages.all().endsWith(
+                     left == qMakePair(1, fromMinor)
+                         ? QStringLiteral("Give them different numbers, then start the program again.\n\nNothing was changed.")
+                         : QStringLiteral("\n\nThe upgrade got as far as version %1.%2: the database stays at that version, "
+                                          "and the next start goes on with the upgrade from there.")
+                               .arg(left.first)
+                               .arg(left.second)),
+                 qPrintable(messages.all()));
         QVERIFY(!TB::hasIndex(TB::mainDatabase(), QStringLiteral("UX_BIZFEJ_SZAM")));
         QVERIFY(!TB::hasColumn(TB::mainDatabase(), QStringLiteral("TBIZONYLATFEJ"), QStringLiteral("FSZSZAMVEGLEGES")));
 

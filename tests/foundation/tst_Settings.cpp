@@ -3,9 +3,11 @@
 #include "TestSupport.h"
 
 #include "KM/SimpleCrypt.h"
+#include "SharedDatabases.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/SqlTable.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -27,6 +29,28 @@ int count(const QString& sql)
     return query.value(0).toInt();
 }
 
+// One field of the settings by the name the tests give it: a member or a property key.
+void setField(Settings& settings, const QString& field, const QString& value)
+{
+    if (field == QLatin1String("phone"))
+        settings.phone = value;
+    else if (field == QLatin1String("fax"))
+        settings.fax = value;
+    else
+        QVERIFY(settings.setProperty(field, value));
+}
+
+QString fieldOf(const Settings& settings, const QString& field)
+{
+    if (field == QLatin1String("phone"))
+        return settings.phone;
+    if (field == QLatin1String("fax"))
+        return settings.fax;
+    return settings.getProperty(field).toString();
+}
+
+const QStringList settingsTables{QStringLiteral("TBEALLIT"), QStringLiteral("TRENDSZERTULAJDONSAGOK")};
+
 QString text(const QString& sql)
 {
     QSqlQuery query(*TB::mainDbConnection.database());
@@ -43,7 +67,12 @@ class SettingsTest : public QObject
     std::unique_ptr<TestEnvironment> environment;
 
 private Q_SLOTS:
-    void init() { environment = std::make_unique<TestEnvironment>(); }
+    void init()
+    {
+        environment = std::make_unique<TestEnvironment>();
+        // The saves read the logged-in user's rights.
+        SharedDatabases::actAs(QStringLiteral("anna"), QStringLiteral("Admin"));
+    }
     void cleanup() { environment.reset(); }
 
     void firstLoadWritesCompanyRowAndCatalogue_data() { addDriverRows(); }
@@ -317,12 +346,20 @@ private Q_SLOTS:
     }
 
     // The access to the tax authority and the mail server are an administrator's: a save that
-    // changes one of them for anybody else is refused whole, nothing written.
+    // changes one of them for anybody else is refused whole, nothing written. The settings are
+    // saved by an administrator or a user who makes documents, whoever calls the save: both of
+    // its forms read the logged-in user.
     void administratorKeys_data()
     {
         QTest::addColumn<QStringList>("keys");
-        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("namingKeys"); // the form that names the properties to write
         QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("refusal");
+        const QString adminOnly = QStringLiteral("Only an administrator may change the password security, the access to the "
+                                                 "tax authority and the mail server. Nothing was saved.");
+        const QString noRight = QStringLiteral("Saving the settings needs the right \"Administrator\" or \"Create "
+                                               "Documents\", which the logged-in user does not have. Nothing was saved.");
         const QStringList credentials{TB::NAV_ONLINE_INVOICE_TECHNICAL_USER,
                                       TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER,
                                       TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
@@ -333,19 +370,33 @@ private Q_SLOTS:
                                       TB::SMTP_PORT,
                                       TB::SMTP_CONNECTION_TYPE,
                                       TB::SMTP_MAIL_COPY};
+        const QString admin = QStringLiteral("Admin");
+        const QString documents = QStringLiteral("Documents");
         for (const QString& key : credentials) {
-            QTest::addRow("%s, other user", qPrintable(key)) << QStringList{key} << false << false;
-            QTest::addRow("%s, administrator", qPrintable(key)) << QStringList{key} << true << true;
+            QTest::addRow("%s, other user", qPrintable(key)) << QStringList{key} << documents << true << false << adminOnly;
+            QTest::addRow("%s, administrator", qPrintable(key)) << QStringList{key} << admin << true << true << QString();
         }
-        QTest::newRow("invoice prefix, other user") << QStringList{TB::DOCUMENT_INVOICE_PREFIX} << false << true;
+        QTest::newRow("invoice prefix, other user")
+            << QStringList{TB::DOCUMENT_INVOICE_PREFIX} << documents << true << true << QString();
         QTest::newRow("prefix and SMTP server, other user")
-            << QStringList{TB::DOCUMENT_INVOICE_PREFIX, TB::SMTP_SERVER} << false << false;
+            << QStringList{TB::DOCUMENT_INVOICE_PREFIX, TB::SMTP_SERVER} << documents << true << false << adminOnly;
+        QTest::newRow("SMTP server, other user, whole save")
+            << QStringList{TB::SMTP_SERVER} << documents << false << false << adminOnly;
+        QTest::newRow("SMTP server, administrator, whole save")
+            << QStringList{TB::SMTP_SERVER} << admin << false << true << QString();
+        QTest::newRow("company only, other user, whole save") << QStringList() << documents << false << true << QString();
+        QTest::newRow("company only, query user") << QStringList() << QStringLiteral("QueryStorage") << true << false << noRight;
+        QTest::newRow("company only, query user, whole save")
+            << QStringList() << QStringLiteral("QueryStorage") << false << false << noRight;
+        QTest::newRow("nobody logged in, whole save") << QStringList() << QString() << false << false << noRight;
     }
     void administratorKeys()
     {
         QFETCH(QStringList, keys);
-        QFETCH(bool, administrator);
+        QFETCH(QString, rights);
+        QFETCH(bool, namingKeys);
         QFETCH(bool, saved);
+        QFETCH(QString, refusal);
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         MessageRecorder messages;
         QSqlDatabase& sql = *TB::mainDbConnection.database();
@@ -361,17 +412,142 @@ private Q_SLOTS:
             QCOMPARE(edited.setProperty(key, after), 1);
         }
         QCOMPARE(edited.changedPropertyKeys(stored), keys);
+        SharedDatabases::actAs(rights.isEmpty() ? QString() : QStringLiteral("anna"), rights);
         QString error;
-        QCOMPARE(edited.saveToDB(sql, QStringLiteral("anna"), keys, administrator, error), saved);
+        QCOMPARE(namingKeys ? edited.saveToDB(sql, QStringLiteral("anna"), keys, error)
+                            : edited.saveToDB(sql, QStringLiteral("anna"), error),
+                 saved);
         Settings reloaded;
         QVERIFY(reloaded.loadFromDB(sql));
         QCOMPARE(reloaded.companyName, saved ? edited.companyName : stored.companyName);
         QCOMPARE(reloaded.changedPropertyKeys(saved ? edited : stored), QStringList());
-        QCOMPARE(error.isEmpty(), saved);
-        if (!saved)
-            QCOMPARE(error, QStringLiteral("Only an administrator may change the password security, the access to the tax "
-                                           "authority and the mail server. Nothing was saved."));
+        QCOMPARE(error, refusal);
         QVERIFY(messages.messages.isEmpty());
+    }
+
+    // Two workstations save the settings, each onto what it read before the other saved: a field
+    // changed on both to different values refuses the later save with who saved and when, and
+    // nothing of it is written; different fields, or the same value, are both stored.
+    void savedOnTwoWorkstations_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("fieldThere");
+        QTest::addColumn<QString>("fieldHere");
+        QTest::addColumn<QString>("valueHere");
+        QTest::addColumn<bool>("refused");
+        const QString prefix = TB::DOCUMENT_INVOICE_PREFIX;
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&driver](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", qPrintable(driver), name) << driver;
+            };
+            row("same field") << "phone"
+                              << "phone"
+                              << "+36 1 555 0001" << true;
+            row("same value") << "phone"
+                              << "phone"
+                              << "+36 1 555 0002" << false;
+            row("different fields") << "phone"
+                                    << "fax"
+                                    << "+36 1 555 0001" << false;
+            row("same property") << prefix << prefix << "SZ-A" << true;
+            row("field and property") << "phone" << prefix << "SZ-A" << false;
+        }
+    }
+    void savedOnTwoWorkstations()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, fieldThere);
+        QFETCH(QString, fieldHere);
+        QFETCH(QString, valueHere);
+        QFETCH(bool, refused);
+        TB_SHARED_DATABASE(db, driver, settingsTables);
+        MessageRecorder messages;
+        QString error;
+        Settings here;
+        QVERIFY2(here.loadFromDB(TB::mainDatabase(), error), qPrintable(error));
+        TB::DBConnection otherWorkstation;
+        QVERIFY2(otherWorkstation.open(db->driver, db->host, db->port, db->name, db->user, db->password,
+                                       QStringLiteral("settingsThere"), error),
+                 qPrintable(error));
+        Settings there;
+        QVERIFY2(there.loadFromDB(*otherWorkstation.database(), error), qPrintable(error));
+
+        const QString valueThere =
+            fieldThere == TB::DOCUMENT_INVOICE_PREFIX ? QStringLiteral("SZ-B") : QStringLiteral("+36 1 555 0002");
+        const QString valueThereAs = fieldThere == fieldHere && !refused ? valueHere : valueThere;
+        {
+            ScopedSeam<std::function<QDateTime()>> clock(&TB::Seams::clock, []() { return SharedDatabases::stampTime(); });
+            SharedDatabases::actAs(QStringLiteral("bea"), QStringLiteral("Documents"));
+            setField(there, fieldThere, valueThereAs);
+            QVERIFY2(there.saveToDB(*otherWorkstation.database(), QStringLiteral("bea"), error), qPrintable(error));
+        }
+        SharedDatabases::actAs(QStringLiteral("anna"), QStringLiteral("Documents"));
+        setField(here, fieldHere, valueHere);
+        here.email = QStringLiteral("anna@tallowbridge.test");
+        bool changedElsewhere = false;
+        QCOMPARE(here.saveToDB(TB::mainDatabase(), QStringLiteral("anna"), error, &changedElsewhere), !refused);
+        QCOMPARE(changedElsewhere, refused);
+        QCOMPARE(error, refused ? QStringLiteral("bea changed this record at 2024.03.15. 10:30:00, after you had opened it, so "
+                                                 "your changes were not saved.")
+                                : QString());
+        QVERIFY(!TB::mainDbConnection.inTransaction());
+
+        Settings stored;
+        QVERIFY2(stored.loadFromDB(TB::mainDatabase(), error), qPrintable(error));
+        QCOMPARE(fieldOf(stored, fieldThere), fieldThere == fieldHere && !refused ? valueHere : valueThere);
+        if (!refused)
+            QCOMPARE(fieldOf(stored, fieldHere), valueHere);
+        QCOMPARE(stored.email, refused ? QString() : here.email);
+        QCOMPARE(text(QStringLiteral("SELECT FUSER FROM TBEALLIT")), refused ? QStringLiteral("bea") : QStringLiteral("anna"));
+        // Saved, the object holds what is stored, the other workstation's change too.
+        if (!refused)
+            QCOMPARE(fieldOf(here, fieldThere), fieldOf(stored, fieldThere));
+        QVERIFY(messages.messages.isEmpty());
+    }
+
+    // Workstations that save the same field at the same moment: one is stored, the other refused
+    // with the first one's name; different fields at once are both stored.
+    void savedAtOnce_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("otherField");
+        if (TestDatabase::drivers().size() < 2)
+            QSKIP("no database server runs");
+        for (const QString& driver : TestDatabase::drivers()) {
+            if (driver == QLatin1String("QSQLITE"))
+                continue;
+            QTest::addRow("%s, same field", qPrintable(driver)) << driver << "phone";
+            QTest::addRow("%s, different fields", qPrintable(driver)) << driver << "fax";
+        }
+    }
+    void savedAtOnce()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, otherField);
+        TB_SHARED_DATABASE(db, driver, settingsTables);
+        Settings made;
+        QString error;
+        QVERIFY2(made.loadFromDB(TB::mainDatabase(), error), qPrintable(error));
+        const QStringList answers =
+            actAtOnce(*db, {{QStringLiteral("settings"), QStringLiteral("bea"), QStringLiteral("phone"), QStringLiteral("1")},
+                            {QStringLiteral("settings"), QStringLiteral("cecil"), otherField, QStringLiteral("2")}});
+        QCOMPARE(answers.size(), 2);
+        Settings stored;
+        QVERIFY2(stored.loadFromDB(TB::mainDatabase(), error), qPrintable(error));
+        if (otherField != QLatin1String("phone")) {
+            QCOMPARE(answers, (QStringList{QStringLiteral("ok"), QStringLiteral("ok")}));
+            QCOMPARE(stored.phone, QStringLiteral("1"));
+            QCOMPARE(stored.fax, QStringLiteral("2"));
+            return;
+        }
+        const int saved = answers.indexOf(QStringLiteral("ok"));
+        QVERIFY2(saved >= 0 && answers.count(QStringLiteral("ok")) == 1, qPrintable(answers.join(QLatin1Char('|'))));
+        const QString winner = saved == 0 ? QStringLiteral("bea") : QStringLiteral("cecil");
+        QVERIFY2(
+            answers.at(1 - saved).startsWith(QStringLiteral("refused: ") + winner + QStringLiteral(" changed this record at ")),
+            qPrintable(answers.at(1 - saved)));
+        QCOMPARE(stored.phone, saved == 0 ? QStringLiteral("1") : QStringLiteral("2"));
+        QCOMPARE(text(QStringLiteral("SELECT FUSER FROM TBEALLIT")), winner);
     }
 
     void failedPropertySaveRollsBackCompanyRow()
@@ -385,6 +561,7 @@ private Q_SLOTS:
         QVERIFY(sabotage.exec(QStringLiteral("CREATE TRIGGER NOPROPS BEFORE UPDATE ON TRENDSZERTULAJDONSAGOK "
                                              "BEGIN SELECT RAISE(ABORT, 'properties are read-only'); END")));
         settings.companyName = QStringLiteral("Changed Kft.");
+        settings.setDocumentInvoicePrefix(QStringLiteral("SZ"));
         QString error;
         QVERIFY(!settings.saveToDB(sql, QStringLiteral("anna"), error));
         QVERIFY(messages.contains(QStringLiteral("SystemPropertyList.saveToDB:\nproperties are read-only")));

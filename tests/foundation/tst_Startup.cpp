@@ -3,26 +3,33 @@
 #include "TestSupport.h"
 
 #include "KM/SimpleCrypt.h"
+#include "SharedDatabases.h"
 #include "TB/app/Startup.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DatabaseKind.h"
 #include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Version.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/printing/DocumentFormats.h"
+#include "WaitLimit.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 #include <algorithm>
 
@@ -331,6 +338,7 @@ private Q_SLOTS:
                               TB::encipherSecret(TB::CipherKey::ConnectionPassword, QStringLiteral("titok")));
             } else {
                 TB::settings.setSmtpPassword(QStringLiteral("smtp-titok"));
+                SharedDatabases::actAs(QStringLiteral("anna"), QStringLiteral("Admin"));
                 QString error;
                 QVERIFY2(TB::settings.saveToDB(TB::mainDatabase(), QStringLiteral("anna"), error), qPrintable(error));
             }
@@ -414,6 +422,87 @@ private Q_SLOTS:
         const QString stored = ini->value(QStringLiteral("Database/Password")).toString();
         QVERIFY(stored.startsWith(QStringLiteral("{AES-256-GCM}")));
         QCOMPARE(TB::decipherSecret(TB::CipherKey::ConnectionPassword, stored), db->password);
+    }
+
+    // A server database that does not exist: the question names it and its server and says what
+    // to do, in a sentence of the program's instead of the driver's text; nothing is created.
+    void missingServerDatabase_data()
+    {
+        QTest::addColumn<QString>("driver");
+        const QStringList servers = TestDatabase::drivers().mid(1);
+        if (servers.isEmpty())
+            QSKIP("no test servers (run the tests through scripts/test.sh)");
+        for (const QString& driver : servers)
+            QTest::newRow(qPrintable(driver)) << driver;
+    }
+    void missingServerDatabase()
+    {
+        QFETCH(QString, driver);
+        TB_TEST_DATABASE(db, driver, Created);
+        const bool file = driver == QLatin1String("QIBASE");
+        const QString missing = file ? QFileInfo(db->name).absolutePath() + QStringLiteral("/never_made.fdb")
+                                     : db->name + QStringLiteral("_never_made");
+        TB::mainDbConnection.close();
+        writeIni({{QStringLiteral("Database/Type"), driver},
+                  {QStringLiteral("Database/Host"), db->host},
+                  {QStringLiteral("Database/Port"), db->port},
+                  {QStringLiteral("Database/Name"), missing},
+                  {QStringLiteral("Database/Username"), db->user},
+                  {QStringLiteral("Database/Password"), TB::encipherSecret(TB::CipherKey::ConnectionPassword, db->password)}});
+        MessageRecorder messages;
+        messages.answers << TB::Button::No; // do not change the connection settings
+        DialogAnswerer cancel(false);
+        QCOMPARE(startWith({}, ini), -1);
+        QCOMPARE(cancel.shown, 0);
+        QCOMPARE(messages.messages.size(), 1);
+        const QString question = messages.messages.first().text;
+        const QString server = db->host + QLatin1Char(':') + QString::number(db->port);
+        const QString expected =
+            file ? QCoreApplication::translate("Main", "The database file \"%1\" cannot be opened on the Firebird server %2: it "
+                                                       "does not exist, or the server may not open it.\nCreate it on the server "
+                                                       "(an empty database, which the program sets up at its first start), or "
+                                                       "choose an existing database file in the connection settings.")
+                       .arg(missing, server)
+                 : QCoreApplication::translate("Main", "The database \"%1\" does not exist on the %2 server %3.\nCreate it on "
+                                                       "the server (an empty database, which the program sets up at its first "
+                                                       "start), or choose an existing database in the connection settings.")
+                       .arg(missing, TB::DatabaseKind::of(driver)->title, server);
+        QVERIFY2(question.startsWith(expected), qPrintable(question));
+        QVERIFY2(
+            question.endsWith(QCoreApplication::translate("Main", "Do your want to modify your database connection settings?")),
+            qPrintable(question));
+        for (const char* raw : {"FATAL", "I/O error", "Unknown database", "Unable to connect", "Error opening database"})
+            QVERIFY2(!question.contains(QLatin1String(raw)), qPrintable(question));
+        QVERIFY(!TB::mainDbConnection.database());
+        if (file)
+            QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    // With the catalogues start-up installs, the file dialog's list names a folder's type in
+    // Hungarian, as its captions are (Qt's own catalogue lacks the word).
+    void fileDialogInHungarian()
+    {
+        auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
+        const QList<QTranslator*> before = app.findChildren<QTranslator*>();
+        const auto uninstall = qScopeGuard([&app, before]() {
+            for (QTranslator* translator : app.findChildren<QTranslator*>())
+                if (!before.contains(translator)) {
+                    QCoreApplication::removeTranslator(translator);
+                    delete translator;
+                }
+        });
+        MessageRecorder messages;
+        TB::loadTranslationFiles(app);
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.all()));
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Számlák")));
+        QFileDialog dialog(nullptr, QString(), dir.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Név"));
+        const QModelIndex folder = model->index(dir.filePath(QStringLiteral("Számlák")), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(model->data(folder).toString(), QStringLiteral("Mappa"), kWaitLimitMs);
     }
 
     // A key file that cannot be read is never replaced by new keys.

@@ -8,6 +8,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/items/TrunkPropertyValueListTableModel.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
@@ -627,6 +628,61 @@ private Q_SLOTS:
         QVERIFY(stored.next());
         QCOMPARE(stored.value(0).toString(), QStringLiteral("Általános"));
         QCOMPARE(stored.value(1).toDouble(), 27.0);
+    }
+
+    // The supplier and producer boxes of an open window follow what happens to the partners
+    // here or on another workstation, as the other choice boxes do: a buyer that became a
+    // supplier shows its name instead of its number, a supplier renamed its new name, one deleted
+    // its number; what was chosen stays chosen.
+    void partnerBoxesFollowChanges_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("supplierShown");
+        QTest::addColumn<QString>("producerShown");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&driver](const char* change, const char* supplier, const char* producer) {
+                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(change)))
+                    << driver << QString::fromLatin1(change) << QString::fromUtf8(supplier) << QString::fromUtf8(producer);
+            };
+            row("buyer became a supplier", "Szállító Kft", "Vevő Bt");
+            row("supplier renamed", "Szállító Zrt", "");
+            row("supplier deleted", "", "");
+        }
+    }
+    void partnerBoxesFollowChanges()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, change);
+        QFETCH(QString, supplierShown);
+        QFETCH(QString, producerShown);
+        if (!Items::useDatabase(driver))
+            return;
+        const References r = makeReferences();
+        // Stored with a buyer as its producer (a buyer's type changed since): shown by its number.
+        QVERIFY(Items::exec(
+            QStringLiteral("INSERT INTO TTORZS (FRAKTKOD, FNEV, FBESZALLITO, FGYARTO, FCSOPTIP, FAFATIPUS, "
+                           "FEGYSEG) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("FUR-1"), QStringLiteral("Fúró"), r.supplier, r.buyer, r.drills, r.vat27, QStringLiteral("db")}));
+        TB::TableChanges::instance().forget();
+        TrunkItemEditorDlg window(&TB::mainDbConnection);
+        typeStorageCode(window, QStringLiteral("FUR-1"));
+        QCOMPARE(window.cboSupplier->currentText(), QStringLiteral("Szállító Kft"));
+        QCOMPARE(window.cboProducer->currentText(), QString::number(r.buyer));
+        TB::TableChanges::instance().check();
+        const QHash<QString, QPair<QString, QVariantList>> changes{
+            {QStringLiteral("buyer became a supplier"),
+             {QStringLiteral("UPDATE TPARTNEREK SET FTIPUS = 1 WHERE FAZONOSITO = ?"), {r.buyer}}},
+            {QStringLiteral("supplier renamed"),
+             {QStringLiteral("UPDATE TPARTNEREK SET FNEV = ? WHERE FAZONOSITO = ?"),
+              {QStringLiteral("Szállító Zrt"), r.supplier}}},
+            {QStringLiteral("supplier deleted"), {QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {r.supplier}}}};
+        QVERIFY(Items::exec(changes.value(change).first, changes.value(change).second));
+        TB::TableChanges::instance().check();
+        QCOMPARE(window.cboSupplier->currentText(), supplierShown.isEmpty() ? QString::number(r.supplier) : supplierShown);
+        QCOMPARE(window.cboProducer->currentText(), producerShown.isEmpty() ? QString::number(r.buyer) : producerShown);
+        QCOMPARE(window.cboSupplier->currentData().toInt(), r.supplier);
+        QCOMPARE(window.cboProducer->currentData().toInt(), r.buyer);
     }
 
     // The picker's Select with no article chosen hands nothing over: a line it was opened for

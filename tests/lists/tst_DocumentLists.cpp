@@ -707,6 +707,9 @@ private Q_SLOTS:
         QCOMPARE(window.requests.size(), 0);
         QCOMPARE(messages.messages.size() >= 1, true);
         const QString said = messages.messages.last().text;
+        // A refusal of the state the row shows, or of a row changed meanwhile: a warning.
+        if (action != QLatin1String("cancel twice"))
+            QCOMPARE(messages.messages.last().kind, TB::MessageKind::Warning);
         if (action == QLatin1String("paid after storno"))
             QCOMPARE(said, QStringLiteral("This document is cancelled!"));
         else if (action == QLatin1String("cancel twice"))

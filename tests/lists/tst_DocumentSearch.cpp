@@ -248,8 +248,11 @@ private Q_SLOTS:
         TB::ItemizedExport::appendInvoice(csv, listed.first());
         const QStringList rows = QString::fromUtf8(csv.data()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 2);
-        QVERIFY2(rows.at(0).contains(QStringLiteral(";27.00;")), qPrintable(rows.at(0)));
-        QVERIFY2(rows.at(1).contains(QStringLiteral("AAM")), qPrintable(rows.at(1)));
+        // The file's VAT column holds numbers only, the exempt rate's 0 too.
+        const int vatColumn = int(TB::ItemizedExport::header().indexOf(QStringLiteral("VAT")));
+        QCOMPARE(rows.at(0).split(QLatin1Char(';')).value(vatColumn), QStringLiteral("27.00"));
+        QCOMPARE(rows.at(1).split(QLatin1Char(';')).value(vatColumn), QStringLiteral("0.00"));
+        QVERIFY2(!rows.at(1).contains(QStringLiteral("AAM")), qPrintable(rows.at(1)));
     }
 
     // Amounts of two currencies are never added: one summary row per kind of document and

@@ -262,13 +262,19 @@ private slots:
         act(window, action);
 
         QStringList texts;
+        QList<TB::MessageKind> kinds;
         for (const MessageRecorder::Message& message : std::as_const(messages.messages))
-            if (message.kind != TB::MessageKind::Question)
+            if (message.kind != TB::MessageKind::Question) {
                 texts << message.text;
+                kinds << message.kind;
+            }
         if (said.isEmpty())
             QCOMPARE(texts, QStringList());
         else
             QVERIFY2(texts.size() == 1 && texts.at(0).startsWith(said), qPrintable(texts.join(QLatin1String(" / "))));
+        // What the state of the invoice does not allow is a refusal, not a failure.
+        if (!said.isEmpty() && after == kUnchanged && !said.startsWith(QLatin1String("The tax authority holds no")))
+            QCOMPARE(kinds.constFirst(), TB::MessageKind::Warning);
         if (after == kUnchanged || after == kNone)
             QCOMPARE(snapshot(id), before);
         else

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,7 +44,7 @@ std::unique_ptr<AutoInvoiceGenerator> makeGenerator(TB::PartnerList& partners, O
     generator->setCopyPrinter([&outputs](QWidget*, const TB::Document& invoice, int copy) {
         outputs.printed << QStringLiteral("%1/%2").arg(invoice.numberText()).arg(copy);
     });
-    generator->setMailSender([&outputs](QWidget*, TB::Document& invoice, TB::PartnerList& list, QString& error) {
+    generator->setMailSender([&outputs](QWidget*, TB::Document& invoice, TB::PartnerList& list, QString& error, bool&) {
         TB::InvoiceMailTemplate mail(&invoice, &list, QStringLiteral("new_invoice"));
         const bool sent = mail.sendMail(nullptr, TB::InvoiceMailTemplate::NewInvoice, false, error);
         if (!sent)
@@ -185,6 +186,57 @@ private Q_SLOTS:
         QVERIFY(recorder->contains(QStringLiteral("There are no auto invoices to bind customers")));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 2);
         QVERIFY(outputs.printed.isEmpty());
+    }
+
+    // A mail server that accepts but never answers is waited for once in a run: the mails of the
+    // later invoices are not tried, and the end warning names each invoice with its reason. An
+    // invoice whose customer wants no mail is not named.
+    void silentMailServer()
+    {
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        mailToNowhere();
+        TB::settings.setSmtpPort(silent.serverPort());
+        TB::setSeam(&TB::Seams::mailWaitMs, 300);
+        const int pattern = Mailing::pattern(QStringLiteral("Díj"), 1);
+        for (const char* name : {"Alfa Kft.", "Beta Bt.", "Ceta Kft.", "Delta Kft."}) {
+            Mailing::PartnerSpec spec;
+            spec.name = QString::fromLatin1(name);
+            spec.notifications = spec.name.startsWith(QLatin1String("Delta")) ? 0 : 1;
+            QVERIFY(Mailing::definition(Mailing::partner(spec), pattern, 1, QDate(2025, 3, 1)) > 0);
+        }
+        TB::PartnerList partners;
+        QVERIFY(partners.loadFromDB(Docs::db()));
+        AutoInvoiceGenerator generator(&partners);
+        TB::IssueRequest request;
+        request.taxpayerCheck = acceptingTaxpayerCheck();
+        generator.setIssueRequest(request);
+        generator.setCopyPrinter([](QWidget*, const TB::Document&, int) {});
+        QList<int> progress;
+        generator.setProgress([&progress](int done, int total) { progress << done * 10 + total; });
+        TB::GenerationOptions options;
+        options.toPrinter = true;
+        QCOMPARE(generator.run(march2025(), options), 4);
+        TB::resetSeam(&TB::Seams::mailWaitMs);
+
+        QCOMPARE(progress, (QList<int>{4, 14, 24, 34, 44}));
+        int connections = 0;
+        do {
+            while (QTcpSocket* socket = silent.nextPendingConnection()) {
+                ++connections;
+                delete socket;
+            }
+        } while (silent.waitForNewConnection(200));
+        QCOMPARE(connections, 1);
+        QCOMPARE(recorder->messages.size(), 1);
+        QCOMPARE(recorder->messages.first().kind, TB::MessageKind::Warning);
+        QVERIFY2(recorder->all().endsWith(
+                     QStringLiteral("\n\nSZ 2025/00001\nThe mail server 127.0.0.1 did not answer in 0.3 seconds, so the mail "
+                                    "was not sent.\n\nSZ 2025/00002, SZ 2025/00003\nNot tried: the mail server 127.0.0.1 "
+                                    "did not answer an earlier mail.")),
+                 qPrintable(recorder->all()));
     }
 
     // Each copy's files come from the invoice's save, then the copy is printed and counted. A

@@ -7,6 +7,7 @@
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/mailing/AutoInvoice.h"
 #include "TB/mailing/DeliveryNotes.h"
 #include "TB/mailing/MailTemplate.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLocale>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -67,12 +69,15 @@ private Q_SLOTS:
         Mailing::definition(buyer, pattern, 1, QDate(2024, 5, 1));
 
         TB::AutoInvoiceItemListDlg window;
+        // Made after the window opened: offered all the same.
+        const int later = Mailing::pattern(QStringLiteral("Takarítás"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Auto Document List"));
         QVERIFY(window.btnNew->isEnabled());
         QCOMPARE(window.tviewItemList->model()->rowCount(), 1);
         QCOMPARE(window.tviewItemList->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Next generatoin"));
 
         QStringList customers;
+        QList<int> patterns;
         ModalDriver driver([&](TB::AbstractItemEditorDlg* dialog) {
             QAbstractItemModel* model = dialog->tviewItemEditor->model();
             std::unique_ptr<QWidget> editor(
@@ -80,6 +85,11 @@ private Q_SLOTS:
             auto* combo = qobject_cast<QComboBox*>(editor.get());
             for (int i = 0; combo && i < combo->count(); ++i)
                 customers << combo->itemText(i);
+            std::unique_ptr<QWidget> patternEditor(
+                dialog->tviewItemEditor->itemDelegate()->createEditor(dialog, QStyleOptionViewItem(), model->index(1, 0)));
+            auto* patternCombo = qobject_cast<QComboBox*>(patternEditor.get());
+            for (int i = 0; patternCombo && i < patternCombo->count(); ++i)
+                patterns << patternCombo->itemData(i).toInt();
             pressOk(dialog);
             setField(dialog, 0, buyer, Qt::UserRole);
             pressOk(dialog);
@@ -93,6 +103,7 @@ private Q_SLOTS:
         window.onAddItem();
         QCOMPARE(driver.titles, QStringList{QStringLiteral("Auto Document editor")});
         QCOMPARE(customers, QStringList{QStringLiteral("Vevő Kft.")});
+        QCOMPARE(patterns, (QList<int>{pattern, later}));
         QCOMPARE(recorder->messages.size(), 2);
         QCOMPARE(recorder->messages.at(0).text, QStringLiteral("You should select a customer!"));
         QCOMPARE(recorder->messages.at(1).text, QStringLiteral("You should select an invoice pattern!"));
@@ -191,12 +202,13 @@ private Q_SLOTS:
             return;
         Mailing::companyAsSeller();
         const int buyer = Mailing::partner(QStringLiteral("Vevő Kft."));
-        const int pattern = Mailing::pattern(QStringLiteral("Bérlet"));
-        Mailing::definition(buyer, pattern, 2, QDate(2024, 3, 1));
+        const int pattern = Mailing::pattern(QStringLiteral("Bérlet egy hosszú megnevezéssel, amely kitölti az oszlopot"));
+        const int quarterly = Mailing::definition(buyer, pattern, 2, QDate(2024, 3, 1));
         Mailing::definition(buyer, pattern, 1, QDate(2024, 4, 1));
 
         TB::GenAutoInvoice window(nullptr);
         window.taxpayerCheck = acceptingTaxpayerCheck();
+        window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Generate Auto Documents"));
         const TB::GenerationConditions conditions = window.searchPanel()->conditions();
         QVERIFY(conditions.byYear && conditions.byMonth && !conditions.byCustomer && !conditions.byPattern);
@@ -209,12 +221,48 @@ private Q_SLOTS:
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Vevő Kft."));
         QCOMPARE(table->item(0, 5)->text(), QStringLiteral("Quarterly"));
         QCOMPARE(table->item(0, 8)->text(), QStringLiteral("anna"));
+        // The time of the last save as the other lists write it; every column as wide as its texts.
+        const QDateTime saved =
+            Docs::value(QStringLiteral("SELECT FIDO FROM TAUTOBIZONYLAT WHERE FAZONOSITO = ?"), {quarterly}).toDateTime();
+        QVERIFY(saved.isValid());
+        QCOMPARE(table->item(0, 7)->text(), saved.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")));
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QString cell = table->item(0, column)->text();
+            QVERIFY2(table->columnWidth(column) > table->fontMetrics().horizontalAdvance(cell), qPrintable(cell));
+            QVERIFY2(table->columnWidth(column) >= table->horizontalHeader()->sectionSizeHint(column),
+                     qPrintable(table->horizontalHeaderItem(column)->text()));
+        }
 
-        // Neither output ticked: nothing happens, not even the question.
+        // A definition and a pattern made meanwhile: the list follows the change counters, the
+        // pattern chooser offers the patterns stored when it opens.
+        TB::TableChanges::instance().check();
+        const int later = Mailing::pattern(QStringLiteral("Takarítás"));
+        Mailing::definition(buyer, later, 1, QDate(2024, 3, 1));
+        TB::TableChanges::instance().check();
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->item(1, 1)->text().endsWith(QStringLiteral(" - Takarítás")), true);
+        {
+            QAbstractItemModel* grid = window.searchPanel()->twProperties->model();
+            const QModelIndex patternCell = grid->index(TB::GenAutoInvoiceSearchWidget::PatternCondition, 1);
+            std::unique_ptr<QWidget> chooser(window.searchPanel()->twProperties->itemDelegateForColumn(1)->createEditor(
+                &window, QStyleOptionViewItem(), patternCell));
+            auto* combo = qobject_cast<QComboBox*>(chooser.get());
+            QVERIFY(combo);
+            QVERIFY(combo->findData(later) >= 0);
+        }
+        QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TAUTOBIZONYLAT WHERE FSZLAMINTA = ?"), {later}));
+        TB::TableChanges::instance().check();
+        QCOMPARE(table->rowCount(), 1);
+
+        // Neither output ticked: said so, without the question.
         window.cbToFile->setChecked(false);
         window.cbToPrinter->setChecked(false);
         window.onOnGenerate();
-        QVERIFY(recorder->messages.isEmpty());
+        QCOMPARE(recorder->messages.size(), 1);
+        QCOMPARE(recorder->messages.at(0).kind, TB::MessageKind::Warning);
+        QCOMPARE(recorder->messages.at(0).text,
+                 QStringLiteral("Tick where the invoices go: \"To File (PDF, XML)\", \"To Printer\" or both."));
+        recorder->messages.clear();
 
         QTemporaryDir folder;
         QStringList printed;
@@ -226,12 +274,70 @@ private Q_SLOTS:
         window.cbToPrinter->setChecked(true);
         recorder->answers << TB::Button::Yes;
         window.onOnGenerate();
-        QCOMPARE(recorder->messages.size(), 1);
+        QCOMPARE(recorder->messages.size(), 2);
         QCOMPARE(recorder->messages.at(0).text, QStringLiteral("Do you want to generate the selected auto invoices?"));
+        // Said what was made.
+        QCOMPARE(recorder->messages.at(1).kind, TB::MessageKind::Information);
+        QCOMPARE(recorder->messages.at(1).text, QStringLiteral("1 invoice(s) generated:\nSZ 2024/00001"));
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList{"SZ_2024_00001_01.pdf"});
         QCOMPARE(printed, QStringList{QStringLiteral("SZ 2024/00001/1")});
+        // The definition moved on: an empty list under its captions.
         QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(table->columnCount(), 9);
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Customer"));
+        QCOMPARE(table->horizontalHeaderItem(8)->text(), QStringLiteral("Username"));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
+
+        // A run whose definitions were all skipped (here: a pattern without lines) says that it
+        // made nothing.
+        recorder->messages.clear();
+        const int empty = Mailing::pattern(QStringLiteral("Üres"));
+        QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ = ?"), {empty}));
+        Mailing::definition(buyer, empty, 1, QDate(2024, 3, 1));
+        window.searchPanel()->onClickRefresh();
+        QCOMPARE(table->rowCount(), 1);
+        recorder->answers << TB::Button::Yes;
+        window.onOnGenerate();
+        QCOMPARE(recorder->messages.size(), 2);
+        QCOMPARE(recorder->messages.at(1).kind, TB::MessageKind::Information);
+        QVERIFY2(recorder->messages.at(1).text.startsWith(QStringLiteral("No invoice was generated")),
+                 qPrintable(recorder->messages.at(1).text));
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
+    }
+
+    // While a run goes on the window takes no second run and cannot be closed; its progress
+    // counts the definitions of the run. Afterwards the window works as before.
+    void generationRunKeepsTheWindowBusy()
+    {
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Mailing::companyAsSeller();
+        const int buyer = Mailing::partner(QStringLiteral("Vevő Kft."));
+        const int pattern = Mailing::pattern(QStringLiteral("Bérlet"));
+        Mailing::definition(buyer, pattern, 1, QDate(2024, 3, 1));
+        Mailing::definition(buyer, pattern, 2, QDate(2024, 3, 1));
+        TB::GenAutoInvoice window(nullptr);
+        window.taxpayerCheck = acceptingTaxpayerCheck();
+        window.show();
+        QStringList seen;
+        window.setCopyPrinter([&](QWidget*, const TB::Document& invoice, int) {
+            seen << QStringLiteral("%1 generate %2, close %3, refused %4, progress %5/%6")
+                        .arg(invoice.numberText())
+                        .arg(window.btnGenerate->isEnabled())
+                        .arg(window.btnClose->isEnabled())
+                        .arg(!window.close())
+                        .arg(window.searchPanel()->progressBar->value())
+                        .arg(window.searchPanel()->progressBar->maximum());
+        });
+        window.cbToFile->setChecked(false);
+        window.cbToPrinter->setChecked(true);
+        recorder->answers << TB::Button::Yes;
+        window.onOnGenerate();
+        QCOMPARE(seen, (QStringList{QStringLiteral("SZ 2024/00001 generate 0, close 0, refused 1, progress 0/2"),
+                                    QStringLiteral("SZ 2024/00002 generate 0, close 0, refused 1, progress 1/2")}));
+        QCOMPARE(window.searchPanel()->progressBar->value(), 2);
+        QVERIFY(window.btnGenerate->isEnabled() && window.btnClose->isEnabled());
+        QVERIFY(window.isVisible());
     }
 
     // Without a replacement each copy of a generated invoice gets its PDF and its invoice-data

@@ -3,6 +3,8 @@
 #include "TestServers.h"
 
 #include "MailingFixture.h"
+#include "PdfTools.h"
+#include "PrintFixture.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -18,6 +20,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <QtTest>
 
@@ -27,7 +30,8 @@ namespace {
 
 const int partnerId = 7;
 
-// A server that accepts connections and never greets: each connection attempt is counted.
+// A server that accepts connections and never greets: each connection attempt is counted, also
+// those that its event handling took while the mail was waited for.
 struct SilentServer
 {
     QTcpServer server;
@@ -35,16 +39,18 @@ struct SilentServer
     int connections()
     {
         int count = 0;
-        while (server.waitForNewConnection(200)) {
+        do {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
                 ++count;
                 socket->abort();
                 delete socket;
             }
-        }
+        } while (server.waitForNewConnection(200));
         return count;
     }
 };
+
+const QString kNoAnswer = QStringLiteral("The mail server 127.0.0.1 did not answer in 0.3 seconds, so the mail was not sent.");
 
 TB::Document invoice(const QString& customerName)
 {
@@ -118,7 +124,8 @@ private Q_SLOTS:
         Docs::tearDown();
     }
 
-    // Only a mail that applies connects: then exactly three attempts at a server that never greets.
+    // Only a mail that applies connects: then one attempt at a server that never greets, which is
+    // not waited for a second time.
     void applicability_data()
     {
         QTest::addColumn<bool>("sending");
@@ -133,9 +140,9 @@ private Q_SLOTS:
         QTest::newRow("customer not listed") << true << 1 << false << 3 << 1 << 0 << 0;
         QTest::newRow("reminders only, new invoice") << true << 1 << true << 2 << 1 << 0 << 0;
         QTest::newRow("none, reminder") << true << 1 << true << 0 << 2 << 0 << 0;
-        QTest::newRow("both, reminder") << true << 1 << true << 3 << 2 << 0 << 3;
+        QTest::newRow("both, reminder") << true << 1 << true << 3 << 2 << 0 << 1;
         QTest::newRow("new invoice, answered No") << true << 1 << true << 1 << 1 << int(TB::Button::No) << 0;
-        QTest::newRow("new invoice, answered Yes") << true << 1 << true << 1 << 1 << int(TB::Button::Yes) << 3;
+        QTest::newRow("new invoice, answered Yes") << true << 1 << true << 1 << 1 << int(TB::Button::Yes) << 1;
     }
     void applicability()
     {
@@ -162,12 +169,56 @@ private Q_SLOTS:
         const bool result = mail.sendMail(nullptr, kind, answer != 0, error);
         QCOMPARE(server.connections(), attempts);
         QCOMPARE(result, attempts == 0);
-        QCOMPARE(error, attempts == 0 ? QStringLiteral("untouched") : QStringLiteral("Failed to connect to host : 127.0.0.1"));
+        QCOMPARE(error, attempts == 0 ? QStringLiteral("untouched") : kNoAnswer);
         QCOMPARE(recorder->messages.size(), answer ? 1 : 0);
         if (answer)
             QCOMPARE(recorder->messages.at(0).text,
                      QStringLiteral("Do you want to send the notification to the partner? \nAlfa Kft."));
         QCOMPARE(pdfCalls, attempts == 0 ? 0 : 1);
+    }
+
+    // A server that accepts and never answers, in plain text or in the TLS handshake, is waited
+    // for once, while this thread delivers its events; once known silent it is not waited for.
+    void silentServer_data()
+    {
+        QTest::addColumn<int>("connectionType");
+        QTest::addColumn<bool>("knownSilent");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("plain") << int(SmtpClient::TcpConnectionClearAuth) << false << 1 << kNoAnswer;
+        QTest::newRow("TLS handshake") << int(SmtpClient::SslConnection) << false << 1 << kNoAnswer;
+        QTest::newRow("silent earlier in the run") << int(SmtpClient::TcpConnectionClearAuth) << true << 0
+                                                   << "Not tried: the mail server 127.0.0.1 did not answer an earlier mail.";
+    }
+    void silentServer()
+    {
+        QFETCH(int, connectionType);
+        QFETCH(bool, knownSilent);
+        QFETCH(int, attempts);
+        QFETCH(QString, error);
+        SilentServer server;
+        useServer(server.server.serverPort());
+        TB::settings.setSmtpConnectionType(SmtpClient::ConnectionType(connectionType));
+        TB::Document document = invoice(QStringLiteral("Alfa Kft."));
+        TB::PartnerList partners;
+        partners.append(customer(1));
+        InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        mail.setPdfMaker(fakePdf());
+        mail.setServerSilent(knownSilent);
+        int ticks = 0;
+        QTimer ticking;
+        ticking.setInterval(1);
+        connect(&ticking, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticking.start();
+        QString text;
+        QVERIFY(!mail.sendMail(nullptr, 1, false, text));
+        ticking.stop();
+        QCOMPARE(text, error);
+        QCOMPARE(server.connections(), attempts);
+        QCOMPARE(mail.serverDidNotAnswer(), attempts > 0);
+        // The window that sends is painted meanwhile.
+        if (attempts > 0)
+            QVERIFY(ticks > 0);
     }
 
     // What refuses a mail before anything is sent.
@@ -357,4 +408,89 @@ private:
 };
 
 TB_REGISTER_TEST(NotificationMailTest)
+
+namespace {
+// The decoded body of the first part of the content type in a message as it was sent (base64,
+// as attachments go).
+QByteArray partBody(const QByteArray& mail, const QByteArray& contentType)
+{
+    const qsizetype type = mail.indexOf("Content-Type: " + contentType);
+    const qsizetype start = type < 0 ? -1 : mail.indexOf("\r\n\r\n", type);
+    if (start < 0)
+        return QByteArray();
+    const qsizetype end = mail.indexOf("\r\n--", start);
+    return QByteArray::fromBase64(mail.mid(start + 4, end < 0 ? -1 : end - start - 4));
+}
+} // namespace
+
+// The invoice the customer receives: rendered by its layout, read back from the mail the server
+// received.
+class MailAttachmentTest : public PrintTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void copyLine_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QString>("copyLine");
+        // The mail comes after the original and the copy the seller keeps: the customer's original
+        // is the paper one.
+        QTest::newRow("two copies: a copy") << 1003 << 2 << QStringLiteral("Másolat");
+        QTest::newRow("one copy: a copy") << 1003 << 1 << QStringLiteral("Másolat");
+        QTest::newRow("three copies: the third") << 1003 << 3 << QStringLiteral("3. példány a(z) 3 összpéldányból");
+        QTest::newRow("bilingual, two copies") << 1103 << 2 << QStringLiteral("Másolat / Copy");
+    }
+    void copyLine()
+    {
+        QFETCH(int, formatId);
+        QFETCH(int, copies);
+        QFETCH(QString, copyLine);
+        const QString skip = TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_PLAIN_PORT", "TB_SMTP_MAILDIR"});
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        Mailing::IniFile ini;
+        useServer(TestServers::env("TB_SMTP_PLAIN_PORT").toInt());
+        TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
+        TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
+        TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
+        TB::settings.setSmtpMailCopy(QString());
+        TB::settings.setMailTemplateDir(TestPaths::sourceDir() + QStringLiteral("/templates/mail"));
+        TB::setSeam(&TB::Seams::mailWaitMs, kWaitLimitMs);
+
+        TB::Document document = Docs::ofKind(TB::Document::Invoice, 0);
+        document.setFormatId(formatId);
+        document.setCopies(copies);
+        document = Print::saved(document);
+        QVERIFY(document.serialNumber() > 0);
+        const QString address = QStringLiteral("vevo-%1@example.hu").arg(QUuid::createUuid().toString(QUuid::Id128));
+        TB::Partner partner = customer(1, address);
+        partner.setId(document.customer().id);
+        TB::PartnerList partners;
+        partners.append(partner);
+        InvoiceMailTemplate mail(&document, &partners, QStringLiteral("new_invoice"));
+        QString error;
+        const bool sent = mail.sendMail(nullptr, 1, false, error);
+        TB::resetSeam(&TB::Seams::mailWaitMs);
+        QVERIFY2(sent, qPrintable(error));
+
+        const QJsonObject record = TestServers::awaitMessage(TestServers::sentTo(address));
+        QVERIFY(!record.isEmpty());
+        const QByteArray pdf = partBody(TestServers::receivedMail(TestServers::sentTo(address)), "application/pdf");
+        const QJsonObject attachment = record.value(QStringLiteral("parts")).toArray().at(1).toObject();
+        QCOMPARE(QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex()),
+                 attachment.value(QStringLiteral("sha256")).toString());
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("attachment.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+        file.close();
+        const QString text = PdfTools::text(file.fileName());
+        QVERIFY2(text.contains(document.numberText()), qPrintable(text));
+        QVERIFY2(text.contains(copyLine), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("összpéldányból")) + text.count(QStringLiteral("Másolat")), 1);
+    }
+};
+
+TB_REGISTER_TEST(MailAttachmentTest)
 #include "tst_NotificationMail.moc"

@@ -498,7 +498,7 @@ private Q_SLOTS:
     }
 
     // New records: a storage is a storage, a group type starts in the first group by name,
-    // a payment method with the first registered format.
+    // a payment method with the first format still offered (the current invoice layout).
     void newRecordsInTheWindows()
     {
         if (!MasterData::useDatabase(QStringLiteral("QSQLITE")))
@@ -513,7 +513,7 @@ private Q_SLOTS:
         QCOMPARE(types.windowTitle(), QStringLiteral("Grouptype list"));
         PaymentMethodItemListDlg methods;
         methods.newItem();
-        QCOMPARE(static_cast<PaymentMethod*>(methods.currentItem())->documentFormat(), 1001);
+        QCOMPARE(static_cast<PaymentMethod*>(methods.currentItem())->documentFormat(), 1005);
         StorageItemListDlg storages;
         storages.newItem();
         QCOMPARE(static_cast<Storage*>(storages.currentItem())->type(), 1);

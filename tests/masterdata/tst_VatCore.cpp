@@ -141,6 +141,56 @@ private Q_SLOTS:
         QCOMPARE(error, QString());
     }
 
+    // Whoever saves a rate, the record refuses what its editor refuses, before anything is
+    // written: a new rate is not inserted, a stored one keeps its row.
+    void saveRefusesWhatTheEditorRefuses_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("percentage");
+        QTest::addColumn<int>("exemption");
+        QTest::addColumn<QString>("refusal");
+        const QString range = QStringLiteral("VAT percentage should be greater than or equal with zero and less then 100!");
+        const QString decimals = QStringLiteral(
+            "The VAT percentage can have at most two decimals: the invoice data reported to the tax authority carries no more.");
+        QTest::newRow("new, 27.004 %") << false << "x" << 27.004 << 0 << decimals;
+        QTest::newRow("new, 150 %") << false << "x" << 150.0 << 0 << range;
+        QTest::newRow("new, 100 %") << false << "x" << 100.0 << 0 << range;
+        QTest::newRow("new, no name") << false << "" << 27.0 << 0 << "Name can not be empty!";
+        QTest::newRow("new, 0 % without its case")
+            << false << "x" << 0.0 << 0
+            << "A VAT rate of 0 % needs an exemption or out-of-scope case: choose it under \"Marking tax exemption\".";
+        QTest::newRow("stored, changed to 27.004 %") << true << "x" << 27.004 << 0 << decimals;
+        QTest::newRow("stored, changed to 150 %") << true << "x" << 150.0 << 0 << range;
+        QTest::newRow("new, 99.99 %") << false << "x" << 99.99 << 0 << "";
+        QTest::newRow("stored, changed to 0 % exempt") << true << "x" << 0.0 << 1000 << "";
+    }
+    void saveRefusesWhatTheEditorRefuses()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, name);
+        QFETCH(double, percentage);
+        QFETCH(int, exemption);
+        QFETCH(QString, refusal);
+        if (!MasterData::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        QSqlDatabase& db = MasterData::db();
+        QString error;
+        Vat rate(-1, QStringLiteral("27%"), 0, 27.0);
+        if (stored)
+            QVERIFY2(rate.saveToDB(db, QStringLiteral("anna"), error), qPrintable(error));
+        rate.setName(name);
+        rate.setPercentage(percentage);
+        rate.setExemption(exemption);
+        QCOMPARE(rate.saveToDB(db, QStringLiteral("bea"), error), refusal.isEmpty());
+        QCOMPARE(error, refusal);
+        const QStringList rows = MasterData::rows(QStringLiteral("SELECT FNEV, FAFA, FMENTESSEG, FUSER FROM TAFATIPUSOK"));
+        if (!refusal.isEmpty())
+            QCOMPARE(rows, stored ? QStringList{QStringLiteral("27%|27|0|anna")} : QStringList());
+        else
+            QCOMPARE(rows, QStringList{QStringLiteral("x|%1|%2|bea").arg(percentage).arg(exemption)});
+    }
+
     // Names in Hungarian order on every database, whatever its own collation.
     void listOrder_data() { addDriverRows(); }
     void listOrder()

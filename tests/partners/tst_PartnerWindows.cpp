@@ -199,37 +199,56 @@ private Q_SLOTS:
     }
 
     // What the online check answers decides whether the partner is stored; a failed or stopped
-    // check never stores it, and an unavailable one asks first.
+    // check never stores it, and an unavailable one asks first. Before the company's settings
+    // are filled in the program's own check cannot ask the tax authority: it asks the user.
     void onlineCheck_data()
     {
-        QTest::addColumn<int>("outcome");
-        QTest::addColumn<int>("answer"); // to the question, when one is asked
+        QTest::addColumn<int>("outcome");     // of the stand-in check; -1: the program's own
+        QTest::addColumn<QString>("company"); // what the company's settings hold
+        QTest::addColumn<int>("answer");      // to the question, when one is asked
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QStringList>("messages");
         const int yes = TB::Button::Yes;
         const int no = TB::Button::No;
-        QTest::newRow("valid") << int(Outcome::Valid) << 0 << true << QStringList();
+        QTest::newRow("valid") << int(Outcome::Valid) << "" << 0 << true << QStringList();
         QTest::newRow("unknown to the authority")
-            << int(Outcome::Invalid) << 0 << false << QStringList{"Error: This Hungarian tax-number does not exist!"};
-        QTest::newRow("stopped") << int(Outcome::Cancelled) << 0 << false
+            << int(Outcome::Invalid) << "" << 0 << false << QStringList{"Error: This Hungarian tax-number does not exist!"};
+        QTest::newRow("stopped") << int(Outcome::Cancelled) << "" << 0 << false
                                  << QStringList{
                                         "Error: The online check of the tax number was stopped; the partner has not been saved."};
-        QTest::newRow("no network, saved anyway") << int(Outcome::Unavailable) << yes << true
+        QTest::newRow("no network, saved anyway") << int(Outcome::Unavailable) << "" << yes << true
                                                   << QStringList{"Question: The tax number could not be checked online:\nNo "
                                                                  "network.\n\nDo you want to save the partner anyway?"};
         QTest::newRow("no network, not saved")
-            << int(Outcome::Unavailable) << no << false
+            << int(Outcome::Unavailable) << "" << no << false
             << QStringList{"Question: The tax number could not be checked online:\nNo network.\n\nDo you want to save the "
                            "partner anyway?",
+                           "Error: The partner has not been saved: its tax number has not been checked."};
+        QTest::newRow("settings not filled in, saved anyway")
+            << -1 << "" << yes << true
+            << QStringList{"Question: The tax number could not be checked online:\nthe access to the tax authority's online "
+                           "service is not set (Settings, tab \"NAV Online Invoice\").\n\nDo you want to save the partner "
+                           "anyway?"};
+        QTest::newRow("no company tax number, not saved")
+            << -1 << "access" << no << false
+            << QStringList{"Question: The tax number could not be checked online:\nthe company's own tax number is not set, "
+                           "or does not begin with an eight-digit taxpayer id (Settings, tab \"Company details\")."
+                           "\n\nDo you want to save the partner anyway?",
                            "Error: The partner has not been saved: its tax number has not been checked."};
     }
     void onlineCheck()
     {
         QFETCH(int, outcome);
+        QFETCH(QString, company);
         QFETCH(int, answer);
         QFETCH(bool, saved);
         QFETCH(QStringList, messages);
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
+        if (company == QLatin1String("access")) {
+            TB::settings.initPropertyCatalogue();
+            TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technikus"));
+        }
+        const bool stubbed = outcome >= 0;
         const TB::Currency huf = storeCurrency(QStringLiteral("Ft"), QStringLiteral("HUF"));
         const QString authorityMessage = outcome == int(Outcome::Invalid)
                                              ? QStringLiteral("This Hungarian tax-number does not exist!")
@@ -242,7 +261,8 @@ private Q_SLOTS:
         TB::PartnerItemListDlg window;
         QSignalSpy added(&window, &TB::AbstractItemListDlg::itemAdded);
         ModalDriver driver([&](TB::AbstractItemEditorDlg* dialog) {
-            checker.answer(dialog);
+            if (stubbed)
+                checker.answer(dialog);
             const Partner wanted = validPartner();
             setField(dialog, Row::NameRow, wanted.getName());
             setField(dialog, Row::AreaCodeRow, wanted.getPostalCode());
@@ -262,7 +282,7 @@ private Q_SLOTS:
         for (const auto& m : recorder.messages)
             shown << m.title + QStringLiteral(": ") + m.text;
         QCOMPARE(shown, messages);
-        QCOMPARE(checker.asked, QStringList{QStringLiteral("12345678-2-41")});
+        QCOMPARE(checker.asked, stubbed ? QStringList{QStringLiteral("12345678-2-41")} : QStringList());
     }
 
     // While the check runs the editor takes no input, and a second OK does not start another.

@@ -363,6 +363,30 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
     }
 
+    // A unit price with the ten decimals of the invoice data, as wide as one gets beside a large
+    // quantity and amount, is printed whole in every family's narrowest column and clear of its
+    // neighbours.
+    void unitPriceDecimals_data()
+    {
+        QTest::addColumn<int>("formatId");
+        for (int id : {1003, 1005, 1103, 1105, 1203, 1206})
+            QTest::addRow("%d", id) << id;
+    }
+    void unitPriceDecimals()
+    {
+        QFETCH(int, formatId);
+        QTemporaryDir dir;
+        const QString path = Print::exportPdf(
+            Print::savedInvoice(formatId,
+                                {Print::line(QStringLiteral("Csavar"), 99999.0123456789, 1000, Docs::standardRateId())}),
+            dir);
+        const QString text = PdfTools::text(path).simplified();
+        QVERIFY2(text.contains(QStringLiteral("1 000,00 db 99 999,0123456789")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("99 999 012,35")), qPrintable(text));
+        const QStringList misplaced = PdfTools::misplacedWords(path);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QLatin1Char('\n'))));
+    }
+
     // The legal note under every layout, spelt as the law has it.
     void legalText_data()
     {

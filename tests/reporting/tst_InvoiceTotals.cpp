@@ -331,6 +331,14 @@ private Q_SLOTS:
         euroRate.reported = QStringList{"exchangeRate=389.456700"};
         euroRate.printed = QStringList{"Árfolyam/Ex.rate = 389,4567 (EUR/HUF)"};
         QTest::newRow("euro, a rate of 4 decimals") << euroRate << QStringList{"invoiceNetAmountHUF=38945669996.00"};
+        // A price converted at that rate carries ten decimals, and a large quantity makes each of
+        // them count: 100,000 x 0.012346 would be 1,234.60, not the 1,234.57 reported.
+        InvoiceSpec convertedPrice = euroRate;
+        convertedPrice.lines = lines({{"Csavar", 0.0123456789, 100000, "27%"}});
+        convertedPrice.reported = QStringList{"line[1]/unitPrice=0.0123456789"};
+        convertedPrice.printed = QStringList{"100 000,00 db 0,0123456789 0,00"};
+        QTest::newRow("euro, a unit price of ten decimals")
+            << convertedPrice << QStringList{"line[1]/quantity=100000", "line[1]/lineNetAmount=1234.57"};
         // Two exemption cases whose lines alternate print group by group; the print and the invoice
         // data number the lines 1..n in that one order.
         InvoiceSpec twoExempt;

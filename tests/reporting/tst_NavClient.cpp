@@ -154,7 +154,8 @@ private slots:
         QVERIFY(standIn.ledger().isEmpty());
     }
 
-    // The user block takes an eight-digit taxpayer id; anything else is refused before sending.
+    // The user block takes an eight-digit taxpayer id; anything else is refused before sending,
+    // as the company's fault, also when a partner's valid tax number is asked about.
     void companyTaxNumber_data()
     {
         QTest::addColumn<QString>("taxNumber");
@@ -174,10 +175,15 @@ private slots:
         NAVAPI::TokenExchangeResponse answer;
         NAVAPI::GeneralErrorResponseType errorAnswer;
         QCOMPARE(communicator.tokenExchangeWithSettings(answer, errorAnswer), sent);
-        QCOMPARE(standIn.ledger().size(), sent ? 1 : 0);
-        if (!sent) {
-            QCOMPARE(errorAnswer.result().errorCode().value(), QStringLiteral("TAXNUMBER_PARSE_ERROR"));
-            QVERIFY(errorAnswer.result().message().value().contains(QStringLiteral("\"%1\"").arg(taxNumber)));
+        NAVAPI::QueryTaxpayerResponse taxpayer;
+        NAVAPI::GeneralErrorResponseType taxpayerError;
+        QCOMPARE(communicator.queryTaxpayer(taxpayer, taxpayerError, QStringLiteral("24681357-2-13")), sent);
+        QCOMPARE(standIn.ledger().size(), sent ? 2 : 0);
+        if (sent)
+            return;
+        for (const NAVAPI::GeneralErrorResponseType& error : {errorAnswer, taxpayerError}) {
+            QCOMPARE(error.result().errorCode().value(), QStringLiteral("COMPANY_TAXNUMBER_ERROR"));
+            QVERIFY(error.result().message().value().contains(QStringLiteral("\"%1\"").arg(taxNumber)));
         }
     }
 

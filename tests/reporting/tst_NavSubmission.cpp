@@ -398,7 +398,7 @@ private slots:
             communicator.submitInvoice(sampleInvoice(QStringLiteral("Belfoldi_vegszamla.xml")), QStringLiteral("CREATE"), false);
         QCOMPARE(result.outcome, Outcome::Failed);
         QCOMPARE(result.errorCode, QStringLiteral("INVALID_SECURITY_USER"));
-        QCOMPARE(result.message, QStringLiteral("INVALID_SECURITY_USER: Helytelen authentikációs adatok!"));
+        QCOMPARE(result.message, QStringLiteral("Helytelen authentikációs adatok! (INVALID_SECURITY_USER)"));
         QVERIFY(result.answerXml.contains(QLatin1String("GeneralErrorResponse")));
         QVERIFY(result.transactionId.isEmpty());
         QVERIFY(entriesOf(standIn.ledger(), QStringLiteral("manageInvoice")).isEmpty());

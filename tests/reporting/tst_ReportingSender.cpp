@@ -180,29 +180,41 @@ private slots:
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<QString>("afterStep");
         QTest::addColumn<int>("requests"); // manageInvoice requests in all
+        QTest::addColumn<QString>("code"); // the stored message after the step ends with it in brackets
         const auto fault = [](const char* kind, QJsonObject more = QJsonObject()) {
             more.insert(QStringLiteral("kind"), QLatin1String(kind));
             more.insert(QStringLiteral("operation"), QStringLiteral("manageInvoice"));
             more.insert(QStringLiteral("count"), 1);
             return more;
         };
-        QTest::newRow("500 OPERATION_FAILED") << fault("operationFailed") << Row::statusCreated << 2;
-        QTest::newRow("503 maintenance") << fault("maintenance") << Row::statusCreated << 2;
+        const QString network = QStringLiteral("NETWOR_OR_PROXY_ERROR");
+        const QString unread = QStringLiteral("REPONSE_PARSE_ERROR");
+        QTest::newRow("500 OPERATION_FAILED") << fault("operationFailed") << Row::statusCreated << 2 << "OPERATION_FAILED";
+        QTest::newRow("503 maintenance") << fault("maintenance") << Row::statusCreated << 2 << "MAINTENANCE";
         QTest::newRow("error answer") << fault("generalError", {{"status", 400}, {"errorCode", "INVALID_REQUEST"}})
-                                      << Row::statusCreated << 2;
-        QTest::newRow("no answer") << fault("stall", {{"seconds", 8}}) << Row::statusSending << 2;
-        QTest::newRow("processed, then the connection dropped") << fault("drop", {{"process", true}}) << Row::statusSending << 1;
-        QTest::newRow("processed, 200 garbage") << fault("garbage", {{"process", true}}) << Row::statusSending << 1;
-        QTest::newRow("processed, 500 plain text") << fault("http500", {{"process", true}}) << Row::statusSending << 1;
+                                      << Row::statusCreated << 2 << "INVALID_REQUEST";
+        // Longer than the column: cut after a word, the code kept.
+        QTest::newRow("error answer, longer than its column")
+            << fault("generalError", {{"status", 400},
+                                      {"errorCode", "INVALID_REQUEST"},
+                                      {"message", QStringLiteral("A kérés nem felel meg a sémának. ").repeated(6)},
+                                      {"validationMessages", 40}})
+            << Row::statusCreated << 2 << "INVALID_REQUEST";
+        QTest::newRow("no answer") << fault("stall", {{"seconds", 8}}) << Row::statusSending << 2 << network;
+        QTest::newRow("processed, then the connection dropped")
+            << fault("drop", {{"process", true}}) << Row::statusSending << 1 << network;
+        QTest::newRow("processed, 200 garbage") << fault("garbage", {{"process", true}}) << Row::statusSending << 1 << unread;
+        QTest::newRow("processed, 500 plain text") << fault("http500", {{"process", true}}) << Row::statusSending << 1 << network;
         QTest::newRow("OK without transaction id")
-            << fault("okWithoutTransactionId", {{"process", true}}) << Row::statusSending << 1;
-        QTest::newRow("a byte every 0.5 s") << fault("drip", {{"interval", 0.5}}) << Row::statusSending << 1;
+            << fault("okWithoutTransactionId", {{"process", true}}) << Row::statusSending << 1 << unread;
+        QTest::newRow("a byte every 0.5 s") << fault("drip", {{"interval", 0.5}}) << Row::statusSending << 1 << network;
     }
     void faults()
     {
         QFETCH(QJsonObject, fault);
         QFETCH(QString, afterStep);
         QFETCH(int, requests);
+        QFETCH(QString, code);
         if (!prepare())
             return;
         const auto done = qScopeGuard([this] { finish(); });
@@ -215,6 +227,13 @@ private slots:
         const Row afterFirst = stored(id);
         QCOMPARE(afterFirst.status(), afterStep);
         QVERIFY(afterFirst.message() != QStringLiteral("-"));
+        // A sentence that ends with its code in brackets, within its column.
+        const QString message = stored(id).message();
+        QVERIFY2(message.endsWith(QStringLiteral(" (%1)").arg(code)) && !message.contains(code + QLatin1Char(':')) &&
+                     message.size() <= 255,
+                 qPrintable(message));
+        if (QByteArray(QTest::currentDataTag()).contains("longer than its column"))
+            QVERIFY2(message.contains(QChar(0x2026)), qPrintable(message));
         QVERIFY(!afterFirst.xmlInvoice().isEmpty());
         if (afterStep == Row::statusSending)
             QVERIFY(Row::isPlaceholderTransactionId(afterFirst.transactionId()));

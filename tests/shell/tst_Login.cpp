@@ -15,7 +15,9 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTimer>
@@ -407,8 +409,10 @@ private Q_SLOTS:
         MessageRecorder messages;
         QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("ADMIN"), QStringLiteral("Titok 1"), true), LoginResult::Failed);
         QCOMPARE(TB::currentUserId.value(), QString());
-        // That database counts the wrong password for both spellings.
+        // That database counts the wrong password for both spellings; the wait, on the server's
+        // clock, is over.
         later(1);
+        QVERIFY(SharedDatabases::exec(QStringLiteral("UPDATE TLOGINFAILURES SET FWAITUNTIL = NULL")));
         QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("admin"), QStringLiteral("Titok 1"), true), LoginResult::LoggedIn);
         TB::currentUser = User();
         TB::currentUserId = QString();
@@ -542,6 +546,141 @@ private Q_SLOTS:
         MessageRecorder messages;
         QCOMPARE(typeLogin({QStringLiteral("old"), typed == QLatin1String("<stored>") ? stored : typed, false}), result);
         QCOMPARE(TB::currentUserId.value(), result == LoginResult::LoggedIn ? QStringLiteral("old") : QString());
+    }
+
+    // Secrets of the older forms, in clear or under the former cipher, are stored in the current
+    // form once, by an administrator's login on a workstation that holds the key file, without a
+    // save of the settings; what another workstation renewed first is not written again, and
+    // another user's login leaves them.
+    void olderSecretFormsRenewedAtAdministratorsLogin_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("otherFirst");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::addRow("%s, administrator", qPrintable(driver)) << driver << User::RIGHT_ADMIN << false;
+            QTest::addRow("%s, administrator, other workstation first", qPrintable(driver))
+                << driver << User::RIGHT_ADMIN << true;
+            QTest::addRow("%s, other user", qPrintable(driver)) << driver << QStringLiteral("QueryDocuments") << false;
+        }
+    }
+    void olderSecretFormsRenewedAtAdministratorsLogin()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, rights);
+        QFETCH(bool, otherFirst);
+        TB_SHARED_DATABASE(db, driver, loginTables);
+        constexpr quint64 formerKey = Q_UINT64_C(0x1122334455667788);
+        {
+            QSettings keys(TB::cipherKeyFile(), QSettings::IniFormat);
+            keys.setValue(QStringLiteral("Keys/TechnicalUser"), QStringLiteral("%1").arg(formerKey, 16, 16, QLatin1Char('0')));
+        }
+        // As at the next start: the key file was there before.
+        TB::setCipherKeyFile(TB::cipherKeyFile());
+        QString error;
+        QVERIFY2(TB::settings.loadFromDB(loginMainDb(), error), qPrintable(error));
+        const QList<QPair<QString, QString>> older{
+            {TB::SMTP_PASWORD, QStringLiteral("régi smtp")},
+            {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, SimpleCrypt(formerKey).encryptToBase64(QStringLiteral("régi tech"))},
+            {TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY, QString()},
+            {TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, QString()},
+        };
+        for (const auto& [key, stored] : older)
+            QVERIFY(SharedDatabases::exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?"),
+                                          {stored, key}));
+        const auto storedSecrets = []() {
+            return SharedDatabases::rows(QStringLiteral("SELECT FKOD, FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD IN (?, ?)"
+                                                        " ORDER BY FKOD"),
+                                         {TB::SMTP_PASWORD, TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER});
+        };
+        const QStringList olderForms = storedSecrets();
+        // Both workstations read the settings before either renewed them.
+        QVERIFY2(TB::settings.loadFromDB(loginMainDb(), error), qPrintable(error));
+        TB::DBConnection otherWorkstation;
+        QVERIFY2(otherWorkstation.open(db->driver, db->host, db->port, db->name, db->user, db->password,
+                                       QStringLiteral("renewingElsewhere"), error),
+                 qPrintable(error));
+        TB::Settings there;
+        QVERIFY2(there.loadFromDB(*otherWorkstation.database(), error), qPrintable(error));
+        int renewed = -1;
+        if (otherFirst) {
+            QVERIFY2(there.renewStoredSecretForms(*otherWorkstation.database(), renewed, error), qPrintable(error));
+            QCOMPARE(renewed, 2);
+        }
+        const QStringList beforeLogin = storedSecrets();
+
+        storeUser(QStringLiteral("boss"), QStringLiteral("Főnök"), rights);
+        MessageRecorder messages;
+        QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("boss"), QStringLiteral("Főnök"), false), LoginResult::LoggedIn);
+        QCOMPARE(messages.messages.size(), 0);
+        const QStringList afterLogin = storedSecrets();
+        const bool administrator = rights == User::RIGHT_ADMIN;
+        if (otherFirst || !administrator)
+            QCOMPARE(afterLogin, beforeLogin);
+        QCOMPARE(afterLogin == olderForms, !administrator && !otherFirst);
+        for (const QString& row : afterLogin)
+            QCOMPARE(row.section(QLatin1Char('|'), 1).startsWith(QStringLiteral("{AES-256-GCM}")), administrator || otherFirst);
+        QCOMPARE(TB::settings.getSmtpPassword(), QStringLiteral("régi smtp"));
+        QCOMPARE(TB::settings.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
+        // Written once: a workstation that comes to it later finds nothing left to write.
+        if (!otherFirst) {
+            QVERIFY2(there.renewStoredSecretForms(*otherWorkstation.database(), renewed, error), qPrintable(error));
+            QCOMPARE(renewed, administrator ? 0 : 2);
+        }
+        TB::Settings reloaded;
+        QVERIFY2(reloaded.loadFromDB(loginMainDb(), error), qPrintable(error));
+        QCOMPARE(reloaded.getSmtpPassword(), QStringLiteral("régi smtp"));
+        QCOMPARE(reloaded.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
+    }
+
+    // Workstations that find the same older forms at the same moment write each value once
+    // between them, and every one of them reads it afterwards.
+    void secretsRenewedAtOnce_data() { addDriverRows(true); }
+    void secretsRenewedAtOnce()
+    {
+        QFETCH(QString, driver);
+        TB_SHARED_DATABASE(db, driver, loginTables);
+        constexpr quint64 formerKey = Q_UINT64_C(0x8877665544332211);
+        {
+            QSettings keys(TB::cipherKeyFile(), QSettings::IniFormat);
+            keys.setValue(QStringLiteral("Keys/TechnicalUser"), QStringLiteral("%1").arg(formerKey, 16, 16, QLatin1Char('0')));
+        }
+        TB::setCipherKeyFile(TB::cipherKeyFile());
+        QString error;
+        QVERIFY2(TB::settings.loadFromDB(loginMainDb(), error), qPrintable(error));
+        const QList<QPair<QString, QString>> older{
+            {TB::SMTP_PASWORD, QStringLiteral("régi smtp")},
+            {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, SimpleCrypt(formerKey).encryptToBase64(QStringLiteral("régi tech"))},
+            {TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY, QStringLiteral("régi aláíró")},
+            {TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, QString()},
+        };
+        for (const auto& [key, stored] : older)
+            QVERIFY(SharedDatabases::exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?"),
+                                          {stored, key}));
+        // The workstations share the key file, each in its own settings folder (the keys of the
+        // current cipher added to it first).
+        QVERIFY(TB::keyFileFound());
+        const QString shared = QDir::homePath() + QStringLiteral("/.tallowbridge/cipherkeys.ini");
+        QVERIFY(QDir().mkpath(QFileInfo(shared).path()));
+        QFile::remove(shared);
+        QVERIFY(QFile::copy(TB::cipherKeyFile(), shared));
+
+        const QStringList answers = actAtOnce(
+            *db, {{QStringLiteral("renew"), QStringLiteral("boss")}, {QStringLiteral("renew"), QStringLiteral("boss")}});
+        int renewed = 0;
+        for (const QString& answer : answers) {
+            QVERIFY2(answer.startsWith(QStringLiteral("ok renewed=")), qPrintable(answer));
+            renewed += answer.section(QLatin1Char('='), 1).toInt();
+        }
+        QCOMPARE(renewed, 3);
+        TB::Settings reloaded;
+        QVERIFY2(reloaded.loadFromDB(loginMainDb(), error), qPrintable(error));
+        QCOMPARE(reloaded.getSmtpPassword(), QStringLiteral("régi smtp"));
+        QCOMPARE(reloaded.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
+        QCOMPARE(reloaded.getNAVOnlineInvoiceXMLSigningKey(), QStringLiteral("régi aláíró"));
+        for (const QString& key :
+             {TB::SMTP_PASWORD, TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY})
+            QVERIFY(reloaded.getProperty(key).toString().startsWith(QStringLiteral("{AES-256-GCM}")));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
+#include "TB/foundation/gui/ElidedLabel.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
@@ -508,6 +509,34 @@ private Q_SLOTS:
         QCOMPARE(statusTexts(window), texts);
     }
 
+    // A long database path in a narrow window gives way, shortened in its middle with its file
+    // name kept, and leaves the login beside it whole and apart.
+    void longDatabasePathGivesWay()
+    {
+        const QString path = QStringLiteral("/home/kovacs.janos.konyvelo/Dokumentumok/Ugyfelek/2026/.tallowbridge/"
+                                            "tallowbridge119.sqlite");
+        ini->setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
+        ini->setValue(QStringLiteral("Database/Name"), path);
+        MainWindows window(ini.get());
+        const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(labels.size(), 5);
+        auto* name = qobject_cast<TB::ElidedLabel*>(labels.at(2));
+        QVERIFY(name);
+        QLabel* login = labels.at(3);
+        login->setText(QStringLiteral("Logged in as: admin"));
+        // The width the window takes on a 1280 pixel wide screen.
+        window.resize(1152, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.statusBar()->layout()->activate();
+        QCOMPARE(name->text(), QStringLiteral("Name: ") + path);
+        const QString shown = name->shownText();
+        QVERIFY2(shown.contains(QChar(0x2026)) && shown.endsWith(QStringLiteral("tallowbridge119.sqlite")), qPrintable(shown));
+        QVERIFY(name->fontMetrics().horizontalAdvance(shown) <= name->contentsRect().width());
+        QVERIFY(name->geometry().right() < login->geometry().left());
+        QVERIFY(login->width() >= login->sizeHint().width());
+    }
+
     // Invoices made in the test mode are not reported at all: its label says so and stands out in
     // red and bold, its tip tells what the test mode does; the production mode's label looks like
     // its neighbours and names the service.
@@ -760,23 +789,28 @@ private Q_SLOTS:
     }
 
     // At start the company's address is offered for separation while no public place type is
-    // stored; the offer does not block start-up.
+    // stored and there is an address to split; the offer does not block start-up.
     void companyAddressOffer_data()
     {
         QTest::addColumn<bool>("row");
+        QTest::addColumn<QVariant>("address");
         QTest::addColumn<QVariant>("type");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("type empty") << true << QVariant(QString()) << true;
-        QTest::newRow("type null") << true << QVariant() << true;
-        QTest::newRow("type stored") << true << QVariant(QStringLiteral("utca")) << false;
-        QTest::newRow("no company row") << false << QVariant() << false;
+        const QVariant address(QStringLiteral("Fő utca 12/A"));
+        QTest::newRow("type empty") << true << address << QVariant(QString()) << true;
+        QTest::newRow("type null") << true << address << QVariant() << true;
+        QTest::newRow("type stored") << true << address << QVariant(QStringLiteral("utca")) << false;
+        QTest::newRow("no address yet") << true << QVariant(QString()) << QVariant(QString()) << false;
+        QTest::newRow("address null") << true << QVariant() << QVariant() << false;
+        QTest::newRow("address blank") << true << QVariant(QStringLiteral("  ")) << QVariant(QString()) << false;
+        QTest::newRow("no company row") << false << address << QVariant() << false;
     }
     void companyAddressOffer()
     {
         QFETCH(bool, row);
+        QFETCH(QVariant, address);
         QFETCH(QVariant, type);
         QFETCH(bool, offered);
-        const QString address = QStringLiteral("Fő utca 12/A");
         QSqlQuery query(*TB::mainDbConnection.database());
         if (row) {
             QString error;
@@ -784,7 +818,7 @@ private Q_SLOTS:
             QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM TBEALLIT")) && query.next());
             QCOMPARE(query.value(0).toInt(), 1);
             QVERIFY(query.prepare(QStringLiteral("UPDATE TBEALLIT SET FKOZTER_NEV = ?, FKOZTER_JELLEG = ?")));
-            query.addBindValue(address);
+            query.addBindValue(address.isValid() ? address : QVariant(QMetaType(QMetaType::QString)));
             query.addBindValue(type.isValid() ? type : QVariant(QMetaType(QMetaType::QString)));
             QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
         } else {
@@ -796,7 +830,7 @@ private Q_SLOTS:
         QCOMPARE(dialog && dialog->isVisible(), offered);
         if (offered) {
             QVERIFY(!dialog->isModal());
-            QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCurrentAddress"))->text(), address);
+            QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCurrentAddress"))->text(), address.toString());
         }
     }
 

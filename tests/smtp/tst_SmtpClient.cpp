@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 #include "TestServers.h"
 
+#include "TB/foundation/NetworkAccess.h"
 #include "smtp/EmailAddress.h"
 #include "smtp/MimeAttachment.h"
 #include "smtp/MimeHtml.h"
@@ -34,6 +35,8 @@ const QString kBody = QStringLiteral(
     "Hi,\nThis is a simple e-mail message.\n.\n.dot starts this line\nÁrvíztűrő\n\n\nThanks,\nQtTallowbridge Team");
 constexpr int kTimeout = kWaitLimitMs;
 const QString kQuietLog = QStringLiteral("default.debug=false\ntb.smtp.debug=false");
+// A folder without the network module.
+const QString kNoModuleFolder = QStringLiteral("/nonexistent/tallowbridge");
 
 int portOf(const QString& mode)
 {
@@ -215,6 +218,17 @@ private slots:
         const QString encryptionRequired = QStringLiteral("The mail server %1 requires an encrypted connection: choose "
                                                           "STARTTLS (or SSL/TLS) as the secured connection in the settings.")
                                                .arg(host);
+        const QString notTls = QStringLiteral("The mail server %1 does not speak an encrypted connection on port %2: check the "
+                                              "port and the secured connection in the settings.")
+                                   .arg(host)
+                                   .arg(portOf(QStringLiteral("plain")));
+        const QString noStartTls = QStringLiteral("The mail server %1 does not offer STARTTLS on port %2: check the port and "
+                                                  "the secured connection in the settings.")
+                                       .arg(host)
+                                       .arg(portOf(QStringLiteral("plain")));
+        const QString untrusted = QStringLiteral("The certificate of the mail server %1 is not one this computer trusts for "
+                                                 "that name, so nothing was sent to it.")
+                                      .arg(host);
         const int tcp = SmtpClient::TcpConnection;
         const int clearAuth = SmtpClient::TcpConnectionClearAuth;
         const int ssl = SmtpClient::SslConnection;
@@ -235,10 +249,14 @@ private slots:
         QTest::newRow("550 recipient") << "plain" << clearAuth << true << good << TestServers::env("TB_SMTP_REJECTED")
                                        << "Failed to send mail" << true;
         // The plain server offers no STARTTLS: the client must stop before its credentials go out.
-        QTest::newRow("STARTTLS not offered") << "plain" << tls << true << good << kRecipient << connectFailed << false;
-        QTest::newRow("untrusted certificate, TLS") << "smtps" << ssl << false << good << kRecipient << connectFailed << false;
+        QTest::newRow("STARTTLS not offered") << "plain" << tls << true << good << kRecipient << noStartTls << false;
+        QTest::newRow("implicit TLS on the plain port") << "plain" << ssl << true << good << kRecipient << notTls << false;
+        QTest::newRow("untrusted certificate, TLS") << "smtps" << ssl << false << good << kRecipient << untrusted << false;
         QTest::newRow("untrusted certificate, STARTTLS")
-            << "starttls" << tls << false << good << kRecipient << connectFailed << false;
+            << "starttls" << tls << false << good << kRecipient << untrusted << false;
+        QString noModule;
+        TB::loadNetworkModule({kNoModuleFolder}, noModule);
+        QTest::newRow("no network module") << "no module" << clearAuth << true << good << kRecipient << noModule << false;
         QTest::newRow("injected recipient") << "plain" << clearAuth << true << good << "a@b\r\nRCPT TO:<x@y>"
                                             << "Failed to send mail" << true;
     }
@@ -262,7 +280,10 @@ private slots:
         message.addPart(&text);
 
         const qint64 marker = eventsMarker();
-        SmtpClient client(host, portOf(mode), SmtpClient::ConnectionType(connectionType));
+        SmtpClient client(host, portOf(mode == QLatin1String("no module") ? QStringLiteral("plain") : mode),
+                          SmtpClient::ConnectionType(connectionType));
+        if (mode == QLatin1String("no module"))
+            client.setModuleSource([](QString* error) { return TB::loadNetworkModule({kNoModuleFolder}, *error); });
         const QString login = password.isEmpty() ? QString() : user;
         QCOMPARE(sendLikeTheTestMail(client, login, password == QLatin1String("*") ? this->password : password, message), status);
 

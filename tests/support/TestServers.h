@@ -72,6 +72,22 @@ inline QJsonObject receivedMessage(const MessageMatch& matches)
     return QJsonObject();
 }
 
+// The message itself, as the local mail server received it, of the first record that matches;
+// empty when none arrived.
+inline QByteArray receivedMail(const MessageMatch& matches)
+{
+    const QDir dir(env("TB_SMTP_MAILDIR"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile record(dir.filePath(name));
+        if (!record.open(QIODevice::ReadOnly) || !matches(QJsonDocument::fromJson(record.readAll()).object()))
+            continue;
+        // Written before its record.
+        QFile message(dir.filePath(name.chopped(5) + QStringLiteral(".eml")));
+        return message.open(QIODevice::ReadOnly) ? message.readAll() : QByteArray();
+    }
+    return QByteArray();
+}
+
 // The same for a message that the program sends while the event loop runs: waits until it has
 // arrived (empty when it never does).
 inline QJsonObject awaitMessage(const MessageMatch& matches)

@@ -256,8 +256,6 @@ QStringList actAtOnce(const TestDatabase& db, const QList<QStringList>& actions)
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TB_ACTOR_PASSWORD"), db.password);
-        // The same key file: the company's secrets stored by the test are read by the workstations.
-        environment.insert(QStringLiteral("TB_ACTOR_KEYFILE"), TB::cipherKeyFile());
         process->setProcessEnvironment(environment);
         process->start(TestPaths::runtimeDir() + QStringLiteral("/tst_actor"),
                        QStringList{db.driver, db.host, QString::number(db.port), db.name, db.user} + action);

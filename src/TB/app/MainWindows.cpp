@@ -17,6 +17,7 @@
 #include "TB/foundation/TableChanges.h"
 #include "TB/foundation/Version.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
+#include "TB/foundation/gui/ElidedLabel.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
@@ -111,12 +112,12 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
 
     labelDbType = new QLabel(this);
     labelDbHost = new QLabel(this);
-    labelDbName = new QLabel(this);
+    labelDbName = new ElidedLabel(this);
     labelLogin = new QLabel(this);
     for (QLabel* label : {labelDbType, labelDbHost, labelDbName, labelLogin})
         statusBar()->addWidget(label);
-    // In a narrow window the database file's path gives way (it is read whole in its tool tip),
-    // so the reporting mode beside it stays readable.
+    // In a narrow window the database file's path gives way, shortened in its middle (it is read
+    // whole in its tool tip), so the login and the reporting mode beside it stay readable.
     labelDbName->setMinimumWidth(12 * labelDbName->fontMetrics().averageCharWidth());
     labelReportingMode = new QLabel(this);
     labelReportingMode->setObjectName(QStringLiteral("labelReportingMode"));
@@ -482,7 +483,8 @@ void MainWindows::checkCompanyAddress()
     Statement select(mainDatabase(), QStringLiteral("SELECT FKOZTER_NEV, FKOZTER_JELLEG FROM TBEALLIT"));
     if (!select.exec(errorText) || !select.next())
         return;
-    if (!select.value(1).toString().isEmpty())
+    // Offered only when there is an address to split: a fresh database has none yet.
+    if (!select.value(1).toString().trimmed().isEmpty() || select.value(0).toString().trimmed().isEmpty())
         return;
     // Made only when it is offered.
     if (!addressFixDialog)

@@ -9,6 +9,7 @@
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/gui/BusyWindow.h"
 #include "TB/foundation/gui/OpenFileChooser.h"
+#include "TB/listframework/gui/StaleRecord.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/TestMail.h"
@@ -137,6 +138,7 @@ SettingsDlg::SettingsDlg(QSettings* settingsFile, QWidget* parent, Qt::WindowFla
 
     settings.loadFromDB(mainDatabase());
     working = settings;
+    filled = settings;
     storages.loadFromDB(mainDatabase());
     paymentMethods.loadFromDB(mainDatabase());
     countries.loadFromDB(mainDatabase());
@@ -163,6 +165,26 @@ QVariant SettingsDlg::shownValue(const QWidget* widget)
     if (auto* combo = qobject_cast<const QComboBox*>(widget))
         return QVariantList{combo->currentIndex(), combo->currentText()};
     return QVariant();
+}
+
+void SettingsDlg::showValue(QWidget* widget, const QVariant& value)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(value.toString());
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+        text->setPlainText(value.toString());
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        box->setChecked(value.toBool());
+    } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+        spin->setValue(value.toInt());
+    } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(widget)) {
+        spin->setValue(value.toDouble());
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        const QVariantList shown = value.toList();
+        combo->setCurrentIndex(shown.value(0).toInt());
+        if (combo->isEditable())
+            combo->setEditText(shown.value(1).toString());
+    }
 }
 
 void SettingsDlg::declareFields()
@@ -506,11 +528,11 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
     const bool developerNameEmpty =
         changed.contains(ui.edNAVOnlineSoftwareDevName) && s.getNAVOnlineInvoiceSoftwareDevName().trimmed().isEmpty();
     const QList<Check> checks{
-        {s.defaultCurrency.getId() < 0, MessageKind::Critical,
+        {s.defaultCurrency.getId() < 0, MessageKind::Warning,
          tr("Default currency is not set!") + QLatin1Char(' ') +
              tr("A currency that is not offered is added in the Basics menu, Currencies (close the settings first)."),
          ui.cboCurrency},
-        {!NAVCOMMON::isValidBankAccountNumber(s.bankAccount), MessageKind::Critical,
+        {!NAVCOMMON::isValidBankAccountNumber(s.bankAccount), MessageKind::Warning,
          tr("Format of the bank account is invalid or empty!"), ui.edBankAccount},
         // The currency accounts only inform.
         {bankAccountInvalid(s.currencyAccount1), MessageKind::Information,
@@ -519,20 +541,20 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
          tr("Format of the bank account (currency 2) is invalid or empty!"), ui.edCurrencyAccount2},
         {bankAccountInvalid(s.currencyAccount3), MessageKind::Information,
          tr("Format of the bank account (currency 3) is invalid or empty!"), ui.edCurrencyAccount3},
-        {s.getPostalCode().isEmpty(), MessageKind::Critical, tr("Area code can not be empty!"), ui.edAreaCode},
-        {!NAVCOMMON::isValidPostalCode(s.getPostalCode()), MessageKind::Critical, tr("Invalid area code format!"), ui.edAreaCode},
+        {s.getPostalCode().isEmpty(), MessageKind::Warning, tr("Area code can not be empty!"), ui.edAreaCode},
+        {!NAVCOMMON::isValidPostalCode(s.getPostalCode()), MessageKind::Warning, tr("Invalid area code format!"), ui.edAreaCode},
         {s.getCountryCode() == QLatin1String("HU") && !NAVBASE::TaxNumberType::setFromString(s.taxNumber, taxNumberParts),
-         MessageKind::Critical, tr("The format of Hungarian tax-number is invalid or it is empty!"), ui.edTaxNumber},
+         MessageKind::Warning, tr("The format of Hungarian tax-number is invalid or it is empty!"), ui.edTaxNumber},
         {productionUrlWrong || (changed.contains(ui.edNAVOnlineTestUrl) && !isServiceRoot(s.getNAVOnlineInvoiceTestUrl())),
-         MessageKind::Critical, tr("The address of the tax authority's service must be an absolute HTTPS address!"),
+         MessageKind::Warning, tr("The address of the tax authority's service must be an absolute HTTPS address!"),
          productionUrlWrong ? ui.edNAVOnlineProductionUrl : ui.edNAVOnlineTestUrl},
         {developerNameEmpty || (changed.contains(ui.edNAVOnlineSoftwareDevContact) &&
                                 s.getNAVOnlineInvoiceSoftwareDevContact().trimmed().isEmpty()),
-         MessageKind::Critical, tr("The software developer's name and contact sent to the tax authority can not be empty!"),
+         MessageKind::Warning, tr("The software developer's name and contact sent to the tax authority can not be empty!"),
          developerNameEmpty ? ui.edNAVOnlineSoftwareDevName : ui.edNAVOnlineSoftwareDevContact},
-        {folderMissing(ui.ed_PdfDocumentDir), MessageKind::Critical,
+        {folderMissing(ui.ed_PdfDocumentDir), MessageKind::Warning,
          tr("The folder %1 does not exist!").arg(ui.ed_PdfDocumentDir->text()), ui.ed_PdfDocumentDir},
-        {folderMissing(ui.ed_MailTemplateDir), MessageKind::Critical,
+        {folderMissing(ui.ed_MailTemplateDir), MessageKind::Warning,
          tr("The folder %1 does not exist!").arg(ui.ed_MailTemplateDir->text()), ui.ed_MailTemplateDir},
     };
     for (const Check& check : checks) {
@@ -589,27 +611,23 @@ void SettingsDlg::reject()
 
 void SettingsDlg::on_pushButtonSave_clicked()
 {
-    // The edits go onto what the database holds now, so that what another workstation saved
-    // since this dialog opened, in a field this user left alone, is kept.
-    QString errorText;
-    Settings stored(settings);
-    if (!stored.loadFromDB(mainDatabase(), errorText)) {
-        critical(tr("Critical error"), QStringLiteral("SettingsDlg::OnClickButtonSave:\n") + errorText);
-        return;
-    }
+    // The edits go onto the settings as the form was filled: the save writes only them onto
+    // what the database holds now, so that what another workstation saved since in a field this
+    // user left alone is kept, and refuses where it changed a field this user changed too.
     const QByteArray logo = working.logo;
-    working = stored;
+    working = filled;
     if (logoTouched)
         working.logo = logo;
     const QSet<QWidget*> changed = formToSettings();
     if (!checksPass(changed))
         return;
-    // Secrets still kept in clear or under the former cipher go into the current form, by the
-    // administrator whose fields they are.
-    if (currentUser.hasRight(User::RIGHT_ADMIN))
-        working.renewSecretForms();
-    const QStringList keys = working.changedPropertyKeys(stored);
-    if (!working.saveToDB(mainDatabase(), currentUserId.value(), keys, currentUser.hasRight(User::RIGHT_ADMIN), errorText)) {
+    QString errorText;
+    bool changedElsewhere = false;
+    if (!working.saveToDB(mainDatabase(), currentUserId.value(), errorText, &changedElsewhere)) {
+        if (changedElsewhere) {
+            showStoredWithEdits(errorText);
+            return;
+        }
         // Nothing was written; the form keeps what the user typed for another try.
         if (!errorText.isEmpty())
             critical(tr("Critical error"), QStringLiteral("SettingsDlg::OnClickButtonSave:\n") + errorText);
@@ -620,10 +638,46 @@ void SettingsDlg::on_pushButtonSave_clicked()
     QString loadError;
     if (!settings.loadFromDB(mainDatabase(), loadError))
         settings = working;
+    // Secrets still kept in clear or under the former cipher go into the current form, by the
+    // administrator whose fields they are.
+    int renewed = 0;
+    if (currentUser.hasRight(User::RIGHT_ADMIN) && !settings.renewStoredSecretForms(mainDatabase(), renewed, loadError))
+        qWarning().noquote() << "The secrets could not be stored in the current form:" << loadError;
     applyReportingSettings(settings);
     working = settings;
+    filled = settings;
     logoTouched = false;
     settingsToForm();
+}
+
+void SettingsDlg::showStoredWithEdits(const QString& refusal)
+{
+    critical(staleTitle(StaleRecord::Changed),
+             refusal + QStringLiteral("\n\n") +
+                 tr("The settings show what is stored now, with your changes to the fields you edited: check them and save "
+                    "again."));
+    QList<QPair<QWidget*, QVariant>> edits;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QVariant shown = shownValue(fields.at(i).widget);
+        if (shown != shownAtFilling.value(i))
+            edits.append({fields.at(i).widget, shown});
+    }
+    const QByteArray logo = working.logo;
+    QString loadError;
+    if (!settings.loadFromDB(mainDatabase(), loadError)) {
+        // The form keeps what the user typed for another try.
+        critical(tr("Critical error"), QStringLiteral("SettingsDlg::OnClickButtonSave:\n") + loadError);
+        return;
+    }
+    applyReportingSettings(settings);
+    working = settings;
+    filled = settings;
+    if (logoTouched)
+        working.logo = logo;
+    settingsToForm();
+    // Put back in the order of the fields: a payment method fills the deadline, which follows it.
+    for (const auto& [widget, value] : std::as_const(edits))
+        showValue(widget, value);
 }
 
 void SettingsDlg::on_btnLoadLogo_clicked()
@@ -633,12 +687,12 @@ void SettingsDlg::on_btnLoadLogo_clicked()
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        critical(tr("Warning"), tr("The file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+        warning(tr("Warning"), tr("The file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
         return;
     }
     QByteArray bytes = file.readAll();
     if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
-        critical(tr("Warning"), tr("The file %1 is not an image. The logo stays as it was.").arg(QDir::toNativeSeparators(path)));
+        warning(tr("Warning"), tr("The file %1 is not an image. The logo stays as it was.").arg(QDir::toNativeSeparators(path)));
         return;
     }
     QBuffer buffer(&bytes);

@@ -77,6 +77,10 @@ private:
     QString placeOf(QWidget* field) const;
     void showField(QWidget* field);
     static QVariant shownValue(const QWidget* widget);
+    static void showValue(QWidget* widget, const QVariant& value);
+    // After a save refused because another workstation changed a field this user changed too:
+    // tells so, and fills the form with what is stored now, with the user's edits put back.
+    void showStoredWithEdits(const QString& refusal);
 
     Ui::TBSettingsDlg ui;
     PaymentMethodList paymentMethods;
@@ -85,6 +89,8 @@ private:
     CurrencyList currencies;
     QSettings* iniSettings;
     Settings working;
+    // The settings the form was last filled from, as read: a save applies the edits to them.
+    Settings filled;
     bool logoTouched = false; // loaded or cleared since the last save
     QList<Field> fields;
     QList<QVariant> shownAtFilling;

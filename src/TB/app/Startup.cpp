@@ -329,6 +329,12 @@ int start(QApplication& app, int argc, char** argv, QSettings*& ini)
     // Asked once: after new keys were chosen for the INI file's secrets, the database's follow.
     if (!confirmNewKeys(keysAtStart, databaseSecrets()))
         return fail();
+    // Secrets still kept in clear or under the former cipher are stored anew, once, by the first
+    // start that holds the key file: the older forms are not left waiting for a save.
+    int renewed = 0;
+    QString renewError;
+    if (!settings.renewStoredSecretForms(mainDatabase(), renewed, renewError))
+        qWarning().noquote() << "The secrets could not be stored in the current form:" << renewError;
     return 0;
 }
 

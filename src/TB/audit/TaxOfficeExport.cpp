@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QMap>
-#include <QRegularExpression>
 
 namespace TB {
 
@@ -23,6 +22,10 @@ QString trExport(const char* text) { return QCoreApplication::translate("TB::Tax
 // What a paper invoice is called in the file.
 const QString paperInvoice = QStringLiteral("papír alapon továbbított számla");
 
+// The file requires a text that the invoice data leaves out when there is none: "-" says so,
+// as for a street. An issued invoice cannot be completed, so its period is exported all the same.
+QString textOrNone(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("-") : text; }
+
 template <class Address>
 Address addressOf(const DocumentParty& party)
 {
@@ -30,10 +33,8 @@ Address addressOf(const DocumentParty& party)
     address.setIranyitoszam(Iranyitoszam(party.postalCode));
     address.setTelepules(Telepules(party.town + QStringLiteral(" (") + party.country + QLatin1Char(')')));
     address.setKerulet(Kerulet(party.district));
-    // The file requires a street name, which foreign addresses and small villages often lack:
-    // "-" says there is none, as the invoice data for the tax authority say it.
-    address.setKozteruletNeve(
-        KozteruletNeve(party.publicPlaceName.trimmed().isEmpty() ? QStringLiteral("-") : party.publicPlaceName));
+    // Foreign addresses and small villages often have no street name.
+    address.setKozteruletNeve(KozteruletNeve(textOrNone(party.publicPlaceName)));
     address.setKozteruletJellege(KozteruletJellege(party.publicPlaceType));
     address.setHazszam(Hazszam(party.houseNumber));
     address.setEpulet(Epulet(party.building));
@@ -52,15 +53,6 @@ double minus(double a, double b) { return fromCents(toCents(a) - toCents(b)); }
 // path is the element's path below szamla, as missingValues gives it.
 QString missingValueName(const QString& path)
 {
-    static const QRegularExpression linePattern(QStringLiteral("^termek_szolgaltatas_tetelek\\[(\\d+)\\]/(\\w+)$"));
-    const QRegularExpressionMatch line = linePattern.match(path);
-    if (line.hasMatch()) {
-        if (line.captured(2) == QLatin1String("termeknev"))
-            return trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "name of line %1")).arg(line.captured(1));
-        if (line.captured(2) == QLatin1String("mertekegys"))
-            return trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "unit of line %1")).arg(line.captured(1));
-        return path;
-    }
     static const QMap<QString, const char*> names{
         {QStringLiteral("fejlec/szladatum"), QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "issue date")},
         {QStringLiteral("fejlec/teljdatum"), QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "delivery date")},
@@ -303,10 +295,12 @@ void TaxOfficeExport::fillItemsAndSummary(const Document& invoice, int rounding,
     QList<Afarovat> rows;
     for (const DocumentItem& line : invoice.items()) {
         TermekSzolgaltatasTetelek record;
-        record.setTermeknev(Termeknev(lineName(line)));
+        // A line of an imported order may have no name and no unit; the invoice data then
+        // states neither.
+        record.setTermeknev(Termeknev(textOrNone(lineName(line))));
         record.setBesorszam(Besorszam(line.statisticalCode()));
         record.setMenny(Menny(line.quantity()));
-        record.setMertekegys(Mertekegys(line.unit()));
+        record.setMertekegys(Mertekegys(textOrNone(line.unit())));
         record.setKozvSzolgaltatas(KozvSzolgaltatas(line.intermediatedService()));
         record.setNettoar(Nettoar(line.netAmount()));
         record.setAdokulcs(Adokulcs(line.vat().percentage()));

@@ -57,7 +57,7 @@ bool migrateHeadersTo18(QSqlDatabase& db, QString& errorText)
 }
 
 // 1.15 makes the final number of a document unique per type and year. Documents that share one
-// would make the new index fail half-way: they are named first, and nothing is changed.
+// would make the new index fail half-way: they are named before the step changes anything.
 bool finalNumbersAreUnique(QSqlDatabase& db, QString& problem)
 {
     Statement groups(db, QStringLiteral("SELECT FBIZTIP, FSZEV, FSZSZAM FROM TBIZONYLATFEJ WHERE FSZSZAM > 0 "
@@ -83,11 +83,10 @@ bool finalNumbersAreUnique(QSqlDatabase& db, QString& problem)
     }
     if (shared.isEmpty())
         return true;
-    problem =
-        QCoreApplication::translate("Main", "From version 1.15 on, the documents of one type and year have different final "
-                                            "numbers, but these documents share theirs:") +
-        QLatin1Char('\n') + shared.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
-        QCoreApplication::translate("Main", "Nothing was changed. Give them different numbers, then start the program again.");
+    problem = QCoreApplication::translate("Main", "From version 1.15 on, the documents of one type and year have different final "
+                                                  "numbers, but these documents share theirs:") +
+              QLatin1Char('\n') + shared.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+              QCoreApplication::translate("Main", "Give them different numbers, then start the program again.");
     return false;
 }
 }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSysInfo>
 #include <QUuid>
@@ -50,6 +51,33 @@ const QString NAVOnlineInvoice::statusNumberTaken = QStringLiteral("_NUMBER_TAKE
 bool NAVOnlineInvoice::isFinished(const QString& status)
 {
     return status == statusDone || status == statusAborted || status == statusAnnulDone || status == statusAnnulAborted;
+}
+
+QString NAVOnlineInvoice::storableMessage(const QString& message)
+{
+    constexpr qsizetype limit = 255;
+    if (message.size() <= limit)
+        return message;
+    // A sentence ends with its code in brackets: " (INVALID_REQUEST)".
+    static const QRegularExpression code(QStringLiteral(" \\([A-Z][A-Z0-9]*(?:_[A-Z0-9]+)*\\)\\.?$"));
+    const QRegularExpressionMatch match = code.match(message);
+    const QString tail = match.hasMatch() && match.capturedLength() < limit / 2 ? match.captured(0) : QString();
+    const qsizetype room = limit - tail.size() - 1;
+    QString head = message.left(message.size() - tail.size());
+    // After the last whole word that fits, unless that leaves little of the text.
+    qsizetype end = room;
+    for (qsizetype at = room; at > room / 2; --at) {
+        if (head.at(at).isSpace()) {
+            end = at;
+            break;
+        }
+    }
+    head.truncate(end);
+    if (!head.isEmpty() && head.back().isHighSurrogate())
+        head.chop(1);
+    while (!head.isEmpty() && (head.back().isSpace() || QStringLiteral(",;:-").contains(head.back())))
+        head.chop(1);
+    return head + QChar(0x2026) + tail;
 }
 
 QString NAVOnlineInvoice::statusName(const QString& status)
@@ -159,22 +187,23 @@ const SqlTable<NAVOnlineInvoice>& NAVOnlineInvoice::table()
 {
     using R = NAVOnlineInvoice;
     // Status and message are stored cut to their columns; the record keeps the whole texts.
-    static const auto table = SqlTable<R>(QStringLiteral("TNAVONLINESZAMLA"))
-                                  .givenKey(QStringLiteral("FSZAMLA"), &R::getId, &R::setId)
-                                  .column(QStringLiteral("FNAVTRANACTIONID"), &R::transactionId, &R::setTransactionId)
-                                  .column(QStringLiteral("FXMLSZAMLA"), &R::xmlInvoice, &R::setXmlInvoice)
-                                  .column(QStringLiteral("FELEKTRONIKUSSZAMLAHASH"), &R::invoiceHash, &R::setInvoiceHash)
-                                  .column(QStringLiteral("FXMLVALASZ"), &R::xmlResponse, &R::setXmlResponse)
-                                  .column(
-                                      QStringLiteral("FSTATUSZ"), [](const R& r) { return QVariant(r.statusText.left(50)); },
-                                      [](R& r, const QVariant& v) { r.statusText = v.toString(); })
-                                  .column(
-                                      QStringLiteral("FUZENET"), [](const R& r) { return QVariant(r.messageText.left(255)); },
-                                      [](R& r, const QVariant& v) { r.messageText = v.toString(); })
-                                  .column(QStringLiteral("FPROGPELDANY"), &R::programInstance, &R::setProgramInstance)
-                                  .column(QStringLiteral("FERVENYESSEG"), &R::validUntil, &R::setValidUntil)
-                                  .column(QStringLiteral("FNAVANNULMENTID"), &R::annulmentId, &R::setAnnulmentId)
-                                  .stamped();
+    static const auto table =
+        SqlTable<R>(QStringLiteral("TNAVONLINESZAMLA"))
+            .givenKey(QStringLiteral("FSZAMLA"), &R::getId, &R::setId)
+            .column(QStringLiteral("FNAVTRANACTIONID"), &R::transactionId, &R::setTransactionId)
+            .column(QStringLiteral("FXMLSZAMLA"), &R::xmlInvoice, &R::setXmlInvoice)
+            .column(QStringLiteral("FELEKTRONIKUSSZAMLAHASH"), &R::invoiceHash, &R::setInvoiceHash)
+            .column(QStringLiteral("FXMLVALASZ"), &R::xmlResponse, &R::setXmlResponse)
+            .column(
+                QStringLiteral("FSTATUSZ"), [](const R& r) { return QVariant(r.statusText.left(50)); },
+                [](R& r, const QVariant& v) { r.statusText = v.toString(); })
+            .column(
+                QStringLiteral("FUZENET"), [](const R& r) { return QVariant(storableMessage(r.messageText)); },
+                [](R& r, const QVariant& v) { r.messageText = v.toString(); })
+            .column(QStringLiteral("FPROGPELDANY"), &R::programInstance, &R::setProgramInstance)
+            .column(QStringLiteral("FERVENYESSEG"), &R::validUntil, &R::setValidUntil)
+            .column(QStringLiteral("FNAVANNULMENTID"), &R::annulmentId, &R::setAnnulmentId)
+            .stamped();
     return table;
 }
 

@@ -67,6 +67,9 @@ public:
     static QString statusName(const QString& status);
     // The states that follow the annulment's transaction, not the invoice's.
     static bool isAnnulmentState(const QString& status);
+    // The message as its column keeps it, at most 255 characters: a longer one is cut after a
+    // whole word and marked with "…", and the error code in brackets that ends it stays.
+    static QString storableMessage(const QString& message);
     // The transaction id a new record carries until the authority gives one: a braced UUID,
     // which no transaction id of the authority looks like.
     static bool isPlaceholderTransactionId(const QString& transactionId);

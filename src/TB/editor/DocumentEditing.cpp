@@ -7,6 +7,8 @@
 #include "TB/issuing/Issuer.h"
 #include "TB/mailing/InvoiceParties.h"
 #include "TB/partners/Partner.h"
+#include "TB/partners/PartnerChoices.h"
+#include "TB/partners/PartnerItemTableModel.h"
 #include "TB/printing/DocumentFormats.h"
 
 #include <QCoreApplication>
@@ -102,6 +104,37 @@ bool acceptable(const Document& document, bool forContinue, QString& error)
     Document probe(document);
     probe.setSubtype(subtypeOfFormat(probe.formatId()));
     return Issuer::acceptable(probe, forContinue, error);
+}
+
+bool sourcesUnchanged(const Document& document, const SaveRequest& request, const Partner* chosen,
+                      const QList<Currency>& currencies, const QSqlDatabase& db, QString& error)
+{
+    error.clear();
+    IssueRequest customerOnly;
+    customerOnly.customerId = request.customerId;
+    customerOnly.customerStamp = request.customerStamp;
+    if (!Issuer::checkSources(document, customerOnly, db, error)) {
+        // The box already shows the customer as it is now: the sentence says what changed.
+        Partner stored;
+        QString readError;
+        if (!chosen || !PartnerRecords::read(db, request.customerId, stored, readError))
+            return false;
+        stored.completeCurrency(currencies);
+        const QStringList changes = partnerChanges(*chosen, stored);
+        if (changes.isEmpty())
+            return false;
+        const RowStamp& stamp = stored.rowStamp();
+        const QString who = stamp.user.isEmpty() ? QCoreApplication::translate("TB::SqlTable", "Another user") : stamp.user;
+        error = trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg",
+                                            "%1 changed the customer %2 at %3, after it was chosen: %4. The document was "
+                                            "not saved; the customer's data are read again: check the document and save "
+                                            "it again."))
+                    .arg(who, chosen->getName(), SqlTable<Partner>::stampText(stamp.time), changes.join(QStringLiteral("; ")));
+        return false;
+    }
+    IssueRequest ratesOnly;
+    ratesOnly.checkVatRates = request.checkVatRates;
+    return Issuer::checkSources(document, ratesOnly, db, error);
 }
 
 bool saveDocument(Document& document, const SaveRequest& request, const QSqlDatabase& db, QString& error,

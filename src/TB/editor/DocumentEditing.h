@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TB/document/Document.h"
+#include "TB/foundation/Currency.h"
 #include "TB/issuing/Issuer.h"
 
 #include <QDate>
@@ -70,6 +71,14 @@ struct SaveRequest
     // the document is numbered.
     IssueRequest::SellerAccount sellerAccount = IssueRequest::SellerAccount::Main;
 };
+
+// The customer and the VAT rates the document took are still stored as they were taken: asked
+// before anything is asked of the user, as the save asks it again. False with the sentence;
+// a customer changed elsewhere is told with what changed, from what to what, against chosen,
+// its record as the document took it (null: the issuer's sentence alone), its currency named
+// from the currencies.
+bool sourcesUnchanged(const Document& document, const SaveRequest& request, const Partner* chosen,
+                      const QList<Currency>& currencies, const QSqlDatabase& db, QString& error);
 
 // Saves the document through the issuer (one transaction, a taken number tried again): the
 // subtype from its format, state, booking year. False with the reason; a booking year that

@@ -28,6 +28,8 @@ struct InstalledKeys
     quint64 former[kKinds] = {0, 0, 0, 0};
     bool formerPresent[kKinds] = {false, false, false, false};
     QByteArray current[kKinds];
+    // The file existed before the keys were loaded from it: it was not made in this run.
+    bool fileFound = false;
 };
 
 QMutex keyMutex;
@@ -70,6 +72,7 @@ void loadKeys()
 {
     if (keyFilePath.isEmpty())
         keyFilePath = defaultKeyFile();
+    installedKeys.fileFound = QFileInfo::exists(keyFilePath);
     QSettings file(keyFilePath, QSettings::IniFormat);
     bool changed = false;
     for (int i = 0; i < kKinds; ++i) {
@@ -187,6 +190,12 @@ StoredSecret readSecret(CipherKey kind, const QString& stored)
 }
 
 QString decipherSecret(CipherKey kind, const QString& stored) { return readSecret(kind, stored).value; }
+
+bool keyFileFound()
+{
+    QMutexLocker lock(&keyMutex);
+    return loadedKeys().fileFound;
+}
 
 QString unreadableSecretText(const StoredSecret& secret, const QString& what)
 {

@@ -34,6 +34,9 @@ QString encipherSecret(CipherKey kind, const QString& plain);
 StoredSecret readSecret(CipherKey kind, const QString& stored);
 // The secret, or an empty text when it cannot be read.
 QString decipherSecret(CipherKey kind, const QString& stored);
+// Whether the keys in use were read from a key file that existed before this run needed them,
+// rather than made in it: only such a file may be the one the workstations of a database share.
+bool keyFileFound();
 // Why a stored secret cannot be used, as a sentence that begins with what names it; empty when
 // it can be.
 QString unreadableSecretText(const StoredSecret& secret, const QString& what);

@@ -193,7 +193,7 @@ bool DBConnection::finishOpen(QString& errorText)
     errorText.clear();
     if (!db.open() || db.lastError().isValid() || !runDriverStatements(errorText) || !runWaitStatements(errorText)) {
         if (errorText.isEmpty())
-            errorText = db.lastError().text();
+            errorText = kind() && kind()->isMissingDatabase(db.lastError()) ? missingDatabaseText() : db.lastError().text();
         if (errorText.trimmed().isEmpty())
             errorText = QCoreApplication::translate("Main", "The database connection could not be opened.");
         return false;
@@ -215,6 +215,23 @@ bool DBConnection::finishOpen(QString& errorText)
     QMutexLocker lock(&sessionMutex);
     published = {driver, db.hostName(), db.port(), db.databaseName(), db.userName(), db.password(), id};
     return true;
+}
+
+QString DBConnection::missingDatabaseText() const
+{
+    qWarning() << "DBConnection:" << connName << "found no database:" << db.lastError().text();
+    const QString server = (db.hostName().isEmpty() ? QStringLiteral("localhost") : db.hostName()) + QLatin1Char(':') +
+                           QString::number(db.port() > 0 ? db.port() : kind()->defaultPort);
+    if (kind()->id == DatabaseKind::Id::Firebird)
+        return QCoreApplication::translate("Main", "The database file \"%1\" cannot be opened on the Firebird server %2: it "
+                                                   "does not exist, or the server may not open it.\nCreate it on the server (an "
+                                                   "empty database, which the program sets up at its first start), or choose an "
+                                                   "existing database file in the connection settings.")
+            .arg(db.databaseName(), server);
+    return QCoreApplication::translate("Main", "The database \"%1\" does not exist on the %2 server %3.\nCreate it on the "
+                                               "server (an empty database, which the program sets up at its first start), or "
+                                               "choose an existing database in the connection settings.")
+        .arg(db.databaseName(), kind()->title, server);
 }
 
 DBConnection::Endpoint DBConnection::endpoint() const

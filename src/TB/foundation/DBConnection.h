@@ -172,6 +172,8 @@ private:
     QString effectiveConnectOptions() const;
     void configure(const QString& host, int port, const QString& databaseName, const QString& userName, const QString& password);
     bool finishOpen(QString& errorText);
+    // What the user reads when the server has no database of the configured name.
+    QString missingDatabaseText() const;
     void forgetObject();
     static DBConnection* wrapperOf(const QSqlDatabase& database);
     void beginWait();

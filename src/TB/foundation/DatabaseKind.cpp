@@ -327,6 +327,26 @@ bool DatabaseKind::isConnectionLost(const QSqlError& error) const
     return false;
 }
 
+bool DatabaseKind::isMissingDatabase(const QSqlError& error) const
+{
+    const QString text = error.databaseText();
+    switch (id) {
+    case Id::SQLite:
+        return false;
+    case Id::PostgreSQL:
+        // The server refuses the session before any statement, so the driver gives no code: the
+        // text of libpq tells it (invalid_catalog_name, where a code is given).
+        return error.nativeErrorCode() == QLatin1String("3D000") ||
+               (text.contains(QLatin1String("FATAL:  database \"")) && text.contains(QLatin1String("\" does not exist")));
+    case Id::MySQL:
+        // ER_BAD_DB_ERROR, "Unknown database".
+        return error.nativeErrorCode() == QLatin1String("1049");
+    case Id::Firebird:
+        return text.contains(QLatin1String("I/O error during \"open\" operation"), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
 namespace {
 QString withLimits(QString text, int statementMs, int lockMs)
 {

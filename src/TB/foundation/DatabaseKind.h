@@ -119,6 +119,9 @@ struct DatabaseKind
     bool isStatementTimeout(const QSqlError& error) const;
     // Whether the session is gone: the server ended it, or the connection to it broke.
     bool isConnectionLost(const QSqlError& error) const;
+    // Whether an open failed because the server has no database of the name given (Firebird:
+    // cannot open the file, which mostly means that there is none).
+    bool isMissingDatabase(const QSqlError& error) const;
     // The wait options and statements with the limits written in.
     QString waitOptions(int statementMs, int lockMs) const;
     QStringList waitSessionStatements(int statementMs, int lockMs) const;

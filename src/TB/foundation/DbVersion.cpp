@@ -227,11 +227,17 @@ bool DbVersion::upgrade()
     }
 
     deferMessages = true;
-    const auto fail = [this]() {
+    const quint16 startMajor = dbMajor;
+    const quint16 startMinor = dbMinor;
+    // Whether the step that failed was refused by its data check, before it changed anything.
+    bool refusedByCheck = false;
+    const auto fail = [&]() {
         mainDbConnection.rollback();
         deferMessages = false;
         if (interrupted)
             pending.clear();
+        else if (!pending.isEmpty())
+            pending.last().text += reachedVersionText(startMajor, startMinor, refusedByCheck);
         flushMessages();
         return false;
     };
@@ -249,7 +255,11 @@ bool DbVersion::upgrade()
             break;
         if (dbMajor != step.fromMajor || dbMinor != step.fromMinor)
             continue;
-        if (!checkData(step) || !runScript(QLatin1String(step.script)))
+        if (!checkData(step)) {
+            refusedByCheck = true;
+            return fail();
+        }
+        if (!runScript(QLatin1String(step.script)))
             return fail();
         if (step.migratesData) {
             if (commitAroundMigration && !commitAndGoOn())
@@ -282,6 +292,25 @@ bool DbVersion::upgrade()
             after.exec(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(QLatin1String(table)));
     }
     return true;
+}
+
+QString DbVersion::reachedVersionText(quint16 startMajor, quint16 startMinor, bool refusedByCheck)
+{
+    // Where the steps commit on their own (MySQL's structure changes, Firebird's data steps), the
+    // steps before the failed one stay done.
+    QString errorText;
+    Statement select(mainDb(), QStringLiteral("SELECT FMAJOR, FMINOR FROM TVERSION"));
+    if (!select.exec(errorText) || !select.next())
+        return QString();
+    const int storedMajor = select.value(0).toInt();
+    const int storedMinor = select.value(1).toInt();
+    if (storedMajor != startMajor || storedMinor != startMinor)
+        return QStringLiteral("\n\n") +
+               QCoreApplication::translate("Main", "The upgrade got as far as version %1.%2: the database stays at that "
+                                                   "version, and the next start goes on with the upgrade from there.")
+                   .arg(storedMajor)
+                   .arg(storedMinor);
+    return refusedByCheck ? QStringLiteral("\n\n") + QCoreApplication::translate("Main", "Nothing was changed.") : QString();
 }
 
 bool DbVersion::writeVersion(quint16 newMajor, quint16 newMinor)

@@ -81,6 +81,10 @@ private:
     bool migrateData(const UpgradeStep& step);
     bool checkData(const UpgradeStep& step);
     bool runHook(const DataMigration& hook, MessageKind failure);
+    // What a failed run leaves, for its message: the version the database stays at when steps
+    // before the failed one were committed, or that nothing changed when a data check refused the
+    // first step; empty when neither is known.
+    QString reachedVersionText(quint16 startMajor, quint16 startMinor, bool refusedByCheck);
     DataSteps dataSteps;
     // True when a structure change of a script is in the database already (an earlier run
     // that failed after it, or a MySQL change that committed at once); problem is set when

@@ -63,6 +63,15 @@ public:
     virtual HttpAnswer post(const HttpPost& request) = 0;
 };
 
+// Why the last step of a TlsSocket failed, as far as the user is told apart.
+enum class SocketFailure {
+    None,
+    TimedOut,            // the wait ended before the peer answered
+    NotTls,              // the handshake failed without a certificate fault: the peer speaks no TLS
+    CertificateRejected, // the peer's certificate is not trusted for its name
+    Other
+};
+
 // A TCP connection that is TLS from the start or turns to TLS; the peer is always verified
 // (certificate chain and host name) against the default TLS configuration. Its waits block.
 class TlsSocket
@@ -81,6 +90,7 @@ public:
     // Waits at most msecs for the peer to close.
     virtual void disconnectFromHost(int msecs) = 0;
     virtual void abort() = 0;
+    virtual SocketFailure failure() const = 0;
 };
 
 class NetworkModule

@@ -1,10 +1,14 @@
 #include "TB/foundation/Settings.h"
 
 #include "TB/foundation/AppGlobals.h"
+#include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/ConnectionParameters.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/LoggedInRights.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/RetriedTransaction.h"
+#include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/SqlTable.h"
 
 #include <QCoreApplication>
@@ -17,6 +21,7 @@
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QtDebug>
+#include <algorithm>
 
 namespace TB {
 
@@ -30,6 +35,7 @@ Settings::Settings(const Settings& other) : KM::EntityWithAddress(), objectMutex
     copyCompanyFrom(other);
     properties = other.properties;
     storedState = other.storedState;
+    read = other.read;
 }
 
 Settings& Settings::operator=(const Settings& other)
@@ -41,6 +47,7 @@ Settings& Settings::operator=(const Settings& other)
     copyCompanyFrom(copy);
     properties = copy.properties;
     storedState = copy.storedState;
+    read = copy.read;
     return *this;
 }
 
@@ -310,9 +317,23 @@ const SqlTable<Settings>& companyTable()
 }
 } // namespace
 
-bool Settings::saveToDB(QSqlDatabase db, const QString& userId, QString& errorText)
+bool Settings::saveToDB(QSqlDatabase db, const QString& userId, QString& errorText, bool* changedElsewhere)
 {
-    return saveRecordAndProperties(db, userId, propertyList(), errorText);
+    return saveChanges(db, userId, nullptr, true, errorText, changedElsewhere);
+}
+
+bool Settings::saveStartingValues(QSqlDatabase db, const QString& userId, QString& errorText)
+{
+    Statement users(db, QStringLiteral("SELECT COUNT(*) FROM TUSERS"));
+    if (!users.exec(errorText))
+        return false;
+    if (!users.next() || users.value(0).toInt() != 0) {
+        errorText = QCoreApplication::translate("Basic", "The database already holds users: its settings are saved by one "
+                                                         "of them. Nothing was saved.");
+        return false;
+    }
+    users.finish();
+    return saveChanges(db, userId, nullptr, false, errorText, nullptr);
 }
 
 const QStringList& Settings::administratorKeys()
@@ -341,25 +362,10 @@ const QStringList& Settings::administratorKeys()
     return keys;
 }
 
-bool Settings::saveToDB(QSqlDatabase db, const QString& userId, const QStringList& propertyKeys, bool administrator,
-                        QString& errorText)
+bool Settings::saveToDB(QSqlDatabase db, const QString& userId, const QStringList& propertyKeys, QString& errorText,
+                        bool* changedElsewhere)
 {
-    errorText.clear();
-    if (!administrator) {
-        for (const QString& key : propertyKeys) {
-            if (administratorKeys().contains(key)) {
-                errorText = QCoreApplication::translate("Basic", "Only an administrator may change the password security, the "
-                                                                 "access to the tax authority and the mail server. Nothing "
-                                                                 "was saved.");
-                return false;
-            }
-        }
-    }
-    SystemPropertyList chosen;
-    for (const SystemProperty& property : propertyList())
-        if (propertyKeys.contains(property.getId()))
-            chosen.append(property);
-    return saveRecordAndProperties(db, userId, chosen, errorText);
+    return saveChanges(db, userId, &propertyKeys, true, errorText, changedElsewhere);
 }
 
 QStringList Settings::changedPropertyKeys(const Settings& other) const
@@ -387,35 +393,151 @@ QStringList Settings::changedPropertyKeys(const Settings& other) const
     return keys;
 }
 
-bool Settings::saveRecordAndProperties(QSqlDatabase& db, const QString& userId, const SystemPropertyList& list,
-                                       QString& errorText)
+QStringList Settings::propertiesChangedSinceRead() const
+{
+    QMutexLocker lock(objectMutex.get());
+    QStringList keys;
+    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
+        const auto before = read ? read->properties.constFind(it.key()) : properties.constEnd();
+        // A value of another kind is stored as another text ("true" for 1) even where the two
+        // compare equal.
+        if (!read || before == read->properties.constEnd() || before->type != it->type ||
+            before->value.typeId() != it->value.typeId() || before->value != it->value)
+            keys << it.key();
+    }
+    keys.sort();
+    return keys;
+}
+
+void Settings::rememberRead()
+{
+    QMutexLocker lock(objectMutex.get());
+    auto asRead = std::make_shared<Settings>(*this);
+    asRead->read.reset();
+    read = std::move(asRead);
+}
+
+bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStringList* onlyKeys, bool rightsChecked,
+                           QString& errorText, bool* changedElsewhere)
 {
     errorText.clear();
-    QString propertyError;
-    bool propertiesFailed = false;
-    {
-        DBConnection::Transaction transaction(db);
-        if (!transaction.isActive()) {
-            errorText = transaction.failure();
-            return false;
-        }
-        QMutexLocker lock(objectMutex.get());
-        if (!companyTable().save(db, *this, userId, errorText))
-            return false;
-        if (!list.saveAll(db, propertyError)) {
-            transaction.rollback();
-            propertiesFailed = true;
-        } else if (!transaction.commit()) {
-            errorText = transaction.failure();
-            return false;
+    if (changedElsewhere)
+        *changedElsewhere = false;
+    const Settings edited(*this);
+    const std::shared_ptr<const Settings> asRead = edited.read;
+    QStringList keys = edited.propertiesChangedSinceRead();
+    if (onlyKeys)
+        keys.erase(std::remove_if(keys.begin(), keys.end(), [onlyKeys](const QString& key) { return !onlyKeys->contains(key); }),
+                   keys.end());
+
+    // The right is the logged-in user's, whoever calls.
+    const QString admin = QStringLiteral("Admin");
+    const QString documents = QStringLiteral("Documents");
+    if (rightsChecked && !loggedInUserHolds(admin) && !loggedInUserHolds(documents)) {
+        errorText = QCoreApplication::translate("Basic", "Saving the settings needs the right \"%1\" or \"%2\", which the "
+                                                         "logged-in user does not have. Nothing was saved.")
+                        .arg(userRightNames.value(admin, admin), userRightNames.value(documents, documents));
+        return false;
+    }
+    if (rightsChecked && !loggedInUserHolds(admin)) {
+        for (const QString& key : std::as_const(keys)) {
+            if (administratorKeys().contains(key)) {
+                errorText = QCoreApplication::translate("Basic", "Only an administrator may change the password security, the "
+                                                                 "access to the tax authority and the mail server. Nothing "
+                                                                 "was saved.");
+                return false;
+            }
         }
     }
+
+    Settings merged;
+    QString propertyError;
+    bool propertiesFailed = false;
+    bool clashed = false;
+    const RetryOutcome outcome = runRetriedTransaction(
+        db, defaultRetryLimitMs,
+        [&](QString& error) {
+            propertiesFailed = false;
+            clashed = false;
+            // Every save of the settings writes the company row: taken first, it holds off the
+            // others until this one has compared what it read with what is stored, and written.
+            Statement lock(db, QStringLiteral("UPDATE TBEALLIT SET FUSER = FUSER"));
+            if (!lock.exec(error))
+                return attemptOfWrite(db, false, lock.sqlQuery().lastError());
+            // A default currency that no longer exists keeps the one this object holds.
+            Settings stored(edited);
+            if (!stored.loadFromDB(db, error))
+                return AttemptResult::Failed;
+            if (asRead) {
+                bool clash = !companyTable().clashes(*asRead, edited, stored).isEmpty();
+                for (const QString& key : std::as_const(keys)) {
+                    const QVariant before = asRead->getProperty(key);
+                    const QVariant theirs = stored.getProperty(key);
+                    if (before.isValid() && theirs.isValid() && !sameValue(key, theirs, before) &&
+                        !sameValue(key, theirs, edited.getProperty(key)))
+                        clash = true;
+                }
+                if (clash) {
+                    Statement who(db, QStringLiteral("SELECT FUSER, FIDO FROM TBEALLIT"));
+                    if (!who.exec(error))
+                        return AttemptResult::Failed;
+                    RowState state;
+                    state.kind = RowState::Changed;
+                    if (who.next()) {
+                        state.user = who.value(0).toString().trimmed();
+                        state.time = who.value(1).toDateTime();
+                    }
+                    error = SqlTable<Settings>::changedText(state);
+                    clashed = true;
+                    return AttemptResult::Failed;
+                }
+            }
+            merged = stored;
+            if (asRead) {
+                companyTable().takeEdits(*asRead, edited, merged);
+                if (edited.defaultCurrency.getId() != asRead->defaultCurrency.getId())
+                    merged.defaultCurrency = Currency(edited.defaultCurrency);
+            } else {
+                QSettings* ini = merged.iniSettings;
+                merged.copyCompanyFrom(edited);
+                merged.iniSettings = ini;
+            }
+            SystemPropertyList list;
+            for (const QString& key : std::as_const(keys)) {
+                const auto it = edited.properties.constFind(key);
+                merged.addProperty(*it, true);
+                list.append(*it);
+            }
+            QSqlError failure;
+            if (!companyTable().save(db, merged, userId, error, &failure))
+                return attemptOfWrite(db, false, failure);
+            if (!list.saveAll(db, propertyError)) {
+                propertiesFailed = true;
+                return AttemptResult::Failed;
+            }
+            return AttemptResult::Done;
+        },
+        errorText);
     // Shown only after the transaction has ended.
     if (propertiesFailed) {
+        errorText.clear();
         critical(QCoreApplication::translate("Basic", "Critical error"),
                  QStringLiteral("SystemPropertyList.saveToDB:\n") + propertyError);
         return false;
     }
+    if (outcome.last != AttemptResult::Done) {
+        if (changedElsewhere)
+            *changedElsewhere = clashed;
+        return false;
+    }
+    {
+        QMutexLocker lock(objectMutex.get());
+        QSettings* ini = iniSettings;
+        copyCompanyFrom(merged);
+        iniSettings = ini;
+        properties = merged.properties;
+    }
+    rememberRead();
     return true;
 }
 
@@ -463,8 +585,11 @@ bool Settings::loadFromDB(QSqlDatabase db, QString& errorText)
         errorText = QStringLiteral("SystemPropertyList.saveToDB:\n") + errorText;
         return false;
     }
-    QMutexLocker lock(objectMutex.get());
-    storedState = stateRead && found ? state : QByteArray();
+    {
+        QMutexLocker lock(objectMutex.get());
+        storedState = stateRead && found ? state : QByteArray();
+    }
+    rememberRead();
     return true;
 }
 
@@ -483,8 +608,12 @@ bool Settings::readStored(const QSqlDatabase& db, QString& errorText)
     if (!readProperties(db, errorText))
         return false;
     initPropertyCatalogue();
-    QMutexLocker lock(objectMutex.get());
-    storedState = state;
+    {
+        QMutexLocker lock(objectMutex.get());
+        storedState = state;
+    }
+    // A later save of this object writes only what is changed after this read.
+    rememberRead();
     return true;
 }
 
@@ -720,6 +849,85 @@ void Settings::renewSecretForms()
         if (stored.oldForm && stored.state == StoredSecret::State::Read)
             setSecretProperty(secret.key, stored.value);
     }
+}
+
+bool Settings::sameValue(const QString& key, const QVariant& one, const QVariant& other)
+{
+    if (one == other)
+        return true;
+    const SecretKey* secret = secretKeyOf(key);
+    if (!secret)
+        return false;
+    const auto plain = [secret](const QVariant& stored, QString& value) {
+        if (stored.toString().trimmed().isEmpty())
+            return true;
+        const StoredSecret read = readSecret(secret->kind, stored.toString());
+        value = read.value;
+        return read.state == StoredSecret::State::Read;
+    };
+    QString first, second;
+    return plain(one, first) && plain(other, second) && first == second;
+}
+
+bool Settings::renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& errorText)
+{
+    renewed = 0;
+    errorText.clear();
+    // Nothing to do, and no key to load, while every secret is empty or in the current form.
+    const bool olderForms = std::any_of(secretKeys().cbegin(), secretKeys().cend(), [this](const SecretKey& secret) {
+        const QString stored = getProperty(secret.key).toString();
+        return !stored.trimmed().isEmpty() && !SecretCipher::isOwnForm(stored);
+    });
+    if (!olderForms)
+        return true;
+    if (!keyFileFound())
+        return true;
+    QList<CipherKey> kept;
+    for (const SecretKey& secret : secretKeys())
+        if (!storedSecret(secret.key).readable())
+            kept << secret.kind;
+    for (const SecretKey& secret : secretKeys()) {
+        const StoredSecret stored = storedSecret(secret.key);
+        if (kept.contains(secret.kind) || !stored.oldForm || stored.state != StoredSecret::State::Read)
+            continue;
+        const QString former = getProperty(secret.key).toString();
+        const QString current = encipherSecret(secret.kind, stored.value);
+        if (current.isEmpty())
+            continue;
+        bool written = false;
+        // A workstation that meets another's write of the row (Firebird) tries again, and then
+        // finds it no longer as it was read.
+        const bool done = runRetriedWrite(
+            db,
+            [&](QString& error, QSqlError& failure) {
+                Statement renew(db, QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = :SZOVEG"
+                                                   " WHERE FKOD = :KOD AND FSZOVEG = :FORMER"));
+                renew.bind(QStringLiteral(":SZOVEG"), current)
+                    .bind(QStringLiteral(":KOD"), secret.key)
+                    .bind(QStringLiteral(":FORMER"), former);
+                if (!renew.exec(error)) {
+                    failure = renew.sqlQuery().lastError();
+                    return false;
+                }
+                written = renew.rowsAffected() > 0;
+                return true;
+            },
+            errorText);
+        if (!done)
+            return false;
+        // None: another workstation renewed or changed it since this object read it.
+        if (!written)
+            continue;
+        ++renewed;
+        QMutexLocker lock(objectMutex.get());
+        setProperty(secret.key, current);
+        if (read) {
+            auto asRead = std::make_shared<Settings>(*read);
+            asRead->setProperty(secret.key, current);
+            read = std::move(asRead);
+        }
+    }
+    return true;
 }
 
 QString Settings::getSmtpPassword() const { return secretProperty(SMTP_PASWORD); }

@@ -109,13 +109,23 @@ public:
     // another workstation); changed tells whether it did. An object never read from the
     // database only takes note of what is stored at its first call.
     bool followStored(const QSqlDatabase& db, bool& changed, QString& errorText);
-    bool saveToDB(QSqlDatabase db, const QString& userId, QString& errorText);
-    // The company record and only the named properties, in one transaction: the others stay as
-    // the database holds them (another workstation may have changed them meanwhile). The caller
-    // tells whether the one who saves is an administrator: nobody else may change the properties
-    // of administratorKeys(), and a save that names one of them is refused with nothing written.
-    bool saveToDB(QSqlDatabase db, const QString& userId, const QStringList& propertyKeys, bool administrator,
-                  QString& errorText);
+    // The fields of the company record and the properties that changed since the object was
+    // loaded (every one of an object never loaded) are written onto what the database holds now,
+    // in one transaction under the company row's lock: what another workstation saved meanwhile
+    // in the other fields stays. Refused with nothing written, and a sentence:
+    // - when another workstation changed one of the same fields since the load, to another value
+    //   (the sentence names who saved the settings last and when; changedElsewhere, when given,
+    //   is set);
+    // - when the logged-in user may not: any save needs the right Admin or Documents, a change of
+    //   administratorKeys() needs Admin.
+    // Saved, the object holds what is stored now and counts as loaded.
+    bool saveToDB(QSqlDatabase db, const QString& userId, QString& errorText, bool* changedElsewhere = nullptr);
+    // The same, writing of the changed properties only those named.
+    bool saveToDB(QSqlDatabase db, const QString& userId, const QStringList& propertyKeys, QString& errorText,
+                  bool* changedElsewhere = nullptr);
+    // The starting values of a new database, written by the program's own set-up before anyone
+    // can log in: the same save without a right, refused once the database holds a user.
+    bool saveStartingValues(QSqlDatabase db, const QString& userId, QString& errorText);
     // What only an administrator may change: the password security, the tax authority's access
     // (technical user, its password and keys, endpoints, test mode, software block) and the mail
     // server with its account and copy address.
@@ -203,6 +213,13 @@ public:
     // Stores the secrets that are kept in clear or under the former cipher anew, in the current
     // form (a save then writes them).
     void renewSecretForms();
+    // The same in the database, for the secrets this object holds in an older form that can be
+    // read here: each is written once, by an UPDATE guarded by the stored text it replaces, so
+    // that workstations doing it at once write it once between them. Nothing is written while
+    // the key file was made in this run, and a kind of secret is left as it is while a stored
+    // value of its kind cannot be read here: this key file would not be the one the workstations
+    // share. renewed receives how many this call wrote; the object holds their new form.
+    bool renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& errorText);
 
     // Users' passwords under the company-wide password configuration (SettingsPasswords.cpp).
     // The encoders' std::invalid_argument* pass through the two encodings; the test never throws.
@@ -219,7 +236,14 @@ private:
     StoredSecret storedSecret(const QString& key) const;
     QString secretProperty(const QString& key) const;
     void setSecretProperty(const QString& key, const QString& value);
-    bool saveRecordAndProperties(QSqlDatabase& db, const QString& userId, const SystemPropertyList& list, QString& errorText);
+    bool saveChanges(QSqlDatabase& db, const QString& userId, const QStringList* onlyKeys, bool rightsChecked, QString& errorText,
+                     bool* changedElsewhere);
+    // The properties of this object that differ from what was read (all without a read).
+    QStringList propertiesChangedSinceRead() const;
+    // Whether two stored values of the property are one value: a secret enciphered anew (with a
+    // fresh nonce) is the same while it reads the same.
+    static bool sameValue(const QString& key, const QVariant& one, const QVariant& other);
+    void rememberRead();
     // The company row (found: whether one is stored; none leaves the fields as they are) and the
     // stored properties, which replace the store.
     bool readCompanyRow(const QSqlDatabase& db, bool& found, QString& errorText);
@@ -231,6 +255,9 @@ private:
     QHash<QString, SystemProperty> properties;
     // Of the stored state this object last read; empty: never read from the database.
     QByteArray storedState;
+    // The company record and the properties as they were last loaded or saved: a save writes
+    // only what changed since, and is refused where another workstation changed the same.
+    std::shared_ptr<const Settings> read;
     std::unique_ptr<QRecursiveMutex> objectMutex;
 };
 

@@ -516,6 +516,23 @@ public:
                 c.write(stored, c.read(edited));
     }
 
+    // The columns that the user changed (edited differs from read) and that were changed in the
+    // table since, to another value (stored differs from both): saving edited would undo that.
+    QStringList clashes(const Record& read, const Record& edited, const Record& stored) const
+    {
+        QStringList names;
+        for (const Column& c : columns) {
+            if (!c.read)
+                continue;
+            const QVariant before = c.read(read);
+            const QVariant mine = c.read(edited);
+            const QVariant theirs = c.read(stored);
+            if (mine != before && theirs != before && theirs != mine)
+                names << c.name;
+        }
+        return names;
+    }
+
     // The sentences of a refused save: the row changed since it was read (by whom, when), gone,
     // or (a given key) taken by a record stored meanwhile.
     static QString changedText(const RowState& state)

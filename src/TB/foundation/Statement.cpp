@@ -2,6 +2,7 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/DatabaseKind.h"
+#include "TB/foundation/MessageService.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -149,6 +150,26 @@ QString Statement::describe(const QSqlError& error, const QSqlDatabase& database
                          : QCoreApplication::translate("Main", "A text is longer than its field in the database holds, so "
                                                                "nothing was changed. Shorten it and try again.");
     return describe(error);
+}
+
+bool databaseNow(const QSqlDatabase& db, QDateTime& now, QString& error)
+{
+    error.clear();
+    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+    const QString statement = kind ? kind->currentTimeStatement() : QString();
+    if (statement.isEmpty()) {
+        now = currentDateTime();
+        return true;
+    }
+    Statement select(db, statement);
+    if (!select.exec(error))
+        return false;
+    if (!select.next() || !select.value(0).toDateTime().isValid()) {
+        error = QStringLiteral("The database did not tell its time.");
+        return false;
+    }
+    now = select.value(0).toDateTime();
+    return true;
 }
 
 } // namespace TB

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -53,5 +54,9 @@ private:
     QList<QPair<QString, QVariant>> values;
     bool prepared = false;
 };
+
+// The clock that workstations compare (leases, login waits), so that every workstation reads the
+// same one: the database server's date and time, or this workstation's for a SQLite file.
+bool databaseNow(const QSqlDatabase& db, QDateTime& now, QString& error);
 
 } // namespace TB

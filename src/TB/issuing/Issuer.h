@@ -117,6 +117,10 @@ public:
     // made once and never overwritten: an invoice already queued or reported is refused. The mode
     // and the registration are the company's settings as stored.
     static bool queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error);
+    // The customer and the VAT rates the request names still stored as the document took them;
+    // false with the sentence that says what changed or vanished. The save checks it again in its
+    // transaction; a window asks it first, so that no question comes before the refusal.
+    static bool checkSources(const Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error);
 
 private:
     enum class Outcome { Saved, Failed, Collided, Waited };
@@ -146,8 +150,6 @@ private:
     static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, const IssueRequest::TaxpayerCheck& check,
                                   QString& error);
     static bool checkIssueDate(const Document& document, const QSqlDatabase& db, QString& error);
-    // The customer and the VAT rates the request names still stored as the document took them.
-    static bool checkSources(const Document& document, const IssueRequest& request, const QSqlDatabase& db, QString& error);
     // company: the company's settings the document is issued with (null: the program's).
     static bool validateContents(const Document& document, bool forContinue, QString& error, const Settings* company = nullptr);
     static bool checkReportable(const Document& document, bool freeze, QString& error, const Settings* company = nullptr);

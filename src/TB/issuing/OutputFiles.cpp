@@ -66,7 +66,7 @@ KM::DocumentPainter* layoutOf(const Document& document)
 
 bool hasLayout(const Document& document) { return layoutOf(document) != nullptr; }
 
-bool exportPdf(const Document& document, QString& fileName, int copyIndex, QString& error)
+bool exportPdf(const Document& document, QString& fileName, int copyIndex, QString& error, int printMode)
 {
     error.clear();
     const KM::DocumentPainter* layout = layoutOf(document);
@@ -82,8 +82,7 @@ bool exportPdf(const Document& document, QString& fileName, int copyIndex, QStri
     const QString target = fileName.isEmpty() ? document.pdfFileName(folder, copyIndex) : fileName;
     KM::PrintJob job(*layout);
     job.painter()->setParameter(document.getId());
-    // Print mode 1: the file shows the document as its first copy.
-    if (!job.loadDocument(1) ||
+    if (!job.loadDocument(printMode) ||
         !job.writePdf(target, KM::PrintJob::defaultPageLayout(), KM::PrintJob::screenResolution(), document.numberText())) {
         error = job.errorText();
         return false;

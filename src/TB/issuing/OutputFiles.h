@@ -25,11 +25,17 @@ struct OutputFile
 // for the user.
 namespace OutputFiles {
 
+// Print modes of a PDF: which copy the layouts that number their copies show. The output files
+// are the first copy; the mail's attachment comes after the two of a usual document, so it
+// reads "Másolat" unless the document is printed in more copies.
+constexpr int firstCopyMode = 1;
+constexpr int mailedCopyMode = 3;
+
 // The one writer of a document's PDF (the output files, the mail's attachment): renders the
-// stored document through its format's layout into a PDF file that replaces fileName only when
-// complete; an empty fileName becomes the default name of the copy in the auto-save folder and
-// is handed back.
-bool exportPdf(const Document& document, QString& fileName, int copyIndex, QString& error);
+// stored document through its format's layout in the print mode into a PDF file that replaces
+// fileName only when complete; an empty fileName becomes the default name of the copy in the
+// auto-save folder and is handed back.
+bool exportPdf(const Document& document, QString& fileName, int copyIndex, QString& error, int printMode = firstCopyMode);
 // The document's format is registered with a layout that renders it.
 bool hasLayout(const Document& document);
 // The invoice-data XML of the reporting row, or built anew from the document when the row

@@ -85,10 +85,8 @@ void appendInvoice(CsvWriter& csv, const Document& invoice)
         csv.addMoney(line.quantity());
         csv.addMoney(line.unitPrice(false));
         csv.addMoney(line.netAmount());
-        if (line.vat().isShownByName())
-            csv.addText(line.vat().shownRate());
-        else
-            csv.addMoney(line.vat().percentage());
+        // A number for the programs that read the file; the grid shows an exempt rate by name.
+        csv.addMoney(line.vat().percentage());
         csv.addMoney(line.vatAmount());
         csv.addMoney(line.grossAmount());
         csv.addText(line.remarkLines().join(QLatin1Char(' ')));

@@ -27,9 +27,12 @@ namespace TB {
 
 AutoInvoiceGenerator::AutoInvoiceGenerator(PartnerList* partners, QWidget* parent) : partners(partners), parent(parent)
 {
-    mailSender = [](QWidget* window, Document& invoice, PartnerList& list, QString& error) {
+    mailSender = [](QWidget* window, Document& invoice, PartnerList& list, QString& error, bool& serverSilent) {
         InvoiceMailTemplate mail(&invoice, &list, QStringLiteral("new_invoice"));
-        return mail.sendMail(window, InvoiceMailTemplate::NewInvoice, false, error);
+        mail.setServerSilent(serverSilent);
+        const bool sent = mail.sendMail(window, InvoiceMailTemplate::NewInvoice, false, error);
+        serverSilent = serverSilent || mail.serverDidNotAnswer();
+        return sent;
     };
 }
 
@@ -284,7 +287,7 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
         }
     }
     // The invoice stands; the run tells at its end which invoices were not mailed, and why.
-    if (mailSender && partners && !mailSender(parent, invoice, *partners, error)) {
+    if (mailSender && partners && !mailSender(parent, invoice, *partners, error, mailServerSilent)) {
         qCWarning(lcMailing) << "invoice" << invoice.numberText() << "could not be mailed:" << error;
         message = error;
     }
@@ -293,6 +296,8 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
 
 int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const GenerationOptions& options)
 {
+    madeNumbers.clear();
+    completed = false;
     QString error;
     AutoInvoiceList definitions;
     if (!definitions.loadFromDB(mainDatabase(), error)) {
@@ -320,18 +325,25 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
         return 0;
     }
     int generated = 0;
+    completed = true;
+    int done = 0;
+    mailServerSilent = false;
     // The invoices whose mail failed, by the reason, in the order met.
     QList<QPair<QString, QStringList>> notMailed;
+    if (progress)
+        progress(0, int(rows.size()));
     for (const GenerationRow& row : std::as_const(rows)) {
         QString message;
         QString number;
         const Outcome outcome = generate(row, definitions, rates, options, message, number);
         if (outcome == Outcome::Stopped) {
             critical(QCoreApplication::translate("Basic", "Critical error"), message);
+            completed = false;
             break;
         }
         if (outcome == Outcome::Generated) {
             ++generated;
+            madeNumbers << number;
             if (!message.isEmpty()) {
                 auto same =
                     std::find_if(notMailed.begin(), notMailed.end(), [&](const auto& group) { return group.first == message; });
@@ -341,7 +353,7 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
             }
         }
         if (progress)
-            progress(generated);
+            progress(++done, int(rows.size()));
     }
     if (!notMailed.isEmpty()) {
         QStringList groups;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -73,8 +74,11 @@ public:
     using AddressFixer = std::function<bool(Partner& partner)>;
     // Prints one copy of a saved invoice.
     using CopyPrinter = std::function<void(QWidget* parent, const Document& invoice, int copy)>;
-    // Mails a generated invoice to its customer; false with the reason.
-    using MailSender = std::function<bool(QWidget* parent, Document& invoice, PartnerList& partners, QString& error)>;
+    // Mails a generated invoice to its customer; false with the reason. serverSilent comes in
+    // true when the mail server did not answer an earlier mail of the run (a mail that applies is
+    // then not tried) and goes out true when it did not answer this one.
+    using MailSender =
+        std::function<bool(QWidget* parent, Document& invoice, PartnerList& partners, QString& error, bool& serverSilent)>;
 
     explicit AutoInvoiceGenerator(PartnerList* partners, QWidget* parent = nullptr);
 
@@ -84,8 +88,9 @@ public:
     // What each save of a run starts from: how it asks the tax authority about tax numbers (see
     // IssueRequest); the generator adds the claim of the definition.
     void setIssueRequest(IssueRequest request) { issueRequest = std::move(request); }
-    // Told after each definition of a run how many invoices were made so far.
-    void setProgress(std::function<void(int done)> report) { progress = std::move(report); }
+    // Told before the first definition of a run and after each how many of its definitions are
+    // done, of how many.
+    void setProgress(std::function<void(int done, int total)> report) { progress = std::move(report); }
 
     // The search statement of the conditions and its bound values.
     static QString searchStatement(const QSqlDatabase& db, const GenerationConditions& conditions);
@@ -96,9 +101,15 @@ public:
     // A whole run over what the conditions select; messages go to the user. The number of
     // invoices made.
     int run(const GenerationConditions& conditions, const GenerationOptions& options);
+    // The last run: the numbers of the invoices it made, in order, and whether it went through
+    // every definition it selected (false when it found none or stopped on a failure, which it
+    // told).
+    const QStringList& generatedNumbers() const { return madeNumbers; }
+    bool wentThrough() const { return completed; }
 
     // One definition; on Stopped the message says why. On Generated, invoiceNumber is the new
-    // invoice's number, and a message says why its mail could not be sent.
+    // invoice's number, and a message says why its mail could not be sent. After a mail that the
+    // server did not answer, the mails of the later invoices of the run are not tried.
     Outcome generate(const GenerationRow& row, AutoInvoiceList& definitions, const VatList& rates,
                      const GenerationOptions& options, QString& message, QString& invoiceNumber);
 
@@ -112,7 +123,11 @@ private:
     CopyPrinter copyPrinter;
     MailSender mailSender;
     IssueRequest issueRequest;
-    std::function<void(int)> progress;
+    std::function<void(int, int)> progress;
+    QStringList madeNumbers;
+    bool completed = false;
+    // The mail server did not answer a mail of this run.
+    bool mailServerSilent = false;
 };
 
 } // namespace TB

@@ -15,10 +15,12 @@
 #include "smtp/SmtpClient.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcMailing, "tb.mailing")
@@ -36,7 +38,25 @@ bool renderPdf(QWidget*, const Document& document, const QString& path, QString&
     if (!OutputFiles::hasLayout(document))
         return false;
     QString fileName = path;
-    return OutputFiles::exportPdf(document, fileName, mailCopy, error);
+    return OutputFiles::exportPdf(document, fileName, mailCopy, error, OutputFiles::mailedCopyMode);
+}
+
+// Runs work on a thread of its own; the calling thread, when it is the application's, delivers its
+// events until the work is done. Elsewhere the work runs where it is called.
+void aside(const std::function<void()>& work)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) {
+        work();
+        return;
+    }
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    QEventLoop loop;
+    // Queued to this thread: delivered inside exec(), however soon the work ends.
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    thread->start();
+    loop.exec();
+    thread->wait();
 }
 
 bool readFile(const QString& path, QString& text)
@@ -132,6 +152,7 @@ void InvoiceMailTemplate::setPdfMaker(PdfMaker maker) { pdfMaker = maker ? std::
 
 bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString& error)
 {
+    noAnswer = false;
     if (!settings.isSmtpEnableAutoSending() || !document || !partners)
         return true;
     if (document->type() != Document::Invoice)
@@ -153,6 +174,12 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
                              QStringLiteral("\n") + partner.getName(),
                          Button::No))
         return true;
+    if (knownSilent) {
+        // The same server did not answer an earlier mail of this run: not waited for again.
+        error = QCoreApplication::translate("Basic", "Not tried: the mail server %1 did not answer an earlier mail.")
+                    .arg(settings.getSmtpServer());
+        return false;
+    }
 
     initPlaceholders();
     if (load() != 0) {
@@ -212,38 +239,64 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
         if (!error.isEmpty())
             return false;
     }
-    SmtpClient client(settings.getSmtpServer(), settings.getSmtpPort(),
-                      static_cast<SmtpClient::ConnectionType>(settings.getSmtpConnectionType()));
-    const int waitTimeout = seam(&Seams::mailWaitMs);
+    Conversation conversation;
+    conversation.host = settings.getSmtpServer();
+    conversation.port = settings.getSmtpPort();
+    conversation.connectionType = settings.getSmtpConnectionType();
+    conversation.user = user;
+    conversation.password = settings.getSmtpPassword();
+    conversation.waitMs = seam(&Seams::mailWaitMs);
+    conversation.message = &message;
+    // The waits run on a thread of their own while this one delivers its events: the window
+    // that sends stays painted and can show that it is busy.
+    aside([&conversation] { conversation.run(); });
+    noAnswer = conversation.serverSilent;
+    if (!conversation.sent)
+        error = conversation.error;
+    return conversation.sent;
+}
+
+void InvoiceMailTemplate::Conversation::run()
+{
+    SmtpClient client(host, port, static_cast<SmtpClient::ConnectionType>(connectionType));
     bool connected = false;
     for (int attempt = 0; attempt < connectAttempts() && !connected; ++attempt) {
         client.connectToHost();
-        connected = client.waitForReadyConnected(waitTimeout);
-        if (!connected)
+        connected = client.waitForReadyConnected(waitMs);
+        if (!connected) {
             qCWarning(lcMailing) << "connection attempt" << attempt + 1 << "failed:" << client.errorText();
+            // A server that did not answer, or a fault that another attempt meets again, is not
+            // tried again.
+            if (client.failedForGood())
+                break;
+        }
     }
-    // What the failed step says, unless the client knows more (a server that requires
-    // encryption, a password not sent in clear, a connection lost during the transfer).
-    const auto failed = [&client, &error](const QString& stepText) {
+    // What the failed step says, unless the client knows more (a server that did not answer or
+    // requires encryption, a password not sent in clear, a connection lost during the transfer).
+    const auto failed = [this, &client](const QString& stepText) {
         error = client.failureText(stepText);
-        return false;
+        serverSilent = client.serverDidNotAnswer();
     };
-    if (!connected)
-        return failed(QCoreApplication::translate("Basic", "Failed to connect to host") + QStringLiteral(" : ") +
-                      client.getHost());
-    client.login(user, settings.getSmtpPassword(), SmtpClient::AuthLogin);
-    if (!client.waitForAuthenticated(waitTimeout)) {
-        qCWarning(lcMailing) << "login failed:" << client.errorText();
-        return failed(QCoreApplication::translate("Basic", "Failed to login") + QStringLiteral(" : ") + user +
-                      QStringLiteral(" to ") + client.getHost());
+    if (!connected) {
+        failed(QCoreApplication::translate("Basic", "Failed to connect to host") + QStringLiteral(" : ") + client.getHost());
+        return;
     }
-    client.sendMail(message);
-    if (!client.waitForMailSent(waitTimeout)) {
+    client.login(user, password, SmtpClient::AuthLogin);
+    password.clear();
+    if (!client.waitForAuthenticated(waitMs)) {
+        qCWarning(lcMailing) << "login failed:" << client.errorText();
+        failed(QCoreApplication::translate("Basic", "Failed to login") + QStringLiteral(" : ") + user + QStringLiteral(" to ") +
+               client.getHost());
+        return;
+    }
+    client.sendMail(*message);
+    if (!client.waitForMailSent(waitMs)) {
         qCWarning(lcMailing) << "sending failed:" << client.errorText();
-        return failed(QCoreApplication::translate("Basic", "Failed to send mail"));
+        failed(QCoreApplication::translate("Basic", "Failed to send mail"));
+        return;
     }
     client.quit();
-    return true;
+    sent = true;
 }
 
 bool isSafeMailAddress(const QString& address)

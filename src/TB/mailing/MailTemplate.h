@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class MimeMessage;
 class QWidget;
 
 namespace TB {
@@ -60,8 +61,16 @@ public:
     // Sends the mail when it applies: sending is switched on, the document is an invoice, its
     // customer is in the partner list and asked for every notification of kind, and (with ask)
     // the user agrees. True when it was sent or did not apply; false with the reason in error
-    // when it applied but could not be sent. Never call it inside a transaction.
+    // when it applied but could not be sent. Never call it inside a transaction. On the GUI
+    // thread its events are delivered while the server is waited for: the caller keeps its window
+    // from acting meanwhile (BusyWindow).
     bool sendMail(QWidget* parent, int kind, bool ask, QString& error);
+
+    // A mail server that did not answer an earlier mail (of a run of several) is not waited for
+    // again: a mail that applies then fails at once, saying so.
+    void setServerSilent(bool silent) { knownSilent = silent; }
+    // The last send failed because the mail server did not answer within its wait.
+    bool serverDidNotAnswer() const { return noAnswer; }
 
     // Renders the stored state of the document into a PDF file at path. False with an empty
     // error when its format has no layout (the mail then goes without attachment); false with
@@ -72,9 +81,28 @@ public:
     static int connectAttempts() { return 3; }
 
 private:
+    // The exchange with the server, on a thread of its own: the connection attempts, the login
+    // and the transfer, each waited for at most waitMs.
+    struct Conversation
+    {
+        QString host;
+        int port = 25;
+        int connectionType = 0;
+        QString user;
+        QString password;
+        int waitMs = 30000;
+        const MimeMessage* message = nullptr;
+        bool sent = false;
+        bool serverSilent = false;
+        QString error;
+        void run();
+    };
+
     Document* document;
     PartnerList* partners;
     PdfMaker pdfMaker;
+    bool knownSilent = false;
+    bool noAnswer = false;
 };
 
 // Refused as a mail address: empty, or holding a line break, an angle bracket, a comma, a

@@ -28,11 +28,14 @@ struct PaymentMethodFamily : FamilyTraits<PaymentMethodFamily, PaymentMethod, Pa
 
     static FieldTable<PaymentMethod> fields();
     static bool mayChange() { return currentUser.hasRight(User::RIGHT_DOCUMENTS); }
-    // A new method starts with the first registered format.
+    // A new method starts with the first format still offered, the current whole-forint invoice
+    // layout that the starting methods use too, not with an obsolete one the editor cannot show.
     static PaymentMethod newRecord()
     {
-        const QList<DocumentFormatChoice> formats = documentFormatChoices();
-        return PaymentMethod(-1, QString(), 0, formats.isEmpty() ? 0 : formats.first().id);
+        for (const DocumentFormatChoice& format : documentFormatChoices())
+            if (format.offered)
+                return PaymentMethod(-1, QString(), 0, format.id);
+        return PaymentMethod(-1, QString(), 0, 0);
     }
 };
 

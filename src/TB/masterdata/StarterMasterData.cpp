@@ -98,7 +98,7 @@ bool addStarterMasterData(const QSqlDatabase& db, Settings& company, QString& er
     company.defaultPaymentDeadline = transfer.deadlineDays();
     if (company.copies < 1)
         company.copies = 1;
-    if (!company.saveToDB(db, starterUser, error))
+    if (!company.saveStartingValues(db, starterUser, error))
         return false;
     if (!transaction.commit()) {
         error = Statement::describe(db.lastError());

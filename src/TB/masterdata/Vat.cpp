@@ -93,6 +93,41 @@ bool Vat::isReportablePercentage(double percentage)
     return std::isfinite(percentage) && percentage >= 0 && percentage <= 100 && roundTo(2, percentage) == percentage;
 }
 
+QString Vat::refusal() const
+{
+    static const struct
+    {
+        bool (*broken)(const Vat&);
+        const char* message;
+    } rules[] = {
+        {[](const Vat& vat) { return vat.getName().isEmpty(); },
+         QT_TRANSLATE_NOOP("TB::VatItemEditorDlg", "Name can not be empty!")},
+        {[](const Vat& vat) { return !(vat.percentage() >= 0 && vat.percentage() < 100); },
+         QT_TRANSLATE_NOOP("TB::VatItemEditorDlg",
+                           "VAT percentage should be greater than or equal with zero and less then 100!")},
+        // The invoice data would report a rate of more decimals as another one.
+        {[](const Vat& vat) { return !vat.hasReportablePercentage(); },
+         QT_TRANSLATE_NOOP("TB::VatItemEditorDlg", "The VAT percentage can have at most two decimals: the invoice data "
+                                                   "reported to the tax authority carries no more.")},
+        // The tax authority takes a rate of 0 % only with the case that makes it 0 %.
+        {[](const Vat& vat) { return vat.percentage() == 0 && !vat.hasReportedCase(); },
+         QT_TRANSLATE_NOOP("TB::VatItemEditorDlg", "A VAT rate of 0 % needs an exemption or out-of-scope case: choose it under "
+                                                   "\"Marking tax exemption\".")},
+    };
+    for (const auto& rule : rules)
+        if (rule.broken(*this))
+            return QCoreApplication::translate("TB::VatItemEditorDlg", rule.message);
+    return QString();
+}
+
+bool Vat::saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText)
+{
+    errorText = refusal();
+    if (!errorText.isEmpty())
+        return false;
+    return StoredRecord<Vat>::saveToDB(db, userId, errorText);
+}
+
 bool Vat::loadFromDB(const QSqlDatabase& db, QString& error)
 {
     // The fields stay as they are unless the whole row was read.

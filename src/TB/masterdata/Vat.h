@@ -51,8 +51,16 @@ public:
     static bool isReportablePercentage(double percentage);
     bool hasReportablePercentage() const { return isReportablePercentage(percent); }
 
+    // Why the rate cannot be kept as it is, by the rules of its editor, the first that fails: a
+    // name, a percentage from 0 to below 100 with at most two decimals, and a 0 % rate only with
+    // its exemption or out-of-scope case. Empty when it can.
+    QString refusal() const;
+
     // Reads the rate whose id the record holds; false with a message when there is none.
     bool loadFromDB(const QSqlDatabase& db, QString& error);
+    // Stores the rate; one that its editor would refuse is refused with the editor's sentence
+    // before anything is written, whoever saves it.
+    bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& errorText);
 
     static const SqlTable<Vat>& table();
 

@@ -3,6 +3,7 @@
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/masterdata/Boolean.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QStringList>
 
@@ -111,6 +112,23 @@ QString notificationNames(int mask)
         if (kind.getId() != 0 && (mask & kind.getId()) == kind.getId())
             names << kind.getName();
     return names.join(QStringLiteral(", \n"));
+}
+
+QStringList partnerChanges(const Partner& before, const Partner& after)
+{
+    Partner was(before);
+    Partner is(after);
+    const PartnerItemTableModel old(&was, nullptr);
+    const PartnerItemTableModel now(&is, nullptr);
+    QStringList changes;
+    for (int row = 0; row < PartnerItemTableModel::RowCount; ++row) {
+        // As the partner's editor shows them, on one line.
+        const QString from = old.index(row, 0).data().toString().simplified();
+        const QString to = now.index(row, 0).data().toString().simplified();
+        if (from != to)
+            changes << QCoreApplication::translate("Basic", "%1: \"%2\" → \"%3\"").arg(old.caption(row), from, to);
+    }
+    return changes;
 }
 
 PartnerItemTableModel::PartnerItemTableModel(Partner* partner, CurrencyList* currencies)

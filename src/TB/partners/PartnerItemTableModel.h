@@ -56,4 +56,8 @@ public:
 // The names of the notification kinds whose ids have all their bits in the mask.
 QString notificationNames(int mask);
 
+// What differs between two records of a partner, a sentence part per field as the partner's
+// editor shows it: its caption, the value before and after.
+QStringList partnerChanges(const Partner& before, const Partner& after);
+
 } // namespace TB

@@ -761,7 +761,7 @@ QString DocumentLayout::itemCell(const ItemColumn& column, const DocumentItem& i
         text = item.unit();
         break;
     case ItemColumn::Price:
-        text = Layout::withDecimals(item.price());
+        text = Layout::withDecimals(item.price(), 2, Layout::unitPriceDecimals);
         break;
     case ItemColumn::Discount:
         text = Layout::withDecimals(item.discountPercent());

@@ -77,12 +77,6 @@ NAVBASE::InvoiceIndexType firstIndex()
     return index;
 }
 
-bool isTaxpayerId(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{8}$"));
-    return pattern.match(text).hasMatch();
-}
-
 // Reads an answer from a document parsed before; the binding reports a document that does not
 // fit by throwing its exception.
 bool read(XML::BaseXMLType& object, const QDomDocument& document, QString& message)
@@ -241,6 +235,12 @@ QString NAVOnlineCommunicator::errorText(const QString& errorCode, const QString
     else
         text = detail;
     return text + QStringLiteral(" (") + code + QLatin1Char(')');
+}
+
+bool NAVOnlineCommunicator::isTaxpayerId(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{8}$"));
+    return pattern.match(text).hasMatch();
 }
 
 QString NAVOnlineCommunicator::readableMessage(const QString& stored)
@@ -580,8 +580,9 @@ bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& 
     }
     // The user block takes exactly eight digits: anything else is refused before it is sent.
     const QString taxpayerId = Settings::getTaxpayerId(taxNumber);
+    // A code of its own: the tax number asked about is not the one at fault.
     if (!isTaxpayerId(taxpayerId)) {
-        setError(errorAnswer, QStringLiteral("TAXNUMBER_PARSE_ERROR"),
+        setError(errorAnswer, QStringLiteral("COMPANY_TAXNUMBER_ERROR"),
                  QCoreApplication::translate("TB::NAVOnlineCommunicator",
                                              "The company's tax number \"%1\" does not begin with an eight-digit "
                                              "taxpayer id, so nothing can be sent to the tax authority. Correct the "
@@ -812,7 +813,7 @@ void NAVOnlineCommunicator::describe(SubmissionResult& result, NAVAPI::Transacti
         return;
     }
     result.errorCode = errorAnswer.result().errorCode().value();
-    result.message = maskSecrets(resultErrorText(errorAnswer));
+    result.message = maskSecrets(errorText(errorAnswer));
     result.answerXml = storableText(errorAnswer);
 }
 

@@ -108,6 +108,9 @@ public:
     // followed by its message ("CODE: message") becomes the sentence of errorText; any other
     // stays as it is.
     static QString readableMessage(const QString& stored);
+    // Whether the text is a taxpayer id (the eight digits that begin a Hungarian tax number), as
+    // every request names the company by.
+    static bool isTaxpayerId(const QString& text);
     // The text with the contents of passwordHash, requestSignature, exchangeToken and
     // encodedExchangeToken (any namespace prefix) replaced by a mask.
     static QString maskSecrets(const QString& xml);

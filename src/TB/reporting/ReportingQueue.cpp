@@ -16,26 +16,7 @@ using Row = NAVOnlineInvoice;
 
 // The columns keep at most this much; the record keeps the whole texts.
 QString cut(const QString& text, int length) { return text.left(length); }
-}
-
-bool databaseNow(const QSqlDatabase& db, QDateTime& now, QString& error)
-{
-    error.clear();
-    const DatabaseKind* kind = DatabaseKind::of(db.driverName());
-    const QString statement = kind ? kind->currentTimeStatement() : QString();
-    if (statement.isEmpty()) {
-        now = currentDateTime();
-        return true;
-    }
-    Statement select(db, statement);
-    if (!select.exec(error))
-        return false;
-    if (!select.next() || !select.value(0).toDateTime().isValid()) {
-        error = QStringLiteral("The database did not tell its time.");
-        return false;
-    }
-    now = select.value(0).toDateTime();
-    return true;
+QString storable(const QString& message) { return NAVOnlineInvoice::storableMessage(message); }
 }
 
 ReportingQueue::ReportingQueue(const QSqlDatabase& db, const QString& instanceId, const QDateTime& now)
@@ -254,7 +235,7 @@ ReportingQueue::Change ReportingQueue::accepted(NAVOnlineInvoice& row, const QSt
 ReportingQueue::Change ReportingQueue::release(NAVOnlineInvoice& row, const QString& status, const QString& message,
                                                const QString& answerXml, QString& error)
 {
-    Values values{{QStringLiteral("FSTATUSZ"), cut(status, 50)}, {QStringLiteral("FUZENET"), cut(message, 255)}};
+    Values values{{QStringLiteral("FSTATUSZ"), cut(status, 50)}, {QStringLiteral("FUZENET"), storable(message)}};
     if (!answerXml.isNull())
         values.append({QStringLiteral("FXMLVALASZ"), answerXml});
     const Change change = whileClaimed(row, values, error);
@@ -283,7 +264,7 @@ ReportingQueue::Change ReportingQueue::unknown(NAVOnlineInvoice& row, const QStr
                                                const QString& answerXml, QString& error)
 {
     const QDateTime lease = leaseEnd(reportingTimings().graceMs);
-    Values values{{QStringLiteral("FUZENET"), cut(message, 255)}, {QStringLiteral("FERVENYESSEG"), lease}};
+    Values values{{QStringLiteral("FUZENET"), storable(message)}, {QStringLiteral("FERVENYESSEG"), lease}};
     if (!status.isEmpty())
         values.append({QStringLiteral("FSTATUSZ"), status});
     if (!answerXml.isNull())
@@ -303,7 +284,7 @@ ReportingQueue::Change ReportingQueue::unknown(NAVOnlineInvoice& row, const QStr
 ReportingQueue::Change ReportingQueue::park(NAVOnlineInvoice& row, const QString& message, QString& error)
 {
     const Change change = whileClaimed(
-        row, {{QStringLiteral("FSTATUSZ"), Row::statusDataError}, {QStringLiteral("FUZENET"), cut(message, 255)}}, error,
+        row, {{QStringLiteral("FSTATUSZ"), Row::statusDataError}, {QStringLiteral("FUZENET"), storable(message)}}, error,
         QStringLiteral("FERVENYESSEG = (SELECT TBIZONYLATFEJ.FIDO FROM TBIZONYLATFEJ"
                        " WHERE TBIZONYLATFEJ.FAZONOSITO = :INVOICE)"));
     if (change == Change::Done) {
@@ -343,7 +324,7 @@ ReportingQueue::Change ReportingQueue::answered(NAVOnlineInvoice& row, const QSt
     const QDateTime lease = leaseEnd(leaseMs);
     const Change change = asRead(row,
                                  {{QStringLiteral("FSTATUSZ"), cut(status, 50)},
-                                  {QStringLiteral("FUZENET"), cut(message, 255)},
+                                  {QStringLiteral("FUZENET"), storable(message)},
                                   {QStringLiteral("FXMLVALASZ"), answerXml},
                                   {QStringLiteral("FPROGPELDANY"), instance},
                                   {QStringLiteral("FERVENYESSEG"), lease}},
@@ -362,7 +343,7 @@ ReportingQueue::Change ReportingQueue::noted(NAVOnlineInvoice& row, const QStrin
                                              QString& error)
 {
     const Change change =
-        asRead(row, {{QStringLiteral("FUZENET"), cut(message, 255)}, {QStringLiteral("FXMLVALASZ"), answerXml}}, error);
+        asRead(row, {{QStringLiteral("FUZENET"), storable(message)}, {QStringLiteral("FXMLVALASZ"), answerXml}}, error);
     if (change == Change::Done) {
         row.setMessage(message);
         row.setXmlResponse(answerXml);

@@ -2,6 +2,7 @@
 
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/Seams.h"
+#include "TB/foundation/Statement.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,10 +15,6 @@ namespace TB {
 
 // The intervals of the reporting as they are now (the registry's, which tests shorten).
 inline ReportingTimings reportingTimings() { return seam(&Seams::reporting); }
-
-// The clock of the leases, so that every workstation reads the same one: the database server's
-// date and time, or this workstation's for a SQLite file.
-bool databaseNow(const QSqlDatabase& db, QDateTime& now, QString& error);
 
 // The state changes of the reporting queue (TNAVONLINESZAMLA). Each is one guarded UPDATE in
 // autocommit that changes the row only while it is as the caller read it, and says whether it

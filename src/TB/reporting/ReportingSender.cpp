@@ -362,8 +362,8 @@ void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
         backOff(result.errorCode.isEmpty() ? QStringLiteral("NETWOR_OR_PROXY_ERROR") : result.errorCode);
         // Never sent again blindly: after the grace time the authority is asked whether it has it.
         if (queue.keepUnknown(row,
-                              tr("Whether the tax authority received the invoice is not known (%1). It will be asked "
-                                 "before the invoice is sent again.")
+                              tr("Whether the tax authority received the invoice is not known; it will be asked "
+                                 "before the invoice is sent again. %1")
                                   .arg(result.message),
                               result.answerXml, error) == Change::Failed)
             databaseFailed(QStringLiteral("keepUnknown"), error);
@@ -400,7 +400,7 @@ bool ReportingSender::poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
             const QString errorCode = errorAnswer.result().errorCode().value();
             if (isOutage(errorCode))
                 backOff(errorCode);
-            const QString message = NAVOnlineCommunicator::maskSecrets(NAVOnlineCommunicator::resultErrorText(errorAnswer));
+            const QString message = NAVOnlineCommunicator::maskSecrets(NAVOnlineCommunicator::errorText(errorAnswer));
             change = queue.noted(row, message, NAVOnlineCommunicator::storableText(errorAnswer), error);
             if (change != Change::Failed)
                 error = message;
@@ -462,7 +462,7 @@ bool ReportingSender::reportedTransaction(const QString& invoiceNumber, QString&
         const QString errorCode = errorAnswer.result().errorCode().value();
         if (isOutage(errorCode))
             backOff(errorCode);
-        message = NAVOnlineCommunicator::maskSecrets(NAVOnlineCommunicator::resultErrorText(errorAnswer));
+        message = NAVOnlineCommunicator::maskSecrets(NAVOnlineCommunicator::errorText(errorAnswer));
         answerXml = NAVOnlineCommunicator::storableText(errorAnswer);
         return false;
     }
@@ -496,9 +496,9 @@ void ReportingSender::recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& ro
         if (!answered) {
             change = queue.keepUnknown(
                 row,
-                numberTaken ? tr("The tax authority cannot be asked for the earlier report of the invoice number %1 (%2).")
+                numberTaken ? tr("The tax authority cannot be asked for the earlier report of the invoice number %1. %2")
                                   .arg(number, message)
-                            : tr("The tax authority cannot be asked whether it received the invoice (%1).").arg(message),
+                            : tr("The tax authority cannot be asked whether it received the invoice. %1").arg(message),
                 answerXml, error);
         } else if (transactionId.isEmpty()) {
             // It finds only processed invoices, so the grace time outlasts the processing.
@@ -541,8 +541,8 @@ void ReportingSender::recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& 
     Change change = Change::Done;
     if (!answered)
         change = queue.annulmentUnknown(
-            row, tr("The tax authority cannot be asked whether the technical annulment took effect (%1).").arg(message),
-            answerXml, error);
+            row, tr("The tax authority cannot be asked whether the technical annulment took effect. %1").arg(message), answerXml,
+            error);
     else if (transactionId.isEmpty())
         // The authority lists no processed invoice of that number any more: the annulment took effect.
         change = queue.release(row, Row::statusAnnulDone,
@@ -682,12 +682,11 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
         return AnnulmentOutcome::Accepted;
     case SubmissionOutcome::Failed:
         message = result.message;
-        change = queue.release(row, previousStatus, result.message, result.answerXml, error);
+        change = queue.release(row, previousStatus, message, result.answerXml, error);
         outcome = AnnulmentOutcome::Failed;
         break;
     case SubmissionOutcome::Unknown:
-        message = tr("Whether the tax authority received the technical annulment is not known (%1). It will be asked "
-                     "later.")
+        message = tr("Whether the tax authority received the technical annulment is not known; it will be asked later. %1")
                       .arg(result.message);
         change = queue.annulmentUnknown(row, message, result.answerXml, error);
         outcome = AnnulmentOutcome::Unknown;

@@ -1,5 +1,7 @@
 #include "TB/reporting/TaxpayerCheck.h"
 
+#include "nav/base/TaxNumberType.h"
+
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 
@@ -18,10 +20,30 @@ bool isTransportFailure(const QString& code)
 {
     return code == QLatin1String("NETWOR_OR_PROXY_ERROR") || code == QLatin1String("REPONSE_PARSE_ERROR");
 }
+
+// Why the service cannot be asked at all: the company's access is not set, or the company's own
+// tax number, which every request carries, is not. Empty when it can be asked.
+QString whyNotAsked()
+{
+    if (settings.getNAVOnlineInvoiceTechnicalUser().trimmed().isEmpty())
+        return trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the access to the tax authority's online service is not set "
+                                                              "(Settings, tab \"NAV Online Invoice\")."));
+    if (!NAVOnlineCommunicator::isTaxpayerId(Settings::getTaxpayerId(settings.taxNumber.trimmed())))
+        return trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the company's own tax number is not set, or does not begin "
+                                                              "with an eight-digit taxpayer id (Settings, tab \"Company "
+                                                              "details\")."));
+    return QString();
+}
 }
 
 TaxNumberCheck checkTaxpayerOnline(const QString& taxNumber)
 {
+    // A text that is no tax number is refused as such (by the client, without a request);
+    // a tax number that cannot be asked about is not taken for an invalid one.
+    QStringList parts;
+    const QString notAsked = whyNotAsked();
+    if (!notAsked.isEmpty() && NAVBASE::TaxNumberType::setFromString(taxNumber, parts))
+        return {TaxNumberCheck::Outcome::Unavailable, notAsked};
     NAVOnlineCommunicator communicator;
     NAVAPI::QueryTaxpayerResponse answer;
     NAVAPI::GeneralErrorResponseType error;
@@ -36,14 +58,11 @@ TaxNumberCheck checkTaxpayerOnline(const QString& taxNumber)
 QList<TaxNumberCheck> checkTaxpayersOnline(const QStringList& taxNumbers)
 {
     QList<TaxNumberCheck> checks;
-    if (settings.getNAVOnlineInvoiceTechnicalUser().trimmed().isEmpty()) {
-        // Without the company's access nothing can be asked: no request, no wait.
-        const TaxNumberCheck notSetUp{
-            TaxNumberCheck::Outcome::Unavailable,
-            trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the access to the tax authority's online service is not set "
-                                                           "(Settings, tab \"NAV Online Invoice\")."))};
+    const QString notAsked = whyNotAsked();
+    if (!notAsked.isEmpty()) {
+        // Nothing can be asked: no request, no wait.
         for (int i = 0; i < taxNumbers.size(); ++i)
-            checks << notSetUp;
+            checks << TaxNumberCheck{TaxNumberCheck::Outcome::Unavailable, notAsked};
         return checks;
     }
     const int timeout = NAVOnlineCommunicator::configuration().taxNumberCheckTimeout;

@@ -132,6 +132,13 @@ void logIn(const User& user)
 {
     currentUser = user;
     currentUserId = user.getId();
+    // The secrets are the administrator's: his login stores those still kept in an older form
+    // anew, once.
+    int renewed = 0;
+    QString error;
+    if (user.hasRight(User::RIGHT_ADMIN) && mainDbConnection.database() &&
+        !settings.renewStoredSecretForms(mainDatabase(), renewed, error))
+        qWarning().noquote() << "The secrets could not be stored in the current form:" << error;
 }
 
 bool mainDatabaseOpen(QSqlDatabase& db)
@@ -164,7 +171,11 @@ LoginResult loginAs(QSettings* ini, const QString& userId, const QString& passwo
     LoginThrottle::State throttle;
     if (errorText.isEmpty())
         LoginThrottle::read(db, userId, throttle, errorText);
-    const QDateTime now = currentDateTime();
+    // The waits are stamped and compared on the server's clock: a workstation's own clock, set
+    // wrong or moved on purpose, neither lengthens nor shortens them for the others.
+    QDateTime now;
+    if (errorText.isEmpty())
+        databaseNow(db, now, errorText);
     if (errorText.isEmpty()) {
         switch (LoginThrottle::claim(db, userId, throttle, now, errorText)) {
         case LoginThrottle::Claim::Granted:

@@ -20,8 +20,9 @@ int LoginThrottle::secondsLeft(const State& state, const QDateTime& now)
 {
     if (!state.stored || !state.waitUntil.isValid() || state.waitUntil <= now)
         return 0;
-    // A wait of a fraction of a second is told as one second.
-    return int(qMax<qint64>(1, (now.msecsTo(state.waitUntil) + 999) / 1000));
+    // A wait of a fraction of a second is told as one second; a wait stamped further ahead than
+    // the longest step (by a clock that was wrong) is never told as longer.
+    return int(qBound(qint64(1), (now.msecsTo(state.waitUntil) + 999) / 1000, qint64(MAX_DELAY_SECONDS)));
 }
 
 QString LoginThrottle::key(const QString& name) { return name.left(NAME_LENGTH); }
@@ -45,6 +46,18 @@ LoginThrottle::Claim LoginThrottle::claim(const QSqlDatabase& db, const QString&
                                           QString& error)
 {
     error.clear();
+    if (state.stored && state.waitUntil.isValid() && state.waitUntil > now.addSecs(MAX_DELAY_SECONDS)) {
+        // Stamped by a wrong clock: the wait ends the longest step from now. Each workstation
+        // only ever shortens it, so the first to see it sets the end.
+        const QDateTime latest = now.addSecs(MAX_DELAY_SECONDS);
+        Statement shorten(db, QStringLiteral("UPDATE TLOGINFAILURES SET FWAITUNTIL = :UNTIL"
+                                             " WHERE FUSERID = :USERID AND FWAITUNTIL > :LATEST"));
+        shorten.bind(QStringLiteral(":UNTIL"), latest)
+            .bind(QStringLiteral(":USERID"), key(name))
+            .bind(QStringLiteral(":LATEST"), latest);
+        if (!shorten.exec(error) || !read(db, name, state, error))
+            return Claim::Failed;
+    }
     if (secondsLeft(state, now) > 0)
         return Claim::Waiting;
     const int failures = state.failures + 1;

@@ -25,7 +25,9 @@ public:
     // The wait after the given number of wrong passwords in a row: 1, 2, 4, ... seconds, at
     // most five minutes.
     static int delaySeconds(int failures);
-    // Seconds left of the wait at the time given; 0 when an attempt may be made.
+    // Seconds left of the wait at the time given; 0 when an attempt may be made, never more than
+    // the longest step. The time is the database server's (databaseNow), the one clock that
+    // every workstation of the database reads alike.
     static int secondsLeft(const State& state, const QDateTime& now);
 
     // The name's row as stored; false with the database's sentence.
@@ -33,7 +35,8 @@ public:
     // Counts the attempt about to be made as wrong, guarded by the count read in state: Granted
     // when the attempt may check its password; Waiting (state read again) when the wait of the
     // name has not ended or another workstation counted an attempt since the read; Failed with
-    // the sentence of a database error.
+    // the sentence of a database error. A stored wait that ends later than the longest step
+    // from now is shortened to end then.
     static Claim claim(const QSqlDatabase& db, const QString& name, State& state, const QDateTime& now, QString& error);
     // After a right password: the name's wrong passwords are forgotten.
     static bool clear(const QSqlDatabase& db, const QString& name, QString& error);

@@ -2,6 +2,7 @@
 
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/LoggedInRights.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/PasswordEncoder.h"
 #include "TB/foundation/Settings.h"
@@ -26,6 +27,10 @@ const QString User::RIGHT_DOCUMENTS = QStringLiteral("Documents");
 User currentUser;
 
 namespace {
+// The saves of the foundation (the settings) ask the logged-in user's rights through this.
+[[maybe_unused]] const bool rightsHandedDown =
+    (setLoggedInRights([](const QString& right) { return currentUser.hasRight(right); }), true);
+
 bool forgetRememberedLogins(const QSqlDatabase& db, const QString& userId, QString& errorText)
 {
     Statement forget(db, QStringLiteral("DELETE FROM TLOGINTOKENS WHERE FUSERID = :USERID"));

@@ -6,19 +6,21 @@
 //   ACTION: delete ACTOR TARGET | demote ACTOR TARGET | firstadmin NAME PASSWORD |
 //           invoices COUNT VATID [LIMIT_MS] (final saves of invoices of 2024 in the stored mode,
 //           each trying again for LIMIT_MS at most while others take its number; default: the
-//           program's)
-// The database password comes in the environment (TB_ACTOR_PASSWORD), not on the command line,
-// and so does the key file of the company's secrets (TB_ACTOR_KEYFILE).
+//           program's) |
+//           settings ACTOR FIELD VALUE (a save of the settings loaded at start with one field
+//           changed: "phone", "fax" or a property key) |
+//           renew ACTOR (the secrets of the settings loaded at start stored in the current form)
+// The database password comes in the environment (TB_ACTOR_PASSWORD), not on the command line.
 //
 // Prints "ok" (exit 0), "refused: <text>" (exit 1) or "setup: <text>" (exit 2). After "ok",
 // invoices adds what the saves needed: "ok retried=R attempts=A longest=MS" (saves that took
-// more than one attempt, the most attempts of one save, the longest save in milliseconds).
+// more than one attempt, the most attempts of one save, the longest save in milliseconds), and
+// renew how many secrets it wrote: "ok renewed=N".
 #include "SampleDocument.h"
 #include "TB/app/Wiring.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/ChoiceLists.h"
-#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
@@ -89,8 +91,6 @@ int main(int argc, char** argv)
         return finish(2, QStringLiteral("setup: too few arguments"));
     TB::wireLayers();
     TB::initUserRightNames();
-    if (!qEnvironmentVariableIsEmpty("TB_ACTOR_KEYFILE"))
-        TB::setCipherKeyFile(qEnvironmentVariable("TB_ACTOR_KEYFILE"));
     QString error;
     if (!TB::mainDbConnection.open(args.at(1), args.at(2), args.at(3).toInt(), args.at(4), args.at(5),
                                    qEnvironmentVariable("TB_ACTOR_PASSWORD"), QStringLiteral("QtTallowbridge"), error))
@@ -123,6 +123,24 @@ int main(int argc, char** argv)
                                       args.value(9, QString::number(TB::defaultRetryLimitMs)).toInt());
         TB::mainDbConnection.close();
         return code;
+    } else if (action == QLatin1String("settings")) {
+        actAs(args.at(7));
+        const QString field = args.value(8);
+        if (field == QLatin1String("phone"))
+            TB::settings.phone = args.value(9);
+        else if (field == QLatin1String("fax"))
+            TB::settings.fax = args.value(9);
+        else if (!TB::settings.setProperty(field, args.value(9)))
+            return finish(2, QStringLiteral("setup: unknown field ") + field);
+        done = TB::settings.saveToDB(TB::mainDatabase(), args.at(7), error);
+    } else if (action == QLatin1String("renew")) {
+        actAs(args.at(7));
+        int renewed = 0;
+        done = TB::settings.renewStoredSecretForms(TB::mainDatabase(), renewed, error);
+        if (done) {
+            TB::mainDbConnection.close();
+            return finish(0, QStringLiteral("ok renewed=%1").arg(renewed));
+        }
     } else if (action == QLatin1String("firstadmin")) {
         done = TB::User::createFirstAdministrator(TB::mainDatabase(), args.at(7), args.value(8), args.value(8), error);
     } else {

@@ -37,8 +37,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtDebug>
+#include <QtMath>
 #include <utility>
 
 namespace TB {
@@ -115,6 +117,7 @@ int askBookingYear(QWidget* parent, int fulfilmentYear, int issueYear)
 {
     QMessageBox box(QMessageBox::Question, DocumentEditorDlg::tr("Click on the required button!"),
                     DocumentEditorDlg::tr("Select booking year"), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QPushButton* abort = box.addButton(DocumentEditorDlg::tr("Abort"), QMessageBox::RejectRole);
     QPushButton* fulfilment = box.addButton(QString::number(fulfilmentYear), QMessageBox::AcceptRole);
     QPushButton* issue = box.addButton(QString::number(issueYear), QMessageBox::AcceptRole);
@@ -230,10 +233,6 @@ void DocumentEditorDlg::bind(int type, int subtype, AddressFixDialog* addressDia
     document.setType(type);
     document.setSubtype(subtype);
     document.setUserId(currentUserId);
-    if (type == Document::BusinessDocument) {
-        lbDateExec->setText(tr("Date order"));
-        lbPrompt->setText(tr("Delivery period"));
-    }
     // The grid is typed into only where the workstation's setting allows it; otherwise lines are
     // entered in the line editor.
     const bool gridEditable = settings.isDocumentEditorTableViewEditable();
@@ -424,9 +423,10 @@ void DocumentEditorDlg::on_edComment_textChanged()
         edComment->setMaximumHeight(90);
         return;
     }
-    // Only as high as its caption; before the window is laid out the caption's own height is
-    // its size hint.
-    edComment->setMaximumHeight(lbComment->isVisible() ? lbComment->height() : lbComment->sizeHint().height());
+    // Only one line high, so that it is still seen and clicked as a box to type in.
+    const int oneLine =
+        edComment->fontMetrics().lineSpacing() + 2 * qCeil(edComment->document()->documentMargin()) + 2 * edComment->frameWidth();
+    edComment->setMaximumHeight(oneLine);
 }
 
 void DocumentEditorDlg::on_cbContinousDelivery_clicked(bool checked)
@@ -544,6 +544,7 @@ void DocumentEditorDlg::reloadDocumentType()
             cboDocFormat->addItem(format.getName(), format.getId());
     documentFormats.clearFilter();
     documentFormats.setHideObsolete(false);
+    showDateCaptions();
 }
 
 void DocumentEditorDlg::onCurrentIndexChangedCboPaymentMethod(int index)
@@ -599,8 +600,20 @@ void DocumentEditorDlg::onCurrentIndexChangedCboCurrency(int index)
     refreshCalcValues();
 }
 
+void DocumentEditorDlg::showDateCaptions()
+{
+    // What the paper prints: a delivery note's order and delivery dates, every other document's
+    // fulfilment and due dates. The format decides the kind of a business document.
+    const int format = cboDocFormat->currentIndex() >= 0 ? cboDocFormat->currentData().toInt() : 0;
+    const int subtype = format > 0 ? DocumentEditing::subtypeOfFormat(format) : document.subtype();
+    const bool deliveryNote = document.type() == Document::BusinessDocument && subtype == Document::DeliveryNote;
+    lbDateExec->setText(deliveryNote ? tr("Date order") : tr("Date execution"));
+    lbPrompt->setText(deliveryNote ? tr("Delivery period") : tr("Prompt"));
+}
+
 void DocumentEditorDlg::onCurrentIndexChangedCboDocFormat(int index)
 {
+    showDateCaptions();
     if (index < 0 || index >= cboDocFormat->count())
         return;
     document.setFormatId(cboDocFormat->itemData(index).toInt());
@@ -630,25 +643,30 @@ void DocumentEditorDlg::refreshCalcValues()
     }
 }
 
-void DocumentEditorDlg::addNewItem()
+DocumentItem DocumentEditorDlg::newLine() const
 {
     DocumentItem item;
     item.setQuantity(1);
     item.setDiscountPercent(edPreference->value());
     item.setCurrency(cboCurrency->currentText());
     item.setExchangeRateDivisor(exchangeRateFromForm());
-    itemModel->addItem(item);
+    // A line typed without an item is taxed at the general rate, as a new item is; the first
+    // rate of the list is merely the first name in the alphabet.
+    const std::shared_ptr<const VatList> rates = vatListSnapshot();
+    const int general = rates->generalRateId();
+    for (const Vat& rate : *rates)
+        if (rate.getId() == general)
+            item.setVat(rate);
+    return item;
 }
+
+void DocumentEditorDlg::addNewItem() { itemModel->addItem(newLine()); }
 
 void DocumentEditorDlg::onClickBtnNewItem()
 {
-    DocumentItem item;
-    item.setQuantity(1);
-    item.setDiscountPercent(edPreference->value());
-    item.setCurrency(cboCurrency->currentText());
-    item.setExchangeRateDivisor(exchangeRateFromForm());
     // The rates offered are those stored now.
     TableChanges::instance().check();
+    DocumentItem item = newLine();
     if (!lineEditor(item, true, this))
         return;
     // The empty starting line gives way to the first line entered in the editor.
@@ -1075,6 +1093,9 @@ bool DocumentEditorDlg::checkItemCount()
 
 bool DocumentEditorDlg::checkPartnerAddress()
 {
+    // No customer chosen: nobody's address to separate; the form check refuses the document.
+    if (cboCustomer->currentIndex() < 0)
+        return true;
     Partner partner;
     partner.setId(cboCustomer->currentData().toInt());
     const bool found = cboCustomer->currentIndex() >= 0 && partnerList->findById(partner);
@@ -1103,20 +1124,8 @@ void DocumentEditorDlg::removeEmptyItems()
         itemModel->refresh();
 }
 
-bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
+DocumentEditing::SaveRequest DocumentEditorDlg::saveRequest(bool forContinue) const
 {
-    fillDocumentFromForm();
-    // A foreign currency at the rate 1 is almost always a rate not entered; the forint amounts
-    // reported to the tax authority would be wrong.
-    if (DocumentEditing::needsRateConfirmation(document) &&
-        !askYesNo(tr("Question"),
-                  tr("The exchange rate of %1 is 1. Do you really want to save the document at this rate?")
-                      .arg(document.currencyCode()),
-                  Button::No)) {
-        // The user's own choice: nothing to report.
-        error.clear();
-        return false;
-    }
     DocumentEditing::SaveRequest request;
     request.forContinue = forContinue;
     request.fromDeliveryNotes = fromDeliveryNotes;
@@ -1136,6 +1145,61 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
         method.setId(cboPaymentMethod->currentData().toInt());
         request.paid = paymentMethodList->findById(method) && method.deadlineDays() == 0;
     }
+    return request;
+}
+
+bool DocumentEditorDlg::sourcesUnchanged(const DocumentEditing::SaveRequest& request, QString& error)
+{
+    Partner chosen;
+    chosen.setId(request.customerId);
+    const bool found = request.customerId > 0 && partnerList->findById(chosen);
+    if (DocumentEditing::sourcesUnchanged(document, request, found ? &chosen : nullptr, *currencyList, mainDatabase(), error))
+        return true;
+    retakeCustomer(request.customerId);
+    return false;
+}
+
+void DocumentEditorDlg::retakeCustomer(int id)
+{
+    if (id <= 0)
+        return;
+    PartnerChoices::List buyers;
+    QString error;
+    if (!PartnerChoices::current(mainDatabase(), {Partner::Both, Partner::Buyer}, buyers, error)) {
+        qDebug().noquote() << "DocumentEditorDlg::retakeCustomer:" << error;
+        readCustomer(id);
+        return;
+    }
+    // Changed: taken as it is now for the next save. Deleted, or no longer a buyer: it leaves
+    // the box, and the choice with it, as any record that is gone.
+    const bool buyer = buyers.rowById.contains(id);
+    if (buyer)
+        readCustomer(id);
+    else
+        partnerList->removeIf([id](const Partner& stored) { return stored.getId() == id; });
+    const QSignalBlocker block(cboCustomer);
+    customerChoices->setChoices(buyers);
+    cboCustomer->setCurrentIndex(buyer ? customerChoices->rowOfId(id) : -1);
+}
+
+bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
+{
+    fillDocumentFromForm();
+    DocumentEditing::SaveRequest request = saveRequest(forContinue);
+    // Refusals before questions.
+    if (!sourcesUnchanged(request, error))
+        return false;
+    // A foreign currency at the rate 1 is almost always a rate not entered; the forint amounts
+    // reported to the tax authority would be wrong.
+    if (DocumentEditing::needsRateConfirmation(document) &&
+        !askYesNo(tr("Question"),
+                  tr("The exchange rate of %1 is 1. Do you really want to save the document at this rate?")
+                      .arg(document.currencyCode()),
+                  Button::No)) {
+        // The user's own choice: nothing to report.
+        error.clear();
+        return false;
+    }
     // Asked before the save starts: nothing is asked once the issuer holds a transaction.
     if (DocumentEditing::needsBookingYearChoice(document)) {
         request.bookingYear = askBookingYear(this, document.fulfilmentDate().year(), document.issueDate().year());
@@ -1153,9 +1217,8 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
         saved = DocumentEditing::saveDocument(document, request, mainDatabase(), error, deliveryNotes, &filesWarning);
     }
     if (!saved) {
-        // A customer changed elsewhere is taken as it is now for the next save.
-        if (request.customerId > 0)
-            readCustomer(request.customerId);
+        // A customer changed elsewhere meanwhile is taken as it is now for the next save.
+        retakeCustomer(request.customerId);
         return false;
     }
     markClean();
@@ -1221,9 +1284,13 @@ void DocumentEditorDlg::onClickBtnSave()
         critical(tr("Invalid input data"), errorText);
         return;
     }
+    QString error;
+    if (!sourcesUnchanged(saveRequest(false), error)) {
+        critical(tr("The document was not saved"), error);
+        return;
+    }
     if (!askYesNo(tr("Question"), tr("Do you really want to close the document?"), Button::No))
         return;
-    QString error;
     if (!saveDocument(false, error)) {
         if (!error.isEmpty())
             critical(tr("The document was not saved"), error);
@@ -1232,7 +1299,13 @@ void DocumentEditorDlg::onClickBtnSave()
     information(tr("Success"), document.numberText());
     // Only now, after the commit: a mail that cannot go out leaves the invoice saved.
     InvoiceMailTemplate mail(&document, partnerList.get(), QStringLiteral("new_invoice"));
-    if (!mail.sendMail(this, InvoiceMailTemplate::NewInvoice, true, error))
+    bool mailed = false;
+    {
+        // The waits for the mail server deliver events: the editor takes no action meanwhile.
+        BusyWindow busy(this);
+        mailed = mail.sendMail(this, InvoiceMailTemplate::NewInvoice, true, error);
+    }
+    if (!mailed)
         critical(tr("Critical error"),
                  tr("The invoice %1 is saved, but its notification mail was not sent:\n%2").arg(document.numberText(), error));
 }

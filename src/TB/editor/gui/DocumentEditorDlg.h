@@ -3,6 +3,7 @@
 #include "ui_DocumentEditorDlg.h"
 
 #include "TB/document/Document.h"
+#include "TB/editor/DocumentEditing.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/partners/gui/BusyTaxpayerCheck.h"
 
@@ -160,7 +161,20 @@ private:
     void reloadCustomers();
     void reloadPaymentMethods();
     void reloadCurrencies();
+    // What the save of the form's document asks for: its customer as read, its rates checked.
+    DocumentEditing::SaveRequest saveRequest(bool forContinue) const;
+    // The customer and VAT rates the document took are stored as taken (asked before any
+    // question); otherwise false with the sentence, and the customer taken again.
+    bool sourcesUnchanged(const DocumentEditing::SaveRequest& request, QString& error);
+    // After a refusal: a customer changed elsewhere is read again; one deleted or no longer a
+    // buyer leaves the box and the choice.
+    void retakeCustomer(int id);
     double exchangeRateFromForm() const;
+    // The captions of the fulfilment and due dates as the chosen format prints them.
+    void showDateCaptions();
+    // A new line: quantity 1, the customer's discount, the document's currency and rate, the
+    // general VAT rate.
+    DocumentItem newLine() const;
 
     bool fromDeliveryNotes = false;
     DocumentList deliveryNotes;

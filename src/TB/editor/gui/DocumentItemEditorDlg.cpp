@@ -158,7 +158,11 @@ void DocumentItemEditorDelegate::setEditorData(QWidget* editor, const QModelInde
         break;
     case Row::Vat: {
         auto* combo = static_cast<QComboBox*>(editor);
-        const int at = combo->findData(index.data(Qt::UserRole));
+        int at = combo->findData(index.data(Qt::UserRole));
+        // A line without a rate (or with one deleted since) starts at the general rate, not at
+        // the first name of the list, which the box writes back unless it is changed.
+        if (at < 0 && vatList)
+            at = combo->findData(vatList->generalRateId());
         if (at >= 0)
             combo->setCurrentIndex(at);
         break;

@@ -31,6 +31,8 @@ void installWidgetMessageHandler()
     setSeam(&Seams::messages, [](MessageKind kind, const QString& title, const QString& text, int buttons, int defaultButton) {
         const auto standardButtons = buttons ? QMessageBox::StandardButtons(buttons) : QMessageBox::Ok;
         QMessageBox box(iconOf(kind), title, text, standardButtons, QApplication::activeWindow());
+        // The texts carry names users typed (a customer, a user): never read as markup.
+        box.setTextFormat(Qt::PlainText);
         if (defaultButton)
             box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
         // A short text makes a box narrower than its title: the window manager would cut the

@@ -7,6 +7,7 @@
 #include "TB/foundation/Money.h"
 #include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/Statement.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/foundation/gui/OpenFileChooser.h"
 #include "TB/foundation/gui/PictureView.h"
 #include "TB/items/TrunkPropertyValueListTableModel.h"
@@ -27,6 +28,7 @@
 #include "TB/shell/User.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -112,6 +114,7 @@ TrunkItemEditorDlg::TrunkItemEditorDlg(DBConnection* connection, QWidget* parent
     tvProperties->setContextMenuPolicy(Qt::CustomContextMenu);
 
     initControls();
+    connect(&TableChanges::instance(), &TableChanges::changed, this, &TrunkItemEditorDlg::followChange);
     const bool mayChange = currentUser.hasRight(User::RIGHT_MAINTENANCE);
     btnNew->setEnabled(mayChange);
     btnSave->setEnabled(mayChange);
@@ -675,6 +678,31 @@ void TrunkItemEditorDlg::openPartnerList(QComboBox* combo, const Partner& chosen
     window->reportTo(this, &TrunkItemEditorDlg::onCustomerAdded, &TrunkItemEditorDlg::onCustomerChanged,
                      &TrunkItemEditorDlg::onCustomerDeleted,
                      combo == cboProducer ? &TrunkItemEditorDlg::onProducerSelected : &TrunkItemEditorDlg::onSupplierSelected);
+}
+
+void TrunkItemEditorDlg::followChange(const QString& table)
+{
+    if (table != Partner::table().name())
+        return;
+    // A partner that became a supplier elsewhere shows its name, one deleted its number; what
+    // was chosen stays chosen.
+    const auto chosenId = [](const QComboBox* combo) { return combo->currentIndex() >= 0 ? combo->currentData().toInt() : -1; };
+    const int supplier = chosenId(cboSupplier);
+    const int producer = chosenId(cboProducer);
+    // Read beside the list: a failed read (the next change tries again) leaves it as it was.
+    PartnerList fresh;
+    QString error;
+    if (!fresh.load(database(), error)) {
+        qDebug().noquote() << "TrunkItemEditorDlg::followChange:" << error;
+        return;
+    }
+    static_cast<QList<Partner>&>(*partners) = fresh;
+    const QSignalBlocker blockSupplier(cboSupplier);
+    const QSignalBlocker blockProducer(cboProducer);
+    fillPartnerCombo(partners.get(), cboProducer, true);
+    fillPartnerCombo(partners.get(), cboSupplier, true);
+    selectId(cboSupplier, supplier, true);
+    selectId(cboProducer, producer, true);
 }
 
 // What the list windows report

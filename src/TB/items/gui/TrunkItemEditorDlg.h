@@ -112,6 +112,9 @@ private:
     // read is shown as stored now, with the user's changes.
     void showRefusedSave(const QString& error);
     void openPartnerList(QComboBox* combo, const Partner& chosen);
+    // The supplier and producer boxes follow the partners added, changed and deleted here or on
+    // another workstation (their table's change counter).
+    void followChange(const QString& table);
     // Hands a list window opened as picker to the workspace (or shows it inside this window);
     // false when an open picker of the same title was brought forward instead.
     bool openPicker(AbstractItemListDlg* window);

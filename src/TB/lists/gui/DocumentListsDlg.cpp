@@ -356,7 +356,7 @@ void DocumentListsDlg::clickOnTableView(const QModelIndex& index)
 
 void DocumentListsDlg::reportConflict()
 {
-    critical(tr("Information"), DocumentListActions::conflictText());
+    warning(tr("Information"), DocumentListActions::conflictText());
     clickOnBtnRefresh();
 }
 
@@ -550,19 +550,19 @@ void DocumentListsDlg::clickOnBtnPaid()
         return;
     }
     if (document.state() == Document::Payed) {
-        critical(tr("Information"), tr("This document is already payed!"));
+        warning(tr("Information"), tr("This document is already payed!"));
         return;
     }
     if (document.type() != Document::Invoice) {
-        critical(tr("Information"), tr("This document is not an invoice!"));
+        warning(tr("Information"), tr("This document is not an invoice!"));
         return;
     }
     if (document.subtype() == Document::Cancelled) {
-        critical(tr("Information"), tr("This document is cancelled!"));
+        warning(tr("Information"), tr("This document is cancelled!"));
         return;
     }
     if (document.subtype() == Document::StornoInvoice) {
-        critical(tr("Information"), tr("This document is created to refit!"));
+        warning(tr("Information"), tr("This document is created to refit!"));
         return;
     }
     if (!askYesNo(tr("Question"),

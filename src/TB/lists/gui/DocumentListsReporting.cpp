@@ -48,7 +48,7 @@ void errorBox(const QString& step, const QString& error)
     critical(DocumentListsDlg::tr("Critical error"), step + QStringLiteral(":\n") + error);
 }
 
-void refusal(const QString& text) { critical(DocumentListsDlg::tr("Information"), text); }
+void refusal(const QString& text) { warning(DocumentListsDlg::tr("Information"), text); }
 
 }
 

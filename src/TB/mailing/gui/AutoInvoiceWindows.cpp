@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QtDebug>
 
 namespace TB {
 
@@ -45,6 +46,17 @@ QComboBox* patternChooser(const DocumentList& patterns, QWidget* parent)
     for (const Document& pattern : patterns)
         combo->addItem(pattern.numberText() + QStringLiteral(" - ") + pattern.remark(), pattern.getId());
     return combo;
+}
+
+void reloadPatterns(DocumentList& patterns)
+{
+    // A failed read keeps the patterns read before.
+    DocumentList read;
+    QString error;
+    if (read.loadByType(mainDatabase(), Document::Pattern, error))
+        patterns = read;
+    else
+        qWarning() << "reloadPatterns:" << error;
 }
 
 AutoInvoiceItemEditorDelegate::AutoInvoiceItemEditorDelegate(PartnerList* partners, DocumentList* patterns, QObject* parent)
@@ -241,6 +253,9 @@ bool AutoInvoiceItemListDlg::editItem()
 
 bool AutoInvoiceItemListDlg::runEditor()
 {
+    reloadPatterns(*patterns);
+    // The list shows the patterns' remarks as they are now.
+    tviewItemList->viewport()->update();
     AutoInvoice copy(*current);
     AutoInvoiceItemEditorDlg dialog;
     dialog.setWindowTitle(QCoreApplication::translate("AutoDocs", "Auto Document editor"));

@@ -20,6 +20,9 @@ class PartnerList;
 // the list's order) and the patterns ("number - remark").
 QComboBox* customerChooser(PartnerList& partners, QWidget* parent);
 QComboBox* patternChooser(const DocumentList& patterns, QWidget* parent);
+// Reads the patterns again: they are documents, which have no change counter, so a chooser
+// offers those stored when it opens.
+void reloadPatterns(DocumentList& patterns);
 
 // The editors of the definition rows: customer, pattern and frequency picked from lists, the
 // texts typed, the month picked as a date.

@@ -8,6 +8,9 @@
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/foundation/TableChanges.h"
+#include "TB/foundation/gui/BusyWindow.h"
+#include "TB/mailing/AutoInvoice.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/mailing/gui/AutoInvoiceWindows.h"
 #include "TB/partners/Partner.h"
@@ -16,13 +19,16 @@
 #include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <utility>
 
 namespace TB {
 
@@ -55,6 +61,15 @@ void printCopy(QWidget* parent, const Document& invoice, int)
 
 QString monthName(int month) { return QLocale().monthName(month, QLocale::LongFormat); }
 
+// A dialog that a run opens is answered with the arrow, not with the run's wait cursor.
+struct ArrowCursor
+{
+    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
+    ArrowCursor(const ArrowCursor&) = delete;
+    ArrowCursor& operator=(const ArrowCursor&) = delete;
+};
+
 } // namespace
 
 GenAutoInvoicePropertyDelegate::GenAutoInvoicePropertyDelegate(QList<SearchWidgetProperty*>* properties, PartnerList* partners,
@@ -72,6 +87,8 @@ QWidget* GenAutoInvoicePropertyDelegate::createEditor(QWidget* parent, const QSt
     case GenAutoInvoiceSearchWidget::CustomerCondition:
         return customerChooser(*partners, parent);
     case GenAutoInvoiceSearchWidget::PatternCondition:
+        // Patterns have no change counter: the chooser offers those stored now.
+        reloadPatterns(*patterns);
         return patternChooser(*patterns, parent);
     case GenAutoInvoiceSearchWidget::YearCondition: {
         auto* spin = new QSpinBox(parent);
@@ -224,6 +241,27 @@ GenAutoInvoice::GenAutoInvoice(AddressFixDialog* addressDialog, QWidget* parent,
     cbToFile->setChecked(settings.isDocumentAutoSaveEnabled());
     cbToPrinter->setChecked(false);
     btnGenerate->setEnabled(currentUser.hasRight(QStringLiteral("Documents")));
+    connect(&TableChanges::instance(), &TableChanges::changed, this, &GenAutoInvoice::followChanges);
+}
+
+void GenAutoInvoice::followChanges(const QString& table)
+{
+    // The list shows the definitions with their customers' names; the run finds its customers
+    // in the partner list.
+    if (table != AutoInvoice::table().name() && table != Partner::table().name())
+        return;
+    if (running) {
+        changedWhileRunning = true;
+        return;
+    }
+    reloadChoices();
+    onRefreshResultTable();
+}
+
+void GenAutoInvoice::reloadChoices()
+{
+    partners->loadFromDB(mainDatabase());
+    reloadPatterns(*patterns);
 }
 
 GenAutoInvoice::~GenAutoInvoice()
@@ -245,13 +283,14 @@ void GenAutoInvoice::onRefreshResultTable()
         return;
     }
     table->setRowCount(0);
+    // The captions also over an empty list (the run leaves the columns in place).
+    table->setColumnCount(9);
+    searchWidget->setResultHeaderLabels({tr("Customer"), tr("Invoice pattern"), tr("Registration Id/Code"), tr("Order Id"),
+                                         tr("Reference number"), tr("Frequency"), tr("Next creation"), tr("Timestamp"),
+                                         tr("Username")});
     if (!rows.isEmpty()) {
         searchWidget->progressBar->setRange(0, int(rows.size()));
         searchWidget->initResultRows(int(rows.size()));
-        table->setColumnCount(9);
-        searchWidget->setResultHeaderLabels({tr("Customer"), tr("Invoice pattern"), tr("Registration Id/Code"), tr("Order Id"),
-                                             tr("Reference number"), tr("Frequency"), tr("Next creation"), tr("Timestamp"),
-                                             tr("Username")});
         for (int i = 0; i < rows.size(); ++i) {
             const GenerationRow& row = rows.at(i);
             const QStringList texts{row.customerName,
@@ -262,21 +301,25 @@ void GenAutoInvoice::onRefreshResultTable()
                                     row.referenceNumber,
                                     periodNames.value(row.frequency),
                                     QLocale().toString(row.nextGeneration, QStringLiteral("yyyy. MMMM")),
-                                    row.savedAt.toString(Qt::TextDate),
+                                    row.savedAt.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")),
                                     row.userId};
             for (int column = 0; column < texts.size(); ++column)
                 searchWidget->setResultItem(i, column, texts.at(column), 0);
             searchWidget->progressBar->setValue(i + 1);
         }
     }
+    table->resizeColumnsToContents();
     table->setUpdatesEnabled(true);
     table->repaint();
 }
 
 void GenAutoInvoice::onOnGenerate()
 {
-    if (!cbToFile->isChecked() && !cbToPrinter->isChecked())
+    if (!cbToFile->isChecked() && !cbToPrinter->isChecked()) {
+        warning(tr("Warning"), tr("Tick where the invoices go: \"%1\", \"%2\" or both.")
+                                   .arg(cbToFile->text().remove(QLatin1Char('&')), cbToPrinter->text().remove(QLatin1Char('&'))));
         return;
+    }
     if (!askYesNo(tr("Question"), tr("Do you want to generate the selected auto invoices?"), Button::No))
         return;
     GenerationOptions options;
@@ -292,21 +335,49 @@ void GenAutoInvoice::onOnGenerate()
     }
     AutoInvoiceGenerator generator(partners.get(), this);
     generator.setAddressFixer([this](Partner& partner) {
+        ArrowCursor asking;
         if (addressDialog)
             return addressDialog->fixPartnerAddress(partner);
         AddressFixDialog dialog(this);
         return dialog.fixPartnerAddress(partner);
     });
-    generator.setCopyPrinter(copyPrinter);
+    generator.setCopyPrinter([this](QWidget* parent, const Document& invoice, int copy) {
+        ArrowCursor asking;
+        copyPrinter(parent, invoice, copy);
+    });
     IssueRequest request;
     request.taxpayerCheck = taxpayerCheck;
     generator.setIssueRequest(request);
-    generator.setProgress([this](int done) {
-        searchWidget->progressBar->setValue(done);
-        searchWidget->progressBar->repaint();
+    QProgressBar* progress = searchWidget->progressBar;
+    progress->setValue(0);
+    generator.setProgress([progress](int done, int total) {
+        progress->setRange(0, total);
+        progress->setValue(done);
+        progress->repaint();
     });
-    generator.run(searchWidget->conditions(), options);
+    running = true;
+    {
+        // The mail waits deliver events: the window shows that it works and takes no second run.
+        BusyWindow busy(this);
+        busy.showNow();
+        generator.run(searchWidget->conditions(), options);
+    }
+    running = false;
+    reportRun(generator);
+    if (std::exchange(changedWhileRunning, false))
+        reloadChoices();
     onRefreshResultTable();
+}
+
+void GenAutoInvoice::reportRun(const AutoInvoiceGenerator& generator)
+{
+    const QStringList& made = generator.generatedNumbers();
+    if (!made.isEmpty())
+        information(tr("Information"),
+                    tr("%n invoice(s) generated:", nullptr, int(made.size())) + QLatin1Char('\n') + made.join(QLatin1Char('\n')));
+    else if (generator.wentThrough())
+        information(tr("Information"), tr("No invoice was generated: each selected definition was skipped, as it was "
+                                          "generated meanwhile, its pattern has no lines or its customer was not found."));
 }
 
 } // namespace TB

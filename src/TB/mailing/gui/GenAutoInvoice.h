@@ -84,8 +84,17 @@ public Q_SLOTS:
     void onOnGenerate();
 
 private:
+    // The partners and patterns read again, and the list, after a change elsewhere; during a run
+    // only once it has ended (the run refreshes the list itself).
+    void followChanges(const QString& table);
+    void reloadChoices();
+    // What a finished run made, or that it made nothing.
+    void reportRun(const AutoInvoiceGenerator& generator);
+
     AddressFixDialog* addressDialog;
     QWidget* content;
+    bool running = false;
+    bool changedWhileRunning = false;
     QHBoxLayout* searchLayout = nullptr;
     GenAutoInvoiceSearchWidget* searchWidget = nullptr;
     std::unique_ptr<PartnerList> partners;

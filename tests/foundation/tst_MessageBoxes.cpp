@@ -1,0 +1,74 @@
+#include "TestRegistry.h"
+
+#include "KM/PrintDialogs.h"
+#include "TB/foundation/MessageService.h"
+#include "TB/foundation/Seams.h"
+#include "TB/foundation/gui/WidgetMessages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<void()>)
+
+namespace {
+// A name as a user may have typed it: markup that a rich-text box would draw.
+const QString kMarkup =
+    QStringLiteral("<img src=\"x.png\"><font size=7 color=red>PAY TO HU99 1234</font> Kft. <b>was deleted</b>");
+}
+
+// The program's message boxes show their texts as they are: a name that holds markup is not
+// drawn as an image or as coloured text.
+class MessageBoxesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        TB::resetSeams();
+        KM::setPrintDialogs({});
+    }
+
+    void textIsPlain_data()
+    {
+        QTest::addColumn<std::function<void()>>("show");
+        const auto message = [](TB::MessageKind kind, int buttons) {
+            return std::function<void()>([=] { TB::showMessage(kind, QStringLiteral("Title"), kMarkup, buttons); });
+        };
+        QTest::newRow("information") << message(TB::MessageKind::Information, TB::Button::Ok);
+        QTest::newRow("critical") << message(TB::MessageKind::Critical, TB::Button::Ok);
+        QTest::newRow("question") << message(TB::MessageKind::Question, TB::Button::Yes | TB::Button::No);
+        QTest::newRow("printing error") << std::function<void()>(
+            [] { KM::printDialogs().error(nullptr, QStringLiteral("Title"), kMarkup); });
+    }
+    void textIsPlain()
+    {
+        QFETCH(std::function<void()>, show);
+        TB::installWidgetMessageHandler();
+        int shown = 0;
+        Qt::TextFormat format = Qt::AutoText;
+        QString text;
+        QTimer watcher;
+        watcher.setInterval(10);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            ++shown;
+            format = box->textFormat();
+            text = box->text();
+            box->done(QMessageBox::Cancel);
+        });
+        watcher.start();
+        show();
+        QCOMPARE(shown, 1);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(text, kMarkup);
+    }
+};
+
+TB_REGISTER_TEST(MessageBoxesTest)
+#include "tst_MessageBoxes.moc"
