@@ -13,20 +13,46 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QtDebug>
+#include <QtPlugin>
+#include <dlfcn.h>
+#include <future>
 #include <thread>
+
+// Icons of PNG files are read without loading every image plugin first (TB/foundation/gui/PngIcons.h).
+Q_IMPORT_PLUGIN(PngIconEnginePlugin)
+
+namespace {
+
+// The system's font configuration, read by fontconfig's own start, which needs no application
+// object. Qt's font database reads the fonts through fontconfig where Qt brought it along (Linux);
+// elsewhere there is nothing to call.
+void readFontConfiguration()
+{
+    if (auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
+        init();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     TB::useHugePagesForHeap();
+    // Reading the system's font configuration and filling Qt's font database cost more than opening
+    // the database and checking it: done meanwhile on another core, from the start and, for Qt's
+    // part, once the application object exists, drawing the window finds them ready (the font
+    // database guards itself with a lock, so the window waits only for what is not done yet).
+    std::promise<void> applicationMade;
+    std::thread fontWarmUp([made = applicationMade.get_future()]() {
+        readFontConfiguration();
+        made.wait();
+        QFontDatabase::families();
+    });
     // Debug lines only where a logging rule asks for them (QT_LOGGING_RULES="default.debug=true"
     // or a logging configuration file): a normal run writes warnings alone.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\nDocumentItemEditorTable=false\n"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     QApplication app(argc, argv);
-    // Reading the system's font configuration costs more than opening the database and checking
-    // it: done meanwhile on another core, drawing the window finds it ready (the font database
-    // guards itself with a lock, so the window waits only for what is not done yet).
-    std::thread fontWarmUp([]() { QFontDatabase::families(); });
+    applicationMade.set_value();
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/tallowbridge.png")));
     TB::installWidgetMessageHandler();
 

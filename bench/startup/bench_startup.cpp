@@ -1,7 +1,7 @@
 // Start-up of the program to its painted main window against a bare program (bench_startup_bare:
 // QApplication, the same SQLite file opened and queried, a QMainWindow of the same size painted)
-// with one line of status text (which loads the font system that every window with text needs),
-// and, for comparison only, against the bare window without text. All are spawned as new processes, in turn, on
+// and, for comparison only, against the bare window with one line of status text (which loads the
+// font system that every window with text needs). All are spawned as new processes, in turn, on
 // the same home folder and platform plugin;
 // each is timed from its spawn to its "painted" line on the logging category
 // tallowbridge.startup, and the program also to its "finished" line, when the work it leaves
@@ -148,12 +148,12 @@ int main(int argc, char** argv)
     printSeries("program, to the finished start-up", programFinished, "ms");
     printSeries("bare window, to the painted window", barePainted, "ms");
     printSeries("bare window with text, painted", textPainted, "ms");
-    // The goal is against the window with text: the program's window shows text, and the font
-    // system it needs costs as much in any program that does.
+    // The goal is against the bare window: the program reads the font system meanwhile on another
+    // core and leaves for after the paint what drawing the window does not need.
     printSeries("ratio to the bare window, each run", ratios, "x");
-    std::printf("%-34s %8.3f x\n", "ratio of the medians", median(programPainted) / median(barePainted));
+    std::printf("%-34s %8.3f x (goal <= 1.1)\n", "ratio of the medians", median(programPainted) / median(barePainted));
     printSeries("ratio to the window with text", textRatios, "x");
-    std::printf("%-34s %8.3f x (goal <= 1.3)\n", "ratio of the medians, with text", median(programPainted) / median(textPainted));
+    std::printf("%-34s %8.3f x\n", "ratio of the medians, with text", median(programPainted) / median(textPainted));
     std::printf("load average after: %s\n", loadAverage().constData());
     return 0;
 }

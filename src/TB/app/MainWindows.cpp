@@ -18,6 +18,7 @@
 #include "TB/foundation/Version.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/gui/ElidedLabel.h"
+#include "TB/foundation/gui/PngIcons.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
@@ -163,7 +164,7 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
     else
         enableLoginActions(false);
 
-    backgroundImage = new QPixmap(QStringLiteral(":/images/tallowbridge_back5.png"));
+    backgroundImage = new QPixmap(QPixmap::fromImage(readPng(QStringLiteral(":/images/tallowbridge_back5.png"))));
     workspace = new ImgWorkspace(backgroundImage, this);
     setCentralWidget(workspace);
     workspace->setBackground(QBrush(Qt::white, Qt::SolidPattern));
