@@ -714,6 +714,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>The company&apos;s data were changed on another workstation while the document was being saved, so it was not saved. Please save it again.</source>
         <translation>A cég adatait egy másik munkaállomáson módosították a bizonylat mentése közben, ezért a bizonylat nem lett mentve. Kérjük, mentse újra.</translation>
     </message>
+    <message>
+        <source>Saving the document took longer than %1 seconds, so it was not finished and nothing of it was saved. Please save it again.</source>
+        <translation>A bizonylat mentése %1 másodpercnél tovább tartott, ezért nem fejeződött be, és semmi sem lett belőle mentve. Kérjük, mentse újra.</translation>
+    </message>
 </context>
 <context>
     <name>Document Format</name>

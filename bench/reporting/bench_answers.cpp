@@ -6,9 +6,14 @@
 // are printed with the baseline's. First, in a process that has read nothing big yet, the peak
 // memory that one read adds: of the 5,000-notification answer, then of an error answer of about
 // 31 MB with 150,000 validation messages (with the text the user reads of it); the local server's
-// copy of the answer in its socket's buffer (the size of the answer) counts in.
+// copy of the answer in its socket's buffer (the size of the answer) counts in; then of a status
+// answer followed by a comment of 30 MB, and of one with a text of 30 MiB, or of as many
+// characters as the reader takes, or a million empty elements, in an element of no schema (peak
+// and time of the one call). Last,
+// in the same alternating rounds, a status answer followed by a comment of 2.1, 4.2 or 8.4 MB.
 // Usage: bench_answers [rounds]
 #include "TestSupport.h"
+#include "xml/DocumentReader.h"
 
 #include "PeakMemory.h"
 #include "TB/foundation/Settings.h"
@@ -77,6 +82,19 @@ QByteArray errorAnswer(int messages)
                ": the element is not expected at this place</common:message></technicalValidationMessages>\n";
     xml += "</GeneralErrorResponse>\n";
     return xml;
+}
+
+// A status answer followed by a comment of that many bytes.
+QByteArray commentedAnswer(qsizetype commentBytes) { return statusAnswer(10) + "<!--" + QByteArray(commentBytes, 'c') + "-->\n"; }
+
+// A status answer with an element of no schema before its end, holding a text of that many bytes
+// and that many empty elements.
+QByteArray paddedAnswer(qsizetype textBytes, int elements)
+{
+    QByteArray xml = statusAnswer(10);
+    const qsizetype end = xml.lastIndexOf("</");
+    return xml.left(end) + "<p:padding xmlns:p=\"urn:padding\">" + QByteArray(textBytes, 't') +
+           QByteArray("<p:e/>").repeated(elements) + "</p:padding>\n" + xml.mid(end);
 }
 
 // Answers every request with the current body, keeping connections alive.
@@ -158,13 +176,17 @@ double at(std::vector<double> values, double share)
 // The client reads the first 1,000 items of a long list and counts the others.
 constexpr int kReadAtMost = 1000;
 
-bool readThroughClient(int& notificationsRead)
+bool readThroughClient(int& notificationsRead, QString* refusal = nullptr)
 {
     TB::NAVOnlineCommunicator communicator;
     NAVAPI::QueryTransactionStatusResponse answer;
     NAVAPI::GeneralErrorResponseType errorAnswer;
     if (!communicator.queryTransactionStatus(answer, errorAnswer, QStringLiteral("BENCH0000000001"))) {
-        std::fprintf(stderr, "refused: %s\n", qPrintable(TB::NAVOnlineCommunicator::resultErrorText(errorAnswer)));
+        const QString text = TB::NAVOnlineCommunicator::resultErrorText(errorAnswer);
+        if (refusal)
+            *refusal = text;
+        else
+            std::fprintf(stderr, "refused: %s\n", qPrintable(text));
         return false;
     }
     notificationsRead = int(answer.result().notifications().size());
@@ -231,12 +253,51 @@ int main(int argc, char** argv)
         std::printf("  the user reads: %s\n", qPrintable(TB::NAVOnlineCommunicator::resultErrorText(refusal).left(400)));
     }
 
+    // Long markup: read, or refused with a sentence; the bare baseline reads the status answer alone.
+    const std::vector<std::pair<const char*, QByteArray>> padded{
+        {"status answer + 30 MB comment", commentedAnswer(30000000)},
+        {"status answer + 30 MiB text", paddedAnswer(30 * 1024 * 1024, 0)},
+        {"status answer + text at the reader's limit", paddedAnswer(XML::readerLimits().maxTextCharacters, 0)},
+        {"status answer + a million empty elements", paddedAnswer(0, 1000000)}};
+    for (const auto& [name, body] : padded) {
+        server.setBody(body);
+        before = PeakMemory::reset();
+        QElapsedTimer timer;
+        timer.start();
+        QString refusal;
+        const bool answered = readThroughClient(read, &refusal);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        std::printf("%s (%lld bytes): %s, peak memory grew by %.1f MB, %.0f ms\n", name, static_cast<long long>(body.size()),
+                    answered ? "read" : qPrintable(QStringLiteral("refused (%1)").arg(refusal.left(200))),
+                    (PeakMemory::peakKb() - before) / 1024.0, ms);
+    }
+
     const std::vector<int> sizes{10, 1000, 5000, 10000};
     std::map<int, QByteArray> bodies;
     for (int n : sizes)
         bodies[n] = statusAnswer(n);
+    // Comments of 2.1, 4.2 and 8.4 MB after the answer, in hundreds of kB.
+    const std::vector<int> commentSizes{21, 42, 84};
+    std::map<int, QByteArray> commented;
+    for (int n : commentSizes)
+        commented[n] = commentedAnswer(qsizetype(n) * 100000);
+    const QByteArray bareStatus = statusAnswer(10);
     std::map<int, Figures> figures;
+    std::map<int, Figures> commentFigures;
     for (int round = 0; round < rounds; ++round) {
+        for (int n : commentSizes) {
+            server.setBody(commented[n]);
+            QElapsedTimer timer;
+            timer.start();
+            if (!readThroughClient(read) || read != 10)
+                return 1;
+            commentFigures[n].clientMs.push_back(timer.nsecsElapsed() / 1e6);
+            server.setBody(bareStatus);
+            timer.restart();
+            if (!readThroughClient(read) || read != 10)
+                return 1;
+            commentFigures[n].bareMs.push_back(timer.nsecsElapsed() / 1e6);
+        }
         // Alternating: each round reads every size once, client and bare baseline in turn.
         for (int n : sizes) {
             server.setBody(bodies[n]);
@@ -260,6 +321,14 @@ int main(int argc, char** argv)
                     static_cast<long long>(bodies[n].size()), at(f.clientMs, 0.5), at(f.clientMs, 0), at(f.clientMs, 1),
                     at(f.clientMs, 0.5) * 1000 / n, at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1),
                     at(f.bareMs, 0.5) * 1000 / n);
+    }
+    std::printf("status answer followed by a comment; the baseline reads the answer without it\n");
+    std::printf("%13s %10s | %28s | %28s\n", "comment MB", "bytes", "client call", "client call without it");
+    for (int n : commentSizes) {
+        const Figures& f = commentFigures[n];
+        std::printf("%13.1f %10lld | %8.2f (%8.2f - %8.2f) | %8.2f (%8.2f - %8.2f)\n", n / 10.0,
+                    static_cast<long long>(commented[n].size()), at(f.clientMs, 0.5), at(f.clientMs, 0), at(f.clientMs, 1),
+                    at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1));
     }
     const double per1000 = at(figures[1000].clientMs, 0.5) / 1000;
     const double per10000 = at(figures[10000].clientMs, 0.5) / 10000;

@@ -2,6 +2,7 @@
 
 #include "xml/Schema.h"
 
+#include <QBuffer>
 #include <QDomElement>
 #include <QHash>
 #include <QIODevice>
@@ -20,6 +21,14 @@ namespace {
 
 std::atomic<qint64> g_maxCharacters{ReaderLimits().maxCharacters};
 std::atomic<int> g_maxDepth{ReaderLimits().maxDepth};
+std::atomic<qint64> g_maxTextCharacters{ReaderLimits().maxTextCharacters};
+std::atomic<int> g_maxAttributes{ReaderLimits().maxAttributes};
+std::atomic<qint64> g_maxNodes{ReaderLimits().maxNodes};
+
+QString tooManyNodes(qint64 limit)
+{
+    return QStringLiteral("The document holds more than %1 elements, attributes and CDATA sections.").arg(limit);
+}
 
 QString located(const QString& message, qint64 line, qint64 column)
 {
@@ -47,14 +56,18 @@ qsizetype indexOfAscii(const QString& text, const char* ascii, qsizetype from)
 
 qsizetype indexOfAscii(const QByteArray& text, const char* ascii, qsizetype from) { return text.indexOf(ascii, from); }
 
-// Where the markup that starts at from ends ("-->", "?>", "]]>"): at the terminator's last
-// character, or the end of the text when there is none (the parser then reports the document
-// as cut short).
-template <class Text>
-qsizetype endOf(const Text& text, qsizetype from, const char* terminator)
+qsizetype indexOfChar(const QString& text, char16_t c, qsizetype from) { return text.indexOf(QChar(c), from); }
+
+qsizetype indexOfChar(const QByteArray& text, char16_t c, qsizetype from) { return text.indexOf(char(c), from); }
+
+void appendPart(QString& to, const QString& text, qsizetype from, qsizetype length)
 {
-    const qsizetype found = indexOfAscii(text, terminator, from);
-    return found < 0 ? text.size() : found + qsizetype(qstrlen(terminator)) - 1;
+    to.append(QStringView(text).mid(from, length));
+}
+
+void appendPart(QByteArray& to, const QByteArray& text, qsizetype from, qsizetype length)
+{
+    to.append(text.constData() + from, length);
 }
 
 template <class Text>
@@ -72,34 +85,104 @@ template <class Text>
     throwReadError(located(message, line, column), line, column);
 }
 
-// Before the DOM is built, one pass over the markup: the DOM parser would expand the entities an
-// internal subset declares, and it takes time with the square of the nesting depth. A document
-// type declaration and nesting beyond the limit are refused here, in linear time; everything
-// else about well-formedness is left to the parser. '<' stands unescaped only where markup
-// starts (comments, processing instructions and CDATA sections are stepped over whole).
+// Where the markup that starts at from ends ("-->", "?>", "]]>"): at the terminator's last
+// character. A document that ends inside it is refused here: the parser would first take all
+// that is left into the markup's text.
 template <class Text>
-void checkMarkup(const Text& text)
+qsizetype endOf(const Text& text, qsizetype markup, qsizetype from, const char* terminator)
+{
+    const qsizetype found = indexOfAscii(text, terminator, from);
+    if (found < 0)
+        throwAt(text, markup, QStringLiteral("Premature end of document: '%1' is missing.").arg(QLatin1String(terminator)));
+    return found + qsizetype(qstrlen(terminator)) - 1;
+}
+
+// The XML declaration is the processing instruction whose target is "xml"; it names the encoding.
+template <class Text>
+bool isDeclaration(const Text& text, qsizetype i)
+{
+    if (!startsWithAt(text, i, "<?xml") || i + 5 >= text.size())
+        return false;
+    const char16_t next = at(text, i + 5);
+    return next == u' ' || next == u'\t' || next == u'\n' || next == u'\r' || next == u'?';
+}
+
+// Before the DOM is built, one pass over the markup: the DOM parser would expand the entities an
+// internal subset declares, and it takes time with the square of the nesting depth and of an
+// element's attributes. A document type declaration, nesting, attributes and (with countNodes)
+// nodes beyond the limits and a text or start tag longer than the limit are refused here, in
+// linear time; everything else about well-formedness is left to the parser. '<' stands
+// unescaped only where markup starts (comments, processing instructions and CDATA sections are
+// stepped over whole). Returns the text without its comments and processing instructions (the
+// XML declaration kept): the same text, unless it holds some.
+template <class Text>
+Text checkMarkup(const Text& text, bool countNodes)
 {
     const int maxDepth = g_maxDepth.load();
+    const qint64 maxText = g_maxTextCharacters.load();
+    const int maxAttributes = g_maxAttributes.load();
+    const qint64 maxNodes = g_maxNodes.load();
     const qsizetype size = text.size();
     int depth = 0;
+    qint64 nodes = 0;
+    const auto addNodes = [&](qsizetype at, int count) {
+        nodes += count;
+        if (countNodes && nodes > maxNodes)
+            throwAt(text, at, tooManyNodes(maxNodes));
+    };
+    // The text the parser would take as one: its characters and where it begins. Comments and
+    // processing instructions left out join the texts around them; CDATA sections count in.
+    qint64 textLength = 0;
+    qsizetype textStart = 0;
+    const auto addText = [&](qsizetype from, qsizetype length) {
+        if (length <= 0)
+            return;
+        if (textLength == 0)
+            textStart = from;
+        textLength += length;
+        if (textLength > maxText)
+            throwAt(text, textStart, QStringLiteral("A text is longer than %1 characters.").arg(maxText));
+    };
+    Text kept;
+    qsizetype keptUpTo = 0;
+    const auto leaveOut = [&](qsizetype from, qsizetype last) {
+        appendPart(kept, text, keptUpTo, from - keptUpTo);
+        keptUpTo = last + 1;
+    };
     for (qsizetype i = 0; i < size; ++i) {
-        if (at(text, i) != u'<')
-            continue;
+        const qsizetype markup = indexOfChar(text, u'<', i);
+        addText(i, (markup < 0 ? size : markup) - i);
+        if (markup < 0)
+            break;
+        i = markup;
         if (startsWithAt(text, i, "</")) {
             --depth;
+            textLength = 0;
+            const qsizetype close = indexOfChar(text, u'>', i);
+            i = close < 0 ? size : close;
         } else if (startsWithAt(text, i, "<?")) {
-            i = endOf(text, i + 2, "?>");
+            const qsizetype last = endOf(text, i, i + 2, "?>");
+            if (!isDeclaration(text, i))
+                leaveOut(i, last);
+            i = last;
         } else if (startsWithAt(text, i, "<!--")) {
-            i = endOf(text, i + 4, "-->");
+            const qsizetype last = endOf(text, i, i + 4, "-->");
+            leaveOut(i, last);
+            i = last;
         } else if (startsWithAt(text, i, "<![CDATA[")) {
-            i = endOf(text, i + 9, "]]>");
+            const qsizetype last = endOf(text, i, i + 9, "]]>");
+            addText(i + 9, last - 2 - (i + 9));
+            addNodes(i, 1);
+            i = last;
         } else if (startsWithAt(text, i, "<!")) {
             throwAt(text, i, QStringLiteral("Document type declarations are not accepted."));
         } else {
-            // A start tag: its end is the first '>' outside a quoted attribute value.
+            // A start tag: its end is the first '>' outside a quoted attribute value, and each '='
+            // outside one belongs to an attribute.
             const qsizetype tag = i;
+            textLength = 0;
             char16_t quote = 0;
+            int attributes = 0;
             for (++i; i < size; ++i) {
                 const char16_t c = at(text, i);
                 if (quote != 0) {
@@ -109,12 +192,21 @@ void checkMarkup(const Text& text)
                     quote = c;
                 } else if (c == u'>') {
                     break;
+                } else if (c == u'=' && ++attributes > maxAttributes) {
+                    throwAt(text, tag, QStringLiteral("An element has more than %1 attributes.").arg(maxAttributes));
                 }
+                if (i - tag > maxText)
+                    throwAt(text, tag, QStringLiteral("A start tag is longer than %1 characters.").arg(maxText));
             }
+            addNodes(tag, 1 + attributes);
             if (i < size && at(text, i - 1) != u'/' && ++depth > maxDepth)
                 throwAt(text, tag, QStringLiteral("Elements are nested deeper than %1 levels.").arg(maxDepth));
         }
     }
+    if (keptUpTo == 0)
+        return text;
+    appendPart(kept, text, keptUpTo, size - keptUpTo);
+    return kept;
 }
 
 void checkSize(qint64 characters)
@@ -134,78 +226,74 @@ bool isBlank(const Text& text)
     return true;
 }
 
-// Text is a QString or the bytes of a document (whose declaration names its encoding).
+// Text is a QString or the bytes of a document (whose declaration names its encoding). Returns
+// the text the DOM is built from (see checkMarkup); countNodes: false where the long lists are
+// thinned first, which counts what is kept of them.
 template <class Text>
-void checkText(const Text& text)
+Text checkText(const Text& text, bool countNodes = true)
 {
     if (isBlank(text))
         throwReadError(QStringLiteral("XML error: the document is empty."));
     checkSize(text.size());
-    checkMarkup(text);
+    return checkMarkup(text, countNodes);
 }
 
-template <class Text>
-QDomDocument buildDom(const Text& text)
+[[noreturn]] void throwParseError(const QString& message, int line, int column)
+{
+    throwReadError(located(message, line, column), line, column);
+}
+
+QDomDocument buildDom(const QString& text)
 {
     QDomDocument document;
     QString message;
     int line = -1;
     int column = -1;
     if (!document.setContent(text, true, &message, &line, &column))
-        throwReadError(located(message, line, column), line, column);
+        throwParseError(message, line, column);
+    return document;
+}
+
+// The bytes are read from a device: the parser then decodes a block at a time, where given the
+// bytes it would first decode them whole into a second copy of the document.
+QDomDocument buildDom(const QByteArray& bytes)
+{
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QDomDocument document;
+    QString message;
+    int line = -1;
+    int column = -1;
+    if (!document.setContent(&device, true, &message, &line, &column))
+        throwParseError(message, line, column);
     return document;
 }
 
 template <class Text>
 QDomDocument parse(const Text& text)
 {
-    checkText(text);
-    return buildDom(text);
-}
-
-// Reads to the end of the current element, feeding the reader as it asks for more.
-template <class Feed>
-void skipElement(QXmlStreamReader& reader, const Feed& feed, const qsizetype& fed, qsizetype size)
-{
-    for (int depth = 1; depth > 0;) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < size) {
-            feed();
-            continue;
-        }
-        if (token == QXmlStreamReader::Invalid)
-            return;
-        if (token == QXmlStreamReader::StartElement)
-            ++depth;
-        else if (token == QXmlStreamReader::EndElement)
-            --depth;
-    }
+    return buildDom(checkText(text));
 }
 
 // One pass of the stream reader that leaves out the elements of the long lists beyond the first
-// ones under each parent, copying the rest to the writer when there is one. A malformed text is
-// refused here, before a DOM of it is begun.
+// ones under each parent, copying the rest to the writer when there is one. A malformed text, and
+// one that keeps more nodes than the limit, is refused here, before a DOM of it is begun.
 void thinLongLists(const QByteArray& bytes, const LongLists& lists, QXmlStreamWriter* writer, qint64& omitted)
 {
     omitted = 0;
-    // Fed in pieces: given all at once, the reader would decode the whole text into one string.
-    constexpr qsizetype kPiece = 64 * 1024;
-    qsizetype fed = 0;
-    QXmlStreamReader reader;
-    const auto feed = [&] {
-        const qsizetype piece = qMin(kPiece, bytes.size() - fed);
-        reader.addData(QByteArrayView(bytes).sliced(fed, piece).toByteArray());
-        fed += piece;
-    };
-    feed();
+    const qint64 maxNodes = g_maxNodes.load();
+    qint64 nodes = 0;
+    // Read from a device, a block at a time: given the bytes whole, the reader would decode them
+    // whole, and given them in pieces, it would read an unfinished token again with each piece.
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&device);
     // For each open element, how many elements of each long list it holds so far.
     std::vector<QHash<QString, int>> seen;
     for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < bytes.size()) {
-            feed();
-            continue;
-        }
         if (token == QXmlStreamReader::Invalid || reader.atEnd())
             break;
         switch (token) {
@@ -214,11 +302,15 @@ void thinLongLists(const QByteArray& bytes, const LongLists& lists, QXmlStreamWr
                 int& count = seen.back()[reader.name().toString()];
                 if (++count > lists.keep) {
                     ++omitted;
-                    skipElement(reader, feed, fed, bytes.size());
+                    reader.skipCurrentElement();
                     continue;
                 }
             }
             seen.emplace_back();
+            nodes += 1 + reader.attributes().size() + reader.namespaceDeclarations().size();
+            break;
+        case QXmlStreamReader::Characters:
+            nodes += reader.isCDATA() ? 1 : 0;
             break;
         case QXmlStreamReader::EndElement:
             if (!seen.empty())
@@ -227,12 +319,13 @@ void thinLongLists(const QByteArray& bytes, const LongLists& lists, QXmlStreamWr
         default:
             break;
         }
+        if (nodes > maxNodes)
+            throwParseError(tooManyNodes(maxNodes), int(reader.lineNumber()), int(reader.columnNumber()));
         if (writer && !reader.hasError())
             writer->writeCurrentToken(reader);
     }
     if (reader.hasError())
-        throwReadError(located(reader.errorString(), reader.lineNumber(), reader.columnNumber()), int(reader.lineNumber()),
-                       int(reader.columnNumber()));
+        throwParseError(reader.errorString(), int(reader.lineNumber()), int(reader.columnNumber()));
 }
 
 } // namespace
@@ -242,6 +335,9 @@ ReaderLimits readerLimits()
     ReaderLimits limits;
     limits.maxCharacters = g_maxCharacters.load();
     limits.maxDepth = g_maxDepth.load();
+    limits.maxTextCharacters = g_maxTextCharacters.load();
+    limits.maxAttributes = g_maxAttributes.load();
+    limits.maxNodes = g_maxNodes.load();
     return limits;
 }
 
@@ -249,6 +345,9 @@ void setReaderLimits(const ReaderLimits& limits)
 {
     g_maxCharacters.store(limits.maxCharacters);
     g_maxDepth.store(limits.maxDepth);
+    g_maxTextCharacters.store(limits.maxTextCharacters);
+    g_maxAttributes.store(limits.maxAttributes);
+    g_maxNodes.store(limits.maxNodes);
 }
 
 QDomDocument parseDocument(const QString& text) { return parse(text); }
@@ -284,16 +383,16 @@ QDomDocument parseDocumentBytes(const QByteArray& bytes, const LongLists& lists,
     if (!byteMarkup || isBlank(bytes) || lists.localNames.isEmpty())
         return parseDocumentBytes(bytes);
     // The markup check refuses a document type declaration before the stream reader sees one.
-    checkText(bytes);
+    const QByteArray checked = checkText(bytes, false);
     // Counted first: most documents have no long list and are read as they came.
     qint64 beyond = 0;
-    thinLongLists(bytes, lists, nullptr, beyond);
+    thinLongLists(checked, lists, nullptr, beyond);
     if (beyond == 0)
-        return buildDom(bytes);
+        return buildDom(checked);
     QByteArray thinned;
     {
         QXmlStreamWriter writer(&thinned);
-        thinLongLists(bytes, lists, &writer, beyond);
+        thinLongLists(checked, lists, &writer, beyond);
     }
     QDomDocument document = buildDom(thinned);
     omitted = beyond;

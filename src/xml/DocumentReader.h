@@ -16,6 +16,15 @@ struct ReaderLimits
 {
     qint64 maxCharacters = 32 * 1024 * 1024; // a status answer may carry 100 invoices in Base64
     int maxDepth = 64;                       // the deepest schema path is about 12 levels
+    // One text (or start tag): the Base64 of one invoice is the longest the service sends. The
+    // parser and the DOM each hold a text whole, at two bytes a character.
+    qint64 maxTextCharacters = 8 * 1024 * 1024;
+    // Attributes of one element: the parsers compare each with all before it. The service's
+    // elements carry a few namespace declarations and at most one attribute.
+    int maxAttributes = 64;
+    // Elements, attributes and CDATA sections of the DOM, the items left out of the long lists
+    // aside: a DOM costs about half a kB a node. The service's answers hold a few thousand.
+    qint64 maxNodes = 50000;
 };
 
 ReaderLimits readerLimits();
@@ -24,7 +33,9 @@ void setReaderLimits(const ReaderLimits& limits);
 
 // Parses text into a namespace-aware DOM. Throws a heap-allocated QXmlParseException (message,
 // line, column; after a critical log line) when the text is empty, not well-formed, larger or
-// deeper than the limits, or carries a document type declaration.
+// deeper than the limits, holds a text longer than they allow, or carries a document type
+// declaration. Comments and processing instructions (the XML declaration excepted) are left out
+// of the DOM unread: nothing reads them, and a long one would cost the parser its length twice.
 QDomDocument parseDocument(const QString& text);
 // The same with the device's whole content (read up to the size limit).
 QDomDocument parseDocument(QIODevice* device);

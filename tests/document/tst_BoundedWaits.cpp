@@ -6,12 +6,15 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/DBConnCheckerThread.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/StatementWatch.h"
 #include "TB/issuing/Issuer.h"
 
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using TB::Document;
 
@@ -71,6 +74,27 @@ bool mainAnswers()
     return kind && probe.exec(kind->probeStatement) && probe.next();
 }
 
+// A statement's session as a pair of connected sockets: the watch closes one end, as it closes a
+// session's socket, and the other end then reads the end of the stream.
+struct WatchedSession
+{
+    int ends[2] = {-1, -1};
+    WatchedSession() { ::socketpair(AF_UNIX, SOCK_STREAM, 0, ends); }
+    ~WatchedSession()
+    {
+        for (int end : ends) {
+            if (end >= 0)
+                ::close(end);
+        }
+    }
+    bool isOpen() const { return ends[0] >= 0 && ends[1] >= 0; }
+    bool interrupted() const
+    {
+        char byte = 0;
+        return ::recv(ends[1], &byte, 1, MSG_DONTWAIT) == 0;
+    }
+};
+
 int headersOn(const QSqlDatabase& db)
 {
     QSqlQuery query(db);
@@ -91,6 +115,45 @@ private Q_SLOTS:
     {
         restoreMain();
         Docs::tearDown();
+    }
+
+    // Each statement's wait ends at its own limit, whatever limits the statement before it had:
+    // a lock limit after a statement with a far limit and none for locks, or a statement limit
+    // after one with a farther limit. The limits before are a day, so a watch that kept the
+    // deadline of the statement before would not end the wait while the test waits.
+    void watchEndsEachWaitAtItsLimit_data()
+    {
+        QTest::addColumn<QList<int>>("before"); // lock and statement limit of the statement before; none: idle
+        QTest::addColumn<QList<int>>("limits"); // lock and statement limit of the statement watched
+        QTest::addColumn<int>("ended");         // StatementWatch::Ended
+        constexpr int day = 24 * 3600 * 1000;
+        const int lock = int(TB::StatementWatch::Ended::LockLimit);
+        const int statement = int(TB::StatementWatch::Ended::StatementLimit);
+        QTest::newRow("lock limit, watch idle") << QList<int>{} << QList<int>{200, day} << lock;
+        QTest::newRow("lock limit after a statement without one") << QList<int>{0, day} << QList<int>{200, day} << lock;
+        QTest::newRow("lock limit after a longer one") << QList<int>{day / 2, day} << QList<int>{200, day} << lock;
+        QTest::newRow("statement limit after a longer one") << QList<int>{0, day} << QList<int>{0, 200} << statement;
+        QTest::newRow("statement limit after a lock limit") << QList<int>{day / 2, day} << QList<int>{0, 200} << statement;
+    }
+    void watchEndsEachWaitAtItsLimit()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, limits);
+        QFETCH(int, ended);
+        constexpr int graceMs = 100;
+        WatchedSession session;
+        QVERIFY(session.isOpen());
+        TB::StatementWatch watch;
+        watch.setTarget(TB::DatabaseKind::Interrupt::CloseSocket, session.ends[0]);
+        if (!before.isEmpty()) {
+            watch.arm(before.at(0), before.at(1), graceMs);
+            // The watch's thread goes to sleep until that statement's deadline.
+            QThread::msleep(50);
+            QCOMPARE(watch.disarm(), TB::StatementWatch::Ended::No);
+        }
+        watch.arm(limits.at(0), limits.at(1), graceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(session.interrupted(), kWaitLimitMs);
+        QCOMPARE(int(watch.disarm()), ended);
     }
 
     // The server stops answering in the middle of a save, before its header is written.

@@ -699,7 +699,8 @@ private Q_SLOTS:
 
     // Other workstations take the number a save or a storno wants again and again: the whole
     // transaction runs again with the next number each time, until it is saved, or it gives up
-    // with a sentence once its time limit has passed and leaves everything as it was.
+    // with a sentence once its time limit has passed and leaves everything as it was. A save that
+    // stalled between taking its number and writing it for longer than the limit says so.
     void takenNumbersAreRetried_data()
     {
         QTest::addColumn<QString>("driver");
@@ -707,6 +708,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("taken");
         QTest::addColumn<int>("limitMs");
         QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("stallMs"); // after the other workstation took the number
         const QStringList servers = TestDatabase::drivers().mid(1);
         if (servers.isEmpty())
             QSKIP("no test servers (run the tests through scripts/test.sh)");
@@ -714,10 +716,14 @@ private Q_SLOTS:
             const auto name = [&driver](const char* what) {
                 return (driver + QStringLiteral(", ") + QLatin1String(what)).toUtf8();
             };
-            QTest::newRow(name("save, taken 8 times").constData()) << driver << false << 8 << TB::defaultRetryLimitMs << true;
-            QTest::newRow(name("storno, taken 8 times").constData()) << driver << true << 8 << TB::defaultRetryLimitMs << true;
-            QTest::newRow(name("save, no time to try again").constData()) << driver << false << 1 << 0 << false;
-            QTest::newRow(name("storno, no time to try again").constData()) << driver << true << 1 << 0 << false;
+            QTest::newRow(name("save, taken 8 times").constData())
+                << driver << false << 8 << TB::defaultRetryLimitMs << true << 0;
+            QTest::newRow(name("storno, taken 8 times").constData())
+                << driver << true << 8 << TB::defaultRetryLimitMs << true << 0;
+            QTest::newRow(name("save, no time to try again").constData()) << driver << false << 1 << 0 << false << 0;
+            QTest::newRow(name("storno, no time to try again").constData()) << driver << true << 1 << 0 << false << 0;
+            QTest::newRow(name("save, stalled past the limit").constData()) << driver << false << 1 << 2000 << false << 2100;
+            QTest::newRow(name("storno, stalled past the limit").constData()) << driver << true << 1 << 2000 << false << 2100;
         }
     }
     void takenNumbersAreRetried()
@@ -727,6 +733,7 @@ private Q_SLOTS:
         QFETCH(int, taken);
         QFETCH(int, limitMs);
         QFETCH(bool, saved);
+        QFETCH(int, stallMs);
         if (!Docs::useDatabase(driver))
             return;
         Docs::OtherWorkstation other;
@@ -755,6 +762,7 @@ private Q_SLOTS:
             if (!TB::Issuer::save(theirs, {false, false, false}, other.db(), theirError))
                 theirErrors << theirError;
             inside = false;
+            QThread::msleep(static_cast<unsigned long>(stallMs));
         };
         Document mine = storno ? issued : Docs::invoice();
         const Document before = mine;
@@ -790,8 +798,13 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(retry.attempts, 1);
-        QCOMPARE(error, QStringLiteral("Another workstation took the same document number at the same moment, so the "
-                                       "document was not saved. Please save it again."));
+        QCOMPARE(retry.overran, stallMs > 0);
+        if (stallMs > 0)
+            QCOMPARE(error, QStringLiteral("Saving the document took longer than 2 seconds, so it was not finished and "
+                                           "nothing of it was saved. Please save it again."));
+        else
+            QCOMPARE(error, QStringLiteral("Another workstation took the same document number at the same moment, so the "
+                                           "document was not saved. Please save it again."));
         QCOMPARE(mine.serialNumber(), before.serialNumber());
         QCOMPARE(mine.subtype(), before.subtype());
         QCOMPARE(mine.getId(), before.getId());
@@ -854,8 +867,8 @@ private Q_SLOTS:
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATTETEL")).toInt(), 2 * workstations * invoices);
     }
 
-    // A program that writes to a SQLite file holds the others off; a save waits for it, and when
-    // it does not finish in time the save says so, leaves nothing behind and works once it has.
+    // A program that writes to a SQLite file holds the others off; a save waits for it, once more
+    // when it did not finish in time, then says so, leaves nothing behind and works once it has.
     void busyFileIsWaitedFor()
     {
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
@@ -878,9 +891,13 @@ private Q_SLOTS:
         QVERIFY(writing.exec(QStringLiteral("UPDATE TAFATIPUSOK SET FAFA = FAFA")));
 
         Document waiting = Docs::invoice();
-        QVERIFY(!TB::Issuer::save(waiting, {false, false, false}, Docs::db(), error));
+        TB::RetryOutcome retry;
+        QVERIFY(!TB::Issuer::save(waiting, {false, false, false}, Docs::db(), error, &retry));
         QCOMPARE(error, QStringLiteral("The database is busy: another workstation or program is writing to it and did not "
                                        "finish within a few seconds. Nothing was changed; try again."));
+        // It waited twice, as a save on a server waits for another one's lock.
+        QCOMPARE(retry.attempts, 2);
+        QCOMPARE(retry.lockWaits, 2);
         QCOMPARE(waiting.getId(), 0);
         QCOMPARE(waiting.serialNumber(), 0);
 

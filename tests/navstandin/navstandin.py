@@ -24,7 +24,10 @@ running at once do not disturb each other; without it a call concerns everybody)
                              answer that never ends, then "seconds" of silence; "declare": the
                              Content-Length to send, none without it), badTimestamp (the
                              answer with "timestamp" in its header, by default
-                             "2021-13-45T99:99:99Z")
+                             "2021-13-45T99:99:99Z"), padded (the answer followed by a comment
+                             of "comment" characters, with an element of no schema before its
+                             root's end that holds "text" characters of text and "elements"
+                             empty elements)
     POST /control/random     {"login", "seed", "rate", "kinds", "operations", "params",
                              "process": true | false | "random"}: each matching request draws a
                              fault with that probability from a generator seeded with "seed";

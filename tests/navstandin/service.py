@@ -35,10 +35,10 @@ GARBAGE = b"\x00\x8f<ManageInvoiceResp\xff\xfe<<this is no answer of the service
 DEFAULT_CONFIG = {"receivedSeconds": 0.0, "processingSeconds": 0.0, "tokenValiditySeconds": 300.0}
 
 FAULT_KINDS = ("stall", "drop", "drip", "latency", "http500", "html", "garbage", "operationFailed",
-               "maintenance", "generalError", "okWithoutTransactionId", "oversize", "badTimestamp")
+               "maintenance", "generalError", "okWithoutTransactionId", "oversize", "badTimestamp", "padded")
 # Faults that delay or spoil the real answer, so the operation always runs first.
-ANSWERING_FAULTS = ("latency", "drip", "okWithoutTransactionId", "badTimestamp")
-NAMED_ONLY_FAULTS = ("oversize", "badTimestamp")  # drawn by the random mode only when named
+ANSWERING_FAULTS = ("latency", "drip", "okWithoutTransactionId", "badTimestamp", "padded")
+NAMED_ONLY_FAULTS = ("oversize", "badTimestamp", "padded")  # drawn by the random mode only when named
 ERROR_FAULTS = {"operationFailed": (500, "OPERATION_FAILED", "Átmeneti hiba, a műveletet később kell megismételni."),
                 "maintenance": (503, "MAINTENANCE", "A szolgáltatás karbantartás miatt szünetel."),
                 "generalError": (500, "OPERATION_FAILED", "The stand-in was told to fail.")}
@@ -327,6 +327,8 @@ class Service:
             return without_transaction_id(answer)
         if kind == "badTimestamp":
             return with_header_timestamp(answer, fault.get("timestamp", "2021-13-45T99:99:99Z"))
+        if kind == "padded":
+            return padded(answer, int(fault.get("comment", 0)), int(fault.get("text", 0)), int(fault.get("elements", 0)))
         if kind == "stall":
             return Answer(0, b"", stall=float(fault.get("seconds", 5)))
         if kind == "drop":
@@ -408,6 +410,20 @@ def without_transaction_id(answer):
     for element in root.findall(q(API, "transactionId")):
         root.remove(element)
     return Answer(200, answers.to_bytes(root))
+
+
+def padded(answer, comment, text, elements):
+    """The answer with a comment of that many characters after its end and, before the end of its
+    root, an element of no schema with a text of that many characters or that many empty elements
+    (sent without the schema check)."""
+    body = answer.body
+    if text > 0 or elements > 0:
+        end = body.rindex(b"</")
+        body = (body[:end] + b'<p:padding xmlns:p="urn:padding">' + b"t" * text + b"<p:e/>" * elements + b"</p:padding>\n"
+                + body[end:])
+    if comment > 0:
+        body = body + b"<!--" + b"c" * comment + b"-->\n"
+    return Answer(answer.status, body, answer.content_type)
 
 
 def with_header_timestamp(answer, timestamp):

@@ -302,6 +302,63 @@ private slots:
             QVERIFY2(grownKb < 100 * 1024, qPrintable(QStringLiteral("%1 MB").arg(grownKb / 1024)));
     }
 
+    // A valid answer followed by a long comment, or with a long text or many elements in an
+    // element of no schema: the comment is passed over unread and the answer read; a text as long
+    // as the reader takes is read, a longer one and more elements than it takes are refused with a
+    // sentence before they are parsed; each within tens of MB above the answer's own bytes.
+    void paddedAnswer_data()
+    {
+        QTest::addColumn<int>("comment");
+        QTest::addColumn<int>("text");
+        QTest::addColumn<int>("elements");
+        QTest::addColumn<QString>("refusal"); // empty: read
+        QTest::addColumn<int>("boundMb");     // what the call may add to the peak, the answer's bytes included
+        const XML::ReaderLimits limits;
+        const QString tooLong = QStringLiteral("A text is longer than %1 characters.").arg(limits.maxTextCharacters);
+        const QString tooMany =
+            QStringLiteral("The document holds more than %1 elements, attributes and CDATA sections.").arg(limits.maxNodes);
+        QTest::newRow("30 MB comment after the answer") << 30000000 << 0 << 0 << QString() << 100;
+        QTest::newRow("text as long as the reader takes") << 0 << int(limits.maxTextCharacters) << 0 << QString() << 64;
+        QTest::newRow("30 MiB text") << 0 << 30 * 1024 * 1024 << 0 << tooLong << 100;
+        QTest::newRow("a million empty elements") << 0 << 0 << 1000000 << tooMany << 64;
+    }
+    void paddedAnswer()
+    {
+        QFETCH(int, comment);
+        QFETCH(int, text);
+        QFETCH(int, elements);
+        QFETCH(QString, refusal);
+        QFETCH(int, boundMb);
+        QVERIFY(standIn.addFault(
+            fault(QStringLiteral("padded"),
+                  {{"operation", "queryTaxpayer"}, {"comment", comment}, {"text", text}, {"elements", elements}})));
+        TB::settings.setLoggingAllowed(true);
+        const qint64 residentKb = PeakMemory::reset();
+        TB::NAVOnlineCommunicator communicator;
+        NAVAPI::QueryTaxpayerResponse answer;
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        const bool answered = communicator.queryTaxpayer(answer, errorAnswer, QStringLiteral("24681357-2-13"));
+        const qint64 grownKb = PeakMemory::peakKb() - residentKb;
+
+        const qint64 answerBytes = standIn.ledger().value(0).value(QStringLiteral("answerBytes")).toInteger();
+        QVERIFY2(answerBytes > qMax(comment, text) + 6 * qint64(elements), qPrintable(QString::number(answerBytes)));
+        QCOMPARE(answered, refusal.isEmpty());
+        if (answered) {
+            QVERIFY(answer.taxpayerValidity().boolValue());
+            QVERIFY(answer.taxpayerData().taxpayerName().value().startsWith(QStringLiteral("Kovács")));
+        } else {
+            QCOMPARE(errorAnswer.result().errorCode().value(), QStringLiteral("REPONSE_PARSE_ERROR"));
+            // Where it was refused, and why.
+            const QString said = TB::NAVOnlineCommunicator::resultErrorText(errorAnswer);
+            QVERIFY2(
+                said.contains(QRegularExpression(QStringLiteral("^REPONSE_PARSE_ERROR: XML error at line \\d+, column \\d+: ") +
+                                                 QRegularExpression::escape(refusal) + QLatin1Char('$'))),
+                qPrintable(said));
+        }
+        if (residentKb > 0)
+            QVERIFY2(grownKb < boundMb * 1024, qPrintable(QStringLiteral("%1 MB").arg(grownKb / 1024)));
+    }
+
     // An answer larger than the reader takes is refused while it comes in: by its declared length
     // at once, otherwise as soon as more has arrived. The stand-in never ends these bodies, so a
     // client that read them whole would end with its deadline instead.

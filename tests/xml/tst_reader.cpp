@@ -136,6 +136,14 @@ private slots:
             << "Expected an element of the tax authority's namespaces, got 'QueryTransactionStatusResponse' of the "
                "namespace 'urn:evil'."
             << true;
+        QTest::newRow("comment without its end")
+            << answer("<common:funcCode>OK</common:funcCode><!-- " + QString(200 * 1024, QLatin1Char('c')))
+            << "Premature end of document: '-->' is missing."
+            << "" << true;
+        QTest::newRow("CDATA section without its end")
+            << answer("<common:message><![CDATA[" + QString(200 * 1024, QLatin1Char('c')))
+            << "Premature end of document: ']]>' is missing."
+            << "" << true;
         QTest::newRow("second function code")
             << answer("<common:funcCode>ERROR</common:funcCode><common:funcCode>OK</common:funcCode>")
             << "The element 'funcCode' occurs more than once in 'result'."
@@ -230,6 +238,83 @@ private slots:
         QCOMPARE(failureOf([&] { response.fromXml(document); }).message, QString());
     }
 
+    // One text or start tag longer than the limit, an element with more attributes than the
+    // limit and more nodes than the limit are refused before a DOM is built, wherever they stand;
+    // comments and processing instructions of any length are passed over unread, and the texts
+    // around them read as one.
+    void longMarkup_data()
+    {
+        QTest::addColumn<QString>("result");  // the content of common:result
+        QTest::addColumn<QString>("refusal"); // empty: read
+        QTest::addColumn<QString>("message"); // the message read
+        const QString limit = QStringLiteral("1000");
+        const auto text = [](int length) { return QString(length, QLatin1Char('t')); };
+        const auto message = [](const QString& content) {
+            return "<common:funcCode>ERROR</common:funcCode><common:message>" + content + "</common:message>";
+        };
+        const QString tooLong = QStringLiteral("A text is longer than 1000 characters.");
+        QTest::newRow("text at the limit") << message(text(1000)) << QString() << text(1000);
+        QTest::newRow("text one longer") << message(text(1001)) << tooLong << QString();
+        QTest::newRow("blanks between elements")
+            << "<common:funcCode>OK</common:funcCode>" + QString(1001, QLatin1Char(' ')) << tooLong << QString();
+        QTest::newRow("text around a comment") << message(text(500) + "<!-- c -->" + text(501)) << tooLong << QString();
+        QTest::newRow("text and CDATA") << message(text(500) + "<![CDATA[" + text(501) + "]]>") << tooLong << QString();
+        QTest::newRow("attribute value") << "<common:funcCode a=\"" + text(1000) + "\">ERROR</common:funcCode>"
+                                         << "A start tag is longer than " + limit + " characters." << QString();
+        const auto attributes = [](int count) {
+            QString list;
+            for (int i = 1; i <= count; ++i)
+                list += QStringLiteral(" a%1=\"\"").arg(i);
+            return "<common:funcCode" + list + ">ERROR</common:funcCode>";
+        };
+        QTest::newRow("64 attributes") << attributes(64) << QString() << QString();
+        QTest::newRow("65 attributes") << attributes(65) << "An element has more than 64 attributes." << QString();
+        // The root with its two namespace declarations, the result and its function code are five
+        // of the hundred nodes, and so is a message.
+        const QString tooManyNodes = QStringLiteral("The document holds more than 100 elements, attributes and CDATA sections.");
+        const QString code = QStringLiteral("<common:funcCode>OK</common:funcCode>");
+        QTest::newRow("100 nodes") << code + QStringLiteral("<e/>").repeated(95) << QString() << QString();
+        QTest::newRow("101 nodes") << code + QStringLiteral("<e/>").repeated(96) << tooManyNodes << QString();
+        QTest::newRow("101 nodes with attributes")
+            << code + QStringLiteral("<e a=\"1\"/>").repeated(48) << tooManyNodes << QString();
+        QTest::newRow("101 nodes with CDATA sections")
+            << message(QStringLiteral("<![CDATA[c]]>").repeated(95)) << tooManyNodes << QString();
+        QTest::newRow("long comments and processing instructions")
+            << "<!--" + text(100000) + "-->" + message("ab<!--" + text(100000) + "-->cd<?note " + text(100000) + "?>ef") + "<?n?>"
+            << QString() << "abcdef";
+    }
+    void longMarkup()
+    {
+        QFETCH(QString, result);
+        QFETCH(QString, refusal);
+        QFETCH(QString, message);
+        XML::ReaderLimits limits;
+        limits.maxTextCharacters = 1000;
+        limits.maxNodes = 100;
+        XML::setReaderLimits(limits);
+        const QString document = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + answer(result);
+        for (bool bytes : {false, true}) {
+            if (!refusal.isEmpty())
+                QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(refusal)));
+            NAVAPI::BasicOnlineInvoiceResponseType envelope;
+            qint64 omitted = 0;
+            const Failure failure = failureOf([&] {
+                if (bytes)
+                    envelope.fromDomElement(
+                        XML::parseDocumentBytes(document.toUtf8(), {{QStringLiteral("notification")}, 5}, omitted)
+                            .documentElement());
+                else
+                    envelope.fromXml(document);
+            });
+            QVERIFY2(refusal.isEmpty() ? failure.message.isEmpty() : failure.message.endsWith(refusal),
+                     qPrintable(failure.message));
+            if (refusal.isEmpty())
+                QCOMPARE(envelope.result().message().value(), message);
+            else
+                QCOMPARE(failure.line, 2);
+        }
+    }
+
     // An element of another namespace is passed over, never read as ours: an ERROR stays an
     // ERROR, whatever a second "funcCode" of another namespace says.
     void otherNamespacesSkipped_data()
@@ -285,6 +370,11 @@ private slots:
                                                 "</QueryTransactionStatusResponse>")
                                      .arg(kApi, kCommon, results);
         XML::LongLists long5{{QStringLiteral("technicalValidationMessages")}, 5};
+        // Only what is read counts against the nodes' limit: 23 nodes are read of the 44 of "more
+        // than are read", 34 of the 40 of "two parents".
+        XML::ReaderLimits limits;
+        limits.maxNodes = 40;
+        XML::setReaderLimits(limits);
         qint64 left = -1;
         const QDomDocument dom = XML::parseDocumentBytes(document.toUtf8(), long5, left);
         QCOMPARE(left, omitted);

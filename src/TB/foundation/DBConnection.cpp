@@ -577,6 +577,15 @@ QString DBConnection::Transaction::failure() const
     return wrapper ? wrapper->transactionFailure() : Statement::describe(error, database);
 }
 
+bool DBConnection::Transaction::beginWaitedForLock() const
+{
+    if (started)
+        return false;
+    // A begin refused before it reached the database carries no error.
+    const QSqlError& refusal = wrapper ? wrapper->transactionError : error;
+    return refusal.isValid() && endedByLockWait(wrapper ? wrapper->db : database, refusal);
+}
+
 bool DBConnection::Transaction::rollback()
 {
     if (!isActive())

@@ -134,6 +134,9 @@ public:
         bool rollback();
         // Why the begin or the commit failed, as a sentence for the user.
         QString failure() const;
+        // Whether the begin gave up waiting for a lock that another workstation or program held
+        // (SQLite takes the file's write lock at the begin).
+        bool beginWaitedForLock() const;
 
     private:
         DBConnection* wrapper = nullptr;

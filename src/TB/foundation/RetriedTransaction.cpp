@@ -37,36 +37,50 @@ RetryOutcome runRetriedTransaction(const QSqlDatabase& db, int limitMs, const st
     for (;;) {
         ++outcome.attempts;
         error.clear();
+        bool beginWaited = false;
+        QElapsedTimer attemptClock;
+        attemptClock.start();
+        qint64 attemptMs = 0;
         {
             DBConnection::Transaction transaction(db);
             if (!transaction.isActive()) {
                 error = transaction.failure();
                 outcome.last = AttemptResult::Failed;
-                return finish();
-            }
-            outcome.last = work(error);
-            if (outcome.last == AttemptResult::Done) {
-                if (transaction.commit())
+                beginWaited = transaction.beginWaitedForLock();
+                if (!beginWaited)
                     return finish();
-                error = transaction.failure();
-                outcome.last = AttemptResult::Failed;
-                return finish();
-            }
-            if (outcome.last == AttemptResult::Collided || outcome.last == AttemptResult::Waited)
                 lockWaitMs += DBConnection::lastStatementMs(db);
-            transaction.rollback();
+            } else {
+                outcome.last = work(error);
+                if (outcome.last == AttemptResult::Done) {
+                    if (transaction.commit())
+                        return finish();
+                    error = transaction.failure();
+                    outcome.last = AttemptResult::Failed;
+                    return finish();
+                }
+                if (outcome.last == AttemptResult::Collided || outcome.last == AttemptResult::Waited) {
+                    const qint64 failedWaitMs = DBConnection::lastStatementMs(db);
+                    lockWaitMs += failedWaitMs;
+                    attemptMs = attemptClock.elapsed() - failedWaitMs;
+                }
+                transaction.rollback();
+            }
         }
-        if ((outcome.last != AttemptResult::Collided && outcome.last != AttemptResult::Waited) || nested)
+        const bool waited = beginWaited || outcome.last == AttemptResult::Waited;
+        if ((!waited && outcome.last != AttemptResult::Collided) || nested)
             return finish();
         const qint64 pause = pauseBefore(outcome.attempts);
-        if (outcome.last == AttemptResult::Waited) {
+        if (waited) {
             ++outcome.lockWaits;
             if (++lockWaitsInRow >= maxLockWaits)
                 return finish();
         } else {
             lockWaitsInRow = 0;
-            if (clock.elapsed() - lockWaitMs + pause > qMax(0, limitMs))
+            if (clock.elapsed() - lockWaitMs + pause > qMax(0, limitMs)) {
+                outcome.overran = limitMs > 0 && attemptMs > limitMs;
                 return finish();
+            }
         }
         QThread::msleep(static_cast<unsigned long>(pause));
         outcome.waitedMs += pause;

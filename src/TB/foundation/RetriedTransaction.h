@@ -18,7 +18,9 @@ enum class AttemptResult {
 
 // What a retried transaction took: the result of its last attempt, how many attempts it made,
 // how many of them ended waiting for another workstation's lock, how long it paused between
-// them and how long it took in all.
+// them and how long it took in all. overran: the last attempt collided and was not run again
+// because it alone had taken longer than the limit (the time its failed statement waited for
+// other workstations aside): the work itself was too slow, not the others too many.
 struct RetryOutcome
 {
     AttemptResult last = AttemptResult::Failed;
@@ -26,6 +28,7 @@ struct RetryOutcome
     int lockWaits = 0;
     qint64 waitedMs = 0;
     qint64 elapsedMs = 0;
+    bool overran = false;
 };
 
 // How many attempts in a row may end waiting for a lock: one more after the first.
@@ -40,8 +43,10 @@ constexpr int defaultRetryLimitMs = 8000;
 // otherwise, or limitMs have passed since the first attempt (then last is Collided); the time
 // the failed statements of the attempts spent waiting for other workstations' locks does not
 // count. An attempt that ended waiting for a lock (the database's lock time-out) always runs
-// once more; a second one in a row ends with Waited. The work therefore starts each attempt
-// from the same state and holds no network call or question.
+// once more; a second one in a row ends with Waited. So does a begin that waited in vain for a
+// lock (SQLite takes the file's write lock at the begin), except that a second one ends with
+// Failed and the begin's sentence. The work therefore starts each attempt from the same state
+// and holds no network call or question.
 //
 // When the caller holds a transaction on the database already, the work runs once inside it:
 // a nested transaction cannot be run again by itself, the caller decides.

@@ -78,9 +78,10 @@ void StatementWatch::arm(int lockMs, int statementMs, int graceMs)
         stage = lockMs > 0 && lockMs < statementMs ? Stage::Lock : Stage::Statement;
         ended = Ended::No;
         armed = true;
-        wakeUp = idle;
+        // A thread asleep until an earlier deadline looks again then; one asleep until a later
+        // one (a statement's limit, where this one has a shorter lock limit) must look now.
+        wakeUp = idle || (stage == Stage::Lock ? lockAt : statementAt) < sleepsUntil;
     }
-    // The watch's thread sleeps until the deadline it knows, which is never later than this one's.
     if (wakeUp)
         wake.notify_one();
 }
@@ -125,8 +126,11 @@ void StatementWatch::loop()
         }
         const Clock::time_point due = stage == Stage::Lock ? lockAt : stage == Stage::Statement ? statementAt : cutAt;
         if (Clock::now() < due) {
-            // Woken early by a stop; a statement armed meanwhile has a later deadline.
+            // Woken early by a stop or a statement with an earlier deadline; otherwise a statement
+            // armed meanwhile has a later one, which the next round sleeps until.
+            sleepsUntil = due;
             wake.wait_until(lock, due);
+            sleepsUntil = Clock::time_point::max();
             continue;
         }
         // Under the lock: the statement cannot end, nor its connection close, meanwhile.

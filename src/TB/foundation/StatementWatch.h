@@ -18,8 +18,9 @@ namespace TB {
 // still running at its limit is interrupted: a lock wait, where the kind has no lock time-out,
 // is cancelled at the lock limit; any statement is cancelled at the statement limit and cut
 // off (its socket closed, or the client library's abort) a grace period later, which a server
-// that stopped answering needs. Arming costs the connection's thread no wake-up of the watch's
-// thread except after an idle spell.
+// that stopped answering needs. Each wait ends at its own limit: arming wakes the watch's thread
+// when it is idle or sleeps until a later deadline than the statement's first (a lock limit after
+// a statement that had none), and costs no wake-up otherwise.
 class StatementWatch
 {
 public:
@@ -53,6 +54,8 @@ private:
     std::thread thread;
     bool stopping = false;
     bool idle = false;
+    // The deadline the watch's thread sleeps until; the latest time point while it does not.
+    Clock::time_point sleepsUntil = Clock::time_point::max();
     bool armed = false;
     Stage stage = Stage::Done;
     Clock::time_point lockAt;

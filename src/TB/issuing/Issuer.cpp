@@ -40,6 +40,17 @@ const char* const numberTakenText = QT_TRANSLATE_NOOP("Document", "Another works
                                                                   "the same moment, so the document was not saved. "
                                                                   "Please save it again.");
 
+// A collision is told as such, unless the save had itself taken longer than its retries may (it
+// stalled, say): then that is what happened.
+QString collisionText(const RetryOutcome& outcome, int retryLimitMs)
+{
+    if (!outcome.overran)
+        return trDocument(numberTakenText);
+    return trDocument(QT_TRANSLATE_NOOP("Document", "Saving the document took longer than %1 seconds, so it was not "
+                                                    "finished and nothing of it was saved. Please save it again."))
+        .arg(retryLimitMs / 1000);
+}
+
 const char* const numberingHeldText =
     QT_TRANSLATE_NOOP("Document", "Another workstation is saving a document of the same numbering and has not finished "
                                   "it in time, so this document was not saved. Please save it again in a moment.");
@@ -664,7 +675,7 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
         error);
     if (outcome.last != AttemptResult::Done) {
         if (outcome.last == AttemptResult::Collided)
-            error = trDocument(numberTakenText);
+            error = collisionText(outcome, request.retryLimitMs);
         else if (outcome.last == AttemptResult::Waited)
             error = trDocument(numberingHeldText);
         document = before;
@@ -826,7 +837,7 @@ bool Issuer::cancel(Document& document, const QSqlDatabase& db, QString& stornoN
         *retry = outcome;
     if (outcome.last != AttemptResult::Done) {
         if (outcome.last == AttemptResult::Collided)
-            error = trDocument(numberTakenText);
+            error = collisionText(outcome, request.retryLimitMs);
         else if (outcome.last == AttemptResult::Waited)
             error = trDocument(numberingHeldText);
         return false;
