@@ -4048,8 +4048,12 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Az adószám már szerepel</translation>
     </message>
     <message>
-        <source>There is a partner in the database with the&lt;br&gt;%1 taxnumber:&lt;br&gt;%2</source>
-        <translation>Már van partner az adatbázisban a(z)&lt;br&gt;%1 adószámmal:&lt;br&gt;%2</translation>
+        <source>There is a partner in the database with the
+%1 taxnumber:
+%2</source>
+        <translation>Már van partner az adatbázisban a(z)
+%1 adószámmal:
+%2</translation>
     </message>
     <message>
         <source>Cannot add yourself</source>

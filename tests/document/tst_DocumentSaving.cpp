@@ -328,7 +328,7 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("Verification of customer's taxnumber failed. INVALID_TAXNUMBER"));
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Question);
-        QVERIFY(messages.messages.at(0).text.endsWith(QStringLiteral("<br />Do you really want to continue?")));
+        QVERIFY(messages.messages.at(0).text.endsWith(QStringLiteral("\nDo you really want to continue?")));
         QCOMPARE(Docs::count(), 1);
         QCOMPARE(next.getId(), 0);
         QCOMPARE(next.serialNumber(), 0);

@@ -299,7 +299,7 @@ bool Issuer::confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor
         return true;
     error = problems.join(QLatin1Char('\n'));
     return askYesNo(trDocument(QT_TRANSLATE_NOOP("Document", "Question")),
-                    problems.join(QStringLiteral("<br />")) + QStringLiteral("<br />") +
+                    problems.join(QLatin1Char('\n')) + QLatin1Char('\n') +
                         trDocument(QT_TRANSLATE_NOOP("Document", "Do you really want to continue?")),
                     Button::No);
 }
