@@ -406,6 +406,10 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>A bejelentkezett felhasználónak nincs joga ezeket az adatokat módosítani.</translation>
     </message>
     <message>
+        <source>The company&apos;s data are not stored: an administrator enters them in the Settings first.</source>
+        <translation>A cég adatai nincsenek tárolva: előbb egy rendszergazdának kell megadnia őket a Beállításokban.</translation>
+    </message>
+    <message>
         <source>%1: &quot;%2&quot; → &quot;%3&quot;</source>
         <translation>%1: „%2” → „%3”</translation>
     </message>
@@ -701,6 +705,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>%1: the VAT rate &quot;%2&quot; of %3 % cannot be reported as it is (at most two decimals, from 0 to 100): correct it in the VAT rates and choose it again for the line.</source>
         <translation>%1: a(z) &quot;%2&quot; áfakulcs (%3 %) így nem jelenthető (legfeljebb két tizedesjegy, 0 és 100 között): javítsa az áfakulcsok között, és válassza ki újra a tételhez.</translation>
+    </message>
+    <message>
+        <source>The bank account chosen for the document is no longer among the company&apos;s accounts (it was changed on another workstation), so the document was not saved. Choose the bank account again.</source>
+        <translation>A bizonylathoz választott bankszámla már nincs a cég számlái között (egy másik munkaállomáson módosították), ezért a bizonylat nem lett mentve. Válassza ki újra a bankszámlát.</translation>
+    </message>
+    <message>
+        <source>The company&apos;s data were changed on another workstation while the document was being saved, so it was not saved. Please save it again.</source>
+        <translation>A cég adatait egy másik munkaállomáson módosították a bizonylat mentése közben, ezért a bizonylat nem lett mentve. Kérjük, mentse újra.</translation>
     </message>
     <message>
         <source>Saving the document took longer than %1 seconds, so it was not finished and nothing of it was saved. Please save it again.</source>
@@ -4044,8 +4056,12 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Az adószám már szerepel</translation>
     </message>
     <message>
-        <source>There is a partner in the database with the&lt;br&gt;%1 taxnumber:&lt;br&gt;%2</source>
-        <translation>Már van partner az adatbázisban a(z)&lt;br&gt;%1 adószámmal:&lt;br&gt;%2</translation>
+        <source>There is a partner in the database with the
+%1 taxnumber:
+%2</source>
+        <translation>Már van partner az adatbázisban a(z)
+%1 adószámmal:
+%2</translation>
     </message>
     <message>
         <source>Cannot add yourself</source>

@@ -228,38 +228,15 @@ bool Order::claim(const QSqlDatabase& db, QString& error) const
     return true;
 }
 
-bool Order::toDocument(TB::Document& document, const TB::PartnerList& partners, const TB::CurrencyList& currencies,
-                       QString& error) const
+bool Order::toDocument(TB::Document& document, const TB::Settings& company, const TB::PartnerList& partners,
+                       const TB::CurrencyList& currencies, QString& error) const
 {
-    const TB::Settings company(TB::settings);
     document.setType(TB::Document::Invoice);
     document.setSubtype(TB::Document::Normal);
 
     TB::DocumentParty& seller = document.seller();
-    seller = TB::DocumentParty();
-    seller.id = 0;
-    seller.name = company.companyName;
-    seller.country = company.getCountry();
-    seller.countryCode = company.getCountryCode();
-    seller.postalCode = company.getPostalCode();
-    seller.town = company.getCity();
-    seller.publicPlaceName = company.getPublicPlaceName();
-    seller.publicPlaceType = company.getPublicPlaceType();
-    seller.houseNumber = company.getHouseNumber();
-    seller.district = company.getDistrict();
-    seller.building = company.getBuilding();
-    seller.staircase = company.getStaircase();
-    seller.floor = company.getFloor();
-    seller.door = company.getDoor();
-    seller.phone = company.phone;
-    seller.fax = company.fax;
-    seller.email = company.email;
-    seller.bankName = company.getVendorBankName();
+    seller = TB::sellerFromSettings(company);
     seller.bankAccount = h.supplierBankAccount;
-    seller.taxNumber = company.taxNumber;
-    seller.euTaxNumber = company.taxNumberEU;
-    seller.registrationNumber = company.registrationId;
-    seller.organisationalUnit.clear();
 
     const TB::Partner* partner = nullptr;
     for (const TB::Partner& candidate : partners)
@@ -382,7 +359,10 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
     TB::Document document;
     const QString folder = TB::settings.getDocumentAutoSaveDir();
     QList<TB::OutputFile> files;
-    bool converted = toDocument(document, partners, currencies, error) && itemsToDocument(document, vats, error);
+    // The company as stored, not as this workstation read it at its start.
+    TB::Settings company;
+    bool converted = company.readStored(mainDb, error) && toDocument(document, company, partners, currencies, error) &&
+                     itemsToDocument(document, vats, error);
     // The tax authority needs a rate above 0 for an invoice in another currency: refused here,
     // with the order's own value, before anything reaches the main database.
     if (converted && document.currencyCode() != QLatin1String("HUF") && !(h.rate > 0)) {
@@ -393,6 +373,8 @@ bool Order::import(const QSqlDatabase& mainDb, const QSqlDatabase& partnerDb, co
         document.calculateTotals();
         TB::IssueRequest request;
         request.taxpayerCheck = taxpayerCheck;
+        // The company's data as stored when it is numbered, with the account the order names.
+        request.sellerAccount = TB::IssueRequest::SellerAccount::OfDocument;
         // Every imported invoice gets its files, whether automatic saving is on or not.
         request.outputFolder = folder;
         request.outputHash = true;

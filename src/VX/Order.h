@@ -18,6 +18,7 @@ class Document;
 class PartnerList;
 class CurrencyList;
 class VatList;
+class Settings;
 }
 
 // The partner system's pre-invoice orders (tables tpreinvhead and tpreinvitem of its own
@@ -190,11 +191,12 @@ public:
     // is no longer ready to import" when another one was first.
     bool claim(const QSqlDatabase& db, QString& error) const;
 
-    // The invoice header and lines of the order (the document must be new). An order without
+    // The invoice header and lines of the order (the document must be new), the seller and the
+    // defaults from the company's settings given, the bank account the order's. An order without
     // its invoice or performance date, or with a line without quantity, unit price or VAT rate,
     // is refused with a sentence naming the order (and the line).
-    bool toDocument(TB::Document& document, const TB::PartnerList& partners, const TB::CurrencyList& currencies,
-                    QString& error) const;
+    bool toDocument(TB::Document& document, const TB::Settings& company, const TB::PartnerList& partners,
+                    const TB::CurrencyList& currencies, QString& error) const;
     bool itemsToDocument(TB::Document& document, const TB::VatList& vats, QString& error) const;
 
     // Imports the order (read with its lines) as an invoice; needs the logged-in user's right

@@ -111,6 +111,7 @@ bool useDatabases(const QString& driver)
                                        QStringLiteral("TBIZONYLATTETEL"), QStringLiteral("TBIZONYLATFEJ"),
                                        QStringLiteral("TAFATIPUSOK"), QStringLiteral("TVALUTAK"), QStringLiteral("TPARTNEREK")}))
         return false;
+    int forint = -1;
     const QStringList vatColumns{QStringLiteral("FNEV"), QStringLiteral("FAFA"), QStringLiteral("FMENTESSEG")};
     const QStringList currencyColumns{QStringLiteral("FJEL"), QStringLiteral("FKOD")};
     const QStringList partnerColumns{
@@ -120,7 +121,7 @@ bool useDatabases(const QString& driver)
     if (insertMain(QStringLiteral("TAFATIPUSOK"), vatColumns, {QStringLiteral("27%"), 27.0, 0}) < 0 ||
         insertMain(QStringLiteral("TAFATIPUSOK"), vatColumns, {QStringLiteral("AAM"), 0.0, 1000}) < 0 ||
         insertMain(QStringLiteral("TAFATIPUSOK"), vatColumns, {QStringLiteral("KBAET"), 0.0, 1003}) < 0 ||
-        insertMain(QStringLiteral("TVALUTAK"), currencyColumns, {QStringLiteral("Ft"), QStringLiteral("HUF")}) < 0 ||
+        (forint = insertMain(QStringLiteral("TVALUTAK"), currencyColumns, {QStringLiteral("Ft"), QStringLiteral("HUF")})) < 0 ||
         insertMain(QStringLiteral("TVALUTAK"), currencyColumns, {QStringLiteral("€"), QStringLiteral("EUR")}) < 0)
         return false;
     alfa =
@@ -149,7 +150,7 @@ bool useDatabases(const QString& driver)
     TB::settings.setDocumentNumberLeadingZeros(5);
     TB::settings.setTaxPolicy(QStringLiteral("DEFAULT"));
     TB::settings.setVendorBankName(QStringLiteral("Faggyú Bank"));
-    TB::settings.defaultCurrency = TB::Currency(1, QStringLiteral("Ft"), QStringLiteral("HUF"));
+    TB::settings.defaultCurrency = TB::Currency(forint, QStringLiteral("Ft"), QStringLiteral("HUF"));
     setCompanyAddress();
     TB::settings.setCountry(QStringLiteral("Magyarország"));
     TB::settings.bankAccount = QStringLiteral("99999999-99999999");
@@ -162,7 +163,8 @@ bool useDatabases(const QString& driver)
     TB::currentUserId = QStringLiteral("anna");
     setReportingLive(false);
     TB::setSeam(&TB::Seams::clock, [] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
-    return openPartner(driver);
+    // An order is imported with the company as stored.
+    return storeSettings(TB::settings) && openPartner(driver);
 }
 
 void tearDown()

@@ -113,6 +113,7 @@ private slots:
         TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
         TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
         TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
+        QVERIFY(storeSettings(TB::settings));
         Vx::OrderRow row;
         row.performanceDate = QDate(2023, 12, 31);
         row.invoiceDate = QDate(2024, 1, 5);

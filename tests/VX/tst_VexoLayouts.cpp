@@ -375,8 +375,10 @@ private Q_SLOTS:
         TB::Document document = Docs::invoice(0);
         document.setFormatId(formatId);
         document.customer().organisationalUnit = QStringLiteral("Beszerzés");
-        document.seller().euTaxNumber = QStringLiteral("HU12345678");
-        document.seller().registrationNumber = QStringLiteral("X");
+        // The company's community tax number and registration, which its seller block carries.
+        TB::settings.taxNumberEU = QStringLiteral("HU12345678");
+        TB::settings.registrationId = QStringLiteral("X");
+        QVERIFY(storeSettings(TB::settings));
         document.setOrderNumber(QStringLiteral("R-1"));
         document.setRemark(QStringLiteral("Köszönjük!"));
         document.items().append(Print::line(QStringLiteral("Gyertya"), 100, 1, Docs::standardRateId()));

@@ -113,7 +113,7 @@ private slots:
         QTest::newRow("stored partner")
             << "24681357-2-13"
             << "Taxnumber already in database"
-            << "There is a partner in the database with the<br>24681357-2-13 taxnumber:<br>Régi Partner Kft.";
+            << "There is a partner in the database with the\n24681357-2-13 taxnumber:\nRégi Partner Kft.";
         QTest::newRow("own company") << "12345676-2-41"
                                      << "Cannot add yourself"
                                      << "You cannot yourself as a partner";

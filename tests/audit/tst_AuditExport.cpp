@@ -29,12 +29,6 @@ TB::Document invoiceOn(const QDate& day, int format = 1005)
     invoice.setFulfilmentDate(day.addDays(-1));
     invoice.setPaymentDueDate(day.addDays(8));
     invoice.setFormatId(format);
-    TB::DocumentParty& seller = invoice.seller();
-    seller.country = QStringLiteral("Magyarország");
-    seller.publicPlaceName = QStringLiteral("Fő");
-    seller.publicPlaceType = QStringLiteral("utca");
-    seller.houseNumber = QStringLiteral("1");
-    seller.euTaxNumber = QStringLiteral("HU12345678");
     TB::DocumentParty& customer = invoice.customer();
     customer.publicPlaceName = QStringLiteral("Piac");
     customer.publicPlaceType = QStringLiteral("tér");
@@ -86,7 +80,13 @@ class AuditExportTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { Docs::setUpCompany(); }
+    void init()
+    {
+        Docs::setUpCompany();
+        // The seller's complete address, as the invoices take it from the company.
+        TB::settings.setCountry(QStringLiteral("Magyarország"));
+        TB::settings.taxNumberEU = QStringLiteral("HU12345678");
+    }
     void cleanup() { Docs::tearDown(); }
 
     void selection_data() { addDriverRows(); }
@@ -347,6 +347,8 @@ private Q_SLOTS:
         TB::settings.setTaxPolicy(taxPolicy);
         TB::settings.setCashAccounting(cashAccounting);
         TB::settings.setSingleEntrepreneur(singleEntrepreneur);
+        QVERIFY(storeSettings(TB::settings));
+        // The entrepreneur's own name and registration, which the export reads from the settings.
         TB::settings.companyName = QStringLiteral("Faggyú Gyula");
         TB::settings.registrationId = QStringLiteral("EV-123456");
         savedInvoiceOn(QDate(2024, 3, 5), format);

@@ -217,7 +217,6 @@ private Q_SLOTS:
         for (const QDate& day : {QDate(2024, 2, 1), QDate(2024, 2, 5), QDate(2024, 3, 5)}) {
             TB::Document invoice = Docs::invoice(1);
             invoice.setIssueDate(day);
-            invoice.seller().publicPlaceName = QStringLiteral("Fő");
             invoice.customer().publicPlaceName = QStringLiteral("Piac");
             QVERIFY(Docs::save(invoice));
         }

@@ -4,14 +4,20 @@
 #include "SharedDatabases.h"
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/SecretCipher.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -21,6 +27,8 @@
 
 using TB::Document;
 using TB::DocumentItem;
+
+Q_DECLARE_METATYPE(TB::IssueRequest::SellerAccount)
 
 namespace {
 QString savedError(Document& document, bool forContinue = false, bool headerOnly = false)
@@ -204,9 +212,15 @@ private Q_SLOTS:
         const int draftId = draft.getId();
         QVERIFY(Docs::save(draft, true));
         QVERIFY(draft.serialNumber() < 0);
-        TB::settings.setDocumentInvoicePrefix(QStringLiteral("NEW"));
-        TB::settings.setTaxPolicy(QStringLiteral("KATA"));
-        TB::settings.setCashAccounting(true);
+        // Changed on another workstation: this one's copy of the settings still holds the old ones.
+        {
+            Docs::OtherWorkstation other;
+            TB::Settings elsewhere(TB::settings);
+            elsewhere.setDocumentInvoicePrefix(QStringLiteral("NEW"));
+            elsewhere.setTaxPolicy(QStringLiteral("KATA"));
+            elsewhere.setCashAccounting(true);
+            QVERIFY(storeSettings(elsewhere, other.db()));
+        }
         QVERIFY(Docs::save(draft));
         QCOMPARE(draft.getId(), draftId);
         QCOMPARE(draft.serialNumber(), 2);
@@ -314,7 +328,7 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("Verification of customer's taxnumber failed. INVALID_TAXNUMBER"));
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Question);
-        QVERIFY(messages.messages.at(0).text.endsWith(QStringLiteral("<br />Do you really want to continue?")));
+        QVERIFY(messages.messages.at(0).text.endsWith(QStringLiteral("\nDo you really want to continue?")));
         QCOMPARE(Docs::count(), 1);
         QCOMPARE(next.getId(), 0);
         QCOMPARE(next.serialNumber(), 0);
@@ -347,6 +361,144 @@ private Q_SLOTS:
         QVERIFY(error.contains(QStringLiteral("the access to the tax authority's online service is not set")));
     }
 
+    // Another workstation changed the company's data after this one read them: a numbered
+    // document carries them as stored, with the account the request names, whatever this
+    // workstation's copy holds. A change while the tax authority is asked refuses the save.
+    void sellerAsStored_data()
+    {
+        using Account = TB::IssueRequest::SellerAccount;
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<Account>("account");
+        QTest::addColumn<bool>("changedWhileAsked");
+        QTest::addColumn<QString>("bankAccount");
+        QTest::addColumn<QString>("refusal");
+        const QString missing = QStringLiteral("The bank account chosen for the document is no longer among the company's "
+                                               "accounts (it was changed on another workstation), so the document was not "
+                                               "saved. Choose the bank account again.");
+        const QString meanwhile = QStringLiteral("The company's data were changed on another workstation while the document "
+                                                 "was being saved, so it was not saved. Please save it again.");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&driver](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
+            };
+            row("main account") << Account::Main << false << "22222222-33333333-44444444" << QString();
+            row("currency account") << Account::Currency1 << false << "66666666-77777777" << QString();
+            row("the order's account") << Account::OfDocument << false << "11111111-22222222-33333333" << QString();
+            row("currency account given up") << Account::Currency2 << false << QString() << missing;
+            row("changed while the tax authority is asked") << Account::Main << true << QString() << meanwhile;
+        }
+    }
+    void sellerAsStored()
+    {
+        QFETCH(QString, driver);
+        QFETCH(TB::IssueRequest::SellerAccount, account);
+        QFETCH(bool, changedWhileAsked);
+        QFETCH(QString, bankAccount);
+        QFETCH(QString, refusal);
+        if (!Docs::useDatabase(driver))
+            return;
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        TB::Settings elsewhere(TB::settings);
+        elsewhere.companyName = QStringLiteral("Szegedi Gyertya Kft.");
+        elsewhere.setPostalCode(QStringLiteral("6720"));
+        elsewhere.setCity(QStringLiteral("Szeged"));
+        elsewhere.setPublicPlaceName(QStringLiteral("Kárász"));
+        elsewhere.setHouseNumber(QStringLiteral("5"));
+        elsewhere.phone = QStringLiteral("+36 62 555 0002");
+        elsewhere.bankAccount = QStringLiteral("22222222-33333333-44444444");
+        elsewhere.currencyAccount1 = QStringLiteral("66666666-77777777");
+        elsewhere.taxNumber = QStringLiteral("87654320-2-06");
+        elsewhere.setDocumentInvoicePrefix(QStringLiteral("SZE"));
+        TB::IssueRequest request(false, false, true);
+        request.sellerAccount = account;
+        request.taxpayerCheck = [&](const QStringList& taxNumbers) {
+            if (changedWhileAsked) {
+                TB::Settings later(elsewhere);
+                later.phone = QStringLiteral("+36 62 555 0003");
+                storeSettings(later, other.db());
+            }
+            return QList<TB::TaxNumberCheck>(taxNumbers.size(), {TB::TaxNumberCheck::Outcome::Valid, QString()});
+        };
+        QVERIFY(storeSettings(elsewhere, other.db()));
+        const QString before = TB::settings.companyName;
+
+        Document invoice = Docs::invoice();
+        QString error;
+        const bool saved = TB::Issuer::save(invoice, request, Docs::db(), error);
+        QCOMPARE(error, refusal);
+        QCOMPARE(saved, refusal.isEmpty());
+        // This workstation's copy is left as it was: only the documents take the stored data.
+        QCOMPARE(TB::settings.companyName, before);
+        if (!saved) {
+            QCOMPARE(Docs::count(), 0);
+            QCOMPARE(invoice.seller().name, before);
+            return;
+        }
+        const QString stored = QStringLiteral("Szegedi Gyertya Kft.|6720|Szeged|Kárász|5|+36 62 555 0002|%1|87654320-2-06|SZE");
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FCEGNEV, FCEGIRSZ, FCEGTELEP, FCEGKOZTER_NEV, FCEGHAZSZAM, FCEGTEL, "
+                                           "FCEGBANKSZLA, FCEGADOSZAM, FSZSZAMELOTAG FROM TBIZONYLATFEJ")),
+                 QStringList{stored.arg(bankAccount)});
+        QCOMPARE(invoice.seller().name, QStringLiteral("Szegedi Gyertya Kft."));
+        QCOMPARE(invoice.seller().bankAccount, bankAccount);
+    }
+
+    // Whether a final invoice is queued, and with which registration, is the company's setting
+    // as stored: another workstation may have left or entered the test mode, or changed the
+    // registration, since this one read the settings.
+    void reportingAsStored_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("liveHere");
+        QTest::addColumn<bool>("liveStored");
+        QTest::addColumn<bool>("registrationStored");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("queued");
+        const QString missing = QStringLiteral("The registration of NAV Online Invoice is missing!");
+        for (const QString& driver : TestDatabase::drivers()) {
+            const auto row = [&driver](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
+            };
+            row("test mode left elsewhere") << false << true << true << QString() << 1;
+            row("test mode entered elsewhere") << true << false << true << QString() << 0;
+            row("registration removed elsewhere") << true << true << false << missing << 0;
+            row("test mode left elsewhere, no registration") << false << true << false << missing << 0;
+        }
+    }
+    void reportingAsStored()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, liveHere);
+        QFETCH(bool, liveStored);
+        QFETCH(bool, registrationStored);
+        QFETCH(QString, refusal);
+        QFETCH(int, queued);
+        if (!Docs::useDatabase(driver))
+            return;
+        Docs::enterCredentials();
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        TB::Settings elsewhere(TB::settings);
+        elsewhere.setNAVOnlineInvoiceTestMode(!liveStored);
+        if (!registrationStored)
+            elsewhere.setNAVOnlineInvoiceXMLSigningKey(QString());
+        QVERIFY(storeSettings(elsewhere, other.db()));
+        // This workstation's mode and copy, as it read them before.
+        const TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+        TB::NAVOnlineConfiguration here = configuration;
+        here.testMode = !liveHere;
+        TB::NAVOnlineCommunicator::setConfiguration(here);
+        TB::settings.setNAVOnlineInvoiceTestMode(!liveHere);
+        const auto restore = qScopeGuard([configuration] { TB::NAVOnlineCommunicator::setConfiguration(configuration); });
+
+        Document invoice = Docs::invoice();
+        QString error;
+        QCOMPARE(TB::Issuer::save(invoice, {false, false, false}, Docs::db(), error), refusal.isEmpty());
+        QCOMPARE(error, refusal);
+        QCOMPARE(Docs::count(), refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), queued);
+    }
+
     void reportingRow_data() { addDriverRows(); }
     void reportingRow()
     {
@@ -363,6 +515,7 @@ private Q_SLOTS:
         setReportingLive(true);
         Docs::enterCredentials();
         TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("  "));
+        QVERIFY(storeSettings(TB::settings));
         Document refused = Docs::invoice(3);
         refused.items()[0].setId(55);
         const QStringList before = refused.items().at(0).remarkLines();
@@ -381,11 +534,13 @@ private Q_SLOTS:
         // A stored key that cannot be read on this workstation is said so, not taken as missing.
         TB::settings.setProperty(TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
                                  TB::SecretCipher::encipher(QByteArray(TB::SecretCipher::kKeyLength, 'w'), QStringLiteral("x")));
+        QVERIFY(storeSettings(TB::settings));
         const QString unreadable = savedError(refused);
         QVERIFY2(unreadable.startsWith(QStringLiteral("XML signing key: ")), qPrintable(unreadable));
         QCOMPARE(Docs::count(), 1);
 
         TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
+        QVERIFY(storeSettings(TB::settings));
         Docs::setToday(QDate(2024, 3, 5), QTime(11, 0));
         QVERIFY(Docs::save(refused));
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FSZAMLA, FSTATUSZ, FUZENET, FPROGPELDANY, FUSER FROM TNAVONLINESZAMLA")),
@@ -679,9 +834,18 @@ private Q_SLOTS:
             return;
         TestDatabase* shared = SharedDatabases::current(driver);
         QVERIFY(shared);
-        // The system properties are in the database, as after the first start of a workstation.
+        // The system properties are in the database, as after the first start of a workstation,
+        // with the production mode and the registration: each invoice is queued.
         QString error;
         QVERIFY2(TB::settings.loadFromDB(Docs::db(), error), qPrintable(error));
+        setReportingLive(true);
+        Docs::enterCredentials();
+        // The workstations read the registration with the same key file, each in its own
+        // settings folder.
+        const QString keys = QDir::homePath() + QStringLiteral("/.tallowbridge/cipherkeys.ini");
+        QVERIFY(QDir().mkpath(QFileInfo(keys).path()));
+        QFile::remove(keys);
+        QVERIFY(QFile::copy(TB::cipherKeyFile(), keys));
         // What the program's time limit does is shown above; here no save may fail because the
         // machine is slow.
         const QStringList action{QStringLiteral("invoices"), QString::number(invoices), QString::number(Docs::standardRateId()),

@@ -55,7 +55,8 @@ bool useMasterData()
     if (forint < 1 || currency(QStringLiteral("€"), QStringLiteral("EUR")) < 1)
         return false;
     TB::settings.defaultCurrency = TB::Currency(forint, QStringLiteral("Ft"), QStringLiteral("HUF"));
-    return true;
+    // The editor reads the company's record when it opens.
+    return storeSettings(TB::settings);
 }
 
 void setUpWindowCompany()

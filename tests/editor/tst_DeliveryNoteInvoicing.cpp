@@ -158,6 +158,7 @@ private slots:
         const QList<int> notes{deliveryNote(customer, QDate(2024, 3, 2)), deliveryNote(customer, QDate(2024, 3, 9))};
         QVERIFY(notes.at(0) > 0 && notes.at(1) > 0);
         TB::settings.defaultPaymentMethod = QStringLiteral("Átutalás");
+        QVERIFY(storeSettings(TB::settings));
         MessageRecorder messages;
 
         QMainWindow mainWindow;

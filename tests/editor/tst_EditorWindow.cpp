@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "EditorFixture.h"
+#include "PdfTools.h"
 #include "SharedDatabases.h"
 #include "TB/app/Wiring.h"
 #include "TB/editor/DocumentEditing.h"
@@ -22,6 +23,7 @@
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QFile>
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
@@ -172,6 +174,7 @@ private slots:
         const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."), partnerDays, 0);
         EditorFixture::paymentMethod(QStringLiteral("Átutalás"), methodDays, 1005);
         TB::settings.copies = 3;
+        QVERIFY(storeSettings(TB::settings));
         DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
         editor.cboPaymentMethod->setCurrentIndex(0);
         editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
@@ -371,6 +374,69 @@ private slots:
         QString error;
         QVERIFY(!reopened.saveDocument(false, error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // Another workstation stored new company data while this window was open: the invoice is
+    // issued with them (its stored header, its invoice data and its PDF), and the next editor
+    // offers the new bank account.
+    void sellerChangedElsewhere_data() { addDriverRows(); }
+    void sellerChangedElsewhere()
+    {
+        QFETCH(QString, driver);
+        if (!EditorFixture::useDatabase(driver) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        QTemporaryDir files;
+        TB::settings.setDocumentAutoSaveDir(files.path());
+        TB::settings.setDocumentAutoSaveEnabled(true);
+        QVERIFY(storeSettings(TB::settings));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.taxpayerCheck = acceptingTaxpayerCheck();
+        QCOMPARE(editor.cboBankAccount->currentText(), QStringLiteral("11111111-22222222-33333333"));
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        TB::Settings elsewhere(TB::settings);
+        elsewhere.companyName = QStringLiteral("Szegedi Gyertya Kft.");
+        elsewhere.setPostalCode(QStringLiteral("6720"));
+        elsewhere.setCity(QStringLiteral("Szeged"));
+        elsewhere.setPublicPlaceName(QStringLiteral("Kárász"));
+        elsewhere.setHouseNumber(QStringLiteral("5"));
+        elsewhere.bankAccount = QStringLiteral("22222222-33333333-44444444");
+        elsewhere.taxNumber = QStringLiteral("87654320-2-06");
+        QVERIFY(storeSettings(elsewhere, other.db()));
+
+        editor.cboPaymentMethod->setCurrentIndex(0);
+        editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+        Model* grid = editor.gridModel();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab01")));
+        QVERIFY(grid->setData(grid->index(0, 3), 2.0));
+        editor.onClickBtnSave();
+        QVERIFY2(messages.messages.last().title == QStringLiteral("Success"), qPrintable(messages.all()));
+        const int id = editor.currentDocument().getId();
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FCEGNEV, FCEGIRSZ, FCEGTELEP, FCEGADOSZAM, FCEGBANKSZLA FROM TBIZONYLATFEJ "
+                                           "WHERE FAZONOSITO = ?"),
+                            {id}),
+                 QStringList{QStringLiteral("Szegedi Gyertya Kft.|6720|Szeged|87654320-2-06|22222222-33333333-44444444")});
+        QFile data(files.filePath(QStringLiteral("SZ_2024_00001_01.xml")));
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(data.readAll());
+        for (const char* part : {"<supplierName>Szegedi Gyertya Kft.</supplierName>",
+                                 "<base:taxpayerId>87654320</base:taxpayerId>", "<base:postalCode>6720</base:postalCode>",
+                                 "<supplierBankAccountNumber>22222222-33333333-44444444</supplierBankAccountNumber>"})
+            QVERIFY2(xml.contains(QLatin1String(part)), part);
+        QVERIFY(!xml.contains(QStringLiteral("Faggyú")));
+        const QString pdf = PdfTools::text(files.filePath(QStringLiteral("SZ_2024_00001_01.pdf"))).simplified();
+        for (const char* part : {"Szegedi Gyertya Kft.", "6720", "Szeged", "87654320-2-06", "22222222-33333333-44444444"})
+            QVERIFY2(pdf.contains(QString::fromUtf8(part)), qPrintable(QString::fromUtf8(part) + QStringLiteral(" in ") + pdf));
+        QVERIFY2(!pdf.contains(QStringLiteral("Faggyú")), qPrintable(pdf));
+
+        DocumentEditorDlg next(Document::Invoice, Document::Normal, nullptr);
+        QCOMPARE(next.cboBankAccount->currentText(), QStringLiteral("22222222-33333333-44444444"));
     }
 
     // While the save writes to the database the window shows that it waits (the wait cursor,

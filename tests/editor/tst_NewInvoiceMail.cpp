@@ -115,6 +115,8 @@ private slots:
                           QStringLiteral("Új számla %sorszam% ") + marker));
         QVERIFY(writeFile(templates.filePath(QStringLiteral("new_invoice.body.html")), QStringLiteral("<p>%ugyfelnev%</p>")));
         TB::settings.setMailTemplateDir(templates.path());
+        // The mail server is the company's setting, which the editor reads when it opens.
+        QVERIFY(storeSettings(TB::settings));
 
         MessageRecorder messages;
         messages.answers << TB::Button::Yes << answer;

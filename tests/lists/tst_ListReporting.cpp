@@ -80,6 +80,9 @@ private:
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return false;
         NavStandIn::useAccount(account, 15000, 60000);
+        // The account is the company's registration, as stored.
+        if (!storeSettings(TB::settings))
+            return false;
         TB::ReportingTimings timings;
         timings.pollMs = 0;
         timings.stepPauseMs = 50;

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "MailingFixture.h"
+#include "PdfTools.h"
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
@@ -10,9 +11,12 @@
 #include "TB/mailing/MailTemplate.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/partners/PartnerList.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -290,6 +294,62 @@ private Q_SLOTS:
         QCOMPARE(onDisk, writable ? names : QStringList());
     }
 
+    // Another workstation stored new company data after this one read them: the generated
+    // invoice is issued with them and with the company's defaults as stored (its header, its
+    // invoice data and its PDF).
+    void sellerChangedElsewhere_data() { addDriverRows(); }
+    void sellerChangedElsewhere()
+    {
+        QFETCH(QString, driver);
+        if (!Mailing::useDatabase(driver))
+            return;
+        Mailing::PartnerSpec spec;
+        spec.notifications = 2;
+        Mailing::definition(Mailing::partner(spec), Mailing::pattern(QStringLiteral("Díj")), 1, QDate(2025, 3, 1));
+        TB::PartnerList partners;
+        QVERIFY(partners.loadFromDB(Docs::db()));
+        {
+            Docs::OtherWorkstation other;
+            QVERIFY(other.isOpen());
+            TB::Settings elsewhere(TB::settings);
+            elsewhere.companyName = QStringLiteral("Szegedi Gyertya Kft.");
+            elsewhere.setPostalCode(QStringLiteral("6720"));
+            elsewhere.setCity(QStringLiteral("Szeged"));
+            elsewhere.setPublicPlaceName(QStringLiteral("Kárász"));
+            elsewhere.setHouseNumber(QStringLiteral("5"));
+            elsewhere.bankAccount = QStringLiteral("22222222-33333333-44444444");
+            elsewhere.taxNumber = QStringLiteral("87654320-2-06");
+            elsewhere.defaultInvoiceComment = QStringLiteral("Köszönjük, Szeged!");
+            QVERIFY(storeSettings(elsewhere, other.db()));
+        }
+        // The layouts themselves, so that the PDF holds the printed text.
+        TB::DocumentFormats::registerBuiltIn();
+        const auto blank = qScopeGuard([] { Mailing::registerFormats(); });
+        QTemporaryDir dir;
+        TB::GenerationOptions options;
+        options.toFile = true;
+        options.outputFolder = dir.path();
+        Outputs outputs;
+        auto generator = makeGenerator(partners, outputs);
+        QCOMPARE(generator->run(march2025(), options), 1);
+        QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->all()));
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FCEGNEV, FCEGIRSZ, FCEGTELEP, FCEGADOSZAM, FCEGBANKSZLA, FMEGJEGYZES "
+                                           "FROM TBIZONYLATFEJ WHERE FBIZTIP = 1")),
+                 QStringList{QStringLiteral(
+                     "Szegedi Gyertya Kft.|6720|Szeged|87654320-2-06|22222222-33333333-44444444|Köszönjük, Szeged!")});
+        QFile data(dir.filePath(QStringLiteral("SZ_2025_00001_01.xml")));
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(data.readAll());
+        for (const char* part : {"<supplierName>Szegedi Gyertya Kft.</supplierName>",
+                                 "<base:taxpayerId>87654320</base:taxpayerId>", "<base:postalCode>6720</base:postalCode>",
+                                 "<supplierBankAccountNumber>22222222-33333333-44444444</supplierBankAccountNumber>"})
+            QVERIFY2(xml.contains(QLatin1String(part)), part);
+        const QString pdf = PdfTools::text(dir.filePath(QStringLiteral("SZ_2025_00001_01.pdf"))).simplified();
+        for (const char* part : {"Szegedi Gyertya Kft.", "6720", "Szeged", "87654320-2-06", "22222222-33333333-44444444"})
+            QVERIFY2(pdf.contains(QString::fromUtf8(part)), qPrintable(QString::fromUtf8(part) + QStringLiteral(" in ") + pdf));
+        QVERIFY2(!pdf.contains(QStringLiteral("Faggyú")), qPrintable(pdf));
+    }
+
     // The fulfilment date follows where issue and due date fall in the period.
     void dates_data()
     {
@@ -324,6 +384,7 @@ private Q_SLOTS:
             return;
         Docs::setToday(today);
         TB::settings.defaultPaymentDeadline = companyDeadline;
+        QVERIFY(storeSettings(TB::settings));
         Mailing::PartnerSpec spec;
         spec.paymentDeadline = deadline;
         const int customer = Mailing::partner(spec);

@@ -422,6 +422,7 @@ private Q_SLOTS:
         QFETCH(QStringList, absent);
         TB::settings.setTaxPolicy(taxPolicy);
         TB::settings.setCashAccounting(cashAccounting);
+        QVERIFY(storeSettings(TB::settings));
         TB::Document document = Docs::invoice(1);
         document.setOrderNumber(QStringLiteral("R-77"));
         const TB::Document stored = Print::saved(document);

@@ -80,10 +80,6 @@ int rateId(const QString& name)
 TB::Document invoice(int lines)
 {
     TB::Document document = Docs::invoice(lines);
-    TB::DocumentParty& seller = document.seller();
-    seller.publicPlaceName = QString::fromUtf8("Fő");
-    seller.publicPlaceType = QStringLiteral("utca");
-    seller.houseNumber = QStringLiteral("1");
     TB::DocumentParty& customer = document.customer();
     customer.publicPlaceName = QStringLiteral("Piac");
     customer.publicPlaceType = QStringLiteral("utca");
@@ -108,7 +104,8 @@ TB::DocumentItem line(const QString& name, double price, double quantity, const 
 
 int store(TB::Document& document)
 {
-    if (!Docs::save(document))
+    // Issued with the company's settings as the test set them.
+    if (!storeSettings(TB::settings) || !Docs::save(document))
         return -1;
     return document.getId();
 }

@@ -10,6 +10,7 @@
 #include "TB/document/Document.h"
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 #include "TB/reporting/ReportingQueue.h"
@@ -503,6 +504,42 @@ private slots:
         QCOMPARE(signatures.size(), ledger.size());
         QCOMPARE(used.size(), connections);
         QCOMPARE(firstConnectionOf.at(0) != firstConnectionOf.at(1), restart);
+    }
+
+    // Another workstation leaves the test mode while this one runs in it: this workstation's
+    // next final save queues its invoice, and its sender reports it to the production service
+    // before any further request (the test service's address is one where nothing answers).
+    void testModeLeftElsewhere()
+    {
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        // As this workstation read the settings at its start: test mode, with the registration.
+        QVERIFY(storeSettings(TB::settings));
+        QString error;
+        QVERIFY2(TB::settings.readStored(TB::mainDatabase(), error), qPrintable(error));
+        QVERIFY(!TB::NAVOnlineCommunicator::isProductionMode());
+        TB::NAVOnlineInvoiceThread thread;
+        thread.setInvoiceDataBuilder(sampleInvoiceBuilder);
+        thread.start();
+        {
+            Docs::OtherWorkstation other;
+            QVERIFY(other.isOpen());
+            TB::Settings elsewhere(TB::settings);
+            elsewhere.setNAVOnlineInvoiceTestMode(false);
+            elsewhere.setNAVOnlineInvoiceProductionUrl(NavStandIn::url());
+            elsewhere.setNAVOnlineInvoiceTestUrl(QStringLiteral("https://127.0.0.1:1/"));
+            QVERIFY(storeSettings(elsewhere, other.db()));
+        }
+        TB::Document invoice = Docs::invoice(2);
+        QVERIFY(saveOnIssueDay(invoice));
+        QCOMPARE(stored(invoice.getId()).status(), Row::statusCreated);
+        QTRY_COMPARE_WITH_TIMEOUT(stored(invoice.getId()).status(), Row::statusDone, kWaitLimitMs);
+        QVERIFY(thread.stopAndWait());
+        QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageInvoice")).size(), 1);
+        QCOMPARE(thread.settingsSeen().isNAVOnlineInvoiceTestMode(), false);
+        QVERIFY(TB::NAVOnlineCommunicator::isProductionMode());
+        QCOMPARE(TB::NAVOnlineCommunicator::baseUrl(), NavStandIn::url());
     }
 
     // While the authority does not answer, the program's own connection saves invoices at once

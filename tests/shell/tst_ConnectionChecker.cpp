@@ -557,7 +557,8 @@ private Q_SLOTS:
         QCOMPARE(torn.load(), 0);
     }
 
-    // The sender takes its settings from a snapshot at every step.
+    // The sender starts from the workstation's settings and reads them again at a step when
+    // another workstation stored a change.
     void senderSeesTheSettingsOfItsStep()
     {
         TestEnvironment environment;
@@ -568,6 +569,10 @@ private Q_SLOTS:
             QMutexLocker lock(&TB::settings.mutex());
             TB::settings.companyName = QStringLiteral("Első Kft.");
         }
+        QVERIFY(storeSettings(TB::settings));
+        // As the workstation reads them at its start.
+        QString error;
+        QVERIFY2(TB::settings.readStored(TB::mainDatabase(), error), qPrintable(error));
         TB::ReportingTimings timings;
         timings.stepPauseMs = 200;
         TB::setSeam(&TB::Seams::reporting, timings);
@@ -576,8 +581,15 @@ private Q_SLOTS:
         sender.start();
         QTRY_COMPARE_WITH_TIMEOUT(sender.settingsSeen().companyName, QStringLiteral("Első Kft."), kWaitLimitMs);
         {
-            QMutexLocker lock(&TB::settings.mutex());
-            TB::settings.companyName = QStringLiteral("Második Kft.");
+            const QString name = QStringLiteral("otherWorkstation");
+            {
+                QSqlDatabase other = QSqlDatabase::cloneDatabase(TB::mainDatabase(), name);
+                QVERIFY(other.open());
+                TB::Settings elsewhere(TB::settings);
+                elsewhere.companyName = QStringLiteral("Második Kft.");
+                QVERIFY(storeSettings(elsewhere, other));
+            }
+            QSqlDatabase::removeDatabase(name);
         }
         QTRY_COMPARE_WITH_TIMEOUT(sender.settingsSeen().companyName, QStringLiteral("Második Kft."), kWaitLimitMs);
         QVERIFY(sender.stopAndWait());

@@ -16,6 +16,7 @@
 #include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/LoginThrottle.h"
 #include "TB/shell/User.h"
@@ -568,6 +569,51 @@ private Q_SLOTS:
                                            .arg(TB::NAVOnlineCommunicator::baseUrl()));
         else
             QCOMPARE(label->toolTip(), TB::NAVOnlineCommunicator::baseUrl());
+    }
+
+    // The status bar shows the tax authority's mode as stored: a change another workstation
+    // stores is shown at the next look at the change counters.
+    void reportingModeFollowsTheStoredOne_data()
+    {
+        QTest::addColumn<bool>("testModeBefore");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("test mode left elsewhere") << true << QStringLiteral("NAV Online Invoice - OPERATIONAL Mode");
+        QTest::newRow("test mode entered elsewhere")
+            << false << QStringLiteral("NAV Online Invoice - TEST Mode: invoices are not reported");
+    }
+    void reportingModeFollowsTheStoredOne()
+    {
+        QFETCH(bool, testModeBefore);
+        QFETCH(QString, shownAfter);
+        const TB::NAVOnlineConfiguration saved = TB::NAVOnlineCommunicator::configuration();
+        const auto restore = qScopeGuard([saved]() { TB::NAVOnlineCommunicator::setConfiguration(saved); });
+        // As this workstation read the settings at its start.
+        setCompanyAddress();
+        TB::settings.setNAVOnlineInvoiceTestMode(testModeBefore);
+        QVERIFY(storeSettings(TB::settings));
+        QString error;
+        QVERIFY2(TB::settings.readStored(TB::mainDatabase(), error), qPrintable(error));
+        TB::applyReportingSettings(TB::settings);
+        ScopedSeam<int> period(&TB::Seams::tableChangesMs, 50);
+        MainWindows window(ini.get());
+        window.startWorkers();
+        auto* label = window.findChild<QLabel*>(QStringLiteral("labelReportingMode"));
+        QVERIFY(label);
+        QVERIFY(label->text() != shownAfter);
+        {
+            const QString name = QStringLiteral("otherWorkstation");
+            {
+                QSqlDatabase other = QSqlDatabase::cloneDatabase(TB::mainDatabase(), name);
+                QVERIFY(other.open());
+                TB::Settings elsewhere(TB::settings);
+                elsewhere.setNAVOnlineInvoiceTestMode(!testModeBefore);
+                QVERIFY(storeSettings(elsewhere, other));
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), shownAfter, kWaitLimitMs);
+        QCOMPARE(label->font().bold(), !testModeBefore);
+        QCOMPARE(TB::settings.isNAVOnlineInvoiceTestMode(), !testModeBefore);
     }
 
     void geometry_data()

@@ -64,7 +64,13 @@ bool useDatabase(const QString& driver)
         QTest::qFail(qPrintable(error), __FILE__, __LINE__);
         return false;
     }
-    return true;
+    // Documents are issued with the company as stored, its home currency among the currencies.
+    QVariant home = value(QStringLiteral("SELECT FAZONOSITO FROM TVALUTAK WHERE FKOD = ?"), {QStringLiteral("HUF")});
+    if (!home.isValid())
+        home = SharedDatabases::insert(QStringLiteral("TVALUTAK"), {QStringLiteral("FJEL"), QStringLiteral("FKOD")},
+                                       {QStringLiteral("Ft"), QStringLiteral("HUF")});
+    TB::settings.defaultCurrency = TB::Currency(home.toInt(), QStringLiteral("Ft"), QStringLiteral("HUF"));
+    return storeSettings(TB::settings);
 }
 
 int standardRateId() { return standardRate; }
@@ -92,6 +98,9 @@ void setUpCompany()
     TB::settings.setTaxPolicy(QStringLiteral("DEFAULT"));
     TB::settings.setCashAccounting(false);
     TB::settings.defaultCurrency = TB::Currency(1, QStringLiteral("Ft"), QStringLiteral("HUF"));
+    // The seller of the sample documents.
+    setCompanyAddress();
+    TB::settings.bankAccount = QStringLiteral("11111111-22222222-33333333");
     // Only the keys of the rights map count as rights.
     if (TB::userRightNames.isEmpty())
         TB::initUserRightNames();
@@ -117,6 +126,8 @@ void enterCredentials()
     TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
     TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
     TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
+    if (TB::mainDbConnection.database() && TB::mainDatabase().isOpen())
+        storeSettings(TB::settings);
 }
 
 TB::DocumentItem line(const QString& name, double price, double quantity, double vatPercent, int vatId)

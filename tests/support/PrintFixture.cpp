@@ -2,6 +2,7 @@
 
 #include "KM/PrintPreview.h"
 #include "PdfTools.h"
+#include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/OutputFiles.h"
 #include "TB/masterdata/Vat.h"
@@ -32,9 +33,9 @@ int insertRate(const QString& name, double percentage, int exemption)
 
 bool open()
 {
+    Docs::setUpCompany();
     if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
         return false;
-    Docs::setUpCompany();
     fivePercentRate = insertRate(QStringLiteral(" "), 5.0, 0);
     secondExemptRate = insertRate(QStringLiteral("TAM"), 0.0, 1001);
     QString error;
@@ -54,6 +55,10 @@ void reset()
     TB::settings.setTaxPolicy(QStringLiteral("DEFAULT"));
     TB::settings.setCashAccounting(false);
     TB::settings.setDocumentNumberLeadingZeros(5);
+    TB::settings.taxNumberEU.clear();
+    TB::settings.registrationId.clear();
+    if (TB::mainDbConnection.database() && TB::mainDatabase().isOpen())
+        storeSettings(TB::settings);
 }
 
 void close()

@@ -301,6 +301,84 @@ void setReportingLive(bool live)
     configuration.testMode = !live;
     configuration.productionRoot = configuration.testRoot;
     TB::NAVOnlineCommunicator::setConfiguration(configuration);
+    // The save queues by the mode as stored.
+    TB::settings.setNAVOnlineInvoiceTestMode(!live);
+    if (!TB::mainDbConnection.database() || !TB::mainDatabase().isOpen())
+        return;
+    TB::SystemPropertyList mode;
+    for (const TB::SystemProperty& property : TB::settings.propertyList())
+        if (property.getId() == TB::NAV_ONLINE_INVOICE_TEST_MODE)
+            mode.append(property);
+    QString error;
+    if (!mode.saveAll(TB::mainDatabase(), error))
+        qWarning() << "setReportingLive:" << error;
+}
+
+bool storeSettings(const TB::Settings& company) { return storeSettings(company, TB::mainDatabase()); }
+
+bool storeSettings(const TB::Settings& company, const QSqlDatabase& db)
+{
+    const QList<std::pair<const char*, QVariant>> columns{{"FCEGNEV", company.companyName},
+                                                          {"FCEGORSZAG", company.getCountry()},
+                                                          {"FCEGORSZAGKOD", company.getCountryCode()},
+                                                          {"FCEGIRSZ", company.getPostalCode()},
+                                                          {"FCEGTELEP", company.getCity()},
+                                                          {"FCEGTEL", company.phone},
+                                                          {"FCEGFAX", company.fax},
+                                                          {"FCEGEMAIL", company.email},
+                                                          {"FCEGBANKSZLA", company.bankAccount},
+                                                          {"FCEGDEVIZASZLA1", company.currencyAccount1},
+                                                          {"FCEGDEVIZASZLA2", company.currencyAccount2},
+                                                          {"FCEGDEVIZASZLA3", company.currencyAccount3},
+                                                          {"FCEGADOSZAM", company.taxNumber},
+                                                          {"FCEGADOSZAMEU", company.taxNumberEU},
+                                                          {"FCEGVALLIGSZAM", company.registrationId},
+                                                          {"FDEFRAKTAR", company.defaultStorageId},
+                                                          {"FDEFKTGH", company.defaultCostCentreId},
+                                                          {"FDEFFIZHATARIDO", company.defaultPaymentDeadline},
+                                                          {"FDEFFIZMOD", company.defaultPaymentMethod},
+                                                          {"FDEFSZAMLAMEGJEGYZ", company.defaultInvoiceComment},
+                                                          {"FDEFVALUTA", company.defaultCurrency.getId()},
+                                                          {"FDEFARRES", company.defaultRabat},
+                                                          {"FSZLAEMBLEMA", company.logo},
+                                                          {"FSZLAPELDANY", company.copies},
+                                                          {"FKOZTER_NEV", company.getPublicPlaceName()},
+                                                          {"FKOZTER_JELLEG", company.getPublicPlaceType()},
+                                                          {"FHAZSZAM", company.getHouseNumber()},
+                                                          {"FKERULET", company.getDistrict()},
+                                                          {"FEPULET", company.getBuilding()},
+                                                          {"FLEPCSOHAZ", company.getStaircase()},
+                                                          {"FSZINT", company.getFloor()},
+                                                          {"FAJTO", company.getDoor()},
+                                                          {"FEGYENIVALLALKOZO", company.isSingleEntrepreneur() ? 1 : 0},
+                                                          {"FUSER", QStringLiteral("tests")},
+                                                          {"FIDO", TB::currentDateTime()}};
+    QStringList names;
+    QStringList marks;
+    for (const auto& column : columns) {
+        names << QLatin1String(column.first);
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("DELETE FROM TBEALLIT")) ||
+        !query.prepare(QStringLiteral("INSERT INTO TBEALLIT (%1) VALUES (%2)")
+                           .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
+        qWarning() << "storeSettings:" << query.lastError().text();
+        return false;
+    }
+    for (const auto& column : columns)
+        query.addBindValue(column.second);
+    if (!query.exec()) {
+        qWarning() << "storeSettings:" << query.lastError().text();
+        return false;
+    }
+    QSqlDatabase target = db;
+    QString error;
+    if (!company.propertyList().saveAll(target, error)) {
+        qWarning() << "storeSettings:" << error;
+        return false;
+    }
+    return true;
 }
 
 std::function<QList<TB::TaxNumberCheck>(const QStringList& taxNumbers)> acceptingTaxpayerCheck()

@@ -13,6 +13,10 @@
 #include <functional>
 #include <memory>
 
+namespace TB {
+class Settings;
+}
+
 // Records every message box and answers the questions from a queue (the default button when
 // the queue is empty).
 class MessageRecorder
@@ -141,6 +145,12 @@ std::function<QList<TB::TaxNumberCheck>(const QStringList& taxNumbers)> acceptin
 
 // The company's Hungarian address and tax number, as an invoice's seller needs them.
 void setCompanyAddress();
+
+// Stores the company record and every property of the settings object on the database (the
+// main connection's when none is given), as a Settings save leaves them: a document is issued
+// with the company's settings as stored, not with a workstation's copy. False with a warning.
+bool storeSettings(const TB::Settings& company);
+bool storeSettings(const TB::Settings& company, const QSqlDatabase& db);
 
 // Other workstations: runs each action in a process of its own (tests/support/actor) on the
 // database, all acting at the same instant; their answers in order ("ok", "refused: ..." or

@@ -37,6 +37,7 @@
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
+#include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/User.h"
 #include "TB/shell/gui/AboutDlg.h"
@@ -53,6 +54,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
+#include <QtDebug>
 #include <functional>
 
 namespace TB {
@@ -188,9 +190,12 @@ void MainWindows::startWorkers()
     if (pause < 0)
         return;
     tableChangesTimer = new QTimer(this);
-    connect(tableChangesTimer, &QTimer::timeout, this, []() {
-        if (!QApplication::activeModalWidget() && !currentUser.getId().isEmpty())
+    connect(tableChangesTimer, &QTimer::timeout, this, [this]() {
+        if (QApplication::activeModalWidget())
+            return;
+        if (!currentUser.getId().isEmpty())
             TableChanges::instance().check();
+        followStoredSettings();
     });
     tableChangesTimer->start(pause);
 }
@@ -259,6 +264,25 @@ void MainWindows::fillDatabaseLabels()
     labelDbHost->setText(QCoreApplication::translate("Main", "Host") + QStringLiteral(": ") + shown.host);
     labelDbName->setText(QCoreApplication::translate("Main", "Name") + QStringLiteral(": ") + shown.databaseName);
     labelDbName->setToolTip(shown.databaseName);
+}
+
+void MainWindows::followStoredSettings()
+{
+    if (!mainDbConnection.database() || !mainDatabase().isOpen())
+        return;
+    const Settings earlier(settings);
+    bool changed = false;
+    QString error;
+    if (!settings.followStored(mainDatabase(), changed, error)) {
+        // The next look tries again.
+        qDebug().noquote() << "MainWindows::followStoredSettings:" << error;
+        return;
+    }
+    if (!changed)
+        return;
+    followReportingSettings(earlier, settings);
+    workspace->viewport()->update();
+    showReportingMode();
 }
 
 void MainWindows::showReportingMode()

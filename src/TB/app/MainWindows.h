@@ -59,6 +59,10 @@ public:
     // Opens an editor for a new business document (type 2) of the subtype.
     void newDocument(int subtype);
 
+    // Reads the company's settings again when another workstation (or this one) stored a change,
+    // and shows the tax authority's mode as stored. The look at the change counters runs it.
+    void followStoredSettings();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

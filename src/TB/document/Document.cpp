@@ -150,20 +150,22 @@ QString Document::numberText() const
                .arg(d.customer.name, d.issueDate.isValid() ? d.issueDate.toString(QStringLiteral("yyyy.MM.dd")) : QString());
 }
 
-QString Document::numberPrefixFor(int type, int subtype)
+QString Document::numberPrefixFor(int type, int subtype) { return numberPrefixFor(settings, type, subtype); }
+
+QString Document::numberPrefixFor(const Settings& company, int type, int subtype)
 {
     if (type == Invoice)
-        return settings.getDocumentInvoicePrefix();
+        return company.getDocumentInvoicePrefix();
     if (type == Pattern)
-        return settings.getDocumentInvoicePatternPrefix();
+        return company.getDocumentInvoicePatternPrefix();
     if (type == BusinessDocument) {
         switch (subtype) {
         case DeliveryNote:
-            return settings.getDocumentDeliveryNotePrefix();
+            return company.getDocumentDeliveryNotePrefix();
         case ProformaInvoice:
-            return settings.getDocumentInvoiceProformaPrefix();
+            return company.getDocumentInvoiceProformaPrefix();
         case PrepaymentRequest:
-            return settings.getDocumentPrepaymentRequestPrefix();
+            return company.getDocumentPrepaymentRequestPrefix();
         default:
             break;
         }

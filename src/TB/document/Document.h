@@ -166,8 +166,9 @@ public:
     // The number of the invoice a stored header is linked to (its storno, or the invoice a storno
     // cancels) as printed, from the header's type, subtype, prefix, year and link; "-" for none.
     static QString linkedNumberText(int type, int subtype, const QString& prefix, const QVariant& year, const QVariant& linked);
-    // The number prefix setting of a kind of document.
+    // The number prefix setting of a kind of document, in the settings given or the program's.
     static QString numberPrefixFor(int type, int subtype);
+    static QString numberPrefixFor(const Settings& company, int type, int subtype);
     // An invoice that carries its final number.
     bool isIssued() const { return d.type == Invoice && d.serialNumber > 0; }
 

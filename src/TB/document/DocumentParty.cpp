@@ -1,5 +1,7 @@
 #include "TB/document/DocumentParty.h"
 
+#include "TB/foundation/Settings.h"
+
 #include <QCoreApplication>
 
 namespace TB {
@@ -30,6 +32,39 @@ QString DocumentParty::streetAddress() const
         if (!part.value.isEmpty())
             text += QLatin1Char(' ') + part.value + QCoreApplication::translate("QObject", part.suffix);
     return text;
+}
+
+void takeAddress(const KM::EntityWithAddress& from, DocumentParty& to)
+{
+    to.country = from.getCountry();
+    to.countryCode = from.getCountryCode();
+    to.postalCode = from.getPostalCode();
+    to.town = from.getCity();
+    to.publicPlaceName = from.getPublicPlaceName();
+    to.publicPlaceType = from.getPublicPlaceType();
+    to.houseNumber = from.getHouseNumber();
+    to.district = from.getDistrict();
+    to.building = from.getBuilding();
+    to.staircase = from.getStaircase();
+    to.floor = from.getFloor();
+    to.door = from.getDoor();
+}
+
+DocumentParty sellerFromSettings(const Settings& company)
+{
+    DocumentParty party;
+    party.id = 0;
+    party.name = company.companyName;
+    takeAddress(company, party);
+    party.phone = company.phone;
+    party.fax = company.fax;
+    party.email = company.email;
+    party.bankName = company.getVendorBankName();
+    party.bankAccount = company.bankAccount;
+    party.taxNumber = company.taxNumber;
+    party.euTaxNumber = company.taxNumberEU;
+    party.registrationNumber = company.registrationId;
+    return party;
 }
 
 } // namespace TB

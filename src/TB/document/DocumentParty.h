@@ -2,7 +2,13 @@
 
 #include <QString>
 
+namespace KM {
+class EntityWithAddress;
+}
+
 namespace TB {
+
+class Settings;
 
 // The seller block or the customer block of a document: both have the same layout, though not
 // every field is stored for both (see the header table of Document).
@@ -40,5 +46,11 @@ struct DocumentParty
     QString streetAddress() const;
     QString addressText() const { return streetAddress(); }
 };
+
+// The twelve address fields of a record with an address.
+void takeAddress(const KM::EntityWithAddress& from, DocumentParty& to);
+// The seller block of a new document: the company record and its bank's name, with the
+// company's main bank account.
+DocumentParty sellerFromSettings(const Settings& company);
 
 } // namespace TB

@@ -162,6 +162,7 @@ bool saveDocument(Document& document, const SaveRequest& request, const QSqlData
     issue.customerId = request.customerId;
     issue.customerStamp = request.customerStamp;
     issue.checkVatRates = request.checkVatRates;
+    issue.sellerAccount = request.sellerAccount;
     if (request.fromDeliveryNotes && !request.forContinue)
         issue.deliveryNotes = &deliveryNotes;
     const bool autoSave = !request.forContinue && settings.isDocumentAutoSaveEnabled();

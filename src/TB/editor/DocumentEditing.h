@@ -67,6 +67,9 @@ struct SaveRequest
     int customerId = 0;
     RowStamp customerStamp;
     bool checkVatRates = false;
+    // Which of the company's accounts the user chose: the seller block carries it as stored when
+    // the document is numbered.
+    IssueRequest::SellerAccount sellerAccount = IssueRequest::SellerAccount::Main;
 };
 
 // The customer and the VAT rates the document took are still stored as they were taken: asked

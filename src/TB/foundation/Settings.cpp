@@ -12,6 +12,7 @@
 #include "TB/foundation/SqlTable.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
@@ -33,6 +34,7 @@ Settings::Settings(const Settings& other) : KM::EntityWithAddress(), objectMutex
     QMutexLocker lock(other.objectMutex.get());
     copyCompanyFrom(other);
     properties = other.properties;
+    storedState = other.storedState;
     read = other.read;
 }
 
@@ -44,6 +46,7 @@ Settings& Settings::operator=(const Settings& other)
     QMutexLocker lock(objectMutex.get());
     copyCompanyFrom(copy);
     properties = copy.properties;
+    storedState = copy.storedState;
     read = copy.read;
     return *this;
 }
@@ -550,51 +553,27 @@ bool Settings::loadFromDB(QSqlDatabase db)
 bool Settings::loadFromDB(QSqlDatabase db, QString& errorText)
 {
     errorText.clear();
-    Statement select(db, companyTable().selectStatement());
-    if (!select.exec(errorText)) {
+    // Taken first: a change made while the rest is read is followed later.
+    QByteArray state;
+    QString stateError;
+    const bool stateRead = readStoredState(db, state, stateError);
+    bool found = false;
+    if (!readCompanyRow(db, found, errorText)) {
         errorText = QStringLiteral("Settings.loadFromDB:\n") + errorText;
         return false;
     }
-
-    if (select.next()) {
-        QMutexLocker lock(objectMutex.get());
-        companyTable().readRow(select.sqlQuery(), *this);
-        const int currencyId = select.value(QStringLiteral("FDEFVALUTA")).toInt();
-        lock.unlock();
-        // Read by its columns alone: an upgrade's data step loads the settings from a schema
-        // older than the currency record's.
-        Statement currency(db, QStringLiteral("SELECT FJEL, FKOD FROM TVALUTAK WHERE FAZONOSITO = :AZONOSITO"));
-        currency.bind(QStringLiteral(":AZONOSITO"), currencyId);
-        if (!currency.exec(errorText)) {
-            errorText = QStringLiteral("Settings.loadFromDB:\n") + errorText;
-            return false;
-        }
-        if (currency.next()) {
-            QMutexLocker relock(objectMutex.get());
-            defaultCurrency = Currency(currencyId, currency.value(0).toString(), currency.value(1).toString());
-        }
-    } else {
+    if (!found) {
         // Only the company row: the properties of the database are read below and must not be
         // overwritten by whatever this object held before.
-        select.finish();
         QMutexLocker lock(objectMutex.get());
         if (!companyTable().save(db, *this, QStringLiteral("default"), errorText)) {
             errorText = QStringLiteral("Settings.loadFromDB:\n") + errorText;
             return false;
         }
     }
-    select.finish();
-
-    SystemPropertyList loaded;
-    if (!SystemProperty::table().loadAll(db, loaded, errorText)) {
+    if (!readProperties(db, errorText)) {
         errorText = QStringLiteral("SystemPropertyList.loadFromDB:\n") + errorText;
         return false;
-    }
-    {
-        QMutexLocker lock(objectMutex.get());
-        properties.clear();
-        for (const SystemProperty& property : std::as_const(loaded))
-            properties.insert(property.getId(), property);
     }
     // Only the keys the table lacked are written: the others may have been changed meanwhile on
     // another workstation, which may also be adding the same keys right now.
@@ -606,7 +585,123 @@ bool Settings::loadFromDB(QSqlDatabase db, QString& errorText)
         errorText = QStringLiteral("SystemPropertyList.saveToDB:\n") + errorText;
         return false;
     }
+    {
+        QMutexLocker lock(objectMutex.get());
+        storedState = stateRead && found ? state : QByteArray();
+    }
     rememberRead();
+    return true;
+}
+
+bool Settings::readStored(const QSqlDatabase& db, QString& errorText)
+{
+    errorText.clear();
+    QByteArray state;
+    bool found = false;
+    if (!readStoredState(db, state, errorText) || !readCompanyRow(db, found, errorText))
+        return false;
+    if (!found) {
+        errorText = QCoreApplication::translate("Basic", "The company's data are not stored: an administrator enters them in "
+                                                         "the Settings first.");
+        return false;
+    }
+    if (!readProperties(db, errorText))
+        return false;
+    initPropertyCatalogue();
+    {
+        QMutexLocker lock(objectMutex.get());
+        storedState = state;
+    }
+    // A later save of this object writes only what is changed after this read.
+    rememberRead();
+    return true;
+}
+
+bool Settings::followStored(const QSqlDatabase& db, bool& changed, QString& errorText)
+{
+    changed = false;
+    errorText.clear();
+    QByteArray state;
+    if (!readStoredState(db, state, errorText))
+        return false;
+    QByteArray seen;
+    {
+        QMutexLocker lock(objectMutex.get());
+        seen = storedState;
+        if (seen.isEmpty())
+            storedState = state;
+    }
+    if (seen.isEmpty() || seen == state)
+        return true;
+    if (!readStored(db, errorText))
+        return false;
+    changed = true;
+    return true;
+}
+
+bool Settings::readCompanyRow(const QSqlDatabase& db, bool& found, QString& errorText)
+{
+    found = false;
+    Statement select(db, companyTable().selectStatement());
+    if (!select.exec(errorText))
+        return false;
+    if (!select.next())
+        return true;
+    found = true;
+    int currencyId = 0;
+    {
+        QMutexLocker lock(objectMutex.get());
+        companyTable().readRow(select.sqlQuery(), *this);
+        currencyId = select.value(QStringLiteral("FDEFVALUTA")).toInt();
+    }
+    select.finish();
+    // Read by its columns alone: an upgrade's data step loads the settings from a schema
+    // older than the currency record's.
+    Statement currency(db, QStringLiteral("SELECT FJEL, FKOD FROM TVALUTAK WHERE FAZONOSITO = :AZONOSITO"));
+    currency.bind(QStringLiteral(":AZONOSITO"), currencyId);
+    if (!currency.exec(errorText))
+        return false;
+    if (currency.next()) {
+        QMutexLocker lock(objectMutex.get());
+        defaultCurrency = Currency(currencyId, currency.value(0).toString(), currency.value(1).toString());
+    }
+    return true;
+}
+
+bool Settings::readProperties(const QSqlDatabase& db, QString& errorText)
+{
+    SystemPropertyList loaded;
+    if (!SystemProperty::table().loadAll(db, loaded, errorText))
+        return false;
+    QMutexLocker lock(objectMutex.get());
+    properties.clear();
+    for (const SystemProperty& property : std::as_const(loaded))
+        properties.insert(property.getId(), property);
+    return true;
+}
+
+bool Settings::readStoredState(const QSqlDatabase& db, QByteArray& state, QString& errorText)
+{
+    state.clear();
+    QStringList columns = companyTable().columnNames();
+    columns.removeAll(QStringLiteral("FSZLAEMBLEMA"));
+    columns << QStringLiteral("FUSER") << QStringLiteral("FIDO");
+    QDataStream out(&state, QIODevice::WriteOnly);
+    Statement company(db, QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM TBEALLIT"));
+    if (!company.exec(errorText))
+        return false;
+    while (company.next())
+        for (int i = 0; i < columns.size(); ++i)
+            out << company.value(i);
+    company.finish();
+    Statement properties(db, QStringLiteral("SELECT FKOD, FTIPUS, FSZOVEG, FSZAM FROM TRENDSZERTULAJDONSAGOK ORDER BY FKOD"));
+    if (!properties.exec(errorText))
+        return false;
+    // A mark between the two parts: no row of one can pass for a row of the other.
+    out << QStringLiteral("TRENDSZERTULAJDONSAGOK");
+    while (properties.next())
+        for (int i = 0; i < 4; ++i)
+            out << properties.value(i);
     return true;
 }
 

@@ -100,6 +100,15 @@ public:
     // The same without any message: the text of what failed, for callers that must not show a
     // box (the schema upgrade runs it inside its transaction).
     bool loadFromDB(QSqlDatabase db, QString& errorText);
+    // The company record and the properties as stored, the store completed from the catalogue
+    // in memory only: nothing is written and nothing shown. What a document is issued with,
+    // whatever this workstation read before. False with a sentence when they cannot be read or
+    // no company record is stored.
+    bool readStored(const QSqlDatabase& db, QString& errorText);
+    // Reads them again when the stored ones changed since this object read them (here or on
+    // another workstation); changed tells whether it did. An object never read from the
+    // database only takes note of what is stored at its first call.
+    bool followStored(const QSqlDatabase& db, bool& changed, QString& errorText);
     // The fields of the company record and the properties that changed since the object was
     // loaded (every one of an object never loaded) are written onto what the database holds now,
     // in one transaction under the company row's lock: what another workstation saved meanwhile
@@ -235,8 +244,17 @@ private:
     // fresh nonce) is the same while it reads the same.
     static bool sameValue(const QString& key, const QVariant& one, const QVariant& other);
     void rememberRead();
+    // The company row (found: whether one is stored; none leaves the fields as they are) and the
+    // stored properties, which replace the store.
+    bool readCompanyRow(const QSqlDatabase& db, bool& found, QString& errorText);
+    bool readProperties(const QSqlDatabase& db, QString& errorText);
+    // What changes with every change of the company row or of a property: the row without its
+    // logo (whose change moves the row's stamp), and every property.
+    static bool readStoredState(const QSqlDatabase& db, QByteArray& state, QString& errorText);
 
     QHash<QString, SystemProperty> properties;
+    // Of the stored state this object last read; empty: never read from the database.
+    QByteArray storedState;
     // The company record and the properties as they were last loaded or saved: a save writes
     // only what changed since, and is refused where another workstation changed the same.
     std::shared_ptr<const Settings> read;

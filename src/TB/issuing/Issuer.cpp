@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QSet>
 #include <cmath>
+#include <tuple>
 
 namespace TB {
 
@@ -87,9 +88,9 @@ QString refusalOfStored(const Document& document, const QSqlDatabase& db)
     return refusal(select.value(0).toInt(), select.value(1).toInt(), select.value(2).toInt());
 }
 
-void normaliseExchangeRate(Document& document)
+void normaliseExchangeRate(Document& document, const Settings& company)
 {
-    const QString home = settings.defaultCurrency.getCode();
+    const QString home = company.defaultCurrency.getCode();
     if (!home.isEmpty() && document.currencyCode() == home)
         document.setExchangeRate(1.0);
 }
@@ -110,27 +111,53 @@ AttemptResult Issuer::asAttempt(Outcome outcome)
     return AttemptResult::Failed;
 }
 
-void Issuer::freezeSettings(Document& document)
+void Issuer::freezeSettings(Document& document, const Settings& company)
 {
-    document.d.taxPolicy = settings.getTaxPolicy();
-    document.d.cashAccounting = settings.isCashAccounting();
-    document.d.numberPrefix = Document::numberPrefixFor(document.d.type, document.d.subtype);
+    document.d.taxPolicy = company.getTaxPolicy();
+    document.d.cashAccounting = company.isCashAccounting();
+    document.d.numberPrefix = Document::numberPrefixFor(company, document.d.type, document.d.subtype);
 }
 
-bool Issuer::checkReportable(const Document& document, bool freeze, QString& error)
+bool Issuer::takeCompany(Document& document, const Settings& company, IssueRequest::SellerAccount account, QString& error)
+{
+    using Account = IssueRequest::SellerAccount;
+    DocumentParty seller = sellerFromSettings(company);
+    const QString* currencyAccount = account == Account::Currency1   ? &company.currencyAccount1
+                                     : account == Account::Currency2 ? &company.currencyAccount2
+                                     : account == Account::Currency3 ? &company.currencyAccount3
+                                                                     : nullptr;
+    if (currencyAccount) {
+        // An account the company no longer has is not replaced by another one on the user's behalf.
+        if (currencyAccount->trimmed().size() < 2) {
+            error = trDocument(QT_TRANSLATE_NOOP("Document", "The bank account chosen for the document is no longer among "
+                                                             "the company's accounts (it was changed on another "
+                                                             "workstation), so the document was not saved. Choose the "
+                                                             "bank account again."));
+            return false;
+        }
+        seller.bankAccount = currencyAccount->trimmed();
+    } else if (account == Account::OfDocument) {
+        seller.bankAccount = document.d.seller.bankAccount;
+    }
+    document.d.seller = seller;
+    freezeSettings(document, company);
+    return true;
+}
+
+bool Issuer::checkReportable(const Document& document, bool freeze, QString& error, const Settings* company)
 {
     // A copy that is not stored yet: the invoice data names it "this invoice", not by the placeholder.
     Document probe(document);
     probe.setId(0);
     if (probe.d.serialNumber <= 0) {
         if (freeze)
-            freezeSettings(probe);
+            freezeSettings(probe, company ? *company : settings);
         probe.d.serialNumber = 1;
     }
     probe.calculateTotals();
     // The data are built as they would be reported; their XML is written only for the report.
     QString reason;
-    if (NAVOnlineInvoiceXML().check(probe, reason))
+    if (NAVOnlineInvoiceXML(company).check(probe, reason))
         return true;
     error = reason.isEmpty() ? trDocument(QT_TRANSLATE_NOOP("Document", "The invoice data of this document cannot be built."))
                              : reason;
@@ -272,12 +299,12 @@ bool Issuer::confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor
         return true;
     error = problems.join(QLatin1Char('\n'));
     return askYesNo(trDocument(QT_TRANSLATE_NOOP("Document", "Question")),
-                    problems.join(QStringLiteral("<br />")) + QStringLiteral("<br />") +
+                    problems.join(QLatin1Char('\n')) + QLatin1Char('\n') +
                         trDocument(QT_TRANSLATE_NOOP("Document", "Do you really want to continue?")),
                     Button::No);
 }
 
-bool Issuer::validateContents(const Document& document, bool forContinue, QString& error)
+bool Issuer::validateContents(const Document& document, bool forContinue, QString& error, const Settings* company)
 {
     error.clear();
     const QLocale locale;
@@ -336,7 +363,7 @@ bool Issuer::validateContents(const Document& document, bool forContinue, QStrin
     }
     // Nothing gets a number that the tax authority cannot be told of.
     if (!forContinue && document.d.type == Invoice && (document.d.subtype == Normal || document.d.subtype == StornoInvoice))
-        return checkReportable(document, true, error);
+        return checkReportable(document, true, error, company);
     return true;
 }
 
@@ -443,24 +470,33 @@ bool Issuer::checkSources(const Document& document, const IssueRequest& request,
 bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error)
 {
     error.clear();
+    Settings company;
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, error) || !company.readStored(db, error))
+        return false;
+    return queueNAVOnlineInvoice(document, company, db, error);
+}
+
+bool Issuer::queueNAVOnlineInvoice(const Document& document, const Settings& company, const QSqlDatabase& db, QString& error)
+{
+    error.clear();
     if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
         return false;
     if (document.d.type != Invoice) {
         error = trDocument(QT_TRANSLATE_NOOP("Document", "This document is not an invoice!"));
         return false;
     }
-    if (!NAVOnlineCommunicator::isProductionMode())
+    // The mode as stored: another workstation may have left the test mode since this one read it.
+    if (!NAVOnlineCommunicator::isProductionMode(company.isNAVOnlineInvoiceTestMode()))
         return true;
     // A stored key this workstation cannot read would be sent empty and refused.
     for (const QString& key :
          {NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY}) {
-        error = settings.secretError(key);
+        error = company.secretError(key);
         if (!error.isEmpty())
             return false;
     }
-    for (const QString& credential :
-         {settings.getNAVOnlineInvoiceTechnicalUser(), settings.getNAVOnlineInvoicePwdTechnicalUser(),
-          settings.getNAVOnlineInvoiceXMLSigningKey(), settings.getNAVOnlineInvoiceXMLExchangeKey()}) {
+    for (const QString& credential : {company.getNAVOnlineInvoiceTechnicalUser(), company.getNAVOnlineInvoicePwdTechnicalUser(),
+                                      company.getNAVOnlineInvoiceXMLSigningKey(), company.getNAVOnlineInvoiceXMLExchangeKey()}) {
         if (credential.trimmed().isEmpty()) {
             error = QCoreApplication::translate("QApplication", "The registration of NAV Online Invoice is missing!");
             return false;
@@ -517,10 +553,37 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
         return Outcome::Failed;
     if (options.request && !checkSources(document, *options.request, db, error))
         return Outcome::Failed;
+    // The company's settings as stored now: another workstation may have changed them since this
+    // one read them.
+    Settings stored;
+    const Settings* company = options.company;
+    if (!options.headerOnly && !company) {
+        if (!stored.readStored(db, error))
+            return Outcome::Failed;
+        company = &stored;
+    }
     bool numbered = false;
     if (!options.headerOnly && document.d.serialNumber <= 0) {
-        if (options.freeze)
-            freezeSettings(document);
+        if (options.freeze) {
+            const auto taken = [](const Document& d) {
+                return std::make_tuple(d.d.seller, d.d.taxPolicy, d.d.cashAccounting, d.d.numberPrefix);
+            };
+            const auto validated = taken(document);
+            const IssueRequest::SellerAccount account =
+                options.request ? options.request->sellerAccount : IssueRequest::SellerAccount::Main;
+            if (!takeCompany(document, *company, account, error))
+                return Outcome::Failed;
+            // Checked with what the company was when the save began (the tax authority asked about
+            // its tax number): a change made meanwhile is not issued unchecked.
+            if (options.validatedWith &&
+                (taken(document) != validated ||
+                 company->isIndividualVatExemption() != options.validatedWith->isIndividualVatExemption())) {
+                error = trDocument(QT_TRANSLATE_NOOP("Document", "The company's data were changed on another workstation "
+                                                                 "while the document was being saved, so it was not "
+                                                                 "saved. Please save it again."));
+                return Outcome::Failed;
+            }
+        }
         const int number = nextSerialNumber(document, options.forContinue, db, error);
         if (number == -1)
             return Outcome::Failed;
@@ -544,7 +607,8 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
             return Outcome::Failed;
         }
         if (!options.forContinue && document.d.type == Invoice &&
-            (document.d.subtype == Normal || document.d.subtype == StornoInvoice) && !queueNAVOnlineInvoice(document, db, error))
+            (document.d.subtype == Normal || document.d.subtype == StornoInvoice) &&
+            !queueNAVOnlineInvoice(document, *company, db, error))
             return Outcome::Failed;
     }
     if (options.request) {
@@ -564,7 +628,7 @@ bool Issuer::acceptable(const Document& document, bool forContinue, QString& err
     if (DocumentState::refusedBeforeWrite(document, error) || !document.textsFit(error))
         return false;
     Document normalised(document);
-    normaliseExchangeRate(normalised);
+    normaliseExchangeRate(normalised, settings);
     return validateForNAV(normalised, false, error, false) && validateContents(normalised, forContinue, error);
 }
 
@@ -583,7 +647,17 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
     if (DocumentState::refusedBeforeWrite(document, error) || !document.textsFit(error))
         return false;
     const Document before = document;
-    normaliseExchangeRate(document);
+    // What the document takes from the company is checked as stored, and taken again as stored
+    // in the transaction.
+    Settings company;
+    if (!request.headerOnly) {
+        if (!company.readStored(db, error) ||
+            (document.d.serialNumber <= 0 && !takeCompany(document, company, request.sellerAccount, error))) {
+            document = before;
+            return false;
+        }
+    }
+    normaliseExchangeRate(document, request.headerOnly ? settings : company);
     const bool nested = DBConnection::holdsTransaction(db);
     // A customer or VAT rate changed elsewhere is told before the tax authority is asked and
     // before the questions it would make moot; the transaction checks again before numbering.
@@ -592,12 +666,14 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
         return false;
     }
     if (!validateForNAV(document, request.headerOnly, error, request.verifyTaxNumbers && !nested, request.taxpayerCheck) ||
-        (!request.headerOnly && !validateContents(document, request.forContinue, error))) {
+        (!request.headerOnly && !validateContents(document, request.forContinue, error, &company))) {
         document = before;
         return false;
     }
     const Document attemptStart = document;
-    const SaveOptions options{request.forContinue, request.headerOnly, true, &request};
+    SaveOptions options{request.forContinue, request.headerOnly, true, &request};
+    if (!request.headerOnly)
+        options.validatedWith = &company;
     const RetryOutcome outcome = runRetriedTransaction(
         db, request.retryLimitMs,
         [&](QString& attemptError) {
@@ -704,8 +780,12 @@ Issuer::Outcome Issuer::cancelInTransaction(Document& document, const IssueReque
     storno.d.storedState = storno.d.state;
     storno.d.userId = document.d.userId;
     storno.calculateTotals();
+    // The company's flags and the reporting mode as stored now.
+    Settings company;
+    if (!company.readStored(db, error))
+        return Outcome::Failed;
     // No question inside the transaction: the parties are those of the issued invoice.
-    if (!validateForNAV(storno, false, error, false) || !checkReportable(storno, false, error))
+    if (!validateForNAV(storno, false, error, false) || !checkReportable(storno, false, error, &company))
         return Outcome::Failed;
     // The storno keeps the number prefix, tax policy and cash-accounting flag of the invoice it
     // cancels rather than today's settings: it mirrors that invoice's tax treatment and stays in
@@ -716,6 +796,7 @@ Issuer::Outcome Issuer::cancelInTransaction(Document& document, const IssueReque
     SaveOptions options;
     options.freeze = false;
     options.request = &stornoRequest;
+    options.company = &company;
     const Outcome saved = saveInTransaction(storno, options, db, error);
     if (saved != Outcome::Saved)
         return saved;

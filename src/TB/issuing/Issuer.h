@@ -64,6 +64,12 @@ struct IssueRequest
     int customerId = 0;
     RowStamp customerStamp;
     bool checkVatRates = false;
+    // A document that is numbered carries the company as stored at that moment, whatever it held
+    // before: the seller block, the number prefix, the tax policy and the cash accounting. Of the
+    // company's bank accounts the seller block names the one given here; OfDocument keeps the
+    // account the document names (an imported order names its own).
+    enum class SellerAccount { Main, Currency1, Currency2, Currency3, OfDocument };
+    SellerAccount sellerAccount = SellerAccount::Main;
 };
 
 // The one road to a numbered document: validates it (the tax authority's checks and the invoice
@@ -113,7 +119,8 @@ public:
     // -1 on a database error.
     static int nextSerialNumber(const Document& document, bool forContinue, const QSqlDatabase& db, QString& error);
     // Writes the invoice's reporting row in production mode (nothing in test mode). A row is
-    // made once and never overwritten: an invoice already queued or reported is refused.
+    // made once and never overwritten: an invoice already queued or reported is refused. The mode
+    // and the registration are the company's settings as stored.
     static bool queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error);
     // The customer and the VAT rates the request names still stored as the document took them;
     // false with the sentence that says what changed or vanished. The save checks it again in its
@@ -130,6 +137,11 @@ private:
         bool headerOnly = false;
         bool freeze = true; // false: the storno keeps the frozen values of its invoice
         const IssueRequest* request = nullptr;
+        // The company's settings read in the transaction already (null: the save reads them).
+        const Settings* company = nullptr;
+        // The settings the document was validated with before the transaction: what it takes
+        // from the company must not have changed since.
+        const Settings* validatedWith = nullptr;
     };
     static AttemptResult asAttempt(Outcome outcome);
     // The header row from the table's description: the stored row updated while it is
@@ -145,9 +157,14 @@ private:
     static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, const IssueRequest::TaxpayerCheck& check,
                                   QString& error);
     static bool checkIssueDate(const Document& document, const QSqlDatabase& db, QString& error);
-    static bool validateContents(const Document& document, bool forContinue, QString& error);
-    static bool checkReportable(const Document& document, bool freeze, QString& error);
-    static void freezeSettings(Document& document);
+    // company: the company's settings the document is issued with (null: the program's).
+    static bool validateContents(const Document& document, bool forContinue, QString& error, const Settings* company = nullptr);
+    static bool checkReportable(const Document& document, bool freeze, QString& error, const Settings* company = nullptr);
+    static void freezeSettings(Document& document, const Settings& company);
+    // What a document takes from the company when it is numbered (see IssueRequest::sellerAccount);
+    // false with a sentence when the account named is not among the company's.
+    static bool takeCompany(Document& document, const Settings& company, IssueRequest::SellerAccount account, QString& error);
+    static bool queueNAVOnlineInvoice(const Document& document, const Settings& company, const QSqlDatabase& db, QString& error);
 };
 
 } // namespace TB

@@ -131,7 +131,15 @@ bool AutoInvoiceGenerator::build(const GenerationRow& row, const AutoInvoice& de
     }
     invoice.setType(format.type);
     invoice.setSubtype(format.subtype);
-    invoice.setSeller(sellerFromSettings(settings));
+    // The company and its defaults as stored now: another workstation may have changed them since
+    // this one read them.
+    Settings company;
+    if (!company.readStored(mainDatabase(), error)) {
+        outcome = Outcome::Stopped;
+        message = error;
+        return false;
+    }
+    invoice.setSeller(sellerFromSettings(company));
 
     Partner partner;
     partner.setId(definition.customerId);
@@ -149,7 +157,7 @@ bool AutoInvoiceGenerator::build(const GenerationRow& row, const AutoInvoice& de
     invoice.setCustomer(customerFromPartner(partner));
     invoice.setElectronicInvoice(partner.isElectronicDataService());
 
-    invoice.setRemark(settings.defaultInvoiceComment);
+    invoice.setRemark(company.defaultInvoiceComment);
     invoice.setRegistrationCode(definition.registrationCode);
     invoice.setReferenceNumber(definition.referenceNumber);
     invoice.setOrderNumber(definition.orderId);
@@ -182,7 +190,7 @@ bool AutoInvoiceGenerator::build(const GenerationRow& row, const AutoInvoice& de
 
     int deadline = partner.getPaymentDeadline();
     if (deadline == 0)
-        deadline = settings.defaultPaymentDeadline;
+        deadline = company.defaultPaymentDeadline;
     if (deadline <= 0)
         deadline = 14;
     const QDate today = currentDateTime().date();
@@ -200,7 +208,7 @@ bool AutoInvoiceGenerator::build(const GenerationRow& row, const AutoInvoice& de
     }
     invoice.setPaymentDueDate(due);
     invoice.setFulfilmentDate(fulfilment);
-    invoice.setCopies(partner.getCopies() != 0 ? partner.getCopies() : settings.copies);
+    invoice.setCopies(partner.getCopies() != 0 ? partner.getCopies() : company.copies);
     invoice.setPrintedCount(0);
     return true;
 }

@@ -5,10 +5,7 @@
 namespace TB {
 
 class Partner;
-class Settings;
 
-// The seller block of a new invoice: the company of the settings.
-DocumentParty sellerFromSettings(const Settings& company);
 // The customer block of a new invoice: the partner, with the fields a customer block stores.
 DocumentParty customerFromPartner(const Partner& partner);
 

@@ -170,9 +170,11 @@ NAVOnlineConfiguration NAVOnlineCommunicator::configuration()
     return shared().configuration;
 }
 
-bool NAVOnlineCommunicator::isProductionMode()
+bool NAVOnlineCommunicator::isProductionMode() { return isProductionMode(configuration().testMode); }
+
+bool NAVOnlineCommunicator::isProductionMode(bool testMode)
 {
-    if (configuration().testMode)
+    if (testMode)
         return false;
     return currentDateTime().date() >= QDate(2021, 1, 1);
 }

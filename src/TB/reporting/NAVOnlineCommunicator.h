@@ -94,6 +94,8 @@ public:
     static NAVOnlineConfiguration configuration();
     // Off in test mode; otherwise on from 2021-01-01 (by the program's clock).
     static bool isProductionMode();
+    // The same for the test mode given (a setting as stored) instead of the configuration's.
+    static bool isProductionMode(bool testMode);
     // The endpoint root of the current mode, ending in "/".
     static QString baseUrl();
     static QString resultErrorText(const NAVCOMMON::BasicResponseType& answer);

@@ -1,6 +1,7 @@
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 
 #include "TB/foundation/DBConnection.h"
+#include "TB/reporting/ReportingSettings.h"
 
 #include <QSettings>
 #include <QSqlError>
@@ -99,13 +100,34 @@ void NAVOnlineInvoiceThread::run()
                 qWarning().noquote() << name + QStringLiteral(" -> cannot open its database connection:")
                                      << db.lastError().text();
         }
-        Settings current;
+        // The company's settings as this workstation read them, then as stored: another
+        // workstation may change the test mode, the technical user or the keys at any time, and
+        // each step reads them again (on this thread's own connection) when they changed. A step
+        // whose settings cannot be read sends nothing.
+        Settings current = settings.snapshot(ownIni.get());
         const auto takeSettings = [&] {
-            current = settings.snapshot(ownIni.get());
+            QSqlDatabase db = QSqlDatabase::database(ownConnectionName, false);
+            const Settings earlier(current);
+            bool changed = false;
+            QString error;
+            if ((!db.isOpen() && !db.open()) || !current.followStored(db, changed, error)) {
+                qWarning().noquote() << name + QStringLiteral(" -> the stored settings cannot be read:")
+                                     << (error.isEmpty() ? db.lastError().text() : error);
+                db.close();
+                return false;
+            }
+            // The mode and the service's address are the process's: the lists and the status
+            // bar go by them as well.
+            if (changed)
+                followReportingSettings(earlier, current);
             QMutexLocker lock(&seenMutex);
             seen = current;
+            return true;
         };
-        takeSettings();
+        {
+            QMutexLocker lock(&seenMutex);
+            seen = current;
+        }
         ReportingSender sender(ownConnectionName, true);
         sender.setStopCheck([this] { return isStopped(); });
         sender.setSettings(&current);
@@ -113,8 +135,8 @@ void NAVOnlineInvoiceThread::run()
         // A stop request ends the loop after the current step: never in the middle of one.
         while (pause(reportingTimings().stepPauseMs)) {
             qDebug().noquote() << name + QStringLiteral(" -> thread is alive!");
-            takeSettings();
-            sender.step();
+            if (takeSettings())
+                sender.step();
         }
     }
     QSqlDatabase::database(ownConnectionName, false).close();

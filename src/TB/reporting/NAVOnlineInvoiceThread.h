@@ -14,9 +14,11 @@ namespace TB {
 // The background sender of the online invoice reports: a step every pause (ReportingTimings),
 // each working on at most one queue row. It works on a connection of its own, cloned from the
 // main connection inside run(), because a connection belongs to the thread that makes it; for
-// the same reason it reads the settings from a snapshot of its own, renewed at every step, whose
-// INI accessors use a QSettings object of the thread. Objects that are never started carry the
-// lists' status, invoice-data and annulment operations, on the calling thread.
+// the same reason it reads the settings from a copy of its own, whose INI accessors use a
+// QSettings object of the thread. Each step first reads the company's settings again on that
+// connection when another workstation (or this one) stored a change: the test mode, the technical
+// user and the keys of the next request are the stored ones. Objects that are never started carry
+// the lists' status, invoice-data and annulment operations, on the calling thread.
 class NAVOnlineInvoiceThread : public KM::AbstractThread
 {
     Q_OBJECT

@@ -128,7 +128,7 @@ class InvoiceDataAssembler
 
 public:
     // A check only wants the refusal: it keeps no line (see buildLines).
-    InvoiceDataAssembler(const Document& document, bool checkOnly);
+    InvoiceDataAssembler(const Document& document, const Settings& company, bool checkOnly);
 
     bool buildInvoiceData(NAVDATA::InvoiceDataType& data);
     const QString& refusal() const { return reason; }
@@ -162,6 +162,7 @@ private:
     double lineHuf(qint64 cents) const;
 
     const Document& doc;
+    const Settings& company;
     const bool checkOnly;
     // The groups and totals of the one rule of money, which the print shows too.
     const DocumentTotals totals;
@@ -180,8 +181,8 @@ private:
     QString reason;
 };
 
-InvoiceDataAssembler::InvoiceDataAssembler(const Document& document, bool checkOnly)
-    : doc(document), checkOnly(checkOnly), totals(document.totals())
+InvoiceDataAssembler::InvoiceDataAssembler(const Document& document, const Settings& company, bool checkOnly)
+    : doc(document), company(company), checkOnly(checkOnly), totals(document.totals())
 {
     // The layout of the format marks the tax treatment; read from the built-in table, so no
     // painter (GUI thread) is consulted.
@@ -318,7 +319,7 @@ bool InvoiceDataAssembler::buildSupplierInfo(NAVDATA::SupplierInfoType& supplier
     const QString account = seller.bankAccount.trimmed();
     if (NAVCOMMON::isValidBankAccountNumber(account))
         supplier.setSupplierBankAccountNumber(textLeaf<SupplierBankAccountNumber>(account));
-    if (settings.isIndividualVatExemption())
+    if (company.isIndividualVatExemption())
         supplier.setIndividualExemption(flagLeaf<IndividualExemption>(true));
     return true;
 }
@@ -666,13 +667,14 @@ QString mapPaymentMethod(const QString& paymentMethodName)
 
 namespace {
 // The invoice data of the document, or false with the reason the tax authority would refuse it.
-bool assembleInvoiceData(const Document& document, NAVDATA::InvoiceDataType& data, QString& error, bool checkOnly)
+bool assembleInvoiceData(const Document& document, const Settings& company, NAVDATA::InvoiceDataType& data, QString& error,
+                         bool checkOnly)
 {
     if (document.type() != Document::Invoice) {
         error = NAVOnlineInvoiceXML::tr("This is not an invoice!");
         return false;
     }
-    InvoiceDataAssembler builder(document, checkOnly);
+    InvoiceDataAssembler builder(document, company, checkOnly);
     if (builder.buildInvoiceData(data))
         return true;
     // A document not stored yet is checked before its save gives it its number.
@@ -688,13 +690,13 @@ bool assembleInvoiceData(const Document& document, NAVDATA::InvoiceDataType& dat
 bool NAVOnlineInvoiceXML::check(const Document& document, QString& error)
 {
     NAVDATA::InvoiceDataType data;
-    return assembleInvoiceData(document, data, error, true);
+    return assembleInvoiceData(document, company ? *company : settings, data, error, true);
 }
 
 int NAVOnlineInvoiceXML::doExport(const QString& fileName, const Document& document, QString& xml, QString& error)
 {
     NAVDATA::InvoiceDataType data;
-    if (!assembleInvoiceData(document, data, error, false))
+    if (!assembleInvoiceData(document, company ? *company : settings, data, error, false))
         return -1;
     QString text;
     data.saveToString(&text, true);

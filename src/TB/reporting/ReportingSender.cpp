@@ -21,11 +21,6 @@ namespace {
 using Row = NAVOnlineInvoice;
 using Change = ReportingQueue::Change;
 
-int programBuilder(const QString& fileName, Document& document, QString& xml, QString& error)
-{
-    return NAVOnlineInvoiceXML().doExport(fileName, document, xml, error);
-}
-
 // Errors that no retry mends: the registration, the signature, or a request the service
 // refuses as malformed. Sending waits the longest pause at once.
 bool isLasting(const QString& errorCode)
@@ -91,13 +86,18 @@ void setResult(NAVAPI::GeneralErrorResponseType& answer, const QString& errorCod
 } // namespace
 
 ReportingSender::ReportingSender(const QString& connectionName, bool ownsConnection, const QString& instanceId)
-    : connectionName(connectionName), ownsConnection(ownsConnection), instance(instanceId), invoiceDataBuilder(programBuilder)
+    : connectionName(connectionName), ownsConnection(ownsConnection), instance(instanceId)
 {
+    setInvoiceDataBuilder(InvoiceDataBuilder());
 }
 
 void ReportingSender::setInvoiceDataBuilder(InvoiceDataBuilder builder)
 {
-    invoiceDataBuilder = builder ? std::move(builder) : programBuilder;
+    // The program's own builder reads the company's flags from the settings the requests read.
+    invoiceDataBuilder =
+        builder ? std::move(builder) : [this](const QString& fileName, Document& document, QString& xml, QString& error) {
+            return NAVOnlineInvoiceXML(settingsSource).doExport(fileName, document, xml, error);
+        };
 }
 
 ReportingSender::~ReportingSender() = default;

@@ -4,6 +4,8 @@
 
 #include "TB/foundation/Settings.h"
 
+#include <QStringList>
+
 namespace TB {
 
 NAVOnlineConfiguration reportingConfiguration(const Settings& settings)
@@ -23,6 +25,22 @@ void applyReportingSettings(const Settings& settings)
     identification.developerContact = settings.getNAVOnlineInvoiceSoftwareDevContact();
     identification.developerTaxNumber = settings.getNAVOnlineInvoiceSoftwareDevTaxNumber();
     NAVAPI::SoftwareType::setDefaultIdentification(identification);
+}
+
+bool followReportingSettings(const Settings& earlier, const Settings& settings)
+{
+    const auto taken = [](const Settings& s) {
+        return QStringList{s.isNAVOnlineInvoiceTestMode() ? QStringLiteral("test") : QStringLiteral("production"),
+                           s.getNAVOnlineInvoiceProductionUrl(),
+                           s.getNAVOnlineInvoiceTestUrl(),
+                           s.getNAVOnlineInvoiceSoftwareDevName(),
+                           s.getNAVOnlineInvoiceSoftwareDevContact(),
+                           s.getNAVOnlineInvoiceSoftwareDevTaxNumber()};
+    };
+    if (taken(earlier) == taken(settings))
+        return false;
+    applyReportingSettings(settings);
+    return true;
 }
 
 } // namespace TB

@@ -4,7 +4,7 @@
 //
 //   tst_actor DRIVER HOST PORT DATABASE USER ACTION ARGS...
 //   ACTION: delete ACTOR TARGET | demote ACTOR TARGET | firstadmin NAME PASSWORD |
-//           invoices COUNT VATID [LIMIT_MS] (final saves of invoices of 2024 in production mode,
+//           invoices COUNT VATID [LIMIT_MS] (final saves of invoices of 2024 in the stored mode,
 //           each trying again for LIMIT_MS at most while others take its number; default: the
 //           program's) |
 //           settings ACTOR FIELD VALUE (a save of the settings loaded at start with one field
@@ -24,7 +24,6 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
-#include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
@@ -59,14 +58,8 @@ TB::Document invoice(int vatId, int index)
 // Final saves one after the other, as a busy workstation makes them.
 int saveInvoices(int count, int vatId, int limitMs)
 {
-    TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technical"));
-    TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
-    TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
-    TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
-    // Production mode queues each invoice; this process never sends.
-    TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
-    configuration.testMode = false;
-    TB::NAVOnlineCommunicator::setConfiguration(configuration);
+    // The production mode and the registration are the company's, as the test stored them: each
+    // invoice is queued; this process never sends.
     int retried = 0;
     int mostAttempts = 0;
     qint64 longest = 0;

@@ -325,6 +325,9 @@ DocumentEditorDlg::~DocumentEditorDlg()
 void DocumentEditorDlg::loadMasterData()
 {
     const QSqlDatabase db = mainDatabase();
+    // The company's record as stored: its accounts and defaults may have changed on another
+    // workstation since this one read them.
+    settings.loadFromDB(db);
     currencyList->loadFromDB(db);
     paymentMethodList->loadFromDB(db);
     // Ids and names only, shared with the other editors while no partner changes.
@@ -353,11 +356,16 @@ void DocumentEditorDlg::initForm()
         cboPaymentMethod->setCurrentIndex(cboPaymentMethod->findText(settings.defaultPaymentMethod, Qt::MatchExactly));
     }
 
+    // Each account with which of the company's accounts it is: the save takes that one as stored.
+    using Account = IssueRequest::SellerAccount;
     cboBankAccount->clear();
-    cboBankAccount->addItem(settings.bankAccount);
-    for (const QString& account : {settings.currencyAccount1, settings.currencyAccount2, settings.currencyAccount3})
+    cboBankAccount->addItem(settings.bankAccount, int(Account::Main));
+    const std::pair<const QString&, Account> currencyAccounts[] = {{settings.currencyAccount1, Account::Currency1},
+                                                                   {settings.currencyAccount2, Account::Currency2},
+                                                                   {settings.currencyAccount3, Account::Currency3}};
+    for (const auto& [account, which] : currencyAccounts)
         if (account.trimmed().size() > 1)
-            cboBankAccount->addItem(account.trimmed());
+            cboBankAccount->addItem(account.trimmed(), int(which));
 
     {
         const QSignalBlocker blockDef(edRatioDefCur);
@@ -1124,6 +1132,7 @@ DocumentEditing::SaveRequest DocumentEditorDlg::saveRequest(bool forContinue) co
     request.taxpayerCheck = taxpayerCheck;
     // The customer and the rates as the document took them: a change elsewhere meanwhile is told.
     request.checkVatRates = true;
+    request.sellerAccount = IssueRequest::SellerAccount(cboBankAccount->currentData().toInt());
     Partner customer;
     customer.setId(cboCustomer->currentData().toInt());
     if (!fromDeliveryNotes && cboCustomer->currentIndex() >= 0) {

@@ -7,6 +7,7 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
@@ -83,8 +84,15 @@ void DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice()
     ReportingTarget target;
     if (!reportingTarget(target))
         return;
-    // The queueing writes nothing in test mode: the user is told instead of seeing nothing happen.
-    if (!NAVOnlineCommunicator::isProductionMode()) {
+    // The queueing writes nothing in test mode (the company's, as stored now): the user is told
+    // instead of seeing nothing happen.
+    Settings company;
+    QString readError;
+    if (!company.readStored(mainDatabase(), readError)) {
+        errorBox(QStringLiteral("settings.readStored"), readError);
+        return;
+    }
+    if (!NAVOnlineCommunicator::isProductionMode(company.isNAVOnlineInvoiceTestMode())) {
         information(tr("Information"), tr("Nothing is reported in test mode: in test mode no invoice is queued for "
                                           "reporting or sent to the tax authority. An administrator turns the test mode "
                                           "off in the settings (tab \"NAV Online Invoice\")."));

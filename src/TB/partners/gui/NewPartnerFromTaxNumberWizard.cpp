@@ -56,7 +56,7 @@ void NewPartnerFromTaxNumberWizard::pageChanged(int newId)
     if (Partner::taxNumberExists(taxNumber, &partnerName)) {
         warning(
             tr("Taxnumber already in database"),
-            tr("There is a partner in the database with the<br>%1 taxnumber:<br>%2").arg(taxNumber, partnerName.toHtmlEscaped()));
+            tr("There is a partner in the database with the\n%1 taxnumber:\n%2").arg(taxNumber, partnerName));
         backToTaxNumber();
         return;
     }
