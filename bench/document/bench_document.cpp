@@ -202,6 +202,11 @@ bool benchmark(const QString& driver)
     }
     QString error;
     TB::reloadVatList(TB::mainDatabase(), error);
+    // A document is numbered with the company as stored.
+    if (!storeSettings(TB::settings)) {
+        std::printf("%s: the company's settings cannot be stored\n", qPrintable(driver));
+        return false;
+    }
     const TB::Document invoice = makeInvoice();
 
     // One save by the model gives the values the bare statements write.

@@ -958,7 +958,7 @@ private slots:
         QCOMPARE(questions.size(), 2);
         QCOMPARE(questions.at(0), QStringLiteral("Do you really want to close the document?"));
         QCOMPARE(questions.at(1), QStringLiteral("The tax numbers could not be checked online: the tax authority's online "
-                                                 "service cannot be reached (no answer within %1 seconds).<br />Do you really "
+                                                 "service cannot be reached (no answer within %1 seconds).\nDo you really "
                                                  "want to continue?")
                                       .arg(QLocale().toString(2.0, 'g', 3)));
         // The customer's number was not asked after the seller's went unanswered.

@@ -54,9 +54,8 @@ void NewPartnerFromTaxNumberWizard::pageChanged(int newId)
     const QString taxNumber = taxNumberPage()->taxNumber();
     QString partnerName;
     if (Partner::taxNumberExists(taxNumber, &partnerName)) {
-        warning(
-            tr("Taxnumber already in database"),
-            tr("There is a partner in the database with the\n%1 taxnumber:\n%2").arg(taxNumber, partnerName));
+        warning(tr("Taxnumber already in database"),
+                tr("There is a partner in the database with the\n%1 taxnumber:\n%2").arg(taxNumber, partnerName));
         backToTaxNumber();
         return;
     }
