@@ -219,7 +219,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Information);
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Warning);
         QCOMPARE(messages.messages.at(0).title, QStringLiteral("Validation error"));
         QCOMPARE(messages.messages.at(0).text, message);
         QCOMPARE(dialog.focusWidget()->objectName(), focus);

@@ -148,9 +148,9 @@ bool AutoInvoiceGenerator::build(const GenerationRow& row, const AutoInvoice& de
     if (partner.getPublicPlaceType().trimmed().isEmpty()) {
         // The separated parts serve this invoice only.
         if (!addressFixer || !addressFixer(partner)) {
-            information(QCoreApplication::translate("TB::GenAutoInvoice", "Warning"),
-                        QCoreApplication::translate("TB::GenAutoInvoice",
-                                                    "To save the document you have to separate the partner's address!"));
+            warning(QCoreApplication::translate("TB::GenAutoInvoice", "Warning"),
+                    QCoreApplication::translate("TB::GenAutoInvoice",
+                                                "To save the document you have to separate the partner's address!"));
             return false;
         }
     }

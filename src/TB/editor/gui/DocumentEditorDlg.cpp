@@ -883,9 +883,8 @@ void DocumentEditorDlg::onCustomerSelected(void* item)
         return;
     const int index = cboCustomer->findData(partner->getId());
     if (index < 0) {
-        information(tr("Warning"),
-                    tr("%1 is not a buyer: only partners of the kind buyer or both can be the customer of a document.")
-                        .arg(partner->getName()));
+        warning(tr("Warning"), tr("%1 is not a buyer: only partners of the kind buyer or both can be the customer of a document.")
+                                   .arg(partner->getName()));
         return;
     }
     cboCustomer->setCurrentIndex(index);
@@ -1087,7 +1086,7 @@ bool DocumentEditorDlg::checkItemCount()
 {
     if (!document.items().isEmpty())
         return true;
-    information(tr("Warning"), tr("The document does not contain any item!"));
+    warning(tr("Warning"), tr("The document does not contain any item!"));
     return false;
 }
 
@@ -1114,7 +1113,7 @@ bool DocumentEditorDlg::checkPartnerAddress()
                     stored = partner;
         return true;
     }
-    information(tr("Warning"), tr("To save this document you have to separate the partner's address!"));
+    warning(tr("Warning"), tr("To save this document you have to separate the partner's address!"));
     return false;
 }
 
@@ -1281,13 +1280,13 @@ void DocumentEditorDlg::onClickBtnSave()
             tableItems->setCurrentIndex(cell);
             tableItems->scrollTo(cell);
         }
-        information(tr("Validation error"), tr("Please fix/fill in the marked fields!"));
+        warning(tr("Validation error"), tr("Please fix/fill in the marked fields!"));
         return;
     }
     if (!checkPartnerAddress())
         return;
     if (document.items().isEmpty()) {
-        information(tr("Warning"), tr("The document does not contain any items!"));
+        warning(tr("Warning"), tr("The document does not contain any items!"));
         return;
     }
     // A refusal comes before the questions it would make moot.
@@ -1366,7 +1365,7 @@ void DocumentEditorDlg::enterReadOnlyState()
 void DocumentEditorDlg::onClickBtnPreview()
 {
     if (document.getId() < 1) {
-        information(tr("Warning"), tr("The document was not saved!"));
+        warning(tr("Warning"), tr("The document was not saved!"));
         return;
     }
     if (!checkItemCount())
@@ -1379,11 +1378,11 @@ void DocumentEditorDlg::onClickBtnPreview()
 void DocumentEditorDlg::onClickBtnPrint()
 {
     if (document.getId() < 1) {
-        information(tr("Warning"), tr("The document was not saved!"));
+        warning(tr("Warning"), tr("The document was not saved!"));
         return;
     }
     if (document.items().isEmpty()) {
-        information(tr("Warning"), tr("The document does not contain items!"));
+        warning(tr("Warning"), tr("The document does not contain items!"));
         return;
     }
     QString error;

@@ -425,7 +425,7 @@ void TrunkItemEditorDlg::onBtnSave()
 {
     QString error;
     if (!validate(error)) {
-        information(tr("Invalid field"), error);
+        warning(tr("Invalid field"), error);
         return;
     }
     // The article and its values in one transaction, run again when another workstation was

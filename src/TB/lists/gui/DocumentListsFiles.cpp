@@ -86,7 +86,7 @@ void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceEInvoiceExport()
     if (!hasSelection() || !loadWithLines(selectedDocumentId, document))
         return;
     if (!document.electronicInvoice()) {
-        information(tr("Warning"), tr("It is not an e-invoice!"));
+        warning(tr("Warning"), tr("It is not an e-invoice!"));
         return;
     }
     QString start = settings.getDocumentAutoSaveDir();

@@ -93,7 +93,7 @@ void AddressFixDialog::on_comboBoxPublicPlaceType_currentIndexChanged(int)
 bool AddressFixDialog::validate()
 {
     const auto refuse = [](const char* text, QWidget* focus) {
-        TB::information(tr("Validation error"), tr(text));
+        TB::warning(tr("Validation error"), tr(text));
         focus->setFocus();
         return false;
     };
