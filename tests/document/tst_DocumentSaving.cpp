@@ -399,16 +399,9 @@ private Q_SLOTS:
             return;
         Docs::OtherWorkstation other;
         QVERIFY(other.isOpen());
-        TB::Settings elsewhere(TB::settings);
-        elsewhere.companyName = QStringLiteral("Szegedi Gyertya Kft.");
-        elsewhere.setPostalCode(QStringLiteral("6720"));
-        elsewhere.setCity(QStringLiteral("Szeged"));
-        elsewhere.setPublicPlaceName(QStringLiteral("Kárász"));
-        elsewhere.setHouseNumber(QStringLiteral("5"));
+        TB::Settings elsewhere = Docs::movedToSzeged();
         elsewhere.phone = QStringLiteral("+36 62 555 0002");
-        elsewhere.bankAccount = QStringLiteral("22222222-33333333-44444444");
         elsewhere.currencyAccount1 = QStringLiteral("66666666-77777777");
-        elsewhere.taxNumber = QStringLiteral("87654320-2-06");
         elsewhere.setDocumentInvoicePrefix(QStringLiteral("SZE"));
         TB::IssueRequest request(false, false, true);
         request.sellerAccount = account;

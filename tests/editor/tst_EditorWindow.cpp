@@ -400,14 +400,7 @@ private slots:
         QCOMPARE(editor.cboBankAccount->currentText(), QStringLiteral("11111111-22222222-33333333"));
         Docs::OtherWorkstation other;
         QVERIFY(other.isOpen());
-        TB::Settings elsewhere(TB::settings);
-        elsewhere.companyName = QStringLiteral("Szegedi Gyertya Kft.");
-        elsewhere.setPostalCode(QStringLiteral("6720"));
-        elsewhere.setCity(QStringLiteral("Szeged"));
-        elsewhere.setPublicPlaceName(QStringLiteral("Kárász"));
-        elsewhere.setHouseNumber(QStringLiteral("5"));
-        elsewhere.bankAccount = QStringLiteral("22222222-33333333-44444444");
-        elsewhere.taxNumber = QStringLiteral("87654320-2-06");
+        TB::Settings elsewhere = Docs::movedToSzeged();
         QVERIFY(storeSettings(elsewhere, other.db()));
 
         editor.cboPaymentMethod->setCurrentIndex(0);

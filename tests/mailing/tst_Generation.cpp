@@ -311,14 +311,7 @@ private Q_SLOTS:
         {
             Docs::OtherWorkstation other;
             QVERIFY(other.isOpen());
-            TB::Settings elsewhere(TB::settings);
-            elsewhere.companyName = QStringLiteral("Szegedi Gyertya Kft.");
-            elsewhere.setPostalCode(QStringLiteral("6720"));
-            elsewhere.setCity(QStringLiteral("Szeged"));
-            elsewhere.setPublicPlaceName(QStringLiteral("Kárász"));
-            elsewhere.setHouseNumber(QStringLiteral("5"));
-            elsewhere.bankAccount = QStringLiteral("22222222-33333333-44444444");
-            elsewhere.taxNumber = QStringLiteral("87654320-2-06");
+            TB::Settings elsewhere = Docs::movedToSzeged();
             elsewhere.defaultInvoiceComment = QStringLiteral("Köszönjük, Szeged!");
             QVERIFY(storeSettings(elsewhere, other.db()));
         }

@@ -81,6 +81,31 @@ QString waitingText(int seconds)
         .arg(seconds)
         .arg(seconds == 1 ? "" : "s");
 }
+// Secrets stored in the former cipher under the given key, which the key file holds as at a
+// start after the upgrade; the settings read before they were renewed.
+bool storeFormerForms(quint64 formerKey, const QString& signingKey)
+{
+    {
+        QSettings keys(TB::cipherKeyFile(), QSettings::IniFormat);
+        keys.setValue(QStringLiteral("Keys/TechnicalUser"), QStringLiteral("%1").arg(formerKey, 16, 16, QLatin1Char('0')));
+    }
+    TB::setCipherKeyFile(TB::cipherKeyFile());
+    QString error;
+    if (!TB::settings.loadFromDB(loginMainDb(), error)) {
+        qWarning() << error;
+        return false;
+    }
+    const QList<QPair<QString, QString>> older{
+        {TB::SMTP_PASWORD, QStringLiteral("régi smtp")},
+        {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, SimpleCrypt(formerKey).encryptToBase64(QStringLiteral("régi tech"))},
+        {TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY, signingKey},
+        {TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, QString()},
+    };
+    for (const auto& [key, stored] : older)
+        if (!SharedDatabases::exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?"), {stored, key}))
+            return false;
+    return true;
+}
 }
 
 class LoginTest : public QObject
@@ -570,24 +595,8 @@ private Q_SLOTS:
         QFETCH(QString, rights);
         QFETCH(bool, otherFirst);
         TB_SHARED_DATABASE(db, driver, loginTables);
-        constexpr quint64 formerKey = Q_UINT64_C(0x1122334455667788);
-        {
-            QSettings keys(TB::cipherKeyFile(), QSettings::IniFormat);
-            keys.setValue(QStringLiteral("Keys/TechnicalUser"), QStringLiteral("%1").arg(formerKey, 16, 16, QLatin1Char('0')));
-        }
-        // As at the next start: the key file was there before.
-        TB::setCipherKeyFile(TB::cipherKeyFile());
+        QVERIFY(storeFormerForms(Q_UINT64_C(0x1122334455667788), QString()));
         QString error;
-        QVERIFY2(TB::settings.loadFromDB(loginMainDb(), error), qPrintable(error));
-        const QList<QPair<QString, QString>> older{
-            {TB::SMTP_PASWORD, QStringLiteral("régi smtp")},
-            {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, SimpleCrypt(formerKey).encryptToBase64(QStringLiteral("régi tech"))},
-            {TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY, QString()},
-            {TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, QString()},
-        };
-        for (const auto& [key, stored] : older)
-            QVERIFY(SharedDatabases::exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?"),
-                                          {stored, key}));
         const auto storedSecrets = []() {
             return SharedDatabases::rows(QStringLiteral("SELECT FKOD, FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD IN (?, ?)"
                                                         " ORDER BY FKOD"),
@@ -640,23 +649,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, driver);
         TB_SHARED_DATABASE(db, driver, loginTables);
-        constexpr quint64 formerKey = Q_UINT64_C(0x8877665544332211);
-        {
-            QSettings keys(TB::cipherKeyFile(), QSettings::IniFormat);
-            keys.setValue(QStringLiteral("Keys/TechnicalUser"), QStringLiteral("%1").arg(formerKey, 16, 16, QLatin1Char('0')));
-        }
-        TB::setCipherKeyFile(TB::cipherKeyFile());
+        QVERIFY(storeFormerForms(Q_UINT64_C(0x8877665544332211), QStringLiteral("régi aláíró")));
         QString error;
-        QVERIFY2(TB::settings.loadFromDB(loginMainDb(), error), qPrintable(error));
-        const QList<QPair<QString, QString>> older{
-            {TB::SMTP_PASWORD, QStringLiteral("régi smtp")},
-            {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, SimpleCrypt(formerKey).encryptToBase64(QStringLiteral("régi tech"))},
-            {TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY, QStringLiteral("régi aláíró")},
-            {TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, QString()},
-        };
-        for (const auto& [key, stored] : older)
-            QVERIFY(SharedDatabases::exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?"),
-                                          {stored, key}));
         // The workstations share the key file, each in its own settings folder (the keys of the
         // current cipher added to it first).
         QVERIFY(TB::keyFileFound());

@@ -173,6 +173,19 @@ bool save(TB::Document& document, bool forContinue)
     return false;
 }
 
+TB::Settings movedToSzeged()
+{
+    TB::Settings moved(TB::settings);
+    moved.companyName = QStringLiteral("Szegedi Gyertya Kft.");
+    moved.setPostalCode(QStringLiteral("6720"));
+    moved.setCity(QStringLiteral("Szeged"));
+    moved.setPublicPlaceName(QStringLiteral("Kárász"));
+    moved.setHouseNumber(QStringLiteral("5"));
+    moved.bankAccount = QStringLiteral("22222222-33333333-44444444");
+    moved.taxNumber = QStringLiteral("87654320-2-06");
+    return moved;
+}
+
 OtherWorkstation::OtherWorkstation() : name(QStringLiteral("other_") + QUuid::createUuid().toString(QUuid::Id128))
 {
     QSqlDatabase other = QSqlDatabase::cloneDatabase(TB::mainDatabase(), name);

@@ -4,6 +4,7 @@
 
 #include "TB/document/Document.h"
 #include "TB/document/DocumentItem.h"
+#include "TB/foundation/Settings.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -40,6 +41,10 @@ TB::Document invoice(int lines = 2);
 TB::Document ofKind(int type, int subtype);
 // Saves a document or fails the test.
 bool save(TB::Document& document, bool forContinue = false);
+
+// The company as another workstation stores it after a move to Szeged: name, address, bank
+// account and tax number changed.
+TB::Settings movedToSzeged();
 
 // Another workstation: a second connection to the same database.
 class OtherWorkstation
