@@ -410,6 +410,8 @@ private slots:
         QVERIFY(grid->setData(grid->index(0, 3), 2.0));
         editor.onClickBtnSave();
         QVERIFY2(messages.messages.last().title == QStringLiteral("Success"), qPrintable(messages.all()));
+        // The saved window names the account the invoice was issued with, not the one it offered.
+        QCOMPARE(editor.cboBankAccount->currentText(), QStringLiteral("22222222-33333333-44444444"));
         const int id = editor.currentDocument().getId();
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FCEGNEV, FCEGIRSZ, FCEGTELEP, FCEGADOSZAM, FCEGBANKSZLA FROM TBIZONYLATFEJ "
                                            "WHERE FAZONOSITO = ?"),

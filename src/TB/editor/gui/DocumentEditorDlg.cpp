@@ -1222,6 +1222,10 @@ bool DocumentEditorDlg::saveDocument(bool forContinue, QString& error)
         retakeCustomer(request.customerId);
         return false;
     }
+    // The save took the company's account as stored, which another workstation may have changed
+    // since the box was filled: the box names the account the document carries.
+    if (cboBankAccount->currentIndex() >= 0)
+        cboBankAccount->setItemText(cboBankAccount->currentIndex(), document.seller().bankAccount);
     markClean();
     if (forContinue)
         return true;
