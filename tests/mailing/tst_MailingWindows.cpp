@@ -221,11 +221,12 @@ private Q_SLOTS:
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Vevő Kft."));
         QCOMPARE(table->item(0, 5)->text(), QStringLiteral("Quarterly"));
         QCOMPARE(table->item(0, 8)->text(), QStringLiteral("anna"));
-        // The time of the last save as the other lists write it; every column as wide as its texts.
+        // The time of the last save as the document lists write it, the day closed by its dot
+        // ("2026.12.16. 14:08:24"); every column as wide as its texts.
         const QDateTime saved =
             Docs::value(QStringLiteral("SELECT FIDO FROM TAUTOBIZONYLAT WHERE FAZONOSITO = ?"), {quarterly}).toDateTime();
         QVERIFY(saved.isValid());
-        QCOMPARE(table->item(0, 7)->text(), saved.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")));
+        QCOMPARE(table->item(0, 7)->text(), saved.toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")));
         for (int column = 0; column < table->columnCount(); ++column) {
             const QString cell = table->item(0, column)->text();
             QVERIFY2(table->columnWidth(column) > table->fontMetrics().horizontalAdvance(cell), qPrintable(cell));

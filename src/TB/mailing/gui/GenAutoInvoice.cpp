@@ -10,6 +10,7 @@
 #include "TB/foundation/Statement.h"
 #include "TB/foundation/TableChanges.h"
 #include "TB/foundation/gui/BusyWindow.h"
+#include "TB/listframework/Numbers.h"
 #include "TB/mailing/AutoInvoice.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/mailing/gui/AutoInvoiceWindows.h"
@@ -301,7 +302,7 @@ void GenAutoInvoice::onRefreshResultTable()
                                     row.referenceNumber,
                                     periodNames.value(row.frequency),
                                     QLocale().toString(row.nextGeneration, QStringLiteral("yyyy. MMMM")),
-                                    row.savedAt.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")),
+                                    row.savedAt.toString(shownDateFormat() + QStringLiteral(" HH:mm:ss")),
                                     row.userId};
             for (int column = 0; column < texts.size(); ++column)
                 searchWidget->setResultItem(i, column, texts.at(column), 0);
