@@ -561,6 +561,8 @@ private Q_SLOTS:
         QCOMPARE(panel->twResult->item(0, 2)->text(), QStringLiteral("alma"));
         QCOMPARE(panel->twResult->item(1, 2)->text(), QStringLiteral("Alma fa"));
         QCOMPARE(panel->twResult->item(0, 9)->text(), QStringLiteral("150,50"));
+        QCOMPARE(panel->twResult->item(0, TB::TrunkSearchQuery::Modified)->text(),
+                 Items::stampTime().toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")));
         QCOMPARE(panel->twResult->item(0, 15)->text(), QStringLiteral("anna"));
         QCOMPARE(panel->twResult->horizontalHeaderItem(15)->text(), QStringLiteral("Modified by"));
 

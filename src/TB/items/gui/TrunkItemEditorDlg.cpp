@@ -956,7 +956,8 @@ void TrunkItemEditorDlg::onRefreshResultTable()
                 searchWidget->setResultItem(row, column, quantityText(hungarianLocale(), value.toDouble()), value.toDouble());
                 break;
             case TrunkSearchQuery::Modified:
-                searchWidget->setResultItem(row, column, value.toDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")));
+                searchWidget->setResultItem(row, column,
+                                            value.toDateTime().toString(shownDateFormat() + QStringLiteral(" HH:mm:ss")));
                 break;
             default:
                 searchWidget->setResultItem(row, column, value.isNull() ? QString() : value.toString());
