@@ -369,7 +369,9 @@ private Q_SLOTS:
         using Account = TB::IssueRequest::SellerAccount;
         QTest::addColumn<QString>("driver");
         QTest::addColumn<Account>("account");
-        QTest::addColumn<bool>("changedWhileAsked");
+        // What another workstation changes while the tax authority is asked: "", "phone" or
+        // "exemption" (the individual VAT exemption).
+        QTest::addColumn<QString>("changedWhileAsked");
         QTest::addColumn<QString>("bankAccount");
         QTest::addColumn<QString>("refusal");
         const QString missing = QStringLiteral("The bank account chosen for the document is no longer among the company's "
@@ -381,34 +383,53 @@ private Q_SLOTS:
             const auto row = [&driver](const char* name) -> QTestData& {
                 return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
             };
-            row("main account") << Account::Main << false << "22222222-33333333-44444444" << QString();
-            row("currency account") << Account::Currency1 << false << "66666666-77777777" << QString();
-            row("the order's account") << Account::OfDocument << false << "11111111-22222222-33333333" << QString();
-            row("currency account given up") << Account::Currency2 << false << QString() << missing;
-            row("changed while the tax authority is asked") << Account::Main << true << QString() << meanwhile;
+            row("main account") << Account::Main << QString() << "22222222-33333333-44444444" << QString();
+            row("currency account") << Account::Currency1 << QString() << "66666666-77777777" << QString();
+            row("third currency account") << Account::Currency3 << QString() << "88888888-99999999" << QString();
+            row("the order's account") << Account::OfDocument << QString() << "11111111-22222222-33333333" << QString();
+            row("currency account given up") << Account::Currency2 << QString() << QString() << missing;
+            row("changed while the tax authority is asked") << Account::Main << "phone" << QString() << meanwhile;
+            row("exemption changed while the tax authority is asked") << Account::Main << "exemption" << QString() << meanwhile;
         }
     }
     void sellerAsStored()
     {
         QFETCH(QString, driver);
         QFETCH(TB::IssueRequest::SellerAccount, account);
-        QFETCH(bool, changedWhileAsked);
+        QFETCH(QString, changedWhileAsked);
         QFETCH(QString, bankAccount);
         QFETCH(QString, refusal);
         if (!Docs::useDatabase(driver))
             return;
         Docs::OtherWorkstation other;
         QVERIFY(other.isOpen());
+        // Every field of the seller block differs from this workstation's copy.
         TB::Settings elsewhere = Docs::movedToSzeged();
+        elsewhere.setCountry(QStringLiteral("Magyarország"));
+        elsewhere.setPublicPlaceType(QStringLiteral("tér"));
+        elsewhere.setDistrict(QStringLiteral("Belváros"));
+        elsewhere.setBuilding(QStringLiteral("B"));
+        elsewhere.setStaircase(QStringLiteral("2"));
+        elsewhere.setFloor(QStringLiteral("3"));
+        elsewhere.setDoor(QStringLiteral("14"));
         elsewhere.phone = QStringLiteral("+36 62 555 0002");
+        elsewhere.fax = QStringLiteral("+36 62 555 0009");
+        elsewhere.email = QStringLiteral("iroda@gyertya.example");
+        elsewhere.setVendorBankName(QStringLiteral("Szegedi Takarék"));
         elsewhere.currencyAccount1 = QStringLiteral("66666666-77777777");
+        elsewhere.currencyAccount3 = QStringLiteral("88888888-99999999");
+        elsewhere.taxNumberEU = QStringLiteral("HU87654320");
+        elsewhere.registrationId = QStringLiteral("06-09-123456");
         elsewhere.setDocumentInvoicePrefix(QStringLiteral("SZE"));
         TB::IssueRequest request(false, false, true);
         request.sellerAccount = account;
         request.taxpayerCheck = [&](const QStringList& taxNumbers) {
-            if (changedWhileAsked) {
+            if (!changedWhileAsked.isEmpty()) {
                 TB::Settings later(elsewhere);
-                later.phone = QStringLiteral("+36 62 555 0003");
+                if (changedWhileAsked == QLatin1String("phone"))
+                    later.phone = QStringLiteral("+36 62 555 0003");
+                else
+                    later.setIndividualVatExemption(!elsewhere.isIndividualVatExemption());
                 storeSettings(later, other.db());
             }
             return QList<TB::TaxNumberCheck>(taxNumbers.size(), {TB::TaxNumberCheck::Outcome::Valid, QString()});
@@ -434,6 +455,35 @@ private Q_SLOTS:
                  QStringList{stored.arg(bankAccount)});
         QCOMPARE(invoice.seller().name, QStringLiteral("Szegedi Gyertya Kft."));
         QCOMPARE(invoice.seller().bankAccount, bankAccount);
+        // The whole block as stored, read back.
+        const auto fields = [](const TB::DocumentParty& p) {
+            return QStringList{p.name,
+                               p.country,
+                               p.countryCode,
+                               p.postalCode,
+                               p.town,
+                               p.publicPlaceName,
+                               p.publicPlaceType,
+                               p.houseNumber,
+                               p.district,
+                               p.building,
+                               p.staircase,
+                               p.floor,
+                               p.door,
+                               p.phone,
+                               p.fax,
+                               p.email,
+                               p.bankName,
+                               p.bankAccount,
+                               p.taxNumber,
+                               p.euTaxNumber,
+                               p.registrationNumber};
+        };
+        TB::DocumentParty expected = TB::sellerFromSettings(elsewhere);
+        expected.bankAccount = bankAccount;
+        Document reloaded;
+        QVERIFY2(reloaded.loadFromDB(invoice.getId(), false, false, Docs::db(), error), qPrintable(error));
+        QCOMPARE(fields(reloaded.seller()), fields(expected));
     }
 
     // Whether a final invoice is queued, and with which registration, is the company's setting

@@ -315,6 +315,25 @@ const SqlTable<Settings>& companyTable()
             .stamped();
     return table;
 }
+
+// What a document takes from the company row: the seller block with the accounts to choose from.
+// Left out are the editors' defaults, the logo and the printing's copies; the default currency is
+// joined to the row.
+const SqlTable<Settings>& companyRowForDocuments()
+{
+    static const auto table =
+        companyTable().without({QStringLiteral("FDEFRAKTAR"), QStringLiteral("FDEFKTGH"), QStringLiteral("FDEFFIZHATARIDO"),
+                                QStringLiteral("FDEFFIZMOD"), QStringLiteral("FDEFSZAMLAMEGJEGYZ"), QStringLiteral("FDEFVALUTA"),
+                                QStringLiteral("FDEFARRES"), QStringLiteral("FSZLAEMBLEMA"), QStringLiteral("FSZLAPELDANY"),
+                                QStringLiteral("FEGYENIVALLALKOZO")});
+    return table;
+}
+
+QString notStoredText()
+{
+    return QCoreApplication::translate("Basic", "The company's data are not stored: an administrator enters them in the "
+                                                "Settings first.");
+}
 } // namespace
 
 bool Settings::saveToDB(QSqlDatabase db, const QString& userId, QString& errorText, bool* changedElsewhere)
@@ -601,8 +620,7 @@ bool Settings::readStored(const QSqlDatabase& db, QString& errorText)
     if (!readStoredState(db, state, errorText) || !readCompanyRow(db, found, errorText))
         return false;
     if (!found) {
-        errorText = QCoreApplication::translate("Basic", "The company's data are not stored: an administrator enters them in "
-                                                         "the Settings first.");
+        errorText = notStoredText();
         return false;
     }
     if (!readProperties(db, errorText))
@@ -614,6 +632,51 @@ bool Settings::readStored(const QSqlDatabase& db, QString& errorText)
     }
     // A later save of this object writes only what is changed after this read.
     rememberRead();
+    return true;
+}
+
+bool Settings::readStoredForDocuments(const QSqlDatabase& db, QString& errorText)
+{
+    errorText.clear();
+    // Each statement costs a parse, or a round trip to a server: the currency comes with the row.
+    static const QString companySelect = QStringLiteral("SELECT ") + companyRowForDocuments().selectList(QStringLiteral("B")) +
+                                         QStringLiteral(",V.FAZONOSITO,V.FJEL,V.FKOD FROM TBEALLIT B"
+                                                        " LEFT JOIN TVALUTAK V ON V.FAZONOSITO = B.FDEFVALUTA");
+    static const int currencyColumn = int(companyRowForDocuments().columnNames().size());
+    // Read forward only: no row is kept after it is taken.
+    Statement company(db, companySelect);
+    company.sqlQuery().setForwardOnly(true);
+    if (!company.exec(errorText))
+        return false;
+    if (!company.next()) {
+        errorText = notStoredText();
+        return false;
+    }
+    {
+        QMutexLocker lock(objectMutex.get());
+        companyRowForDocuments().readRow(company.sqlQuery(), *this);
+        if (!company.value(currencyColumn).isNull())
+            defaultCurrency = Currency(company.value(currencyColumn).toInt(), company.value(currencyColumn + 1).toString(),
+                                       company.value(currencyColumn + 2).toString());
+    }
+    company.finish();
+    Statement stored(db, QStringLiteral("SELECT FKOD, FTIPUS, FSZOVEG, FSZAM FROM TRENDSZERTULAJDONSAGOK"));
+    stored.sqlQuery().setForwardOnly(true);
+    if (!stored.exec(errorText))
+        return false;
+    QHash<QString, SystemProperty> read;
+    read.reserve(systemPropertyCatalogue().size());
+    while (stored.next()) {
+        const QString key = stored.value(0).toString();
+        const int type = stored.value(1).toInt();
+        read.insert(key,
+                    SystemProperty(key, QString(), type, SystemProperty::fromColumns(type, stored.value(2), stored.value(3))));
+    }
+    for (const SystemProperty& entry : systemPropertyCatalogue())
+        if (!read.contains(entry.getId()))
+            read.insert(entry.getId(), entry);
+    QMutexLocker lock(objectMutex.get());
+    properties = std::move(read);
     return true;
 }
 

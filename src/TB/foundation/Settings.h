@@ -105,6 +105,11 @@ public:
     // whatever this workstation read before. False with a sentence when they cannot be read or
     // no company record is stored.
     bool readStored(const QSqlDatabase& db, QString& errorText);
+    // Of the same only what a document takes from the company when it is numbered, in two
+    // statements: the seller block with the bank accounts, the default currency and the
+    // properties (without their descriptions). The other fields keep their values; nothing is
+    // noted as read. For reading only: a save of the object would store what it did not read.
+    bool readStoredForDocuments(const QSqlDatabase& db, QString& errorText);
     // Reads them again when the stored ones changed since this object read them (here or on
     // another workstation); changed tells whether it did. An object never read from the
     // database only takes note of what is stored at its first call.

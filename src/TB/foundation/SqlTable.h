@@ -280,6 +280,15 @@ public:
             statement.bind(QStringLiteral(":IDO"), currentDateTime());
         }
     }
+    // The same description without the columns named: the read of what one use needs. A column
+    // added later is read with the rest unless it is named here too.
+    SqlTable without(const QStringList& names) const
+    {
+        SqlTable narrowed(*this);
+        narrowed.columns.removeIf([&names](const Column& c) { return names.contains(c.name); });
+        return narrowed;
+    }
+
     // Sets the record from a row that selectStatement selected (its columns in their order).
     void readRow(const QSqlQuery& query, Record& record) const
     {

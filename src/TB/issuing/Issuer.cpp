@@ -471,7 +471,7 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase&
 {
     error.clear();
     Settings company;
-    if (!currentUserHas(User::RIGHT_DOCUMENTS, error) || !company.readStored(db, error))
+    if (!currentUserHas(User::RIGHT_DOCUMENTS, error) || !company.readStoredForDocuments(db, error))
         return false;
     return queueNAVOnlineInvoice(document, company, db, error);
 }
@@ -558,7 +558,7 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
     Settings stored;
     const Settings* company = options.company;
     if (!options.headerOnly && !company) {
-        if (!stored.readStored(db, error))
+        if (!stored.readStoredForDocuments(db, error))
             return Outcome::Failed;
         company = &stored;
     }
@@ -651,7 +651,7 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
     // in the transaction.
     Settings company;
     if (!request.headerOnly) {
-        if (!company.readStored(db, error) ||
+        if (!company.readStoredForDocuments(db, error) ||
             (document.d.serialNumber <= 0 && !takeCompany(document, company, request.sellerAccount, error))) {
             document = before;
             return false;
@@ -782,7 +782,7 @@ Issuer::Outcome Issuer::cancelInTransaction(Document& document, const IssueReque
     storno.calculateTotals();
     // The company's flags and the reporting mode as stored now.
     Settings company;
-    if (!company.readStored(db, error))
+    if (!company.readStoredForDocuments(db, error))
         return Outcome::Failed;
     // No question inside the transaction: the parties are those of the issued invoice.
     if (!validateForNAV(storno, false, error, false) || !checkReportable(storno, false, error, &company))
