@@ -456,34 +456,11 @@ private Q_SLOTS:
         QCOMPARE(invoice.seller().name, QStringLiteral("Szegedi Gyertya Kft."));
         QCOMPARE(invoice.seller().bankAccount, bankAccount);
         // The whole block as stored, read back.
-        const auto fields = [](const TB::DocumentParty& p) {
-            return QStringList{p.name,
-                               p.country,
-                               p.countryCode,
-                               p.postalCode,
-                               p.town,
-                               p.publicPlaceName,
-                               p.publicPlaceType,
-                               p.houseNumber,
-                               p.district,
-                               p.building,
-                               p.staircase,
-                               p.floor,
-                               p.door,
-                               p.phone,
-                               p.fax,
-                               p.email,
-                               p.bankName,
-                               p.bankAccount,
-                               p.taxNumber,
-                               p.euTaxNumber,
-                               p.registrationNumber};
-        };
         TB::DocumentParty expected = TB::sellerFromSettings(elsewhere);
         expected.bankAccount = bankAccount;
         Document reloaded;
         QVERIFY2(reloaded.loadFromDB(invoice.getId(), false, false, Docs::db(), error), qPrintable(error));
-        QCOMPARE(fields(reloaded.seller()), fields(expected));
+        QCOMPARE(Docs::partyFields(reloaded.seller()), Docs::partyFields(expected));
     }
 
     // Whether a final invoice is queued, and with which registration, is the company's setting

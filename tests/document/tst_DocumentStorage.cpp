@@ -19,29 +19,7 @@ namespace {
 QStringList storedFields(const Document& d)
 {
     const auto party = [](const TB::DocumentParty& p) {
-        return QStringList{p.name,
-                           p.country,
-                           p.countryCode,
-                           p.postalCode,
-                           p.town,
-                           p.publicPlaceName,
-                           p.publicPlaceType,
-                           p.houseNumber,
-                           p.district,
-                           p.building,
-                           p.staircase,
-                           p.floor,
-                           p.door,
-                           p.phone,
-                           p.fax,
-                           p.email,
-                           p.bankName,
-                           p.bankAccount,
-                           p.taxNumber,
-                           p.euTaxNumber,
-                           p.registrationNumber,
-                           p.organisationalUnit,
-                           QString::number(p.id)};
+        return Docs::partyFields(p) << p.organisationalUnit << QString::number(p.id);
     };
     const auto date = [](const QDate& value) { return value.isValid() ? value.toString(Qt::ISODate) : QStringLiteral("null"); };
     QStringList fields{QString::number(d.getId()),

@@ -173,6 +173,31 @@ bool save(TB::Document& document, bool forContinue)
     return false;
 }
 
+QStringList partyFields(const TB::DocumentParty& p)
+{
+    return QStringList{p.name,
+                       p.country,
+                       p.countryCode,
+                       p.postalCode,
+                       p.town,
+                       p.publicPlaceName,
+                       p.publicPlaceType,
+                       p.houseNumber,
+                       p.district,
+                       p.building,
+                       p.staircase,
+                       p.floor,
+                       p.door,
+                       p.phone,
+                       p.fax,
+                       p.email,
+                       p.bankName,
+                       p.bankAccount,
+                       p.taxNumber,
+                       p.euTaxNumber,
+                       p.registrationNumber};
+}
+
 TB::Settings movedToSzeged()
 {
     TB::Settings moved(TB::settings);

@@ -39,6 +39,8 @@ int exemptRateId();
 TB::DocumentItem line(const QString& name, double price, double quantity, double vatPercent = 27, int vatId = 0);
 TB::Document invoice(int lines = 2);
 TB::Document ofKind(int type, int subtype);
+// The printed and reported fields of a party, as text, for comparing two.
+QStringList partyFields(const TB::DocumentParty& p);
 // Saves a document or fails the test.
 bool save(TB::Document& document, bool forContinue = false);
 
