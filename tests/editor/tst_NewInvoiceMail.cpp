@@ -99,11 +99,10 @@ private slots:
         // The local plain server: sending the password in clear was chosen.
         TB::settings.setSmtpConnectionType(SmtpClient::TcpConnectionClearAuth);
         TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
-        QTcpServer silent;
-        if (server == QLatin1String("silent"))
-            QVERIFY(silent.listen(QHostAddress::LocalHost));
+        TestServers::SilentServer silent;
+        QVERIFY(silent.server.isListening());
         TB::settings.setSmtpPort(server == QLatin1String("local")    ? TestServers::env("TB_SMTP_PLAIN_PORT").toInt()
-                                 : server == QLatin1String("silent") ? int(silent.serverPort())
+                                 : server == QLatin1String("silent") ? silent.port()
                                                                      : closedPort());
         TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
         TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
@@ -144,14 +143,7 @@ private slots:
                          QStringLiteral(":\nThe mail server %1 did not answer in 0.3 seconds, so the mail was not sent.")
                              .arg(TestServers::env("TB_SMTP_HOST"))),
                      qPrintable(messages.all()));
-            int connections = 0;
-            do {
-                while (QTcpSocket* socket = silent.nextPendingConnection()) {
-                    ++connections;
-                    delete socket;
-                }
-            } while (silent.waitForNewConnection(200));
-            QCOMPARE(connections, 1);
+            QCOMPARE(silent.connections(), 1);
         }
         if (!sent) {
             QTest::qWait(200);

@@ -1,5 +1,6 @@
 #include "TestPaths.h"
 #include "TestRegistry.h"
+#include "TestServers.h"
 
 #include "MailingFixture.h"
 #include "PdfTools.h"
@@ -195,10 +196,10 @@ private Q_SLOTS:
     {
         if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
             return;
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        TestServers::SilentServer silent;
+        QVERIFY(silent.server.isListening());
         mailToNowhere();
-        TB::settings.setSmtpPort(silent.serverPort());
+        TB::settings.setSmtpPort(silent.port());
         TB::setSeam(&TB::Seams::mailWaitMs, 300);
         const int pattern = Mailing::pattern(QStringLiteral("Díj"), 1);
         for (const char* name : {"Alfa Kft.", "Beta Bt.", "Ceta Kft.", "Delta Kft."}) {
@@ -222,14 +223,7 @@ private Q_SLOTS:
         TB::resetSeam(&TB::Seams::mailWaitMs);
 
         QCOMPARE(progress, (QList<int>{4, 14, 24, 34, 44}));
-        int connections = 0;
-        do {
-            while (QTcpSocket* socket = silent.nextPendingConnection()) {
-                ++connections;
-                delete socket;
-            }
-        } while (silent.waitForNewConnection(200));
-        QCOMPARE(connections, 1);
+        QCOMPARE(silent.connections(), 1);
         QCOMPARE(recorder->messages.size(), 1);
         QCOMPARE(recorder->messages.first().kind, TB::MessageKind::Warning);
         QVERIFY2(recorder->all().endsWith(

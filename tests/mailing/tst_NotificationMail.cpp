@@ -32,23 +32,7 @@ const int partnerId = 7;
 
 // A server that accepts connections and never greets: each connection attempt is counted, also
 // those that its event handling took while the mail was waited for.
-struct SilentServer
-{
-    QTcpServer server;
-    SilentServer() { server.listen(QHostAddress::LocalHost); }
-    int connections()
-    {
-        int count = 0;
-        do {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                ++count;
-                socket->abort();
-                delete socket;
-            }
-        } while (server.waitForNewConnection(200));
-        return count;
-    }
-};
+using TestServers::SilentServer;
 
 const QString kNoAnswer = QStringLiteral("The mail server 127.0.0.1 did not answer in 0.3 seconds, so the mail was not sent.");
 
@@ -154,7 +138,7 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(int, attempts);
         SilentServer server;
-        useServer(server.server.serverPort());
+        useServer(server.port());
         TB::settings.setSmtpEnableAutoSending(sending);
         TB::Document document = invoice(QStringLiteral("Alfa Kft."));
         document.setType(type);
@@ -197,7 +181,7 @@ private Q_SLOTS:
         QFETCH(int, attempts);
         QFETCH(QString, error);
         SilentServer server;
-        useServer(server.server.serverPort());
+        useServer(server.port());
         TB::settings.setSmtpConnectionType(SmtpClient::ConnectionType(connectionType));
         TB::Document document = invoice(QStringLiteral("Alfa Kft."));
         TB::PartnerList partners;
@@ -251,7 +235,7 @@ private Q_SLOTS:
         QFETCH(bool, templates);
         QFETCH(QString, error);
         SilentServer server;
-        useServer(server.server.serverPort());
+        useServer(server.port());
         TB::settings.setSmtpMailCopy(copy);
         QTemporaryDir empty;
         if (!templates)

@@ -16,6 +16,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QtGlobal>
 #include <functional>
@@ -112,5 +114,26 @@ inline MessageMatch sentTo(const QString& recipient)
 {
     return [recipient](const QJsonObject& record) { return record.value(QStringLiteral("to")).toArray().contains(recipient); };
 }
+
+// A server that takes connections and never answers; connections() counts those taken, waiting
+// a moment for late ones.
+struct SilentServer
+{
+    QTcpServer server;
+    SilentServer() { server.listen(QHostAddress::LocalHost); }
+    int port() const { return int(server.serverPort()); }
+    int connections()
+    {
+        int count = 0;
+        do {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++count;
+                socket->abort();
+                delete socket;
+            }
+        } while (server.waitForNewConnection(200));
+        return count;
+    }
+};
 
 } // namespace TestServers
