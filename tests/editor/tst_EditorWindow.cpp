@@ -420,10 +420,8 @@ private slots:
         QFile data(files.filePath(QStringLiteral("SZ_2024_00001_01.xml")));
         QVERIFY(data.open(QIODevice::ReadOnly));
         const QString xml = QString::fromUtf8(data.readAll());
-        for (const char* part : {"<supplierName>Szegedi Gyertya Kft.</supplierName>",
-                                 "<base:taxpayerId>87654320</base:taxpayerId>", "<base:postalCode>6720</base:postalCode>",
-                                 "<supplierBankAccountNumber>22222222-33333333-44444444</supplierBankAccountNumber>"})
-            QVERIFY2(xml.contains(QLatin1String(part)), part);
+        for (const QString& part : Docs::movedSellerInData())
+            QVERIFY2(xml.contains(part), qPrintable(part));
         QVERIFY(!xml.contains(QStringLiteral("Faggyú")));
         const QString pdf = PdfTools::text(files.filePath(QStringLiteral("SZ_2024_00001_01.pdf"))).simplified();
         for (const char* part : {"Szegedi Gyertya Kft.", "6720", "Szeged", "87654320-2-06", "22222222-33333333-44444444"})

@@ -327,10 +327,8 @@ private Q_SLOTS:
         QFile data(dir.filePath(QStringLiteral("SZ_2025_00001_01.xml")));
         QVERIFY(data.open(QIODevice::ReadOnly));
         const QString xml = QString::fromUtf8(data.readAll());
-        for (const char* part : {"<supplierName>Szegedi Gyertya Kft.</supplierName>",
-                                 "<base:taxpayerId>87654320</base:taxpayerId>", "<base:postalCode>6720</base:postalCode>",
-                                 "<supplierBankAccountNumber>22222222-33333333-44444444</supplierBankAccountNumber>"})
-            QVERIFY2(xml.contains(QLatin1String(part)), part);
+        for (const QString& part : Docs::movedSellerInData())
+            QVERIFY2(xml.contains(part), qPrintable(part));
         const QString pdf = PdfTools::text(dir.filePath(QStringLiteral("SZ_2025_00001_01.pdf"))).simplified();
         for (const char* part : {"Szegedi Gyertya Kft.", "6720", "Szeged", "87654320-2-06", "22222222-33333333-44444444"})
             QVERIFY2(pdf.contains(QString::fromUtf8(part)), qPrintable(QString::fromUtf8(part) + QStringLiteral(" in ") + pdf));

@@ -211,6 +211,14 @@ TB::Settings movedToSzeged()
     return moved;
 }
 
+QStringList movedSellerInData()
+{
+    return {QStringLiteral("<supplierName>Szegedi Gyertya Kft.</supplierName>"),
+            QStringLiteral("<base:taxpayerId>87654320</base:taxpayerId>"),
+            QStringLiteral("<base:postalCode>6720</base:postalCode>"),
+            QStringLiteral("<supplierBankAccountNumber>22222222-33333333-44444444</supplierBankAccountNumber>")};
+}
+
 OtherWorkstation::OtherWorkstation() : name(QStringLiteral("other_") + QUuid::createUuid().toString(QUuid::Id128))
 {
     QSqlDatabase other = QSqlDatabase::cloneDatabase(TB::mainDatabase(), name);

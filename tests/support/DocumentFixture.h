@@ -47,6 +47,8 @@ bool save(TB::Document& document, bool forContinue = false);
 // The company as another workstation stores it after a move to Szeged: name, address, bank
 // account and tax number changed.
 TB::Settings movedToSzeged();
+// What invoice data made after that move carry of the seller.
+QStringList movedSellerInData();
 
 // Another workstation: a second connection to the same database.
 class OtherWorkstation
