@@ -1,6 +1,7 @@
 #include "TestPaths.h"
 #include "TestRegistry.h"
 
+#include "DocumentFixture.h"
 #include "KM/SimpleCrypt.h"
 #include "SettingsFixture.h"
 #include "SharedDatabases.h"
@@ -251,8 +252,9 @@ private slots:
         auto dialog = openDialog();
         Ui::TBSettingsDlg& ui = dialog->form();
         {
-            QSqlDatabase other = QSqlDatabase::cloneDatabase(db(), QStringLiteral("otherWorkstation"));
-            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+            Docs::OtherWorkstation workstation;
+            QVERIFY(workstation.isOpen());
+            QSqlDatabase other = workstation.db();
             QSqlQuery update(other);
             QVERIFY(update.prepare(QStringLiteral("UPDATE TBEALLIT SET FCEGBANKSZLA = ?")));
             update.addBindValue(QStringLiteral("11773016-11111018-00000000"));
@@ -261,9 +263,7 @@ private slots:
             update.addBindValue(QStringLiteral("smtp.elsewhere.test"));
             update.addBindValue(TB::SMTP_SERVER);
             QVERIFY2(update.exec() && update.numRowsAffected() == 1, qPrintable(update.lastError().text()));
-            other.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("otherWorkstation"));
 
         ui.edEmail->setText(QStringLiteral("uj@tallowbridge.test"));
         ui.ed_SMTPCopyMailTo->setText(QStringLiteral("masolat@tallowbridge.test"));
@@ -291,8 +291,9 @@ private slots:
         auto dialog = openDialog();
         Ui::TBSettingsDlg& ui = dialog->form();
         {
-            QSqlDatabase other = QSqlDatabase::cloneDatabase(db(), QStringLiteral("otherWorkstation"));
-            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+            Docs::OtherWorkstation workstation;
+            QVERIFY(workstation.isOpen());
+            QSqlDatabase other = workstation.db();
             TB::Settings there;
             QString error;
             QVERIFY2(there.loadFromDB(other, error), qPrintable(error));
@@ -302,9 +303,7 @@ private slots:
             actAs(QStringLiteral("bea"), QStringLiteral("Documents"));
             QVERIFY2(there.saveToDB(other, QStringLiteral("bea"), error), qPrintable(error));
             actAs(QStringLiteral("admin"), QStringLiteral("Admin"));
-            other.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("otherWorkstation"));
 
         ui.edPhone->setText(QStringLiteral("+36 1 555 0001"));
         ui.edEmail->setText(QStringLiteral("uj@tallowbridge.test"));
