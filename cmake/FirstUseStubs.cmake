@@ -155,10 +155,6 @@ string(APPEND text "
         .p2align 2
 tb_first_use_symbol_count:
         .long ${symbolCount}
-        .globl tb_first_use_library_count
-        .hidden tb_first_use_library_count
-tb_first_use_library_count:
-        .long ${libraryCount}
         .globl tb_first_use_name_offsets
         .hidden tb_first_use_name_offsets
 tb_first_use_name_offsets:

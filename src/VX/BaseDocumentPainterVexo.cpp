@@ -273,12 +273,12 @@ QStringList BaseDocumentPainterVexo::itemCells(const TB::DocumentItem& item, boo
 {
     using TB::Layout::withDecimals;
     if (reverseCharge)
-        return {itemName(item), withDecimals(item.quantity()), item.unit(),
-                withDecimals(item.price(), 2, TB::Layout::unitPriceDecimals), withCurrency(fixed(item.netAmount()))};
+        return {itemName(item), withDecimals(item.quantity()), item.unit(), TB::Layout::unitPriceText(item.price()),
+                withCurrency(fixed(item.netAmount()))};
     return {itemName(item),
             withDecimals(item.quantity()),
             item.unit(),
-            withDecimals(item.unitPrice(false), 2, TB::Layout::unitPriceDecimals),
+            TB::Layout::unitPriceText(item.unitPrice(false)),
             fixed(item.netAmount()),
             fixed(item.vat().percentage()),
             fixed(item.vatAmount()),

@@ -616,8 +616,13 @@ bool Settings::readStored(const QSqlDatabase& db, QString& errorText)
 {
     errorText.clear();
     QByteArray state;
+    return readStoredState(db, state, errorText) && readStoredRows(db, state, errorText);
+}
+
+bool Settings::readStoredRows(const QSqlDatabase& db, const QByteArray& state, QString& errorText)
+{
     bool found = false;
-    if (!readStoredState(db, state, errorText) || !readCompanyRow(db, found, errorText))
+    if (!readCompanyRow(db, found, errorText))
         return false;
     if (!found) {
         errorText = notStoredText();
@@ -696,7 +701,7 @@ bool Settings::followStored(const QSqlDatabase& db, bool& changed, QString& erro
     }
     if (seen.isEmpty() || seen == state)
         return true;
-    if (!readStored(db, errorText))
+    if (!readStoredRows(db, state, errorText))
         return false;
     changed = true;
     return true;

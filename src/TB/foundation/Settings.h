@@ -256,6 +256,8 @@ private:
     // What changes with every change of the company row or of a property: the row without its
     // logo (whose change moves the row's stamp), and every property.
     static bool readStoredState(const QSqlDatabase& db, QByteArray& state, QString& errorText);
+    // The stored company and properties after their state was read as given.
+    bool readStoredRows(const QSqlDatabase& db, const QByteArray& state, QString& errorText);
 
     QHash<QString, SystemProperty> properties;
     // Of the stored state this object last read; empty: never read from the database.

@@ -469,11 +469,8 @@ bool Issuer::checkSources(const Document& document, const IssueRequest& request,
 
 bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error)
 {
-    error.clear();
     Settings company;
-    if (!currentUserHas(User::RIGHT_DOCUMENTS, error) || !company.readStoredForDocuments(db, error))
-        return false;
-    return queueNAVOnlineInvoice(document, company, db, error);
+    return company.readStoredForDocuments(db, error) && queueNAVOnlineInvoice(document, company, db, error);
 }
 
 bool Issuer::queueNAVOnlineInvoice(const Document& document, const Settings& company, const QSqlDatabase& db, QString& error)

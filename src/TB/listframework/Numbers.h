@@ -3,6 +3,7 @@
 #include "TB/foundation/Money.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -28,5 +29,10 @@ inline QString percentText(double value)
 // nothing.
 inline QString shownDateFormat() { return QStringLiteral("yyyy.MM.dd."); }
 inline QString shownDate(const QDate& date) { return date.isValid() ? date.toString(shownDateFormat()) : QString(); }
+// The same with the time of day to the second ("2026.12.14. 09:30:01").
+inline QString shownDateTime(const QDateTime& time)
+{
+    return time.isValid() ? time.toString(shownDateFormat() + QStringLiteral(" HH:mm:ss")) : QString();
+}
 
 } // namespace TB

@@ -47,7 +47,7 @@ QVariant DocumentSqlQueryModel::data(const QModelIndex& index, int role) const
     case LinkedDate:
         return shownDate(base.toDate());
     case Timestamp:
-        return base.isNull() ? QString() : base.toDateTime().toString(shownDateFormat() + QStringLiteral(" HH:mm:ss"));
+        return shownDateTime(base.toDateTime());
     case Subtype: {
         const int type = stored(row, DocumentType).toInt();
         if (type == 1) {

@@ -39,6 +39,8 @@ QString withDecimals(double value, int least, int most)
     return numberLocale().toString(rounded, 'f', qBound(least, decimalsOf(rounded), most));
 }
 
+QString unitPriceText(double price) { return withDecimals(price, 2, 10); }
+
 QString dateText(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
 
 QPen blackPen(const QPainter* painter)
@@ -761,7 +763,7 @@ QString DocumentLayout::itemCell(const ItemColumn& column, const DocumentItem& i
         text = item.unit();
         break;
     case ItemColumn::Price:
-        text = Layout::withDecimals(item.price(), 2, Layout::unitPriceDecimals);
+        text = Layout::unitPriceText(item.price());
         break;
     case ItemColumn::Discount:
         text = Layout::withDecimals(item.discountPercent());

@@ -23,9 +23,9 @@ QString fixed(double value, int decimals = 2);
 // away from zero), as quantities, unit prices and exchange rates are printed: 0.333 is "0,333",
 // 385.5 is "385,50".
 QString withDecimals(double value, int least = 2, int most = 6);
-// The decimals the invoice data gives a unit price: the paper shows the price reported, so that
-// a line of a large quantity multiplies out to its net.
-constexpr int unitPriceDecimals = 10;
+// A unit price with the decimals the invoice data gives it (up to ten): the paper shows the price
+// reported, so that a line of a large quantity multiplies out to its net.
+QString unitPriceText(double price);
 // "yyyy.MM.dd.", nothing for no date.
 QString dateText(const QDate& date);
 // The painter's pen in black of width 1, or in red.

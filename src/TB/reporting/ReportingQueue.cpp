@@ -16,7 +16,6 @@ using Row = NAVOnlineInvoice;
 
 // The columns keep at most this much; the record keeps the whole texts.
 QString cut(const QString& text, int length) { return text.left(length); }
-QString storable(const QString& message) { return NAVOnlineInvoice::storableMessage(message); }
 }
 
 ReportingQueue::ReportingQueue(const QSqlDatabase& db, const QString& instanceId, const QDateTime& now)
@@ -235,7 +234,8 @@ ReportingQueue::Change ReportingQueue::accepted(NAVOnlineInvoice& row, const QSt
 ReportingQueue::Change ReportingQueue::release(NAVOnlineInvoice& row, const QString& status, const QString& message,
                                                const QString& answerXml, QString& error)
 {
-    Values values{{QStringLiteral("FSTATUSZ"), cut(status, 50)}, {QStringLiteral("FUZENET"), storable(message)}};
+    Values values{{QStringLiteral("FSTATUSZ"), cut(status, 50)},
+                  {QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)}};
     if (!answerXml.isNull())
         values.append({QStringLiteral("FXMLVALASZ"), answerXml});
     const Change change = whileClaimed(row, values, error);
@@ -264,7 +264,8 @@ ReportingQueue::Change ReportingQueue::unknown(NAVOnlineInvoice& row, const QStr
                                                const QString& answerXml, QString& error)
 {
     const QDateTime lease = leaseEnd(reportingTimings().graceMs);
-    Values values{{QStringLiteral("FUZENET"), storable(message)}, {QStringLiteral("FERVENYESSEG"), lease}};
+    Values values{{QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)},
+                  {QStringLiteral("FERVENYESSEG"), lease}};
     if (!status.isEmpty())
         values.append({QStringLiteral("FSTATUSZ"), status});
     if (!answerXml.isNull())
@@ -283,10 +284,12 @@ ReportingQueue::Change ReportingQueue::unknown(NAVOnlineInvoice& row, const QStr
 
 ReportingQueue::Change ReportingQueue::park(NAVOnlineInvoice& row, const QString& message, QString& error)
 {
-    const Change change = whileClaimed(
-        row, {{QStringLiteral("FSTATUSZ"), Row::statusDataError}, {QStringLiteral("FUZENET"), storable(message)}}, error,
-        QStringLiteral("FERVENYESSEG = (SELECT TBIZONYLATFEJ.FIDO FROM TBIZONYLATFEJ"
-                       " WHERE TBIZONYLATFEJ.FAZONOSITO = :INVOICE)"));
+    const Change change = whileClaimed(row,
+                                       {{QStringLiteral("FSTATUSZ"), Row::statusDataError},
+                                        {QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)}},
+                                       error,
+                                       QStringLiteral("FERVENYESSEG = (SELECT TBIZONYLATFEJ.FIDO FROM TBIZONYLATFEJ"
+                                                      " WHERE TBIZONYLATFEJ.FAZONOSITO = :INVOICE)"));
     if (change == Change::Done) {
         row.setStatus(Row::statusDataError);
         row.setMessage(message);
@@ -324,7 +327,7 @@ ReportingQueue::Change ReportingQueue::answered(NAVOnlineInvoice& row, const QSt
     const QDateTime lease = leaseEnd(leaseMs);
     const Change change = asRead(row,
                                  {{QStringLiteral("FSTATUSZ"), cut(status, 50)},
-                                  {QStringLiteral("FUZENET"), storable(message)},
+                                  {QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)},
                                   {QStringLiteral("FXMLVALASZ"), answerXml},
                                   {QStringLiteral("FPROGPELDANY"), instance},
                                   {QStringLiteral("FERVENYESSEG"), lease}},
@@ -342,8 +345,9 @@ ReportingQueue::Change ReportingQueue::answered(NAVOnlineInvoice& row, const QSt
 ReportingQueue::Change ReportingQueue::noted(NAVOnlineInvoice& row, const QString& message, const QString& answerXml,
                                              QString& error)
 {
-    const Change change =
-        asRead(row, {{QStringLiteral("FUZENET"), storable(message)}, {QStringLiteral("FXMLVALASZ"), answerXml}}, error);
+    const Change change = asRead(
+        row, {{QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)}, {QStringLiteral("FXMLVALASZ"), answerXml}},
+        error);
     if (change == Change::Done) {
         row.setMessage(message);
         row.setXmlResponse(answerXml);

@@ -47,4 +47,16 @@ bool BusyWindow::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+AskingCursor::AskingCursor() : waiting(QApplication::overrideCursor() != nullptr)
+{
+    if (waiting)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+AskingCursor::~AskingCursor()
+{
+    if (waiting)
+        QApplication::restoreOverrideCursor();
+}
+
 } // namespace TB

@@ -34,4 +34,18 @@ private:
     QList<QPointer<QAbstractButton>> disabled;
 };
 
+// Held while a question or dialog is answered: over a wait cursor the arrow shows, as the user is
+// asked, not kept waiting.
+class AskingCursor
+{
+public:
+    AskingCursor();
+    ~AskingCursor();
+    AskingCursor(const AskingCursor&) = delete;
+    AskingCursor& operator=(const AskingCursor&) = delete;
+
+private:
+    bool waiting;
+};
+
 } // namespace TB

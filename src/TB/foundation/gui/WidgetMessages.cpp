@@ -1,6 +1,7 @@
 #include "TB/foundation/gui/WidgetMessages.h"
 
 #include "TB/foundation/Seams.h"
+#include "TB/foundation/gui/BusyWindow.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -41,14 +42,8 @@ void installWidgetMessageHandler()
             grid->addItem(
                 new QSpacerItem(box.fontMetrics().horizontalAdvance(title) + 160, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                 grid->rowCount(), 0, 1, grid->columnCount());
-        // A box shown while a window waits (the wait cursor on) is answered with the arrow.
-        const bool waiting = QApplication::overrideCursor() != nullptr;
-        if (waiting)
-            QApplication::setOverrideCursor(Qt::ArrowCursor);
-        const int answer = box.exec();
-        if (waiting)
-            QApplication::restoreOverrideCursor();
-        return answer;
+        const AskingCursor asking;
+        return box.exec();
     });
 }
 

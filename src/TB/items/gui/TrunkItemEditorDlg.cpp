@@ -956,8 +956,7 @@ void TrunkItemEditorDlg::onRefreshResultTable()
                 searchWidget->setResultItem(row, column, quantityText(hungarianLocale(), value.toDouble()), value.toDouble());
                 break;
             case TrunkSearchQuery::Modified:
-                searchWidget->setResultItem(row, column,
-                                            value.toDateTime().toString(shownDateFormat() + QStringLiteral(" HH:mm:ss")));
+                searchWidget->setResultItem(row, column, shownDateTime(value.toDateTime()));
                 break;
             default:
                 searchWidget->setResultItem(row, column, value.isNull() ? QString() : value.toString());

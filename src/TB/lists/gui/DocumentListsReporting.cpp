@@ -88,8 +88,8 @@ void DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice()
     // instead of seeing nothing happen.
     Settings company;
     QString readError;
-    if (!company.readStored(mainDatabase(), readError)) {
-        errorBox(QStringLiteral("settings.readStored"), readError);
+    if (!company.readStoredForDocuments(mainDatabase(), readError)) {
+        errorBox(QStringLiteral("settings.readStoredForDocuments"), readError);
         return;
     }
     if (!NAVOnlineCommunicator::isProductionMode(company.isNAVOnlineInvoiceTestMode())) {

@@ -236,12 +236,12 @@ bool AutoInvoiceItemListDlg::editItem()
         AutoInvoice stored = *current;
         QString error;
         if (!AutoInvoice::table().load(mainDatabase(), stored, error)) {
-            if (error.isEmpty())
+            if (error.isEmpty()) {
                 warning(staleTitle(StaleRecord::Deleted), goneFromListText());
-            else
-                critical(QCoreApplication::translate("GroupType", "Critical error"), error);
-            if (error.isEmpty())
                 dropFromList(*current);
+            } else {
+                critical(QCoreApplication::translate("GroupType", "Critical error"), error);
+            }
             return false;
         }
         current = std::make_unique<AutoInvoice>(stored);

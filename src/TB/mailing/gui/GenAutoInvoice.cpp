@@ -62,15 +62,6 @@ void printCopy(QWidget* parent, const Document& invoice, int)
 
 QString monthName(int month) { return QLocale().monthName(month, QLocale::LongFormat); }
 
-// A dialog that a run opens is answered with the arrow, not with the run's wait cursor.
-struct ArrowCursor
-{
-    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
-    ArrowCursor(const ArrowCursor&) = delete;
-    ArrowCursor& operator=(const ArrowCursor&) = delete;
-};
-
 } // namespace
 
 GenAutoInvoicePropertyDelegate::GenAutoInvoicePropertyDelegate(QList<SearchWidgetProperty*>* properties, PartnerList* partners,
@@ -302,7 +293,7 @@ void GenAutoInvoice::onRefreshResultTable()
                                     row.referenceNumber,
                                     periodNames.value(row.frequency),
                                     QLocale().toString(row.nextGeneration, QStringLiteral("yyyy. MMMM")),
-                                    row.savedAt.toString(shownDateFormat() + QStringLiteral(" HH:mm:ss")),
+                                    shownDateTime(row.savedAt),
                                     row.userId};
             for (int column = 0; column < texts.size(); ++column)
                 searchWidget->setResultItem(i, column, texts.at(column), 0);
@@ -336,14 +327,14 @@ void GenAutoInvoice::onOnGenerate()
     }
     AutoInvoiceGenerator generator(partners.get(), this);
     generator.setAddressFixer([this](Partner& partner) {
-        ArrowCursor asking;
+        const AskingCursor asking;
         if (addressDialog)
             return addressDialog->fixPartnerAddress(partner);
         AddressFixDialog dialog(this);
         return dialog.fixPartnerAddress(partner);
     });
     generator.setCopyPrinter([this](QWidget* parent, const Document& invoice, int copy) {
-        ArrowCursor asking;
+        const AskingCursor asking;
         copyPrinter(parent, invoice, copy);
     });
     IssueRequest request;
