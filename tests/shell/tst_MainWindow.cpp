@@ -576,14 +576,19 @@ private Q_SLOTS:
     void reportingModeFollowsTheStoredOne_data()
     {
         QTest::addColumn<bool>("testModeBefore");
+        QTest::addColumn<bool>("readByAnotherWindow");
         QTest::addColumn<QString>("shownAfter");
-        QTest::newRow("test mode left elsewhere") << true << QStringLiteral("NAV Online Invoice - OPERATIONAL Mode");
+        const QString operational = QStringLiteral("NAV Online Invoice - OPERATIONAL Mode");
+        QTest::newRow("test mode left elsewhere") << true << false << operational;
         QTest::newRow("test mode entered elsewhere")
-            << false << QStringLiteral("NAV Online Invoice - TEST Mode: invoices are not reported");
+            << false << false << QStringLiteral("NAV Online Invoice - TEST Mode: invoices are not reported");
+        // An editor opened meanwhile reads the stored settings before the main window looks.
+        QTest::newRow("read by an editor first") << true << true << operational;
     }
     void reportingModeFollowsTheStoredOne()
     {
         QFETCH(bool, testModeBefore);
+        QFETCH(bool, readByAnotherWindow);
         QFETCH(QString, shownAfter);
         const TB::NAVOnlineConfiguration saved = TB::NAVOnlineCommunicator::configuration();
         const auto restore = qScopeGuard([saved]() { TB::NAVOnlineCommunicator::setConfiguration(saved); });
@@ -611,6 +616,8 @@ private Q_SLOTS:
             }
             QSqlDatabase::removeDatabase(name);
         }
+        if (readByAnotherWindow)
+            TB::settings.loadFromDB(TB::mainDatabase());
         QTRY_COMPARE_WITH_TIMEOUT(label->text(), shownAfter, kWaitLimitMs);
         QCOMPARE(label->font().bold(), !testModeBefore);
         QCOMPARE(TB::settings.isNAVOnlineInvoiceTestMode(), !testModeBefore);

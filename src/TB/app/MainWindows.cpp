@@ -107,7 +107,7 @@ const QSet<QString>& actionsWithoutWindow()
 } // namespace
 
 MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), iniSettings(iniSettings)
+    : QMainWindow(parent, flags), iniSettings(iniSettings), shownSettings(std::make_unique<Settings>(settings))
 {
     setupUi(this);
 
@@ -270,7 +270,6 @@ void MainWindows::followStoredSettings()
 {
     if (!mainDbConnection.database() || !mainDatabase().isOpen())
         return;
-    const Settings earlier(settings);
     bool changed = false;
     QString error;
     if (!settings.followStored(mainDatabase(), changed, error)) {
@@ -278,9 +277,10 @@ void MainWindows::followStoredSettings()
         qDebug().noquote() << "MainWindows::followStoredSettings:" << error;
         return;
     }
-    if (!changed)
+    if (settings.readSameStoredAs(*shownSettings))
         return;
-    followReportingSettings(earlier, settings);
+    followReportingSettings(*shownSettings, settings);
+    *shownSettings = settings;
     workspace->viewport()->update();
     showReportingMode();
 }

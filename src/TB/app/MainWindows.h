@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class AddressFixDialog;
 class QLabel;
@@ -21,6 +22,7 @@ class AbstractThread;
 namespace TB {
 
 class DBConnCheckerThread;
+class Settings;
 class ImgWorkspace;
 class NAVOnlineInvoiceThread;
 
@@ -107,6 +109,9 @@ private:
     NAVOnlineInvoiceThread* navOnlineInvoiceThread = nullptr;
     DBConnCheckerThread* dbConnCheckerThread = nullptr;
     QTimer* tableChangesTimer = nullptr;
+    // The settings the status bar, the banner and the reporting configuration show: another
+    // window may read the stored ones before the look at them does (an editor when it opens).
+    std::unique_ptr<Settings> shownSettings;
 };
 
 } // namespace TB

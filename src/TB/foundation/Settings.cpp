@@ -707,6 +707,17 @@ bool Settings::followStored(const QSqlDatabase& db, bool& changed, QString& erro
     return true;
 }
 
+bool Settings::readSameStoredAs(const Settings& other) const
+{
+    QByteArray otherState;
+    {
+        QMutexLocker lock(other.objectMutex.get());
+        otherState = other.storedState;
+    }
+    QMutexLocker lock(objectMutex.get());
+    return storedState == otherState;
+}
+
 bool Settings::readCompanyRow(const QSqlDatabase& db, bool& found, QString& errorText)
 {
     found = false;

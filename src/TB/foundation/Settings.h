@@ -114,6 +114,8 @@ public:
     // another workstation); changed tells whether it did. An object never read from the
     // database only takes note of what is stored at its first call.
     bool followStored(const QSqlDatabase& db, bool& changed, QString& errorText);
+    // Whether both objects last read the same stored settings.
+    bool readSameStoredAs(const Settings& other) const;
     // The fields of the company record and the properties that changed since the object was
     // loaded (every one of an object never loaded) are written onto what the database holds now,
     // in one transaction under the company row's lock: what another workstation saved meanwhile
