@@ -434,6 +434,12 @@ private slots:
             << "DONE" << Row::serviceProduction << false << true
             << "Only an invoice that was reported to the tax authority's test service alone";
         QTest::newRow("in test mode") << "DONE" << Row::serviceTest << false << false << "The program is in test mode";
+        // Rows of an earlier version name no service: one the production service never answered
+        // for was the test service's.
+        QTest::newRow("earlier version's row, no longer asked") << "RECEIVED" << QString() << true << true << QString();
+        QTest::newRow("earlier version's row, still asked")
+            << "RECEIVED" << QString() << false << true
+            << "Only an invoice that was reported to the tax authority's test service alone";
     }
     void sendToProduction()
     {
@@ -452,7 +458,8 @@ private slots:
         QCOMPARE(stored(id).service(), Row::serviceTest);
         QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ?, FSZOLGALTATAS = ?, FPROBALKOZAS = ? "
                                           "WHERE FSZAMLA = ?"),
-                           {status, service, noLongerAsked ? TB::reportingTimings().unansweredLimit : 0, id}));
+                           {status, service.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(service),
+                            noLongerAsked ? TB::reportingTimings().unansweredLimit : 0, id}));
         setReportingLive(live);
         // The production service is a service of its own, which knows nothing of the test service's.
         TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();

@@ -60,6 +60,10 @@ bool ReportingQueue::noLongerAsked(const NAVOnlineInvoice& row)
 
 bool ReportingQueue::maySendToProduction(const NAVOnlineInvoice& row)
 {
+    // A row of an earlier version names no service: one that the production service never
+    // answered for, so that it is no longer asked, was taken by the test service.
+    if (row.service().isEmpty())
+        return noLongerAsked(row);
     return row.service() == Row::serviceTest && (Row::isFinished(row.status()) || noLongerAsked(row));
 }
 

@@ -104,9 +104,10 @@ public:
     // Owner and lease stay. Never while the authority may hold the number (see below). Needs the
     // logged-in user's right "Documents" (Failed with the sentence otherwise).
     Change resend(NAVOnlineInvoice& row, QString& error);
-    // An invoice that only the test service took, finished there or no longer asked, is reported
-    // to the production service: queued as for a re-send, with no transaction of the test service
-    // left to follow. Needs the right "Documents".
+    // An invoice that only the test service took, finished there or no longer asked (or a row of
+    // an earlier version, which names no service, no longer asked), is reported to the production
+    // service: queued as for a re-send, with no transaction of the test service left to follow.
+    // Needs the right "Documents".
     Change sendToProduction(NAVOnlineInvoice& row, QString& error);
 
     // Whether the rows as read allow these; the changes above check the same in their statements.

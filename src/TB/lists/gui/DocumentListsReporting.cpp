@@ -199,7 +199,8 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendToProduction()
                    "administrator turns the test mode off in the settings (tab \"NAV Online Invoice\")."));
         return;
     }
-    if (row.service() != NAVOnlineInvoice::serviceTest) {
+    if (row.service() == NAVOnlineInvoice::serviceProduction ||
+        (row.service().isEmpty() && !ReportingQueue::noLongerAsked(row))) {
         refusal(tr("Only an invoice that was reported to the tax authority's test service alone is sent to its production "
                    "service this way."));
         return;
