@@ -214,8 +214,17 @@ constexpr int kBatchResults = 100;
 constexpr int kBatchMessages = 130;
 constexpr qsizetype kInvoiceBytes = 7 * 1000 * 1000;
 
-bool complain(const NAVAPI::GeneralErrorResponseType& errorAnswer)
+// Reads an answer through the client with query (asking about key); whole says that nothing of
+// it was left out.
+template <class Answer>
+bool readWhole(bool (TB::NAVOnlineCommunicator::*query)(Answer&, NAVAPI::GeneralErrorResponseType&, const QString&),
+               const QString& key, bool (*whole)(const Answer&))
 {
+    TB::NAVOnlineCommunicator communicator;
+    Answer answer;
+    NAVAPI::GeneralErrorResponseType errorAnswer;
+    if ((communicator.*query)(answer, errorAnswer, key))
+        return whole(answer);
     std::fprintf(stderr, "refused: %s\n", qPrintable(TB::NAVOnlineCommunicator::resultErrorText(errorAnswer)));
     return false;
 }
@@ -223,24 +232,20 @@ bool complain(const NAVAPI::GeneralErrorResponseType& errorAnswer)
 // Every result of the batch with every message.
 bool readBatchStatus()
 {
-    TB::NAVOnlineCommunicator communicator;
-    NAVAPI::QueryTransactionStatusResponse answer;
-    NAVAPI::GeneralErrorResponseType errorAnswer;
-    if (!communicator.queryTransactionStatus(answer, errorAnswer, QStringLiteral("BENCH0000000001")))
-        return complain(errorAnswer);
-    const auto results = answer.processingResults().processingResult().items();
-    return results.size() == kBatchResults && results.last().technicalValidationMessages().size() == kBatchMessages;
+    return readWhole<NAVAPI::QueryTransactionStatusResponse>(
+        &TB::NAVOnlineCommunicator::queryTransactionStatus, QStringLiteral("BENCH0000000001"), [](const auto& answer) {
+            const auto results = answer.processingResults().processingResult().items();
+            return results.size() == kBatchResults && results.last().technicalValidationMessages().size() == kBatchMessages;
+        });
 }
 
 // The invoice's data whole.
 bool readLookUp()
 {
-    TB::NAVOnlineCommunicator communicator;
-    NAVAPI::QueryInvoiceDataResponseType answer;
-    NAVAPI::GeneralErrorResponseType errorAnswer;
-    if (!communicator.queryInvoiceData(answer, errorAnswer, QStringLiteral("BENCH/000001")))
-        return complain(errorAnswer);
-    return answer.invoiceDataResult().invoiceData().value().size() == (kInvoiceBytes + 2) / 3 * 4;
+    return readWhole<NAVAPI::QueryInvoiceDataResponseType>(
+        &TB::NAVOnlineCommunicator::queryInvoiceData, QStringLiteral("BENCH/000001"), [](const auto& answer) {
+            return answer.invoiceDataResult().invoiceData().value().size() == (kInvoiceBytes + 2) / 3 * 4;
+        });
 }
 
 // The reader as the client calls it; true when it refused the document.

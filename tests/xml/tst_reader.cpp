@@ -60,6 +60,15 @@ Failure failureOf(F&& read)
     return failure;
 }
 
+// Reads an answer as the client reads it; the message of its refusal, empty when it was read.
+template <class Answer>
+QString readAsTheClient(const QByteArray& bytes, Answer& answer, qint64& omitted)
+{
+    return failureOf(
+               [&] { answer.fromDomElement(XML::parseDocumentBytes(bytes, XML::answerLists(), omitted).documentElement()); })
+        .message;
+}
+
 } // namespace
 
 class TstReader : public QObject
@@ -404,10 +413,7 @@ private slots:
 
         qint64 omitted = -1;
         NAVAPI::QueryTransactionStatusResponse answer;
-        QCOMPARE(failureOf([&] {
-                     answer.fromDomElement(XML::parseDocumentBytes(bytes, XML::answerLists(), omitted).documentElement());
-                 }).message,
-                 QString());
+        QCOMPARE(readAsTheClient(bytes, answer, omitted), QString());
         QCOMPARE(omitted, qint64(100) * (technical - qMin(technical, read) + business - qMin(business, read)));
         QString stored;
         answer.saveToString(&stored, false);
@@ -451,10 +457,8 @@ private slots:
 
         qint64 omitted = -1;
         NAVAPI::QueryInvoiceDataResponseType answer;
-        QCOMPARE(failureOf([&] {
-                     answer.fromDomElement(XML::parseDocumentBytes(bytes, XML::answerLists(), omitted).documentElement());
-                 }).message,
-                 QString());
+        QCOMPARE(readAsTheClient(bytes, answer, omitted), QString());
+        QCOMPARE(omitted, qint64(0));
         const NAVAPI::InvoiceDataResultType result = answer.invoiceDataResult();
         QCOMPARE(result.auditData().transactionId().value(), QStringLiteral("4ZJDQ8FW3NKPB1TA"));
         QVERIFY(QByteArray::fromBase64(result.invoiceData().value().toLatin1()) == invoice);
