@@ -262,7 +262,7 @@ private slots:
     }
 
     // An error answer of about 30 MB with 150,000 validation messages and no code or message of its
-    // own: the client builds the first thousand of them and counts the others, within tens of MB,
+    // own: the client builds the first ones of them and counts the others, within tens of MB,
     // and the user reads how many there are and the first ones.
     void hugeErrorAnswer_data()
     {
@@ -290,8 +290,8 @@ private slots:
 
         const qint64 answerBytes = standIn.ledger().value(0).value(QStringLiteral("answerBytes")).toInteger();
         QVERIFY2(answerBytes > 29000000, qPrintable(QString::number(answerBytes)));
-        // What the reader built: the first thousand messages; the others were counted.
-        QCOMPARE(errorAnswer.technicalValidationMessages().size(), 1000);
+        // What the reader built: the first messages; the others were counted.
+        QCOMPARE(errorAnswer.technicalValidationMessages().size(), XML::answerLists().keep);
         const QLocale locale;
         const QString text = TB::NAVOnlineCommunicator::resultErrorText(errorAnswer);
         QVERIFY2(text.startsWith(QStringLiteral("%1 validation messages, %2 of them not shown: ERROR: line 1: the element is not "
@@ -305,7 +305,8 @@ private slots:
     // A valid answer followed by a long comment, or with a long text or many elements in an
     // element of no schema: the comment is passed over unread and the answer read; a text as long
     // as the reader takes is read, a longer one and more elements than it takes are refused with a
-    // sentence before they are parsed; each within tens of MB above the answer's own bytes.
+    // sentence before they are parsed; each within tens of MB above the answer's own bytes (the
+    // longest text: its bytes, and the parser's and the DOM's copy at two bytes a character).
     void paddedAnswer_data()
     {
         QTest::addColumn<int>("comment");
@@ -318,7 +319,8 @@ private slots:
         const QString tooMany =
             QStringLiteral("The document holds more than %1 elements, attributes and CDATA sections.").arg(limits.maxNodes);
         QTest::newRow("30 MB comment after the answer") << 30000000 << 0 << 0 << QString() << 100;
-        QTest::newRow("text as long as the reader takes") << 0 << int(limits.maxTextCharacters) << 0 << QString() << 64;
+        QTest::newRow("text as long as the reader takes")
+            << 0 << int(limits.maxTextCharacters) << 0 << QString() << int(limits.maxTextCharacters * 8 / (1024 * 1024));
         QTest::newRow("30 MiB text") << 0 << 30 * 1024 * 1024 << 0 << tooLong << 100;
         QTest::newRow("a million empty elements") << 0 << 0 << 1000000 << tooMany << 64;
     }
