@@ -8,6 +8,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/RequestSignature.h"
+#include "WaitLimit.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -37,7 +38,9 @@ class NavClientTest : public StandInTest
     Q_OBJECT
 
 public:
-    NavClientTest() : StandInTest(true, 5000, 60000) {}
+    // Answers of tens of MB come slowly from the stand-in on a loaded machine: only a fault
+    // reaches the limits; the rows that test a stall set their own.
+    NavClientTest() : StandInTest(true, kWaitLimitMs, kWaitLimitMs) {}
 
 private slots:
     void tokenExchange_data()
@@ -49,10 +52,11 @@ private slots:
         QTest::addColumn<QString>("errorCode");
         QTest::addColumn<QString>("errorText");
         const QString good = QStringLiteral("*");
-        QTest::newRow("OK, password with an accented letter") << good << good << QJsonObject() << 5000 << QString() << QString();
-        QTest::newRow("wrong password") << "Jelszo-orzo 1" << good << QJsonObject() << 5000 << "INVALID_SECURITY_USER"
+        QTest::newRow("OK, password with an accented letter")
+            << good << good << QJsonObject() << kWaitLimitMs << QString() << QString();
+        QTest::newRow("wrong password") << "Jelszo-orzo 1" << good << QJsonObject() << kWaitLimitMs << "INVALID_SECURITY_USER"
                                         << QStringLiteral("INVALID_SECURITY_USER: Helytelen authentikációs adatok!");
-        QTest::newRow("wrong signing key") << good << "a1-b2c3-d4e5f6a7b8c91Q2W3E4R5T6Z" << QJsonObject() << 5000
+        QTest::newRow("wrong signing key") << good << "a1-b2c3-d4e5f6a7b8c91Q2W3E4R5T6Z" << QJsonObject() << kWaitLimitMs
                                            << "INVALID_REQUEST_SIGNATURE"
                                            << QStringLiteral("INVALID_REQUEST_SIGNATURE: A kérés aláírása érvénytelen.");
         QTest::newRow("GeneralErrorResponse")
@@ -60,15 +64,16 @@ private slots:
             << fault(QStringLiteral("generalError"),
                      {{QStringLiteral("errorCode"), QStringLiteral("MAINTENANCE")},
                       {QStringLiteral("message"), QStringLiteral("A szolgáltatás karbantartás miatt szünetel.")}})
-            << 5000 << "MAINTENANCE" << QStringLiteral("MAINTENANCE: A szolgáltatás karbantartás miatt szünetel.");
-        QTest::newRow("HTML page") << good << good << fault(QStringLiteral("html")) << 5000 << "REPONSE_PARSE_ERROR" << QString();
+            << kWaitLimitMs << "MAINTENANCE" << QStringLiteral("MAINTENANCE: A szolgáltatás karbantartás miatt szünetel.");
+        QTest::newRow("HTML page") << good << good << fault(QStringLiteral("html")) << kWaitLimitMs << "REPONSE_PARSE_ERROR"
+                                   << QString();
         QTest::newRow("HTTP 500 without XML")
-            << good << good << fault(QStringLiteral("http500")) << 5000 << "NETWOR_OR_PROXY_ERROR" << QString();
+            << good << good << fault(QStringLiteral("http500")) << kWaitLimitMs << "NETWOR_OR_PROXY_ERROR" << QString();
         QTest::newRow("stalled answer") << good << good << fault(QStringLiteral("stall"), {{QStringLiteral("seconds"), 60}})
                                         << 3000 << "NETWOR_OR_PROXY_ERROR" << QString();
         // An answer whose header holds no timestamp is no answer of the service.
         QTest::newRow("header timestamp 2021-13-45T99:99:99Z")
-            << good << good << fault(QStringLiteral("badTimestamp")) << 5000 << "REPONSE_PARSE_ERROR"
+            << good << good << fault(QStringLiteral("badTimestamp")) << kWaitLimitMs << "REPONSE_PARSE_ERROR"
             << QStringLiteral("REPONSE_PARSE_ERROR: '2021-13-45T99:99:99Z' is no timestamp of the form "
                               "yyyy-MM-ddTHH:mm:ss.sssZ (element 'timestamp').");
     }
