@@ -2557,15 +2557,15 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>The mail server %1 did not answer on port %2 in %3 seconds, so the mail was not sent. Check the port and the secured connection in the settings: a port for SSL/TLS (usually 465) does not answer a connection without it.</source>
-        <translation>A(z) %1 levelezőszerver a(z) %2-es porton %3 másodperc alatt nem válaszolt, ezért a levél nem ment el. Ellenőrizze a beállításokban a portot és a biztonságos kapcsolatot: az SSL/TLS-es port (általában a 465-ös) nem válaszol a nélküle érkező kapcsolatra.</translation>
+        <translation>A(z) %1 levelezőszerver a(z) %2 porton %3 másodperc alatt nem válaszolt, ezért a levél nem ment el. Ellenőrizze a beállításokban a portot és a biztonságos kapcsolat típusát: az SSL/TLS-es port (általában a 465-ös) nem válaszol a nélküle érkező kapcsolatra.</translation>
     </message>
     <message>
         <source>The mail server %1 did not answer on port %2 in %3 seconds, so the mail was not sent. Check the server and the port in the settings.</source>
-        <translation>A(z) %1 levelezőszerver a(z) %2-es porton %3 másodperc alatt nem válaszolt, ezért a levél nem ment el. Ellenőrizze a beállításokban a szervert és a portot.</translation>
+        <translation>A(z) %1 levelezőszerver a(z) %2 porton %3 másodperc alatt nem válaszolt, ezért a levél nem ment el. Ellenőrizze a beállításokban a szervert és a portot.</translation>
     </message>
     <message>
         <source>The mail server %1 refused the connection on port %2: no mail server listens there. Check the server and the port in the settings.</source>
-        <translation>A(z) %1 levelezőszerver a(z) %2-es porton elutasította a kapcsolatot: ott nem fogad levelet szerver. Ellenőrizze a beállításokban a szervert és a portot.</translation>
+        <translation>A(z) %1 levelezőszerver a(z) %2 porton elutasította a kapcsolatot: ott nem fogad levelet szerver. Ellenőrizze a beállításokban a szervert és a portot.</translation>
     </message>
     <message>
         <source>The mail server %1 was not found: check its name in the settings.</source>
@@ -2573,11 +2573,11 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>The mail server %1 could not be reached on port %2: check the network connection, and the server and the port in the settings.</source>
-        <translation>A(z) %1 levelezőszerver a(z) %2-es porton nem érhető el: ellenőrizze a hálózati kapcsolatot, és a beállításokban a szervert és a portot.</translation>
+        <translation>A(z) %1 levelezőszerver a(z) %2 porton nem érhető el: ellenőrizze a hálózati kapcsolatot, és a beállításokban a szervert és a portot.</translation>
     </message>
     <message>
         <source>The mail server %1 refused the connection on port %2, answering: %3</source>
-        <translation>A(z) %1 levelezőszerver a(z) %2-es porton elutasította a kapcsolatot, válasza: %3</translation>
+        <translation>A(z) %1 levelezőszerver a(z) %2 porton elutasította a kapcsolatot, válasza: %3</translation>
     </message>
     <message>
         <source>The mail server %1 did not accept the login of %2, answering: %3. Check the user name and the password in the settings.</source>
@@ -2605,7 +2605,7 @@ Hibás felhasználónév és/vagy jelszó!</translation>
     </message>
     <message>
         <source>The connection to the mail server %1 on port %2 failed, so the mail was not sent.</source>
-        <translation>A kapcsolat a(z) %1 levelezőszerverrel a(z) %2-es porton nem sikerült, ezért a levél nem ment el.</translation>
+        <translation>A kapcsolat a(z) %1 levelezőszerverrel a(z) %2 porton nem sikerült, ezért a levél nem ment el.</translation>
     </message>
     <message>
         <source>The login to the mail server %1 failed, so the mail was not sent.</source>
@@ -3647,7 +3647,7 @@ Az eredeti bizonylatot másolja!</translation>
     <message numerus="yes">
         <source>The run was stopped as the program quits: %n selected definition(s) were not generated yet. The next run generates them.</source>
         <translation>
-            <numerusform>A futás leállt, mert a program kilép: %n kiválasztott ismétlődő számla még nem készült el. A következő futás elkészíti őket.</numerusform>
+            <numerusform>A futás leállt, mert a program kilép: %n kiválasztott ismétlődő számla még nem készült el; a következő futás elkészíti.</numerusform>
         </translation>
     </message>
 </context>
@@ -4840,7 +4840,7 @@ this is the test mail of Qt Tallowbridge: mail sent through the mail server %1 o
 Qt Tallowbridge</source>
         <translation>Üdvözöljük!
 
-Ez a Qt Tallowbridge próbalevele: a(z) %1 levelezőszerveren át, a(z) %2-es porton küldött levél megérkezik.
+Ez a Qt Tallowbridge próbalevele: a(z) %1 levelezőszerveren át, a(z) %2 porton küldött levél megérkezik.
 
 Qt Tallowbridge</translation>
     </message>

@@ -190,10 +190,18 @@ private slots:
         auto* field = dialog->findChild<QLineEdit*>(emptied);
         QVERIFY(field);
         field->setText(typed);
+        ui.tabWidget->setCurrentWidget(ui.tabAutoMail);
+        MessageRecorder messages;
         ui.btn_SendTestMail->click();
         const QString status = ui.label_SmtpStatus->text();
         QVERIFY2(status.startsWith(said + QStringLiteral(" Tab \"")), qPrintable(status));
         QVERIFY(ui.tabWidget->currentWidget()->isAncestorOf(field));
+        // A field of another tab: the sentence is also said in a box, as the tab it brings hides
+        // the status.
+        const bool elsewhere = !ui.tabAutoMail->isAncestorOf(field);
+        QCOMPARE(messages.messages.size(), elsewhere ? 1 : 0);
+        if (elsewhere)
+            QCOMPARE(messages.messages.first().text, status);
         QCOMPARE(server.connections(), 0);
     }
 

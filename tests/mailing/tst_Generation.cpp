@@ -178,7 +178,7 @@ private Q_SLOTS:
                                               .arg(TB::settings.getSmtpPort())),
                  qPrintable(recorder->all()));
         // The warning says where the mail is sent again.
-        QVERIFY2(recorder->all().contains(QStringLiteral("send them from the document lists: select them on the page "
+        QVERIFY2(recorder->all().contains(QStringLiteral("send it from the document lists: select it on the page "
                                                          "\"Closed invoices\" and press \"Send by e-mail\".")),
                  qPrintable(recorder->all()));
         QVERIFY(!recorder->all().contains(QStringLiteral("SZ 2025/00002")));

@@ -786,11 +786,15 @@ void SettingsDlg::on_btn_SendTestMail_clicked()
          tr("Fill in the password of the mail server's user %1.").arg(mail.server.user), ui.ed_SMTPPassword},
     };
     for (const Missing& check : checks) {
-        if (check.missing) {
-            ui.label_SmtpStatus->setText(check.text + QLatin1Char(' ') + placeOf(check.field));
-            showField(check.field);
-            return;
-        }
+        if (!check.missing)
+            continue;
+        const QString text = check.text + QLatin1Char(' ') + placeOf(check.field);
+        ui.label_SmtpStatus->setText(text);
+        // A field of another tab is shown after the sentence, which that tab would hide.
+        if (!ui.tabWidget->currentWidget()->isAncestorOf(check.field))
+            warning(tr("Warning"), text);
+        showField(check.field);
+        return;
     }
     QString outcome;
     {

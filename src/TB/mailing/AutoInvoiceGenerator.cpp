@@ -367,13 +367,16 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
     }
     if (!notMailed.isEmpty()) {
         QStringList groups;
-        for (const auto& [reason, numbers] : std::as_const(notMailed))
+        int invoices = 0;
+        for (const auto& [reason, numbers] : std::as_const(notMailed)) {
             groups << numbers.join(QStringLiteral(", ")) + QLatin1Char('\n') + reason;
+            invoices += int(numbers.size());
+        }
         warning(QCoreApplication::translate("TB::GenAutoInvoice", "Warning"),
                 QCoreApplication::translate("TB::GenAutoInvoice",
                                             "These invoices were generated, but their mail to the customer could not be "
                                             "sent.") +
-                    QLatin1Char(' ') + InvoiceMails::resendHint(true) + QStringLiteral("\n\n") +
+                    QLatin1Char(' ') + InvoiceMails::resendHint(invoices > 1) + QStringLiteral("\n\n") +
                     groups.join(QStringLiteral("\n\n")));
     }
     if (stoppedBefore > 0)
