@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+#include <algorithm>
 
 using TB::Document;
 
@@ -67,26 +68,34 @@ private Q_SLOTS:
         Docs::tearDown();
     }
 
+    // A refusal comes before the question, with the warning icon.
     void everyOverdueInvoice_data()
     {
         QTest::addColumn<bool>("sending");
+        QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("said");
-        QTest::newRow("sending off") << false
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("sending off") << false << QDate(2024, 3, 20)
                                      << "Sending mail is switched off in the settings (tab \"E-mail\", \"Enable\"): no mail "
-                                        "was sent.";
-        // No customer asked for reminders: each invoice is visited and skipped, with the reason;
-        // a long run of numbers is cut short.
-        QTest::newRow("sending on") << true
-                                    << "0 sent, 302 skipped\n\nSkipped, as it is cancelled or a storno invoice: SZ "
-                                       "2024/00303, SZ 2024/00302\n\nSkipped, as Alfa Kft. did not ask for the "
-                                       "notification \"Payment reminder\" (partner, Notifications): SZ 2024/00300, SZ "
-                                       "2024/00299, SZ 2024/00298, SZ 2024/00297, SZ 2024/00296, SZ 2024/00295, SZ "
-                                       "2024/00294, SZ 2024/00293, SZ 2024/00292, SZ 2024/00291 and 290 more";
+                                        "was sent."
+                                     << false;
+        // No customer asked for reminders: each invoice is visited and skipped, with the reason; a
+        // long run of numbers is cut short (the cancelled invoice and its storno are no debt).
+        QTest::newRow("sending on") << true << QDate(2024, 3, 20)
+                                    << "0 sent, 300 skipped\n\nSkipped, as Alfa Kft. did not ask for the notification "
+                                       "\"Payment reminder\" (partner, Notifications): SZ 2024/00300, SZ 2024/00299, SZ "
+                                       "2024/00298, SZ 2024/00297, SZ 2024/00296, SZ 2024/00295, SZ 2024/00294, SZ "
+                                       "2024/00293, SZ 2024/00292, SZ 2024/00291 and 290 more"
+                                    << true;
+        QTest::newRow("nothing overdue") << true << QDate(2024, 3, 13)
+                                         << "No invoice of the list is overdue: no reminder was sent." << false;
     }
     void everyOverdueInvoice()
     {
         QFETCH(bool, sending);
+        QFETCH(QDate, today);
         QFETCH(QString, said);
+        QFETCH(bool, asked);
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
         QVERIFY(storeCustomer(0));
@@ -98,8 +107,8 @@ private Q_SLOTS:
             }
             QVERIFY(all.commit());
         }
-        // Due 2024-03-13; today the 20th.
-        Docs::setToday(QDate(2024, 3, 20));
+        // Due 2024-03-13.
+        Docs::setToday(today);
         Document paid = Docs::invoice(1);
         paid.setState(Document::Payed);
         QVERIFY(Docs::save(paid));
@@ -116,6 +125,11 @@ private Q_SLOTS:
         window.clickOnBtnSendPaymenReminder();
         QVERIFY2(messages.messages.last().text == said, qPrintable(messages.all()));
         QCOMPARE(window.cb_PaymentDelays->isChecked(), sending);
+        const bool questionAsked = std::any_of(messages.messages.cbegin(), messages.messages.cend(),
+                                               [](const auto& message) { return message.kind == TB::MessageKind::Question; });
+        QCOMPARE(questionAsked, asked);
+        if (!asked)
+            QVERIFY(messages.messages.last().kind == TB::MessageKind::Warning);
     }
     // Every overdue, unpaid invoice of a customer who asked for reminders reaches the mail
     // server, each with its own number in the subject.

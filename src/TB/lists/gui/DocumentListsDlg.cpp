@@ -27,6 +27,7 @@
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerChoices.h"
 #include "TB/printing/DocumentFormats.h"
+#include "TB/printing/gui/PrintedCopies.h"
 #include "TB/shell/User.h"
 
 #include <QAction>
@@ -105,7 +106,7 @@ void DocumentListsDlg::openPreview(QWidget* parent, int documentId, int document
     auto* preview = new KM::PrintPreview(painter, parent);
     preview->setDocName(document.numberText());
     preview->setOutputFolder(settings.getDocumentAutoSaveDir());
-    connect(preview, &KM::PrintPreview::AfterPrint, preview, &DocumentListsDlg::countPrintedCopy);
+    PrintedCopies::follow(preview);
     // Printing and PDF need the right to work on documents.
     const bool mayPrint = currentUser.hasRight(User::RIGHT_DOCUMENTS);
     preview->actionPrint->setEnabled(mayPrint);
@@ -621,20 +622,6 @@ void DocumentListsDlg::clickOnBtnPaid()
                  QStringLiteral("doc.clickOnBtnPaid"), error);
 }
 
-void DocumentListsDlg::countPrintedCopy(KM::DocumentPainter* painter)
-{
-    if (!painter || !askYesNo(tr("Question"), tr("Printing of this copy was correct?"), Button::Yes))
-        return;
-    Document document;
-    QString error;
-    if (!document.loadFromDB(painter->parameter().toInt(), false, false, mainDatabase(), error)) {
-        showError(QStringLiteral("doc.loadFromDB"), error);
-        return;
-    }
-    // Only a numbered document counts its copies (the model's rule).
-    DocumentState::countPrinted(document);
-}
-
 void DocumentListsDlg::clickOnBtnPreviewPrint()
 {
     if (!hasSelection())
@@ -700,8 +687,7 @@ bool DocumentListsDlg::mailSendingRefused()
 {
     if (settings.isSmtpEnableAutoSending())
         return false;
-    information(tr("Information"),
-                tr("Sending mail is switched off in the settings (tab \"E-mail\", \"Enable\"): no mail was sent."));
+    warning(tr("Warning"), tr("Sending mail is switched off in the settings (tab \"E-mail\", \"Enable\"): no mail was sent."));
     return true;
 }
 
@@ -752,7 +738,7 @@ void DocumentListsDlg::clickOnBtnMailInvoices()
         return;
     const QList<int> ids = selectedInvoiceIds();
     if (ids.isEmpty()) {
-        warning(tr("Information"), tr("Select the invoices to send in the list first."));
+        warning(tr("Warning"), tr("Select the invoices to send in the list first."));
         return;
     }
     if (mailSendingRefused())
@@ -780,8 +766,6 @@ void DocumentListsDlg::clickOnBtnSendPaymenReminder()
     cb_PaymentDelays->setChecked(true);
     twDocumentLists->setCurrentIndex(ClosedInvoices);
     clickOnBtnRefresh();
-    if (!askYesNo(tr("Question"), tr("Do you really want to send reminders to your customers?"), Button::No))
-        return;
     // Every overdue invoice of the filter, not only the rows the list model has fetched so far.
     QSqlQuery query(mainDatabase());
     query.setForwardOnly(true);
@@ -798,6 +782,12 @@ void DocumentListsDlg::clickOnBtnSendPaymenReminder()
     while (query.next())
         ids << query.value(Id).toInt();
     query.finish();
+    if (ids.isEmpty()) {
+        warning(tr("Warning"), tr("No invoice of the list is overdue: no reminder was sent."));
+        return;
+    }
+    if (!askYesNo(tr("Question"), tr("Do you really want to send reminders to your customers?"), Button::No))
+        return;
     sendMails(tr("Sending reminders..."), ids, [this, &ids](const MailProgress& progress) {
         return PaymentReminders::send(mainDatabase(), ids, this, progress, reminderPdfMaker);
     });
