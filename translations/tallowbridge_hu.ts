@@ -362,18 +362,6 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <translation>Érvénytelen e-mail cím: %1</translation>
     </message>
     <message>
-        <source>Failed to connect to host</source>
-        <translation>Nem sikerült kapcsolódni a kiszolgálóhoz</translation>
-    </message>
-    <message>
-        <source>Failed to login</source>
-        <translation>Nem sikerült bejelentkezni</translation>
-    </message>
-    <message>
-        <source>Failed to send mail</source>
-        <translation>Nem sikerült elküldeni a levelet</translation>
-    </message>
-    <message>
         <source>The invoice could not be attached to the mail: %1</source>
         <translation>A számlát nem sikerült a levélhez csatolni: %1</translation>
     </message>
@@ -1321,6 +1309,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Close</source>
         <translation>Bezárás</translation>
     </message>
+    <message>
+        <source>Send by e-mail</source>
+        <translation>Küldés e-mailben</translation>
+    </message>
+    <message>
+        <source>Mails the selected invoices to their customers, each as a copy</source>
+        <translation>A kijelölt számlákat elküldi a vevőiknek, mindegyiket másolatként</translation>
+    </message>
 </context>
 <context>
     <name>FirstAdminDlg</name>
@@ -2009,6 +2005,25 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
     </message>
 </context>
 <context>
+    <name>MimeMessage</name>
+    <message>
+        <source>The attachment %1 cannot be read.</source>
+        <translation>A(z) %1 melléklet nem olvasható.</translation>
+    </message>
+    <message>
+        <source>The sender address &quot;%1&quot; cannot be used.</source>
+        <translation>A(z) „%1” feladócím nem használható.</translation>
+    </message>
+    <message>
+        <source>The message has no recipient.</source>
+        <translation>A levélnek nincs címzettje.</translation>
+    </message>
+    <message>
+        <source>The recipient address &quot;%1&quot; cannot be used.</source>
+        <translation>A(z) „%1” címzett nem használható.</translation>
+    </message>
+</context>
+<context>
     <name>NewPartnerFromTaxNumberWizard</name>
     <message>
         <source>Add partners by tax number</source>
@@ -2588,6 +2603,66 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>The certificate of the mail server %1 is not one this computer trusts for that name, so nothing was sent to it.</source>
         <translation>A(z) %1 levelezőszerver tanúsítványa ehhez a névhez nem megbízható ezen a gépen, ezért semmi sem ment el neki.</translation>
     </message>
+    <message>
+        <source>The mail server %1 did not answer on port %2 in %3 seconds, so the mail was not sent. Check the port and the secured connection in the settings: a port for SSL/TLS (usually 465) does not answer a connection without it.</source>
+        <translation>A(z) %1 levelezőszerver a(z) %2 porton %3 másodperc alatt nem válaszolt, ezért a levél nem ment el. Ellenőrizze a beállításokban a portot és a biztonságos kapcsolat típusát: az SSL/TLS-es port (általában a 465-ös) nem válaszol a nélküle érkező kapcsolatra.</translation>
+    </message>
+    <message>
+        <source>The mail server %1 did not answer on port %2 in %3 seconds, so the mail was not sent. Check the server and the port in the settings.</source>
+        <translation>A(z) %1 levelezőszerver a(z) %2 porton %3 másodperc alatt nem válaszolt, ezért a levél nem ment el. Ellenőrizze a beállításokban a szervert és a portot.</translation>
+    </message>
+    <message>
+        <source>The mail server %1 refused the connection on port %2: no mail server listens there. Check the server and the port in the settings.</source>
+        <translation>A(z) %1 levelezőszerver a(z) %2 porton elutasította a kapcsolatot: ott nem fogad levelet szerver. Ellenőrizze a beállításokban a szervert és a portot.</translation>
+    </message>
+    <message>
+        <source>The mail server %1 was not found: check its name in the settings.</source>
+        <translation>A(z) %1 levelezőszerver nem található: ellenőrizze a nevét a beállításokban.</translation>
+    </message>
+    <message>
+        <source>The mail server %1 could not be reached on port %2: check the network connection, and the server and the port in the settings.</source>
+        <translation>A(z) %1 levelezőszerver a(z) %2 porton nem érhető el: ellenőrizze a hálózati kapcsolatot, és a beállításokban a szervert és a portot.</translation>
+    </message>
+    <message>
+        <source>The mail server %1 refused the connection on port %2, answering: %3</source>
+        <translation>A(z) %1 levelezőszerver a(z) %2 porton elutasította a kapcsolatot, válasza: %3</translation>
+    </message>
+    <message>
+        <source>The mail server %1 did not accept the login of %2, answering: %3. Check the user name and the password in the settings.</source>
+        <translation>A(z) %1 levelezőszerver nem fogadta el %2 bejelentkezését, válasza: %3. Ellenőrizze a beállításokban a felhasználónevet és a jelszót.</translation>
+    </message>
+    <message>
+        <source>The mail server %1 takes mail only after a login, answering: %2. Fill in the user name and the password in the settings.</source>
+        <translation>A(z) %1 levelezőszerver csak bejelentkezés után fogad levelet, válasza: %2. Adja meg a beállításokban a felhasználónevet és a jelszót.</translation>
+    </message>
+    <message>
+        <source>The mail server %1 refused the sender address %2, answering: %3</source>
+        <translation>A(z) %1 levelezőszerver elutasította a(z) %2 feladócímet, válasza: %3</translation>
+    </message>
+    <message>
+        <source>The mail server %1 refused the recipient %2, answering: %3</source>
+        <translation>A(z) %1 levelezőszerver elutasította a(z) %2 címzettet, válasza: %3</translation>
+    </message>
+    <message>
+        <source>The mail server %1 did not accept the mail, answering: %2</source>
+        <translation>A(z) %1 levelezőszerver nem fogadta el a levelet, válasza: %2</translation>
+    </message>
+    <message>
+        <source>The mail was not sent: %1</source>
+        <translation>A levél nem ment el: %1</translation>
+    </message>
+    <message>
+        <source>The connection to the mail server %1 on port %2 failed, so the mail was not sent.</source>
+        <translation>A kapcsolat a(z) %1 levelezőszerverrel a(z) %2 porton nem sikerült, ezért a levél nem ment el.</translation>
+    </message>
+    <message>
+        <source>The login to the mail server %1 failed, so the mail was not sent.</source>
+        <translation>A bejelentkezés a(z) %1 levelezőszerverre nem sikerült, ezért a levél nem ment el.</translation>
+    </message>
+    <message>
+        <source>The mail server %1 did not take the mail.</source>
+        <translation>A(z) %1 levelezőszerver nem vette át a levelet.</translation>
+    </message>
 </context>
 <context>
     <name>Storage</name>
@@ -3116,10 +3191,6 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Mégsem</translation>
     </message>
     <message>
-        <source>Automatic mail sending is switched off in the settings: no reminder was sent.</source>
-        <translation>Az automatikus levélküldés ki van kapcsolva a beállításokban: nem ment ki fizetési felszólítás.</translation>
-    </message>
-    <message>
         <source>Do you really want to send reminders to your customers?</source>
         <translation>Valóban fizetési felszólítást küld az ügyfeleinek?</translation>
     </message>
@@ -3274,6 +3345,28 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>No invoice of the list is overdue: no reminder was sent.</source>
         <translation>A lista egyik számlája sem lejárt: emlékeztető nem ment ki.</translation>
+    </message>
+    <message>
+        <source>Sending mail is switched off in the settings (tab &quot;E-mail&quot;, &quot;Enable&quot;): no mail was sent.</source>
+        <translation>A levélküldés ki van kapcsolva a beállításokban („E-mail” lap, „Bekapcsolva”): nem ment ki levél.</translation>
+    </message>
+    <message>
+        <source>Select the invoices to send in the list first.</source>
+        <translation>Előbb jelölje ki a listában az elküldendő számlákat.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Do you really want to mail the %n selected invoice(s) to their customers, as a copy?</source>
+        <translation>
+            <numerusform>Valóban elküldi a kijelölt %n számlát a vevőiknek, másolatként?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sending invoices...</source>
+        <translation>Számlák küldése...</translation>
+    </message>
+    <message>
+        <source>it is not an issued invoice</source>
+        <translation>nem kiállított számla</translation>
     </message>
 </context>
 <context>
@@ -3610,10 +3703,6 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Információ</translation>
     </message>
     <message>
-        <source>These invoices were generated, but their mail to the customer could not be sent. Send them from the document lists once the cause is mended.</source>
-        <translation>Ezek a számlák elkészültek, de a vevőnek szóló levelüket nem sikerült elküldeni. Az ok elhárítása után küldje el őket a Bizonylatlistákból.</translation>
-    </message>
-    <message>
         <source>Tick where the invoices go: &quot;%1&quot;, &quot;%2&quot; or both.</source>
         <translation>Jelölje be, hová kerüljenek a számlák: „%1”, „%2” vagy mindkettő.</translation>
     </message>
@@ -3634,6 +3723,16 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>There are no auto invoices to bind customers with these conditions in the system!</source>
         <translation>Ezekkel a feltételekkel egy ismétlődő számla sincs a rendszerben!</translation>
+    </message>
+    <message>
+        <source>These invoices were generated, but their mail to the customer could not be sent.</source>
+        <translation>Ezek a számlák elkészültek, de a vevőnek szóló levelüket nem sikerült elküldeni.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The run was stopped as the program quits: %n selected definition(s) were not generated yet. The next run generates them.</source>
+        <translation>
+            <numerusform>A futás leállt, mert a program kilép: %n kiválasztott ismétlődő számla még nem készült el; a következő futás elkészíti.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3750,6 +3849,69 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Delivery note %1 has already been invoiced</source>
         <translation>A(z) %1 szállítólevél már számlázva van</translation>
+    </message>
+</context>
+<context>
+    <name>TB::InvoiceMails</name>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>és még %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>it was deleted meanwhile</source>
+        <translation>közben törölték</translation>
+    </message>
+    <message>
+        <source>it could not be read: %1</source>
+        <translation>nem olvasható: %1</translation>
+    </message>
+    <message>
+        <source>its customer is no longer among the partners</source>
+        <translation>a vevője már nincs a partnerek között</translation>
+    </message>
+    <message>
+        <source>%1 did not ask for the notification &quot;%2&quot; (partner, Notifications)</source>
+        <translation>%1 nem kérte a(z) „%2” értesítést (partner, Értesítések)</translation>
+    </message>
+    <message>
+        <source>%1 has no e-mail address</source>
+        <translation>%1 e-mail címe nincs megadva</translation>
+    </message>
+    <message>
+        <source>Once the cause is mended, send them from the document lists: select them on the page &quot;%1&quot; and press &quot;%2&quot;.</source>
+        <translation>Az ok elhárítása után küldje el őket a Bizonylatlistákból: jelölje ki őket a(z) „%1” lapon, és nyomja meg a(z) „%2” gombot.</translation>
+    </message>
+    <message>
+        <source>Once the cause is mended, send it from the document lists: select it on the page &quot;%1&quot; and press &quot;%2&quot;.</source>
+        <translation>Az ok elhárítása után küldje el a Bizonylatlistákból: jelölje ki a(z) „%1” lapon, és nyomja meg a(z) „%2” gombot.</translation>
+    </message>
+    <message>
+        <source>%1 sent, %2 skipped</source>
+        <translation>%1 elküldve, %2 kihagyva</translation>
+    </message>
+    <message>
+        <source>Not sent: %1
+%2</source>
+        <translation>Nem ment el: %1
+%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %n invoice(s) not tried.</source>
+        <translation>
+            <numerusform>Leállítva: %n számlát nem próbált meg.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n invoice(s) after it not tried.</source>
+        <translation>
+            <numerusform>Utána %n számlát nem próbált meg.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Skipped, as %1: %2</source>
+        <translation>Kihagyva, mert %1: %2</translation>
     </message>
 </context>
 <context>
@@ -3879,6 +4041,20 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>In test mode no invoice is queued or reported to the tax authority; the connection test and the tax number checks use its test service (%1).</source>
         <translation>Teszt üzemmódban a program egyetlen számlát sem tesz a beküldési sorba, és nem küld a NAV-nak; a kapcsolat tesztje és az adószám-ellenőrzés a NAV teszt szolgáltatását használja (%1).</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mail is being sent; its server is waited for at most %n second(s) a step. Stop sending after the mail in hand and quit once its outcome is shown?</source>
+        <translation>
+            <numerusform>Levélküldés folyik; a levelezőszerverre lépésenként legfeljebb %n másodpercig vár. Az éppen küldött levél után leállítja a küldést, és kilép, miután az eredménye megjelent?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The program quits once the mail being sent has ended.</source>
+        <translation>A program kilép, amint az éppen küldött levél végzett.</translation>
     </message>
 </context>
 <context>
@@ -4275,8 +4451,16 @@ Ennek ellenére menti a partnert?</translation>
 <context>
     <name>TB::PaymentReminders</name>
     <message>
-        <source>%1 sent, %2 skipped</source>
-        <translation>%1 elküldve, %2 kihagyva</translation>
+        <source>it is not an invoice</source>
+        <translation>nem számla</translation>
+    </message>
+    <message>
+        <source>it is cancelled or a storno invoice</source>
+        <translation>sztornózott vagy sztornó számla</translation>
+    </message>
+    <message>
+        <source>it is paid</source>
+        <translation>ki van fizetve</translation>
     </message>
 </context>
 <context>
@@ -4538,14 +4722,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>A(z) %1 fájl nem kép. Az embléma nem változik.</translation>
     </message>
     <message>
-        <source>Failed to connect to host</source>
-        <translation>Nem sikerült kapcsolódni a kiszolgálóhoz</translation>
-    </message>
-    <message>
-        <source>Failed to login</source>
-        <translation>Nem sikerült bejelentkezni</translation>
-    </message>
-    <message>
         <source>not set</source>
         <translation>nincs megadva</translation>
     </message>
@@ -4588,6 +4764,30 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Invoices reported only to the tax authority&apos;s test service: %1. They are not reported to the production service by themselves: choose each in the document lists (&quot;Closed invoices&quot;) and use &quot;Send invoice to the production service of NAV&quot; in the &quot;NAV Online Invoice&quot; menu.</source>
         <translation>Csak a NAV teszt szolgáltatásába beküldött számlák: %1. Ezeket a program magától nem küldi be az éles szolgáltatásba: válassza ki egyenként a bizonylatlistákban („Lezárt számlák”), és használja a „NAV Online Számla” menü „Számla beküldése a NAV éles szolgáltatásába” pontját.</translation>
+    </message>
+    <message>
+        <source>Fill in the mail server first: the test mail goes through it.</source>
+        <translation>Előbb adja meg a levelezőszervert: a próbalevél azon át megy.</translation>
+    </message>
+    <message>
+        <source>Fill in the address the test mail goes to.</source>
+        <translation>Adja meg a címet, ahová a próbalevél megy.</translation>
+    </message>
+    <message>
+        <source>The address the test mail goes to is not an e-mail address: %1</source>
+        <translation>A próbalevél címe nem e-mail cím: %1</translation>
+    </message>
+    <message>
+        <source>Fill in the company&apos;s e-mail address first: the test mail is sent from it.</source>
+        <translation>Előbb adja meg a cég e-mail címét: a próbalevél arról megy.</translation>
+    </message>
+    <message>
+        <source>The company&apos;s e-mail address is not an e-mail address: %1</source>
+        <translation>A cég e-mail címe nem e-mail cím: %1</translation>
+    </message>
+    <message>
+        <source>Fill in the password of the mail server&apos;s user %1.</source>
+        <translation>Adja meg a levelezőszerver %1 felhasználójának jelszavát.</translation>
     </message>
 </context>
 <context>
@@ -4732,6 +4932,41 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>the company&apos;s own tax number is not set, or does not begin with an eight-digit taxpayer id (Settings, tab &quot;Company details&quot;).</source>
         <translation>a cég saját adószáma nincs megadva, vagy nem nyolcjegyű adózói azonosítóval kezdődik (Beállítások, „Cégadatok” fül).</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TestMail</name>
+    <message>
+        <source>Qt Tallowbridge test mail</source>
+        <translation>Qt Tallowbridge próbalevél</translation>
+    </message>
+    <message>
+        <source>Hello,
+
+this is the test mail of Qt Tallowbridge: mail sent through the mail server %1 on port %2 arrives.
+
+Qt Tallowbridge</source>
+        <translation>Üdvözöljük!
+
+Ez a Qt Tallowbridge próbalevele: a(z) %1 levelezőszerveren át, a(z) %2 porton küldött levél megérkezik.
+
+Qt Tallowbridge</translation>
+    </message>
+    <message>
+        <source>Connecting to the mail server...</source>
+        <translation>Kapcsolódás a levelezőszerverhez...</translation>
+    </message>
+    <message>
+        <source>Logging in...</source>
+        <translation>Bejelentkezés...</translation>
+    </message>
+    <message>
+        <source>Sending the test mail...</source>
+        <translation>A próbalevél küldése...</translation>
+    </message>
+    <message>
+        <source>The mail server took the test mail to %1.</source>
+        <translation>A levelezőszerver átvette a(z) %1 címre szóló próbalevelet.</translation>
     </message>
 </context>
 <context>

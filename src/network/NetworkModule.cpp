@@ -165,6 +165,10 @@ public:
             return TB::SocketFailure::TimedOut;
         case QAbstractSocket::SslHandshakeFailedError:
             return socket.sslHandshakeErrors().isEmpty() ? TB::SocketFailure::NotTls : TB::SocketFailure::CertificateRejected;
+        case QAbstractSocket::ConnectionRefusedError:
+            return TB::SocketFailure::Refused;
+        case QAbstractSocket::HostNotFoundError:
+            return TB::SocketFailure::HostNotFound;
         default:
             return TB::SocketFailure::Other;
         }

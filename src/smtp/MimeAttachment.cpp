@@ -2,6 +2,8 @@
 
 #include "smtp/MailEncoding.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,8 +21,9 @@ QString MimeAttachment::fileName() const
 bool MimeAttachment::readContent(QByteArray& out, QString& error) const
 {
     if (!file || !file->open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("The attachment %1 cannot be read: %2")
-                    .arg(file ? file->fileName() : QString(), file ? file->errorString() : QString());
+        qWarning().noquote() << "MimeAttachment:" << (file ? file->fileName() : QString())
+                             << "cannot be read:" << (file ? file->errorString() : QString());
+        error = QCoreApplication::translate("MimeMessage", "The attachment %1 cannot be read.").arg(fileName());
         return false;
     }
     out = file->readAll();

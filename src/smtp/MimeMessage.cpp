@@ -2,6 +2,7 @@
 
 #include "smtp/MailEncoding.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QUuid>
 
@@ -78,12 +79,14 @@ QList<EmailAddress> MimeMessage::getRecipients(RecipientType type) const
 QString MimeMessage::addressError() const
 {
     if (!sender.isValid())
-        return QStringLiteral("The sender address \"%1\" cannot be used.").arg(sender.getAddress());
+        return QCoreApplication::translate("MimeMessage", "The sender address \"%1\" cannot be used.")
+            .arg(MailEncoding::withoutControls(sender.getAddress()));
     if (recipients.isEmpty())
-        return QStringLiteral("The message has no recipient.");
+        return QCoreApplication::translate("MimeMessage", "The message has no recipient.");
     for (const Recipient& r : recipients) {
         if (!r.address.isValid())
-            return QStringLiteral("The recipient address \"%1\" cannot be used.").arg(r.address.getAddress());
+            return QCoreApplication::translate("MimeMessage", "The recipient address \"%1\" cannot be used.")
+                .arg(MailEncoding::withoutControls(r.address.getAddress()));
     }
     return QString();
 }

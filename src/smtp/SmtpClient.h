@@ -60,29 +60,30 @@ public:
 
     // Why the last step failed, for the log and for tests; never holds a credential.
     QString errorText() const { return error; }
-    // The failures that the step alone does not explain, as the user reads them: a server that
-    // did not answer within the wait, a password not sent over a plain connection, a server that
-    // requires an encrypted one or does not speak TLS where it was chosen, a certificate not
-    // trusted, a connection lost during the transfer, a missing network module. Empty for the
-    // others (a refused connection, a wrong password, a refused message), which the caller names
-    // by the step that failed.
-    QString failureExplanation() const;
+    // Why the last step failed, as the user reads it: one sentence that names the server and,
+    // where it applies, the port, the address or the user refused and the server's own answer,
+    // with a hint at the settings to check. Never holds a credential.
+    QString failureText() const;
     // The last step failed because the server did not answer within its wait: asking it again
     // would wait as long.
     bool serverDidNotAnswer() const { return failure == Failure::NoAnswer || failure == Failure::NotConfirmed; }
     // A connection attempt that failed so that another attempt cannot go otherwise.
-    bool failedForGood() const { return failure != Failure::Other; }
-    // The explanation, or the step's own text when there is none.
-    QString failureText(const QString& stepText) const
-    {
-        const QString explanation = failureExplanation();
-        return explanation.isEmpty() ? stepText : explanation;
-    }
+    bool failedForGood() const { return failure != Failure::Other && failure != Failure::Unreachable; }
 
 private:
     enum class Step { None, Connecting, Connected, Authenticating, Sending };
     enum class Failure {
         Other,
+        ConnectionRefused,
+        HostNotFound,
+        Unreachable,
+        GreetingRefused,
+        LoginRefused,
+        LoginRequired,
+        SenderRefused,
+        RecipientRefused,
+        MessageRefused,
+        MessageUnusable,
         ClearAuthRefused,
         EncryptionRequired,
         ConnectionLost,
@@ -100,12 +101,18 @@ private:
     };
 
     bool fail(const QString& text, Failure kind = Failure::Other);
+    // A command the server answered otherwise than expected: the failure of the kind, with the
+    // server's answer and the address concerned kept for the sentence. A failure the command
+    // itself told apart (encryption required) stays.
+    bool refused(Failure kind, const QString& address = QString());
     // A failed socket wait: a time-out, a peer that speaks no TLS or an untrusted certificate.
     bool socketFailed(const QString& text, const QDeadlineTimer& deadline);
     bool encrypted() const { return connectionType == SslConnection || connectionType == TlsConnection; }
     bool sendCommand(const QByteArray& command, const QDeadlineTimer& deadline, const QByteArray& logText = QByteArray());
     bool writeAll(const QByteArray& data, const QDeadlineTimer& deadline);
     bool readReply(Reply& reply, const QDeadlineTimer& deadline);
+    // "550 5.1.1 Mailbox unavailable": the code and the text of every line.
+    static QString replyText(const Reply& reply);
     bool command(const QByteArray& text, int expected, Reply& reply, const QDeadlineTimer& deadline,
                  const QByteArray& logText = QByteArray());
     bool ehlo(const QDeadlineTimer& deadline);
@@ -128,7 +135,12 @@ private:
     QByteArray messageData;
     QString error;
     Failure failure = Failure::Other;
-    // The wait of the step that failed, for its sentence.
+    // The server's last answer that was not the one expected ("550 5.1.1 ..."), and the address
+    // it refused.
+    QString answer;
+    QString refusedAddress;
+    // The step that failed and its wait, for its sentence.
+    Step failedStep = Step::None;
     int stepWaitMs = 0;
     int quitTimeout = 5000;
     ModuleSource moduleSource;

@@ -22,8 +22,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QTranslator>
 #include <QUuid>
@@ -57,18 +59,26 @@ private slots:
         TB::NAVOnlineCommunicator::setConfiguration(TB::NAVOnlineConfiguration());
     }
 
-    // The form's unsaved server, port, user and password are used; the sender is the company as
-    // saved, not an unsaved edit of it.
+    // Everything the test mail uses comes from the form as typed, saved or not: the server, the
+    // port, the user and the password, and the sender's name and address. Each failure is
+    // told in a sentence with its cause.
     void testMail_data()
     {
         QTest::addColumn<bool>("rightPassword");
         QTest::addColumn<bool>("refusedPort");
         QTest::addColumn<bool>("rejectedRecipient");
         QTest::addColumn<QString>("status");
-        QTest::newRow("sent") << true << false << false << "OK.";
-        QTest::newRow("wrong password") << false << false << false << "Failed to login : {user} to {host}";
-        QTest::newRow("nobody listening") << true << true << false << "Failed to connect to host : {host}";
-        QTest::newRow("recipient refused") << true << false << true << "Failed to send mail";
+        QTest::newRow("sent") << true << false << false << "The mail server took the test mail to {recipient}.";
+        QTest::newRow("wrong password") << false << false << false
+                                        << "The mail server {host} did not accept the login of {user}, answering: 535 "
+                                           "5.7.8 Authentication credentials invalid. Check the user name and the "
+                                           "password in the settings.";
+        QTest::newRow("nobody listening") << true << true << false
+                                          << "The mail server {host} refused the connection on port {port}: no mail "
+                                             "server listens there. Check the server and the port in the settings.";
+        QTest::newRow("recipient refused") << true << false << true
+                                           << "The mail server {host} refused the recipient {recipient}, answering: 550 "
+                                              "5.1.1 Mailbox unavailable";
     }
     void testMail()
     {
@@ -100,7 +110,8 @@ private slots:
         auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
         Ui::TBSettingsDlg& ui = dialog->form();
         QCOMPARE(ui.label_SmtpStatus->text(), QString());
-        ui.edCompanyName->setText(QStringLiteral("Not saved Kft."));
+        ui.edCompanyName->setText(QStringLiteral("Nem mentett Kft."));
+        ui.edEmail->setText(QStringLiteral("gepelt@tallowbridge.test"));
         ui.ed_SMPTServer->setText(host);
         ui.sb_SMTPPort->setValue(port);
         ui.cb_ConnectionType->setCurrentIndex(ui.cb_ConnectionType->findData(int(SmtpClient::TlsConnection)));
@@ -108,25 +119,143 @@ private slots:
         ui.ed_SMTPPassword->setText(rightPassword ? TestServers::env("TB_SMTP_PASSWORD") : QStringLiteral("wrong"));
         ui.ed_SMTPCopyMailTo->setText(recipient);
         const QStringList propertiesBefore = propertyRows();
+        const QStringList companyBefore = companyRow();
 
         ui.btn_SendTestMail->click();
-        QCOMPARE(ui.label_SmtpStatus->text(),
-                 QString(status).replace(QLatin1String("{user}"), user).replace(QLatin1String("{host}"), host));
+        QCOMPARE(ui.label_SmtpStatus->text(), QString(status)
+                                                  .replace(QLatin1String("{user}"), user)
+                                                  .replace(QLatin1String("{host}"), host)
+                                                  .replace(QLatin1String("{port}"), QString::number(port))
+                                                  .replace(QLatin1String("{recipient}"), recipient));
         QCOMPARE(propertyRows(), propertiesBefore);
+        QCOMPARE(companyRow(), companyBefore);
         const QJsonObject received = TestServers::receivedMessage(TestServers::sentTo(recipient));
-        if (status != QLatin1String("OK.")) {
+        if (!status.startsWith(QLatin1String("The mail server took"))) {
             if (!rejectedRecipient)
                 QVERIFY(received.isEmpty());
             return;
         }
         QVERIFY(!received.isEmpty());
-        QCOMPARE(received.value(QStringLiteral("fromName")).toString(), QStringLiteral("Kovács és Társa Kft."));
-        QCOMPARE(received.value(QStringLiteral("fromAddress")).toString(), QStringLiteral("szamla@tallowbridge.test"));
-        QCOMPARE(received.value(QStringLiteral("subject")).toString(), QStringLiteral("Qt Tallowbridge -  Test Mail"));
+        QCOMPARE(received.value(QStringLiteral("fromName")).toString(), QStringLiteral("Nem mentett Kft."));
+        QCOMPARE(received.value(QStringLiteral("fromAddress")).toString(), QStringLiteral("gepelt@tallowbridge.test"));
+        QCOMPARE(received.value(QStringLiteral("subject")).toString(), QStringLiteral("Qt Tallowbridge test mail"));
         QString body =
             received.value(QStringLiteral("parts")).toArray().at(0).toObject().value(QStringLiteral("text")).toString();
         body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QCOMPARE(body.trimmed(), QStringLiteral("Hi,\nThis is a simple e-mail message.\n\n\nThanks,\nQtTallowbridge Team"));
+        QCOMPARE(body.trimmed(), QStringLiteral("Hello,\n\nthis is the test mail of Qt Tallowbridge: mail sent through the "
+                                                "mail server %1 on port %2 arrives.\n\nQt Tallowbridge")
+                                     .arg(host)
+                                     .arg(port));
+    }
+
+    // What the mail cannot go without is named with its place before anything is sent: the
+    // field is shown, and no connection is made.
+    void testMailNeedsItsFields_data()
+    {
+        QTest::addColumn<QString>("emptied");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no server") << "ed_SMPTServer"
+                                   << ""
+                                   << "Fill in the mail server first: the test mail goes through it.";
+        QTest::newRow("no recipient") << "ed_SMTPCopyMailTo"
+                                      << ""
+                                      << "Fill in the address the test mail goes to.";
+        QTest::newRow("two recipients") << "ed_SMTPCopyMailTo"
+                                        << "a@b.hu, c@d.hu"
+                                        << "The address the test mail goes to is not an e-mail address: a@b.hu, c@d.hu";
+        QTest::newRow("no company address") << "edEmail"
+                                            << ""
+                                            << "Fill in the company's e-mail address first: the test mail is sent from it.";
+        QTest::newRow("no password") << "ed_SMTPPassword"
+                                     << ""
+                                     << "Fill in the password of the mail server's user proba.";
+    }
+    void testMailNeedsItsFields()
+    {
+        QFETCH(QString, emptied);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        if (!useDatabase())
+            return;
+        TestServers::SilentServer server;
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        Ui::TBSettingsDlg& ui = dialog->form();
+        ui.edEmail->setText(QStringLiteral("szamla@tallowbridge.test"));
+        ui.ed_SMPTServer->setText(QStringLiteral("127.0.0.1"));
+        ui.sb_SMTPPort->setValue(server.port());
+        ui.ed_SMTPUsername->setText(QStringLiteral("proba"));
+        ui.ed_SMTPPassword->setText(QStringLiteral("titok"));
+        ui.ed_SMTPCopyMailTo->setText(QStringLiteral("masolat@tallowbridge.test"));
+        auto* field = dialog->findChild<QLineEdit*>(emptied);
+        QVERIFY(field);
+        field->setText(typed);
+        ui.tabWidget->setCurrentWidget(ui.tabAutoMail);
+        MessageRecorder messages;
+        ui.btn_SendTestMail->click();
+        const QString status = ui.label_SmtpStatus->text();
+        QVERIFY2(status.startsWith(said + QStringLiteral(" Tab \"")), qPrintable(status));
+        QVERIFY(ui.tabWidget->currentWidget()->isAncestorOf(field));
+        // A field of another tab: the sentence is also said in a box, as the tab it brings hides
+        // the status.
+        const bool elsewhere = !ui.tabAutoMail->isAncestorOf(field);
+        QCOMPARE(messages.messages.size(), elsewhere ? 1 : 0);
+        if (elsewhere)
+            QCOMPARE(messages.messages.first().text, status);
+        QCOMPARE(server.connections(), 0);
+    }
+
+    // The test mail waits for its server on the mail worker: meanwhile the window is painted,
+    // shows the step, takes a click on a tab at once and no second test. The outcome names the
+    // server's answer.
+    void testMailOffTheWindowThread()
+    {
+        if (!useDatabase())
+            return;
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        ScopedSeam wait(&TB::Seams::mailWaitMs, kWaitLimitMs);
+        auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
+        dialog->show();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        ui.edEmail->setText(QStringLiteral("szamla@tallowbridge.test"));
+        ui.ed_SMPTServer->setText(QStringLiteral("127.0.0.1"));
+        ui.sb_SMTPPort->setValue(server.serverPort());
+        ui.cb_ConnectionType->setCurrentIndex(ui.cb_ConnectionType->findData(int(SmtpClient::TcpConnection)));
+        ui.ed_SMTPUsername->clear();
+        ui.ed_SMTPCopyMailTo->setText(QStringLiteral("masolat@tallowbridge.test"));
+        const int mailTab = ui.tabWidget->currentIndex();
+        QString shownMeanwhile;
+        QList<bool> enabledMeanwhile;
+        int tabMeanwhile = -1;
+        // Once the server has the connection, the window is looked at; then the server answers.
+        QTcpSocket* connection = nullptr;
+        QTimer looking;
+        looking.setInterval(10);
+        connect(&looking, &QTimer::timeout, this, [&]() {
+            if (!connection && server.hasPendingConnections())
+                connection = server.nextPendingConnection();
+            if (!connection)
+                return;
+            looking.stop();
+            shownMeanwhile = ui.label_SmtpStatus->text();
+            enabledMeanwhile << ui.btn_SendTestMail->isEnabled() << ui.pushButtonSave->isEnabled();
+            ui.tabWidget->setCurrentIndex(0);
+            tabMeanwhile = ui.tabWidget->currentIndex();
+            ui.tabWidget->setCurrentIndex(mailTab);
+            connection->write("554 5.3.2 Nem most\r\n");
+            connection->flush();
+        });
+        looking.start();
+        ui.btn_SendTestMail->click();
+        looking.stop();
+        QCOMPARE(shownMeanwhile, QStringLiteral("Connecting to the mail server..."));
+        QCOMPARE(enabledMeanwhile, (QList<bool>{false, false}));
+        QCOMPARE(tabMeanwhile, 0);
+        QCOMPARE(ui.label_SmtpStatus->text(),
+                 QStringLiteral("The mail server 127.0.0.1 refused the connection on port %1, answering: 554 5.3.2 Nem most")
+                     .arg(server.serverPort()));
+        QVERIFY(ui.btn_SendTestMail->isEnabled() && ui.pushButtonSave->isEnabled());
     }
 
     // A token exchange with the credentials as typed; the outcome in an information box, in a

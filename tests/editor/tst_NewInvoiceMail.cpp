@@ -137,11 +137,18 @@ private slots:
         if (server != QLatin1String("local")) {
             QCOMPARE(messages.messages.last().title, QStringLiteral("Critical error"));
             QVERIFY(messages.messages.last().text.size() > failure.size() + 2);
+            // It says how to send the mail once the cause is mended.
+            QVERIFY2(messages.messages.last().text.endsWith(
+                         QStringLiteral("send it from the document lists: select it on the page \"Closed invoices\" and press "
+                                        "\"Send by e-mail\".")),
+                     qPrintable(messages.all()));
         }
         if (server == QLatin1String("silent")) {
-            QVERIFY2(messages.messages.last().text.endsWith(
-                         QStringLiteral(":\nThe mail server %1 did not answer in 0.3 seconds, so the mail was not sent.")
-                             .arg(TestServers::env("TB_SMTP_HOST"))),
+            QVERIFY2(messages.messages.last().text.contains(
+                         QStringLiteral(":\nThe mail server %1 did not answer on port %2 in 0.3 seconds, so the mail was not "
+                                        "sent.")
+                             .arg(TestServers::env("TB_SMTP_HOST"))
+                             .arg(silent.port())),
                      qPrintable(messages.all()));
             QCOMPARE(silent.connections(), 1);
         }

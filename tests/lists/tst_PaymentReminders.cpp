@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "TestServers.h"
 
@@ -6,6 +7,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/lists/PaymentReminders.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
@@ -16,12 +18,41 @@
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 #include <algorithm>
 
 using TB::Document;
+
+namespace {
+
+// The customer of the fixture's invoices (id 7), stored afresh.
+bool storeCustomer(int notifications, const QString& email = QStringLiteral("alfa@example.hu"))
+{
+    return Docs::exec(QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {7}) &&
+           Docs::exec(
+               QStringLiteral("INSERT INTO TPARTNEREK (FAZONOSITO, FNEV, FTIPUS, FEMAIL, FERTESITESEK) VALUES (?, ?, ?, ?, ?)"),
+               {7, QStringLiteral("Alfa Kft."), 0, email, notifications});
+}
+
+// The local plain mail server, with the templates of the given folder.
+void useMailServer(const QString& templateFolder)
+{
+    TB::settings.setMailTemplateDir(templateFolder);
+    TB::settings.setSmtpEnableAutoSending(true);
+    TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
+    TB::settings.setSmtpPort(TestServers::env("TB_SMTP_PLAIN_PORT").toInt());
+    // The local plain server: sending the password in clear was chosen.
+    TB::settings.setSmtpConnectionType(SmtpClient::TcpConnectionClearAuth);
+    TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
+    TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
+    TB::settings.email = QStringLiteral("szamla@faggyu.hu");
+}
+
+} // namespace
 
 // Payment reminders: every overdue invoice of the filter is visited, not only the rows the list
 // model has fetched, and nothing goes while automatic mail is switched off.
@@ -45,10 +76,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("said");
         QTest::addColumn<bool>("asked");
         QTest::newRow("sending off") << false << QDate(2024, 3, 20)
-                                     << "Automatic mail sending is switched off in the settings: no reminder was sent." << false;
-        // No customer asked for reminders: each invoice is visited and skipped (the cancelled
-        // invoice and its storno are no debt).
-        QTest::newRow("sending on") << true << QDate(2024, 3, 20) << "0 sent, 300 skipped" << true;
+                                     << "Sending mail is switched off in the settings (tab \"E-mail\", \"Enable\"): no mail "
+                                        "was sent."
+                                     << false;
+        // No customer asked for reminders: each invoice is visited and skipped, with the reason; a
+        // long run of numbers is cut short (the cancelled invoice and its storno are no debt).
+        QTest::newRow("sending on") << true << QDate(2024, 3, 20)
+                                    << "0 sent, 300 skipped\n\nSkipped, as Alfa Kft. did not ask for the notification "
+                                       "\"Payment reminder\" (partner, Notifications): SZ 2024/00300, SZ 2024/00299, SZ "
+                                       "2024/00298, SZ 2024/00297, SZ 2024/00296, SZ 2024/00295, SZ 2024/00294, SZ "
+                                       "2024/00293, SZ 2024/00292, SZ 2024/00291 and 290 more"
+                                    << true;
         QTest::newRow("nothing overdue") << true << QDate(2024, 3, 13)
                                          << "No invoice of the list is overdue: no reminder was sent." << false;
     }
@@ -60,6 +98,7 @@ private Q_SLOTS:
         QFETCH(bool, asked);
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
+        QVERIFY(storeCustomer(0));
         {
             TB::DBConnection::Transaction all(TB::mainDbConnection);
             for (int i = 0; i < 300; ++i) {
@@ -101,9 +140,7 @@ private Q_SLOTS:
             QSKIP(qPrintable(skip));
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
-        QVERIFY(Docs::exec(
-            QStringLiteral("INSERT INTO TPARTNEREK (FAZONOSITO, FNEV, FTIPUS, FEMAIL, FERTESITESEK) VALUES (?, ?, ?, ?, ?)"),
-            {7, QStringLiteral("Alfa Kft."), 0, QStringLiteral("alfa@example.hu"), 2}));
+        QVERIFY(storeCustomer(2));
         QStringList numbers;
         {
             TB::DBConnection::Transaction all(TB::mainDbConnection);
@@ -128,15 +165,7 @@ private Q_SLOTS:
         QSettings ini(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
         TB::settings.iniSettings = &ini;
         const auto restore = qScopeGuard([] { TB::settings.iniSettings = nullptr; });
-        TB::settings.setMailTemplateDir(templates.path());
-        TB::settings.setSmtpEnableAutoSending(true);
-        TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
-        TB::settings.setSmtpPort(TestServers::env("TB_SMTP_PLAIN_PORT").toInt());
-        // The local plain server: sending the password in clear was chosen.
-        TB::settings.setSmtpConnectionType(SmtpClient::TcpConnectionClearAuth);
-        TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
-        TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
-        TB::settings.email = QStringLiteral("szamla@faggyu.hu");
+        useMailServer(templates.path());
 
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
@@ -166,6 +195,84 @@ private Q_SLOTS:
                 QTest::qWait(100);
         }
         QCOMPARE(received, QSet<QString>(numbers.cbegin(), numbers.cend()));
+    }
+
+    // Whether a customer gets a reminder is the choice stored when it is sent: another workstation
+    // may change it while the lists window is open. A reminder not sent says why, and the
+    // window's customer filter follows the partners' change counter.
+    void choiceChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("atOpen");
+        QTest::addColumn<int>("atSend");
+        QTest::addColumn<QString>("said");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(": opted out meanwhile")))
+                << driver << 2 << 1
+                << "0 sent, 1 skipped\n\nSkipped, as Alfa Kft. did not ask for the notification \"Payment reminder\" "
+                   "(partner, Notifications): {number}";
+            QTest::newRow(qPrintable(driver + QStringLiteral(": opted in meanwhile"))) << driver << 0 << 3 << "1 sent, 0 skipped";
+        }
+    }
+    void choiceChangedElsewhere()
+    {
+        QFETCH(QString, driver);
+        QFETCH(int, atOpen);
+        QFETCH(int, atSend);
+        QFETCH(QString, said);
+        const QString skip = TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_PLAIN_PORT", "TB_SMTP_MAILDIR"});
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        if (!Docs::useDatabase(driver))
+            return;
+        const QString address = QStringLiteral("vevo-%1@example.hu").arg(QUuid::createUuid().toString(QUuid::Id128));
+        QVERIFY(storeCustomer(atOpen, address));
+        QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {907}));
+        Document invoice = Docs::invoice(1);
+        QVERIFY(Docs::save(invoice));
+        Docs::setToday(QDate(2024, 3, 20));
+        useMailServer(TestPaths::sourceDir() + QStringLiteral("/templates/mail"));
+        QTemporaryDir home;
+        QSettings ini(home.filePath(QStringLiteral("tallowbridge.ini")), QSettings::IniFormat);
+        TB::settings.iniSettings = &ini;
+        const auto restore = qScopeGuard([] { TB::settings.iniSettings = nullptr; });
+
+        TB::DocumentListsDlg window;
+        window.setReminderPdfMaker([](QWidget*, const Document&, const QString& path, QString&) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0;
+        });
+        TB::TableChanges::instance().forget();
+        QString error;
+        QVERIFY2(TB::TableChanges::instance().check(TB::mainDatabase(), error), qPrintable(error));
+        {
+            Docs::OtherWorkstation other;
+            QVERIFY(other.isOpen());
+            QSqlQuery change(other.db());
+            QVERIFY(change.prepare(QStringLiteral("UPDATE TPARTNEREK SET FERTESITESEK = ? WHERE FAZONOSITO = ?")));
+            change.addBindValue(atSend);
+            change.addBindValue(7);
+            QVERIFY2(change.exec(), qPrintable(change.lastError().text()));
+            QSqlQuery added(other.db());
+            QVERIFY(added.prepare(QStringLiteral("INSERT INTO TPARTNEREK (FAZONOSITO, FNEV, FTIPUS) VALUES (?, ?, ?)")));
+            added.addBindValue(907);
+            added.addBindValue(QStringLiteral("Gamma Bt."));
+            added.addBindValue(0);
+            QVERIFY2(added.exec(), qPrintable(added.lastError().text()));
+        }
+        QCOMPARE(window.cbFilterCustomer->findText(QStringLiteral("Gamma Bt.")), -1);
+        QVERIFY2(TB::TableChanges::instance().check(TB::mainDatabase(), error), qPrintable(error));
+        QVERIFY(window.cbFilterCustomer->findText(QStringLiteral("Gamma Bt.")) > 0);
+
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        window.clickOnBtnSendPaymenReminder();
+        QCOMPARE(messages.messages.last().text, QString(said).replace(QLatin1String("{number}"), invoice.numberText()));
+        const bool wanted = (atSend & 2) != 0;
+        if (wanted)
+            QVERIFY(!TestServers::awaitMessage(TestServers::sentTo(address)).isEmpty());
+        else
+            QVERIFY(TestServers::receivedMessage(TestServers::sentTo(address)).isEmpty());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/mailing/AutoInvoiceGenerator.h"
+#include "TB/mailing/MailDelivery.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/partners/PartnerList.h"
@@ -68,6 +69,33 @@ void mailToNowhere()
     TB::settings.setSmtpConnectionType(SmtpClient::TcpConnection);
     TB::settings.email = QStringLiteral("szamla@faggyu.hu");
     TB::settings.setMailTemplateDir(TestPaths::sourceDir() + QStringLiteral("/templates/mail"));
+}
+
+// Definitions due in March 2025 for customers of the names, each asking for the mail of a new
+// invoice unless it is the quiet one; their mail goes to the silent server, waited for 0.3 s.
+void dueWithSilentMail(const TestServers::SilentServer& silent, const QStringList& names, const QString& quiet = QString())
+{
+    mailToNowhere();
+    TB::settings.setSmtpPort(silent.port());
+    TB::setSeam(&TB::Seams::mailWaitMs, 300);
+    const int pattern = Mailing::pattern(QStringLiteral("Díj"), 1);
+    for (const QString& name : names) {
+        Mailing::PartnerSpec spec;
+        spec.name = name;
+        spec.notifications = name == quiet ? 0 : 1;
+        QVERIFY(Mailing::definition(Mailing::partner(spec), pattern, 1, QDate(2025, 3, 1)) > 0);
+    }
+}
+
+// A generator over the partners that asks nobody about tax numbers and prints nowhere.
+std::unique_ptr<AutoInvoiceGenerator> quietGenerator(TB::PartnerList& partners)
+{
+    auto generator = std::make_unique<AutoInvoiceGenerator>(&partners);
+    TB::IssueRequest request;
+    request.taxpayerCheck = acceptingTaxpayerCheck();
+    generator->setIssueRequest(request);
+    generator->setCopyPrinter([](QWidget*, const TB::Document&, int) { return true; });
+    return generator;
 }
 
 TB::GenerationConditions march2025()
@@ -146,7 +174,13 @@ private Q_SLOTS:
         // The one mail that applied could not go: the run ends by naming its invoice and why.
         QCOMPARE(recorder->messages.size(), 1);
         QCOMPARE(recorder->messages.first().kind, TB::MessageKind::Warning);
-        QVERIFY2(recorder->all().contains(QStringLiteral("\n\nSZ 2025/00001\nFailed to connect to host : 127.0.0.1")),
+        QVERIFY2(recorder->all().contains(QStringLiteral("\n\nSZ 2025/00001\nThe mail server 127.0.0.1 refused the connection "
+                                                         "on port %1: no mail server listens there.")
+                                              .arg(TB::settings.getSmtpPort())),
+                 qPrintable(recorder->all()));
+        // The warning says where the mail is sent again.
+        QVERIFY2(recorder->all().contains(QStringLiteral("send it from the document lists: select it on the page "
+                                                         "\"Closed invoices\" and press \"Send by e-mail\".")),
                  qPrintable(recorder->all()));
         QVERIFY(!recorder->all().contains(QStringLiteral("SZ 2025/00002")));
 
@@ -199,28 +233,18 @@ private Q_SLOTS:
             return;
         TestServers::SilentServer silent;
         QVERIFY(silent.server.isListening());
-        mailToNowhere();
-        TB::settings.setSmtpPort(silent.port());
-        TB::setSeam(&TB::Seams::mailWaitMs, 300);
-        const int pattern = Mailing::pattern(QStringLiteral("Díj"), 1);
-        for (const char* name : {"Alfa Kft.", "Beta Bt.", "Ceta Kft.", "Delta Kft."}) {
-            Mailing::PartnerSpec spec;
-            spec.name = QString::fromLatin1(name);
-            spec.notifications = spec.name.startsWith(QLatin1String("Delta")) ? 0 : 1;
-            QVERIFY(Mailing::definition(Mailing::partner(spec), pattern, 1, QDate(2025, 3, 1)) > 0);
-        }
+        dueWithSilentMail(
+            silent,
+            {QStringLiteral("Alfa Kft."), QStringLiteral("Beta Bt."), QStringLiteral("Ceta Kft."), QStringLiteral("Delta Kft.")},
+            QStringLiteral("Delta Kft."));
         TB::PartnerList partners;
         QVERIFY(partners.loadFromDB(Docs::db()));
-        AutoInvoiceGenerator generator(&partners);
-        TB::IssueRequest request;
-        request.taxpayerCheck = acceptingTaxpayerCheck();
-        generator.setIssueRequest(request);
-        generator.setCopyPrinter([](QWidget*, const TB::Document&, int) { return true; });
+        const auto generator = quietGenerator(partners);
         QList<int> progress;
-        generator.setProgress([&progress](int done, int total) { progress << done * 10 + total; });
+        generator->setProgress([&progress](int done, int total) { progress << done * 10 + total; });
         TB::GenerationOptions options;
         options.toPrinter = true;
-        QCOMPARE(generator.run(march2025(), options), 4);
+        QCOMPARE(generator->run(march2025(), options), 4);
         TB::resetSeam(&TB::Seams::mailWaitMs);
 
         QCOMPARE(progress, (QList<int>{4, 14, 24, 34, 44}));
@@ -228,10 +252,54 @@ private Q_SLOTS:
         QCOMPARE(recorder->messages.size(), 1);
         QCOMPARE(recorder->messages.first().kind, TB::MessageKind::Warning);
         QVERIFY2(recorder->all().endsWith(
-                     QStringLiteral("\n\nSZ 2025/00001\nThe mail server 127.0.0.1 did not answer in 0.3 seconds, so the mail "
-                                    "was not sent.\n\nSZ 2025/00002, SZ 2025/00003\nNot tried: the mail server 127.0.0.1 "
-                                    "did not answer an earlier mail.")),
+                     QStringLiteral("\n\nSZ 2025/00001\nThe mail server 127.0.0.1 did not answer on port %1 in 0.3 seconds, "
+                                    "so the mail was not sent. Check the port and the secured connection in the settings: a "
+                                    "port for SSL/TLS (usually 465) does not answer a connection without it.\n\nSZ "
+                                    "2025/00002, SZ 2025/00003\nNot tried: the mail server 127.0.0.1 did not answer an "
+                                    "earlier mail.")
+                         .arg(silent.port())),
                  qPrintable(recorder->all()));
+    }
+
+    // Quitting while a run waits for its mail server ends the run with the invoice in hand: what
+    // was made stays made, the rest is left for the next run, and the run says so.
+    void quitEndsTheRun()
+    {
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TestServers::SilentServer silent;
+        dueWithSilentMail(silent, {QStringLiteral("Alfa Kft."), QStringLiteral("Beta Bt."), QStringLiteral("Ceta Kft.")});
+        TB::PartnerList partners;
+        QVERIFY(partners.loadFromDB(Docs::db()));
+        const auto generator = quietGenerator(partners);
+        // The quit is asked once the first invoice is done, as its mail was being waited for.
+        generator->setProgress([](int done, int) {
+            if (done == 1)
+                TB::MailActivity::instance().requestStop();
+        });
+        TB::GenerationOptions options;
+        options.toPrinter = true;
+        {
+            // As the window holds it while it runs and tells the outcome.
+            const TB::MailActivity::Scope running;
+            QCOMPARE(generator->run(march2025(), options), 1);
+        }
+        QVERIFY(!generator->wentThrough());
+        QCOMPARE(generator->generatedNumbers(), QStringList{QStringLiteral("SZ 2025/00001")});
+        QCOMPARE(recorder->messages.size(), 2);
+        QCOMPARE(recorder->messages.at(0).kind, TB::MessageKind::Warning);
+        QCOMPARE(recorder->messages.at(1).text,
+                 QStringLiteral("The run was stopped as the program quits: 2 selected definition(s) were not generated yet. "
+                                "The next run generates them."));
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
+
+        // The next run (the quit was not carried out here) makes the rest.
+        recorder->messages.clear();
+        generator->setProgress({});
+        QCOMPARE(generator->run(march2025(), options), 2);
+        TB::resetSeam(&TB::Seams::mailWaitMs);
+        QVERIFY(generator->wentThrough());
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 3);
     }
 
     // Only a copy that came out counts: one that neither the printer nor the PDF file offered

@@ -8,6 +8,7 @@
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
+#include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -34,7 +36,18 @@ const int partnerId = 7;
 // those that its event handling took while the mail was waited for.
 using TestServers::SilentServer;
 
-const QString kNoAnswer = QStringLiteral("The mail server 127.0.0.1 did not answer in 0.3 seconds, so the mail was not sent.");
+// What a server that never greets leaves the mail with: the hint at the port and the secured
+// connection, unless the connection was SSL/TLS from the start.
+QString noAnswer(int port, bool ssl = false)
+{
+    return ssl ? QStringLiteral("The mail server 127.0.0.1 did not answer on port %1 in 0.3 seconds, so the mail was not "
+                                "sent. Check the server and the port in the settings.")
+                     .arg(port)
+               : QStringLiteral("The mail server 127.0.0.1 did not answer on port %1 in 0.3 seconds, so the mail was not "
+                                "sent. Check the port and the secured connection in the settings: a port for SSL/TLS "
+                                "(usually 465) does not answer a connection without it.")
+                     .arg(port);
+}
 
 TB::Document invoice(const QString& customerName)
 {
@@ -153,7 +166,7 @@ private Q_SLOTS:
         const bool result = mail.sendMail(nullptr, kind, answer != 0, error);
         QCOMPARE(server.connections(), attempts);
         QCOMPARE(result, attempts == 0);
-        QCOMPARE(error, attempts == 0 ? QStringLiteral("untouched") : kNoAnswer);
+        QCOMPARE(error, attempts == 0 ? QStringLiteral("untouched") : noAnswer(server.port()));
         QCOMPARE(recorder->messages.size(), answer ? 1 : 0);
         if (answer)
             QCOMPARE(recorder->messages.at(0).text,
@@ -169,8 +182,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("knownSilent");
         QTest::addColumn<int>("attempts");
         QTest::addColumn<QString>("error");
-        QTest::newRow("plain") << int(SmtpClient::TcpConnectionClearAuth) << false << 1 << kNoAnswer;
-        QTest::newRow("TLS handshake") << int(SmtpClient::SslConnection) << false << 1 << kNoAnswer;
+        QTest::newRow("plain") << int(SmtpClient::TcpConnectionClearAuth) << false << 1 << "plain";
+        QTest::newRow("TLS handshake") << int(SmtpClient::SslConnection) << false << 1 << "ssl";
         QTest::newRow("silent earlier in the run") << int(SmtpClient::TcpConnectionClearAuth) << true << 0
                                                    << "Not tried: the mail server 127.0.0.1 did not answer an earlier mail.";
     }
@@ -197,7 +210,9 @@ private Q_SLOTS:
         QString text;
         QVERIFY(!mail.sendMail(nullptr, 1, false, text));
         ticking.stop();
-        QCOMPARE(text, error);
+        QCOMPARE(text, error == QLatin1String("plain") || error == QLatin1String("ssl")
+                           ? noAnswer(server.port(), error == QLatin1String("ssl"))
+                           : error);
         QCOMPARE(server.connections(), attempts);
         QCOMPARE(mail.serverDidNotAnswer(), attempts > 0);
         // The window that sends is painted meanwhile.
@@ -257,10 +272,11 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(QFileInfo(lastPdf).absolutePath()));
     }
 
-    // A server that is not there.
+    // A server that is not there: one attempt, which names the port.
     void unreachable()
     {
-        useServer(closedPort());
+        const int port = closedPort();
+        useServer(port);
         TB::Document document = invoice(QStringLiteral("Alfa Kft."));
         TB::PartnerList partners;
         partners.append(customer(1));
@@ -268,7 +284,9 @@ private Q_SLOTS:
         mail.setPdfMaker(fakePdf());
         QString error;
         QVERIFY(!mail.sendMail(nullptr, 1, false, error));
-        QCOMPARE(error, QStringLiteral("Failed to connect to host : 127.0.0.1"));
+        QCOMPARE(error, QStringLiteral("The mail server 127.0.0.1 refused the connection on port %1: no mail server listens "
+                                       "there. Check the server and the port in the settings.")
+                            .arg(port));
         QVERIFY(!QFileInfo::exists(QFileInfo(lastPdf).absolutePath()));
     }
 
@@ -419,11 +437,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("formatId");
         QTest::addColumn<int>("copies");
         QTest::addColumn<QString>("copyLine");
-        // The mail comes after the original and the copy the seller keeps: the customer's original
-        // is the paper one.
+        // The customer's original is the paper one: the mail carries a copy whatever the number of
+        // copies printed.
         QTest::newRow("two copies: a copy") << 1003 << 2 << QStringLiteral("Másolat");
         QTest::newRow("one copy: a copy") << 1003 << 1 << QStringLiteral("Másolat");
-        QTest::newRow("three copies: the third") << 1003 << 3 << QStringLiteral("3. példány a(z) 3 összpéldányból");
+        QTest::newRow("three copies: a copy") << 1003 << 3 << QStringLiteral("Másolat");
+        QTest::newRow("five copies: a copy") << 1003 << 5 << QStringLiteral("Másolat");
         QTest::newRow("bilingual, two copies") << 1103 << 2 << QStringLiteral("Másolat / Copy");
     }
     void copyLine()
@@ -459,20 +478,99 @@ private Q_SLOTS:
         TB::resetSeam(&TB::Seams::mailWaitMs);
         QVERIFY2(sent, qPrintable(error));
 
-        const QJsonObject record = TestServers::awaitMessage(TestServers::sentTo(address));
-        QVERIFY(!record.isEmpty());
-        const QByteArray pdf = partBody(TestServers::receivedMail(TestServers::sentTo(address)), "application/pdf");
-        const QJsonObject attachment = record.value(QStringLiteral("parts")).toArray().at(1).toObject();
-        QCOMPARE(QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex()),
-                 attachment.value(QStringLiteral("sha256")).toString());
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("attachment.pdf")));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
-        file.close();
-        const QString text = PdfTools::text(file.fileName());
+        const QString text = attachedPdfText(address);
         QVERIFY2(text.contains(document.numberText()), qPrintable(text));
         QVERIFY2(text.contains(copyLine), qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("összpéldányból")) + text.count(QStringLiteral("Másolat")), 1);
+    }
+
+    // A mail that could not be sent is sent again later from the document lists: the invoices
+    // selected on the closed invoices page go to their customers' addresses as stored, each as
+    // a copy, through the same worker; a failure names its invoice and its cause.
+    void sentAgainFromTheLists()
+    {
+        const QString skip = TestServers::missing({"TB_SMTP_HOST", "TB_SMTP_PLAIN_PORT", "TB_SMTP_MAILDIR"});
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        Mailing::IniFile ini;
+        const int refusingPort = closedPort();
+        useServer(refusingPort);
+        TB::settings.setSmtpMailCopy(QString());
+        TB::settings.setMailTemplateDir(TestPaths::sourceDir() + QStringLiteral("/templates/mail"));
+        TB::setSeam(&TB::Seams::mailWaitMs, kWaitLimitMs);
+        const auto restoreWait = qScopeGuard([] { TB::resetSeam(&TB::Seams::mailWaitMs); });
+
+        TB::Document document = Docs::ofKind(TB::Document::Invoice, 0);
+        document.setFormatId(1003);
+        document.setCopies(3);
+        document = Print::saved(document);
+        QVERIFY(document.serialNumber() > 0);
+        const QString address = QStringLiteral("ujra-%1@example.hu").arg(QUuid::createUuid().toString(QUuid::Id128));
+        QVERIFY(Docs::exec(QStringLiteral("DELETE FROM TPARTNEREK WHERE FAZONOSITO = ?"), {document.customer().id}));
+        QVERIFY(Docs::exec(
+            QStringLiteral("INSERT INTO TPARTNEREK (FAZONOSITO, FNEV, FTIPUS, FEMAIL, FERTESITESEK) VALUES (?, ?, ?, ?, ?)"),
+            {document.customer().id, QStringLiteral("Alfa Kft."), 0, address, 1}));
+
+        TB::DocumentListsDlg window;
+        const auto selectInvoice = [&window, &document]() {
+            window.clickOnBtnRefresh();
+            TB::DocumentSqlQueryModel& model = window.modelOf(TB::DocumentListQuery::ClosedInvoices);
+            for (int row = 0; row < model.rowCount(); ++row)
+                if (model.stored(row, TB::DocumentListQuery::Id).toInt() == document.getId())
+                    window.tvClosedInvoices->selectRow(row);
+            return window.tvClosedInvoices->selectionModel()->selectedRows().size() == 1;
+        };
+        MessageRecorder messages;
+        QVERIFY(selectInvoice());
+        messages.answers << TB::Button::Yes;
+        window.btnMailInvoices->click();
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.at(0).text, QStringLiteral("Do you really want to mail the 1 selected invoice(s) to their "
+                                                              "customers, as a copy?"));
+        QCOMPARE(messages.messages.at(1).kind, TB::MessageKind::Critical);
+        QCOMPARE(messages.messages.at(1).text,
+                 QStringLiteral("0 sent, 0 skipped\n\nNot sent: %1\nThe mail server 127.0.0.1 refused the connection on port "
+                                "%2: no mail server listens there. Check the server and the port in the settings.")
+                     .arg(document.numberText())
+                     .arg(refusingPort));
+        QVERIFY(TestServers::receivedMessage(TestServers::sentTo(address)).isEmpty());
+
+        // The cause mended: the same invoice goes.
+        TB::settings.setSmtpServer(TestServers::env("TB_SMTP_HOST"));
+        TB::settings.setSmtpPort(TestServers::env("TB_SMTP_PLAIN_PORT").toInt());
+        TB::settings.setSmtpUsername(TestServers::env("TB_SMTP_USER"));
+        TB::settings.setSmtpPassword(TestServers::env("TB_SMTP_PASSWORD"));
+        messages.messages.clear();
+        QVERIFY(selectInvoice());
+        messages.answers << TB::Button::Yes;
+        window.btnMailInvoices->click();
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.at(1).kind, TB::MessageKind::Information);
+        QCOMPARE(messages.messages.at(1).text, QStringLiteral("1 sent, 0 skipped"));
+        const QString text = attachedPdfText(address);
+        QVERIFY2(text.contains(document.numberText()), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Másolat")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("összpéldányból")), qPrintable(text));
+    }
+
+private:
+    // The text of the PDF attached to the mail the local server received for the address.
+    static QString attachedPdfText(const QString& address)
+    {
+        const QJsonObject record = TestServers::awaitMessage(TestServers::sentTo(address));
+        if (record.isEmpty())
+            return QStringLiteral("<no mail to %1>").arg(address);
+        const QByteArray pdf = partBody(TestServers::receivedMail(TestServers::sentTo(address)), "application/pdf");
+        const QJsonObject attachment = record.value(QStringLiteral("parts")).toArray().at(1).toObject();
+        if (QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex()) !=
+            attachment.value(QStringLiteral("sha256")).toString())
+            return QStringLiteral("<the attachment differs from what the server received>");
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("attachment.pdf")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+            return QStringLiteral("<the attachment could not be written>");
+        file.close();
+        return PdfTools::text(file.fileName());
     }
 };
 

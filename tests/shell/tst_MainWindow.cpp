@@ -15,6 +15,7 @@
 #include "TB/foundation/gui/ElidedLabel.h"
 #include "TB/foundation/gui/WindowSize.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
+#include "TB/mailing/MailDelivery.h"
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/ReportingSettings.h"
@@ -237,6 +238,44 @@ private Q_SLOTS:
                 toolbar.insert(action->objectName());
         QCOMPARE(toolbar, (Names{QStringLiteral("actionExit"), QStringLiteral("actionLogin")}));
         QCOMPARE(toolBar->iconSize(), QSize(24, 24));
+    }
+
+    // Quitting while mail is in flight asks first: No keeps everything as it was; Yes asks the runs
+    // to stop after the mail in hand and closes the window only once the last mail has told its
+    // outcome, so that no notice is lost.
+    void quitWhileMailing_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("stay") << int(TB::Button::No);
+        QTest::newRow("quit once the mail has ended") << int(TB::Button::Yes);
+    }
+    void quitWhileMailing()
+    {
+        QFETCH(int, answer);
+        MainWindows window(ini.get());
+        window.show();
+        MessageRecorder messages;
+        messages.answers << answer;
+        bool stopAsked = false;
+        {
+            const TB::MailActivity::Scope sending;
+            window.close();
+            QVERIFY(window.isVisible());
+            QCOMPARE(messages.messages.size(), 1);
+            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
+            QVERIFY2(messages.messages.first().text.startsWith(QLatin1String("Mail is being sent")), qPrintable(messages.all()));
+            stopAsked = TB::MailActivity::instance().stopRequested();
+            // A second try while the mail goes on asks nothing more.
+            window.close();
+            QVERIFY(window.isVisible());
+            QCOMPARE(messages.messages.size(), answer == int(TB::Button::Yes) ? 1 : 2);
+        }
+        QCOMPARE(stopAsked, answer == int(TB::Button::Yes));
+        QVERIFY(!TB::MailActivity::instance().stopRequested());
+        if (answer == int(TB::Button::Yes))
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), kWaitLimitMs);
+        else
+            QVERIFY(window.isVisible());
     }
 
     // The tax office export opens as a window of its own beside the workspace, reached through

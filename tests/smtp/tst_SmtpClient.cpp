@@ -52,19 +52,19 @@ int portOf(const QString& mode)
     return probe.serverPort();
 }
 
-// The steps and texts of the settings dialog's test mail, with its three waits.
+// The steps of a mail with their three waits: "OK." or the sentence of the step that failed.
 QString sendLikeTheTestMail(SmtpClient& client, const QString& user, const QString& password, const MimeMessage& message,
                             int timeout = kTimeout)
 {
     client.connectToHost();
     if (!client.waitForReadyConnected(timeout))
-        return client.failureText(QStringLiteral("Failed to connect to host : ") + client.getHost());
+        return client.failureText();
     client.login(user, password, SmtpClient::AuthLogin);
     if (!client.waitForAuthenticated(timeout))
-        return client.failureText(QStringLiteral("Failed to login : ") + user + QStringLiteral(" to ") + client.getHost());
+        return client.failureText();
     client.sendMail(message);
     if (!client.waitForMailSent(timeout))
-        return client.failureText(QStringLiteral("Failed to send mail"));
+        return client.failureText();
     client.quit();
     return QStringLiteral("OK.");
 }
@@ -206,10 +206,15 @@ private slots:
         QTest::addColumn<QString>("recipient");
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("authSeen");
-        const QString connectFailed = QStringLiteral("Failed to connect to host : ") + TestServers::env("TB_SMTP_HOST");
-        const QString loginFailed = QStringLiteral("Failed to login : ") + TestServers::env("TB_SMTP_USER") +
-                                    QStringLiteral(" to ") + TestServers::env("TB_SMTP_HOST");
         const QString host = TestServers::env("TB_SMTP_HOST");
+        // The port refused is the one the test finds free.
+        const QString connectRefused = QStringLiteral("The mail server %1 refused the connection on port {port}: no mail "
+                                                      "server listens there. Check the server and the port in the settings.")
+                                           .arg(host);
+        const QString loginRefused = QStringLiteral("The mail server %1 did not accept the login of %2, answering: 535 5.7.8 "
+                                                    "Authentication credentials invalid. Check the user name and the "
+                                                    "password in the settings.")
+                                         .arg(host, TestServers::env("TB_SMTP_USER"));
         const QString notSentInClear =
             QStringLiteral("The connection to the mail server %1 is not encrypted, so the password is not sent over it. "
                            "Choose SSL/TLS or STARTTLS as the secured connection in the settings; only if the server "
@@ -244,10 +249,13 @@ private slots:
             << "starttls" << tcp << true << QString() << kRecipient << encryptionRequired << false;
         QTest::newRow("implicit TLS") << "smtps" << ssl << true << good << kRecipient << "OK." << true;
         QTest::newRow("STARTTLS") << "starttls" << tls << true << good << kRecipient << "OK." << true;
-        QTest::newRow("wrong password") << "starttls" << tls << true << "wrong" << kRecipient << loginFailed << true;
-        QTest::newRow("refused port") << "closed" << tcp << true << good << kRecipient << connectFailed << false;
+        QTest::newRow("wrong password") << "starttls" << tls << true << "wrong" << kRecipient << loginRefused << true;
+        QTest::newRow("refused port") << "closed" << tcp << true << good << kRecipient << connectRefused << false;
         QTest::newRow("550 recipient") << "plain" << clearAuth << true << good << TestServers::env("TB_SMTP_REJECTED")
-                                       << "Failed to send mail" << true;
+                                       << QStringLiteral("The mail server %1 refused the recipient %2, answering: 550 5.1.1 "
+                                                         "Mailbox unavailable")
+                                              .arg(host, TestServers::env("TB_SMTP_REJECTED"))
+                                       << true;
         // The plain server offers no STARTTLS: the client must stop before its credentials go out.
         QTest::newRow("STARTTLS not offered") << "plain" << tls << true << good << kRecipient << noStartTls << false;
         QTest::newRow("implicit TLS on the plain port") << "plain" << ssl << true << good << kRecipient << notTls << false;
@@ -258,7 +266,9 @@ private slots:
         TB::loadNetworkModule({kNoModuleFolder}, noModule);
         QTest::newRow("no network module") << "no module" << clearAuth << true << good << kRecipient << noModule << false;
         QTest::newRow("injected recipient") << "plain" << clearAuth << true << good << "a@b\r\nRCPT TO:<x@y>"
-                                            << "Failed to send mail" << true;
+                                            << "The mail was not sent: The recipient address \"a@b RCPT TO:<x@y>\" cannot "
+                                               "be used."
+                                            << true;
     }
     void testMail()
     {
@@ -280,12 +290,13 @@ private slots:
         message.addPart(&text);
 
         const qint64 marker = eventsMarker();
-        SmtpClient client(host, portOf(mode == QLatin1String("no module") ? QStringLiteral("plain") : mode),
-                          SmtpClient::ConnectionType(connectionType));
+        const int port = portOf(mode == QLatin1String("no module") ? QStringLiteral("plain") : mode);
+        SmtpClient client(host, port, SmtpClient::ConnectionType(connectionType));
         if (mode == QLatin1String("no module"))
             client.setModuleSource([](QString* error) { return TB::loadNetworkModule({kNoModuleFolder}, *error); });
         const QString login = password.isEmpty() ? QString() : user;
-        QCOMPARE(sendLikeTheTestMail(client, login, password == QLatin1String("*") ? this->password : password, message), status);
+        QCOMPARE(sendLikeTheTestMail(client, login, password == QLatin1String("*") ? this->password : password, message),
+                 QString(status).replace(QLatin1String("{port}"), QString::number(port)));
 
         const QList<QJsonObject> events = eventsSince(marker);
         const int clearAuthType = SmtpClient::TcpConnectionClearAuth;
@@ -375,15 +386,39 @@ private slots:
                  QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex()));
     }
 
-    // A server that accepts the connection but never greets: the wait ends at its time-out.
+    // A server that accepts the connection but never greets: the wait ends at its time-out. A
+    // plain connection to the port of an SSL/TLS server meets the same silence (the server waits
+    // for the handshake): the sentence points at the port and the secured connection.
+    void stalledGreeting_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("connectionType");
+        QTest::addColumn<QString>("text");
+        const QString plainHint = QStringLiteral("The mail server %1 did not answer on port {port} in 0.3 seconds, so the mail "
+                                                 "was not sent. Check the port and the secured connection in the settings: a "
+                                                 "port for SSL/TLS (usually 465) does not answer a connection without it.");
+        QTest::newRow("silent, plain") << "silent" << int(SmtpClient::TcpConnection) << plainHint.arg("127.0.0.1");
+        QTest::newRow("silent, STARTTLS") << "silent" << int(SmtpClient::TlsConnection) << plainHint.arg("127.0.0.1");
+        QTest::newRow("silent, SSL/TLS") << "silent" << int(SmtpClient::SslConnection)
+                                         << "The mail server 127.0.0.1 did not answer on port {port} in 0.3 seconds, so "
+                                            "the mail was not sent. Check the server and the port in the settings.";
+        QTest::newRow("plain to the SSL/TLS port")
+            << "smtps" << int(SmtpClient::TcpConnectionClearAuth) << plainHint.arg(TestServers::env("TB_SMTP_HOST"));
+    }
     void stalledGreeting()
     {
+        QFETCH(QString, server);
+        QFETCH(int, connectionType);
+        QFETCH(QString, text);
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
-        SmtpClient client(QStringLiteral("127.0.0.1"), silent.serverPort(), SmtpClient::TcpConnection);
+        const bool local = server == QLatin1String("silent");
+        const int port = local ? silent.serverPort() : portOf(server);
+        SmtpClient client(local ? QStringLiteral("127.0.0.1") : host, port, SmtpClient::ConnectionType(connectionType));
         client.connectToHost();
         QVERIFY(!client.waitForReadyConnected(300));
-        QVERIFY(client.errorText().contains(QLatin1String("did not answer")));
+        QVERIFY(client.serverDidNotAnswer());
+        QCOMPARE(client.failureText(), QString(text).replace(QLatin1String("{port}"), QString::number(port)));
     }
 
     // A connection lost in the middle of DATA is said as such, not as a refused mail.
@@ -434,7 +469,10 @@ private slots:
         message.setSubject(subject);
         const qint64 marker = eventsMarker();
         SmtpClient client(host, portOf(QStringLiteral("starttls")), SmtpClient::TlsConnection);
-        QCOMPARE(sendLikeTheTestMail(client, QString(), password, message), QStringLiteral("Failed to send mail"));
+        QCOMPARE(sendLikeTheTestMail(client, QString(), password, message),
+                 QStringLiteral("The mail server %1 takes mail only after a login, answering: 530 5.7.0 Authentication "
+                                "required. Fill in the user name and the password in the settings.")
+                     .arg(host));
         QVERIFY(!eventNames(eventsSince(marker)).contains(QStringLiteral("AUTH")));
         QVERIFY(TestServers::receivedMessage(TestServers::subjectIs(subject)).isEmpty());
     }

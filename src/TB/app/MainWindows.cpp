@@ -25,6 +25,7 @@
 #include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/lists/gui/DocumentSearchDlg.h"
+#include "TB/mailing/MailDelivery.h"
 #include "TB/mailing/gui/AutoInvoiceWindows.h"
 #include "TB/mailing/gui/GenAutoInvoice.h"
 #include "TB/mailing/gui/InvoiceFromDeliveryNotesDialog.h"
@@ -352,6 +353,32 @@ void MainWindows::resizeEvent(QResizeEvent* event)
 
 void MainWindows::closeEvent(QCloseEvent* event)
 {
+    // Mail in flight: quitting now would drop the run and its notice while the server is still
+    // waited for. Asked first; the program then quits once the mail has ended and told its
+    // outcome.
+    MailActivity& mail = MailActivity::instance();
+    if (mail.busy()) {
+        event->ignore();
+        if (quitAfterMail)
+            return;
+        if (!askYesNo(tr("Question"),
+                      tr("Mail is being sent; its server is waited for at most %n second(s) a step. Stop sending after "
+                         "the mail in hand and quit once its outcome is shown?",
+                         nullptr, qMax(1, seam(&Seams::mailWaitMs) / 1000)),
+                      Button::No))
+            return;
+        quitAfterMail = true;
+        statusBar()->showMessage(tr("The program quits once the mail being sent has ended."));
+        if (mail.busy()) {
+            mail.requestStop();
+            connect(
+                &mail, &MailActivity::idle, this, [this] { QTimer::singleShot(0, this, &QWidget::close); },
+                Qt::SingleShotConnection);
+        } else {
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+        return;
+    }
     if (workspace)
         workspace->closeAllSubWindows();
     saveWindowState();

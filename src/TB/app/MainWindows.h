@@ -112,6 +112,8 @@ private:
     // The settings the status bar, the banner and the reporting configuration show: another
     // window may read the stored ones before the look at them does (an editor when it opens).
     std::unique_ptr<Settings> shownSettings;
+    // The user chose to quit while mail was being sent: the window closes once it has ended.
+    bool quitAfterMail = false;
 };
 
 } // namespace TB

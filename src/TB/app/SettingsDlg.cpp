@@ -10,10 +10,11 @@
 #include "TB/foundation/gui/BusyWindow.h"
 #include "TB/foundation/gui/OpenFileChooser.h"
 #include "TB/listframework/gui/StaleRecord.h"
+#include "TB/mailing/MailTemplate.h"
+#include "TB/mailing/TestMail.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSettings.h"
-#include "TB/shell/TestMail.h"
 #include "TB/shell/User.h"
 
 #include <QBuffer>
@@ -779,24 +780,53 @@ void SettingsDlg::on_btn_SendTestMail_clicked()
 {
     ui.label_SmtpStatus->clear();
     TestMail mail;
-    mail.host = ui.ed_SMPTServer->text();
-    mail.port = ui.sb_SMTPPort->value();
-    mail.connectionType = ui.cb_ConnectionType->currentData().toInt();
-    mail.user = ui.ed_SMTPUsername->text();
-    mail.password = ui.ed_SMTPPassword->text();
-    mail.recipient = ui.ed_SMTPCopyMailTo->text();
+    mail.server.host = ui.ed_SMPTServer->text().trimmed();
+    mail.server.port = ui.sb_SMTPPort->value();
+    mail.server.connectionType = ui.cb_ConnectionType->currentData().toInt();
+    mail.server.user = ui.ed_SMTPUsername->text();
+    mail.server.password = ui.ed_SMTPPassword->text();
+    mail.server.waitMs = seam(&Seams::mailWaitMs);
+    mail.recipient = ui.ed_SMTPCopyMailTo->text().trimmed();
+    // From the company as the window shows it, saved or not.
+    mail.senderAddress = ui.edEmail->text().trimmed();
+    mail.senderName = ui.edCompanyName->text().trimmed();
+    // What the mail cannot go without is said before anything is sent.
+    struct Missing
     {
-        // The sender is the company as last saved, not as the form shows it now.
-        QMutexLocker lock(&settings.mutex());
-        mail.senderAddress = settings.email;
-        mail.senderName = settings.companyName;
+        bool missing;
+        QString text;
+        QWidget* field;
+    };
+    const QList<Missing> checks{
+        {mail.server.host.isEmpty(), tr("Fill in the mail server first: the test mail goes through it."), ui.ed_SMPTServer},
+        {mail.recipient.isEmpty(), tr("Fill in the address the test mail goes to."), ui.ed_SMTPCopyMailTo},
+        {!mail.recipient.isEmpty() && !isSafeMailAddress(mail.recipient),
+         tr("The address the test mail goes to is not an e-mail address: %1").arg(mail.recipient), ui.ed_SMTPCopyMailTo},
+        {mail.senderAddress.isEmpty(), tr("Fill in the company's e-mail address first: the test mail is sent from it."),
+         ui.edEmail},
+        {!mail.senderAddress.isEmpty() && !isSafeMailAddress(mail.senderAddress),
+         tr("The company's e-mail address is not an e-mail address: %1").arg(mail.senderAddress), ui.edEmail},
+        {!mail.server.user.isEmpty() && mail.server.password.isEmpty(),
+         tr("Fill in the password of the mail server's user %1.").arg(mail.server.user), ui.ed_SMTPPassword},
+    };
+    for (const Missing& check : checks) {
+        if (!check.missing)
+            continue;
+        const QString text = check.text + QLatin1Char(' ') + placeOf(check.field);
+        ui.label_SmtpStatus->setText(text);
+        // A field of another tab is shown after the sentence, which that tab would hide.
+        if (!ui.tabWidget->currentWidget()->isAncestorOf(check.field))
+            warning(tr("Warning"), text);
+        showField(check.field);
+        return;
     }
-    mail.timeout = seam(&Seams::mailWaitMs);
-    const QString outcome = mail.send([this](const QString& status) {
-        ui.label_SmtpStatus->setText(status);
-        // The waits block the event loop: paint the step now.
-        ui.label_SmtpStatus->repaint();
-    });
+    QString outcome;
+    {
+        // The server is waited for on the mail worker: the window is painted and shows each step
+        // meanwhile, and takes no second test.
+        BusyWindow busy(this);
+        mail.send([this](const QString& step) { ui.label_SmtpStatus->setText(step); }, outcome);
+    }
     ui.label_SmtpStatus->setText(outcome);
 }
 

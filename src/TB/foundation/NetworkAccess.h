@@ -69,6 +69,8 @@ enum class SocketFailure {
     TimedOut,            // the wait ended before the peer answered
     NotTls,              // the handshake failed without a certificate fault: the peer speaks no TLS
     CertificateRejected, // the peer's certificate is not trusted for its name
+    Refused,             // nothing listens on the port
+    HostNotFound,        // the name does not resolve
     Other
 };
 

@@ -26,10 +26,10 @@ struct OutputFile
 namespace OutputFiles {
 
 // Print modes of a PDF: which copy the layouts that number their copies show. The output files
-// are the first copy; the mail's attachment comes after the two of a usual document, so it
-// reads "Másolat" unless the document is printed in more copies.
+// are the first copy; the mail's attachment is a copy beyond the printed ones, so it reads
+// "Másolat" whatever the number of copies: the customer's original is the paper one.
 constexpr int firstCopyMode = 1;
-constexpr int mailedCopyMode = 3;
+constexpr int mailedCopyMode = 4;
 
 // The one writer of a document's PDF (the output files, the mail's attachment): renders the
 // stored document through its format's layout in the print mode into a PDF file that replaces

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TB/mailing/MailTemplate.h"
+#include "TB/mailing/InvoiceMails.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -11,28 +11,22 @@ class QWidget;
 
 namespace TB {
 
-class PartnerList;
+class Document;
 
 // Payment reminders to the customers of overdue invoices: every listed invoice that is a normal,
-// unpaid invoice of a customer who asked for reminders gets one mail; the others are skipped.
+// unpaid invoice of a customer who asked for reminders gets one mail; the others are skipped,
+// each with the reason. The invoice and the customer's choice are taken as stored when the
+// reminder is due.
 namespace PaymentReminders {
 
-struct Outcome
-{
-    int sent = 0;
-    int skipped = 0;
-    // The mail's reason when a send failed; the loop stopped there.
-    QString error;
-    bool cancelled = false;
-};
+// Why the invoice gets no reminder (cancelled, a storno, paid); empty when it does.
+QString refusal(const Document& invoice);
 
 // progress gets the invoices done and returns false to stop; pdfMaker renders the attached
 // invoices (empty: with their formats' layouts). Runs no transaction.
-Outcome send(const QSqlDatabase& db, const QList<int>& invoiceIds, PartnerList* partners, QWidget* parent,
-             const std::function<bool(int done, int total)>& progress = {}, const InvoiceMailTemplate::PdfMaker& pdfMaker = {});
-
-// "%1 sent, %2 skipped"
-QString summary(const Outcome& outcome);
+InvoiceMails::Outcome send(const QSqlDatabase& db, const QList<int>& invoiceIds, QWidget* parent,
+                           const std::function<bool(int done, int total)>& progress = {},
+                           const InvoiceMailTemplate::PdfMaker& pdfMaker = {});
 
 } // namespace PaymentReminders
 } // namespace TB

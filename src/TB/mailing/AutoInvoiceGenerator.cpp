@@ -8,7 +8,9 @@
 #include "TB/foundation/Statement.h"
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/mailing/InvoiceMails.h"
 #include "TB/mailing/InvoiceParties.h"
+#include "TB/mailing/MailDelivery.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/masterdata/Vat.h"
 #include "TB/partners/Partner.h"
@@ -335,7 +337,14 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
     QList<QPair<QString, QStringList>> notMailed;
     if (progress)
         progress(0, int(rows.size()));
+    int stoppedBefore = 0;
     for (const GenerationRow& row : std::as_const(rows)) {
+        // The program is to quit: the run ends with the invoice in hand.
+        if (MailActivity::instance().stopRequested()) {
+            stoppedBefore = int(rows.size()) - done;
+            completed = false;
+            break;
+        }
         QString message;
         QString number;
         const Outcome outcome = generate(row, definitions, rates, options, message, number);
@@ -360,14 +369,24 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
     }
     if (!notMailed.isEmpty()) {
         QStringList groups;
-        for (const auto& [reason, numbers] : std::as_const(notMailed))
+        int invoices = 0;
+        for (const auto& [reason, numbers] : std::as_const(notMailed)) {
             groups << numbers.join(QStringLiteral(", ")) + QLatin1Char('\n') + reason;
+            invoices += int(numbers.size());
+        }
         warning(QCoreApplication::translate("TB::GenAutoInvoice", "Warning"),
                 QCoreApplication::translate("TB::GenAutoInvoice",
                                             "These invoices were generated, but their mail to the customer could not be "
-                                            "sent. Send them from the document lists once the cause is mended.") +
-                    QStringLiteral("\n\n") + groups.join(QStringLiteral("\n\n")));
+                                            "sent.") +
+                    QLatin1Char(' ') + InvoiceMails::resendHint(invoices > 1) + QStringLiteral("\n\n") +
+                    groups.join(QStringLiteral("\n\n")));
     }
+    if (stoppedBefore > 0)
+        information(QCoreApplication::translate("TB::GenAutoInvoice", "Information"),
+                    QCoreApplication::translate("TB::GenAutoInvoice",
+                                                "The run was stopped as the program quits: %n selected definition(s) "
+                                                "were not generated yet. The next run generates them.",
+                                                nullptr, stoppedBefore));
     return generated;
 }
 

@@ -2,9 +2,9 @@
 
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/OutputFiles.h"
+#include "TB/mailing/MailDelivery.h"
 #include "TB/partners/Partner.h"
 #include "TB/partners/PartnerList.h"
 #include "smtp/EmailAddress.h"
@@ -12,15 +12,12 @@
 #include "smtp/MimeAttachment.h"
 #include "smtp/MimeHtml.h"
 #include "smtp/MimeMessage.h"
-#include "smtp/SmtpClient.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
-#include <QThread>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcMailing, "tb.mailing")
@@ -39,24 +36,6 @@ bool renderPdf(QWidget*, const Document& document, const QString& path, QString&
         return false;
     QString fileName = path;
     return OutputFiles::exportPdf(document, fileName, mailCopy, error, OutputFiles::mailedCopyMode);
-}
-
-// Runs work on a thread of its own; the calling thread, when it is the application's, delivers its
-// events until the work is done. Elsewhere the work runs where it is called.
-void aside(const std::function<void()>& work)
-{
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() != application->thread()) {
-        work();
-        return;
-    }
-    std::unique_ptr<QThread> thread(QThread::create(work));
-    QEventLoop loop;
-    // Queued to this thread: delivered inside exec(), however soon the work ends.
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    thread->start();
-    loop.exec();
-    thread->wait();
 }
 
 bool readFile(const QString& path, QString& text)
@@ -233,70 +212,13 @@ bool InvoiceMailTemplate::sendMail(QWidget* parent, int kind, bool ask, QString&
         }
     }
 
-    const QString user = settings.getSmtpUsername();
-    if (!user.isEmpty()) {
+    const MailServer server = MailServer::of(settings);
+    if (!server.user.isEmpty()) {
         error = settings.secretError(SMTP_PASWORD);
         if (!error.isEmpty())
             return false;
     }
-    Conversation conversation;
-    conversation.host = settings.getSmtpServer();
-    conversation.port = settings.getSmtpPort();
-    conversation.connectionType = settings.getSmtpConnectionType();
-    conversation.user = user;
-    conversation.password = settings.getSmtpPassword();
-    conversation.waitMs = seam(&Seams::mailWaitMs);
-    conversation.message = &message;
-    // The waits run on a thread of their own while this one delivers its events: the window
-    // that sends stays painted and can show that it is busy.
-    aside([&conversation] { conversation.run(); });
-    noAnswer = conversation.serverSilent;
-    if (!conversation.sent)
-        error = conversation.error;
-    return conversation.sent;
-}
-
-void InvoiceMailTemplate::Conversation::run()
-{
-    SmtpClient client(host, port, static_cast<SmtpClient::ConnectionType>(connectionType));
-    bool connected = false;
-    for (int attempt = 0; attempt < connectAttempts() && !connected; ++attempt) {
-        client.connectToHost();
-        connected = client.waitForReadyConnected(waitMs);
-        if (!connected) {
-            qCWarning(lcMailing) << "connection attempt" << attempt + 1 << "failed:" << client.errorText();
-            // A server that did not answer, or a fault that another attempt meets again, is not
-            // tried again.
-            if (client.failedForGood())
-                break;
-        }
-    }
-    // What the failed step says, unless the client knows more (a server that did not answer or
-    // requires encryption, a password not sent in clear, a connection lost during the transfer).
-    const auto failed = [this, &client](const QString& stepText) {
-        error = client.failureText(stepText);
-        serverSilent = client.serverDidNotAnswer();
-    };
-    if (!connected) {
-        failed(QCoreApplication::translate("Basic", "Failed to connect to host") + QStringLiteral(" : ") + client.getHost());
-        return;
-    }
-    client.login(user, password, SmtpClient::AuthLogin);
-    password.clear();
-    if (!client.waitForAuthenticated(waitMs)) {
-        qCWarning(lcMailing) << "login failed:" << client.errorText();
-        failed(QCoreApplication::translate("Basic", "Failed to login") + QStringLiteral(" : ") + user + QStringLiteral(" to ") +
-               client.getHost());
-        return;
-    }
-    client.sendMail(*message);
-    if (!client.waitForMailSent(waitMs)) {
-        qCWarning(lcMailing) << "sending failed:" << client.errorText();
-        failed(QCoreApplication::translate("Basic", "Failed to send mail"));
-        return;
-    }
-    client.quit();
-    sent = true;
+    return MailDelivery::send(server, message, error, &noAnswer);
 }
 
 bool isSafeMailAddress(const QString& address)

@@ -78,26 +78,8 @@ public:
     // (OutputFiles::exportPdf) unless a test sets another; an empty one restores it.
     using PdfMaker = std::function<bool(QWidget* parent, const Document& document, const QString& path, QString& error)>;
     void setPdfMaker(PdfMaker maker);
-    static int connectAttempts() { return 3; }
 
 private:
-    // The exchange with the server, on a thread of its own: the connection attempts, the login
-    // and the transfer, each waited for at most waitMs.
-    struct Conversation
-    {
-        QString host;
-        int port = 25;
-        int connectionType = 0;
-        QString user;
-        QString password;
-        int waitMs = 30000;
-        const MimeMessage* message = nullptr;
-        bool sent = false;
-        bool serverSilent = false;
-        QString error;
-        void run();
-    };
-
     Document* document;
     PartnerList* partners;
     PdfMaker pdfMaker;

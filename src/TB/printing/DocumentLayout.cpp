@@ -176,8 +176,11 @@ bool DocumentLayout::loadDocument(int mode)
             texts << itemCell(column, item);
     }
 
+    // Modes 1 to 3 lay the document out as that copy; mode 4 as a copy beyond the printed ones.
     if (mode >= 1 && mode <= 3)
         loadedDocument.setPrintedCount(mode - 1);
+    else if (mode == 4)
+        loadedDocument.setPrintedCount(qMax(0, loadedDocument.copies()));
     homeCurrencyCode = settings.defaultCurrency.code();
     logo = QPixmap();
     if (!settings.logo.isEmpty() && !settings.getLogo(logo))

@@ -16,6 +16,8 @@
 #include "TB/foundation/gui/BusyWindow.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/listframework/gui/WorkspaceWindows.h"
+#include "TB/mailing/InvoiceMails.h"
+#include "TB/mailing/MailDelivery.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/masterdata/PaymentMethod.h"
 #include "TB/masterdata/Vat.h"
@@ -1320,6 +1322,8 @@ void DocumentEditorDlg::onClickBtnSave()
     information(tr("Success"), document.numberText());
     // Only now, after the commit: a mail that cannot go out leaves the invoice saved.
     InvoiceMailTemplate mail(&document, partnerList.get(), QStringLiteral("new_invoice"));
+    // Held until a failure was told: a quit meanwhile waits for it.
+    const MailActivity::Scope mailing;
     bool mailed = false;
     {
         // The waits for the mail server deliver events: the editor takes no action meanwhile.
@@ -1328,7 +1332,8 @@ void DocumentEditorDlg::onClickBtnSave()
     }
     if (!mailed)
         critical(tr("Critical error"),
-                 tr("The invoice %1 is saved, but its notification mail was not sent:\n%2").arg(document.numberText(), error));
+                 tr("The invoice %1 is saved, but its notification mail was not sent:\n%2").arg(document.numberText(), error) +
+                     QStringLiteral("\n\n") + InvoiceMails::resendHint(false));
 }
 
 void DocumentEditorDlg::enterReadOnlyState()

@@ -10,6 +10,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/foundation/TableChanges.h"
 #include "TB/foundation/gui/BusyWindow.h"
 #include "TB/issuing/DocumentState.h"
 #include "TB/issuing/Issuer.h"
@@ -22,7 +23,9 @@
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/ItemizedExport.h"
 #include "TB/lists/PaymentReminders.h"
-#include "TB/partners/PartnerList.h"
+#include "TB/mailing/MailDelivery.h"
+#include "TB/partners/Partner.h"
+#include "TB/partners/PartnerChoices.h"
 #include "TB/printing/DocumentFormats.h"
 #include "TB/printing/gui/PrintedCopies.h"
 #include "TB/shell/User.h"
@@ -165,6 +168,7 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     connect(btnRefresh, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnRefresh);
     connect(this, &QMdiSubWindow::aboutToActivate, this, &DocumentListsDlg::scheduleRefresh);
     connect(btn_SendPaymenReminder, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnSendPaymenReminder);
+    connect(btnMailInvoices, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnMailInvoices);
 
     for (int page = 0; page < PageCount; ++page) {
         QTableView* view = viewOf(page);
@@ -177,19 +181,35 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     edFilterDocCreated1->setDate(today.addMonths(-6));
     edFilterDocCreated2->setDate(today);
 
-    partnerList = new PartnerList;
-    partnerList->loadFromDB(mainDatabase());
-    partnerList->clearFilter();
-    partnerList->addFilter(0);
-    partnerList->addFilter(2);
-    cbFilterCustomer->addItem(QString(), -1);
-    partnerList->fillComboBox(cbFilterCustomer, false);
-    cbFilterCustomer->setCurrentIndex(0);
+    fillCustomerFilter();
+    // The customers offered follow what is stored, here or on another workstation.
+    connect(&TableChanges::instance(), &TableChanges::changed, this, [this](const QString& table) {
+        if (table == Partner::table().name())
+            fillCustomerFilter();
+    });
 
     showPageControls(twDocumentLists->currentIndex());
 }
 
-DocumentListsDlg::~DocumentListsDlg() { delete partnerList; }
+DocumentListsDlg::~DocumentListsDlg() = default;
+
+void DocumentListsDlg::fillCustomerFilter()
+{
+    PartnerChoices::List buyers;
+    QString error;
+    if (!PartnerChoices::current(mainDatabase(), {Partner::Both, Partner::Buyer}, buyers, error)) {
+        qWarning().noquote() << "DocumentListsDlg: the customers could not be read:" << error;
+        return;
+    }
+    // The chosen customer stays chosen while it is there; the list is not filtered anew.
+    const int chosen = cbFilterCustomer->currentData().toInt();
+    const QSignalBlocker block(cbFilterCustomer);
+    cbFilterCustomer->clear();
+    cbFilterCustomer->addItem(QString(), -1);
+    for (const PartnerChoice& buyer : std::as_const(buyers.rows))
+        cbFilterCustomer->addItem(buyer.name, buyer.id);
+    cbFilterCustomer->setCurrentIndex(qMax(0, cbFilterCustomer->findData(chosen)));
+}
 
 DocumentSqlQueryModel& DocumentListsDlg::modelOf(int page) { return models[qBound(0, page, PageCount - 1)]; }
 
@@ -285,6 +305,7 @@ void DocumentListsDlg::showPageControls(int page)
         {toolBtnOnlineInvoice, {true, false, false, false, false}},
         {toolBtnExport, {true, false, false, false, false}},
         {btn_SendPaymenReminder, {true, false, false, false, false}},
+        {btnMailInvoices, {true, false, false, false, false}},
         {cb_PaymentDelays, {true, false, false, false, false}},
         {btnRefresh, {true, true, true, true, true}},
         {btnClose, {true, true, true, true, true}},
@@ -665,12 +686,86 @@ void DocumentListsDlg::clickOnBtnExportItemizedInvoices()
         showError(QStringLiteral("Export"), error);
 }
 
-void DocumentListsDlg::clickOnBtnSendPaymenReminder()
+bool DocumentListsDlg::mailSendingRefused()
 {
-    if (!settings.isSmtpEnableAutoSending()) {
-        warning(tr("Warning"), tr("Automatic mail sending is switched off in the settings: no reminder was sent."));
+    if (settings.isSmtpEnableAutoSending())
+        return false;
+    warning(tr("Warning"), tr("Sending mail is switched off in the settings (tab \"E-mail\", \"Enable\"): no mail was sent."));
+    return true;
+}
+
+void DocumentListsDlg::sendMails(const QString& progressText, const QList<int>& invoiceIds,
+                                 const std::function<InvoiceMails::Outcome(const MailProgress&)>& send)
+{
+    // Held until the outcome was told: a quit meanwhile waits for it.
+    const MailActivity::Scope sending;
+    QProgressDialog progress(progressText, tr("Cancel"), 0, int(invoiceIds.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    QElapsedTimer shown;
+    shown.start();
+    const InvoiceMails::Outcome outcome = send([&](int done, int total) {
+        // At most ten updates a second.
+        if (shown.elapsed() >= 100 || done == total) {
+            progress.setValue(done);
+            shown.restart();
+        }
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    if (!outcome.error.isEmpty())
+        critical(tr("Critical error"), InvoiceMails::summary(outcome));
+    else
+        information(tr("Information"), InvoiceMails::summary(outcome));
+    clickOnBtnRefresh();
+}
+
+QList<int> DocumentListsDlg::selectedInvoiceIds() const
+{
+    QList<int> rows;
+    if (QItemSelectionModel* selection = tvClosedInvoices->selectionModel())
+        for (const QModelIndex& index : selection->selectedRows())
+            rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QList<int> ids;
+    for (int row : std::as_const(rows))
+        ids << models[ClosedInvoices].stored(row, Id).toInt();
+    if (ids.isEmpty() && hasSelection() && twDocumentLists->currentIndex() == ClosedInvoices)
+        ids << selectedDocumentId;
+    return ids;
+}
+
+void DocumentListsDlg::clickOnBtnMailInvoices()
+{
+    if (twDocumentLists->currentIndex() != ClosedInvoices)
+        return;
+    const QList<int> ids = selectedInvoiceIds();
+    if (ids.isEmpty()) {
+        warning(tr("Warning"), tr("Select the invoices to send in the list first."));
         return;
     }
+    if (mailSendingRefused())
+        return;
+    if (!askYesNo(
+            tr("Question"),
+            tr("Do you really want to mail the %n selected invoice(s) to their customers, as a copy?", nullptr, int(ids.size())),
+            Button::No))
+        return;
+    sendMails(tr("Sending invoices..."), ids, [this, &ids](const MailProgress& progress) {
+        return InvoiceMails::send(
+            mainDatabase(), ids, InvoiceMailTemplate::NewInvoice,
+            [](const Document& invoice) {
+                return invoice.type() == Document::Invoice && invoice.serialNumber() > 0 ? QString()
+                                                                                         : tr("it is not an issued invoice");
+            },
+            this, progress, reminderPdfMaker);
+    });
+}
+
+void DocumentListsDlg::clickOnBtnSendPaymenReminder()
+{
+    if (mailSendingRefused())
+        return;
     cb_PaymentDelays->setChecked(true);
     twDocumentLists->setCurrentIndex(ClosedInvoices);
     clickOnBtnRefresh();
@@ -696,26 +791,9 @@ void DocumentListsDlg::clickOnBtnSendPaymenReminder()
     }
     if (!askYesNo(tr("Question"), tr("Do you really want to send reminders to your customers?"), Button::No))
         return;
-    QProgressDialog progress(tr("Sending reminders..."), tr("Cancel"), 0, int(ids.size()), this);
-    progress.setWindowModality(Qt::WindowModal);
-    QElapsedTimer shown;
-    shown.start();
-    const PaymentReminders::Outcome outcome = PaymentReminders::send(
-        mainDatabase(), ids, partnerList, this,
-        [&](int done, int total) {
-            // At most ten updates a second.
-            if (shown.elapsed() >= 100 || done == total) {
-                progress.setValue(done);
-                shown.restart();
-            }
-            return !progress.wasCanceled();
-        },
-        reminderPdfMaker);
-    progress.reset();
-    if (!outcome.error.isEmpty())
-        critical(tr("Critical error"), outcome.error + QLatin1Char('\n') + PaymentReminders::summary(outcome));
-    else
-        information(tr("Information"), PaymentReminders::summary(outcome));
+    sendMails(tr("Sending reminders..."), ids, [this, &ids](const MailProgress& progress) {
+        return PaymentReminders::send(mainDatabase(), ids, this, progress, reminderPdfMaker);
+    });
 }
 
 } // namespace TB

@@ -5,6 +5,7 @@
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/DocumentSqlQueryModel.h"
+#include "TB/mailing/InvoiceMails.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/reporting/ReportingQueue.h"
 
@@ -26,7 +27,6 @@ namespace TB {
 
 class Document;
 class NAVOnlineInvoice;
-class PartnerList;
 
 // The tabbed lists of the stored documents (closed and opened invoices, closed and opened
 // business documents, patterns) with a filter bar, the totals of the clicked document and the
@@ -60,8 +60,8 @@ public:
     // caller's string then holds it). Each file not written adds its reason to failures.
     bool saveDocumentFiles(QString& folder, const Document& document, int copyIndex, QStringList& failures);
 
-    // What renders the invoices that the payment reminders attach: the rendering with their
-    // formats' layouts unless a test sets another.
+    // What renders the invoices that the payment reminders and the mailed invoices attach: the
+    // rendering with their formats' layouts unless a test sets another.
     void setReminderPdfMaker(InvoiceMailTemplate::PdfMaker maker) { reminderPdfMaker = std::move(maker); }
 
     QMdiArea* workspace = nullptr;
@@ -103,6 +103,9 @@ public Q_SLOTS:
     void doubleClickOnTableView(const QModelIndex& index);
     void clickOnBtnExportItemizedInvoices();
     void clickOnBtnSendPaymenReminder();
+    // Mails the invoices selected on the closed invoices page to their customers, each as a
+    // copy, as the mail of a new invoice goes: for a mail that could not be sent at the time.
+    void clickOnBtnMailInvoices();
     void clickOnBtnNAVOnlineManualSendInvoice();
     void clickOnBtnNAVOnlineResendInvoice();
     // An invoice that only the test service took, reported to the production service.
@@ -153,9 +156,18 @@ private:
     // Refreshes after a change, or tells the user why there was none.
     void finishAction(DocumentListActions::Outcome outcome, const QString& step, const QString& error);
     QString numberOfSelection() const;
+    // The customer filter's choices as stored, the chosen one kept.
+    void fillCustomerFilter();
+    // Says so when mail sending is switched off.
+    bool mailSendingRefused();
+    // The ids of the selected rows of the closed invoices page, in the list's order.
+    QList<int> selectedInvoiceIds() const;
+    // Runs send behind a progress dialog that can stop it, then tells its outcome.
+    using MailProgress = std::function<bool(int done, int total)>;
+    void sendMails(const QString& progressText, const QList<int>& invoiceIds,
+                   const std::function<InvoiceMails::Outcome(const MailProgress& progress)>& send);
 
     DocumentSqlQueryModel models[DocumentListQuery::PageCount];
-    PartnerList* partnerList = nullptr;
     InvoiceMailTemplate::PdfMaker reminderPdfMaker;
     bool refreshPending = false;
 };

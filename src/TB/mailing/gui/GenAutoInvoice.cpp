@@ -12,6 +12,7 @@
 #include "TB/foundation/gui/BusyWindow.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/mailing/AutoInvoice.h"
+#include "TB/mailing/MailDelivery.h"
 #include "TB/mailing/MailTemplate.h"
 #include "TB/mailing/gui/AutoInvoiceWindows.h"
 #include "TB/partners/Partner.h"
@@ -362,6 +363,9 @@ void GenAutoInvoice::onOnGenerate()
         progress->setValue(done);
         progress->repaint();
     });
+    // Held until the run has told its outcome: a quit meanwhile ends the run after the invoice in
+    // hand and waits for it.
+    const MailActivity::Scope mailing;
     running = true;
     {
         // The mail waits deliver events: the window shows that it works and takes no second run.
