@@ -38,6 +38,9 @@ enum Column {
     Prefix,
     ReportingStatus,
     ReportingMessage,
+    // The number and the linked number as issued (see Document::issuedNumber).
+    IssuedNumber,
+    IssuedLinkedNumber,
     ColumnCount
 };
 

@@ -53,7 +53,8 @@ const bool shownColumns[ColumnCount][PageCount] = {
     {true, false, true, false, false},   {true, false, true, false, false},   {true, true, true, true, true},
     {true, true, true, true, true},      {false, false, false, false, false}, {false, false, false, false, false},
     {false, false, false, false, false}, {false, false, false, false, false}, {false, false, false, false, false},
-    {true, false, false, false, false},  {true, false, false, false, false},
+    {true, false, false, false, false},  {true, false, false, false, false},  {false, false, false, false, false},
+    {false, false, false, false, false},
 };
 
 const char* const refreshNames[PageCount] = {"refreshClosedInvoices", "refreshOpenedInvoices", "refreshClosedBusinessDocs",
