@@ -718,6 +718,46 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Saving the document took longer than %1 seconds, so it was not finished and nothing of it was saved. Please save it again.</source>
         <translation>A bizonylat mentése %1 másodpercnél tovább tartott, ezért nem fejeződött be, és semmi sem lett belőle mentve. Kérjük, mentse újra.</translation>
     </message>
+    <message>
+        <source>Company name</source>
+        <translation>Cégnév</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>Adószám</translation>
+    </message>
+    <message>
+        <source>Postal code</source>
+        <translation>Irányítószám</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Település</translation>
+    </message>
+    <message>
+        <source>Street name</source>
+        <translation>Közterület neve</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Bankszámlaszám</translation>
+    </message>
+    <message>
+        <source>tab &quot;%1&quot;: %2</source>
+        <translation>„%1” lap: %2</translation>
+    </message>
+    <message>
+        <source>Company details</source>
+        <translation>Cégadatok</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Cím</translation>
+    </message>
+    <message>
+        <source>The company&apos;s data are not complete yet. Fill them in at System &gt; Settings before the first invoice: %1.</source>
+        <translation>A cég adatai még hiányosak. Töltse ki őket az első számla előtt a Rendszer &gt; Beállítások ablakban: %1.</translation>
+    </message>
 </context>
 <context>
     <name>Document Format</name>
@@ -1522,6 +1562,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
     <message>
         <source>PDF Files (*.pdf *.PDF)</source>
         <translation>PDF fájlok (*.pdf *.PDF)</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Nyomtatás</translation>
+    </message>
+    <message>
+        <source>No printer can be used on this computer. The document can be saved as a PDF file instead: choose where.</source>
+        <translation>Ezen a gépen nem használható nyomtató. A dokumentum helyette PDF fájlba menthető: válassza ki, hová.</translation>
     </message>
 </context>
 <context>
@@ -2631,6 +2679,10 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>You should select an invoice pattern!</source>
         <translation>Válasszon számlamintát!</translation>
     </message>
+    <message>
+        <source>There is no invoice pattern to choose yet. Make one at Documents &gt; New &gt; Pattern, with the lines the invoices repeat, and save it; then choose it here.</source>
+        <translation>Még nincs választható számlaminta. Készítsen egyet a Bizonylatok &gt; Új &gt; Minta menüpontban a számlákon ismétlődő tételekkel, mentse el, majd itt válassza ki.</translation>
+    </message>
 </context>
 <context>
     <name>TB::CipherKeys</name>
@@ -3198,6 +3250,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Nothing is reported in test mode: in test mode no invoice is queued for reporting or sent to the tax authority. An administrator turns the test mode off in the settings (tab &quot;NAV Online Invoice&quot;).</source>
         <translation>Teszt üzemmódban semmi sem kerül beküldésre: teszt üzemmódban a program egyetlen számlát sem tesz a beküldési sorba, és nem küld a NAV-nak. A teszt üzemmódot rendszergazda kapcsolhatja ki a beállításokban („NAV Online Számla” fül).</translation>
+    </message>
+    <message>
+        <source>No invoice of the list is overdue: no reminder was sent.</source>
+        <translation>A lista egyik számlája sem lejárt: emlékeztető nem ment ki.</translation>
     </message>
 </context>
 <context>

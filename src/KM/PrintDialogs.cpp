@@ -26,11 +26,17 @@ PrintDialogs defaults()
     dialogs.saveFileNameIn = [](QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
         return QFileDialog::getSaveFileName(parent, caption, folder, filter);
     };
-    dialogs.error = [](QWidget* parent, const QString& title, const QString& text) {
-        // A file name is not markup.
-        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    // A file name is not markup.
+    const auto box = [](QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text) {
+        QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
         box.setTextFormat(Qt::PlainText);
         box.exec();
+    };
+    dialogs.error = [box](QWidget* parent, const QString& title, const QString& text) {
+        box(QMessageBox::Critical, parent, title, text);
+    };
+    dialogs.notice = [box](QWidget* parent, const QString& title, const QString& text) {
+        box(QMessageBox::Information, parent, title, text);
     };
     return dialogs;
 }
@@ -51,6 +57,7 @@ void setPrintDialogs(const PrintDialogs& dialogs)
     target.saveFileName = dialogs.saveFileName ? dialogs.saveFileName : fallback.saveFileName;
     target.saveFileNameIn = dialogs.saveFileNameIn ? dialogs.saveFileNameIn : fallback.saveFileNameIn;
     target.error = dialogs.error ? dialogs.error : fallback.error;
+    target.notice = dialogs.notice ? dialogs.notice : fallback.notice;
 }
 
 const PrintDialogs& printDialogs() { return installed(); }

@@ -22,6 +22,8 @@ struct PrintDialogs
     std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)> saveFileNameIn;
     // Tells the user that something failed.
     std::function<void(QWidget* parent, const QString& title, const QString& text)> error;
+    // Tells the user something to know before going on.
+    std::function<void(QWidget* parent, const QString& title, const QString& text)> notice;
 };
 
 // Installs the functions; members left empty fall back to the platform's dialogs.

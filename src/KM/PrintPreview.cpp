@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -88,10 +89,9 @@ bool PrintPreview::printToDevice(bool showDialog)
     error.clear();
     if (!previewPainter)
         return fail(QCoreApplication::translate("KM::PrintPreview", "There is no page layout for this document."));
+    if (noPrinterAvailable())
+        return saveInsteadOfPrinting(showDialog);
     if (showDialog || documentPrinter.outputFormat() == QPrinter::PdfFormat) {
-        // A printer that writes a file (no printer installed) offers it in the output folder.
-        if (documentPrinter.outputFormat() == QPrinter::PdfFormat && !offeredPdfFile().isEmpty())
-            documentPrinter.setOutputFileName(offeredPdfFile());
         if (!printDialogs().print(&documentPrinter, this))
             return false;
         qDebug() << "printToDevice: QPrintDialog -> accepted by user";
@@ -111,8 +111,47 @@ bool PrintPreview::printToDevice(bool showDialog)
     const bool drawn = job.drawPages(painter, documentPrinter);
     if (!painter.end() || !drawn)
         return fail(drawn ? QCoreApplication::translate("KM::PrintPreview", "Printing could not be finished.") : job.errorText());
+    outputIsFile = documentPrinter.outputFormat() == QPrinter::PdfFormat;
     emit AfterPrint(job.painter());
     return true;
+}
+
+bool PrintPreview::noPrinterAvailable() const
+{
+    // Qt falls back to its PDF writer when the platform has no printer; a file the user chose
+    // in the print dialog is a printer's output, not this.
+    return documentPrinter.outputFormat() == QPrinter::PdfFormat && documentPrinter.outputFileName().isEmpty();
+}
+
+bool PrintPreview::saveInsteadOfPrinting(bool ask)
+{
+    QString fileName;
+    if (ask || pdfFolder.isEmpty()) {
+        printDialogs().notice(this, QCoreApplication::translate("KM::PrintPreview", "Print"),
+                              QCoreApplication::translate("KM::PrintPreview",
+                                                          "No printer can be used on this computer. The document can be "
+                                                          "saved as a PDF file instead: choose where."));
+        fileName = askPdfFileName();
+        if (fileName.isEmpty())
+            return false;
+        pdfFolder = QFileInfo(fileName).absolutePath();
+    } else {
+        QString name = documentPrinter.docName().trimmed();
+        name.replace(QLatin1Char('/'), QLatin1Char('-'));
+        fileName = QDir(pdfFolder).filePath((name.isEmpty() ? QStringLiteral("print") : name) + QStringLiteral(".pdf"));
+    }
+    return printToPdf(fileName, 0);
+}
+
+QString PrintPreview::askPdfFileName()
+{
+    const QString caption = QCoreApplication::translate("KM::PrintPreview", "Save File");
+    const QString filter = QCoreApplication::translate("KM::PrintPreview", "PDF Files (*.pdf *.PDF)");
+    QString fileName = offeredPdfFile().isEmpty() ? printDialogs().saveFileName(this, caption, filter)
+                                                  : printDialogs().saveFileNameIn(this, caption, offeredPdfFile(), filter);
+    if (!fileName.isEmpty() && !fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        fileName += QLatin1String(".pdf");
+    return fileName;
 }
 
 bool PrintPreview::printToPdf(const QString& fileName, int mode)
@@ -130,6 +169,7 @@ bool PrintPreview::printToPdf(const QString& fileName, int mode)
         return fail(job.errorText());
     if (!job.writePdf(fileName, documentPrinter.pageLayout(), documentPrinter.resolution(), documentPrinter.docName()))
         return fail(job.errorText());
+    outputIsFile = true;
     emit AfterPrint(job.painter());
     return true;
 }
@@ -153,14 +193,9 @@ QString PrintPreview::offeredPdfFile() const
 
 void PrintPreview::saveToPDFFile()
 {
-    const QString caption = QCoreApplication::translate("KM::PrintPreview", "Save File");
-    const QString filter = QCoreApplication::translate("KM::PrintPreview", "PDF Files (*.pdf *.PDF)");
-    QString fileName = offeredPdfFile().isEmpty() ? printDialogs().saveFileName(this, caption, filter)
-                                                  : printDialogs().saveFileNameIn(this, caption, offeredPdfFile(), filter);
+    const QString fileName = askPdfFileName();
     if (fileName.isEmpty())
         return;
-    if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        fileName += QLatin1String(".pdf");
     if (!printToPdf(fileName, 0))
         printDialogs().error(this, QCoreApplication::translate("KM::PrintPreview", "Error"), error);
 }

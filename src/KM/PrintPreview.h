@@ -24,7 +24,9 @@ public:
     ~PrintPreview() override;
 
     // Prints every page, showing the print dialog when asked (always when the printer writes
-    // a PDF file). False when the dialog was cancelled (errorText() empty) or the job failed.
+    // a PDF file). Where no printer can be used, the user is told so and the pages go into a
+    // PDF file instead: asked for when the dialog would be shown, else beside the one chosen
+    // before. False when the dialog was cancelled (errorText() empty) or the job failed.
     bool printToDevice(bool showDialog);
     // Writes every page into a PDF file; the document is loaded with the print mode first.
     bool printToPdf(const QString& fileName, int mode);
@@ -38,6 +40,10 @@ public:
 
     // The reason of the last failure, a sentence for the user; empty after a cancel.
     const QString& errorText() const { return error; }
+    // Whether the last finished job wrote a file rather than paper.
+    bool lastOutputIsFile() const { return outputIsFile; }
+    // No printer can be used here: the platform offers only its PDF writer.
+    bool noPrinterAvailable() const;
     PreviewView* view() const { return previewView; }
     // The preview's own painter (not a job's).
     DocumentPainter* documentPainter() const { return previewPainter.get(); }
@@ -62,12 +68,19 @@ private:
     bool fail(const QString& text);
     // The PDF file the dialogs offer: the document's name in the output folder.
     QString offeredPdfFile() const;
+    // Printing without a printer: the copy is saved as a PDF file.
+    bool saveInsteadOfPrinting(bool ask);
+    // Asks for the PDF file to write, offered in the output folder; empty when cancelled.
+    QString askPdfFileName();
 
     QPrinter documentPrinter{QPrinter::ScreenResolution};
     DocumentPainterPtr previewPainter;
     PreviewView* previewView = nullptr;
     QString error;
     QString outputFolder;
+    // Where the copies go when no printer can be used, once the user chose the first one's file.
+    QString pdfFolder;
+    bool outputIsFile = false;
 };
 
 } // namespace KM

@@ -88,13 +88,28 @@ private Q_SLOTS:
         QVERIFY2(loaded, file + " was not loaded before the paint");
     }
 
-    // What serves only work that comes later is loaded at its first use.
-    void notLoadedBeforeThePaint_data()
+    // The libraries of the XML and of printing are the program's own needs, so that a missing one
+    // stops the start with the loader's message (and packaging finds them), not a later print.
+    void neededByTheProgram_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("Qt Xml") << QByteArray("libQt6Xml.so");
         QTest::newRow("Qt Core5Compat") << QByteArray("libQt6Core5Compat.so");
         QTest::newRow("Qt PrintSupport") << QByteArray("libQt6PrintSupport.so");
+    }
+    void neededByTheProgram()
+    {
+        QFETCH(QByteArray, file);
+        const QByteArray program = "needed by " + QFile::encodeName(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge "));
+        const bool needed = std::any_of(loadLines.cbegin(), loadLines.cend(),
+                                        [&](const QByteArray& line) { return line.contains(file) && line.contains(program); });
+        QVERIFY2(needed, file + " is not among the libraries the program needs");
+    }
+
+    // What serves only work that comes later is loaded at its first use.
+    void notLoadedBeforeThePaint_data()
+    {
+        QTest::addColumn<QByteArray>("file");
         QTest::newRow("image plugins") << QByteArray("/imageformats/");
         QTest::newRow("Qt Network") << QByteArray("libQt6Network.so");
         QTest::newRow("network module") << QByteArray("tallowbridge-network.so");

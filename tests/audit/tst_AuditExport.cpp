@@ -4,8 +4,11 @@
 #include "AuditTestSupport.h"
 #include "DocumentFixture.h"
 #include "TB/audit/TaxOfficeExport.h"
+#include "TB/document/DocumentTotals.h"
+#include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/reporting/NAVOnlineInvoiceXML.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,6 +74,16 @@ QMap<QString, QStringList> exportYear(const QString& path, QString& error)
     if (!exporter.exportToFile(Docs::db(), path, exported, error))
         return {};
     return elementTexts(readFile(path));
+}
+
+// exportYear, which must succeed and write a file that passes the structural check.
+void exportValidYear(const QString& path, QMap<QString, QStringList>& texts)
+{
+    QString error;
+    texts = exportYear(path, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const auto [valid, messages] = validate(path);
+    QVERIFY2(valid, qPrintable(messages));
 }
 
 } // namespace
@@ -277,10 +290,11 @@ private Q_SLOTS:
             {"szamla/nem_kotelezo/kibocsato_bankszla", "11111111-22222222-33333333"},
             {"szamla/nem_kotelezo/befogado_bankszla", "22222222-33333333"},
             {"szamla/osszesites/afarovat/nettoar", "2951.00"},
-            {"szamla/osszesites/afarovat/adokulcs", "27.00"},
-            {"szamla/osszesites/afarovat/adoertek", "796.77"},
-            {"szamla/osszesites/afarovat/bruttoar", "3747.77"},
         };
+        // The rate's row as the invoice's totals give it: in whole forints where the format rounds.
+        const Texts wholeRow{{"szamla/osszesites/afarovat/adokulcs", "27.00"},
+                             {"szamla/osszesites/afarovat/adoertek", "797.00"},
+                             {"szamla/osszesites/afarovat/bruttoar", "3748.00"}};
         const QStringList neverWritten{"szamla/kepviselo/nev", "szamla/modosito_szla/eredeti_sorszam",
                                        "szamla/gyujto_szla/gyujtocsopo_ossz", "szamla/termek_szolgaltatas_tetelek/vellenertek",
                                        "szamla/osszesites/vegosszeg/afa_tartalom"};
@@ -296,31 +310,42 @@ private Q_SLOTS:
 
         QTest::newRow("small taxpayer, cash accounting, cash rounding")
             << 1006 << "KATA" << true << false
-            << with({notSingle, Texts{{"szamla/szamlakibocsato/kisadozo", "1"},
-                                      {"szamla/zaradekok/penzforgelsz", "1"},
-                                      {"szamla/osszesites/vegosszeg/nettoarossz", "2951.00"},
-                                      {"szamla/osszesites/vegosszeg/afaertekossz", "797.00"},
-                                      {"szamla/osszesites/vegosszeg/bruttoarossz", "3750.00"}}})
+            << with({notSingle, wholeRow,
+                     Texts{{"szamla/szamlakibocsato/kisadozo", "1"},
+                           {"szamla/zaradekok/penzforgelsz", "1"},
+                           {"szamla/osszesites/vegosszeg/nettoarossz", "2951.00"},
+                           {"szamla/osszesites/vegosszeg/afaertekossz", "797.00"},
+                           {"szamla/osszesites/vegosszeg/bruttoarossz", "3748.00"}}})
             << neverWritten + singleData + QStringList{"szamla/zaradekok/ford_ado"};
         QTest::newRow("policy in other letters, not rounded")
             << 1105 << "kata" << false << false
             << with({notSingle, Texts{{"szamla/szamlakibocsato/kisadozo", "0"},
+                                      {"szamla/osszesites/afarovat/adokulcs", "27.00"},
+                                      {"szamla/osszesites/afarovat/adoertek", "796.77"},
+                                      {"szamla/osszesites/afarovat/bruttoar", "3747.77"},
                                       {"szamla/osszesites/vegosszeg/nettoarossz", "2951.00"},
                                       {"szamla/osszesites/vegosszeg/afaertekossz", "796.77"},
                                       {"szamla/osszesites/vegosszeg/bruttoarossz", "3747.77"}}})
             << neverWritten + singleData + clauses;
         QTest::newRow("single entrepreneur") << 1005 << "DEFAULT" << false << true
-                                             << with({Texts{{"szamla/szamlakibocsato/kisadozo", "0"},
-                                                            {"szamla/szamlakibocsato/egyeni_vallalkozo", "1"},
-                                                            {"szamla/szamlakibocsato/ev_neve", "Faggyú Gyula"},
-                                                            {"szamla/szamlakibocsato/ev_nyilv_tart_szam", "EV-123456"},
-                                                            {"szamla/osszesites/vegosszeg/bruttoarossz", "3748.00"}}})
+                                             << with({wholeRow, Texts{{"szamla/szamlakibocsato/kisadozo", "0"},
+                                                                      {"szamla/szamlakibocsato/egyeni_vallalkozo", "1"},
+                                                                      {"szamla/szamlakibocsato/ev_neve", "Faggyú Gyula"},
+                                                                      {"szamla/szamlakibocsato/ev_nyilv_tart_szam", "EV-123456"},
+                                                                      {"szamla/osszesites/vegosszeg/bruttoarossz", "3748.00"}}})
                                              << neverWritten + clauses;
         Texts reverseCharge = notSingle;
+        // The buyer accounts for the VAT: none on the lines, the row and the totals.
         reverseCharge.insert(Texts{{"szamla/zaradekok/ford_ado", "1"},
+                                   {"szamla/termek_szolgaltatas_tetelek/adokulcs", "0.00"},
+                                   {"szamla/termek_szolgaltatas_tetelek/adoertek", "0.00"},
+                                   {"szamla/termek_szolgaltatas_tetelek/bruttoar", "2700.00"},
+                                   {"szamla/osszesites/afarovat/adokulcs", "0.00"},
+                                   {"szamla/osszesites/afarovat/adoertek", "0.00"},
+                                   {"szamla/osszesites/afarovat/bruttoar", "2951.00"},
                                    {"szamla/osszesites/vegosszeg/nettoarossz", "2951.00"},
                                    {"szamla/osszesites/vegosszeg/afaertekossz", "0.00"},
-                                   {"szamla/osszesites/vegosszeg/bruttoarossz", "0.00"}});
+                                   {"szamla/osszesites/vegosszeg/bruttoarossz", "2951.00"}});
         QTest::newRow("reverse charge, 2019 layouts") << 1207 << "DEFAULT" << false << false << with({reverseCharge})
                                                       << neverWritten + singleData + QStringList{"szamla/zaradekok/penzforgelsz"};
         QTest::newRow("reverse charge, older layouts, cash accounting")
@@ -354,18 +379,110 @@ private Q_SLOTS:
         savedInvoiceOn(QDate(2024, 3, 5), format);
 
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("audit.xml"));
-        QString error;
-        const QMap<QString, QStringList> texts = exportYear(path, error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        const auto [valid, messages] = validate(path);
-        QVERIFY2(valid, qPrintable(messages));
+        QMap<QString, QStringList> texts;
+        exportValidYear(dir.filePath(QStringLiteral("audit.xml")), texts);
+        if (QTest::currentTestFailed())
+            return;
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(texts.value(it.key()).value(0) == it.value(),
                      qPrintable(it.key() + QStringLiteral(": ") + texts.value(it.key()).join(QLatin1Char('|'))));
         for (const QString& path : absent)
             QVERIFY2(!texts.contains(path), qPrintable(path));
         QCOMPARE(texts.value(QStringLiteral("szamla/termek_szolgaltatas_tetelek/termeknev")).value(1), QStringLiteral("Kanóc"));
+    }
+
+    void storedAndReported_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<double>("secondPrice");
+        QTest::addColumn<QStringList>("totals"); // net, VAT, gross
+        QTest::addColumn<QStringList>("row");    // rate, net, VAT, gross
+        QTest::addColumn<QStringList>("lines");  // rate, net, VAT, gross of each line
+        // VAT 810 + 67.77 that the buyer accounts for: none on the invoice.
+        QTest::newRow("reverse charge, cash rounding")
+            << 1207 << 251.0 << QStringList{"3251.00", "0.00", "3251.00"} << QStringList{"0.00", "3251.00", "0.00", "3251.00"}
+            << QStringList{"0.00", "3000.00", "0.00", "3000.00", "0.00", "251.00", "0.00", "251.00"};
+        // VAT 810 + 68.85 = 878.85, 879 in whole forints; the gross 4134, of which 4135 is payable.
+        QTest::newRow("cash rounding to 5 Ft")
+            << 1006 << 255.0 << QStringList{"3255.00", "879.00", "4134.00"}
+            << QStringList{"27.00", "3255.00", "879.00", "4134.00"}
+            << QStringList{"27.00", "3000.00", "810.00", "3810.00", "27.00", "255.00", "68.85", "323.85"};
+    }
+    // The file's totals, VAT rows and lines say what the stored invoice totals to and what its
+    // invoice data reports.
+    void storedAndReported()
+    {
+        if (!haveXmllint())
+            QSKIP("xmllint is not installed");
+        QFETCH(int, format);
+        QFETCH(double, secondPrice);
+        QFETCH(QStringList, totals);
+        QFETCH(QStringList, row);
+        QFETCH(QStringList, lines);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        TB::Document invoice = invoiceOn(QDate(2024, 3, 5), format);
+        invoice.items().clear();
+        invoice.items().append(Docs::line(QStringLiteral("Gyertya"), 1000, 3));
+        invoice.items().append(Docs::line(QStringLiteral("Kanóc"), secondPrice, 1));
+        QVERIFY(Docs::save(invoice));
+
+        QTemporaryDir dir;
+        QMap<QString, QStringList> file;
+        exportValidYear(dir.filePath(QStringLiteral("audit.xml")), file);
+        if (QTest::currentTestFailed())
+            return;
+        const auto values = [&file](std::initializer_list<const char*> paths) {
+            QList<QStringList> columns;
+            for (const char* path : paths)
+                columns << file.value(QStringLiteral("szamla/") + QLatin1String(path));
+            QStringList texts;
+            for (qsizetype i = 0; i < columns.first().size(); ++i)
+                for (const QStringList& column : std::as_const(columns))
+                    texts << column.value(i);
+            return texts;
+        };
+        QCOMPARE(values({"osszesites/vegosszeg/nettoarossz", "osszesites/vegosszeg/afaertekossz",
+                         "osszesites/vegosszeg/bruttoarossz"}),
+                 totals);
+        QCOMPARE(values({"osszesites/afarovat/adokulcs", "osszesites/afarovat/nettoar", "osszesites/afarovat/adoertek",
+                         "osszesites/afarovat/bruttoar"}),
+                 row);
+        QCOMPARE(values({"termek_szolgaltatas_tetelek/adokulcs", "termek_szolgaltatas_tetelek/nettoar",
+                         "termek_szolgaltatas_tetelek/adoertek", "termek_szolgaltatas_tetelek/bruttoar"}),
+                 lines);
+
+        // The stored invoice, loaded as every window and the sender load it.
+        TB::Document stored;
+        QString error;
+        QVERIFY2(stored.loadFromDB(invoice.getId(), true, true, Docs::db(), error), qPrintable(error));
+        const TB::DocumentTotals storedTotals = stored.totals();
+        const auto amount = [](double value) { return TB::roundedDecimalText(value, 2); };
+        QCOMPARE(totals, (QStringList{amount(storedTotals.net()), amount(storedTotals.vat()), amount(storedTotals.gross())}));
+
+        // Its invoice data, as reported.
+        QString xml;
+        QVERIFY2(TB::NAVOnlineInvoiceXML().doExport(QString(), stored, xml, error) == 0, qPrintable(error));
+        const QMap<QString, QStringList> reported = elementTexts(xml.toUtf8());
+        const auto reportedAmounts = [&reported](std::initializer_list<const char*> paths) {
+            QStringList texts;
+            for (const char* path : paths)
+                for (const QString& text : reported.value(QStringLiteral("invoiceMain/invoice/") + QLatin1String(path)))
+                    texts << TB::roundedDecimalText(text.toDouble(), 2);
+            return texts;
+        };
+        QCOMPARE(
+            reportedAmounts({"invoiceSummary/summaryNormal/invoiceNetAmount", "invoiceSummary/summaryNormal/invoiceVatAmount",
+                             "invoiceSummary/summaryGrossData/invoiceGrossAmount"}),
+            totals);
+        QCOMPARE(reportedAmounts({"invoiceSummary/summaryNormal/summaryByVatRate/vatRateNetData/vatRateNetAmount",
+                                  "invoiceSummary/summaryNormal/summaryByVatRate/vatRateVatData/vatRateVatAmount",
+                                  "invoiceSummary/summaryNormal/summaryByVatRate/vatRateGrossData/vatRateGrossAmount"}),
+                 row.mid(1));
+        QStringList lineAmounts;
+        for (qsizetype i = 0; i < lines.size(); i += 4)
+            lineAmounts << lines.at(i + 2);
+        QCOMPARE(reportedAmounts({"invoiceLines/line/lineAmountsNormal/lineVatData/lineVatAmount"}), lineAmounts);
     }
 
     // The storno names the invoice it cancels; the cancelled invoice is exported as it was
@@ -384,10 +501,10 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("audit.xml"));
-        const QMap<QString, QStringList> texts = exportYear(path, error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        const auto [valid, messages] = validate(path);
-        QVERIFY2(valid, qPrintable(messages));
+        QMap<QString, QStringList> texts;
+        exportValidYear(path, texts);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(texts.value(QStringLiteral("szamla/fejlec/szlasorszam")),
                  (QStringList{QStringLiteral("SZ 2024/00001"), QStringLiteral("SZ 2024/00002")}));
         QCOMPARE(texts.value(QStringLiteral("szamla/fejlec/szlatipus")), (QStringList{QStringLiteral("1"), QStringLiteral("4")}));

@@ -2,10 +2,10 @@
 
 #include "DocumentFixture.h"
 #include "TB/audit/TaxOfficeExport.h"
+#include "TB/document/DocumentTotals.h"
 #include "TB/foundation/Money.h"
 
 #include <QtTest>
-#include <cmath>
 
 using namespace TB::AuditExport2013;
 using TB::TaxOfficeExport;
@@ -25,9 +25,12 @@ Q_DECLARE_METATYPE(QList<LineSpec>)
 
 namespace {
 
-TB::Document documentWith(const QList<LineSpec>& lines)
+// A forint invoice of the format with the lines, as the model computes it.
+TB::Document documentWith(const QList<LineSpec>& lines, int format, const QString& currency = QStringLiteral("HUF"))
 {
     TB::Document document;
+    document.setFormatId(format);
+    document.setCurrencyCode(currency);
     for (int i = 0; i < lines.size(); ++i)
         document.items().append(
             Docs::line(QStringLiteral("Tétel %1").arg(i + 1), lines[i].price, lines[i].quantity, lines[i].vatPercent));
@@ -58,59 +61,70 @@ private Q_SLOTS:
     void totals_data()
     {
         QTest::addColumn<QList<LineSpec>>("lines");
-        QTest::addColumn<int>("rounding");
-        QTest::addColumn<bool>("reverseCharge");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("currency");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("totals");
 
         // Net 100.40 and VAT 27.108, rounded to 27.11 on the line.
         const QList<LineSpec> small{{100.40, 1, 27}};
-        const QStringList smallRow{"27.00: 100.40 + 27.11 = 127.51"};
-        QTest::newRow("whole units") << small << 1 << false << smallRow << QStringList{"100.00", "27.00", "127.00"};
-        QTest::newRow("cash rounding, down") << small << 5 << false << smallRow << QStringList{"100.00", "27.00", "125.00"};
-        QTest::newRow("not rounded") << small << 0 << false << smallRow << QStringList{"100.40", "27.11", "127.51"};
-        QTest::newRow("another step is no rounding")
-            << small << 2 << false << smallRow << QStringList{"100.40", "27.11", "127.51"};
-        // Net 100.60 and VAT 27.03: 101 + 27 = 128, which cash rounding takes to 130.
-        QTest::newRow("cash rounding, up") << QList<LineSpec>{{100, 1, 27}, {0.60, 1, 5}} << 5 << false
-                                           << QStringList{"27.00: 100.00 + 27.00 = 127.00", "5.00: 0.60 + 0.03 = 0.63"}
-                                           << QStringList{"101.00", "27.00", "130.00"};
+        const QStringList wholeRow{"27.00: 100.00 + 27.00 = 127.00"};
+        const QStringList wholeTotals{"100.00", "27.00", "127.00"};
+        const QString forints = QStringLiteral("HUF");
+        QTest::newRow("whole units (1005)") << small << 1005 << forints << wholeRow << wholeTotals;
+        // The gross as reported; rounding to 5 Ft only changes what is payable (125).
+        QTest::newRow("cash rounding (1006)") << small << 1006 << forints << wholeRow << wholeTotals;
+        QTest::newRow("not rounded (1105)") << small << 1105 << forints << QStringList{"27.00: 100.40 + 27.11 = 127.51"}
+                                            << QStringList{"100.40", "27.11", "127.51"};
+        // Whole units are forints: a euro invoice of a rounding format keeps its cents.
+        QTest::newRow("euro, whole-unit format") << small << 1005 << "EUR" << QStringList{"27.00: 100.40 + 27.11 = 127.51"}
+                                                 << QStringList{"100.40", "27.11", "127.51"};
+        // Each rate's net and VAT are rounded, and the totals are their sums: 101 + 27 = 128,
+        // not the 130 payable.
+        QTest::newRow("cash rounding, two rates") << QList<LineSpec>{{100, 1, 27}, {0.60, 1, 5}} << 1006 << forints
+                                                  << QStringList{"27.00: 100.00 + 27.00 = 127.00", "5.00: 1.00 + 0.00 = 1.00"}
+                                                  << QStringList{"101.00", "27.00", "128.00"};
         // Net -100.50 and VAT -27.135, -27.14 on the line: halves go away from zero, the sign stays.
-        QTest::newRow("storno, whole units")
-            << QList<LineSpec>{{100.50, -1, 27}} << 1 << false << QStringList{"27.00: -100.50 + -27.14 = -127.64"}
-            << QStringList{"-101.00", "-27.00", "-128.00"};
-        QTest::newRow("storno, cash rounding")
-            << QList<LineSpec>{{100.50, -1, 27}} << 5 << false << QStringList{"27.00: -100.50 + -27.14 = -127.64"}
-            << QStringList{"-101.00", "-27.00", "-130.00"};
-        QTest::newRow("storno, not rounded")
-            << QList<LineSpec>{{100.50, -1, 27}} << 0 << false << QStringList{"27.00: -100.50 + -27.14 = -127.64"}
-            << QStringList{"-100.50", "-27.14", "-127.64"};
-        // The buyer accounts for the VAT: the rows keep the lines' VAT, the totals show none.
-        QTest::newRow("reverse charge, whole units") << small << 1 << true << smallRow << QStringList{"100.00", "0.00", "0.00"};
-        QTest::newRow("reverse charge, cash rounding") << small << 5 << true << smallRow << QStringList{"100.00", "0.00", "0.00"};
-        QTest::newRow("reverse charge, not rounded") << small << 0 << true << smallRow << QStringList{"100.40", "0.00", "0.00"};
-        QTest::newRow("rates 27, 5, 27: one row per rate, in order of first use")
-            << QList<LineSpec>{{100, 1, 27}, {200, 1, 5}, {200, 1, 27}} << 0 << false
+        const QList<LineSpec> storno{{100.50, -1, 27}};
+        QTest::newRow("storno, whole units") << storno << 1005 << forints << QStringList{"27.00: -101.00 + -27.00 = -128.00"}
+                                             << QStringList{"-101.00", "-27.00", "-128.00"};
+        QTest::newRow("storno, cash rounding") << storno << 1006 << forints << QStringList{"27.00: -101.00 + -27.00 = -128.00"}
+                                               << QStringList{"-101.00", "-27.00", "-128.00"};
+        QTest::newRow("storno, not rounded") << storno << 1105 << forints << QStringList{"27.00: -100.50 + -27.14 = -127.64"}
+                                             << QStringList{"-100.50", "-27.14", "-127.64"};
+        // The buyer accounts for the VAT: no VAT and the gross equal to the net, rows and totals.
+        QTest::newRow("reverse charge, whole units (1203)")
+            << small << 1203 << forints << QStringList{"0.00: 100.00 + 0.00 = 100.00"} << QStringList{"100.00", "0.00", "100.00"};
+        QTest::newRow("reverse charge, cash rounding (1207)")
+            << QList<LineSpec>{{3000, 1, 27}, {251, 1, 27}} << 1207 << forints << QStringList{"0.00: 3251.00 + 0.00 = 3251.00"}
+            << QStringList{"3251.00", "0.00", "3251.00"};
+        QTest::newRow("reverse charge, not rounded (10205)")
+            << small << 10205 << forints << QStringList{"0.00: 100.40 + 0.00 = 100.40"}
+            << QStringList{"100.40", "0.00", "100.40"};
+        QTest::newRow("rates 27, 5, 27: one row per rate, the highest first")
+            << QList<LineSpec>{{100, 1, 27}, {200, 1, 5}, {200, 1, 27}} << 1105 << forints
             << QStringList{"27.00: 300.00 + 81.00 = 381.00", "5.00: 200.00 + 10.00 = 210.00"}
             << QStringList{"500.00", "91.00", "591.00"};
         // Many cents add up exactly: 1000 lines of 0.10.
-        QTest::newRow("many small lines") << QList<LineSpec>(1000, LineSpec{0.10, 1, 0}) << 0 << false
+        QTest::newRow("many small lines") << QList<LineSpec>(1000, LineSpec{0.10, 1, 0}) << 1105 << forints
                                           << QStringList{"0.00: 100.00 + 0.00 = 100.00"}
                                           << QStringList{"100.00", "0.00", "100.00"};
-        QTest::newRow("no lines") << QList<LineSpec>{} << 1 << false << QStringList{} << QStringList{"0.00", "0.00", "0.00"};
+        QTest::newRow("no lines") << QList<LineSpec>{} << 1005 << forints << QStringList{} << QStringList{"0.00", "0.00", "0.00"};
     }
-    // The rows per VAT rate and the grand totals of the summary, by the format's rounding.
+    // The rows per VAT rate and the grand totals of the summary: the invoice's own totals, and
+    // the totals the sums of the rows.
     void totals()
     {
         QFETCH(QList<LineSpec>, lines);
-        QFETCH(int, rounding);
-        QFETCH(bool, reverseCharge);
+        QFETCH(int, format);
+        QFETCH(QString, currency);
         QFETCH(QStringList, rows);
         QFETCH(QStringList, totals);
 
+        const TB::Document document = documentWith(lines, format, currency);
         Osszesites summary;
         QList<TermekSzolgaltatasTetelek> items;
-        TaxOfficeExport::fillItemsAndSummary(documentWith(lines), rounding, reverseCharge, summary, items);
+        TaxOfficeExport::fillItemsAndSummary(document, summary, items);
         QCOMPARE(items.size(), lines.size());
         QCOMPARE(rowTexts(summary.afarovat()), rows);
         const Vegosszeg grand = summary.vegosszeg();
@@ -119,9 +133,20 @@ private Q_SLOTS:
                  totals);
         QVERIFY(grand.nettoarossz().isSet() && grand.afaertekossz().isSet() && grand.bruttoarossz().isSet());
         QVERIFY(!grand.afaTartalom().isSet());
-        // Whole units are whole numbers, not amounts that merely print as such.
-        if (rounding == 1 || rounding == 5)
-            QCOMPARE(grand.nettoarossz().value(), std::round(grand.nettoarossz().value()));
+        // What the invoice stores and reports.
+        const TB::DocumentTotals stated = document.totals();
+        QCOMPARE(totals, (QStringList{text(stated.net()), text(stated.vat()), text(stated.gross())}));
+        qint64 rowNet = 0;
+        qint64 rowVat = 0;
+        qint64 rowGross = 0;
+        for (const Afarovat& row : summary.afarovat()) {
+            rowNet += TB::toCents(row.nettoar().value());
+            rowVat += TB::toCents(row.adoertek().value());
+            rowGross += TB::toCents(row.bruttoar().value());
+        }
+        QCOMPARE(rowNet, TB::toCents(grand.nettoarossz().value()));
+        QCOMPARE(rowVat, TB::toCents(grand.afaertekossz().value()));
+        QCOMPARE(rowGross, TB::toCents(grand.bruttoarossz().value()));
     }
 
     void lineRecord_data()
@@ -143,12 +168,14 @@ private Q_SLOTS:
         line.setIntermediatedService(true);
         line.setRemarkLines(remarks);
         TB::Document document;
+        document.setFormatId(1005);
+        document.setCurrencyCode(QStringLiteral("HUF"));
         document.items().append(line);
         document.calculateTotals();
 
         Osszesites summary;
         QList<TermekSzolgaltatasTetelek> items;
-        TaxOfficeExport::fillItemsAndSummary(document, 1, false, summary, items);
+        TaxOfficeExport::fillItemsAndSummary(document, summary, items);
         QCOMPARE(items.size(), 1);
         const TermekSzolgaltatasTetelek& record = items.first();
         QCOMPARE(record.termeknev().value(), name);

@@ -97,24 +97,29 @@ private Q_SLOTS:
     void opening_data()
     {
         QTest::addColumn<QString>("remembered");
-        QTest::newRow("first time") << QString();
-        QTest::newRow("remembered file") << "/srv/audit/2024.xml";
+        QTest::addColumn<QDate>("today");
+        QTest::newRow("first time") << QString() << QDate(2024, 3, 5);
+        // A first number typed in January finds the invoices of the new year.
+        QTest::newRow("remembered file, new year") << "/srv/audit/2024.xml" << QDate(2031, 1, 2);
     }
-    // Dates of the last month, the remembered file or one in the home folder; the date mode.
+    // Dates of the last month, this year's numbers, the remembered file or one in the home
+    // folder; the date mode.
     void opening()
     {
         QFETCH(QString, remembered);
+        QFETCH(QDate, today);
+        Docs::setToday(today);
         if (!remembered.isEmpty())
             ini->setValue(QStringLiteral("TaxOfficeExportDialog/ExportFileName"), remembered);
         TaxOfficeExportDialog* d = open();
         QCOMPARE(d->windowTitle(), QStringLiteral("Export data for tax office"));
         QCOMPARE(child<QLineEdit>(d, "lineEditExportFileName")->text(),
                  remembered.isEmpty() ? QDir::homePath() + QStringLiteral("/export.xml") : remembered);
-        QCOMPARE(child<QDateEdit>(d, "dateEditExportEnd")->date(), QDate(2024, 3, 5));
-        QCOMPARE(child<QDateEdit>(d, "dateEditExportStart")->date(), QDate(2024, 2, 5));
+        QCOMPARE(child<QDateEdit>(d, "dateEditExportEnd")->date(), today);
+        QCOMPARE(child<QDateEdit>(d, "dateEditExportStart")->date(), today.addMonths(-1));
         QVERIFY(child<QRadioButton>(d, "radioButtonExportByDate")->isChecked());
         QCOMPARE(enabledFields(d), (QList<bool>{true, true, false, false, false}));
-        QCOMPARE(child<QSpinBox>(d, "spinBoxYearAccounting")->value(), 2015);
+        QCOMPARE(child<QSpinBox>(d, "spinBoxYearAccounting")->value(), today.year());
         QCOMPARE(status(d), QString());
 
         child<QRadioButton>(d, "radioButtonExportByInvoiceID")->click();
@@ -229,8 +234,8 @@ private Q_SLOTS:
         child<QLabel>(d, "labelExportStatus")->setText(QStringLiteral("result of the run before"));
         child<QLineEdit>(d, "lineEditExportFileName")->setText(path);
         if (!byDate) {
+            // The year as proposed: the clock's, 2024.
             child<QRadioButton>(d, "radioButtonExportByInvoiceID")->click();
-            child<QSpinBox>(d, "spinBoxYearAccounting")->setValue(2024);
             child<QLineEdit>(d, "lineEditExportStartInvoiceID")->setText(firstNumber);
             child<QLineEdit>(d, "lineEditExportEndInvoiceID")->setText(QStringLiteral("2"));
         }

@@ -68,7 +68,19 @@ const QList<ValidationCase>& validationCases()
         {"customer country code", [](Document& d) { d.customer().countryCode = QStringLiteral("HUN"); }, false,
          "Contry-code is not set or invalid! (customer)"},
         {"Hungarian seller without tax number", [](Document& d) { d.seller().taxNumber = QStringLiteral("  "); }, false,
+         "The company's data are not complete yet. Fill them in at System > Settings before the first invoice: "
+         "tab \"Company details\": Tax number."},
+        {"Hungarian seller with a wrong tax number", [](Document& d) { d.seller().taxNumber = QStringLiteral("1234"); }, false,
          "The format of Hungarian tax-number is invalid or it is empty! (vendor)"},
+        {"a new company: every missing field named with its tab",
+         [](Document& d) {
+             const QString country = d.seller().countryCode;
+             d.seller() = TB::DocumentParty();
+             d.seller().countryCode = country;
+         },
+         false,
+         "The company's data are not complete yet. Fill them in at System > Settings before the first invoice: "
+         "tab \"Company details\": Company name, Tax number, Bank account; tab \"Address\": Postal code, City, Street name."},
         {"Hungarian seller postal code", [](Document& d) { d.seller().postalCode = QStringLiteral("11111"); }, false,
          "Invalid hungarian area code! (vendor)"},
         {"foreign seller without postal code",
@@ -76,7 +88,9 @@ const QList<ValidationCase>& validationCases()
              d.seller().countryCode = QStringLiteral("AT");
              d.seller().postalCode.clear();
          },
-         false, "Area code can not be empty! (vendor)"},
+         false,
+         "The company's data are not complete yet. Fill them in at System > Settings before the first invoice: "
+         "tab \"Address\": Postal code."},
         {"customer tax number", [](Document& d) { d.customer().taxNumber = QStringLiteral("87654321-109"); }, false,
          "The format of Hungarian tax-number is invalid! (customer)"},
         {"lower-case country code is not Hungarian",

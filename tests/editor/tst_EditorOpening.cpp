@@ -86,12 +86,12 @@ class EditorOpeningTest : public QObject
     }
 
     // A stored invoice of the customer, issued.
-    static int storedInvoice(int customerId, const QString& customerName)
+    static int storedInvoice(int customerId, const QString& customerName, bool forContinue = false)
     {
         Document invoice = Docs::invoice(3);
         invoice.customer().id = customerId;
         invoice.customer().name = customerName;
-        return Docs::save(invoice, false) ? invoice.getId() : -1;
+        return Docs::save(invoice, forContinue) ? invoice.getId() : -1;
     }
 
 private slots:
@@ -253,28 +253,34 @@ private slots:
     }
 
     // The lines are compared by value when the window closes: a quantity typed and typed back
-    // is no change.
+    // is no change. A copy of another document ("Copy as") is unsaved work until it is stored,
+    // touched or not.
     void closeAfterLineEdits_data()
     {
+        QTest::addColumn<bool>("asCopy");
         QTest::addColumn<QList<double>>("typed");
         QTest::addColumn<bool>("asks");
-        QTest::newRow("nothing typed") << QList<double>{} << false;
-        QTest::newRow("quantity changed") << QList<double>{5.0} << true;
-        QTest::newRow("changed and typed back") << QList<double>{5.0, 2.0} << false;
+        QTest::newRow("nothing typed") << false << QList<double>{} << false;
+        QTest::newRow("quantity changed") << false << QList<double>{5.0} << true;
+        QTest::newRow("changed and typed back") << false << QList<double>{5.0, 2.0} << false;
+        QTest::newRow("a copy, nothing typed") << true << QList<double>{} << true;
+        QTest::newRow("a copy, changed and typed back") << true << QList<double>{5.0, 2.0} << true;
     }
     void closeAfterLineEdits()
     {
+        QFETCH(bool, asCopy);
         QFETCH(QList<double>, typed);
         QFETCH(bool, asks);
         if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
             return;
         const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
-        const int id = storedInvoice(customer, QStringLiteral("Alfa Kft."));
+        // A copy is made of an issued invoice; the document itself is one saved to go on with.
+        const int id = storedInvoice(customer, QStringLiteral("Alfa Kft."), !asCopy);
         QVERIFY(id > 0);
         MessageRecorder messages;
         messages.answers << TB::Button::No;
         DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
-        QVERIFY2(editor.loadDocument(id, true, Document::Invoice), qPrintable(editor.lastError()));
+        QVERIFY2(editor.loadDocument(id, asCopy, Document::Invoice), qPrintable(editor.lastError()));
         Model* grid = editor.gridModel();
         // The second line of the stored invoice has 2 pieces.
         QCOMPARE(grid->index(1, Model::Amount).data(Qt::EditRole).toDouble(), 2.0);

@@ -342,25 +342,35 @@ private slots:
         QCOMPARE(reopened.serialNumber(), 2);
     }
 
-    // Copies are counted one by one in the database; a "No" at the end takes this run's copies
-    // back, a "No" to one copy stops before it counts.
+    // Copies are counted one by one in the database; a "No" at the end takes this run's paper
+    // copies back, a "No" to one copy stops before it counts. A copy saved as a file (where no
+    // printer can be used) counts without a question.
     void printRun_data()
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<bool>("numbered");
         QTest::addColumn<bool>("checking");
         QTest::addColumn<int>("printerStopsAt"); // 0: never
+        QTest::addColumn<bool>("toFile");
         QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<int>("printed");
         QTest::addColumn<int>("count");
         for (const QString& driver : TestDatabase::drivers()) {
             const QByteArray d = driver.toUtf8();
-            QTest::newRow(d + " 3 copies confirmed") << driver << true << false << 0 << QList<int>{TB::Button::Yes} << 3 << 4;
-            QTest::newRow(d + " 3 copies, final No") << driver << true << false << 0 << QList<int>{TB::Button::No} << 3 << 1;
+            QTest::newRow(d + " 3 copies confirmed")
+                << driver << true << false << 0 << false << QList<int>{TB::Button::Yes} << 3 << 4;
+            QTest::newRow(d + " 3 copies, final No")
+                << driver << true << false << 0 << false << QList<int>{TB::Button::No} << 3 << 1;
             QTest::newRow(d + " each copy checked, No at the second")
-                << driver << true << true << 0 << QList<int>{TB::Button::Yes, TB::Button::No} << 2 << 2;
-            QTest::newRow(d + " dialog cancelled") << driver << true << false << 1 << QList<int>() << 0 << 1;
-            QTest::newRow(d + " not numbered: one copy, not counted") << driver << false << false << 0 << QList<int>() << 1 << 0;
+                << driver << true << true << 0 << false << QList<int>{TB::Button::Yes, TB::Button::No} << 2 << 2;
+            QTest::newRow(d + " dialog cancelled") << driver << true << false << 1 << false << QList<int>() << 0 << 1;
+            QTest::newRow(d + " not numbered: one copy, not counted")
+                << driver << false << false << 0 << false << QList<int>() << 1 << 0;
+            QTest::newRow(d + " 3 copies saved as files") << driver << true << false << 0 << true << QList<int>() << 3 << 4;
+            QTest::newRow(d + " each copy checked, saved as files")
+                << driver << true << true << 0 << true << QList<int>() << 3 << 4;
+            QTest::newRow(d + " file dialog cancelled at the second")
+                << driver << true << false << 2 << true << QList<int>() << 1 << 2;
         }
     }
     void printRun()
@@ -369,6 +379,7 @@ private slots:
         QFETCH(bool, numbered);
         QFETCH(bool, checking);
         QFETCH(int, printerStopsAt);
+        QFETCH(bool, toFile);
         QFETCH(QList<int>, answers);
         QFETCH(int, printed);
         QFETCH(int, count);
@@ -389,10 +400,13 @@ private slots:
             [&](const QString& name, bool dialog) {
                 names << name;
                 dialogs << dialog;
-                return names.size() != printerStopsAt;
+                if (names.size() == printerStopsAt)
+                    return Editing::CopyOutput::Nothing;
+                return toFile ? Editing::CopyOutput::File : Editing::CopyOutput::Paper;
             },
             error);
         QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(messages.messages.size(), int(answers.size()));
         QCOMPARE(names.size(), printerStopsAt ? printerStopsAt : printed);
         if (numbered && !names.isEmpty()) {
             QCOMPARE(names.first(), QStringLiteral("SZ 2024-00001_1"));

@@ -653,6 +653,7 @@ private Q_SLOTS:
         QVERIFY(pick(buyer));
         QVERIFY2(messages.contains(QStringLiteral("Vevő Bt is of the type \"Buyer\", so it cannot be the supplier.")),
                  qPrintable(messages.all()));
+        QVERIFY(messages.messages.last().kind == TB::MessageKind::Warning);
         QVERIFY(picker && !picker->isHidden());
         QCOMPARE(window.cboSupplier->currentIndex(), -1);
         QVERIFY(pick(supplier));

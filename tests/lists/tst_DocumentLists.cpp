@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "DocumentFixture.h"
+#include "KM/PrintDialogs.h"
 #include "KM/PrintPreview.h"
 #include "SharedDatabases.h"
 #include "TB/app/ImgWorkspace.h"
@@ -16,6 +17,7 @@
 #include "TB/lists/DocumentSqlQueryModel.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/printing/DocumentFormats.h"
+#include "TB/printing/gui/PrintedCopies.h"
 #include "WaitLimit.h"
 
 #include <QListWidget>
@@ -24,6 +26,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <typeinfo>
@@ -121,12 +124,17 @@ private Q_SLOTS:
                              mid, due, state) > 0);
         QVERIFY(head("by id", 1, serial++, mid, QDate(2024, 12, 31), 0, 42, QStringLiteral("Other name")) > 0);
         QVERIFY(head("by name", 1, serial++, mid, QDate(2024, 12, 31), 0, 8, QStringLiteral("Béta Kft.")) > 0);
+        // A cancelled invoice and its storno, both past due and unpaid, are no debt.
+        QVERIFY(head("yesterday/cancelled", 1, serial++, mid, QDate(2024, 3, 19), 0, 7, QStringLiteral("Alfa Kft."), 1) > 0);
+        QVERIFY(head("yesterday/storno", 1, serial++, mid, QDate(2024, 3, 19), 0, 7, QStringLiteral("Alfa Kft."), 2) > 0);
 
-        const QStringList dueRows{"today/0",       "today/1",     "today/null",  "tomorrow/0",    "tomorrow/1",
-                                  "tomorrow/null", "yesterday/0", "yesterday/1", "yesterday/null"};
+        const QStringList dueRows{"today/0",         "today/1",     "today/null",  "tomorrow/0",          "tomorrow/1",
+                                  "tomorrow/null",   "yesterday/0", "yesterday/1", "yesterday/cancelled", "yesterday/null",
+                                  "yesterday/storno"};
         QString order;
         QCOMPARE(labels(march(ClosedInvoices), &order), QStringList({"by id", "by name", "first", "last"}) + dueRows);
-        QVERIFY2(order.startsWith(QStringLiteral("by name,by id,")) && order.endsWith(QStringLiteral(",first")),
+        QVERIFY2(order.startsWith(QStringLiteral("yesterday/storno,yesterday/cancelled,by name,by id,")) &&
+                     order.endsWith(QStringLiteral(",first")),
                  qPrintable(order));
 
         Filter filter = march(ClosedInvoices);
@@ -380,12 +388,26 @@ private Q_SLOTS:
         };
         const int before = printed();
         messages.answers << TB::Button::No;
-        TB::DocumentListsDlg::countPrintedCopy(previews.at(0)->documentPainter());
+        TB::PrintedCopies::count(*previews.at(0), previews.at(0)->documentPainter());
         QCOMPARE(printed(), before);
         messages.answers << TB::Button::Yes;
-        TB::DocumentListsDlg::countPrintedCopy(previews.at(0)->documentPainter());
+        TB::PrintedCopies::count(*previews.at(0), previews.at(0)->documentPainter());
         QCOMPARE(printed(), before + 1);
         QCOMPARE(messages.messages.last().text, QStringLiteral("Printing of this copy was correct?"));
+        // A PDF file saved from the preview counts as it is, without a question.
+        QTemporaryDir folder;
+        KM::PrintDialogs seams;
+        seams.saveFileName = [&folder](QWidget*, const QString&, const QString&) { return folder.filePath("copy.pdf"); };
+        seams.saveFileNameIn = [&folder](QWidget*, const QString&, const QString&, const QString&) {
+            return folder.filePath("copy.pdf");
+        };
+        KM::setPrintDialogs(seams);
+        const int asked = int(messages.messages.size());
+        previews.at(0)->actionSave->trigger();
+        KM::setPrintDialogs({});
+        QVERIFY(QFile::exists(folder.filePath("copy.pdf")));
+        QCOMPARE(printed(), before + 2);
+        QCOMPARE(int(messages.messages.size()), asked);
         delete previews.at(0);
     }
 

@@ -110,6 +110,66 @@ private Q_SLOTS:
         QCOMPARE(reported.last(), count + 1);
     }
 
+    void lineFigures_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QString>("line");    // quantity, unit price, net, rate, VAT, gross
+        QTest::addColumn<QString>("invoice"); // net, VAT, gross
+        QTest::newRow("unit price of 9 decimals")
+            << 1105 << 1000.0 << 0.123456789 << 0.0 << "1000.00;0.123456789;123.46;27.00;33.33;156.79"
+            << "123.46;33.33;156.79";
+        QTest::newRow("quantity of 3 decimals")
+            << 1105 << 3.333 << 1234.1234567 << 0.0 << "3.333;1234.1234567;4113.33;27.00;1110.60;5223.93"
+            << "4113.33;1110.60;5223.93";
+        // As many decimals as the invoice data carries, no more.
+        QTest::newRow("a third") << 1105 << 3.0 << 1.0 / 3.0 << 0.0 << "3.00;0.3333333333;1.00;27.00;0.27;1.27"
+                                 << "1.00;0.27;1.27";
+        // 7 % off 1000 is 929.9999999999999 in binary: the decimals carried, not the noise.
+        QTest::newRow("discounted unit price") << 1105 << 2.0 << 1000.0 << 7.0 << "2.00;930.00;1860.00;27.00;502.20;2362.20"
+                                               << "1860.00;502.20;2362.20";
+        // The buyer accounts for the VAT: the lines state none, as the invoice.
+        QTest::newRow("reverse charge") << 1207 << 3.0 << 1000.0 << 0.0 << "3.00;1000.00;3000.00;0.00;0.00;3000.00"
+                                        << "3000.00;0.00;3000.00";
+    }
+    // A stored invoice's line multiplies out in the file, and says what the invoice says.
+    void lineFigures()
+    {
+        QFETCH(int, format);
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, discount);
+        QFETCH(QString, line);
+        QFETCH(QString, invoice);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Document stored = Docs::invoice(0);
+        stored.setFormatId(format);
+        TB::DocumentItem item = Docs::line(QStringLiteral("Gyertya"), price, quantity);
+        item.setDiscountPercent(discount);
+        stored.items().append(item);
+        QVERIFY(Docs::save(stored));
+
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("items.csv"));
+        QSqlQuery query(TB::mainDatabase());
+        QVERIFY(closedInvoices(query));
+        QString error;
+        QVERIFY2(TB::ItemizedExport::write(TB::mainDatabase(), query, name, QLatin1Char(';'), error), qPrintable(error));
+        const QStringList rows = QString::fromUtf8(readFile(name)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 2);
+        const QStringList header = TB::ItemizedExport::header();
+        const QStringList fields = rows.at(1).split(QLatin1Char(';'));
+        QCOMPARE(fields.size(), header.size());
+        const auto columns = [&](const QString& first, const QString& last) {
+            return fields.mid(header.indexOf(first), header.indexOf(last) - header.indexOf(first) + 1).join(QLatin1Char(';'));
+        };
+        QCOMPARE(columns(QStringLiteral("Quantity"), QStringLiteral("Item Gross value")), line);
+        QCOMPARE(columns(QStringLiteral("Inv. Net Price"), QStringLiteral("Inv. Gross value")), invoice);
+    }
+
     // The window writes what its closed invoices page lists; nothing to write keeps the file.
     void fromWindow()
     {

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+#include <algorithm>
 
 using TB::Document;
 
@@ -36,18 +37,27 @@ private Q_SLOTS:
         Docs::tearDown();
     }
 
+    // A refusal comes before the question, with the warning icon.
     void everyOverdueInvoice_data()
     {
         QTest::addColumn<bool>("sending");
+        QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("said");
-        QTest::newRow("sending off") << false << "Automatic mail sending is switched off in the settings: no reminder was sent.";
-        // No customer asked for reminders: each invoice is visited and skipped.
-        QTest::newRow("sending on") << true << "0 sent, 302 skipped";
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("sending off") << false << QDate(2024, 3, 20)
+                                     << "Automatic mail sending is switched off in the settings: no reminder was sent." << false;
+        // No customer asked for reminders: each invoice is visited and skipped (the cancelled
+        // invoice and its storno are no debt).
+        QTest::newRow("sending on") << true << QDate(2024, 3, 20) << "0 sent, 300 skipped" << true;
+        QTest::newRow("nothing overdue") << true << QDate(2024, 3, 13)
+                                         << "No invoice of the list is overdue: no reminder was sent." << false;
     }
     void everyOverdueInvoice()
     {
         QFETCH(bool, sending);
+        QFETCH(QDate, today);
         QFETCH(QString, said);
+        QFETCH(bool, asked);
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
         {
@@ -58,8 +68,8 @@ private Q_SLOTS:
             }
             QVERIFY(all.commit());
         }
-        // Due 2024-03-13; today the 20th.
-        Docs::setToday(QDate(2024, 3, 20));
+        // Due 2024-03-13.
+        Docs::setToday(today);
         Document paid = Docs::invoice(1);
         paid.setState(Document::Payed);
         QVERIFY(Docs::save(paid));
@@ -76,6 +86,11 @@ private Q_SLOTS:
         window.clickOnBtnSendPaymenReminder();
         QVERIFY2(messages.messages.last().text == said, qPrintable(messages.all()));
         QCOMPARE(window.cb_PaymentDelays->isChecked(), sending);
+        const bool questionAsked = std::any_of(messages.messages.cbegin(), messages.messages.cend(),
+                                               [](const auto& message) { return message.kind == TB::MessageKind::Question; });
+        QCOMPARE(questionAsked, asked);
+        if (!asked)
+            QVERIFY(messages.messages.last().kind == TB::MessageKind::Warning);
     }
     // Every overdue, unpaid invoice of a customer who asked for reminders reaches the mail
     // server, each with its own number in the subject.

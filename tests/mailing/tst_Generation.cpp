@@ -44,6 +44,7 @@ std::unique_ptr<AutoInvoiceGenerator> makeGenerator(TB::PartnerList& partners, O
     generator->setIssueRequest(request);
     generator->setCopyPrinter([&outputs](QWidget*, const TB::Document& invoice, int copy) {
         outputs.printed << QStringLiteral("%1/%2").arg(invoice.numberText()).arg(copy);
+        return true;
     });
     generator->setMailSender([&outputs](QWidget*, TB::Document& invoice, TB::PartnerList& list, QString& error, bool&) {
         TB::InvoiceMailTemplate mail(&invoice, &list, QStringLiteral("new_invoice"));
@@ -214,7 +215,7 @@ private Q_SLOTS:
         TB::IssueRequest request;
         request.taxpayerCheck = acceptingTaxpayerCheck();
         generator.setIssueRequest(request);
-        generator.setCopyPrinter([](QWidget*, const TB::Document&, int) {});
+        generator.setCopyPrinter([](QWidget*, const TB::Document&, int) { return true; });
         QList<int> progress;
         generator.setProgress([&progress](int done, int total) { progress << done * 10 + total; });
         TB::GenerationOptions options;
@@ -231,6 +232,27 @@ private Q_SLOTS:
                                     "was not sent.\n\nSZ 2025/00002, SZ 2025/00003\nNot tried: the mail server 127.0.0.1 "
                                     "did not answer an earlier mail.")),
                  qPrintable(recorder->all()));
+    }
+
+    // Only a copy that came out counts: one that neither the printer nor the PDF file offered
+    // in its place took is not counted.
+    void copyNotPrintedIsNotCounted()
+    {
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Mailing::PartnerSpec spec;
+        spec.copies = 2;
+        Mailing::definition(Mailing::partner(spec), Mailing::pattern(QStringLiteral("Díj")), 1, QDate(2025, 3, 1));
+        TB::PartnerList partners;
+        QVERIFY(partners.loadFromDB(Docs::db()));
+        Outputs outputs;
+        auto generator = makeGenerator(partners, outputs);
+        generator->setCopyPrinter([](QWidget*, const TB::Document&, int copy) { return copy == 1; });
+        TB::GenerationOptions options;
+        options.toPrinter = true;
+        QCOMPARE(generator->run(march2025(), options), 1);
+        QCOMPARE(Docs::rows(QStringLiteral("SELECT FNYOMTATVA, FPELDANY FROM TBIZONYLATFEJ WHERE FBIZTIP = 1")),
+                 QStringList{QStringLiteral("1|2")});
     }
 
     // Each copy's files come from the invoice's save, then the copy is printed and counted. A

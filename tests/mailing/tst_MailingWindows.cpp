@@ -126,6 +126,26 @@ private Q_SLOTS:
         QCOMPARE(list->rowCount(), 2);
     }
 
+    // No pattern to choose from yet: the refusal says how to make one.
+    void newDefinitionWithoutPatterns()
+    {
+        if (!Mailing::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        const int buyer = Mailing::partner(QStringLiteral("Vevő Kft."));
+        TB::AutoInvoiceItemListDlg window;
+        ModalDriver driver([&](TB::AbstractItemEditorDlg* dialog) {
+            setField(dialog, 0, buyer, Qt::UserRole);
+            pressOk(dialog);
+        });
+        window.onAddItem();
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(recorder->messages.size(), 1);
+        QCOMPARE(recorder->messages.at(0).text,
+                 QStringLiteral("There is no invoice pattern to choose yet. Make one at Documents > New > Pattern, with the "
+                                "lines the invoices repeat, and save it; then choose it here."));
+        QCOMPARE(window.tviewItemList->model()->rowCount(), 0);
+    }
+
     // Without the right to documents nothing can be changed.
     void withoutRight()
     {
@@ -270,6 +290,7 @@ private Q_SLOTS:
         TB::setSeam(&TB::Seams::folder, [&folder](QWidget*, const QString&) { return folder.path(); });
         window.setCopyPrinter([&printed](QWidget*, const TB::Document& invoice, int copy) {
             printed << QStringLiteral("%1/%2").arg(invoice.numberText()).arg(copy);
+            return true;
         });
         window.cbToFile->setChecked(true);
         window.cbToPrinter->setChecked(true);
@@ -288,6 +309,17 @@ private Q_SLOTS:
         QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Customer"));
         QCOMPARE(table->horizontalHeaderItem(8)->text(), QStringLiteral("Username"));
         QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1")), 1);
+
+        // Nothing left to make: said first, with the warning icon; no question, no folder.
+        recorder->messages.clear();
+        int foldersAsked = 0;
+        TB::setSeam(&TB::Seams::folder, [&](QWidget*, const QString&) { return ++foldersAsked, folder.path(); });
+        window.onOnGenerate();
+        QCOMPARE(recorder->messages.size(), 1);
+        QCOMPARE(recorder->messages.at(0).kind, TB::MessageKind::Warning);
+        QCOMPARE(recorder->messages.at(0).text,
+                 QStringLiteral("There are no auto invoices to bind customers with these conditions in the system!"));
+        QCOMPARE(foldersAsked, 0);
 
         // A run whose definitions were all skipped (here: a pattern without lines) says that it
         // made nothing.
@@ -329,6 +361,7 @@ private Q_SLOTS:
                         .arg(!window.close())
                         .arg(window.searchPanel()->progressBar->value())
                         .arg(window.searchPanel()->progressBar->maximum());
+            return true;
         });
         window.cbToFile->setChecked(false);
         window.cbToPrinter->setChecked(true);

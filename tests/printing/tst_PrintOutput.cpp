@@ -5,6 +5,7 @@
 #include "KM/PrintPreview.h"
 #include "PdfTools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QPrinter>
@@ -275,6 +276,70 @@ private Q_SLOTS:
             QCOMPARE(PdfTools::pageCount(path), 2);
             QVERIFY(PdfTools::text(path).contains(QLatin1String("Row 030 of INV-6")));
         }
+    }
+
+    // No printer can be used (the platform offers only Qt's PDF writer, as on this test
+    // machine): the user is told so and the pages go into a PDF file chosen in the save dialog,
+    // offered in the output folder under the document's name; further copies follow into the
+    // folder chosen; a cancel writes nothing and is no failure.
+    void noPrinterSavesPdf_data()
+    {
+        QTest::addColumn<QString>("outputFolder"); // "" none, "out" the temporary folder
+        QTest::addColumn<QString>("typed");        // "" cancel
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("offered in the output folder")
+            << QStringLiteral("out") << QStringLiteral("SZ 2026-0001_1.pdf")
+            << QStringList{QStringLiteral("SZ 2026-0001_1.pdf"), QStringLiteral("SZ 2026-0001_2.pdf")};
+        QTest::newRow("no output folder, extension added")
+            << QString() << QStringLiteral("elso")
+            << QStringList{QStringLiteral("SZ 2026-0001_2.pdf"), QStringLiteral("elso.pdf")};
+        QTest::newRow("cancelled") << QStringLiteral("out") << QString() << QStringList();
+    }
+    void noPrinterSavesPdf()
+    {
+        QFETCH(QString, outputFolder);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, written);
+        addDocument(8, 3);
+        QTemporaryDir dir;
+        QStringList notices;
+        QStringList offered;
+        int printDialogs = 0;
+        KM::PrintDialogs seams;
+        seams.print = [&](QPrinter*, QWidget*) { return ++printDialogs, true; };
+        seams.notice = [&](QWidget*, const QString&, const QString& text) { notices << text; };
+        seams.saveFileName = [&](QWidget*, const QString&, const QString&) {
+            offered << QString();
+            return typed.isEmpty() ? QString() : dir.filePath(typed);
+        };
+        seams.saveFileNameIn = [&](QWidget*, const QString&, const QString& file, const QString&) {
+            offered << file;
+            return typed.isEmpty() ? QString() : dir.filePath(typed);
+        };
+        KM::setPrintDialogs(seams);
+        FakeDocumentPainter prototype;
+        KM::PrintPreview preview(&prototypeFor(prototype, 8));
+        QVERIFY(preview.noPrinterAvailable());
+        if (!outputFolder.isEmpty())
+            preview.setOutputFolder(dir.path());
+        Jobs jobs(preview);
+
+        preview.setDocName(QStringLiteral("SZ 2026/0001_1"));
+        QCOMPARE(preview.printToDevice(true), !typed.isEmpty());
+        preview.setDocName(QStringLiteral("SZ 2026/0001_2"));
+        QCOMPARE(preview.printToDevice(false), !typed.isEmpty());
+
+        QCOMPARE(printDialogs, 0);
+        QVERIFY(preview.errorText().isEmpty());
+        QCOMPARE(notices.size(), typed.isEmpty() ? 2 : 1);
+        QVERIFY2(notices.first().startsWith(QLatin1String("No printer can be used on this computer.")),
+                 qPrintable(notices.first()));
+        QCOMPARE(offered.first(), outputFolder.isEmpty() ? QString() : dir.filePath(QStringLiteral("SZ 2026-0001_1.pdf")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), written);
+        QCOMPARE(jobs.after.size(), int(written.size()));
+        QVERIFY(written.isEmpty() || preview.lastOutputIsFile());
+        for (const QString& file : written)
+            QVERIFY(PdfTools::text(dir.filePath(file)).contains(QLatin1String("Row 003 of INV-8")));
     }
 
     void saveToPdfFile_data()

@@ -211,18 +211,22 @@ private Q_SLOTS:
         QTest::addColumn<LoginResult>("result");
         QTest::addColumn<QString>("loggedIn");
         QTest::addColumn<bool>("rememberedAfter");
+        QTest::addColumn<bool>("signedInBefore");
         const auto ok = LoginResult::LoggedIn;
         const auto failed = LoginResult::Failed;
         QTest::newRow("right, remembered") << "anna"
-                                           << "Jelszó 1" << true << ok << "anna" << true;
+                                           << "Jelszó 1" << true << ok << "anna" << true << true;
         QTest::newRow("right, not remembered") << "anna"
-                                               << "Jelszó 1" << false << ok << "anna" << false;
+                                               << "Jelszó 1" << false << ok << "anna" << false << true;
+        // The one signed in stays so, remembered as before: a mistyped login ends no session.
         QTest::newRow("wrong password") << "anna"
-                                        << "jelszó 1" << true << failed << "" << false;
+                                        << "jelszó 1" << true << failed << "boss" << true << true;
         QTest::newRow("unknown user") << "nobody"
-                                      << "Jelszó 1" << true << failed << "" << false;
+                                      << "Jelszó 1" << true << failed << "boss" << true << true;
         QTest::newRow("empty fields") << ""
-                                      << "" << false << failed << "" << false;
+                                      << "" << false << failed << "boss" << true << true;
+        QTest::newRow("wrong password, nobody signed in") << "anna"
+                                                          << "jelszó 1" << true << failed << "" << false << false;
     }
     void login()
     {
@@ -232,21 +236,23 @@ private Q_SLOTS:
         QFETCH(LoginResult, result);
         QFETCH(QString, loggedIn);
         QFETCH(bool, rememberedAfter);
+        QFETCH(bool, signedInBefore);
         storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), QStringLiteral("QueryStorage"));
         storeUser(QStringLiteral("boss"), QStringLiteral("Főnök"), User::RIGHT_ADMIN);
-        // Someone is logged in and remembered before, so a failure has something to undo.
-        QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("boss"), QStringLiteral("Főnök"), true), LoginResult::LoggedIn);
+        // Someone is logged in and remembered before, whom a failure must leave as he was.
+        if (signedInBefore)
+            QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("boss"), QStringLiteral("Főnök"), true), LoginResult::LoggedIn);
 
         MessageRecorder messages;
         bool fieldsStartedEmpty = false;
         bool rememberShown = false;
         QCOMPARE(typeLogin({user, password, remember}, false, &fieldsStartedEmpty, &rememberShown), result);
         QVERIFY(fieldsStartedEmpty);
-        QVERIFY(rememberShown);
+        QCOMPARE(rememberShown, signedInBefore);
         QCOMPARE(TB::currentUserId.value(), loggedIn);
         QCOMPARE(TB::currentUser.getId(), loggedIn);
-        QCOMPARE(TB::currentUser.hasRight(User::RIGHT_QUERY), !loggedIn.isEmpty());
-        QCOMPARE(TB::currentUser.hasRight(User::RIGHT_ADMIN), false);
+        QCOMPARE(TB::currentUser.hasRight(User::RIGHT_QUERY), loggedIn == QLatin1String("anna"));
+        QCOMPARE(TB::currentUser.hasRight(User::RIGHT_ADMIN), loggedIn == QLatin1String("boss"));
         QCOMPARE(iniValue("autoLoginEnabled").toBool(), rememberedAfter);
         QCOMPARE(ini->contains(QStringLiteral("Login/autoLoginToken")), rememberedAfter);
         QVERIFY(!ini->contains(QStringLiteral("Login/autoLoginPassword")));

@@ -13,6 +13,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/gui/ElidedLabel.h"
+#include "TB/foundation/gui/WindowSize.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
@@ -364,17 +365,20 @@ private Q_SLOTS:
         QCOMPARE(enabledMenus(window), menus);
     }
 
-    // A failed login leaves nobody logged in; a cancelled one or a database error changes nothing.
+    // A failed login, a cancelled one or a database error changes nothing: the one signed in
+    // stays so (with an editor open, his unsaved work stays his) until another login succeeds.
     void loginOutcome_data()
     {
         QTest::addColumn<TypedLogin>("typed");
         QTest::addColumn<bool>("dropUsers");
         QTest::addColumn<bool>("stillLoggedIn");
         QTest::addColumn<int>("warnings");
-        QTest::newRow("wrong password") << TypedLogin{QStringLiteral("boss"), QStringLiteral("főnök 1")} << false << false << 1;
-        QTest::newRow("unknown user") << TypedLogin{QStringLiteral("nobody"), QStringLiteral("Főnök 1")} << false << false << 1;
+        QTest::newRow("wrong password") << TypedLogin{QStringLiteral("boss"), QStringLiteral("főnök 1")} << false << true << 1;
+        QTest::newRow("unknown user") << TypedLogin{QStringLiteral("nobody"), QStringLiteral("Főnök 1")} << false << true << 1;
         QTest::newRow("cancelled") << TypedLogin{QStringLiteral("boss"), QStringLiteral("x"), false, true} << false << true << 0;
         QTest::newRow("database error") << TypedLogin{QStringLiteral("boss"), QStringLiteral("Főnök 1")} << true << true << 1;
+        QTest::newRow("wrong password, nobody signed in")
+            << TypedLogin{QStringLiteral("boss"), QStringLiteral("főnök 1")} << false << false << 1;
     }
     void loginOutcome()
     {
@@ -383,11 +387,13 @@ private Q_SLOTS:
         QFETCH(bool, stillLoggedIn);
         QFETCH(int, warnings);
         MainWindows window(ini.get());
-        typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1"), true});
-        QCOMPARE(TB::currentUserId.value(), QStringLiteral("boss"));
+        if (stillLoggedIn) {
+            typeLogin(window, {QStringLiteral("boss"), QStringLiteral("Főnök 1"), true});
+            QCOMPARE(TB::currentUserId.value(), QStringLiteral("boss"));
+        }
         const Names actionsBefore = enabledActions(window);
         const Names menusBefore = enabledMenus(window);
-        QVERIFY(menusBefore.contains(QStringLiteral("menuDocuments")));
+        QCOMPARE(menusBefore.contains(QStringLiteral("menuDocuments")), stillLoggedIn);
         if (dropUsers)
             QVERIFY(QSqlQuery(*TB::mainDbConnection.database()).exec(QStringLiteral("DROP TABLE TUSERS")));
 
@@ -623,6 +629,31 @@ private Q_SLOTS:
         QCOMPARE(TB::settings.isNAVOnlineInvoiceTestMode(), !testModeBefore);
     }
 
+    // A window fits into the available screen: no larger (never below its minimum), moved in
+    // as far as it goes.
+    void fittedGeometry_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("fitted");
+        const QRect laptop(0, 0, 1366, 740); // 1366 x 768 under a panel
+        QTest::newRow("1280 x 860 on 1366 x 768") << QRect(50, 50, 1280, 860) << laptop << QRect(50, 0, 1280, 740);
+        QTest::newRow("fits: kept") << QRect(120, 30, 1000, 700) << laptop << QRect(120, 30, 1000, 700);
+        QTest::newRow("off to the right: moved in") << QRect(1000, 100, 900, 650) << laptop << QRect(466, 90, 900, 650);
+        QTest::newRow("above the screen: moved down") << QRect(10, -40, 900, 650) << laptop << QRect(10, 0, 900, 650);
+        QTest::newRow("screen below the minimum: at its corner")
+            << QRect(50, 50, 1000, 700) << QRect(0, 0, 800, 600) << QRect(0, 0, 900, 650);
+        QTest::newRow("a second screen to the left")
+            << QRect(-1200, 100, 1000, 700) << QRect(-1280, 0, 1280, 1024) << QRect(-1200, 100, 1000, 700);
+    }
+    void fittedGeometry()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QRect, available);
+        QFETCH(QRect, fitted);
+        QCOMPARE(TB::fittedGeometry(window, QSize(900, 650), available), fitted);
+    }
+
     void geometry_data()
     {
         QTest::addColumn<QVariant>("storedSize");
@@ -630,14 +661,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("storedMaximized");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QPoint>("pos");
-        // Nothing stored: most of the screen, at least the window's minimum size.
-        const QSize fitting = QSize(1280, 860).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size() * 0.9);
+        QTest::addColumn<bool>("rewritten");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Nothing stored: most of the screen, at least the window's minimum size, on the screen.
+        const QSize fitting = QSize(1280, 860).boundedTo(screen.size() * 0.9).expandedTo(QSize(900, 650));
+        const QRect first = TB::fittedGeometry(QRect(QPoint(50, 50), fitting), QSize(900, 650), screen);
         QTest::newRow("nothing stored: most of the screen")
-            << QVariant() << QVariant() << false << fitting.expandedTo(QSize(900, 650)) << QPoint(50, 50);
+            << QVariant() << QVariant() << false << first.size() << first.topLeft() << true;
+        // The test screen is narrower than the window's minimum: a window at its left edge fits
+        // as well as it can.
         QTest::newRow("stored normal geometry")
-            << QVariant(QSize(1000, 700)) << QVariant(QPoint(120, 80)) << false << QSize(1000, 700) << QPoint(120, 80);
+            << QVariant(QSize(900, 700)) << QVariant(QPoint(0, 80)) << false << QSize(900, 700) << QPoint(0, 80) << false;
         QTest::newRow("stored maximized") << QVariant(QSize(950, 660)) << QVariant(QPoint(30, 40)) << true << QSize(950, 660)
-                                          << QPoint(30, 40);
+                                          << QPoint(30, 40) << false;
+        // Stored on a larger screen: fitted to this one, which the file then keeps.
+        const QRect larger = TB::fittedGeometry(QRect(50, 50, 1280, screen.height() + 60), QSize(900, 650), screen);
+        QTest::newRow("stored larger than the screen") << QVariant(QSize(1280, screen.height() + 60)) << QVariant(QPoint(50, 50))
+                                                       << false << larger.size() << larger.topLeft() << true;
     }
     void geometry()
     {
@@ -646,6 +686,7 @@ private Q_SLOTS:
         QFETCH(bool, storedMaximized);
         QFETCH(QSize, size);
         QFETCH(QPoint, pos);
+        QFETCH(bool, rewritten);
         if (storedSize.isValid()) {
             ini->setValue(QStringLiteral("MainWindow/size"), storedSize);
             ini->setValue(QStringLiteral("MainWindow/pos"), storedPos);
@@ -672,7 +713,9 @@ private Q_SLOTS:
             // A start that changes nothing stored leaves the file as it was.
             QCoreApplication::processEvents();
             ini->sync();
-            QCOMPARE(fileIdentity() == storedFile, storedSize.isValid());
+            QCOMPARE(fileIdentity() == storedFile, !rewritten);
+            if (!storedMaximized)
+                QVERIFY(window.height() <= QGuiApplication::primaryScreen()->availableGeometry().height());
             if (!storedMaximized) {
                 window.resize(size + QSize(11, 7));
                 QTRY_COMPARE_WITH_TIMEOUT(ini->value(QStringLiteral("MainWindow/size")).toSize(), size + QSize(11, 7),
@@ -841,26 +884,26 @@ private Q_SLOTS:
         }
     }
 
-    // A list window left open follows the next login: after a logout only Close is left.
+    // A list window left open follows the next login; a failed login changes nothing.
     void listWindowFollowsLogin_data()
     {
-        QTest::addColumn<bool>("logoutFirst");
+        QTest::addColumn<bool>("failedFirst");
         QTest::addColumn<TypedLogin>("next");
         QTest::addColumn<bool>("mayChange");
         QTest::addColumn<bool>("mayRead");
         const TypedLogin failed{QStringLiteral("boss"), QStringLiteral("rossz")};
         const TypedLogin boss{QStringLiteral("boss"), QStringLiteral("Főnök 1")};
         const TypedLogin anna{QStringLiteral("anna"), QStringLiteral("Jelszó 1")};
-        QTest::newRow("logged out by a failed login") << false << failed << false << false;
-        QTest::newRow("logged out twice") << true << failed << false << false;
+        QTest::newRow("a failed login") << false << failed << true << true;
+        QTest::newRow("failed twice") << true << failed << true << true;
         QTest::newRow("the administrator again") << false << boss << true << true;
-        QTest::newRow("the administrator after a logout") << true << boss << true << true;
+        QTest::newRow("the administrator after a failed login") << true << boss << true << true;
         QTest::newRow("a user without the right") << false << anna << false << true;
-        QTest::newRow("a user without the right after a logout") << true << anna << false << true;
+        QTest::newRow("a user without the right after a failed login") << true << anna << false << true;
     }
     void listWindowFollowsLogin()
     {
-        QFETCH(bool, logoutFirst);
+        QFETCH(bool, failedFirst);
         QFETCH(TypedLogin, next);
         QFETCH(bool, mayChange);
         QFETCH(bool, mayRead);
@@ -878,7 +921,7 @@ private Q_SLOTS:
         // The wrong password makes the name wait: the clock moves past the wait.
         QDateTime now = QDateTime::currentDateTime();
         ScopedSeam<std::function<QDateTime()>> clock(&TB::Seams::clock, [&now]() { return now; });
-        if (logoutFirst) {
+        if (failedFirst) {
             typeLogin(window, {QStringLiteral("boss"), QStringLiteral("rossz")});
             now = now.addSecs(TB::LoginThrottle::delaySeconds(1));
         }

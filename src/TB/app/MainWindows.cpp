@@ -19,6 +19,7 @@
 #include "TB/foundation/gui/ConnSettingsDlg.h"
 #include "TB/foundation/gui/ElidedLabel.h"
 #include "TB/foundation/gui/PngIcons.h"
+#include "TB/foundation/gui/WindowSize.h"
 #include "TB/items/gui/TrunkItemEditorDlg.h"
 #include "TB/items/gui/TrunkPropertyListDlg.h"
 #include "TB/listframework/gui/AbstractItemListDlg.h"
@@ -337,6 +338,7 @@ void MainWindows::restoreWindowState()
         fitting = fitting.boundedTo(shown->availableGeometry().size() * 0.9);
     resize(iniSettings->value(QStringLiteral("size"), fitting).toSize());
     move(iniSettings->value(QStringLiteral("pos"), QPoint(50, 50)).toPoint());
+    fitToScreen(this);
     if (iniSettings->value(QStringLiteral("maximized"), false).toBool())
         setWindowState(windowState() | Qt::WindowMaximized);
     iniSettings->endGroup();
@@ -391,6 +393,9 @@ void MainWindows::on_actionLogin_triggered()
         showLoggedInUser();
         break;
     case LoginResult::Failed:
+        // The one signed in before stays signed in.
+        if (!currentUser.getId().isEmpty())
+            break;
         labelLogin->clear();
         enableLoginActions(false);
         applyLoginToOpenWindows();

@@ -2,6 +2,7 @@
 
 #include "TB/document/DateRange.h"
 #include "TB/document/Document.h"
+#include "TB/document/DocumentTotals.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Money.h"
 #include "TB/foundation/Settings.h"
@@ -43,11 +44,6 @@ Address addressOf(const DocumentParty& party)
     address.setAjto(Ajto(party.door));
     return address;
 }
-
-// Sums of amounts of two decimals, taken in cents so that many lines add up exactly.
-double plus(double a, double b) { return fromCents(toCents(a) + toCents(b)); }
-
-double minus(double a, double b) { return fromCents(toCents(a) - toCents(b)); }
 
 // What a required element of an invoice's record holds, for the sentence that names the gap;
 // path is the element's path below szamla, as missingValues gives it.
@@ -172,8 +168,8 @@ bool TaxOfficeExport::buildExport(const QSqlDatabase& db, Szamlak& root, QString
                         .arg(entry.number, loadError);
             return false;
         }
-        int rounding = 0;
-        if (!DocumentFormatTable::roundingOf(invoice.formatId(), rounding)) {
+        // The format says how the invoice was printed and reported: one unknown here is refused.
+        if (!DocumentFormatTable::find(invoice.formatId())) {
             error =
                 trExport(QT_TRANSLATE_NOOP("TB::TaxOfficeExportDialog", "Invalid invoice format: %1")).arg(invoice.numberText());
             return false;
@@ -185,7 +181,7 @@ bool TaxOfficeExport::buildExport(const QSqlDatabase& db, Szamlak& root, QString
         }
         lastIssued = invoice.issueDate();
         lastNumberText = invoice.numberText();
-        const Szamla record = invoiceRecord(invoice, rounding, DocumentFormatTable::isReverseCharge(invoice.formatId()));
+        const Szamla record = invoiceRecord(invoice);
         // A file that leaves out what the schema requires is refused, not written as a success.
         QStringList missing = missingValues(record);
         if (!missing.isEmpty()) {
@@ -223,7 +219,7 @@ bool TaxOfficeExport::exportToFile(const QSqlDatabase& db, const QString& fileNa
     return true;
 }
 
-Szamla TaxOfficeExport::invoiceRecord(const Document& invoice, int rounding, bool reverseCharge)
+Szamla TaxOfficeExport::invoiceRecord(const Document& invoice)
 {
     Szamla record;
 
@@ -273,7 +269,7 @@ Szamla TaxOfficeExport::invoiceRecord(const Document& invoice, int rounding, boo
     record.setNemKotelezo(extras);
 
     Zaradekok clauses;
-    if (reverseCharge)
+    if (DocumentFormatTable::isReverseCharge(invoice.formatId()))
         clauses.setFordAdo(FordAdo(true));
     if (invoice.cashAccounting())
         clauses.setPenzforgelsz(Penzforgelsz(true));
@@ -281,17 +277,19 @@ Szamla TaxOfficeExport::invoiceRecord(const Document& invoice, int rounding, boo
 
     Osszesites summary;
     QList<TermekSzolgaltatasTetelek> items;
-    fillItemsAndSummary(invoice, rounding, reverseCharge, summary, items);
+    fillItemsAndSummary(invoice, summary, items);
     record.setTermekSzolgaltatasTetelek(items);
     record.setOsszesites(summary);
     return record;
 }
 
-void TaxOfficeExport::fillItemsAndSummary(const Document& invoice, int rounding, bool reverseCharge, Osszesites& summary,
-                                          QList<TermekSzolgaltatasTetelek>& items)
+void TaxOfficeExport::fillItemsAndSummary(const Document& invoice, Osszesites& summary, QList<TermekSzolgaltatasTetelek>& items)
 {
-    QList<Afarovat> rows;
+    // The figures of the stored and reported invoice: its lines' amounts as it states them (no
+    // VAT under the reverse charge) and its totals as the sums of its VAT-rate groups.
+    const DocumentTotals totals = invoice.totals();
     for (const DocumentItem& line : invoice.items()) {
+        const qint64 vatCents = totals.lineVatCents(line);
         TermekSzolgaltatasTetelek record;
         // A line of an imported order may have no name and no unit; the invoice data then
         // states neither.
@@ -300,61 +298,50 @@ void TaxOfficeExport::fillItemsAndSummary(const Document& invoice, int rounding,
         record.setMenny(Menny(line.quantity()));
         record.setMertekegys(Mertekegys(textOrNone(line.unit())));
         record.setKozvSzolgaltatas(KozvSzolgaltatas(line.intermediatedService()));
-        record.setNettoar(Nettoar(line.netAmount()));
-        record.setAdokulcs(Adokulcs(line.vat().percentage()));
+        record.setNettoar(Nettoar(fromCents(line.netCents())));
+        record.setAdokulcs(Adokulcs(totals.lineVatPercentage(line)));
         record.setNettoegysar(Nettoegysar(line.unitPrice(false)));
-        record.setAdoertek(Adoertek(line.vatAmount()));
-        record.setBruttoar(Bruttoar(line.grossAmount()));
+        record.setAdoertek(Adoertek(fromCents(vatCents)));
+        record.setBruttoar(Bruttoar(fromCents(line.netCents() + vatCents)));
         // A percentage, as the line holds it, not an amount.
         record.setArengedm(Arengedm(line.discountPercent()));
         record.setVkistag(Vkistag(record.vellenertek().value() + record.vkozteher().value() + record.vktg().value()));
-        addToVatSummary(rows, line.netAmount(), line.grossAmount(), line.vat().percentage());
         items.append(record);
+    }
+
+    // The file has one row per percentage: groups of one percentage (two exemption cases at 0 %)
+    // are added up, in the order the print shows them.
+    QList<double> percentages;
+    QList<TotalAmounts> sums;
+    for (int index : totals.printedGroupOrder()) {
+        const VatGroupTotal& group = totals.groups.at(index);
+        const double percentage = totals.lineVatPercentage(invoice.items().at(group.lines.first()));
+        qsizetype row = percentages.indexOf(percentage);
+        if (row < 0) {
+            row = percentages.size();
+            percentages.append(percentage);
+            sums.append(TotalAmounts());
+        }
+        sums[row].netCents += group.netCents;
+        sums[row].vatCents += group.vatCents;
+    }
+    QList<Afarovat> rows;
+    for (qsizetype row = 0; row < sums.size(); ++row) {
+        Afarovat rate;
+        rate.setNettoar(Nettoar(sums.at(row).net()));
+        rate.setAdokulcs(Adokulcs(percentages.at(row)));
+        rate.setAdoertek(Adoertek(sums.at(row).vat()));
+        rate.setBruttoar(Bruttoar(sums.at(row).gross()));
+        rows.append(rate);
     }
     summary.setAfarovat(rows);
 
-    const double net = invoice.netTotal();
-    const double vat = invoice.vatTotal();
-    double netTotal = net;
-    double vatTotal = vat;
-    double grossTotal = plus(net, vat);
-    if (rounding == 1 || rounding == 5) {
-        const qint64 wholeNet = roundToMultiple(1, net);
-        const qint64 wholeVat = roundToMultiple(1, vat);
-        netTotal = double(wholeNet);
-        vatTotal = double(wholeVat);
-        grossTotal = double(rounding == 5 ? roundToMultiple(5, double(wholeNet + wholeVat)) : wholeNet + wholeVat);
-    }
-    // The buyer pays the VAT of a reverse-charge invoice: the seller's invoice shows none.
-    if (reverseCharge) {
-        vatTotal = 0;
-        grossTotal = 0;
-    }
-    Vegosszeg totals;
-    totals.setAfaertekossz(Afaertekossz(vatTotal));
-    totals.setBruttoarossz(Bruttoarossz(grossTotal));
-    totals.setNettoarossz(Nettoarossz(netTotal));
-    summary.setVegosszeg(totals);
-}
-
-void TaxOfficeExport::addToVatSummary(QList<Afarovat>& rows, double net, double gross, double rate)
-{
-    for (Afarovat& row : rows) {
-        if (row.adokulcs().value() != rate)
-            continue;
-        const double rowNet = plus(row.nettoar().value(), net);
-        const double rowGross = plus(row.bruttoar().value(), gross);
-        row.setNettoar(Nettoar(rowNet));
-        row.setBruttoar(Bruttoar(rowGross));
-        row.setAdoertek(Adoertek(minus(rowGross, rowNet)));
-        return;
-    }
-    Afarovat row;
-    row.setAdokulcs(Adokulcs(rate));
-    row.setNettoar(Nettoar(net));
-    row.setBruttoar(Bruttoar(gross));
-    row.setAdoertek(Adoertek(minus(gross, net)));
-    rows.append(row);
+    // The gross as reported: cash rounding changes only what is payable.
+    Vegosszeg grand;
+    grand.setAfaertekossz(Afaertekossz(totals.vat()));
+    grand.setBruttoarossz(Bruttoarossz(totals.gross()));
+    grand.setNettoarossz(Nettoarossz(totals.net()));
+    summary.setVegosszeg(grand);
 }
 
 } // namespace TB

@@ -39,17 +39,12 @@ public:
     // buildExport, then the file, written whole or not at all; exported is the invoice count.
     bool exportToFile(const QSqlDatabase& db, const QString& fileName, int& exported, QString& error) const;
 
-    // The invoice's record: header, parties, clauses, optional data, lines and summary. rounding
-    // and reverseCharge come from the invoice's print format.
-    static AuditExport2013::Szamla invoiceRecord(const Document& invoice, int rounding, bool reverseCharge);
+    // The invoice's record: header, parties, clauses, optional data, lines and summary.
+    static AuditExport2013::Szamla invoiceRecord(const Document& invoice);
     // One line record per document line, in the document's order, and the summary: one row per
-    // VAT rate in the order the rates first occur, and the grand totals rounded as the format
-    // rounds them (1 whole units, 5 the gross to a multiple of 5, anything else not at all).
-    static void fillItemsAndSummary(const Document& invoice, int rounding, bool reverseCharge,
-                                    AuditExport2013::Osszesites& summary,
+    // VAT percentage and the grand totals, all as the invoice's totals give them.
+    static void fillItemsAndSummary(const Document& invoice, AuditExport2013::Osszesites& summary,
                                     QList<AuditExport2013::TermekSzolgaltatasTetelek>& items);
-    // Adds a line's amounts to the row of its rate, or appends a row for a new rate.
-    static void addToVatSummary(QList<AuditExport2013::Afarovat>& rows, double net, double gross, double rate);
 
 private:
     bool byDate = true;

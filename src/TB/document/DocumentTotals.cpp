@@ -72,7 +72,7 @@ DocumentTotals Document::totals() const
         }
         group->lines.append(i);
         group->netCents += line.netCents();
-        group->vatCents += totals.reverseCharge ? 0 : line.vatCents();
+        group->vatCents += totals.lineVatCents(line);
     }
     std::stable_sort(totals.groups.begin(), totals.groups.end(),
                      [](const VatGroupTotal& a, const VatGroupTotal& b) { return a.rate.getId() < b.rate.getId(); });
@@ -97,6 +97,10 @@ DocumentTotals Document::totals() const
     }
     return totals;
 }
+
+qint64 DocumentTotals::lineVatCents(const DocumentItem& line) const { return reverseCharge ? 0 : line.vatCents(); }
+
+double DocumentTotals::lineVatPercentage(const DocumentItem& line) const { return reverseCharge ? 0.0 : line.vat().percentage(); }
 
 QList<int> DocumentTotals::printedGroupOrder() const
 {

@@ -8,6 +8,8 @@
 
 namespace TB {
 
+class DocumentItem;
+
 // Net and VAT in cents of the document's currency and in forint cents; the gross is their sum.
 struct TotalAmounts
 {
@@ -58,6 +60,10 @@ struct DocumentTotals : TotalAmounts
     // What the buyer pays: the gross, with cash rounding to a multiple of 5 forints. Printed
     // only; never reported or stored as the invoice's gross.
     double payable() const { return cashRounding ? double(roundToMultiple(5, gross())) : gross(); }
+    // A line's VAT and its rate's percentage as the document states them: none under the reverse
+    // charge, where the buyer accounts for the VAT.
+    qint64 lineVatCents(const DocumentItem& line) const;
+    double lineVatPercentage(const DocumentItem& line) const;
     // The decimals the totals are shown with: none in whole forints, otherwise 2.
     int decimals() const { return wholeUnits ? 0 : 2; }
     // The groups, by their index, in the order the print shows them: the highest percentage

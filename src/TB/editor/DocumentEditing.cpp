@@ -194,29 +194,32 @@ bool printRun(Document& document, bool checkingByIssue, const QSqlDatabase& db, 
     error.clear();
     const bool numbered = document.serialNumber() > 0;
     const int copies = numbered ? document.copies() : 1;
-    int counted = 0;
+    int onPaper = 0;
     for (int copy = 1; copy <= copies; ++copy) {
         QString name = document.numberText() + QLatin1Char('_') + QString::number(copy);
         name.replace(QLatin1Char('/'), QLatin1Char('-'));
-        if (!printCopy(name, copy == 1))
+        const CopyOutput output = printCopy(name, copy == 1);
+        if (output == CopyOutput::Nothing)
             return true;
         if (!numbered)
             continue;
-        if (checkingByIssue &&
+        if (output == CopyOutput::Paper && checkingByIssue &&
             !askYesNo(trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
                       trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of this copy was correct?")), Button::Yes))
             return true;
         if (!DocumentState::countPrinted(document, db, error))
             return false;
-        ++counted;
+        if (output == CopyOutput::Paper)
+            ++onPaper;
     }
-    if (!numbered || checkingByIssue || counted == 0)
+    if (!numbered || checkingByIssue || onPaper == 0)
         return true;
     if (askYesNo(trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Question")),
                  trEditing(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Printing of all pages was correct?")), Button::Yes))
         return true;
-    // Takes back only what this run counted: copies other workstations printed meanwhile stay.
-    if (!DocumentState::withdrawPrinted(document, db, counted, error))
+    // Takes back only the paper this run counted: copies other workstations printed meanwhile
+    // stay, and so do the files written.
+    if (!DocumentState::withdrawPrinted(document, db, onPaper, error))
         return false;
     return true;
 }

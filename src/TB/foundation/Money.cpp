@@ -1,5 +1,6 @@
 #include "TB/foundation/Money.h"
 
+#include <QLocale>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -67,6 +68,27 @@ QString roundedDecimalText(double value, int decimals)
     const double rounded = std::isfinite(value) ? roundTo(decimals, value) : 0.0;
     // roundTo gives a plain 0 for a negative amount that rounds to nothing.
     return QString::number(rounded, 'f', decimals);
+}
+
+CarriedDecimals carriedDecimals(double value, int least, int most)
+{
+    const auto decimalsOf = [](double number) {
+        const QString shortest = QString::number(number, 'f', QLocale::FloatingPointShortest);
+        const qsizetype point = shortest.indexOf(QLatin1Char('.'));
+        return point < 0 ? 0 : int(shortest.size() - point - 1);
+    };
+    const int carried = decimalsOf(value);
+    // Not rounded when it fits: roundTo's cut to 15 digits would change a number of 16 or 17.
+    if (carried <= most)
+        return {value == 0.0 ? 0.0 : value, qMax(least, carried)};
+    const double rounded = roundTo(most, value);
+    return {rounded, qBound(least, decimalsOf(rounded), most)};
+}
+
+QString carriedDecimalText(double value, int least, int most)
+{
+    const CarriedDecimals carried = carriedDecimals(value, least, most);
+    return QString::number(carried.value, 'f', carried.decimals);
 }
 
 qint64 toCents(double amount)

@@ -30,4 +30,21 @@ inline double fromCents(qint64 cents) { return double(cents) / 100.0; }
 // nothing carries no sign ("0.00", never "-0.00"); a value that is not finite gives zero.
 QString roundedDecimalText(double value, int decimals);
 
+// The most decimals a quantity or a unit price carries: as many as the invoice data gives them.
+constexpr int maxQuantityDecimals = 10;
+
+// A number with the decimals it carries, so that a line of a large quantity still multiplies out
+// to its net: the decimals of its shortest form that reads back as the number (a fixed form would
+// show binary noise: 99999999999.99 is 99999999999.990005 there), at least least; one that
+// carries more than most is rounded there, halves away from zero, and keeps what it then carries.
+// 0.333 carries 3 decimals, 385.5 with least 2 carries 2.
+struct CarriedDecimals
+{
+    double value;
+    int decimals;
+};
+CarriedDecimals carriedDecimals(double value, int least, int most);
+// carriedDecimals in fixed notation as files carry numbers ('.' as the point, no grouping).
+QString carriedDecimalText(double value, int least, int most);
+
 } // namespace TB

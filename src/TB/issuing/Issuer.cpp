@@ -88,6 +88,38 @@ QString refusalOfStored(const Document& document, const QSqlDatabase& db)
     return refusal(select.value(0).toInt(), select.value(1).toInt(), select.value(2).toInt());
 }
 
+// What a new company has not filled in yet, named all at once with where it is filled in, when
+// a field that every document needs is empty; else empty, and each field's own check follows.
+QString missingCompanyData(const DocumentParty& seller)
+{
+    const auto empty = [](const QString& text) { return text.trimmed().isEmpty(); };
+    if (!(empty(seller.postalCode) || (seller.countryCode == QLatin1String("HU") && empty(seller.taxNumber))))
+        return QString();
+    QStringList details;
+    QStringList address;
+    if (empty(seller.name))
+        details << trDocument(QT_TRANSLATE_NOOP("Document", "Company name"));
+    if (empty(seller.taxNumber))
+        details << trDocument(QT_TRANSLATE_NOOP("Document", "Tax number"));
+    if (empty(seller.postalCode))
+        address << trDocument(QT_TRANSLATE_NOOP("Document", "Postal code"));
+    if (empty(seller.town))
+        address << trDocument(QT_TRANSLATE_NOOP("Document", "City"));
+    if (empty(seller.publicPlaceName))
+        address << trDocument(QT_TRANSLATE_NOOP("Document", "Street name"));
+    if (empty(seller.bankAccount))
+        details << trDocument(QT_TRANSLATE_NOOP("Document", "Bank account"));
+    QStringList places;
+    const QString place = trDocument(QT_TRANSLATE_NOOP("Document", "tab \"%1\": %2"));
+    if (!details.isEmpty())
+        places << place.arg(trDocument(QT_TRANSLATE_NOOP("Document", "Company details")), details.join(QStringLiteral(", ")));
+    if (!address.isEmpty())
+        places << place.arg(trDocument(QT_TRANSLATE_NOOP("Document", "Address")), address.join(QStringLiteral(", ")));
+    return trDocument(QT_TRANSLATE_NOOP("Document", "The company's data are not complete yet. Fill them in at System > "
+                                                    "Settings before the first invoice: %1."))
+        .arg(places.join(QStringLiteral("; ")));
+}
+
 void normaliseExchangeRate(Document& document, const Settings& company)
 {
     const QString home = company.defaultCurrency.getCode();
@@ -215,6 +247,9 @@ bool Issuer::validateForNAV(const Document& document, bool headerOnly, QString& 
 
     if (!headerOnly && document.d.items.isEmpty())
         return fail(QT_TRANSLATE_NOOP("Document", "The document does not contain items!"), Side::None);
+    error = missingCompanyData(seller);
+    if (!error.isEmpty())
+        return false;
     const QString sellerAccount = seller.bankAccount.trimmed();
     if (!sellerAccount.isEmpty() && customer.countryCode == hu && !NAVCOMMON::isValidBankAccountNumber(sellerAccount))
         return fail(QT_TRANSLATE_NOOP("Document", "Format of the bank account is invalid!"), Side::Vendor);

@@ -1,5 +1,6 @@
 #include "TB/lists/DocumentListQuery.h"
 
+#include "TB/document/Document.h"
 #include "TB/foundation/Statement.h"
 
 #include <QSqlError>
@@ -70,10 +71,12 @@ bool buildWhere(QSqlQuery& query, const Filter& filter, QString& error, const QS
         text += QStringLiteral(" AND TBIZONYLATFEJ.FKIALLDATUM < :CREATED2");
     if (byCustomer)
         text += QStringLiteral(" AND ((TBIZONYLATFEJ.FVEVOAZONOSITO = :CUSTOMERID) OR (TBIZONYLATFEJ.FVEVONEV = :CUSTOMERNAME))");
-    // Due before today (an invoice due today is not late yet); no state is not paid either.
+    // Due before today (an invoice due today is not late yet); no state is not paid either. A
+    // cancelled invoice and its storno are no debt.
     if (overdue)
         text += QStringLiteral(" AND TBIZONYLATFEJ.FFIZDATUM < :FIZDATUM"
-                               " AND (TBIZONYLATFEJ.FSTATUS IS NULL OR TBIZONYLATFEJ.FSTATUS <> :STATUS)");
+                               " AND (TBIZONYLATFEJ.FSTATUS IS NULL OR TBIZONYLATFEJ.FSTATUS <> :STATUS)"
+                               " AND (TBIZONYLATFEJ.FTIPUS IS NULL OR TBIZONYLATFEJ.FTIPUS = :NORMAL)");
     text += tail;
 
     error.clear();
@@ -93,6 +96,7 @@ bool buildWhere(QSqlQuery& query, const Filter& filter, QString& error, const QS
     if (overdue) {
         query.bindValue(QStringLiteral(":FIZDATUM"), filter.today);
         query.bindValue(QStringLiteral(":STATUS"), 1);
+        query.bindValue(QStringLiteral(":NORMAL"), int(Document::Normal));
     }
     return true;
 }

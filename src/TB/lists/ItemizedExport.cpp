@@ -1,6 +1,8 @@
 #include "TB/lists/ItemizedExport.h"
 
 #include "TB/document/Document.h"
+#include "TB/document/DocumentTotals.h"
+#include "TB/foundation/Money.h"
 #include "TB/listframework/ExportWriter.h"
 #include "TB/lists/DocumentSearchQuery.h"
 
@@ -74,19 +76,23 @@ void appendInvoice(CsvWriter& csv, const Document& invoice)
                             csv.field(invoice.currencyCode()),
                             csv.field(DocumentSearchQuery::invoiceTypeText(invoice.type(), invoice.subtype())),
                             csv.field(linked)};
+    // The lines' VAT as the invoice states it: none under the reverse charge.
+    const DocumentTotals stated = invoice.totals();
     for (const DocumentItem& line : invoice.items()) {
         for (const QString& field : head)
             csv.addEscaped(field);
         csv.addText(line.itemCode());
         csv.addText(line.getName());
         csv.addText(line.unit());
-        csv.addMoney(line.quantity());
-        csv.addMoney(line.unitPrice(false));
+        // With the decimals the invoice carries, so that the row multiplies out to its net.
+        csv.addText(carriedDecimalText(line.quantity(), 2, maxQuantityDecimals));
+        csv.addText(carriedDecimalText(line.unitPrice(false), 2, maxQuantityDecimals));
         csv.addMoney(line.netAmount());
         // A number for the programs that read the file; the grid shows an exempt rate by name.
-        csv.addMoney(line.vat().percentage());
-        csv.addMoney(line.vatAmount());
-        csv.addMoney(line.grossAmount());
+        csv.addMoney(stated.lineVatPercentage(line));
+        const qint64 vatCents = stated.lineVatCents(line);
+        csv.addMoney(fromCents(vatCents));
+        csv.addMoney(fromCents(line.netCents() + vatCents));
         csv.addText(line.remarkLines().join(QLatin1Char(' ')));
         csv.endRow();
     }

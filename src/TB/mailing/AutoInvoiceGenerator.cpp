@@ -281,8 +281,10 @@ AutoInvoiceGenerator::Outcome AutoInvoiceGenerator::generate(const GenerationRow
             qCWarning(lcMailing) << "file not written:" << file.fileName << file.error;
     }
     for (int copy = 1; copy <= invoice.copies(); ++copy) {
-        if (options.toPrinter && copyPrinter)
-            copyPrinter(parent, invoice, copy);
+        const bool printed = options.toPrinter && copyPrinter && copyPrinter(parent, invoice, copy);
+        // Only a copy that came out counts: printed, or with the run's files written.
+        if (!printed && !options.toFile)
+            continue;
         if (!DocumentState::countPrinted(invoice, mainDatabase(), error)) {
             message = QStringLiteral("doc.saveToDB:\n") + error;
             return Outcome::Stopped;
@@ -307,8 +309,8 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
         return 0;
     }
     if (definitions.isEmpty()) {
-        information(QCoreApplication::translate("TB::GenAutoInvoice", "Information"),
-                    QCoreApplication::translate("TB::GenAutoInvoice", "There are no auto invoices in the system!"));
+        warning(QCoreApplication::translate("TB::GenAutoInvoice", "Warning"),
+                QCoreApplication::translate("TB::GenAutoInvoice", "There are no auto invoices in the system!"));
         return 0;
     }
     VatList rates;
@@ -322,9 +324,9 @@ int AutoInvoiceGenerator::run(const GenerationConditions& conditions, const Gene
         return 0;
     }
     if (rows.isEmpty()) {
-        information(QCoreApplication::translate("TB::GenAutoInvoice", "Information"),
-                    QCoreApplication::translate("TB::GenAutoInvoice", "There are no auto invoices to bind customers with "
-                                                                      "these conditions in the system!"));
+        warning(QCoreApplication::translate("TB::GenAutoInvoice", "Warning"),
+                QCoreApplication::translate("TB::GenAutoInvoice", "There are no auto invoices to bind customers with "
+                                                                  "these conditions in the system!"));
         return 0;
     }
     int generated = 0;

@@ -131,6 +131,8 @@ AutoInvoiceItemTableModel::AutoInvoiceItemTableModel(PartnerList* partners, Docu
 {
 }
 
+bool AutoInvoiceItemTableModel::hasPatterns() const { return patterns && !patterns->isEmpty(); }
+
 int AutoInvoiceItemTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : AutoInvoiceTexts::fieldCount;

@@ -60,6 +60,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     void refresh() override {}
     AutoInvoice* definition() const { return record; }
+    bool hasPatterns() const;
 
 private:
     PartnerList* partners;

@@ -24,22 +24,11 @@ QString fixed(double value, int decimals) { return numberLocale().toString(value
 
 QString withDecimals(double value, int least, int most)
 {
-    // The decimals of the shortest form that reads back as the number, as the invoice data writes
-    // it: the fixed form of six decimals would show a large number's binary noise (99999999999.99
-    // is 99999999999.990005 there), and so would rounding one that has no more decimals.
-    const auto decimalsOf = [](double number) {
-        const QString shortest = QString::number(number, 'f', QLocale::FloatingPointShortest);
-        const qsizetype point = shortest.indexOf(QLatin1Char('.'));
-        return point < 0 ? 0 : int(shortest.size() - point - 1);
-    };
-    const int carried = decimalsOf(value);
-    if (carried <= most)
-        return numberLocale().toString(value == 0.0 ? 0.0 : value, 'f', qMax(least, carried));
-    const double rounded = roundTo(most, value);
-    return numberLocale().toString(rounded, 'f', qBound(least, decimalsOf(rounded), most));
+    const CarriedDecimals carried = carriedDecimals(value, least, most);
+    return numberLocale().toString(carried.value, 'f', carried.decimals);
 }
 
-QString unitPriceText(double price) { return withDecimals(price, 2, 10); }
+QString unitPriceText(double price) { return withDecimals(price, 2, maxQuantityDecimals); }
 
 QString dateText(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
 

@@ -164,7 +164,8 @@ private:
     const bool checkOnly;
     // The groups and totals of the one rule of money, which the print shows too.
     const DocumentTotals totals;
-    // The net and VAT amount of each line in cents, as the model rounds them (computed once).
+    // The net and VAT amount of each line in cents, as the model rounds them and the invoice
+    // states them (computed once).
     struct LineCents
     {
         qint64 net;
@@ -187,7 +188,7 @@ InvoiceDataAssembler::InvoiceDataAssembler(const Document& document, bool checkO
     reverseCharge = totals.reverseCharge;
     lineCents.reserve(doc.items().size());
     for (const DocumentItem& item : doc.items())
-        lineCents.append({item.netCents(), item.vatCents()});
+        lineCents.append({item.netCents(), totals.lineVatCents(item)});
 }
 
 bool InvoiceDataAssembler::refuse(const QString& why)
@@ -500,7 +501,7 @@ bool InvoiceDataAssembler::buildLine(NAVDATA::LineType& line, int index, uint nu
         line.setLineDiscountData(discount);
     }
 
-    const qint64 vat = reverseCharge ? 0 : lineCents.at(index).vat;
+    const qint64 vat = lineCents.at(index).vat;
     const double netHuf = lineHuf(net);
     const double vatHuf = lineHuf(vat);
     LineAmountsNormalType amounts;

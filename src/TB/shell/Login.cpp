@@ -198,12 +198,15 @@ LoginResult loginAs(QSettings* ini, const QString& userId, const QString& passwo
     const bool valid = found ? settings.isPasswordValid(candidate.getPassword(), password, candidate.getSalt())
                              : (settings.isPasswordValid(unknownUserHash(), password, unknownUserSalt()), false);
     if (!valid) {
-        storeLoginMemory(ini, db, false, QString());
+        // A session stays, with what its workstation remembers, until another login succeeds: a
+        // mistyped login as someone else must not end work that is not saved yet.
+        const bool signedIn = !currentUser.getId().isEmpty();
+        if (!signedIn)
+            storeLoginMemory(ini, db, false, QString());
         const int seconds = LoginThrottle::delaySeconds(throttle.failures + 1);
         warning(warningTitle(),
                 QCoreApplication::translate("QApplication", "Invalid authentication:\nWrong username and/or password!", "Main") +
                     QLatin1Char('\n') + nextAttemptText(seconds));
-        logOut();
         return LoginResult::Failed;
     }
     if (!LoginThrottle::clear(db, userId, errorText))

@@ -6,7 +6,8 @@ class QSettings;
 
 namespace TB {
 
-// How a login ended. Cancelled and LoadError change nothing; Failed leaves nobody logged in.
+// How a login ended. Cancelled and LoadError change nothing; Failed leaves whoever was signed in
+// signed in (nobody, at start).
 enum class LoginResult { Cancelled, LoadError, Failed, LoggedIn };
 
 // "Login"/"autoLoginEnabled" of the INI file.

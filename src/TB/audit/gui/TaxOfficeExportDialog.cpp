@@ -56,6 +56,8 @@ TaxOfficeExportDialog::TaxOfficeExportDialog(DBConnection* connection, QWidget* 
     const QDate today = currentDateTime().date();
     ui->dateEditExportEnd->setDate(today);
     ui->dateEditExportStart->setDate(today.addMonths(-1));
+    // The numbers a newcomer types are most likely this year's.
+    ui->spinBoxYearAccounting->setValue(today.year());
     setExportByDate(true);
     ui->lineEditExportFileName->setText(rememberedFileName());
 

@@ -26,6 +26,7 @@
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/printing/DocumentFormats.h"
+#include "TB/printing/gui/PrintedCopies.h"
 #include "TB/shell/User.h"
 
 #include <QAction>
@@ -74,6 +75,7 @@ void showPreview(const Document& document, QWidget* parent)
     auto* preview = new KM::PrintPreview(painter, parent);
     preview->setDocName(document.numberText());
     preview->setOutputFolder(settings.getDocumentAutoSaveDir());
+    PrintedCopies::follow(preview);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::WindowModal);
     preview->show();
@@ -96,7 +98,11 @@ DocumentEditing::PrintCopy copyPrinter(const Document& document, QWidget* parent
     preview->setOutputFolder(settings.getDocumentAutoSaveDir());
     return [preview](const QString& name, bool showDialog) {
         preview->setDocName(name);
-        return preview->printToDevice(showDialog);
+        if (preview->printToDevice(showDialog))
+            return preview->lastOutputIsFile() ? DocumentEditing::CopyOutput::File : DocumentEditing::CopyOutput::Paper;
+        if (!preview->errorText().isEmpty())
+            critical(trEditor(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Error")), preview->errorText());
+        return DocumentEditing::CopyOutput::Nothing;
     };
 }
 
@@ -929,7 +935,8 @@ bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
     // The totals are worked out once, by the form's refresh below.
     const bool ok = document.loadFromDB(id, true, false, mainDatabase(), errorText, false);
     loadFailed = !ok;
-    if (ok && asCopy)
+    copyNotStored = ok && asCopy;
+    if (copyNotStored)
         DocumentEditing::prepareCopy(document, type);
     readOnly = ok && !asCopy && document.isIssued();
     fillFormFromDocument();
@@ -1439,7 +1446,11 @@ void DocumentEditorDlg::markClean()
 
 bool DocumentEditorDlg::hasUnsavedChanges()
 {
-    return !readOnly && (formState() != cleanState || linesState(document.items()) != linesState(cleanLines));
+    if (readOnly)
+        return false;
+    if (copyNotStored && document.getId() < 1)
+        return true;
+    return formState() != cleanState || linesState(document.items()) != linesState(cleanLines);
 }
 
 // Closing asks first: the window would otherwise drop work the user has not saved.

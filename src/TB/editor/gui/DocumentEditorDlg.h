@@ -196,6 +196,8 @@ private:
     AddressFixDialog* addressDialog = nullptr;
     bool readOnly = false;
     bool loadFailed = false;
+    // A copy of another document: unsaved work until it is stored, even untouched.
+    bool copyNotStored = false;
     QString cleanState;
     DocumentItemList cleanLines;
     QList<QAction*> columnActions;

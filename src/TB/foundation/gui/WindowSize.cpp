@@ -48,6 +48,27 @@ private:
 };
 }
 
+QRect fittedGeometry(const QRect& window, const QSize& minimum, const QRect& available)
+{
+    const QSize size = window.size().boundedTo(available.size()).expandedTo(minimum);
+    const int x = qMax(available.left(), qMin(window.x(), available.x() + available.width() - size.width()));
+    const int y = qMax(available.top(), qMin(window.y(), available.y() + available.height() - size.height()));
+    return QRect(QPoint(x, y), size);
+}
+
+void fitToScreen(QWidget* window)
+{
+    const QScreen* screen = window ? (window->screen() ? window->screen() : QGuiApplication::primaryScreen()) : nullptr;
+    if (!screen)
+        return;
+    const QRect now(window->pos(), window->size());
+    const QRect fitted = fittedGeometry(now, window->minimumSize(), screen->availableGeometry());
+    if (fitted.size() != now.size())
+        window->resize(fitted.size());
+    if (fitted.topLeft() != now.topLeft())
+        window->move(fitted.topLeft());
+}
+
 void keepWindowSize(QWidget* window, const QString& key, const QSize& least)
 {
     if (!window)

@@ -116,7 +116,7 @@ void AbstractItemListDlg::onSelectItem()
     if (refuseSelection) {
         const QString refusal = refuseSelection(item);
         if (!refusal.isEmpty()) {
-            information(windowTitle(), refusal);
+            warning(windowTitle(), refusal);
             return;
         }
     }

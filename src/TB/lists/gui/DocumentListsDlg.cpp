@@ -24,6 +24,7 @@
 #include "TB/lists/PaymentReminders.h"
 #include "TB/partners/PartnerList.h"
 #include "TB/printing/DocumentFormats.h"
+#include "TB/printing/gui/PrintedCopies.h"
 #include "TB/shell/User.h"
 
 #include <QAction>
@@ -103,7 +104,7 @@ void DocumentListsDlg::openPreview(QWidget* parent, int documentId, int document
     auto* preview = new KM::PrintPreview(painter, parent);
     preview->setDocName(document.numberText());
     preview->setOutputFolder(settings.getDocumentAutoSaveDir());
-    connect(preview, &KM::PrintPreview::AfterPrint, preview, &DocumentListsDlg::countPrintedCopy);
+    PrintedCopies::follow(preview);
     // Printing and PDF need the right to work on documents.
     const bool mayPrint = currentUser.hasRight(User::RIGHT_DOCUMENTS);
     preview->actionPrint->setEnabled(mayPrint);
@@ -601,20 +602,6 @@ void DocumentListsDlg::clickOnBtnPaid()
                  QStringLiteral("doc.clickOnBtnPaid"), error);
 }
 
-void DocumentListsDlg::countPrintedCopy(KM::DocumentPainter* painter)
-{
-    if (!painter || !askYesNo(tr("Question"), tr("Printing of this copy was correct?"), Button::Yes))
-        return;
-    Document document;
-    QString error;
-    if (!document.loadFromDB(painter->parameter().toInt(), false, false, mainDatabase(), error)) {
-        showError(QStringLiteral("doc.loadFromDB"), error);
-        return;
-    }
-    // Only a numbered document counts its copies (the model's rule).
-    DocumentState::countPrinted(document);
-}
-
 void DocumentListsDlg::clickOnBtnPreviewPrint()
 {
     if (!hasSelection())
@@ -679,14 +666,12 @@ void DocumentListsDlg::clickOnBtnExportItemizedInvoices()
 void DocumentListsDlg::clickOnBtnSendPaymenReminder()
 {
     if (!settings.isSmtpEnableAutoSending()) {
-        information(tr("Information"), tr("Automatic mail sending is switched off in the settings: no reminder was sent."));
+        warning(tr("Warning"), tr("Automatic mail sending is switched off in the settings: no reminder was sent."));
         return;
     }
     cb_PaymentDelays->setChecked(true);
     twDocumentLists->setCurrentIndex(ClosedInvoices);
     clickOnBtnRefresh();
-    if (!askYesNo(tr("Question"), tr("Do you really want to send reminders to your customers?"), Button::No))
-        return;
     // Every overdue invoice of the filter, not only the rows the list model has fetched so far.
     QSqlQuery query(mainDatabase());
     query.setForwardOnly(true);
@@ -703,6 +688,12 @@ void DocumentListsDlg::clickOnBtnSendPaymenReminder()
     while (query.next())
         ids << query.value(Id).toInt();
     query.finish();
+    if (ids.isEmpty()) {
+        warning(tr("Warning"), tr("No invoice of the list is overdue: no reminder was sent."));
+        return;
+    }
+    if (!askYesNo(tr("Question"), tr("Do you really want to send reminders to your customers?"), Button::No))
+        return;
     QProgressDialog progress(tr("Sending reminders..."), tr("Cancel"), 0, int(ids.size()), this);
     progress.setWindowModality(Qt::WindowModal);
     QElapsedTimer shown;

@@ -51,11 +51,8 @@ public:
         QString titleSuffix;
     };
     // Shows a stored document in the print preview (its id and the type whose formats apply);
-    // each copy printed from it is counted once the user confirms it.
+    // each copy saved from it is counted, each printed once the user confirms it.
     static void openPreview(QWidget* parent, int documentId, int documentType);
-    // After a copy was printed from a preview: asks whether it came out right and, when it did,
-    // counts it for the document the painter printed.
-    static void countPrintedCopy(KM::DocumentPainter* painter);
 
     // Writes the document's PDF and an invoice's invoice-data XML with the copy index, and the
     // hash of an electronic invoice, into the folder (the auto-save folder when empty; the

@@ -133,7 +133,10 @@ bool AutoInvoiceItemEditorDlg::validate(QString& error)
         return false;
     }
     if (model->definition()->patternId <= 0) {
-        error = tr("You should select an invoice pattern!");
+        error = model->hasPatterns()
+                    ? tr("You should select an invoice pattern!")
+                    : tr("There is no invoice pattern to choose yet. Make one at Documents > New > Pattern, with the "
+                         "lines the invoices repeat, and save it; then choose it here.");
         return false;
     }
     return true;

@@ -48,16 +48,20 @@ QString askRunFolder(QWidget* parent, const QString& start)
     return dialog.selectedFiles().constFirst();
 }
 
-// One copy of a generated invoice through the print dialog.
-void printCopy(QWidget* parent, const Document& invoice, int)
+// One copy of a generated invoice through the print dialog; false when nothing came out.
+bool printCopy(QWidget* parent, const Document& invoice, int)
 {
     DocumentFormat format;
     format.setId(invoice.formatId());
     if (!documentFormats.findById(format) || !format.painter)
-        return;
+        return false;
     format.painter->setParameter(invoice.getId());
     KM::PrintPreview preview(format.painter, parent);
-    preview.printToDevice(true);
+    if (preview.printToDevice(true))
+        return true;
+    if (!preview.errorText().isEmpty())
+        critical(GenAutoInvoice::tr("Error"), preview.errorText());
+    return false;
 }
 
 QString monthName(int month) { return QLocale().monthName(month, QLocale::LongFormat); }
@@ -311,6 +315,17 @@ void GenAutoInvoice::onOnGenerate()
                                    .arg(cbToFile->text().remove(QLatin1Char('&')), cbToPrinter->text().remove(QLatin1Char('&'))));
         return;
     }
+    // Nothing to make is said before anything is asked.
+    QList<GenerationRow> selected;
+    QString error;
+    if (!AutoInvoiceGenerator::search(mainDatabase(), searchWidget->conditions(), selected, error)) {
+        critical(tr("Error"), error);
+        return;
+    }
+    if (selected.isEmpty()) {
+        warning(tr("Warning"), tr("There are no auto invoices to bind customers with these conditions in the system!"));
+        return;
+    }
     if (!askYesNo(tr("Question"), tr("Do you want to generate the selected auto invoices?"), Button::No))
         return;
     GenerationOptions options;
@@ -334,7 +349,7 @@ void GenAutoInvoice::onOnGenerate()
     });
     generator.setCopyPrinter([this](QWidget* parent, const Document& invoice, int copy) {
         const AskingCursor asking;
-        copyPrinter(parent, invoice, copy);
+        return copyPrinter(parent, invoice, copy);
     });
     IssueRequest request;
     request.taxpayerCheck = taxpayerCheck;
