@@ -91,19 +91,26 @@ bool migrateHeadersTo120(QSqlDatabase& db, QString& errorText)
         return false;
     struct Header
     {
-        int id, type, subtype, year, serial, linked;
-        QString prefix;
+        int id, type, subtype, year, linked;
+        QString prefix, number;
     };
     QList<Header> headers;
     // The numbers of the invoices, by year and serial: a storno and its partner name each other.
     QHash<QPair<int, int>, QString> invoiceNumbers;
     while (select.next()) {
-        const Header header{select.value(0).toInt(), select.value(1).toInt(), select.value(2).toInt(),   select.value(3).toInt(),
-                            select.value(4).toInt(), select.value(6).toInt(), select.value(5).toString()};
+        const int year = select.value(3).toInt();
+        const int serial = select.value(4).toInt();
+        const QString prefix = select.value(5).toString();
+        const Header header{select.value(0).toInt(),
+                            select.value(1).toInt(),
+                            select.value(2).toInt(),
+                            year,
+                            select.value(6).toInt(),
+                            prefix,
+                            Document::formatSerialNumber(prefix, year, serial, width)};
         headers.append(header);
         if (header.type == Document::Invoice)
-            invoiceNumbers.insert(qMakePair(header.year, header.serial),
-                                  Document::formatSerialNumber(header.prefix, header.year, header.serial, width));
+            invoiceNumbers.insert(qMakePair(year, serial), header.number);
     }
     select.finish();
 
@@ -114,8 +121,7 @@ bool migrateHeadersTo120(QSqlDatabase& db, QString& errorText)
         if (header.type == Document::Invoice && header.subtype != Document::Normal && header.linked > 0)
             linked = invoiceNumbers.value(qMakePair(header.year, header.linked),
                                           Document::formatSerialNumber(header.prefix, header.year, header.linked, width));
-        update
-            .bind(QStringLiteral(":SZSZAMSZOVEG"), Document::formatSerialNumber(header.prefix, header.year, header.serial, width))
+        update.bind(QStringLiteral(":SZSZAMSZOVEG"), header.number)
             .bind(QStringLiteral(":STORNOSZLASZOVEG"), linked)
             .bind(QStringLiteral(":AZONOSITO"), header.id);
         if (!update.exec(errorText))
