@@ -1,6 +1,6 @@
 // Times how the tax authority client reads big answers: a status answer whose result carries 10,
 // 1,000, 5,000 or 10,000 notifications, served by a local HTTP server in a thread of its own, read
-// through queryTransactionStatus (post, checks, parse, binding of the first 1,000, the others
+// through queryTransactionStatus (post, checks, parse, binding of the first ones, the others
 // counted). The bare baseline is Qt's DOM parse of the same bytes. Sizes alternate within each
 // round; per size the median and the range (min - max) of the whole call, and per notification,
 // are printed with the baseline's. First, in a process that has read nothing big yet, the peak
@@ -9,9 +9,15 @@
 // copy of the answer in its socket's buffer (the size of the answer) counts in; then of a status
 // answer followed by a comment of 30 MB, and of one with a text of 30 MiB, or of as many
 // characters as the reader takes, or a million empty elements, in an element of no schema (peak
-// and time of the one call). Last,
-// in the same alternating rounds, a status answer followed by a comment of 2.1, 4.2 or 8.4 MB.
+// and time of the one call); then of the largest answers the service sends: the status answer of
+// a batch of 100 invoices with 130 validation messages each, and the look-up of a 7 MB invoice.
+// Then, in alternating rounds, those two through the client against the bare DOM parse, and the
+// hostile documents through the reader as the client calls it against a bare stream read of the
+// same bytes (to its end or first error), each refusal with the peak memory it adds and whether
+// it stays within 50 ms and 60 MB. Last, in the same alternating rounds, a status answer followed
+// by a comment of 2.1, 4.2 or 8.4 MB.
 // Usage: bench_answers [rounds]
+#include "NavFixtures.h"
 #include "TestSupport.h"
 #include "xml/DocumentReader.h"
 
@@ -19,6 +25,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -27,6 +34,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QXmlParseException>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -173,8 +182,8 @@ double at(std::vector<double> values, double share)
     return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
 }
 
-// The client reads the first 1,000 items of a long list and counts the others.
-constexpr int kReadAtMost = 1000;
+// The client reads the first items of a long list and counts the others.
+const int kReadAtMost = XML::answerLists().keep;
 
 bool readThroughClient(int& notificationsRead, QString* refusal = nullptr)
 {
@@ -191,6 +200,101 @@ bool readThroughClient(int& notificationsRead, QString* refusal = nullptr)
     }
     notificationsRead = int(answer.result().notifications().size());
     return true;
+}
+
+// The largest answers the service sends, and what reading one whole shows.
+struct LargestAnswer
+{
+    const char* name;
+    QByteArray body;
+    bool (*read)();
+};
+
+constexpr int kBatchResults = 100;
+constexpr int kBatchMessages = 130;
+constexpr qsizetype kInvoiceBytes = 7 * 1000 * 1000;
+
+// Reads an answer through the client with query (asking about key); whole says that nothing of
+// it was left out.
+template <class Answer>
+bool readWhole(bool (TB::NAVOnlineCommunicator::*query)(Answer&, NAVAPI::GeneralErrorResponseType&, const QString&),
+               const QString& key, bool (*whole)(const Answer&))
+{
+    TB::NAVOnlineCommunicator communicator;
+    Answer answer;
+    NAVAPI::GeneralErrorResponseType errorAnswer;
+    if ((communicator.*query)(answer, errorAnswer, key))
+        return whole(answer);
+    std::fprintf(stderr, "refused: %s\n", qPrintable(TB::NAVOnlineCommunicator::resultErrorText(errorAnswer)));
+    return false;
+}
+
+// Every result of the batch with every message.
+bool readBatchStatus()
+{
+    return readWhole<NAVAPI::QueryTransactionStatusResponse>(
+        &TB::NAVOnlineCommunicator::queryTransactionStatus, QStringLiteral("BENCH0000000001"), [](const auto& answer) {
+            const auto results = answer.processingResults().processingResult().items();
+            return results.size() == kBatchResults && results.last().technicalValidationMessages().size() == kBatchMessages;
+        });
+}
+
+// The invoice's data whole.
+bool readLookUp()
+{
+    return readWhole<NAVAPI::QueryInvoiceDataResponseType>(
+        &TB::NAVOnlineCommunicator::queryInvoiceData, QStringLiteral("BENCH/000001"), [](const auto& answer) {
+            return answer.invoiceDataResult().invoiceData().value().size() == (kInvoiceBytes + 2) / 3 * 4;
+        });
+}
+
+// The reader as the client calls it; true when it refused the document.
+bool refusedByReader(const QByteArray& bytes)
+{
+    qint64 omitted = 0;
+    try {
+        XML::parseDocumentBytes(bytes, XML::answerLists(), omitted);
+    } catch (QXmlParseException* e) {
+        delete e;
+        return true;
+    }
+    return false;
+}
+
+// The bare baseline of a refusal: the stream reader through the bytes, from a device as the
+// reader reads them, to their end or its first error.
+void bareStreamRead(const QByteArray& bytes)
+{
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&device);
+    while (!reader.atEnd() && !reader.hasError())
+        reader.readNext();
+}
+
+// Documents made to cost a reader time or memory: each is refused.
+std::vector<std::pair<const char*, QByteArray>> hostileDocuments()
+{
+    const auto answer = [](const QString& resultContent) { return NavFixtures::resultAnswer(resultContent).toUtf8(); };
+    QString attributes;
+    for (int i = 1; i <= 100000; ++i)
+        attributes += QStringLiteral(" a%1=\"\"").arg(i);
+    return {
+        {"document type declaration", "<!DOCTYPE r [<!ENTITY a \"x\">]>" + answer("<common:funcCode>&a;</common:funcCode>")},
+        {"entity amplification, 600 KB", NavFixtures::entityAmplification(600 * 1024).toUtf8()},
+        {"external entity", "<!DOCTYPE r SYSTEM \"file:///etc/passwd\">" + answer(QString())},
+        {"nested 100,000 deep", NavFixtures::deepNesting(100000).toUtf8()},
+        {"100,000 attributes on one element", answer("<common:funcCode" + attributes + ">OK</common:funcCode>")},
+        {"comment of 200 KB without its end",
+         answer("<common:funcCode>OK</common:funcCode><!-- " + QString(200 * 1024, QLatin1Char('c')))},
+        {"comment of 30 MB without its end",
+         answer("<common:funcCode>OK</common:funcCode><!-- " + QString(30000000, QLatin1Char('c')))},
+        {"CDATA section of 200 KB without its end", answer("<common:message><![CDATA[" + QString(200 * 1024, QLatin1Char('c')))},
+        {"text one longer than the reader takes", paddedAnswer(XML::readerLimits().maxTextCharacters + 1, 0)},
+        {"text of 30 MiB", paddedAnswer(30 * 1024 * 1024, 0)},
+        {"a million empty elements", paddedAnswer(0, 1000000)},
+    };
 }
 
 } // namespace
@@ -272,6 +376,37 @@ int main(int argc, char** argv)
                     (PeakMemory::peakKb() - before) / 1024.0, ms);
     }
 
+    // The largest answers the service sends: read whole.
+    QByteArray invoice = NavFixtures::largeInvoiceData(kInvoiceBytes);
+    invoice.truncate(kInvoiceBytes);
+    const std::vector<LargestAnswer> largest{
+        {"status of 100 invoices, 130 messages each", NavFixtures::batchStatusAnswer(kBatchResults, kBatchMessages),
+         readBatchStatus},
+        {"look-up of a 7 MB invoice", NavFixtures::lookUpAnswer(invoice, "BENCH00000000001"), readLookUp}};
+    for (const LargestAnswer& answer : largest) {
+        server.setBody(answer.body);
+        before = PeakMemory::reset();
+        QElapsedTimer timer;
+        timer.start();
+        if (!answer.read())
+            return 1;
+        std::printf("%s (%lld bytes): read, peak memory grew by %.1f MB, %.0f ms\n", answer.name,
+                    static_cast<long long>(answer.body.size()), (PeakMemory::peakKb() - before) / 1024.0,
+                    timer.nsecsElapsed() / 1e6);
+    }
+    // The refusals write a critical line each.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.critical=false"));
+    const std::vector<std::pair<const char*, QByteArray>> hostile = hostileDocuments();
+    std::vector<double> hostilePeakMb;
+    for (const auto& [name, bytes] : hostile) {
+        before = PeakMemory::reset();
+        if (!refusedByReader(bytes)) {
+            std::fprintf(stderr, "not refused: %s\n", name);
+            return 1;
+        }
+        hostilePeakMb.push_back((PeakMemory::peakKb() - before) / 1024.0);
+    }
+
     const std::vector<int> sizes{10, 1000, 5000, 10000};
     std::map<int, QByteArray> bodies;
     for (int n : sizes)
@@ -284,7 +419,31 @@ int main(int argc, char** argv)
     const QByteArray bareStatus = statusAnswer(10);
     std::map<int, Figures> figures;
     std::map<int, Figures> commentFigures;
+    std::vector<Figures> largestFigures(largest.size());
+    std::vector<Figures> hostileFigures(hostile.size());
     for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < largest.size(); ++i) {
+            server.setBody(largest[i].body);
+            QElapsedTimer timer;
+            timer.start();
+            if (!largest[i].read())
+                return 1;
+            largestFigures[i].clientMs.push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
+            QDomDocument document;
+            document.setContent(largest[i].body, true);
+            largestFigures[i].bareMs.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        for (size_t i = 0; i < hostile.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!refusedByReader(hostile[i].second))
+                return 1;
+            hostileFigures[i].clientMs.push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
+            bareStreamRead(hostile[i].second);
+            hostileFigures[i].bareMs.push_back(timer.nsecsElapsed() / 1e6);
+        }
         for (int n : commentSizes) {
             server.setBody(commented[n]);
             QElapsedTimer timer;
@@ -329,6 +488,24 @@ int main(int argc, char** argv)
         std::printf("%13.1f %10lld | %8.2f (%8.2f - %8.2f) | %8.2f (%8.2f - %8.2f)\n", n / 10.0,
                     static_cast<long long>(commented[n].size()), at(f.clientMs, 0.5), at(f.clientMs, 0), at(f.clientMs, 1),
                     at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1));
+    }
+    std::printf("the largest answers the service sends, read whole; the baseline parses their bytes into a DOM\n");
+    std::printf("%42s %10s | %28s | %28s\n", "answer", "bytes", "client call", "bare DOM parse");
+    for (size_t i = 0; i < largest.size(); ++i) {
+        const Figures& f = largestFigures[i];
+        std::printf("%42s %10lld | %8.2f (%8.2f - %8.2f) | %8.2f (%8.2f - %8.2f)\n", largest[i].name,
+                    static_cast<long long>(largest[i].body.size()), at(f.clientMs, 0.5), at(f.clientMs, 0), at(f.clientMs, 1),
+                    at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1));
+    }
+    std::printf("hostile documents, refused by the reader as the client calls it; the baseline streams through them\n");
+    std::printf("%38s %10s | %28s | %28s | %7s | %s\n", "document", "bytes", "refusal", "bare stream read", "peak MB",
+                "within 50 ms and 60 MB");
+    for (size_t i = 0; i < hostile.size(); ++i) {
+        const Figures& f = hostileFigures[i];
+        std::printf("%38s %10lld | %8.2f (%8.2f - %8.2f) | %8.2f (%8.2f - %8.2f) | %7.1f | %s\n", hostile[i].first,
+                    static_cast<long long>(hostile[i].second.size()), at(f.clientMs, 0.5), at(f.clientMs, 0), at(f.clientMs, 1),
+                    at(f.bareMs, 0.5), at(f.bareMs, 0), at(f.bareMs, 1), hostilePeakMb[i],
+                    at(f.clientMs, 0.5) <= 50 && hostilePeakMb[i] <= 60 ? "yes" : "no");
     }
     const double per1000 = at(figures[1000].clientMs, 0.5) / 1000;
     const double per10000 = at(figures[10000].clientMs, 0.5) / 10000;

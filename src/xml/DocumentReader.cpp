@@ -70,18 +70,67 @@ void appendPart(QByteArray& to, const QByteArray& text, qsizetype from, qsizetyp
     to.append(text.constData() + from, length);
 }
 
+// UTF-16 code units of the character that starts at i (none for a byte that continues one):
+// the parser counts columns in them.
+qint64 unitsAt(const QString&, qsizetype) { return 1; }
+
+qint64 unitsAt(const QByteArray& text, qsizetype i)
+{
+    const uchar c = uchar(text.at(i));
+    if ((c & 0xC0) == 0x80)
+        return 0;
+    return c >= 0xF0 ? 2 : 1;
+}
+
+struct Position
+{
+    qint64 line = 1;
+    qint64 column = 0; // characters before it on its line
+};
+
+// Where offset lies, counted as the parser counts: a CR LF pair or a lone CR ends a line as LF does.
+template <class Text>
+Position positionAt(const Text& text, qsizetype offset)
+{
+    Position position;
+    for (qsizetype i = 0; i < offset && i < text.size(); ++i) {
+        const char16_t c = at(text, i);
+        if (c == u'\r' || (c == u'\n' && (i == 0 || at(text, i - 1) != u'\r'))) {
+            ++position.line;
+            position.column = 0;
+        } else if (c != u'\n') {
+            position.column += unitsAt(text, i);
+        }
+    }
+    return position;
+}
+
+// The offset of a position that the parser names (the inverse of positionAt).
+template <class Text>
+qsizetype offsetOf(const Text& text, const Position& position)
+{
+    qsizetype i = 0;
+    for (qint64 line = 1; line < position.line && i < text.size(); ++i) {
+        const char16_t c = at(text, i);
+        if (c == u'\r' || (c == u'\n' && (i == 0 || at(text, i - 1) != u'\r')))
+            ++line;
+    }
+    if (i < text.size() && at(text, i) == u'\n' && i > 0 && at(text, i - 1) == u'\r')
+        ++i;
+    for (qint64 column = 0; column < position.column && i < text.size(); ++i)
+        column += unitsAt(text, i);
+    while (i < text.size() && unitsAt(text, i) == 0)
+        ++i;
+    return i;
+}
+
 template <class Text>
 [[noreturn]] void throwAt(const Text& text, qsizetype offset, const QString& message)
 {
-    int line = 1;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < offset; ++i) {
-        if (at(text, i) == u'\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    const int column = int(offset - lineStart) + 1;
+    // The first character of the markup at fault, counted from 1.
+    const Position position = positionAt(text, offset);
+    const int line = int(position.line);
+    const int column = int(position.column) + 1;
     throwReadError(located(message, line, column), line, column);
 }
 
@@ -107,16 +156,42 @@ bool isDeclaration(const Text& text, qsizetype i)
     return next == u' ' || next == u'\t' || next == u'\n' || next == u'\r' || next == u'?';
 }
 
+// The element whose start tag begins at tag has one of these local names.
+template <class Text>
+bool hasLocalName(const Text& text, qsizetype tag, const QStringList& names)
+{
+    qsizetype local = tag + 1;
+    qsizetype end = local;
+    for (; end < text.size(); ++end) {
+        const char16_t c = at(text, end);
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'/' || c == u'>')
+            break;
+        if (c == u':')
+            local = end + 1;
+    }
+    for (const QString& name : names) {
+        if (name.size() != end - local)
+            continue;
+        qsizetype i = 0;
+        while (i < name.size() && at(text, local + i) == name.at(i).unicode())
+            ++i;
+        if (i == name.size())
+            return true;
+    }
+    return false;
+}
+
 // Before the DOM is built, one pass over the markup: the DOM parser would expand the entities an
 // internal subset declares, and it takes time with the square of the nesting depth and of an
 // element's attributes. A document type declaration, nesting, attributes and (with countNodes)
 // nodes beyond the limits and a text or start tag longer than the limit are refused here, in
 // linear time; everything else about well-formedness is left to the parser. '<' stands
 // unescaped only where markup starts (comments, processing instructions and CDATA sections are
-// stepped over whole). Returns the text without its comments and processing instructions (the
-// XML declaration kept): the same text, unless it holds some.
-template <class Text>
-Text checkMarkup(const Text& text, bool countNodes)
+// stepped over whole). Elements of the uncounted local names and what they hold count no nodes:
+// the long lists' items, of which the thinning counts what it keeps. Calls leaveOut(first, last)
+// for each comment and processing instruction (the XML declaration aside), in order.
+template <class Text, class LeaveOut>
+void walkMarkup(const Text& text, bool countNodes, const QStringList& uncounted, LeaveOut&& leaveOut)
 {
     const int maxDepth = g_maxDepth.load();
     const qint64 maxText = g_maxTextCharacters.load();
@@ -124,8 +199,12 @@ Text checkMarkup(const Text& text, bool countNodes)
     const qint64 maxNodes = g_maxNodes.load();
     const qsizetype size = text.size();
     int depth = 0;
+    // The depth of the uncounted element that is open; 0: none.
+    int uncountedDepth = 0;
     qint64 nodes = 0;
     const auto addNodes = [&](qsizetype at, int count) {
+        if (uncountedDepth > 0)
+            return;
         nodes += count;
         if (countNodes && nodes > maxNodes)
             throwAt(text, at, tooManyNodes(maxNodes));
@@ -143,12 +222,6 @@ Text checkMarkup(const Text& text, bool countNodes)
         if (textLength > maxText)
             throwAt(text, textStart, QStringLiteral("A text is longer than %1 characters.").arg(maxText));
     };
-    Text kept;
-    qsizetype keptUpTo = 0;
-    const auto leaveOut = [&](qsizetype from, qsizetype last) {
-        appendPart(kept, text, keptUpTo, from - keptUpTo);
-        keptUpTo = last + 1;
-    };
     for (qsizetype i = 0; i < size; ++i) {
         const qsizetype markup = indexOfChar(text, u'<', i);
         addText(i, (markup < 0 ? size : markup) - i);
@@ -156,7 +229,8 @@ Text checkMarkup(const Text& text, bool countNodes)
             break;
         i = markup;
         if (startsWithAt(text, i, "</")) {
-            --depth;
+            if (--depth < uncountedDepth)
+                uncountedDepth = 0;
             textLength = 0;
             const qsizetype close = indexOfChar(text, u'>', i);
             i = close < 0 ? size : close;
@@ -180,6 +254,8 @@ Text checkMarkup(const Text& text, bool countNodes)
             // A start tag: its end is the first '>' outside a quoted attribute value, and each '='
             // outside one belongs to an attribute.
             const qsizetype tag = i;
+            const bool uncountedItem =
+                countNodes && uncountedDepth == 0 && !uncounted.isEmpty() && hasLocalName(text, tag, uncounted);
             textLength = 0;
             char16_t quote = 0;
             int attributes = 0;
@@ -198,15 +274,51 @@ Text checkMarkup(const Text& text, bool countNodes)
                 if (i - tag > maxText)
                     throwAt(text, tag, QStringLiteral("A start tag is longer than %1 characters.").arg(maxText));
             }
-            addNodes(tag, 1 + attributes);
-            if (i < size && at(text, i - 1) != u'/' && ++depth > maxDepth)
-                throwAt(text, tag, QStringLiteral("Elements are nested deeper than %1 levels.").arg(maxDepth));
+            if (!uncountedItem)
+                addNodes(tag, 1 + attributes);
+            if (i < size && at(text, i - 1) != u'/') {
+                if (++depth > maxDepth)
+                    throwAt(text, tag, QStringLiteral("Elements are nested deeper than %1 levels.").arg(maxDepth));
+                if (uncountedItem)
+                    uncountedDepth = depth;
+            }
         }
     }
+}
+
+// The text without its comments and processing instructions (the XML declaration kept): nothing
+// reads them, and a long one would cost the parser its length twice. The same text, unless it
+// holds some.
+template <class Text>
+Text checkMarkup(const Text& text, const QStringList& uncounted)
+{
+    Text kept;
+    qsizetype keptUpTo = 0;
+    walkMarkup(text, true, uncounted, [&](qsizetype first, qsizetype last) {
+        appendPart(kept, text, keptUpTo, first - keptUpTo);
+        keptUpTo = last + 1;
+    });
     if (keptUpTo == 0)
         return text;
-    appendPart(kept, text, keptUpTo, size - keptUpTo);
+    appendPart(kept, text, keptUpTo, text.size() - keptUpTo);
     return kept;
+}
+
+// The parser reads the text without comments: where it names a place in it, the place in the
+// original is found by walking the original's markup once more.
+template <class Text>
+Position inOriginal(const Text& original, const Text& parsed, const Position& position)
+{
+    if (parsed.size() == original.size())
+        return position;
+    const qsizetype parsedOffset = offsetOf(parsed, position);
+    qsizetype left = 0;
+    walkMarkup(original, false, QStringList(), [&](qsizetype first, qsizetype last) {
+        // What the parser read up to the place lies before this; what it read after, not.
+        if (first - left < parsedOffset)
+            left += last - first + 1;
+    });
+    return positionAt(original, parsedOffset + left);
 }
 
 void checkSize(qint64 characters)
@@ -226,47 +338,57 @@ bool isBlank(const Text& text)
     return true;
 }
 
-// Text is a QString or the bytes of a document (whose declaration names its encoding). Returns
-// the text the DOM is built from (see checkMarkup); countNodes: false where the long lists are
-// thinned first, which counts what is kept of them.
+// A text as the parser reads it (see checkMarkup) and the original it came from, in which the
+// parser's errors are placed.
 template <class Text>
-Text checkText(const Text& text, bool countNodes = true)
+struct Checked
+{
+    Text original;
+    Text parsed;
+};
+
+// Text is a QString or the bytes of a document (whose declaration names its encoding).
+// uncounted: the long lists' names where they are thinned first (see walkMarkup).
+template <class Text>
+Checked<Text> checkText(const Text& text, const QStringList& uncounted = QStringList())
 {
     if (isBlank(text))
         throwReadError(QStringLiteral("XML error: the document is empty."));
     checkSize(text.size());
-    return checkMarkup(text, countNodes);
+    return {text, checkMarkup(text, uncounted)};
 }
 
-[[noreturn]] void throwParseError(const QString& message, int line, int column)
+template <class Text>
+[[noreturn]] void throwParseError(const Checked<Text>& text, const QString& message, qint64 line, qint64 column)
 {
-    throwReadError(located(message, line, column), line, column);
+    const Position position = line > 0 ? inOriginal(text.original, text.parsed, {line, column}) : Position{line, column};
+    throwReadError(located(message, position.line, position.column), int(position.line), int(position.column));
 }
 
-QDomDocument buildDom(const QString& text)
+QDomDocument buildDom(const Checked<QString>& text)
 {
     QDomDocument document;
     QString message;
     int line = -1;
     int column = -1;
-    if (!document.setContent(text, true, &message, &line, &column))
-        throwParseError(message, line, column);
+    if (!document.setContent(text.parsed, true, &message, &line, &column))
+        throwParseError(text, message, line, column);
     return document;
 }
 
 // The bytes are read from a device: the parser then decodes a block at a time, where given the
 // bytes it would first decode them whole into a second copy of the document.
-QDomDocument buildDom(const QByteArray& bytes)
+QDomDocument buildDom(const Checked<QByteArray>& bytes)
 {
     QBuffer device;
-    device.setData(bytes);
+    device.setData(bytes.parsed);
     device.open(QIODevice::ReadOnly);
     QDomDocument document;
     QString message;
     int line = -1;
     int column = -1;
     if (!document.setContent(&device, true, &message, &line, &column))
-        throwParseError(message, line, column);
+        throwParseError(bytes, message, line, column);
     return document;
 }
 
@@ -279,7 +401,7 @@ QDomDocument parse(const Text& text)
 // One pass of the stream reader that leaves out the elements of the long lists beyond the first
 // ones under each parent, copying the rest to the writer when there is one. A malformed text, and
 // one that keeps more nodes than the limit, is refused here, before a DOM of it is begun.
-void thinLongLists(const QByteArray& bytes, const LongLists& lists, QXmlStreamWriter* writer, qint64& omitted)
+void thinLongLists(const Checked<QByteArray>& bytes, const LongLists& lists, QXmlStreamWriter* writer, qint64& omitted)
 {
     omitted = 0;
     const qint64 maxNodes = g_maxNodes.load();
@@ -287,7 +409,7 @@ void thinLongLists(const QByteArray& bytes, const LongLists& lists, QXmlStreamWr
     // Read from a device, a block at a time: given the bytes whole, the reader would decode them
     // whole, and given them in pieces, it would read an unfinished token again with each piece.
     QBuffer device;
-    device.setData(bytes);
+    device.setData(bytes.parsed);
     device.open(QIODevice::ReadOnly);
     QXmlStreamReader reader(&device);
     // For each open element, how many elements of each long list it holds so far.
@@ -320,12 +442,12 @@ void thinLongLists(const QByteArray& bytes, const LongLists& lists, QXmlStreamWr
             break;
         }
         if (nodes > maxNodes)
-            throwParseError(tooManyNodes(maxNodes), int(reader.lineNumber()), int(reader.columnNumber()));
+            throwParseError(bytes, tooManyNodes(maxNodes), reader.lineNumber(), reader.columnNumber());
         if (writer && !reader.hasError())
             writer->writeCurrentToken(reader);
     }
     if (reader.hasError())
-        throwParseError(reader.errorString(), int(reader.lineNumber()), int(reader.columnNumber()));
+        throwParseError(bytes, reader.errorString(), reader.lineNumber(), reader.columnNumber());
 }
 
 } // namespace
@@ -383,7 +505,7 @@ QDomDocument parseDocumentBytes(const QByteArray& bytes, const LongLists& lists,
     if (!byteMarkup || isBlank(bytes) || lists.localNames.isEmpty())
         return parseDocumentBytes(bytes);
     // The markup check refuses a document type declaration before the stream reader sees one.
-    const QByteArray checked = checkText(bytes, false);
+    const Checked<QByteArray> checked = checkText(bytes, lists.localNames);
     // Counted first: most documents have no long list and are read as they came.
     qint64 beyond = 0;
     thinLongLists(checked, lists, nullptr, beyond);
@@ -394,9 +516,17 @@ QDomDocument parseDocumentBytes(const QByteArray& bytes, const LongLists& lists,
         QXmlStreamWriter writer(&thinned);
         thinLongLists(checked, lists, &writer, beyond);
     }
-    QDomDocument document = buildDom(thinned);
+    // Written from what the stream reader read without a fault: no place in it is the user's.
+    QDomDocument document = buildDom(Checked<QByteArray>{thinned, thinned});
     omitted = beyond;
     return document;
+}
+
+const LongLists& answerLists()
+{
+    static const LongLists lists{{QStringLiteral("technicalValidationMessages"), QStringLiteral("businessValidationMessages"),
+                                  QStringLiteral("notification")}};
+    return lists;
 }
 
 bool isAuthorityNamespace(const QString& uri)

@@ -9,22 +9,50 @@ class QIODevice;
 
 namespace XML {
 
+// What the tax authority's service may send, from its schemas and its published limits. The
+// reader's bounds are sized from them, so that every answer it may legitimately send is read.
+namespace Authority {
+// A request carries at most 100 invoices or annulments (maxOccurs of invoiceOperation and
+// annulmentOperation): a status answer has as many processing results.
+constexpr int kBatchInvoices = 100;
+// Invoice data reach the service in requests of at most 10 MB (its published limit). Taken as
+// 10 MiB of invoice data, their Base64, the longest text of an answer (a look-up's invoiceData),
+// is 13,981,016 characters.
+constexpr qint64 kInvoiceDataBytes = 10 * 1024 * 1024;
+constexpr qint64 kInvoiceDataBase64 = (kInvoiceDataBytes + 2) / 3 * 4;
+// The schemas bound neither the validation messages of a result nor the notifications of an
+// answer (maxOccurs unbounded): of each such list the first ones of every parent are read, the
+// others counted (LongLists). A hundred results with 200 of each kind read take about 190 MB.
+constexpr int kListItemsRead = 200;
+// Elements and attributes of a status answer, the largest in nodes: per result its own six
+// (processingResult, index, batchIndex, invoiceStatus, compressedContentIndicator,
+// originalRequest) and the messages read, a technical one of four (with validationResultCode,
+// validationErrorCode, message), a business one of nine (those and a pointer of four); besides,
+// the envelope (header, result, software, a few dozen) and its notifications of three each.
+constexpr qint64 kResultNodes = 6 + kListItemsRead * (4 + 9);
+constexpr qint64 kEnvelopeNodes = 100 + kListItemsRead * 3;
+constexpr qint64 kAnswerNodes = kBatchInvoices * kResultNodes + kEnvelopeNodes;
+} // namespace Authority
+
 // Bounds on what the reader accepts. The documents come from the network, so a document that
 // could make the parser work without end (entity expansion, nesting, sheer size) is refused
 // before a DOM is built.
 struct ReaderLimits
 {
-    qint64 maxCharacters = 32 * 1024 * 1024; // a status answer may carry 100 invoices in Base64
-    int maxDepth = 64;                       // the deepest schema path is about 12 levels
+    // More than twice the largest look-up answer (one invoice in Base64). A batch's status answer
+    // with the messages read of all its results takes about 12 MB at the service's usual lengths;
+    // the messages beyond those are counted, not built.
+    qint64 maxCharacters = 32 * 1024 * 1024;
+    int maxDepth = 64; // the deepest schema path is about 12 levels
     // One text (or start tag): the Base64 of one invoice is the longest the service sends. The
     // parser and the DOM each hold a text whole, at two bytes a character.
-    qint64 maxTextCharacters = 8 * 1024 * 1024;
+    qint64 maxTextCharacters = Authority::kInvoiceDataBase64;
     // Attributes of one element: the parsers compare each with all before it. The service's
     // elements carry a few namespace declarations and at most one attribute.
     int maxAttributes = 64;
     // Elements, attributes and CDATA sections of the DOM, the items left out of the long lists
-    // aside: a DOM costs about half a kB a node. The service's answers hold a few thousand.
-    qint64 maxNodes = 50000;
+    // aside: a DOM costs about half a kB a node.
+    qint64 maxNodes = Authority::kAnswerNodes;
 };
 
 ReaderLimits readerLimits();
@@ -48,8 +76,10 @@ QDomDocument parseDocumentBytes(const QByteArray& bytes);
 struct LongLists
 {
     QStringList localNames;
-    int keep = 1000;
+    int keep = Authority::kListItemsRead;
 };
+// The long lists of the tax authority's answers: its validation messages and notifications.
+const LongLists& answerLists();
 // parseDocumentBytes with the long lists cut short: omitted says how many elements were left out.
 // The whole text is still checked as parseDocumentBytes checks it.
 QDomDocument parseDocumentBytes(const QByteArray& bytes, const LongLists& lists, qint64& omitted);

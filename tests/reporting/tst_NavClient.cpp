@@ -8,6 +8,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/RequestSignature.h"
+#include "WaitLimit.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -37,7 +38,9 @@ class NavClientTest : public StandInTest
     Q_OBJECT
 
 public:
-    NavClientTest() : StandInTest(true, 5000, 60000) {}
+    // Answers of tens of MB come slowly from the stand-in on a loaded machine: only a fault
+    // reaches the limits; the rows that test a stall set their own.
+    NavClientTest() : StandInTest(true, kWaitLimitMs, kWaitLimitMs) {}
 
 private slots:
     void tokenExchange_data()
@@ -49,10 +52,11 @@ private slots:
         QTest::addColumn<QString>("errorCode");
         QTest::addColumn<QString>("errorText");
         const QString good = QStringLiteral("*");
-        QTest::newRow("OK, password with an accented letter") << good << good << QJsonObject() << 5000 << QString() << QString();
-        QTest::newRow("wrong password") << "Jelszo-orzo 1" << good << QJsonObject() << 5000 << "INVALID_SECURITY_USER"
+        QTest::newRow("OK, password with an accented letter")
+            << good << good << QJsonObject() << kWaitLimitMs << QString() << QString();
+        QTest::newRow("wrong password") << "Jelszo-orzo 1" << good << QJsonObject() << kWaitLimitMs << "INVALID_SECURITY_USER"
                                         << QStringLiteral("INVALID_SECURITY_USER: Helytelen authentikációs adatok!");
-        QTest::newRow("wrong signing key") << good << "a1-b2c3-d4e5f6a7b8c91Q2W3E4R5T6Z" << QJsonObject() << 5000
+        QTest::newRow("wrong signing key") << good << "a1-b2c3-d4e5f6a7b8c91Q2W3E4R5T6Z" << QJsonObject() << kWaitLimitMs
                                            << "INVALID_REQUEST_SIGNATURE"
                                            << QStringLiteral("INVALID_REQUEST_SIGNATURE: A kérés aláírása érvénytelen.");
         QTest::newRow("GeneralErrorResponse")
@@ -60,15 +64,16 @@ private slots:
             << fault(QStringLiteral("generalError"),
                      {{QStringLiteral("errorCode"), QStringLiteral("MAINTENANCE")},
                       {QStringLiteral("message"), QStringLiteral("A szolgáltatás karbantartás miatt szünetel.")}})
-            << 5000 << "MAINTENANCE" << QStringLiteral("MAINTENANCE: A szolgáltatás karbantartás miatt szünetel.");
-        QTest::newRow("HTML page") << good << good << fault(QStringLiteral("html")) << 5000 << "REPONSE_PARSE_ERROR" << QString();
+            << kWaitLimitMs << "MAINTENANCE" << QStringLiteral("MAINTENANCE: A szolgáltatás karbantartás miatt szünetel.");
+        QTest::newRow("HTML page") << good << good << fault(QStringLiteral("html")) << kWaitLimitMs << "REPONSE_PARSE_ERROR"
+                                   << QString();
         QTest::newRow("HTTP 500 without XML")
-            << good << good << fault(QStringLiteral("http500")) << 5000 << "NETWOR_OR_PROXY_ERROR" << QString();
+            << good << good << fault(QStringLiteral("http500")) << kWaitLimitMs << "NETWOR_OR_PROXY_ERROR" << QString();
         QTest::newRow("stalled answer") << good << good << fault(QStringLiteral("stall"), {{QStringLiteral("seconds"), 60}})
                                         << 3000 << "NETWOR_OR_PROXY_ERROR" << QString();
         // An answer whose header holds no timestamp is no answer of the service.
         QTest::newRow("header timestamp 2021-13-45T99:99:99Z")
-            << good << good << fault(QStringLiteral("badTimestamp")) << 5000 << "REPONSE_PARSE_ERROR"
+            << good << good << fault(QStringLiteral("badTimestamp")) << kWaitLimitMs << "REPONSE_PARSE_ERROR"
             << QStringLiteral("REPONSE_PARSE_ERROR: '2021-13-45T99:99:99Z' is no timestamp of the form "
                               "yyyy-MM-ddTHH:mm:ss.sssZ (element 'timestamp').");
     }
@@ -262,7 +267,7 @@ private slots:
     }
 
     // An error answer of about 30 MB with 150,000 validation messages and no code or message of its
-    // own: the client builds the first thousand of them and counts the others, within tens of MB,
+    // own: the client builds the first ones of them and counts the others, within tens of MB,
     // and the user reads how many there are and the first ones.
     void hugeErrorAnswer_data()
     {
@@ -290,8 +295,8 @@ private slots:
 
         const qint64 answerBytes = standIn.ledger().value(0).value(QStringLiteral("answerBytes")).toInteger();
         QVERIFY2(answerBytes > 29000000, qPrintable(QString::number(answerBytes)));
-        // What the reader built: the first thousand messages; the others were counted.
-        QCOMPARE(errorAnswer.technicalValidationMessages().size(), 1000);
+        // What the reader built: the first messages; the others were counted.
+        QCOMPARE(errorAnswer.technicalValidationMessages().size(), XML::answerLists().keep);
         const QLocale locale;
         const QString text = TB::NAVOnlineCommunicator::resultErrorText(errorAnswer);
         QVERIFY2(text.startsWith(QStringLiteral("%1 validation messages, %2 of them not shown: ERROR: line 1: the element is not "
@@ -305,7 +310,8 @@ private slots:
     // A valid answer followed by a long comment, or with a long text or many elements in an
     // element of no schema: the comment is passed over unread and the answer read; a text as long
     // as the reader takes is read, a longer one and more elements than it takes are refused with a
-    // sentence before they are parsed; each within tens of MB above the answer's own bytes.
+    // sentence before they are parsed; each within tens of MB above the answer's own bytes (the
+    // longest text: its bytes, and the parser's and the DOM's copy at two bytes a character).
     void paddedAnswer_data()
     {
         QTest::addColumn<int>("comment");
@@ -318,7 +324,8 @@ private slots:
         const QString tooMany =
             QStringLiteral("The document holds more than %1 elements, attributes and CDATA sections.").arg(limits.maxNodes);
         QTest::newRow("30 MB comment after the answer") << 30000000 << 0 << 0 << QString() << 100;
-        QTest::newRow("text as long as the reader takes") << 0 << int(limits.maxTextCharacters) << 0 << QString() << 64;
+        QTest::newRow("text as long as the reader takes")
+            << 0 << int(limits.maxTextCharacters) << 0 << QString() << int(limits.maxTextCharacters * 8 / (1024 * 1024));
         QTest::newRow("30 MiB text") << 0 << 30 * 1024 * 1024 << 0 << tooLong << 100;
         QTest::newRow("a million empty elements") << 0 << 0 << 1000000 << tooMany << 64;
     }

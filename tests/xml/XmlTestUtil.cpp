@@ -67,8 +67,9 @@ std::pair<bool, QString> validateWithXmllint(const QString& xml)
     file.close();
 
     QProcess process;
-    process.start(xmllint,
-                  {QStringLiteral("--noout"), QStringLiteral("--schema"), navPath(QStringLiteral("schemas/all.xsd")), path});
+    // --huge: the Base64 of a large invoice is longer than a text libxml2 takes by default.
+    process.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--huge"), QStringLiteral("--schema"),
+                            navPath(QStringLiteral("schemas/all.xsd")), path});
     if (!process.waitForFinished(60000))
         return {false, QStringLiteral("xmllint did not finish")};
     const QString messages = QString::fromUtf8(process.readAllStandardError());

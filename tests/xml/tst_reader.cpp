@@ -1,5 +1,7 @@
+#include "NavFixtures.h"
 #include "XmlTestMain.h"
 #include "XmlTestUtil.h"
+#include "nav/api/QueryInvoiceDataResponseType.h"
 #include "nav/api/QueryTransactionStatusResponse.h"
 #include "xml/DocumentReader.h"
 
@@ -8,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlParseException>
+#include <QXmlStreamReader>
 #include <memory>
 
 // Answers come from the network: whatever arrives, reading ends quickly with a sentence saying
@@ -17,41 +20,7 @@ namespace {
 using XmlTestUtil::kApi;
 using XmlTestUtil::kCommon;
 
-QString answer(const QString& resultContent)
-{
-    return QStringLiteral("<QueryTransactionStatusResponse xmlns=\"%1\" xmlns:common=\"%2\">"
-                          "<common:result>%3</common:result></QueryTransactionStatusResponse>")
-        .arg(kApi, kCommon, resultContent);
-}
-
-// Ten levels of entities, each ten references to the one below: expanded, a few hundred bytes
-// become gigabytes.
-QString entityAmplification(int bytes)
-{
-    QString dtd = QStringLiteral("<!DOCTYPE r [<!ENTITY e0 \"lol\">");
-    for (int level = 1; level < 10; ++level) {
-        dtd += QStringLiteral("<!ENTITY e%1 \"").arg(level);
-        for (int i = 0; i < 10; ++i)
-            dtd += QStringLiteral("&e%1;").arg(level - 1);
-        dtd += QStringLiteral("\">");
-    }
-    dtd += QStringLiteral("]>");
-    QString body;
-    while (body.size() < bytes)
-        body += QStringLiteral("&e9;");
-    return dtd + answer(QStringLiteral("<common:funcCode>%1</common:funcCode>").arg(body));
-}
-
-QString deepNesting(int levels)
-{
-    QString text;
-    text.reserve(levels * 7);
-    for (int i = 0; i < levels; ++i)
-        text += QStringLiteral("<a>");
-    for (int i = 0; i < levels; ++i)
-        text += QStringLiteral("</a>");
-    return answer(text);
-}
+QString answer(const QString& resultContent) { return NavFixtures::resultAnswer(resultContent); }
 
 // Levels of elements below common:result.
 QString nested(int levels) { return QStringLiteral("<a>").repeated(levels) + QStringLiteral("</a>").repeated(levels); }
@@ -73,6 +42,7 @@ struct Failure
 {
     QString message;
     int line = -1;
+    int column = -1;
 };
 
 template <class F>
@@ -85,8 +55,18 @@ Failure failureOf(F&& read)
         std::unique_ptr<QXmlParseException> owned(e);
         failure.message = owned->message();
         failure.line = owned->lineNumber();
+        failure.column = owned->columnNumber();
     }
     return failure;
+}
+
+// Reads an answer as the client reads it; the message of its refusal, empty when it was read.
+template <class Answer>
+QString readAsTheClient(const QByteArray& bytes, Answer& answer, qint64& omitted)
+{
+    return failureOf(
+               [&] { answer.fromDomElement(XML::parseDocumentBytes(bytes, XML::answerLists(), omitted).documentElement()); })
+        .message;
 }
 
 } // namespace
@@ -109,11 +89,11 @@ private slots:
         const QString dtd = QStringLiteral("Document type declarations are not accepted.");
         QTest::newRow("document type declaration")
             << "<!DOCTYPE r [<!ENTITY a \"x\">]>" + answer("<common:funcCode>&a;</common:funcCode>") << dtd << "" << true;
-        QTest::newRow("entity amplification, 600 KB") << entityAmplification(600 * 1024) << dtd << "" << true;
+        QTest::newRow("entity amplification, 600 KB") << NavFixtures::entityAmplification(600 * 1024) << dtd << "" << true;
         QTest::newRow("external entity") << "<!DOCTYPE r SYSTEM \"file:///etc/passwd\">" + answer(QString()) << dtd << "" << true;
         QTest::newRow("undeclared entity") << answer("<common:funcCode>&x;</common:funcCode>") << "Entity 'x' not declared."
                                            << "" << true;
-        QTest::newRow("nested 100000 deep") << deepNesting(100000) << "Elements are nested deeper than 64 levels."
+        QTest::newRow("nested 100000 deep") << NavFixtures::deepNesting(100000) << "Elements are nested deeper than 64 levels."
                                             << "" << true;
         QTest::newRow("truncated") << answer("<common:funcCode>OK</common:funcCode>").left(90) << "Premature end of document."
                                    << "" << true;
@@ -408,6 +388,130 @@ private slots:
         });
         QVERIFY2(failure.message.contains(QLatin1String("mismatch")), qPrintable(failure.message));
         QVERIFY(failure.line > 0);
+    }
+
+    // The status answer of the service's largest batch, 100 invoices, is read with the messages
+    // of every invoice up to the 200 of each kind read; more are counted, never refused. So is
+    // the answer as it is stored and read back.
+    void statusOfTheLargestBatch_data()
+    {
+        QTest::addColumn<int>("technical"); // messages of each invoice
+        QTest::addColumn<int>("business");
+        QTest::addColumn<int>("read"); // of each kind and invoice
+        QTest::newRow("130 messages each (3.5 MB, 52,000 nodes)") << 130 << 0 << 130;
+        QTest::newRow("250 of each kind each") << 250 << 250 << 200;
+    }
+    void statusOfTheLargestBatch()
+    {
+        TB_REQUIRE_XMLLINT();
+        QFETCH(int, technical);
+        QFETCH(int, business);
+        QFETCH(int, read);
+        const QByteArray bytes = NavFixtures::batchStatusAnswer(100, technical, business);
+        const auto [valid, errors] = XmlTestUtil::validateWithXmllint(QString::fromUtf8(bytes));
+        QVERIFY2(valid, qPrintable(errors.left(2000)));
+
+        qint64 omitted = -1;
+        NAVAPI::QueryTransactionStatusResponse answer;
+        QCOMPARE(readAsTheClient(bytes, answer, omitted), QString());
+        QCOMPARE(omitted, qint64(100) * (technical - qMin(technical, read) + business - qMin(business, read)));
+        QString stored;
+        answer.saveToString(&stored, false);
+        NAVAPI::QueryTransactionStatusResponse storedAnswer;
+        QCOMPARE(failureOf([&] { storedAnswer.fromXml(stored); }).message, QString());
+        for (const NAVAPI::QueryTransactionStatusResponse* reading : {&answer, &storedAnswer}) {
+            const auto results = reading->processingResults().processingResult().items();
+            QCOMPARE(results.size(), 100);
+            for (int r = 0; r < results.size(); ++r) {
+                const auto& result = results.at(r);
+                QCOMPARE(result.index().value(), QString::number(r + 1));
+                QCOMPARE(result.invoiceStatus().value(), QStringLiteral("ABORTED"));
+                const auto technicalRead = result.technicalValidationMessages().items();
+                const auto businessRead = result.businessValidationMessages().items();
+                QCOMPARE(technicalRead.size(), qMin(technical, read));
+                QCOMPARE(businessRead.size(), qMin(business, read));
+                const QString last = QStringLiteral("%1.%2 ").arg(r + 1).arg(technicalRead.size());
+                QVERIFY2(technicalRead.last().message().value().startsWith(last), qPrintable(last));
+            }
+        }
+    }
+
+    // The look-up of an invoice as large as the service takes is read whole: its invoice data
+    // are the invoice's bytes.
+    void lookUpOfALargeInvoice_data()
+    {
+        QTest::addColumn<int>("invoiceBytes");
+        QTest::newRow("7 MB") << 7 * 1000 * 1000;
+        QTest::newRow("the most the service takes") << int(XML::Authority::kInvoiceDataBytes);
+    }
+    void lookUpOfALargeInvoice()
+    {
+        TB_REQUIRE_XMLLINT();
+        QFETCH(int, invoiceBytes);
+        QByteArray invoice = NavFixtures::largeInvoiceData(invoiceBytes);
+        QVERIFY(invoice.size() >= invoiceBytes - 4096);
+        invoice.truncate(invoiceBytes);
+        const QByteArray bytes = NavFixtures::lookUpAnswer(invoice, "4ZJDQ8FW3NKPB1TA");
+        const auto [valid, errors] = XmlTestUtil::validateWithXmllint(QString::fromUtf8(bytes));
+        QVERIFY2(valid, qPrintable(errors.left(2000)));
+
+        qint64 omitted = -1;
+        NAVAPI::QueryInvoiceDataResponseType answer;
+        QCOMPARE(readAsTheClient(bytes, answer, omitted), QString());
+        QCOMPARE(omitted, qint64(0));
+        const NAVAPI::InvoiceDataResultType result = answer.invoiceDataResult();
+        QCOMPARE(result.auditData().transactionId().value(), QStringLiteral("4ZJDQ8FW3NKPB1TA"));
+        QVERIFY(QByteArray::fromBase64(result.invoiceData().value().toLatin1()) == invoice);
+    }
+
+    // An error is placed in the text as it came, comments and processing instructions included,
+    // line and column as the parser counts them on it, whichever way the text is read.
+    void errorPlacedInTheOriginal_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        const QByteArray start = "<QueryTransactionStatusResponse xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/api\">\n";
+        QTest::newRow("on line 9 after a 6-line comment")
+            << declaration + start + "<!-- 1\n2\n3\n4\n5\n6 -->\n  <index>1</indx>\n"
+            << 9 << 17;
+        QTest::newRow("after comments on its own line")
+            << declaration + start + "<a><!-- x --><b>t<!--\n-->u</b><!-- y --></c>" << 4 << 22;
+        QTest::newRow("after processing instructions") << declaration + start + "<?p one\ntwo?>\n<a>&x;</a>" << 5 << 6;
+        QTest::newRow("CR LF and lone CR line ends") << declaration + start + "<!-- a\r\nb\rc -->\r\n\t<a></b>" << 6 << 8;
+        QTest::newRow("characters of several bytes")
+            << declaration + start + "<!-- \xc3\xa9 -->\xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91 <a></b>" << 3 << 27;
+        QTest::newRow("ending inside a comment's element") << declaration + start + "<a>\n<!-- long\n\n-->\n<b>" << 7 << 3;
+    }
+    void errorPlacedInTheOriginal()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        // What the parser says on the original itself.
+        QXmlStreamReader plain(document);
+        while (!plain.atEnd())
+            plain.readNext();
+        QVERIFY(plain.hasError());
+        QCOMPARE(plain.lineNumber(), qint64(line));
+        QCOMPARE(plain.columnNumber(), qint64(column));
+        const QString place = QStringLiteral("line %1, column %2: ").arg(line).arg(column);
+        for (int way = 0; way < 3; ++way) {
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(place)));
+            qint64 omitted = 0;
+            const Failure failure = failureOf([&] {
+                if (way == 0)
+                    XML::parseDocument(QString::fromUtf8(document));
+                else if (way == 1)
+                    XML::parseDocumentBytes(document);
+                else
+                    XML::parseDocumentBytes(document, XML::answerLists(), omitted);
+            });
+            QVERIFY2(failure.message.contains(place), qPrintable(failure.message));
+            QCOMPARE(failure.line, line);
+            QCOMPARE(failure.column, column);
+        }
     }
 };
 

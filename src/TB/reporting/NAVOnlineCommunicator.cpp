@@ -91,22 +91,12 @@ bool read(XML::BaseXMLType& object, const QDomDocument& document, QString& messa
     }
 }
 
-// The lists an answer may make very long. Whoever reads an answer reads their first items and
-// how many there were; a DOM of all of them would cost fifteen times the answer's size.
-const XML::LongLists& answerLists()
-{
-    static const XML::LongLists lists{{QStringLiteral("technicalValidationMessages"),
-                                       QStringLiteral("businessValidationMessages"), QStringLiteral("notification")},
-                                      1000};
-    return lists;
-}
-
 // An answer's bytes into a document, through the reader's bounds (size, depth, no DTD, long
 // lists cut short: omitted counts what was left out of them).
 bool parseAnswer(const QByteArray& bytes, QDomDocument& document, qint64& omitted, QString& message)
 {
     try {
-        document = XML::parseDocumentBytes(bytes, answerLists(), omitted);
+        document = XML::parseDocumentBytes(bytes, XML::answerLists(), omitted);
         return true;
     } catch (QXmlParseException* e) {
         message = e->message();
