@@ -1,4 +1,4 @@
--- Schema 1.19 -> 1.20: what a document was issued with, fixed at its numbering.
+-- Schema 1.20 -> 1.21: what a document was issued with, fixed at its numbering.
 
 -- The number as it was issued (prefix included, its digits filled as the settings said at that
 -- moment), and the issued number of the partner document of a storno. Prints, lists, files and

@@ -1,4 +1,4 @@
--- Schema 1.19 -> 1.20: what a document was issued with, fixed at its numbering.
+-- Schema 1.20 -> 1.21: what a document was issued with, fixed at its numbering.
 
 -- The number as it was issued (prefix included, its digits filled as the settings said at that
 -- moment), and the issued number of the partner document of a storno. Prints, lists, files and
@@ -11,4 +11,4 @@ ALTER TABLE TBIZONYLATFEJ ADD COLUMN FSTORNOSZLASZOVEG VARCHAR(100);
 
 -- The company's individual VAT exemption when the document was numbered, as its invoice data
 -- state it (0/1). The existing documents get the setting of the upgrade.
-ALTER TABLE TBIZONYLATFEJ ADD COLUMN FALANYIADOMENTES INT;
+ALTER TABLE TBIZONYLATFEJ ADD COLUMN FALANYIADOMENTES INTEGER;
