@@ -3252,6 +3252,26 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Teszt üzemmódban semmi sem kerül beküldésre: teszt üzemmódban a program egyetlen számlát sem tesz a beküldési sorba, és nem küld a NAV-nak. A teszt üzemmódot rendszergazda kapcsolhatja ki a beállításokban („NAV Online Számla” fül).</translation>
     </message>
     <message>
+        <source>Send invoice to the production service of NAV</source>
+        <translation>Számla beküldése a NAV éles szolgáltatásába</translation>
+    </message>
+    <message>
+        <source>The program is in test mode: nothing is sent to the tax authority&apos;s production service until an administrator turns the test mode off in the settings (tab &quot;NAV Online Invoice&quot;).</source>
+        <translation>A program teszt üzemmódban van: a NAV éles szolgáltatásába semmi sem kerül beküldésre, amíg rendszergazda ki nem kapcsolja a teszt üzemmódot a beállításokban („NAV Online Számla” fül).</translation>
+    </message>
+    <message>
+        <source>Only an invoice that was reported to the tax authority&apos;s test service alone is sent to its production service this way.</source>
+        <translation>Így csak olyan számla küldhető be a NAV éles szolgáltatásába, amelyet kizárólag a NAV teszt szolgáltatásába küldtek be.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s test service has not finished processing this invoice yet (%1); it can be sent to the production service once it has.</source>
+        <translation>A NAV teszt szolgáltatása még nem fejezte be a számla feldolgozását (%1); az éles szolgáltatásba akkor küldhető be, ha befejezte.</translation>
+    </message>
+    <message>
+        <source>This invoice was reported only to the tax authority&apos;s test service. Do you really want to report it to the production service?</source>
+        <translation>Ezt a számlát csak a NAV teszt szolgáltatásába küldték be. Valóban beküldi a NAV éles szolgáltatásába?</translation>
+    </message>
+    <message>
         <source>No invoice of the list is overdue: no reminder was sent.</source>
         <translation>A lista egyik számlája sem lejárt: emlékeztető nem ment ki.</translation>
     </message>
@@ -3495,6 +3515,14 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>NAV Online Message</source>
         <translation>NAV Online üzenet</translation>
+    </message>
+    <message>
+        <source>%1 (test service)</source>
+        <translation>%1 (teszt szolgáltatás)</translation>
+    </message>
+    <message>
+        <source>%1, no longer asked</source>
+        <translation>%1, a program már nem kérdezi</translation>
     </message>
 </context>
 <context>
@@ -4270,10 +4298,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Nincs tranzakcióazonosító, amelyről a NAV-ot meg lehetne kérdezni.</translation>
     </message>
     <message>
-        <source>The answer of the tax authority holds no processing result.</source>
-        <translation>A NAV válaszában nincs feldolgozási eredmény.</translation>
-    </message>
-    <message>
         <source>The reporting state of the invoice changed meanwhile; the answer was not stored.</source>
         <translation>A számla beküldési állapota közben megváltozott; a válasz nem került mentésre.</translation>
     </message>
@@ -4344,6 +4368,26 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Whether the tax authority received the technical annulment is not known; it will be asked later. %1</source>
         <translation>Nem tudható, megkapta-e a NAV a technikai érvénytelenítést; a program később megkérdezi. %1</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s test service</source>
+        <translation>A NAV teszt szolgáltatása</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s production service</source>
+        <translation>A NAV éles szolgáltatása</translation>
+    </message>
+    <message>
+        <source>%1 gave no answer for this invoice to %2 questions in a row, so the program no longer asks it; &quot;Query data of invoice from NAV&quot; in the document lists asks again.</source>
+        <translation>%1 egymás után %2 kérdésre sem adott választ erre a számlára, ezért a program már nem kérdezi; a bizonylatlisták „Számla adatainak lekérdezése a NAV-tól” menüpontja újra megkérdezi.</translation>
+    </message>
+    <message>
+        <source>It was reported as the technical user %1; the settings name %2.</source>
+        <translation>A számlát a(z) %1 technikai felhasználó küldte be; a beállításokban %2 szerepel.</translation>
+    </message>
+    <message>
+        <source>The answer of the tax authority holds no processing result for the invoice (index %1 of the transaction %2).</source>
+        <translation>A NAV válaszában nincs feldolgozási eredmény a számlára (a(z) %2 tranzakció %1. tétele).</translation>
     </message>
 </context>
 <context>
@@ -4536,6 +4580,14 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>The settings show what is stored now, with your changes to the fields you edited: check them and save again.</source>
         <translation>A beállítások most a tárolt értékeket mutatják, a módosított mezőkben az Ön módosításaival: ellenőrizze őket, és mentsen újra.</translation>
+    </message>
+    <message>
+        <source>The settings are saved, but the invoices that only the tax authority&apos;s test service took could not be counted: %1</source>
+        <translation>A beállítások mentésre kerültek, de a csak a NAV teszt szolgáltatásába beküldött számlák nem számolhatók meg: %1</translation>
+    </message>
+    <message>
+        <source>Invoices reported only to the tax authority&apos;s test service: %1. They are not reported to the production service by themselves: choose each in the document lists (&quot;Closed invoices&quot;) and use &quot;Send invoice to the production service of NAV&quot; in the &quot;NAV Online Invoice&quot; menu.</source>
+        <translation>Csak a NAV teszt szolgáltatásába beküldött számlák: %1. Ezeket a program magától nem küldi be az éles szolgáltatásba: válassza ki egyenként a bizonylatlistákban („Lezárt számlák”), és használja a „NAV Online Számla” menü „Számla beküldése a NAV éles szolgáltatásába” pontját.</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSqlDatabase>
@@ -579,6 +580,60 @@ private slots:
         QCOMPARE(workspace->subWindowList().size(), message ? 1 : 0);
         if (message)
             QVERIFY(qobject_cast<TB::UserListDlg*>(workspace->subWindowList().first()));
+    }
+
+    // Leaving the test mode, the save says how many invoices only the test service took and how
+    // to send them to the production service; with none, or staying in the test mode, it says
+    // nothing of them.
+    void leavingTestModeCountsTestOnlyInvoices_data()
+    {
+        QTest::addColumn<bool>("leave");
+        QTest::addColumn<int>("testOnly");
+        QTest::addColumn<QString>("said"); // the start of the information; empty: none
+        QTest::newRow("left, two taken by the test service")
+            << true << 2 << "Invoices reported only to the tax authority's test service: 2. They are not reported";
+        QTest::newRow("left, none") << true << 0 << QString();
+        QTest::newRow("staying in test mode") << false << 2 << QString();
+    }
+    void leavingTestModeCountsTestOnlyInvoices()
+    {
+        QFETCH(bool, leave);
+        QFETCH(int, testOnly);
+        QFETCH(QString, said);
+        if (!useDatabase())
+            return;
+        const auto done = qScopeGuard([] { setReportingLive(false); });
+        QVERIFY(exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA")));
+        // Beside them one the production service took, and one not sent yet.
+        QVERIFY(exec(QStringLiteral("INSERT INTO TNAVONLINESZAMLA (FSZAMLA, FSTATUSZ, FSZOLGALTATAS) VALUES (?, ?, ?)"),
+                     {900, QStringLiteral("DONE"), QStringLiteral("PRODUCTION")}));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TNAVONLINESZAMLA (FSZAMLA, FSTATUSZ) VALUES (?, ?)"),
+                     {901, QStringLiteral("_CREATED")}));
+        for (int i = 0; i < testOnly; ++i)
+            QVERIFY(exec(QStringLiteral("INSERT INTO TNAVONLINESZAMLA (FSZAMLA, FSTATUSZ, FSZOLGALTATAS) VALUES (?, ?, ?)"),
+                         {910 + i, i == 0 ? QStringLiteral("DONE") : QStringLiteral("RECEIVED"), QStringLiteral("TEST")}));
+        setReportingLive(false);
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        QVERIFY(ui.cbNAVOnlineTestMode->isChecked());
+        ui.cbNAVOnlineTestMode->setChecked(!leave);
+        ui.edEmail->setText(QStringLiteral("uj@tallowbridge.test"));
+        MessageRecorder messages;
+        ui.pushButtonSave->click();
+        QCOMPARE(refusals(messages), QStringList());
+        QCOMPARE(TB::settings.isNAVOnlineInvoiceTestMode(), !leave);
+        QStringList told;
+        for (const auto& m : messages.messages)
+            if (m.kind == TB::MessageKind::Information)
+                told << m.text;
+        if (said.isEmpty()) {
+            QCOMPARE(told, QStringList());
+            return;
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.at(0).startsWith(said) &&
+                     told.at(0).contains(QLatin1String("Send invoice to the production service of NAV")),
+                 qPrintable(told.at(0)));
     }
 
     // A user with the Documents right but not Admin opens Settings without the password security,

@@ -425,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(rows, (QStringList{QStringLiteral("1:1/2/1/SZ"), QStringLiteral("3:2/22/0/PF")}));
     }
 
-    // 1.20 fixes the number of each numbered document as it reads with the digits set at the
+    // 1.21 fixes the number of each numbered document as it reads with the digits set at the
     // upgrade (a storno and its invoice name each other's), and gives every document the
     // individual VAT exemption set then. Killed after any statement of the step, or failing in
     // its data step, the next start ends where an uninterrupted run does.
@@ -449,7 +449,7 @@ private Q_SLOTS:
         QFETCH(int, killedAfter);
         TB_TEST_DATABASE(db, driver, Opened);
         QString error;
-        QVERIFY2(runChainTo(1, 19, error), qPrintable(error));
+        QVERIFY2(runChainTo(1, 20, error), qPrintable(error));
         // (id, type, subtype, year, number, prefix, storno link): an invoice cancelled by the storno 3,
         // an invoice, the storno of 1, a delivery note, a save to continue, an invoice of a longer
         // number than the digits and without a prefix.
@@ -467,10 +467,10 @@ private Q_SLOTS:
         MessageRecorder messages;
         if (killedAfter != 0) {
             DbVersion::DataSteps steps = TB::documentDataSteps();
-            const DbVersion::DataMigration fill = steps.migrations.value(qMakePair(quint16(1), quint16(20)));
+            const DbVersion::DataMigration fill = steps.migrations.value(qMakePair(quint16(1), quint16(21)));
             QVERIFY(fill);
             if (killedAfter < 0)
-                steps.migrations.insert(qMakePair(quint16(1), quint16(20)), [fill](QSqlDatabase& db, QString& text) {
+                steps.migrations.insert(qMakePair(quint16(1), quint16(21)), [fill](QSqlDatabase& db, QString& text) {
                     if (fill(db, text))
                         text = QStringLiteral("refused after the documents were filled");
                     return false;
@@ -480,7 +480,7 @@ private Q_SLOTS:
             first.stopAfterStatements = killedAfter;
             QVERIFY(!first.checkDbVersion());
             QVERIFY(!TB::mainDbConnection.inTransaction());
-            QVERIFY(storedVersion() < qMakePair(1, 20));
+            QVERIFY(storedVersion() < qMakePair(1, 21));
             QVERIFY2(TB::mainDbConnection.reopen(error), qPrintable(error));
         }
         messages.answers << TB::Button::Yes;

@@ -9,6 +9,7 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSender.h"
 
 #include <QDeadlineTimer>
@@ -411,6 +412,127 @@ private slots:
         QCOMPARE(sender.step().action, TB::SenderStep::Action::Sent);
         QVERIFY(!stored(id).xmlInvoice().isEmpty());
         QCOMPARE(entriesOf(standIn.ledger().mid(requestsBefore), QStringLiteral("manageInvoice")).size(), 1);
+    }
+
+    // An invoice that only the test service took is sent to the production service when the user
+    // chooses it, out of the test mode and once the test service finished it (or no longer
+    // answers for it); the production service then takes it as a new report. Otherwise the user
+    // is told why and nothing changes.
+    void sendToProduction_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<bool>("noLongerAsked");
+        QTest::addColumn<bool>("live");    // out of the test mode
+        QTest::addColumn<QString>("said"); // the start of the refusal; empty: sent
+        const QString unfinished = QStringLiteral("The tax authority's test service has not finished processing this invoice");
+        QTest::newRow("DONE on the test service") << "DONE" << Row::serviceTest << false << true << QString();
+        QTest::newRow("ABORTED on the test service") << "ABORTED" << Row::serviceTest << false << true << QString();
+        QTest::newRow("no longer asked on the test service") << "_SENT" << Row::serviceTest << true << true << QString();
+        QTest::newRow("processing on the test service") << "PROCESSING" << Row::serviceTest << false << true << unfinished;
+        QTest::newRow("DONE on the production service")
+            << "DONE" << Row::serviceProduction << false << true
+            << "Only an invoice that was reported to the tax authority's test service alone";
+        QTest::newRow("in test mode") << "DONE" << Row::serviceTest << false << false << "The program is in test mode";
+        // Rows of an earlier version name no service: one the production service never answered
+        // for was the test service's.
+        QTest::newRow("earlier version's row, no longer asked") << "RECEIVED" << QString() << true << true << QString();
+        QTest::newRow("earlier version's row, still asked")
+            << "RECEIVED" << QString() << false << true
+            << "Only an invoice that was reported to the tax authority's test service alone";
+    }
+    void sendToProduction()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, service);
+        QFETCH(bool, noLongerAsked);
+        QFETCH(bool, live);
+        QFETCH(QString, said);
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        const int id = invoice(true);
+        QVERIFY(id > 0);
+        QCOMPARE(stored(id).service(), Row::serviceTest);
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ?, FSZOLGALTATAS = ?, FPROBALKOZAS = ? "
+                                          "WHERE FSZAMLA = ?"),
+                           {status, service.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(service),
+                            noLongerAsked ? TB::reportingTimings().unansweredLimit : 0, id}));
+        setReportingLive(live);
+        // The production service is a service of its own, which knows nothing of the test service's.
+        TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+        configuration.productionRoot = NavStandIn::serviceUrl(QStringLiteral("production"));
+        TB::NAVOnlineCommunicator::setConfiguration(configuration);
+        const QStringList before = snapshot(id);
+
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        window.clickOnBtnNAVOnlineSendToProduction();
+        if (!said.isEmpty()) {
+            QVERIFY2(messages.messages.size() == 1 && messages.messages.at(0).kind == TB::MessageKind::Warning &&
+                         messages.messages.at(0).text.startsWith(said),
+                     qPrintable(messages.all()));
+            QCOMPARE(snapshot(id), before);
+            return;
+        }
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.at(0).text,
+                 QStringLiteral("This invoice was reported only to the tax authority's test service. Do you really want to "
+                                "report it to the production service?\nInvoice: ") +
+                     window.selectedNumber.toString());
+        const Row queued = stored(id);
+        QCOMPARE(queued.status(), Row::statusCreated);
+        QCOMPARE(queued.service(), QString());
+        QVERIFY(Row::isPlaceholderTransactionId(queued.transactionId()));
+
+        const int requestsBefore = standIn.ledger().size();
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
+        QCOMPARE(sender.step().action, TB::SenderStep::Action::Sent);
+        const Row reported = stored(id);
+        QCOMPARE(reported.status(), Row::statusDone);
+        QCOMPARE(reported.service(), Row::serviceProduction);
+        const QList<QJsonObject> requests = standIn.ledger().mid(requestsBefore);
+        QVERIFY(!requests.isEmpty());
+        for (const QJsonObject& entry : requests)
+            QCOMPARE(field(entry, "realm"), QStringLiteral("production"));
+        QCOMPARE(entriesOf(requests, QStringLiteral("manageInvoice")).size(), 1);
+    }
+
+    // A row the program no longer asks about says so in the list; the user's status query asks
+    // again and follows it to its end.
+    void noLongerAskedIsShownAndAskedAgain()
+    {
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        const int id = invoice(true);
+        QVERIFY(id > 0);
+        const int limit = TB::reportingTimings().unansweredLimit;
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ?, FPROBALKOZAS = ? WHERE FSZAMLA = ?"),
+                           {Row::statusSent, limit, id}));
+        setReportingLive(true);
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(window.tvClosedInvoices->model()->index(0, TB::DocumentListQuery::ReportingStatus).data().toString(),
+                 QStringLiteral("Sent, waiting to be processed (test service), no longer asked"));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes << TB::Button::Yes;
+        window.clickOnBtnNAVOnlineQueryInvoiceStatus();
+        const Row row = stored(id);
+        QCOMPARE(row.status(), Row::statusDone);
+        QCOMPARE(row.unansweredTries(), 0);
+        QVERIFY2(!TB::ReportingQueue::noLongerAsked(row), qPrintable(messages.all()));
     }
 
     // In test mode the manual send says that nothing is reported, and queues nothing.

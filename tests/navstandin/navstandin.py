@@ -6,6 +6,9 @@
 
 Listens on 127.0.0.1 on a free port (written to --port-file once it listens) and serves
     POST /invoiceService/v3/<operation>   the service (see service.py, operations.py, books.py)
+    POST /<service>/invoiceService/v3/<operation>   the same for another service (its own
+                                                   invoices and tokens: a test and a
+                                                   production service side by side)
 Control endpoints (JSON; "login" scopes a call to one technical user, so that test executables
 running at once do not disturb each other; without it a call concerns everybody):
     POST /control/reset      {"login"}: forgets faults, scripts, settings, the ledger and the
@@ -42,13 +45,17 @@ running at once do not disturb each other; without it a call concerns everybody)
                              "errorCode", "message"}]}: validation messages for the next
                              submitted invoice or annulment (of that number or reference); an
                              ERROR aborts it
+    POST /control/batch      {"login", "service", "invoices": [{"data", "operation"}]}: one
+                             transaction of several invoices (Base64 invoice data), as another
+                             program of the taxpayer may have sent it
     POST /control/hangup     {"login"}: closes the kept-alive connections that served that user,
                              as a restart of the service would
     GET  /control/ledger[?login=L][&since=N]  the requests received (those after the entry
-                                              whose "seq" is N; each with the number of the
-                                              connection it came on, and the answer: its first
-                                              MB and its size), as JSON
-    GET  /control/transactions[?login=L]  the transactions with their items and statuses
+                                              whose "seq" is N; each with the service asked
+                                              ("realm", "" for the plain path), the number of
+                                              the connection it came on, and the answer: its
+                                              first MB and its size), as JSON
+    GET  /control/transactions[?login=L]  the transactions with their items, statuses and service
 """
 import argparse
 import json
@@ -68,7 +75,8 @@ import service as service_module  # noqa: E402
 
 SERVICE_PREFIX = "/invoiceService/v3/"
 CONTROLS = {"/control/reset": "reset", "/control/fault": "add_fault", "/control/random": "set_random_faults",
-            "/control/config": "set_config", "/control/script": "add_script", "/control/finish": "finish_processing"}
+            "/control/config": "set_config", "/control/script": "add_script", "/control/finish": "finish_processing",
+            "/control/batch": "add_batch"}
 MAX_BODY = 16 * 1024 * 1024
 
 
@@ -112,9 +120,11 @@ class Handler(BaseHTTPRequestHandler):
         except ValueError:
             self.send_body(413, b"Too large\n", "text/plain")
             return
-        if path.startswith(SERVICE_PREFIX):
-            self.answer(self.server.service.handle(path[len(SERVICE_PREFIX):], body, self.headers,
-                                                   self.connection_id))
+        at = path.find(SERVICE_PREFIX)
+        realm = path[1:at] if at > 0 else ""
+        if at >= 0 and "/" not in realm:
+            self.answer(self.server.service.handle(path[at + len(SERVICE_PREFIX):], body, self.headers,
+                                                   self.connection_id, realm))
         elif path == "/control/hangup":
             try:
                 login = json.loads(body or b"{}").get("login")

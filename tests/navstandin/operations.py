@@ -17,7 +17,7 @@ from answers import API, q, sub
 
 
 def token_exchange(service, request):
-    token, start, end = service.issue_token(request.account["login"])
+    token, start, end = service.issue_token(request.account["login"], request.realm)
     root = answers.envelope("TokenExchangeResponse", request.request_id, software=request.software)
     sub(root, API, "encodedExchangeToken", security.encrypt_token(token, request.account["exchangeKey"]))
     sub(root, API, "tokenValidityFrom", security.format_timestamp(start))
@@ -44,7 +44,7 @@ def manage_invoice(service, request):
     for element in operations.findall(q(API, "invoiceOperation")):
         item = books.Item(int(element.findtext(q(API, "index"))), element.findtext(q(API, "invoiceOperation")))
         hash_element = element.find(q(API, "electronicInvoiceHash"))
-        service.books.read_invoice(item, element.findtext(q(API, "invoiceData")) or "", compressed,
+        service.books_of(request).read_invoice(item, element.findtext(q(API, "invoiceData")) or "", compressed,
                                    hash_element.text if hash_element is not None else None,
                                    hash_element.get("cryptoType") if hash_element is not None else None)
         items.append(item)
@@ -61,7 +61,7 @@ def manage_annulment(service, request):
     items = []
     for element in request.root.findall(f"{{{API}}}annulmentOperations/{{{API}}}annulmentOperation"):
         item = books.Item(int(element.findtext(q(API, "index"))), element.findtext(q(API, "annulmentOperation")))
-        service.books.read_annulment(item, element.findtext(q(API, "invoiceAnnulment")) or "")
+        service.books_of(request).read_annulment(item, element.findtext(q(API, "invoiceAnnulment")) or "")
         items.append(item)
     transaction = service.add_transaction(request, items, annulment=True)
     root = answers.envelope("ManageAnnulmentResponse", request.request_id, software=request.software)
@@ -76,7 +76,7 @@ def query_transaction_status(service, request):
     root = answers.envelope("QueryTransactionStatusResponse", request.request_id, software=request.software)
     statuses = []
     with service.lock:
-        transaction = service.books.transaction(transaction_id, request.account["taxpayerId"])
+        transaction = service.books_of(request).transaction(transaction_id, request.account["taxpayerId"])
         if transaction is not None:
             results = sub(root, API, "processingResults")
             phase = transaction.phase()
@@ -104,7 +104,7 @@ def query_invoice_data(service, request):
     found = None
     with service.lock:
         if direction == "OUTBOUND":
-            found = service.books.done_invoice(request.account["taxpayerId"], number)
+            found = service.books_of(request).done_invoice(request.account["taxpayerId"], number)
         if found is not None:
             transaction, item = found
             result = sub(root, API, "invoiceDataResult")

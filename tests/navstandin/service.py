@@ -4,6 +4,9 @@ Every request is checked against the official schema first. A fault queued for i
 the seeded random mode) may then take over: it answers in its own way, after running the
 operation when it says so ("process"; always for latency, drip, okWithoutTransactionId and
 badTimestamp).
+The stand-in serves any number of services side by side, each under a path of its own
+("/<service>/invoiceService/v3/..."; the plain path is one more): each keeps its own invoices and
+tokens, as the tax authority's test and production services do.
 Otherwise the request must be well-formed XML with the operation's root, valid, carry a request
 id never seen before, the technical user's password hash and taxpayer id and a correct request
 signature, and a submission an exchange token that was issued to the same user, is still valid
@@ -62,8 +65,9 @@ class ServiceError(Exception):
 class Request:
     """A request that passed the checks: its root, header facts and technical user."""
 
-    def __init__(self, operation, root):
+    def __init__(self, operation, root, realm=""):
         self.operation = operation
+        self.realm = realm          # the service asked: "" or the path before invoiceService
         self.root = root
         self.request_id = root.findtext(f"{{{COMMON}}}header/{{{COMMON}}}requestId")
         self.timestamp = root.findtext(f"{{{COMMON}}}header/{{{COMMON}}}timestamp")
@@ -105,9 +109,21 @@ class Service:
         self.seq = 0
         self.request_ids = set()
         self.tokens = {}
-        self.books = books.Books(self.validate)
+        self.realms = {}            # service path -> Books
 
     # ---- state used by the operations -------------------------------------------------------
+
+    def books_of(self, request_or_realm):
+        """The invoices of one service (a request's, or one named by its path)."""
+        realm = getattr(request_or_realm, "realm", request_or_realm) or ""
+        with self.lock:
+            if realm not in self.realms:
+                self.realms[realm] = books.Books(self.validate)
+            return self.realms[realm]
+
+    def all_books(self):
+        with self.lock:
+            return list(self.realms.items())
 
     def config(self, login):
         with self.lock:
@@ -120,14 +136,14 @@ class Service:
         data = self.taxpayers.get(taxpayer_id or "")
         return copy.deepcopy(data) if data is not None else None
 
-    def issue_token(self, login):
+    def issue_token(self, login, realm=""):
         # Shaped like the service's tokens: a UUID and twelve more characters, 48 in all.
         with self.lock:
             token = str(uuid.UUID(int=self.rng.getrandbits(128), version=4)) \
                 + "".join(self.rng.choices(string.ascii_uppercase + string.digits, k=12))
             start = security.now_utc()
             end = start + timedelta(seconds=float(self.config(login)["tokenValiditySeconds"]))
-            self.tokens[token] = {"login": login, "validTo": end, "used": False}
+            self.tokens[token] = {"login": login, "validTo": end, "used": False, "realm": realm}
         return token, start, end
 
     def use_token(self, request):
@@ -135,7 +151,8 @@ class Service:
         token = request.root.findtext(q(API, "exchangeToken"))
         with self.lock:
             known = self.tokens.get(token)
-            if known is None or known["login"] != request.login:
+            # A token of another service is unknown here.
+            if known is None or known["login"] != request.login or known["realm"] != request.realm:
                 refusal = "unknown"
             elif known["used"]:
                 refusal = "reused"
@@ -150,7 +167,8 @@ class Service:
     def add_transaction(self, request, items, annulment=False):
         login = request.login
         with self.lock:
-            add = self.books.add_annulments if annulment else self.books.add_invoices
+            books_here = self.books_of(request)
+            add = books_here.add_annulments if annulment else books_here.add_invoices
             transaction = add(login, request.account["taxpayerId"], items, self.config(login),
                               lambda number: self._take_script(login, number))
             transaction.inserted = security.now_utc()
@@ -184,7 +202,8 @@ class Service:
             else:
                 self.configs.pop(login, None)
                 self.random_faults.pop(login, None)
-            self.books.forget(login)
+            for _, kept in self.all_books():
+                kept.forget(login)
 
     def add_fault(self, fault):
         if fault.get("kind") not in FAULT_KINDS:
@@ -222,7 +241,7 @@ class Service:
     def finish_processing(self, values):
         login = values.get("login")
         with self.lock:
-            for t in self.books.transactions.values():
+            for t in [t for _, kept in self.all_books() for t in kept.transactions.values()]:
                 if login is None or t.login == login:
                     t.started = min(t.started, time.monotonic() - t.received - t.processing)
 
@@ -235,13 +254,32 @@ class Service:
         with self.lock:
             self.scripts.append(script)
 
+    def add_batch(self, values):
+        """One transaction of several invoices, as another program of the taxpayer may send:
+        {"login", "service" (its path, "" by default), "invoices": [{"data": Base64 invoice data,
+        "operation": "CREATE"}, ...]}, indexed 1, 2, ... in that order."""
+        login = values["login"]
+        account = self.accounts[login]
+        realm = values.get("service", "")
+        books_here = self.books_of(realm)
+        items = []
+        for index, invoice in enumerate(values["invoices"], start=1):
+            item = books.Item(index, invoice.get("operation", "CREATE"))
+            books_here.read_invoice(item, invoice["data"], False, None, None)
+            items.append(item)
+        with self.lock:
+            transaction = books_here.add_invoices(login, account["taxpayerId"], items, self.config(login),
+                                                  lambda number: self._take_script(login, number))
+            transaction.inserted = security.now_utc()
+
     def ledger_entries(self, login=None, since=0):
         with self.lock:
             return [e for e in self.ledger if (login is None or e.get("login") == login) and e["seq"] > since]
 
     def transactions(self, login=None):
         with self.lock:
-            return [t.as_json() for t in self.books.transactions.values() if login is None or t.login == login]
+            return [dict(t.as_json(), realm=realm) for realm, kept in self.all_books()
+                    for t in kept.transactions.values() if login is None or t.login == login]
 
     def _take_fault(self, operation, login):
         with self.lock:
@@ -271,15 +309,15 @@ class Service:
             errors = [f"line {e.line}: {e.message}" for e in self.schema.error_log]
         return valid, errors
 
-    def handle(self, operation, body, headers, connection=None):
-        entry = {"operation": operation, "connection": connection, "contentType": headers.get("Content-Type"),
+    def handle(self, operation, body, headers, connection=None, realm=""):
+        entry = {"operation": operation, "realm": realm, "connection": connection, "contentType": headers.get("Content-Type"),
                  "accept": headers.get("Accept"), "request": body.decode("utf-8", "replace"), "processed": False}
         parser = etree.XMLParser(resolve_entities=False, no_network=True)
         try:
             root = etree.fromstring(body, parser)
         except etree.XMLSyntaxError:
             root = None
-        request = Request(operation, root) if root is not None else None
+        request = Request(operation, root, realm) if root is not None else None
         if request is not None:
             entry.update(login=request.login, requestId=request.request_id)
             # Validated before any fault, so that every request the tests send is checked.

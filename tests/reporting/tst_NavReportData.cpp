@@ -156,66 +156,77 @@ private slots:
         QCOMPARE(text(document, kAnnul, QStringLiteral("annulmentReason")), QStringLiteral("Invalid content"));
     }
 
-    // Only the first result counts, and of it the first technical and the first business message,
-    // each with the authority's error code beside its text. Any message of it may say that the
-    // number was reported before.
+    // Only the result of the invoice's index counts (1 unless the transaction was taken over from
+    // a batch), and of it the first technical and the first business message, each with the
+    // authority's error code beside its text. Any message of it may say that the number was
+    // reported before. No result for the index says nothing of the invoice.
     void processingState_data()
     {
-        QTest::addColumn<QStringList>("results");
+        QTest::addColumn<QStringList>("results"); // indexed 1, 2, ... in this order
+        QTest::addColumn<int>("index");
         QTest::addColumn<bool>("known");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("numberTaken");
-        QTest::newRow("no processing result") << QStringList() << false << QString() << QString() << false;
-        QTest::newRow("no messages") << QStringList{"DONE||"} << true << "DONE"
+        QTest::newRow("no processing result") << QStringList() << 1 << false << QString() << QString() << false;
+        QTest::newRow("no messages") << QStringList{"DONE||"} << 1 << true << "DONE"
                                      << "-" << false;
-        QTest::newRow("several results, the first counts")
-            << QStringList{"PROCESSING||", "ABORTED|ERROR:second|"} << true << "PROCESSING"
+        QTest::newRow("several results, the invoice's counts")
+            << QStringList{"PROCESSING||", "ABORTED|ERROR:second|"} << 1 << true << "PROCESSING"
             << "-" << false;
         QTest::newRow("three technical messages, the first shown")
-            << QStringList{"ABORTED|ERROR:first,WARN:second,ERROR:third|"} << true << "ABORTED"
+            << QStringList{"ABORTED|ERROR:first,WARN:second,ERROR:third|"} << 1 << true << "ABORTED"
             << "ERROR: first" << false;
-        QTest::newRow("technical and business") << QStringList{"ABORTED|ERROR:Sémahiba|WARN:Adószám őű"} << true << "ABORTED"
+        QTest::newRow("technical and business") << QStringList{"ABORTED|ERROR:Sémahiba|WARN:Adószám őű"} << 1 << true << "ABORTED"
                                                 << "ERROR: Sémahiba; WARN: Adószám őű" << false;
-        QTest::newRow("only business") << QStringList{"DONE||WARN:first,ERROR:second"} << true << "DONE"
+        QTest::newRow("only business") << QStringList{"DONE||WARN:first,ERROR:second"} << 1 << true << "DONE"
                                        << "WARN: first" << false;
-        QTest::newRow("technical code without text") << QStringList{"ABORTED|ERROR|"} << true << "ABORTED"
+        QTest::newRow("technical code without text") << QStringList{"ABORTED|ERROR|"} << 1 << true << "ABORTED"
                                                      << "ERROR" << false;
-        QTest::newRow("technical text without code") << QStringList{"ABORTED|:only text|"} << true << "ABORTED"
+        QTest::newRow("technical text without code") << QStringList{"ABORTED|:only text|"} << 1 << true << "ABORTED"
                                                      << "only text" << false;
-        QTest::newRow("both without code") << QStringList{"DONE|:tech|:biz"} << true << "DONE"
+        QTest::newRow("both without code") << QStringList{"DONE|:tech|:biz"} << 1 << true << "DONE"
                                            << "tech; : biz" << false;
         QTest::newRow("codes beside the texts")
-            << QStringList{"ABORTED|ERROR/SCHEMA_VIOLATION:Sémahiba|WARN/INCORRECT_COUNTY_CODE:Megyekód"} << true << "ABORTED"
+            << QStringList{"ABORTED|ERROR/SCHEMA_VIOLATION:Sémahiba|WARN/INCORRECT_COUNTY_CODE:Megyekód"} << 1 << true
+            << "ABORTED"
             << "ERROR SCHEMA_VIOLATION: Sémahiba; WARN INCORRECT_COUNTY_CODE: Megyekód" << false;
         QTest::newRow("number reported before")
-            << QStringList{"ABORTED||ERROR/INVOICE_NUMBER_NOT_UNIQUE:A számla sorszáma már szerepel"} << true << "ABORTED"
+            << QStringList{"ABORTED||ERROR/INVOICE_NUMBER_NOT_UNIQUE:A számla sorszáma már szerepel"} << 1 << true << "ABORTED"
             << "ERROR INVOICE_NUMBER_NOT_UNIQUE: A számla sorszáma már szerepel" << true;
         QTest::newRow("number reported before, in a later message")
-            << QStringList{"ABORTED||WARN/INCORRECT_COUNTY_CODE:Megyekód,ERROR/INVOICE_NUMBER_NOT_UNIQUE:Már szerepel"} << true
-            << "ABORTED"
+            << QStringList{"ABORTED||WARN/INCORRECT_COUNTY_CODE:Megyekód,ERROR/INVOICE_NUMBER_NOT_UNIQUE:Már szerepel"} << 1
+            << true << "ABORTED"
             << "WARN INCORRECT_COUNTY_CODE: Megyekód" << true;
+        // A batch taken over: another invoice's result is never the invoice's.
+        QTest::newRow("batch, the invoice is the second")
+            << QStringList{"ABORTED|ERROR/SCHEMA_VIOLATION:Sémahiba|", "DONE||"} << 2 << true << "DONE"
+            << "-" << false;
+        QTest::newRow("batch, no result for the invoice's index")
+            << QStringList{"ABORTED|ERROR/SCHEMA_VIOLATION:Sémahiba|", "DONE||"} << 3 << false << QString() << QString() << false;
         QTest::newRow("number reported before, in a later result")
-            << QStringList{"DONE||", "ABORTED||ERROR/INVOICE_NUMBER_NOT_UNIQUE:Már szerepel"} << true << "DONE"
+            << QStringList{"DONE||", "ABORTED||ERROR/INVOICE_NUMBER_NOT_UNIQUE:Már szerepel"} << 1 << true << "DONE"
             << "-" << false;
     }
 
     void processingState()
     {
         QFETCH(QStringList, results);
+        QFETCH(int, index);
         QFETCH(bool, known);
         QFETCH(QString, status);
         QFETCH(QString, message);
         NAVAPI::QueryTransactionStatusResponse answer;
         answer.fromXml(statusAnswer(results));
-        const TB::ProcessingState state = TB::ProcessingState::fromAnswer(answer);
+        const TB::ProcessingState state = TB::ProcessingState::fromAnswer(answer, index);
         QFETCH(bool, numberTaken);
         QCOMPARE(state.known, known);
         QCOMPARE(state.status, status);
         QCOMPARE(state.message, message);
         QCOMPARE(state.numberTaken, numberTaken);
         // Stored and read back, the answer says the same.
-        QCOMPARE(TB::ProcessingState::fromStoredAnswer(TB::NAVOnlineCommunicator::storableText(answer)).numberTaken, numberTaken);
+        QCOMPARE(TB::ProcessingState::fromStoredAnswer(TB::NAVOnlineCommunicator::storableText(answer), index).numberTaken,
+                 numberTaken);
     }
 };
 

@@ -58,6 +58,21 @@ bool insertRow(int id, const QString& status, const QString& owner, const QDateT
     return true;
 }
 
+// The service that took the row's invoice, and its unanswered questions in a row.
+bool takenBy(int id, const QString& service, int unansweredTries)
+{
+    QSqlQuery query(TB::mainDatabase());
+    query.prepare(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSZOLGALTATAS = ?, FPROBALKOZAS = ? WHERE FSZAMLA = ?"));
+    query.addBindValue(service);
+    query.addBindValue(unansweredTries);
+    query.addBindValue(id);
+    if (!query.exec() || query.numRowsAffected() != 1) {
+        qWarning() << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 Row loadedRow(int id, const QSqlDatabase& db = TB::mainDatabase())
 {
     Row row;
@@ -269,19 +284,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("theirs"); // the owner id of the other side
-        const char* changes[] = {"claimForSending",
-                                 "claimForRecovery",
-                                 "claimForAnnulment",
-                                 "accepted",
-                                 "release",
-                                 "keepUnknown",
-                                 "annulmentUnknown",
-                                 "freeze",
-                                 "park",
-                                 "evaluated",
-                                 "numberTaken",
-                                 "adopted",
-                                 "resend"};
+        const char* changes[] = {"claimForSending",  "claimForRecovery", "claimForAnnulment",
+                                 "accepted",         "release",          "keepUnknown",
+                                 "annulmentUnknown", "freeze",           "park",
+                                 "evaluated",        "numberTaken",      "adopted",
+                                 "resend",           "unanswered",       "resume",
+                                 "sendToProduction"};
         // A second program of this workstation late with a change of its claim: the claim is
         // the other program's now.
         const char* claimedChanges[] = {"accepted", "release", "keepUnknown", "annulmentUnknown", "freeze", "park"};
@@ -316,7 +324,11 @@ private Q_SLOTS:
             status = Row::statusDone;
         else if (change == QLatin1String("resend"))
             status = Row::statusAborted;
+        else if (change == QLatin1String("sendToProduction"))
+            status = Row::statusDone;
         QVERIFY(insertRow(9, status, theirs, lease, QStringLiteral("TX9")));
+        // Taken by the test service; no longer asked for the user's question to resume.
+        QVERIFY(takenBy(9, Row::serviceTest, change == QLatin1String("resume") ? TB::ReportingTimings().unansweredLimit : 0));
         const QSqlDatabase second = otherWorkstation();
         QVERIFY(second.isOpen());
         Row mine = loadedRow(9);
@@ -349,6 +361,12 @@ private Q_SLOTS:
                 return queue.numberTaken(row, tag, QStringLiteral("<answer/>"), error);
             if (change == QLatin1String("adopted"))
                 return queue.adopted(row, QStringLiteral("ADOPTED") + tag, QStringLiteral("<answer/>"), error);
+            if (change == QLatin1String("unanswered"))
+                return queue.unanswered(row, QString(), tag, QStringLiteral("<answer/>"), error);
+            if (change == QLatin1String("resume"))
+                return queue.resume(row, error);
+            if (change == QLatin1String("sendToProduction"))
+                return queue.sendToProduction(row, error);
             return queue.resend(row, error);
         };
         QString error;
@@ -369,6 +387,8 @@ private Q_SLOTS:
         QCOMPARE(after.programInstance(), mine.programInstance());
         QCOMPARE(after.message(), mine.message());
         QCOMPARE(after.xmlInvoice(), mine.xmlInvoice());
+        QCOMPARE(after.unansweredTries(), mine.unansweredTries());
+        QCOMPARE(after.service(), mine.service());
     }
 
     // Two workstations claim the same rows at the same instant: each row goes to exactly one.
@@ -380,6 +400,10 @@ private Q_SLOTS:
         for (const QString& driver : TestDatabase::drivers()) {
             QTest::addRow("%s: sending", qPrintable(driver)) << driver << QStringLiteral("sending") << kOther;
             QTest::addRow("%s: annulment", qPrintable(driver)) << driver << QStringLiteral("annulment") << kOther;
+            // Two users send the same invoice of the test service to the production one.
+            QTest::addRow("%s: to production", qPrintable(driver)) << driver << QStringLiteral("production") << kOther;
+            // Two workstations count the same unanswered question: it counts once.
+            QTest::addRow("%s: unanswered", qPrintable(driver)) << driver << QStringLiteral("unanswered") << kOther;
             // Two programs of one workstation, its own row with a running lease: still one sender.
             QTest::addRow("%s: sending, one workstation", qPrintable(driver))
                 << driver << QStringLiteral("sending") << kOwnEarlier;
@@ -393,12 +417,16 @@ private Q_SLOTS:
         if (!useDatabase(driver))
             return;
         const bool annulment = claim == QLatin1String("annulment");
+        const bool production = claim == QLatin1String("production");
+        const bool unanswered = claim == QLatin1String("unanswered");
         const bool oneWorkstation = second == kOwnEarlier;
+        const QString status = annulment || production ? Row::statusDone : unanswered ? Row::statusSent : Row::statusCreated;
         for (int round = 0; round < 8; ++round) {
             const int id = 100 + round;
             const QDateTime clock = now();
-            QVERIFY(insertRow(id, annulment ? Row::statusDone : Row::statusCreated, oneWorkstation ? kOwnEarlier : kOther,
+            QVERIFY(insertRow(id, status, oneWorkstation ? kOwnEarlier : kOther,
                               oneWorkstation ? clock.addSecs(60) : clock.addSecs(-60), QStringLiteral("TX")));
+            QVERIFY(takenBy(id, Row::serviceTest, 0));
             const Row read = loadedRow(id);
             QList<QueueChange> results{QueueChange::Failed, QueueChange::Failed};
             const auto act = [&](int i, const QString& instance) {
@@ -406,7 +434,15 @@ private Q_SLOTS:
                     Row row(read);
                     QString error;
                     TB::ReportingQueue queue(QSqlDatabase::database(connectionName, false), instance, clock);
-                    results[i] = annulment ? queue.claimForAnnulment(row, error) : queue.claimForSending(row, error);
+                    if (annulment)
+                        results[i] = queue.claimForAnnulment(row, error);
+                    else if (production)
+                        results[i] = queue.sendToProduction(row, error);
+                    else if (unanswered)
+                        results[i] = queue.unanswered(row, QString(), QStringLiteral("unreadable"), QString(), error);
+                    else
+                        results[i] =
+                            queue.claimForSending(row, error, Row::serviceProduction, QStringLiteral("tech") + instance.left(38));
                     if (results[i] == QueueChange::Failed)
                         qWarning().noquote() << error;
                 };
@@ -415,8 +451,24 @@ private Q_SLOTS:
             QCOMPARE(results.count(QueueChange::Done), 1);
             QCOMPARE(results.count(QueueChange::Lost), 1);
             const Row after = loadedRow(id);
-            QCOMPARE(after.programInstance(), results.at(0) == QueueChange::Done ? kOwn : second);
-            QCOMPARE(after.status(), annulment ? Row::statusAnnulSending : Row::statusSending);
+            const QString winner = results.at(0) == QueueChange::Done ? kOwn : second;
+            if (production) {
+                QCOMPARE(after.status(), Row::statusCreated);
+                QCOMPARE(after.service(), QString());
+                QVERIFY(Row::isPlaceholderTransactionId(after.transactionId()));
+            } else if (unanswered) {
+                QCOMPARE(after.status(), Row::statusSent);
+                QCOMPARE(after.unansweredTries(), 1);
+                QVERIFY(after.validUntil() > clock);
+            } else {
+                QCOMPARE(after.programInstance(), winner);
+                QCOMPARE(after.status(), annulment ? Row::statusAnnulSending : Row::statusSending);
+            }
+            // The claim for sending names the service and the technical user of the one that won.
+            if (!annulment && !production && !unanswered) {
+                QCOMPARE(after.service(), Row::serviceProduction);
+                QCOMPARE(after.technicalUser(), QStringLiteral("tech") + winner.left(38));
+            }
         }
     }
 };

@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "XmlTestUtil.h"
+#include "xml/DocumentReader.h"
 
 #include "AtOnce.h"
 #include "DocumentFixture.h"
@@ -119,7 +120,18 @@ private:
     void finish()
     {
         TB::resetSeam(&TB::Seams::reporting);
+        TB::resetSeam(&TB::Seams::clock);
         Docs::tearDown();
+    }
+
+    // The stand-in as two services of its own, the test and the production one, and the mode.
+    void useTwoServices(bool testMode)
+    {
+        TB::NAVOnlineConfiguration configuration = TB::NAVOnlineCommunicator::configuration();
+        configuration.testMode = testMode;
+        configuration.testRoot = NavStandIn::serviceUrl(QStringLiteral("test"));
+        configuration.productionRoot = NavStandIn::serviceUrl(QStringLiteral("production"));
+        TB::NAVOnlineCommunicator::setConfiguration(configuration);
     }
 
     // Steps until the row is finished (or a generous limit has passed).
@@ -487,6 +499,224 @@ private slots:
         QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 1);
         QCOMPARE(lists.annul(again, message, true), Outcome::Accepted);
         QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 2);
+    }
+
+    // An invoice the test service took is followed there, as long as it is under way, after the
+    // test mode was left: never asked on the production service, which does not know it. Then it
+    // counts as reported only to the test service, nothing sends it to the production service by
+    // itself, and once the user sends it there it is reported as a new invoice.
+    void leavingTestMode_data()
+    {
+        QTest::addColumn<bool>("answerLost"); // the test service took it, its answer was lost
+        QTest::newRow("accepted, still processing") << false;
+        QTest::newRow("accepted, its answer lost") << true;
+    }
+    void leavingTestMode()
+    {
+        QFETCH(bool, answerLost);
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        useTwoServices(true);
+        const int id = queuedInvoice();
+        QVERIFY(id > 0);
+        QVERIFY(standIn.configure({{"processingSeconds", 3600}}));
+        if (answerLost)
+            QVERIFY(standIn.addFault({{"kind", "drop"}, {"operation", "manageInvoice"}, {"count", 1}, {"process", true}}));
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
+        sender.step();
+        const Row sent = stored(id);
+        QCOMPARE(sent.service(), Row::serviceTest);
+        QCOMPARE(sent.technicalUser(), field(account, "login"));
+        QCOMPARE(sent.status(), answerLost ? Row::statusSending : QStringLiteral("PROCESSING"));
+        const int sentBefore = standIn.ledger().size();
+
+        useTwoServices(false);
+        if (!answerLost) {
+            // Still processing there: asked there.
+            QCOMPARE(sender.step().action, Action::Polled);
+            QCOMPARE(stored(id).status(), QStringLiteral("PROCESSING"));
+        }
+        QVERIFY(standIn.finishProcessing());
+        QCOMPARE(drain(sender, id), Row::statusDone);
+        const QList<QJsonObject> afterSwitch = standIn.ledger().mid(sentBefore);
+        QVERIFY(!afterSwitch.isEmpty());
+        for (const QJsonObject& entry : afterSwitch)
+            QCOMPARE(field(entry, "realm"), QStringLiteral("test"));
+        QCOMPARE(stored(id).transactionId(),
+                 field(entriesOf(standIn.ledger(), QStringLiteral("manageInvoice")).at(0), "transactionId"));
+
+        int testOnly = -1;
+        QString error;
+        QVERIFY2(TB::ReportingQueue::countReportedToTestOnly(TB::mainDatabase(), testOnly, error), qPrintable(error));
+        QCOMPARE(testOnly, 1);
+        // Nothing goes to the production service unasked.
+        QCOMPARE(sender.step().action, Action::Idle);
+        QCOMPARE(standIn.ledger().size(), sentBefore + afterSwitch.size());
+
+        Row row = stored(id);
+        QVERIFY(TB::ReportingQueue::maySendToProduction(row));
+        QVERIFY(standIn.configure({{"processingSeconds", 0}}));
+        QCOMPARE(
+            TB::ReportingQueue(TB::mainDatabase(), TB::programInstanceId, TB::currentDateTime()).sendToProduction(row, error),
+            TB::ReportingQueue::Change::Done);
+        QCOMPARE(drain(sender, id), Row::statusDone);
+        row = stored(id);
+        QCOMPARE(row.service(), Row::serviceProduction);
+        const QList<QJsonObject> production = entriesOf(standIn.ledger(), QStringLiteral("manageInvoice"));
+        QCOMPARE(production.size(), 2);
+        QCOMPARE(field(production.at(1), "realm"), QStringLiteral("production"));
+        QCOMPARE(row.transactionId(), field(production.at(1), "transactionId"));
+        QVERIFY2(TB::ReportingQueue::countReportedToTestOnly(TB::mainDatabase(), testOnly, error), qPrintable(error));
+        QCOMPARE(testOnly, 0);
+    }
+
+    // Another program of the company reported the invoice in a batch of two whose first invoice
+    // has a schema error. The invoice's own report is refused as a number reported before; the
+    // row takes over that batch at the index the look-up names and reads that result: the
+    // invoice is DONE, never the other's ABORTED.
+    void batchTakenOver_data()
+    {
+        QTest::addColumn<bool>("byTheLists"); // the look-up of the lists' status query, not the sender's
+        QTest::newRow("by the sender") << false;
+        QTest::newRow("by the lists' query") << true;
+    }
+    void batchTakenOver()
+    {
+        QFETCH(bool, byTheLists);
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        const int id = queuedInvoice();
+        QVERIFY(id > 0);
+        TB::Document document;
+        QString error;
+        QVERIFY2(document.loadFromDB(id, true, true, TB::mainDatabase(), error), qPrintable(error));
+        QString ours;
+        QCOMPARE(sampleInvoiceBuilder(QString(), document, ours, error), 0);
+        QString other = ours;
+        other.replace(QStringLiteral("<invoiceNumber>%1</invoiceNumber>").arg(document.numberText()),
+                      QStringLiteral("<invoiceNumber>MASIK-1</invoiceNumber>"));
+        other.replace(QRegularExpression(QStringLiteral("<invoiceIssueDate>[^<]*</invoiceIssueDate>")),
+                      QStringLiteral("<invoiceIssueDate>not a date</invoiceIssueDate>"));
+        QVERIFY(standIn.batch({other.toUtf8(), ours.toUtf8()}));
+        QString batch;
+        for (const QJsonObject& transaction : standIn.transactions())
+            batch = field(transaction, "transactionId");
+        QVERIFY(!batch.isEmpty());
+
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
+        if (byTheLists) {
+            sender.step();
+            Row row = stored(id);
+            QCOMPARE(row.status(), Row::statusNumberTaken);
+            NAVAPI::GeneralErrorResponseType answer;
+            QVERIFY2(sender.queryInvoiceData(row, sender.reportedInvoiceNumber(row), answer),
+                     qPrintable(TB::NAVOnlineCommunicator::errorText(answer)));
+            QCOMPARE(row.batchIndex(), 2);
+            QVERIFY2(sender.queryTransactionStatus(row, error), qPrintable(error));
+        } else {
+            QCOMPARE(drain(sender, id), Row::statusDone);
+        }
+        const Row row = stored(id);
+        QCOMPARE(row.status(), Row::statusDone);
+        QCOMPARE(row.transactionId(), batch);
+        QCOMPARE(row.batchIndex(), 2);
+        QCOMPARE(row.message(), QStringLiteral("-"));
+    }
+
+    // An answer that cannot be read, whatever the reason (the service's garbage, or more than the
+    // reader takes), is asked again only after a wait that doubles each time; after the limit the
+    // program no longer asks and says so in a sentence that names what to do, and the user's
+    // question asks again. Status queries and the look-up of an invoice whose answer was lost
+    // alike, on the test's clock.
+    void unreadableAnswer_data()
+    {
+        QTest::addColumn<QString>("operation"); // the question whose answers cannot be read
+        QTest::addColumn<bool>("readerLimits"); // too large for the reader, not garbage
+        QTest::newRow("status, garbage") << "queryTransactionStatus" << false;
+        QTest::newRow("status, beyond the reader's limits") << "queryTransactionStatus" << true;
+        QTest::newRow("look-up, garbage") << "queryInvoiceData" << false;
+        QTest::newRow("look-up, beyond the reader's limits") << "queryInvoiceData" << true;
+    }
+    void unreadableAnswer()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, readerLimits);
+        if (!prepare())
+            return;
+        const XML::ReaderLimits limits = XML::readerLimits();
+        const auto done = qScopeGuard([this, limits] {
+            XML::setReaderLimits(limits);
+            finish();
+        });
+        constexpr int kLimit = 4;
+        TB::ReportingTimings timings = TB::reportingTimings();
+        timings.backoffFirstMs = 1000;
+        timings.backoffMaxMs = 4000;
+        timings.unansweredLimit = kLimit;
+        TB::setSeam(&TB::Seams::reporting, timings);
+        const bool lookUp = operation == QLatin1String("queryInvoiceData");
+        const int id = queuedInvoice();
+        QVERIFY(id > 0);
+        QVERIFY(standIn.configure({{"processingSeconds", 3600}}));
+        if (lookUp)
+            QVERIFY(standIn.addFault({{"kind", "drop"}, {"operation", "manageInvoice"}, {"count", 1}, {"process", true}}));
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
+        sender.step();
+        const QString status = stored(id).status();
+        QCOMPARE(status, lookUp ? Row::statusSending : QStringLiteral("PROCESSING"));
+        if (lookUp)
+            QVERIFY(standIn.finishProcessing());
+        if (readerLimits) {
+            XML::ReaderLimits tiny = limits;
+            tiny.maxCharacters = 200;
+            XML::setReaderLimits(tiny);
+        } else {
+            QVERIFY(standIn.addFault({{"kind", "garbage"}, {"operation", operation}, {"count", kLimit}}));
+        }
+
+        QDateTime clock = stored(id).validUntil().addMSecs(1);
+        TB::setSeam(&TB::Seams::clock, std::function<QDateTime()>([&clock] { return clock; }));
+        QList<qint64> waits;
+        for (int tries = 1; tries <= kLimit; ++tries) {
+            sender.step();
+            const Row row = stored(id);
+            QCOMPARE(row.status(), status);
+            QCOMPARE(row.unansweredTries(), tries);
+            QVERIFY2(row.message().contains(QLatin1String("REPONSE_PARSE_ERROR")), qPrintable(row.message()));
+            waits << clock.msecsTo(row.validUntil());
+            // Not asked again before the wait is over.
+            const int asked = entriesOf(standIn.ledger(), operation).size();
+            QCOMPARE(sender.step().action, Action::Idle);
+            QCOMPARE(entriesOf(standIn.ledger(), operation).size(), asked);
+            clock = row.validUntil().addMSecs(1);
+        }
+        QCOMPARE(waits, (QList<qint64>{1000, 2000, 4000, 4000}));
+        const Row ended = stored(id);
+        QVERIFY2(ended.message().contains(QLatin1String("no longer asks")) &&
+                     ended.message().contains(QLatin1String("\"Query data of invoice from NAV\"")) &&
+                     ended.message().size() <= 255,
+                 qPrintable(ended.message()));
+        QVERIFY(TB::ReportingQueue::noLongerAsked(ended));
+        // A day later still nothing is asked.
+        clock = clock.addDays(1);
+        QCOMPARE(sender.step().action, Action::Idle);
+        QCOMPARE(entriesOf(standIn.ledger(), operation).size(), kLimit + (lookUp ? 0 : 1));
+
+        // The service's answers can be read again; the user asks, and the row is followed to its end.
+        XML::setReaderLimits(limits);
+        QVERIFY(standIn.finishProcessing());
+        Row row = ended;
+        QString error;
+        QCOMPARE(TB::ReportingQueue(TB::mainDatabase(), TB::programInstanceId, clock).resume(row, error),
+                 TB::ReportingQueue::Change::Done);
+        clock = clock.addMSecs(1);
+        QCOMPARE(drain(sender, id), Row::statusDone);
+        QCOMPARE(stored(id).unansweredTries(), 0);
     }
 
     // The background thread keeps one access manager for its life: its requests share a kept-alive

@@ -520,7 +520,7 @@ private Q_SLOTS:
     void longDatabasePathGivesWay()
     {
         const QString path = QStringLiteral("/home/kovacs.janos.konyvelo/Dokumentumok/Ugyfelek/2026/.tallowbridge/"
-                                            "tallowbridge119.sqlite");
+                                            "tallowbridge120.sqlite");
         ini->setValue(QStringLiteral("Database/Type"), QStringLiteral("QSQLITE"));
         ini->setValue(QStringLiteral("Database/Name"), path);
         MainWindows window(ini.get());
@@ -537,7 +537,7 @@ private Q_SLOTS:
         window.statusBar()->layout()->activate();
         QCOMPARE(name->text(), QStringLiteral("Name: ") + path);
         const QString shown = name->shownText();
-        QVERIFY2(shown.contains(QChar(0x2026)) && shown.endsWith(QStringLiteral("tallowbridge119.sqlite")), qPrintable(shown));
+        QVERIFY2(shown.contains(QChar(0x2026)) && shown.endsWith(QStringLiteral("tallowbridge120.sqlite")), qPrintable(shown));
         QVERIFY(name->fontMetrics().horizontalAdvance(shown) <= name->contentsRect().width());
         QVERIFY(name->geometry().right() < login->geometry().left());
         QVERIFY(login->width() >= login->sizeHint().width());

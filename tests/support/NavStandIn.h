@@ -68,6 +68,17 @@ public:
     bool script(const QJsonObject& script) { return control(QStringLiteral("script"), script); }
     // Closes the kept-alive connections that served this user, as a restart of the service would.
     bool hangUp() { return control(QStringLiteral("hangup"), QJsonObject()); }
+    // One transaction of several invoices (their data, indexed 1, 2, ... in this order), as another
+    // program of the taxpayer may have sent it, on the service of that path ("" the plain one).
+    bool batch(const QList<QByteArray>& invoiceData, const QString& service = QString())
+    {
+        QJsonArray invoices;
+        for (const QByteArray& data : invoiceData)
+            invoices.append(QJsonObject{{QStringLiteral("data"), QString::fromLatin1(data.toBase64())}});
+        return control(QStringLiteral("batch"), {{QStringLiteral("service"), service}, {QStringLiteral("invoices"), invoices}});
+    }
+    // The root of the service of that path on the stand-in, as the settings name a service.
+    static QString serviceUrl(const QString& service) { return url() + service + QLatin1Char('/'); }
 
     // The requests received; with since, those after the entry whose "seq" it is.
     QList<QJsonObject> ledger(int since = 0) { return list(QStringLiteral("ledger"), since); }

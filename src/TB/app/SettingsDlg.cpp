@@ -11,6 +11,7 @@
 #include "TB/foundation/gui/OpenFileChooser.h"
 #include "TB/listframework/gui/StaleRecord.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/TestMail.h"
 #include "TB/shell/User.h"
@@ -644,10 +645,33 @@ void SettingsDlg::on_pushButtonSave_clicked()
     if (currentUser.hasRight(User::RIGHT_ADMIN) && !settings.renewStoredSecretForms(mainDatabase(), renewed, loadError))
         qWarning().noquote() << "The secrets could not be stored in the current form:" << loadError;
     applyReportingSettings(settings);
+    const bool leftTestMode = !NAVOnlineCommunicator::isProductionMode(filled.isNAVOnlineInvoiceTestMode()) &&
+                              NAVOnlineCommunicator::isProductionMode(settings.isNAVOnlineInvoiceTestMode());
     working = settings;
     filled = settings;
     logoTouched = false;
     settingsToForm();
+    if (leftTestMode)
+        tellReportedToTestOnly();
+}
+
+void SettingsDlg::tellReportedToTestOnly()
+{
+    int count = 0;
+    QString error;
+    if (!ReportingQueue::countReportedToTestOnly(mainDatabase(), count, error)) {
+        warning(tr("Warning"), tr("The settings are saved, but the invoices that only the tax authority's test service took "
+                                  "could not be counted: %1")
+                                   .arg(error));
+        return;
+    }
+    if (count == 0)
+        return;
+    information(tr("Information"),
+                tr("Invoices reported only to the tax authority's test service: %1. They are not reported to the production "
+                   "service by themselves: choose each in the document lists (\"Closed invoices\") and use \"Send invoice to "
+                   "the production service of NAV\" in the \"NAV Online Invoice\" menu.")
+                    .arg(count));
 }
 
 void SettingsDlg::showStoredWithEdits(const QString& refusal)

@@ -71,6 +71,9 @@ private:
     bool checksPass(const QSet<QWidget*>& changed);
     void writeWorkstationKeys(const QSet<QWidget*>& changed);
     void showSecretNotes();
+    // After the test mode was left: how many invoices only the test service took, and how the
+    // user sends them to the production service.
+    void tellReportedToTestOnly();
     void showUnencryptedPasswordNote();
     void chooseFolder(QLineEdit* target);
     // "Tab „…”, field „…”." for a message that names a field; showField brings it before the user.

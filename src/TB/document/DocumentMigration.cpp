@@ -73,10 +73,10 @@ bool storedProperty(QSqlDatabase& db, const QString& key, QVariant& value, QStri
     return true;
 }
 
-// 1.20 fixes what a document was issued with. The documents numbered before it get the number
+// 1.21 fixes what a document was issued with. The documents numbered before it get the number
 // as it reads with the digits set at the upgrade, a storno the number of its partner as that
 // one reads now, and every document the individual VAT exemption set at the upgrade.
-bool migrateHeadersTo120(QSqlDatabase& db, QString& errorText)
+bool migrateHeadersTo121(QSqlDatabase& db, QString& errorText)
 {
     QVariant digits;
     QVariant exemption;
@@ -172,7 +172,7 @@ DbVersion::DataSteps documentDataSteps()
 {
     DbVersion::DataSteps steps;
     steps.migrations.insert(qMakePair(quint16(1), quint16(8)), migrateHeadersTo18);
-    steps.migrations.insert(qMakePair(quint16(1), quint16(20)), migrateHeadersTo120);
+    steps.migrations.insert(qMakePair(quint16(1), quint16(21)), migrateHeadersTo121);
     steps.checks.insert(qMakePair(quint16(1), quint16(15)), finalNumbersAreUnique);
     return steps;
 }

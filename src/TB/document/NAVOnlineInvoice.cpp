@@ -14,6 +14,8 @@
 namespace TB {
 
 namespace {
+QVariant nullWhenEmpty(const QString& text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }
+
 QString thisWorkstation()
 {
     // Without a machine id (some containers) the host name tells the machine.
@@ -47,6 +49,8 @@ const QString NAVOnlineInvoice::statusAnnulDone = QStringLiteral("ANNUL_DONE");
 const QString NAVOnlineInvoice::statusAnnulAborted = QStringLiteral("ANNUL_ABORTED");
 const QString NAVOnlineInvoice::statusDataError = QStringLiteral("_DATA_ERROR");
 const QString NAVOnlineInvoice::statusNumberTaken = QStringLiteral("_NUMBER_TAKEN");
+const QString NAVOnlineInvoice::serviceTest = QStringLiteral("TEST");
+const QString NAVOnlineInvoice::serviceProduction = QStringLiteral("PRODUCTION");
 
 bool NAVOnlineInvoice::isFinished(const QString& status)
 {
@@ -157,7 +161,8 @@ NAVOnlineInvoice::NAVOnlineInvoice(int id, const QString& transactionId, const Q
 NAVOnlineInvoice::NAVOnlineInvoice(const NAVOnlineInvoice& other)
     : KM::TAbstractID<int, QString>(other), xmlText(other.xmlText), hashText(other.hashText), responseText(other.responseText),
       statusText(other.statusText), messageText(other.messageText), ownerInstance(other.ownerInstance), leaseEnd(other.leaseEnd),
-      annulmentTransaction(other.annulmentTransaction)
+      annulmentTransaction(other.annulmentTransaction), serviceName(other.serviceName),
+      technicalUserName(other.technicalUserName), indexInTransaction(other.indexInTransaction), unanswered(other.unanswered)
 {
     text = other.text;
     value = other.value;
@@ -178,6 +183,10 @@ NAVOnlineInvoice& NAVOnlineInvoice::operator=(const NAVOnlineInvoice& other)
     ownerInstance = other.ownerInstance;
     leaseEnd = other.leaseEnd;
     annulmentTransaction = other.annulmentTransaction;
+    serviceName = other.serviceName;
+    technicalUserName = other.technicalUserName;
+    indexInTransaction = other.indexInTransaction;
+    unanswered = other.unanswered;
     return *this;
 }
 
@@ -203,6 +212,19 @@ const SqlTable<NAVOnlineInvoice>& NAVOnlineInvoice::table()
             .column(QStringLiteral("FPROGPELDANY"), &R::programInstance, &R::setProgramInstance)
             .column(QStringLiteral("FERVENYESSEG"), &R::validUntil, &R::setValidUntil)
             .column(QStringLiteral("FNAVANNULMENTID"), &R::annulmentId, &R::setAnnulmentId)
+            .column(
+                QStringLiteral("FSZOLGALTATAS"), [](const R& r) { return nullWhenEmpty(r.serviceName); },
+                [](R& r, const QVariant& v) { r.serviceName = v.toString(); })
+            .column(
+                QStringLiteral("FTECHNIKAIFELHASZNALO"), [](const R& r) { return nullWhenEmpty(r.technicalUserName); },
+                [](R& r, const QVariant& v) { r.technicalUserName = v.toString(); })
+            // Empty in rows of earlier versions: the first invoice of its transaction, never asked.
+            .column(
+                QStringLiteral("FKOTEGINDEX"), [](const R& r) { return QVariant(r.indexInTransaction); },
+                [](R& r, const QVariant& v) { r.indexInTransaction = v.isNull() ? 1 : v.toInt(); })
+            .column(
+                QStringLiteral("FPROBALKOZAS"), [](const R& r) { return QVariant(r.unanswered); },
+                [](R& r, const QVariant& v) { r.unanswered = v.toInt(); })
             .stamped();
     return table;
 }
@@ -245,12 +267,17 @@ bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const PendingF
                                     " OR FERVENYESSEG < :NOW2))");
         condition += QStringLiteral(" OR (FSTATUSZ = :DATAERROR1 AND ") + invoiceSavedSinceRefusal() + QLatin1Char(')');
     }
+    // A row whose last question brought no answer waits for its lease end (the growing wait).
     condition += QStringLiteral(" OR (FSTATUSZ <> :CREATED2 AND FSTATUSZ <> :SENDING2 AND FSTATUSZ <> :ANNULSENDING2"
                                 " AND FSTATUSZ <> :NUMBERTAKEN2 AND FSTATUSZ <> :DATAERROR2 AND FSTATUSZ <> :ANNULUNKNOWN2"
-                                " AND (FPROGPELDANY = :PROGPELDANY2 OR FPROGPELDANY LIKE :OWNROWS2 OR FERVENYESSEG < :NOW3)");
+                                " AND (FPROGPELDANY = :PROGPELDANY2 OR FPROGPELDANY LIKE :OWNROWS2 OR FERVENYESSEG < :NOW3)"
+                                " AND (FPROBALKOZAS IS NULL OR FPROBALKOZAS = 0 OR FERVENYESSEG < :NOW4)");
     if (filter.polledBefore.isValid())
         condition += QStringLiteral(" AND FIDO < :POLLED");
-    condition += QStringLiteral(")) ORDER BY FIDO ASC");
+    condition += QStringLiteral("))");
+    if (filter.unansweredLimit > 0)
+        condition += QStringLiteral(" AND (FPROBALKOZAS IS NULL OR FPROBALKOZAS < :UNANSWERED)");
+    condition += QStringLiteral(" ORDER BY FIDO ASC");
     const DatabaseKind* kind = DatabaseKind::of(db.driverName());
     const QString select = table().selectStatement(condition);
     Statement statement(db, kind ? kind->limitRows(select, 1) : select);
@@ -277,9 +304,12 @@ bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const PendingF
         .bind(QStringLiteral(":ANNULUNKNOWN2"), statusAnnulUnknown)
         .bind(QStringLiteral(":PROGPELDANY2"), instanceId)
         .bind(QStringLiteral(":OWNROWS2"), ownRows)
-        .bind(QStringLiteral(":NOW3"), now);
+        .bind(QStringLiteral(":NOW3"), now)
+        .bind(QStringLiteral(":NOW4"), now);
     if (filter.polledBefore.isValid())
         statement.bind(QStringLiteral(":POLLED"), filter.polledBefore);
+    if (filter.unansweredLimit > 0)
+        statement.bind(QStringLiteral(":UNANSWERED"), filter.unansweredLimit);
     if (!statement.exec(error) || !statement.next())
         return false;
     table().readRow(statement.sqlQuery(), *this);

@@ -74,6 +74,10 @@ public:
     // which no transaction id of the authority looks like.
     static bool isPlaceholderTransactionId(const QString& transactionId);
 
+    // The services of the tax authority, as a row names the one that took its invoice.
+    static const QString serviceTest;       // "TEST"
+    static const QString serviceProduction; // "PRODUCTION"
+
     QString transactionId() const { return getName(); }
     void setTransactionId(const QString& value) { setName(value); }
     QString xmlInvoice() const { return xmlText; }
@@ -93,6 +97,18 @@ public:
     // The transaction id of the invoice's technical annulment; the invoice's own stays.
     QString annulmentId() const { return annulmentTransaction; }
     void setAnnulmentId(const QString& value) { annulmentTransaction = value; }
+    // The service that took the invoice (serviceTest or serviceProduction) and the technical user
+    // it was sent or found as; empty before it was sent, and for rows of earlier versions.
+    QString service() const { return serviceName; }
+    void setService(const QString& value) { serviceName = value; }
+    QString technicalUser() const { return technicalUserName; }
+    void setTechnicalUser(const QString& value) { technicalUserName = value; }
+    // The invoice's index in its transaction (1 for what this program sends).
+    int batchIndex() const { return indexInTransaction; }
+    void setBatchIndex(int value) { indexInTransaction = value; }
+    // Questions about the invoice in a row that brought no answer for it.
+    int unansweredTries() const { return unanswered; }
+    void setUnansweredTries(int value) { unanswered = value; }
 
     // False with "Empty result!" when the invoice has no row; the record is then unchanged.
     bool loadFromDB(int invoiceId, const QSqlDatabase& db, QString& error);
@@ -102,12 +118,15 @@ public:
         QDateTime now;              // the clock of the leases; invalid: this workstation's
         bool sendingAllowed = true; // false: queued rows wait (the sender backs off)
         QDateTime polledBefore;     // asked-for rows only when last written before this; invalid: any
+        int unansweredLimit = 0;    // rows with this many unanswered questions are no longer asked; 0: no limit
     };
     // The row the given instance works on next, the one saved longest ago first: a queued or
     // sent row that its workstation owns or whose lease has ended, a row claimed for sending or
     // waiting for its earlier report or for the outcome of its annulment whose lease has ended
     // (its sender is gone or its outcome unknown), or a row with refused data whose invoice was
-    // saved since. Finished rows never come. False with an empty error text when there is none.
+    // saved since. Finished rows never come, nor rows asked without an answer up to the limit. A
+    // row whose last question brought no answer waits for its lease end, whoever owns it. False
+    // with an empty error text when there is none.
     bool loadNextPending(const QString& instanceId, const QSqlDatabase& db, QString& error);
     bool loadNextPending(const QString& instanceId, const PendingFilter& filter, const QSqlDatabase& db, QString& error);
     // SQL condition on a row of TNAVONLINESZAMLA in "_DATA_ERROR": its invoice was saved after
@@ -132,6 +151,10 @@ private:
     QString ownerInstance;
     QDateTime leaseEnd;
     QString annulmentTransaction;
+    QString serviceName;
+    QString technicalUserName;
+    int indexInTransaction = 1;
+    int unanswered = 0;
 };
 
 } // namespace TB

@@ -22,6 +22,9 @@ struct ReportingTimings
     int stepPauseMs = 10000;    // the sender's pause before its first step and after each step
     int backoffFirstMs = 10000; // the first pause of sending after a failure, doubled on each further one ...
     int backoffMaxMs = 600000;  // ... up to this, which errors that no retry mends get at once
+    // Questions about an invoice in a row without an answer for it (each after a wait growing as
+    // sending's pause does), after which it is no longer asked until the user asks again.
+    int unansweredLimit = 10;
 };
 
 // What tests replace, in one place: the answers to messages and questions, the clock, the file

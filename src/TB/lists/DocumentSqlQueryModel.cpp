@@ -5,6 +5,7 @@
 #include "TB/listframework/Numbers.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/ReportingQueue.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -25,6 +26,18 @@ const KindText cancelledText = QT_TRANSLATE_NOOP3("QApplication", "Cancelled doc
 const KindText stornoText = QT_TRANSLATE_NOOP3("QApplication", "Document to refir", "Document");
 
 QString kindText(const KindText& text) { return QCoreApplication::translate("QApplication", text.source, text.comment); }
+}
+
+QString DocumentSqlQueryModel::reportingStatusText(int row, const QString& status) const
+{
+    QString text = NAVOnlineInvoice::statusName(status);
+    // The test service's reports are not the production service's: the user sends them there.
+    if (stored(row, ReportingService).toString() == NAVOnlineInvoice::serviceTest)
+        text = tr("%1 (test service)").arg(text);
+    const int limit = reportingTimings().unansweredLimit;
+    if (limit > 0 && stored(row, ReportingTries).toInt() >= limit)
+        text = tr("%1, no longer asked").arg(text);
+    return text;
 }
 
 QVariant DocumentSqlQueryModel::stored(int row, int column) const
@@ -77,7 +90,7 @@ QVariant DocumentSqlQueryModel::data(const QModelIndex& index, int role) const
     // The reporting state as stored is the program's own code: a person reads its name, and a
     // message that is an error code with its text as a sentence.
     case ReportingStatus:
-        return base.isNull() ? base : QVariant(NAVOnlineInvoice::statusName(base.toString()));
+        return base.isNull() ? base : QVariant(reportingStatusText(row, base.toString()));
     case ReportingMessage:
         return base.isNull() ? base : QVariant(NAVOnlineCommunicator::readableMessage(base.toString()));
     default:

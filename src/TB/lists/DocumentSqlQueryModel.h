@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlQueryModel>
+#include <QString>
 
 namespace TB {
 
@@ -19,6 +20,11 @@ public:
     void setHeaders(int documentType);
     // A stored value of the row, without display rules.
     QVariant stored(int row, int column) const;
+
+private:
+    // The reporting state in words, with the service that took it when that is the test service,
+    // and whether the program still asks about it.
+    QString reportingStatusText(int row, const QString& status) const;
 };
 
 } // namespace TB

@@ -8,6 +8,7 @@
 #include "nav/base/TaxNumberType.h"
 #include "xml/DocumentReader.h"
 
+#include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/NetworkAccess.h"
@@ -169,18 +170,28 @@ bool NAVOnlineCommunicator::isProductionMode(bool testMode)
     return currentDateTime().date() >= QDate(2021, 1, 1);
 }
 
-QString NAVOnlineCommunicator::baseUrl()
+QString NAVOnlineCommunicator::baseUrl() { return serviceUrl(QString()); }
+
+QString NAVOnlineCommunicator::currentService()
+{
+    return isProductionMode() ? NAVOnlineInvoice::serviceProduction : NAVOnlineInvoice::serviceTest;
+}
+
+QString NAVOnlineCommunicator::serviceUrl(const QString& service)
 {
     const NAVOnlineConfiguration config = configuration();
-    QString root = isProductionMode() ? config.productionRoot : config.testRoot;
+    const QString chosen = service.isEmpty() ? currentService() : service;
+    QString root = chosen == NAVOnlineInvoice::serviceProduction ? config.productionRoot : config.testRoot;
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
     return root;
 }
 
-QUrl NAVOnlineCommunicator::operationUrl(const QString& path)
+QString NAVOnlineCommunicator::technicalUser() const { return config().getNAVOnlineInvoiceTechnicalUser(); }
+
+QUrl NAVOnlineCommunicator::operationUrl(const QString& path) const
 {
-    return QUrl(baseUrl() + kServicePath + path, QUrl::TolerantMode);
+    return QUrl(serviceUrl(serviceName) + kServicePath + path, QUrl::TolerantMode);
 }
 
 QString NAVOnlineCommunicator::resultErrorText(const NAVCOMMON::BasicResponseType& answer)

@@ -98,6 +98,10 @@ public:
     static bool isProductionMode(bool testMode);
     // The endpoint root of the current mode, ending in "/".
     static QString baseUrl();
+    // The service of the current mode (NAVOnlineInvoice::serviceTest or serviceProduction).
+    static QString currentService();
+    // The endpoint root of a service, ending in "/"; an empty name: the current mode's.
+    static QString serviceUrl(const QString& service);
     static QString resultErrorText(const NAVCOMMON::BasicResponseType& answer);
     // What a person reads of a failed answer: a sentence, with the error code in brackets after
     // it. The client's own codes get a sentence of their own; the service's message stands as it
@@ -125,6 +129,12 @@ public:
 
     // Every request of this object ends by this time at the latest (by default none).
     void setTimeLimit(const QDeadlineTimer& limit) { timeLimit = limit; }
+    // The service this object's requests go to, whatever the mode is now: the one that took the
+    // invoice asked about. Empty (the default): the current mode's.
+    void setService(const QString& service) { serviceName = service; }
+    // The service the requests go to, and the technical user they go as.
+    QString service() const { return serviceName.isEmpty() ? currentService() : serviceName; }
+    QString technicalUser() const;
 
     // Posts one request and classifies the answer; true only for function code "OK".
     bool sendPost(const QUrl& url, const QString& requestXml, QString& answerXml, NAVCOMMON::BasicResponseType& errorAnswer);
@@ -158,6 +168,9 @@ public:
     bool manageAnnulment(const NAVAPI::TokenExchangeResponse& token, NAVAPI::ManageAnnulmentResponse& answer,
                          NAVAPI::GeneralErrorResponseType& errorAnswer, const QByteArray& annulmentData);
     SubmissionOutcome lastSubmissionOutcome() const { return submissionOutcome; }
+    // Whether the last request brought an answer from the service's side, readable or not (not
+    // refused before sending, not lost on the way).
+    bool answerArrived() const { return delivery == Delivery::ServiceAnswer || delivery == Delivery::UnreadableAnswer; }
 
     // A fresh token, then the submission: what a sender calls for one queue row.
     SubmissionResult submitInvoice(const QByteArray& invoiceData, const QString& operation, bool electronicInvoice);
@@ -180,7 +193,7 @@ private:
         ServiceAnswer,    // the service's own answer, "OK" or an error
     };
 
-    static QUrl operationUrl(const QString& path);
+    QUrl operationUrl(const QString& path) const;
     static void setError(NAVCOMMON::BasicResponseType& answer, const QString& errorCode, const QString& message);
     // Header and signed user block with the company's taxpayer id; false (with the reason in the
     // error answer) when the company's tax number has no eight-digit taxpayer id to send.
@@ -216,6 +229,7 @@ private:
     SubmissionOutcome submissionOutcome = SubmissionOutcome::Failed;
     QString logFileName;
     QDeadlineTimer timeLimit{QDeadlineTimer::Forever};
+    QString serviceName;
 };
 
 } // namespace TB

@@ -1,6 +1,7 @@
 #include "TB/reporting/ProcessingState.h"
 
 #include <QXmlParseException>
+#include <algorithm>
 
 namespace TB {
 
@@ -18,14 +19,18 @@ bool mentions(const Messages& messages, const QString& errorCode)
 }
 }
 
-ProcessingState ProcessingState::fromAnswer(const NAVAPI::QueryTransactionStatusResponse& answer)
+ProcessingState ProcessingState::fromAnswer(const NAVAPI::QueryTransactionStatusResponse& answer, int index)
 {
     ProcessingState state;
     const QList<NAVAPI::ProcessingResultType> results = answer.processingResults().processingResult().items();
-    if (results.isEmpty())
+    // A transaction taken over from an earlier report may hold several invoices: the result of
+    // the invoice's own index is its result.
+    const auto found = std::find_if(results.cbegin(), results.cend(), [index](const NAVAPI::ProcessingResultType& result) {
+        return result.index().intValue() == index;
+    });
+    if (found == results.cend())
         return state;
-    // The queue follows one invoice per transaction: the first result is its result.
-    const NAVAPI::ProcessingResultType& first = results.first();
+    const NAVAPI::ProcessingResultType& first = *found;
     state.known = true;
     state.status = first.invoiceStatus().value();
     const auto technical = first.technicalValidationMessages().items();
@@ -44,7 +49,7 @@ ProcessingState ProcessingState::fromAnswer(const NAVAPI::QueryTransactionStatus
     return state;
 }
 
-ProcessingState ProcessingState::fromStoredAnswer(const QString& answerXml)
+ProcessingState ProcessingState::fromStoredAnswer(const QString& answerXml, int index)
 {
     if (!answerXml.contains(QLatin1String("QueryTransactionStatusResponse")))
         return ProcessingState();
@@ -55,7 +60,7 @@ ProcessingState ProcessingState::fromStoredAnswer(const QString& answerXml)
         delete e;
         return ProcessingState();
     }
-    return fromAnswer(answer);
+    return fromAnswer(answer, index);
 }
 
 } // namespace TB

@@ -12,15 +12,16 @@ struct ProcessingState
     // The authority's code of a refusal because the invoice number was reported before.
     static const QString numberNotUnique; // "INVOICE_NUMBER_NOT_UNIQUE"
 
-    // False for an answer without processing results: such an answer changes nothing.
+    // False for an answer without a processing result of the invoice's index: such an answer
+    // says nothing of the invoice.
     bool known = false;
-    // The invoice status of the first processing result, as the service sends it.
+    // The invoice status of the invoice's processing result, as the service sends it.
     QString status;
-    // The first technical and the first business validation message of the first result, each
+    // The first technical and the first business validation message of that result, each
     // "result code, error code: text" (what is missing left out), joined by "; "; "-" when
     // there is none.
     QString message;
-    // A message of the first result says that the invoice number was reported before: the
+    // A message of that result says that the invoice number was reported before: the
     // authority may hold the invoice under another transaction.
     bool numberTaken = false;
 
@@ -54,9 +55,11 @@ struct ProcessingState
         return text;
     }
 
-    static ProcessingState fromAnswer(const NAVAPI::QueryTransactionStatusResponse& answer);
+    // What the answer says of the invoice at the given index of the transaction (the queue row's
+    // batch index; 1 for a transaction of one invoice). Another invoice's result never counts.
+    static ProcessingState fromAnswer(const NAVAPI::QueryTransactionStatusResponse& answer, int index = 1);
     // The same from an answer as the queue stores it; nothing known when it cannot be read.
-    static ProcessingState fromStoredAnswer(const QString& answerXml);
+    static ProcessingState fromStoredAnswer(const QString& answerXml, int index = 1);
 };
 
 } // namespace TB

@@ -16,6 +16,27 @@ using Row = NAVOnlineInvoice;
 
 // The columns keep at most this much; the record keeps the whole texts.
 QString cut(const QString& text, int length) { return text.left(length); }
+
+QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+QVariant textOrNull(const QString& text) { return text.isEmpty() ? nullText() : QVariant(text); }
+
+// The wait before the next question after this many unanswered ones in a row: doubled with each,
+// as sending waits after failures.
+qint64 unansweredWaitMs(int tries)
+{
+    const ReportingTimings timings = reportingTimings();
+    qint64 wait = timings.backoffFirstMs;
+    for (int i = 1; i < tries && wait < timings.backoffMaxMs; ++i)
+        wait *= 2;
+    return qMin<qint64>(wait, timings.backoffMaxMs);
+}
+
+// The states a sender settles by asking whether the authority holds the invoice; it claims them first.
+bool isSettledByLookUp(const QString& status)
+{
+    return status == Row::statusSending || status == Row::statusNumberTaken || status == Row::statusAnnulSending ||
+           status == Row::statusAnnulUnknown;
+}
 }
 
 ReportingQueue::ReportingQueue(const QSqlDatabase& db, const QString& instanceId, const QDateTime& now)
@@ -27,7 +48,33 @@ bool ReportingQueue::authorityMayHoldNumber(const NAVOnlineInvoice& row)
 {
     if (row.status() == Row::statusNumberTaken)
         return true;
-    return row.status() == Row::statusAborted && ProcessingState::fromStoredAnswer(row.xmlResponse()).numberTaken;
+    return row.status() == Row::statusAborted &&
+           ProcessingState::fromStoredAnswer(row.xmlResponse(), row.batchIndex()).numberTaken;
+}
+
+bool ReportingQueue::noLongerAsked(const NAVOnlineInvoice& row)
+{
+    const int limit = reportingTimings().unansweredLimit;
+    return limit > 0 && row.unansweredTries() >= limit;
+}
+
+bool ReportingQueue::maySendToProduction(const NAVOnlineInvoice& row)
+{
+    // A row of an earlier version names no service: one that the production service never
+    // answered for, so that it is no longer asked, was taken by the test service.
+    if (row.service().isEmpty())
+        return noLongerAsked(row);
+    return row.service() == Row::serviceTest && (Row::isFinished(row.status()) || noLongerAsked(row));
+}
+
+bool ReportingQueue::countReportedToTestOnly(const QSqlDatabase& db, int& count, QString& error)
+{
+    Statement select(db, QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA WHERE FSZOLGALTATAS = :SZOLGALTATAS"));
+    select.bind(QStringLiteral(":SZOLGALTATAS"), Row::serviceTest);
+    if (!select.exec(error))
+        return false;
+    count = select.next() ? select.value(0).toInt() : 0;
+    return true;
 }
 
 bool ReportingQueue::mayResend(const NAVOnlineInvoice& row)
@@ -74,6 +121,12 @@ ReportingQueue::Change ReportingQueue::update(const NAVOnlineInvoice& row, const
         if (!row.annulmentId().isEmpty())
             sql += QStringLiteral(" AND FNAVANNULMENTID = :WASANNULMENT");
     }
+    if (guard.sameTries)
+        sql += row.unansweredTries() == 0 ? QStringLiteral(" AND (FPROBALKOZAS IS NULL OR FPROBALKOZAS = 0)")
+                                          : QStringLiteral(" AND FPROBALKOZAS = :WASTRIES");
+    if (guard.sameService)
+        sql += row.service().isEmpty() ? QStringLiteral(" AND FSZOLGALTATAS IS NULL")
+                                       : QStringLiteral(" AND FSZOLGALTATAS = :WASSERVICE");
     Statement statement(db, sql);
     for (int i = 0; i < values.size(); ++i)
         statement.bind(QStringLiteral(":V%1").arg(i), values.at(i).second);
@@ -93,6 +146,10 @@ ReportingQueue::Change ReportingQueue::update(const NAVOnlineInvoice& row, const
         if (!row.annulmentId().isEmpty())
             statement.bind(QStringLiteral(":WASANNULMENT"), row.annulmentId());
     }
+    if (guard.sameTries && row.unansweredTries() != 0)
+        statement.bind(QStringLiteral(":WASTRIES"), row.unansweredTries());
+    if (guard.sameService && !row.service().isEmpty())
+        statement.bind(QStringLiteral(":WASSERVICE"), row.service());
     if (!statement.exec(error)) {
         const DatabaseKind* kind = DatabaseKind::of(db.driverName());
         // Another session changed the row at the same moment: it is no longer as it was read.
@@ -126,7 +183,8 @@ ReportingQueue::Change ReportingQueue::asRead(const NAVOnlineInvoice& row, const
     return update(row, guard, values, error);
 }
 
-ReportingQueue::Change ReportingQueue::claimForSending(NAVOnlineInvoice& row, QString& error)
+ReportingQueue::Change ReportingQueue::claimForSending(NAVOnlineInvoice& row, QString& error, const QString& service,
+                                                       const QString& technicalUser)
 {
     if (row.status() != Row::statusCreated && row.status() != Row::statusDataError) {
         error.clear();
@@ -142,12 +200,20 @@ ReportingQueue::Change ReportingQueue::claimForSending(NAVOnlineInvoice& row, QS
     const Change change = update(row, guard,
                                  {{QStringLiteral("FSTATUSZ"), Row::statusSending},
                                   {QStringLiteral("FPROGPELDANY"), instance},
-                                  {QStringLiteral("FERVENYESSEG"), lease}},
+                                  {QStringLiteral("FERVENYESSEG"), lease},
+                                  {QStringLiteral("FSZOLGALTATAS"), textOrNull(service)},
+                                  {QStringLiteral("FTECHNIKAIFELHASZNALO"), textOrNull(cut(technicalUser, 50))},
+                                  {QStringLiteral("FKOTEGINDEX"), 1},
+                                  {QStringLiteral("FPROBALKOZAS"), 0}},
                                  error);
     if (change == Change::Done) {
         row.setStatus(Row::statusSending);
         row.setProgramInstance(instance);
         row.setValidUntil(lease);
+        row.setService(service);
+        row.setTechnicalUser(technicalUser);
+        row.setBatchIndex(1);
+        row.setUnansweredTries(0);
     }
     return change;
 }
@@ -188,11 +254,13 @@ ReportingQueue::Change ReportingQueue::claimForAnnulment(NAVOnlineInvoice& row, 
                                  {{QStringLiteral("FSTATUSZ"), Row::statusAnnulSending},
                                   {QStringLiteral("FNAVANNULMENTID"), QString()},
                                   {QStringLiteral("FPROGPELDANY"), instance},
-                                  {QStringLiteral("FERVENYESSEG"), lease}},
+                                  {QStringLiteral("FERVENYESSEG"), lease},
+                                  {QStringLiteral("FPROBALKOZAS"), 0}},
                                  error);
     if (change == Change::Done) {
         row.setStatus(Row::statusAnnulSending);
         row.setAnnulmentId(QString());
+        row.setUnansweredTries(0);
         row.setProgramInstance(instance);
         row.setValidUntil(lease);
     }
@@ -212,21 +280,33 @@ ReportingQueue::Change ReportingQueue::freeze(NAVOnlineInvoice& row, const QStri
 }
 
 ReportingQueue::Change ReportingQueue::accepted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml,
-                                                QString& error)
+                                                QString& error, int batchIndex, const QString& reportedBy)
 {
     const bool annulment = row.status() == Row::statusAnnulSending;
     const QString status = annulment ? Row::statusAnnulSent : Row::statusSent;
     const QString column = annulment ? QStringLiteral("FNAVANNULMENTID") : QStringLiteral("FNAVTRANACTIONID");
-    const Change change = whileClaimed(
-        row, {{QStringLiteral("FSTATUSZ"), status}, {column, cut(transactionId, 50)}, {QStringLiteral("FXMLVALASZ"), answerXml}},
-        error);
+    Values values{{QStringLiteral("FSTATUSZ"), status},
+                  {column, cut(transactionId, 50)},
+                  {QStringLiteral("FXMLVALASZ"), answerXml},
+                  {QStringLiteral("FPROBALKOZAS"), 0}};
+    // An annulment is its own transaction of one: the invoice keeps its index.
+    if (!annulment)
+        values.append({QStringLiteral("FKOTEGINDEX"), batchIndex});
+    if (!reportedBy.isEmpty())
+        values.append({QStringLiteral("FTECHNIKAIFELHASZNALO"), cut(reportedBy, 50)});
+    const Change change = whileClaimed(row, values, error);
     if (change == Change::Done) {
         row.setStatus(status);
-        if (annulment)
+        if (annulment) {
             row.setAnnulmentId(transactionId);
-        else
+        } else {
             row.setTransactionId(transactionId);
+            row.setBatchIndex(batchIndex);
+        }
+        if (!reportedBy.isEmpty())
+            row.setTechnicalUser(reportedBy);
         row.setXmlResponse(answerXml);
+        row.setUnansweredTries(0);
     }
     return change;
 }
@@ -235,15 +315,23 @@ ReportingQueue::Change ReportingQueue::release(NAVOnlineInvoice& row, const QStr
                                                const QString& answerXml, QString& error)
 {
     Values values{{QStringLiteral("FSTATUSZ"), cut(status, 50)},
-                  {QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)}};
+                  {QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)},
+                  {QStringLiteral("FPROBALKOZAS"), 0}};
     if (!answerXml.isNull())
         values.append({QStringLiteral("FXMLVALASZ"), answerXml});
+    // Nothing of it was taken: no service holds it.
+    const bool queued = status == Row::statusCreated;
+    if (queued)
+        values.append({QStringLiteral("FSZOLGALTATAS"), nullText()});
     const Change change = whileClaimed(row, values, error);
     if (change == Change::Done) {
         row.setStatus(status);
         row.setMessage(message);
+        row.setUnansweredTries(0);
         if (!answerXml.isNull())
             row.setXmlResponse(answerXml);
+        if (queued)
+            row.setService(QString());
     }
     return change;
 }
@@ -286,13 +374,17 @@ ReportingQueue::Change ReportingQueue::park(NAVOnlineInvoice& row, const QString
 {
     const Change change = whileClaimed(row,
                                        {{QStringLiteral("FSTATUSZ"), Row::statusDataError},
-                                        {QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)}},
+                                        {QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)},
+                                        {QStringLiteral("FSZOLGALTATAS"), nullText()},
+                                        {QStringLiteral("FPROBALKOZAS"), 0}},
                                        error,
                                        QStringLiteral("FERVENYESSEG = (SELECT TBIZONYLATFEJ.FIDO FROM TBIZONYLATFEJ"
                                                       " WHERE TBIZONYLATFEJ.FAZONOSITO = :INVOICE)"));
     if (change == Change::Done) {
         row.setStatus(Row::statusDataError);
         row.setMessage(message);
+        row.setService(QString());
+        row.setUnansweredTries(0);
         // No lease any more: the column holds the invoice's time of saving.
         row.setValidUntil(QDateTime());
     }
@@ -300,9 +392,9 @@ ReportingQueue::Change ReportingQueue::park(NAVOnlineInvoice& row, const QString
 }
 
 ReportingQueue::Change ReportingQueue::numberTaken(NAVOnlineInvoice& row, const QString& message, const QString& answerXml,
-                                                   QString& error)
+                                                   QString& error, const QString& service)
 {
-    return answered(row, Row::statusNumberTaken, message, answerXml, reportingTimings().graceMs, error);
+    return answered(row, Row::statusNumberTaken, message, answerXml, reportingTimings().graceMs, service, error);
 }
 
 bool ReportingQueue::invoiceExists(int invoiceId, bool& exists, QString& error)
@@ -316,28 +408,32 @@ bool ReportingQueue::invoiceExists(int invoiceId, bool& exists, QString& error)
 }
 
 ReportingQueue::Change ReportingQueue::evaluated(NAVOnlineInvoice& row, const QString& status, const QString& message,
-                                                 const QString& answerXml, QString& error)
+                                                 const QString& answerXml, QString& error, const QString& service)
 {
-    return answered(row, status, message, answerXml, reportingTimings().leaseMs, error);
+    return answered(row, status, message, answerXml, reportingTimings().leaseMs, service, error);
 }
 
 ReportingQueue::Change ReportingQueue::answered(NAVOnlineInvoice& row, const QString& status, const QString& message,
-                                                const QString& answerXml, int leaseMs, QString& error)
+                                                const QString& answerXml, int leaseMs, const QString& service, QString& error)
 {
     const QDateTime lease = leaseEnd(leaseMs);
-    const Change change = asRead(row,
-                                 {{QStringLiteral("FSTATUSZ"), cut(status, 50)},
-                                  {QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)},
-                                  {QStringLiteral("FXMLVALASZ"), answerXml},
-                                  {QStringLiteral("FPROGPELDANY"), instance},
-                                  {QStringLiteral("FERVENYESSEG"), lease}},
-                                 error);
+    Values values{
+        {QStringLiteral("FSTATUSZ"), cut(status, 50)}, {QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)},
+        {QStringLiteral("FXMLVALASZ"), answerXml},     {QStringLiteral("FPROGPELDANY"), instance},
+        {QStringLiteral("FERVENYESSEG"), lease},       {QStringLiteral("FPROBALKOZAS"), 0}};
+    const bool recordService = row.service().isEmpty() && !service.isEmpty();
+    if (recordService)
+        values.append({QStringLiteral("FSZOLGALTATAS"), service});
+    const Change change = asRead(row, values, error);
     if (change == Change::Done) {
         row.setStatus(status);
         row.setMessage(message);
         row.setXmlResponse(answerXml);
         row.setProgramInstance(instance);
         row.setValidUntil(lease);
+        row.setUnansweredTries(0);
+        if (recordService)
+            row.setService(service);
     }
     return change;
 }
@@ -355,51 +451,141 @@ ReportingQueue::Change ReportingQueue::noted(NAVOnlineInvoice& row, const QStrin
     return change;
 }
 
-ReportingQueue::Change ReportingQueue::stamped(NAVOnlineInvoice& row, QString& error) { return asRead(row, {}, error); }
+ReportingQueue::Change ReportingQueue::unanswered(NAVOnlineInvoice& row, const QString& status, const QString& message,
+                                                  const QString& answerXml, QString& error)
+{
+    const int tries = row.unansweredTries() + 1;
+    qint64 waitMs = unansweredWaitMs(tries);
+    Guard guard;
+    guard.status = row.status();
+    guard.sameTries = true;
+    // A claimed row is this instance's to settle; an asked-for row changes under what was read.
+    if (isSettledByLookUp(row.status())) {
+        guard.owned = true;
+        waitMs = qMax<qint64>(waitMs, reportingTimings().graceMs);
+    } else {
+        guard.sameTransactions = true;
+    }
+    const QDateTime lease = clock.addMSecs(waitMs);
+    Values values{{QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)},
+                  {QStringLiteral("FERVENYESSEG"), lease},
+                  {QStringLiteral("FPROBALKOZAS"), tries}};
+    if (!status.isEmpty())
+        values.append({QStringLiteral("FSTATUSZ"), cut(status, 50)});
+    if (!answerXml.isNull())
+        values.append({QStringLiteral("FXMLVALASZ"), answerXml});
+    const Change change = update(row, guard, values, error);
+    if (change == Change::Done) {
+        if (!status.isEmpty())
+            row.setStatus(status);
+        row.setMessage(message);
+        row.setValidUntil(lease);
+        row.setUnansweredTries(tries);
+        if (!answerXml.isNull())
+            row.setXmlResponse(answerXml);
+    }
+    return change;
+}
+
+ReportingQueue::Change ReportingQueue::resume(NAVOnlineInvoice& row, QString& error)
+{
+    Guard guard;
+    guard.status = row.status();
+    guard.sameTransactions = true;
+    guard.sameTries = true;
+    // Due at once, for whichever workstation comes first.
+    const Change change =
+        update(row, guard, {{QStringLiteral("FPROBALKOZAS"), 0}, {QStringLiteral("FERVENYESSEG"), clock}}, error);
+    if (change == Change::Done) {
+        row.setUnansweredTries(0);
+        row.setValidUntil(clock);
+    }
+    return change;
+}
 
 ReportingQueue::Change ReportingQueue::adopted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml,
-                                               QString& error)
+                                               QString& error, int batchIndex, const QString& technicalUser,
+                                               const QString& service)
 {
     // An annulment under way follows its own transaction: the invoice's is not taken over then.
     if (Row::isAnnulmentState(row.status())) {
         error.clear();
         return Change::Lost;
     }
-    const Change change = asRead(row,
-                                 {{QStringLiteral("FSTATUSZ"), Row::statusSent},
-                                  {QStringLiteral("FNAVTRANACTIONID"), cut(transactionId, 50)},
-                                  {QStringLiteral("FXMLVALASZ"), answerXml}},
-                                 error);
+    Values values{{QStringLiteral("FSTATUSZ"), Row::statusSent},
+                  {QStringLiteral("FNAVTRANACTIONID"), cut(transactionId, 50)},
+                  {QStringLiteral("FXMLVALASZ"), answerXml},
+                  {QStringLiteral("FKOTEGINDEX"), batchIndex},
+                  {QStringLiteral("FPROBALKOZAS"), 0}};
+    if (!technicalUser.isEmpty())
+        values.append({QStringLiteral("FTECHNIKAIFELHASZNALO"), cut(technicalUser, 50)});
+    if (!service.isEmpty())
+        values.append({QStringLiteral("FSZOLGALTATAS"), service});
+    const Change change = asRead(row, values, error);
     if (change == Change::Done) {
         row.setStatus(Row::statusSent);
         row.setTransactionId(transactionId);
         row.setXmlResponse(answerXml);
+        row.setBatchIndex(batchIndex);
+        row.setUnansweredTries(0);
+        if (!technicalUser.isEmpty())
+            row.setTechnicalUser(technicalUser);
+        if (!service.isEmpty())
+            row.setService(service);
     }
     return change;
 }
 
-ReportingQueue::Change ReportingQueue::resend(NAVOnlineInvoice& row, QString& error)
+ReportingQueue::Change ReportingQueue::resend(NAVOnlineInvoice& row, QString& error) { return requeue(row, false, error); }
+
+ReportingQueue::Change ReportingQueue::sendToProduction(NAVOnlineInvoice& row, QString& error)
+{
+    return requeue(row, true, error);
+}
+
+ReportingQueue::Change ReportingQueue::requeue(NAVOnlineInvoice& row, bool toProduction, QString& error)
 {
     if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
         return Change::Failed;
-    if (!mayResend(row)) {
+    if (toProduction ? !maySendToProduction(row) : !mayResend(row)) {
         error.clear();
         return Change::Lost;
     }
     const QString none = QStringLiteral("-");
-    const Change change = asRead(row,
-                                 {{QStringLiteral("FSTATUSZ"), Row::statusCreated},
-                                  {QStringLiteral("FUZENET"), none},
-                                  {QStringLiteral("FXMLVALASZ"), none},
-                                  {QStringLiteral("FXMLSZAMLA"), QString()},
-                                  {QStringLiteral("FELEKTRONIKUSSZAMLAHASH"), QString()}},
-                                 error);
+    Guard guard;
+    guard.status = row.status();
+    guard.sameTransactions = true;
+    guard.sameTries = toProduction;
+    guard.sameService = toProduction;
+    Values values{{QStringLiteral("FSTATUSZ"), Row::statusCreated},
+                  {QStringLiteral("FUZENET"), none},
+                  {QStringLiteral("FXMLVALASZ"), none},
+                  {QStringLiteral("FXMLSZAMLA"), QString()},
+                  {QStringLiteral("FELEKTRONIKUSSZAMLAHASH"), QString()},
+                  {QStringLiteral("FSZOLGALTATAS"), nullText()},
+                  {QStringLiteral("FTECHNIKAIFELHASZNALO"), nullText()},
+                  {QStringLiteral("FKOTEGINDEX"), 1},
+                  {QStringLiteral("FPROBALKOZAS"), 0}};
+    // The test service's transactions mean nothing to the production service.
+    const Row fresh;
+    if (toProduction)
+        values << qMakePair(QStringLiteral("FNAVTRANACTIONID"), QVariant(fresh.transactionId()))
+               << qMakePair(QStringLiteral("FNAVANNULMENTID"), nullText());
+    const Change change = update(row, guard, values, error);
     if (change == Change::Done) {
         row.setStatus(Row::statusCreated);
         row.setMessage(none);
         row.setXmlResponse(none);
         row.setXmlInvoice(QString());
         row.setInvoiceHash(QString());
+        row.setService(QString());
+        row.setTechnicalUser(QString());
+        row.setBatchIndex(1);
+        row.setUnansweredTries(0);
+        if (toProduction) {
+            row.setTransactionId(fresh.transactionId());
+            row.setAnnulmentId(QString());
+        }
     }
     return change;
 }

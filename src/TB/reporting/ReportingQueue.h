@@ -38,8 +38,10 @@ public:
 
     // Claims: the row becomes this instance's with a fresh lease.
     // A queued row ("_CREATED") that this workstation owns or whose lease has ended, or a row with
-    // refused data ("_DATA_ERROR") whose invoice was saved since -> "_SENDING".
-    Change claimForSending(NAVOnlineInvoice& row, QString& error);
+    // refused data ("_DATA_ERROR") whose invoice was saved since -> "_SENDING", to be sent to the
+    // given service as the given technical user: from now on the row is followed there.
+    Change claimForSending(NAVOnlineInvoice& row, QString& error, const QString& service = QString(),
+                           const QString& technicalUser = QString());
     // A row left "_SENDING" or "_ANNUL_SENDING", or "_ANNUL_UNKNOWN", whose lease has ended: its
     // outcome is to be settled; a "_NUMBER_TAKEN" row whose lease has ended: its earlier report is
     // to be found.
@@ -53,9 +55,13 @@ public:
     // The invoice data built for the row: from now on every attempt sends exactly these bytes.
     Change freeze(NAVOnlineInvoice& row, const QString& invoiceXml, const QString& invoiceHash, QString& error);
     // Accepted: "_SENDING" -> "_SENT" with the invoice's transaction id, "_ANNUL_SENDING" ->
-    // "_ANNUL_SENT" with the annulment's.
-    Change accepted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml, QString& error);
-    // Certainly not taken: the row gets the given status back (the state before the claim).
+    // "_ANNUL_SENT" with the annulment's. batchIndex: the invoice's index in the transaction (a
+    // transaction found by the invoice's number may be another program's batch), reportedBy the
+    // technical user that reported it when it is not the one the row names.
+    Change accepted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml, QString& error,
+                    int batchIndex = 1, const QString& reportedBy = QString());
+    // Certainly not taken: the row gets the given status back (the state before the claim); back
+    // in the queue ("_CREATED") it no longer names a service.
     Change release(NAVOnlineInvoice& row, const QString& status, const QString& message, const QString& answerXml,
                    QString& error);
     // Perhaps taken: the row stays claimed, and nobody touches it until the grace time has passed.
@@ -68,27 +74,50 @@ public:
     Change park(NAVOnlineInvoice& row, const QString& message, QString& error);
     // Changes under the status and transaction ids as the caller read them.
     // A status answer with a processing result: status, message, this instance the owner, a lease.
+    // service: the one asked, recorded for a row of an earlier version that names none.
     Change evaluated(NAVOnlineInvoice& row, const QString& status, const QString& message, const QString& answerXml,
-                     QString& error);
-    // A failed query: its message and error answer; status, owner and lease stay.
+                     QString& error, const QString& service = QString());
+    // A failed query (the service could not be reached): its message and error answer; status,
+    // owner and lease stay.
     Change noted(NAVOnlineInvoice& row, const QString& message, const QString& answerXml, QString& error);
+    // A question about the row brought no answer for it (an answer that cannot be read, none for
+    // its index, a refusal): one more unanswered question, and the next comes only after a wait
+    // that doubles with each, as sending does after failures (the lease end; for a row waiting
+    // to be settled at least the grace time). At the limit of the timings the row is no longer
+    // asked (NAVOnlineInvoice::PendingFilter). The status becomes the given one unless empty.
+    Change unanswered(NAVOnlineInvoice& row, const QString& status, const QString& message, const QString& answerXml,
+                      QString& error);
+    // The user asks about a row that is no longer asked: it is asked again from now on.
+    Change resume(NAVOnlineInvoice& row, QString& error);
     // Refused because the authority holds the invoice number from an earlier report:
     // "_NUMBER_TAKEN", this instance the owner, and the earlier report is asked for once the
     // grace time (which outlasts the authority's processing) has passed.
-    Change numberTaken(NAVOnlineInvoice& row, const QString& message, const QString& answerXml, QString& error);
-    // Worked on without a result: only the time of the last change, so that the row goes behind
-    // the others.
-    Change stamped(NAVOnlineInvoice& row, QString& error);
-    // The authority holds the invoice under this transaction id: "_SENT" with it.
-    Change adopted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml, QString& error);
+    Change numberTaken(NAVOnlineInvoice& row, const QString& message, const QString& answerXml, QString& error,
+                       const QString& service = QString());
+    // The authority holds the invoice under this transaction id, at this index of it, as reported
+    // by that technical user (the one that asked when the answer names none): "_SENT" with them,
+    // followed on the service that was asked.
+    Change adopted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml, QString& error,
+                   int batchIndex = 1, const QString& technicalUser = QString(), const QString& service = QString());
     // Sent again as a new report ("ABORTED", after its annulment "ANNUL_DONE", or with refused
     // data "_DATA_ERROR"): "_CREATED", with the invoice data cleared so that it is built anew.
     // Owner and lease stay. Never while the authority may hold the number (see below). Needs the
     // logged-in user's right "Documents" (Failed with the sentence otherwise).
     Change resend(NAVOnlineInvoice& row, QString& error);
+    // An invoice that only the test service took, finished there or no longer asked (or a row of
+    // an earlier version, which names no service, no longer asked), is reported to the production
+    // service: queued as for a re-send, with no transaction of the test service left to follow.
+    // Needs the right "Documents".
+    Change sendToProduction(NAVOnlineInvoice& row, QString& error);
 
     // Whether the rows as read allow these; the changes above check the same in their statements.
     static bool mayResend(const NAVOnlineInvoice& row);
+    static bool maySendToProduction(const NAVOnlineInvoice& row);
+    // The row is no longer asked: its questions in a row without an answer reached the limit.
+    static bool noLongerAsked(const NAVOnlineInvoice& row);
+    // The invoices that only the test service took (after the test mode was left, the ones to
+    // send to the production service when the user chooses).
+    static bool countReportedToTestOnly(const QSqlDatabase& db, int& count, QString& error);
     static bool mayAnnul(const QString& status, bool repeatConfirmed = false);
     // The authority may hold the invoice under another report: its number was refused as taken
     // ("_NUMBER_TAKEN", or "ABORTED" for that reason by an older version). A new report would be
@@ -108,14 +137,18 @@ private:
         bool ownedOrLeaseEnded = false;
         bool sameTransactions = false;  // the transaction ids as read
         bool savedSinceRefusal = false; // "_DATA_ERROR" whose invoice was saved since
+        bool sameTries = false;         // the unanswered questions as read
+        bool sameService = false;       // the service as read
     };
+    // The changes that put a row back in the queue to be reported anew.
+    Change requeue(NAVOnlineInvoice& row, bool toProduction, QString& error);
     // extraAssignment: one more "COLUMN = expression" whose expression may use :INVOICE (the row's id).
     Change update(const NAVOnlineInvoice& row, const Guard& guard, Values values, QString& error,
                   const QString& extraAssignment = QString());
     // An answer of the authority stored under the row as read: status, message, answer, this
     // instance the owner until leaseMs from now.
     Change answered(NAVOnlineInvoice& row, const QString& status, const QString& message, const QString& answerXml, int leaseMs,
-                    QString& error);
+                    const QString& service, QString& error);
     // Perhaps taken: the message, a lease of the grace time, and the status when one is given.
     Change unknown(NAVOnlineInvoice& row, const QString& status, const QString& message, const QString& answerXml,
                    QString& error);

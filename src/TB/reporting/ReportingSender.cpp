@@ -2,6 +2,7 @@
 
 #include "TB/document/Document.h"
 #include "TB/foundation/MessageService.h"
+#include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/reporting/ProcessingState.h"
@@ -159,6 +160,38 @@ void ReportingSender::backOff(const QString& errorCode)
         << QStringLiteral("NAV reporting: sending pauses for %1 s after %2").arg(backoffMs / 1000.0).arg(errorCode);
 }
 
+QString ReportingSender::technicalUser() const
+{
+    return (settingsSource ? *settingsSource : settings).getNAVOnlineInvoiceTechnicalUser();
+}
+
+QString ReportingSender::serviceOf(const NAVOnlineInvoice& row)
+{
+    return row.service().isEmpty() ? NAVOnlineCommunicator::currentService() : row.service();
+}
+
+ReportingQueue::Change ReportingSender::unanswered(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& status,
+                                                   const QString& reason, const QString& answerXml, QString& error)
+{
+    const int limit = reportingTimings().unansweredLimit;
+    QString message = reason;
+    if (limit > 0 && row.unansweredTries() + 1 >= limit) {
+        const QString service = serviceOf(row) == Row::serviceTest ? tr("The tax authority's test service")
+                                                                   : tr("The tax authority's production service");
+        message = tr("%1 gave no answer for this invoice to %2 questions in a row, so the program no longer asks it; "
+                     "\"Query data of invoice from NAV\" in the document lists asks again.")
+                      .arg(service)
+                      .arg(limit);
+        // The service may refuse to answer another technical user than the one that reported it.
+        const QString current = technicalUser();
+        if (!row.technicalUser().isEmpty() && row.technicalUser() != current)
+            message += QLatin1Char(' ') +
+                       tr("It was reported as the technical user %1; the settings name %2.").arg(row.technicalUser(), current);
+        message += QLatin1Char(' ') + reason;
+    }
+    return queue.unanswered(row, status, message, answerXml, error);
+}
+
 SenderStep ReportingSender::step()
 {
     QElapsedTimer timer;
@@ -187,6 +220,7 @@ SenderStep ReportingSender::step()
     filter.now = now;
     filter.sendingAllowed = !sendingPaused();
     filter.polledBefore = now.addMSecs(-reportingTimings().pollMs);
+    filter.unansweredLimit = reportingTimings().unansweredLimit;
     NAVOnlineInvoice row;
     if (!row.loadNextPending(instance, filter, db, error)) {
         if (error.isEmpty()) {
@@ -220,7 +254,8 @@ bool ReportingSender::writeAcceptances(ReportingQueue& queue, SenderStep& report
     row.setId(id);
     row.setStatus(acceptance.claimedStatus);
     QString error;
-    const Change change = queue.accepted(row, acceptance.transactionId, acceptance.answerXml, error);
+    const Change change = queue.accepted(row, acceptance.transactionId, acceptance.answerXml, error, acceptance.batchIndex,
+                                         acceptance.technicalUser);
     report.action = SenderStep::Action::Stored;
     report.invoiceId = id;
     report.status = row.status();
@@ -238,17 +273,17 @@ bool ReportingSender::writeAcceptances(ReportingQueue& queue, SenderStep& report
 }
 
 void ReportingSender::storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& transactionId,
-                                      const QString& answerXml)
+                                      const QString& answerXml, int batchIndex, const QString& reportedBy)
 {
     const QString claimedStatus = row.status();
     QString error;
-    switch (queue.accepted(row, transactionId, answerXml, error)) {
+    switch (queue.accepted(row, transactionId, answerXml, error, batchIndex, reportedBy)) {
     case Change::Done:
         return;
     case Change::Failed:
         // The authority has it: the transaction id must reach the row, at the next step then.
         databaseFailed(QStringLiteral("accepted"), error);
-        unwritten.insert(row.getId(), {claimedStatus, transactionId, answerXml});
+        unwritten.insert(row.getId(), {claimedStatus, transactionId, answerXml, batchIndex, reportedBy});
         return;
     case Change::Lost:
         qWarning().noquote() << QStringLiteral("NAV reporting: invoice %1 was accepted under transaction id %2, but its "
@@ -280,7 +315,9 @@ void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
     if (stopRequested())
         return;
     QString error;
-    if (!claimed(queue.claimForSending(row, error), QStringLiteral("claimForSending"), error, report))
+    // Sent to the service of the mode as it is now, and followed there until it ends.
+    if (!claimed(queue.claimForSending(row, error, NAVOnlineCommunicator::currentService(), technicalUser()),
+                 QStringLiteral("claimForSending"), error, report))
         return;
     report.action = SenderStep::Action::Sent;
     // Nothing was sent yet: the row goes back to the queue, behind the others.
@@ -340,6 +377,7 @@ void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
     SubmissionResult result;
     {
         TimedClient communicator(settingsSource, networkAccess(), networkNs);
+        communicator.setService(row.service());
         result = communicator.submitInvoice(xml.toUtf8(), operation, document.electronicInvoice());
     }
     refreshClock(queue);
@@ -377,6 +415,8 @@ bool ReportingSender::poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
     error.clear();
     const bool annulment = Row::isAnnulmentState(row.status());
     const QString transactionId = annulment ? row.annulmentId() : row.transactionId();
+    // The service that took it is asked, whatever the mode is now.
+    const QString service = serviceOf(row);
     Change change = Change::Done;
     bool evaluated = false;
     if (Row::isPlaceholderTransactionId(transactionId)) {
@@ -391,26 +431,42 @@ bool ReportingSender::poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
         NAVAPI::QueryTransactionStatusResponse answer;
         NAVAPI::GeneralErrorResponseType errorAnswer;
         bool answered = false;
+        bool arrived = false;
         {
             TimedClient communicator(settingsSource, networkAccess(), networkNs);
+            communicator.setService(service);
             answered = communicator.queryTransactionStatus(answer, errorAnswer, transactionId);
+            arrived = communicator.answerArrived();
         }
         refreshClock(queue);
         if (!answered) {
             const QString errorCode = errorAnswer.result().errorCode().value();
+            const QString message = NAVOnlineCommunicator::maskSecrets(NAVOnlineCommunicator::errorText(errorAnswer));
+            const QString answerXml = NAVOnlineCommunicator::storableText(errorAnswer);
             if (isOutage(errorCode))
                 backOff(errorCode);
-            const QString message = NAVOnlineCommunicator::maskSecrets(NAVOnlineCommunicator::errorText(errorAnswer));
-            change = queue.noted(row, message, NAVOnlineCommunicator::storableText(errorAnswer), error);
+            // An answer that cannot be read, or a refusal: asked again after a growing wait. A
+            // way to the service that failed is asked again as before.
+            if (arrived && !isOutage(errorCode))
+                change = unanswered(queue, row, QString(), message, answerXml, error);
+            else
+                change = queue.noted(row, message, answerXml, error);
             if (change != Change::Failed)
                 error = message;
         } else {
-            const ProcessingState state = ProcessingState::fromAnswer(answer);
+            // An annulment is a transaction of its own, of one item.
+            const int index = annulment ? 1 : row.batchIndex();
+            const ProcessingState state = ProcessingState::fromAnswer(answer, index);
             if (!state.known) {
-                // An answer without a result changes nothing, but the row must not block the others.
-                change = queue.stamped(row, error);
+                // No result for the invoice's index: its state is not known, and another
+                // invoice's result is never taken for it.
+                const QString reason = tr("The answer of the tax authority holds no processing result for the invoice "
+                                          "(index %1 of the transaction %2).")
+                                           .arg(index)
+                                           .arg(transactionId);
+                change = unanswered(queue, row, QString(), reason, NAVOnlineCommunicator::storableText(answer), error);
                 if (change != Change::Failed)
-                    error = tr("The answer of the tax authority holds no processing result.");
+                    error = reason;
             } else if (!annulment && state.numberTaken && state.status == NAVAPI::InvoiceStatus::Aborted) {
                 // Not a rejection of the invoice: the authority holds its number from an earlier
                 // report (one whose acceptance was lost), which is to be found and taken over.
@@ -418,11 +474,11 @@ bool ReportingSender::poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
                                            tr("The tax authority already holds the invoice number %1 from an earlier "
                                               "report; that report is looked up and taken over (%2).")
                                                .arg(reportedInvoiceNumber(row), state.message),
-                                           NAVOnlineCommunicator::storableText(answer), error);
+                                           NAVOnlineCommunicator::storableText(answer), error, service);
                 evaluated = change == Change::Done;
             } else {
                 const QString status = annulment ? Row::annulPrefix + state.status : state.status;
-                change = queue.evaluated(row, status, state.message, NAVOnlineCommunicator::storableText(answer), error);
+                change = queue.evaluated(row, status, state.message, NAVOnlineCommunicator::storableText(answer), error, service);
                 evaluated = change == Change::Done;
             }
         }
@@ -448,27 +504,37 @@ QString ReportingSender::reportedInvoiceNumber(const NAVOnlineInvoice& row)
     return document.numberText();
 }
 
-bool ReportingSender::reportedTransaction(const QString& invoiceNumber, QString& transactionId, QString& answerXml,
-                                          QString& message)
+ReportingSender::LookUp ReportingSender::lookUp(const QString& invoiceNumber, const QString& service,
+                                                NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
+    LookUp found;
     NAVAPI::QueryInvoiceDataResponseType answer;
-    NAVAPI::GeneralErrorResponseType errorAnswer;
-    bool answered = false;
     {
         TimedClient communicator(settingsSource, networkAccess(), networkNs);
-        answered = communicator.queryInvoiceData(answer, errorAnswer, invoiceNumber);
+        communicator.setService(service);
+        found.answered = communicator.queryInvoiceData(answer, errorAnswer, invoiceNumber);
+        found.technicalUser = communicator.technicalUser();
+        found.unanswered = !found.answered && communicator.answerArrived();
     }
-    if (!answered) {
+    if (!found.answered) {
         const QString errorCode = errorAnswer.result().errorCode().value();
-        if (isOutage(errorCode))
+        if (isOutage(errorCode)) {
             backOff(errorCode);
-        message = NAVOnlineCommunicator::maskSecrets(NAVOnlineCommunicator::errorText(errorAnswer));
-        answerXml = NAVOnlineCommunicator::storableText(errorAnswer);
-        return false;
+            found.unanswered = false;
+        }
+        found.message = NAVOnlineCommunicator::maskSecrets(NAVOnlineCommunicator::errorText(errorAnswer));
+        found.answerXml = NAVOnlineCommunicator::storableText(errorAnswer);
+        return found;
     }
-    transactionId = answer.invoiceDataResult().auditData().transactionId().value().trimmed();
-    answerXml = NAVOnlineCommunicator::storableText(answer);
-    return true;
+    const NAVAPI::AuditDataType audit = answer.invoiceDataResult().auditData();
+    found.transactionId = audit.transactionId().value().trimmed();
+    // The invoice's place in that transaction: an earlier report may have been a batch.
+    if (audit.index().isSet() && audit.index().intValue() > 0)
+        found.batchIndex = audit.index().intValue();
+    if (!audit.insCusUser().value().trimmed().isEmpty())
+        found.technicalUser = audit.insCusUser().value().trimmed();
+    found.answerXml = NAVOnlineCommunicator::storableText(answer);
+    return found;
 }
 
 void ReportingSender::recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report)
@@ -488,31 +554,33 @@ void ReportingSender::recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& ro
         // Its invoice data were never stored, so nothing of it was ever sent.
         change = queue.release(row, Row::statusCreated, row.message(), QString(), error);
     } else {
-        QString transactionId;
-        QString answerXml;
-        QString message;
-        const bool answered = reportedTransaction(number, transactionId, answerXml, message);
+        // Asked where it was sent: the other service knows nothing of it.
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        const LookUp found = lookUp(number, serviceOf(row), errorAnswer);
         refreshClock(queue);
-        if (!answered) {
-            change = queue.keepUnknown(
-                row,
+        if (!found.answered) {
+            const QString message =
                 numberTaken ? tr("The tax authority cannot be asked for the earlier report of the invoice number %1. %2")
-                                  .arg(number, message)
-                            : tr("The tax authority cannot be asked whether it received the invoice. %1").arg(message),
-                answerXml, error);
-        } else if (transactionId.isEmpty()) {
+                                  .arg(number, found.message)
+                            : tr("The tax authority cannot be asked whether it received the invoice. %1").arg(found.message);
+            if (found.unanswered)
+                change = unanswered(queue, row, QString(), message, found.answerXml, error);
+            else
+                change = queue.keepUnknown(row, message, found.answerXml, error);
+        } else if (found.transactionId.isEmpty()) {
             // It finds only processed invoices, so the grace time outlasts the processing.
             if (numberTaken)
                 change = queue.keepUnknown(row,
                                            tr("The tax authority holds the invoice number %1 from an earlier report that it "
                                               "has not finished processing; it is asked again later.")
                                                .arg(number),
-                                           answerXml, error);
+                                           found.answerXml, error);
             else
                 change = queue.release(row, Row::statusCreated,
-                                       tr("The tax authority has not received the invoice: it is sent again."), answerXml, error);
+                                       tr("The tax authority has not received the invoice: it is sent again."), found.answerXml,
+                                       error);
         } else {
-            storeAcceptance(queue, row, transactionId, answerXml);
+            storeAcceptance(queue, row, found.transactionId, found.answerXml, found.batchIndex, found.technicalUser);
             if (row.status() == Row::statusSent) {
                 QString pollError;
                 poll(queue, row, report, pollError);
@@ -533,29 +601,31 @@ void ReportingSender::recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& 
     if (!claimed(queue.claimForRecovery(row, error), QStringLiteral("claimForRecovery"), error, report))
         return;
     report.action = SenderStep::Action::Recovered;
-    QString transactionId;
-    QString answerXml;
-    QString message;
-    const bool answered = reportedTransaction(reportedInvoiceNumber(row), transactionId, answerXml, message);
+    NAVAPI::GeneralErrorResponseType errorAnswer;
+    const LookUp found = lookUp(reportedInvoiceNumber(row), serviceOf(row), errorAnswer);
     refreshClock(queue);
     Change change = Change::Done;
-    if (!answered)
-        change = queue.annulmentUnknown(
-            row, tr("The tax authority cannot be asked whether the technical annulment took effect. %1").arg(message), answerXml,
-            error);
-    else if (transactionId.isEmpty())
+    if (!found.answered) {
+        const QString message =
+            tr("The tax authority cannot be asked whether the technical annulment took effect. %1").arg(found.message);
+        if (found.unanswered)
+            change = unanswered(queue, row, Row::statusAnnulUnknown, message, found.answerXml, error);
+        else
+            change = queue.annulmentUnknown(row, message, found.answerXml, error);
+    } else if (found.transactionId.isEmpty()) {
         // The authority lists no processed invoice of that number any more: the annulment took effect.
         change = queue.release(row, Row::statusAnnulDone,
                                tr("The tax authority no longer lists the invoice: its technical annulment took effect."),
-                               answerXml, error);
-    else
+                               found.answerXml, error);
+    } else {
         // Listed still: the annulment may not have arrived, or it waits for approval, while the
         // authority keeps listing the invoice. Only the authority's listing can settle it later.
         change = queue.annulmentUnknown(
             row,
             tr("The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does "
                "while an annulment waits for approval. It is asked again later."),
-            answerXml, error);
+            found.answerXml, error);
+    }
     if (change == Change::Failed)
         databaseFailed(QStringLiteral("recover"), error);
 }
@@ -574,15 +644,11 @@ bool ReportingSender::queryTransactionStatus(NAVOnlineInvoice& row, QString& err
 bool ReportingSender::queryInvoiceData(NAVOnlineInvoice& row, const QString& invoiceNumber,
                                        NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
-    NAVAPI::QueryInvoiceDataResponseType answer;
-    bool answered = false;
-    {
-        TimedClient communicator(settingsSource, networkAccess(), networkNs);
-        answered = communicator.queryInvoiceData(answer, errorAnswer, invoiceNumber);
-    }
-    if (!answered)
+    const QString service = serviceOf(row);
+    const LookUp found = lookUp(invoiceNumber, service, errorAnswer);
+    if (!found.answered)
         return false;
-    const QString transactionId = answer.invoiceDataResult().auditData().transactionId().value().trimmed();
+    const QString& transactionId = found.transactionId;
     if (transactionId.isEmpty()) {
         // An answer without a result must not wipe out the transaction id the row has.
         setResult(errorAnswer, QStringLiteral("INVOICE_NOT_FOUND"),
@@ -597,7 +663,7 @@ bool ReportingSender::queryInvoiceData(NAVOnlineInvoice& row, const QString& inv
         return false;
     }
     ReportingQueue queue(db, instance, now);
-    switch (queue.adopted(row, transactionId, NAVOnlineCommunicator::storableText(answer), error)) {
+    switch (queue.adopted(row, transactionId, found.answerXml, error, found.batchIndex, found.technicalUser, service)) {
     case Change::Done:
         return true;
     case Change::Lost:
@@ -666,6 +732,8 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
     SubmissionResult result;
     {
         TimedClient communicator(settingsSource, networkAccess(), networkNs);
+        // Annulled where the invoice is.
+        communicator.setService(serviceOf(row));
         result = communicator.submitAnnulment(annulment);
     }
     refreshClock(queue);

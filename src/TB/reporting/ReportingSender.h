@@ -70,13 +70,15 @@ public:
     // Works on at most one row: the due row that has waited longest.
     SenderStep step();
 
-    // Asks for the status of the row's transaction (the annulment's in its annulment states)
-    // and stores it under the status and transaction ids read. False when no status was stored:
-    // the reason is in error (a failed query's also in the row's message).
+    // Asks for the status of the row's transaction (the annulment's in its annulment states) on
+    // the service that took it, and stores it under the status and transaction ids read. False
+    // when no status was stored: the reason is in error (a failed query's also in the row's
+    // message).
     bool queryTransactionStatus(NAVOnlineInvoice& row, QString& error);
-    // Looks the invoice up by its number; when the authority holds it, the row takes over its
-    // transaction id and becomes "_SENT" (not in an annulment's states). False, with the reason in
-    // the error answer, when the query failed, found nothing or the row changed meanwhile.
+    // Looks the invoice up by its number on the service that took it; when the authority holds
+    // it, the row takes over its transaction id and its index there and becomes "_SENT" (not in an
+    // annulment's states). False, with the reason in the error answer, when the query failed,
+    // found nothing or the row changed meanwhile.
     bool queryInvoiceData(NAVOnlineInvoice& row, const QString& invoiceNumber, NAVAPI::GeneralErrorResponseType& errorAnswer);
 
     // The number under which the authority knows the row's invoice: the one in the invoice data
@@ -105,6 +107,21 @@ private:
         QString claimedStatus;
         QString transactionId;
         QString answerXml;
+        int batchIndex = 1;
+        QString technicalUser;
+    };
+    // What a look-up of an invoice by its number found.
+    struct LookUp
+    {
+        bool answered = false;
+        QString transactionId; // empty: the service holds no processed invoice of that number
+        int batchIndex = 1;
+        QString technicalUser; // who reported it, as the service names them
+        QString answerXml;
+        QString message; // why it was not answered
+        // The service answered, but nothing for the invoice: an answer that cannot be read, or a
+        // refusal. Otherwise the way to it failed (or the request could not be made).
+        bool unanswered = false;
     };
 
     QSqlDatabase database(QString& error);
@@ -114,6 +131,15 @@ private:
     bool stopRequested() const { return stopCheck && stopCheck(); }
     bool refreshClock(ReportingQueue& queue);
     void backOff(const QString& errorCode);
+    // The technical user of the settings the requests read.
+    QString technicalUser() const;
+    // The service a row is followed on: the one that took it (the current mode's for a row that
+    // names none).
+    static QString serviceOf(const NAVOnlineInvoice& row);
+    // A question about the row brought no answer for it; at the limit, the message says that it
+    // is no longer asked and how to ask again.
+    ReportingQueue::Change unanswered(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& status, const QString& reason,
+                                      const QString& answerXml, QString& error);
 
     // Whether a claim made the row this sender's; otherwise the report says why not.
     bool claimed(ReportingQueue::Change change, const QString& context, const QString& error, SenderStep& report);
@@ -125,10 +151,11 @@ private:
     // by the number and taken over once it is found.
     void recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
     void recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
-    void storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml);
-    // Asks the authority for the transaction id under which it holds the invoice: true when the
-    // question was answered (transactionId empty when it holds none).
-    bool reportedTransaction(const QString& invoiceNumber, QString& transactionId, QString& answerXml, QString& message);
+    void storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml,
+                         int batchIndex = 1, const QString& reportedBy = QString());
+    // Asks the service for the transaction under which it holds the invoice; a failure's reason
+    // also in the error answer.
+    LookUp lookUp(const QString& invoiceNumber, const QString& service, NAVAPI::GeneralErrorResponseType& errorAnswer);
 
     QString connectionName;
     bool ownsConnection;

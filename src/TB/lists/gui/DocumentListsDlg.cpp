@@ -55,7 +55,7 @@ const bool shownColumns[ColumnCount][PageCount] = {
     {true, true, true, true, true},      {false, false, false, false, false}, {false, false, false, false, false},
     {false, false, false, false, false}, {false, false, false, false, false}, {false, false, false, false, false},
     {true, false, false, false, false},  {true, false, false, false, false},  {false, false, false, false, false},
-    {false, false, false, false, false},
+    {false, false, false, false, false}, {false, false, false, false, false}, {false, false, false, false, false},
 };
 
 const char* const refreshNames[PageCount] = {"refreshClosedInvoices", "refreshOpenedInvoices", "refreshClosedBusinessDocs",
@@ -144,6 +144,8 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     auto* reportingMenu = new QMenu(toolBtnOnlineInvoice);
     reportingMenu->addAction(tr("Manual send invoice to NAV"), this, &DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice);
     reportingMenu->addAction(tr("Resend invoice to NAV"), this, &DocumentListsDlg::clickOnBtnNAVOnlineResendInvoice);
+    reportingMenu->addAction(tr("Send invoice to the production service of NAV"), this,
+                             &DocumentListsDlg::clickOnBtnNAVOnlineSendToProduction);
     reportingMenu->addSeparator();
     reportingMenu->addAction(tr("Query data of invoice from NAV"), this,
                              &DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus);

@@ -6,6 +6,7 @@
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/DocumentSqlQueryModel.h"
 #include "TB/mailing/MailTemplate.h"
+#include "TB/reporting/ReportingQueue.h"
 
 #include <QLocale>
 #include <QMdiSubWindow>
@@ -104,6 +105,8 @@ public Q_SLOTS:
     void clickOnBtnSendPaymenReminder();
     void clickOnBtnNAVOnlineManualSendInvoice();
     void clickOnBtnNAVOnlineResendInvoice();
+    // An invoice that only the test service took, reported to the production service.
+    void clickOnBtnNAVOnlineSendToProduction();
     void clickOnBtnNAVOnlineQueryInvoiceStatus();
     void clickOnBtnNAVOnlineSendTechnicalAnnulment();
     void clickOnBtnNAVOnlineInvoiceXMLExport();
@@ -126,6 +129,9 @@ private:
     bool reportingTarget(ReportingTarget& target) const;
     // Loads the reporting row of the invoice; false after the error box.
     bool loadReportingRow(int documentId, NAVOnlineInvoice& row);
+    // Makes one guarded change of a reporting row, on the main connection with the queue at the
+    // database's time: true when it was made, otherwise after telling the user why not.
+    bool changeReportingRow(const std::function<ReportingQueue::Change(ReportingQueue& queue, QString& error)>& change);
     // Blocks the window's input while the tax authority is asked.
     class RequestInFlight;
     friend class RequestInFlight;

@@ -50,6 +50,20 @@ void errorBox(const QString& step, const QString& error)
 
 void refusal(const QString& text) { warning(DocumentListsDlg::tr("Information"), text); }
 
+// Whether the company reports to the production service, as stored now: another workstation may
+// have changed the mode since this one read it. False after the error box.
+bool productionModeStored(bool& production)
+{
+    Settings company;
+    QString error;
+    if (!company.readStoredForDocuments(mainDatabase(), error)) {
+        errorBox(QStringLiteral("settings.readStoredForDocuments"), error);
+        return false;
+    }
+    production = NAVOnlineCommunicator::isProductionMode(company.isNAVOnlineInvoiceTestMode());
+    return true;
+}
+
 }
 
 void DocumentListsDlg::closeEvent(QCloseEvent* event)
@@ -79,20 +93,39 @@ bool DocumentListsDlg::loadReportingRow(int documentId, NAVOnlineInvoice& row)
     return false;
 }
 
+bool DocumentListsDlg::changeReportingRow(
+    const std::function<ReportingQueue::Change(ReportingQueue& queue, QString& error)>& change)
+{
+    QDateTime now;
+    QString error;
+    if (!databaseNow(mainDatabase(), now, error)) {
+        errorBox(QStringLiteral("navOnlineInvoice.saveToDB"), error);
+        return false;
+    }
+    ReportingQueue queue(mainDatabase(), programInstanceId, now);
+    switch (change(queue, error)) {
+    case ReportingQueue::Change::Done:
+        return true;
+    case ReportingQueue::Change::Lost:
+        reportConflict();
+        return false;
+    case ReportingQueue::Change::Failed:
+        errorBox(QStringLiteral("navOnlineInvoice.saveToDB"), error);
+        return false;
+    }
+    return false;
+}
+
 void DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice()
 {
     ReportingTarget target;
     if (!reportingTarget(target))
         return;
-    // The queueing writes nothing in test mode (the company's, as stored now): the user is told
-    // instead of seeing nothing happen.
-    Settings company;
-    QString readError;
-    if (!company.readStoredForDocuments(mainDatabase(), readError)) {
-        errorBox(QStringLiteral("settings.readStoredForDocuments"), readError);
+    // The queueing writes nothing in test mode: the user is told instead of seeing nothing happen.
+    bool production = false;
+    if (!productionModeStored(production))
         return;
-    }
-    if (!NAVOnlineCommunicator::isProductionMode(company.isNAVOnlineInvoiceTestMode())) {
+    if (!production) {
         information(tr("Information"), tr("Nothing is reported in test mode: in test mode no invoice is queued for "
                                           "reporting or sent to the tax authority. An administrator turns the test mode "
                                           "off in the settings (tab \"NAV Online Invoice\")."));
@@ -147,23 +180,46 @@ void DocumentListsDlg::clickOnBtnNAVOnlineResendInvoice()
     if (!askYesNo(tr("Question"), tr("Do you really want to send again this invoice to Hungarian Tax Authority?") + target.suffix,
                   Button::No))
         return;
-    QDateTime now;
-    QString error;
-    if (!databaseNow(mainDatabase(), now, error)) {
-        errorBox(QStringLiteral("navOnlineInvoice.saveToDB"), error);
+    changeReportingRow([&row](ReportingQueue& queue, QString& error) { return queue.resend(row, error); });
+}
+
+void DocumentListsDlg::clickOnBtnNAVOnlineSendToProduction()
+{
+    ReportingTarget target;
+    if (!reportingTarget(target))
+        return;
+    NAVOnlineInvoice row;
+    if (!loadReportingRow(target.documentId, row))
+        return;
+    bool production = false;
+    if (!productionModeStored(production))
+        return;
+    if (!production) {
+        refusal(tr("The program is in test mode: nothing is sent to the tax authority's production service until an "
+                   "administrator turns the test mode off in the settings (tab \"NAV Online Invoice\")."));
         return;
     }
-    ReportingQueue queue(mainDatabase(), programInstanceId, now);
-    switch (queue.resend(row, error)) {
-    case ReportingQueue::Change::Done:
-        break;
-    case ReportingQueue::Change::Lost:
-        reportConflict();
-        break;
-    case ReportingQueue::Change::Failed:
-        errorBox(QStringLiteral("navOnlineInvoice.saveToDB"), error);
-        break;
+    if (row.service() == NAVOnlineInvoice::serviceProduction ||
+        (row.service().isEmpty() && !ReportingQueue::noLongerAsked(row))) {
+        refusal(tr("Only an invoice that was reported to the tax authority's test service alone is sent to its production "
+                   "service this way."));
+        return;
     }
+    // Followed on the test service until it ends there: never two reports of it under way.
+    if (!ReportingQueue::maySendToProduction(row)) {
+        refusal(tr("The tax authority's test service has not finished processing this invoice yet (%1); it can be sent to "
+                   "the production service once it has.")
+                    .arg(NAVOnlineInvoice::statusName(row.status())));
+        return;
+    }
+    if (!askYesNo(tr("Question"),
+                  tr("This invoice was reported only to the tax authority's test service. Do you really want to report it to "
+                     "the production service?") +
+                      target.suffix,
+                  Button::No))
+        return;
+    if (changeReportingRow([&row](ReportingQueue& queue, QString& error) { return queue.sendToProduction(row, error); }))
+        clickOnBtnRefresh();
 }
 
 void DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus()
@@ -178,6 +234,10 @@ void DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus()
         refusal(tr("You can update status of invoice if status is NOT DONE."));
         return;
     }
+    // A row the program no longer asks about is asked again from now on, whatever this finds.
+    if (ReportingQueue::noLongerAsked(row) &&
+        !changeReportingRow([&row](ReportingQueue& queue, QString& error) { return queue.resume(row, error); }))
+        return;
     // An annulment being sent, or whose answer was lost, has no transaction to ask about yet: the
     // sender settles it by asking whether the authority still lists the invoice.
     if (NAVOnlineInvoice::isAnnulmentState(row.status()) && NAVOnlineInvoice::isPlaceholderTransactionId(row.annulmentId())) {
