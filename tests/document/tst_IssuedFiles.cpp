@@ -6,7 +6,6 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/issuing/OutputFiles.h"
-#include "TB/printing/DocumentFormats.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,16 +73,6 @@ QStringList names(const QList<OutputFile>& files, bool writtenOnly)
             result << QFileInfo(file.fileName).fileName();
     return result;
 }
-
-// The layouts read the stored rates: registered once the database is open.
-bool useDatabase(const QString& driver)
-{
-    if (!Docs::useDatabase(driver))
-        return false;
-    Document::initTypeNames();
-    TB::DocumentFormats::registerBuiltIn();
-    return true;
-}
 } // namespace
 
 // The files a numbered save writes once it is committed: each file asked for comes back written
@@ -110,7 +99,7 @@ private Q_SLOTS:
         QFETCH(QString, driver);
         QFETCH(int, index);
         const FilesCase& c = filesCases().at(index);
-        if (!useDatabase(driver))
+        if (!Docs::useDatabaseWithLayouts(driver))
             return;
         QTemporaryDir dir;
         // Not even root writes into a file.

@@ -425,6 +425,83 @@ private Q_SLOTS:
         QCOMPARE(rows, (QStringList{QStringLiteral("1:1/2/1/SZ"), QStringLiteral("3:2/22/0/PF")}));
     }
 
+    // 1.21 fixes the number of each numbered document as it reads with the digits set at the
+    // upgrade (a storno and its invoice name each other's), and gives every document the
+    // individual VAT exemption set then. Killed after any statement of the step, or failing in
+    // its data step, the next start ends where an uninterrupted run does.
+    void issuedNumbersAtUpgrade_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("killedAfter"); // statements of the run; 0: not killed; -1: the data step fails
+        const QStringList drivers = TestDatabase::drivers();
+        for (const QString& driver : drivers) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(": not killed"))) << driver << 0;
+            QTest::newRow(qPrintable(driver + QStringLiteral(": data step fails"))) << driver << -1;
+            // The step's three columns, then its version.
+            for (int statement = 1; statement <= 4; ++statement)
+                QTest::newRow(qPrintable(driver + QStringLiteral(": killed after statement %1").arg(statement)))
+                    << driver << statement;
+        }
+    }
+    void issuedNumbersAtUpgrade()
+    {
+        QFETCH(QString, driver);
+        QFETCH(int, killedAfter);
+        TB_TEST_DATABASE(db, driver, Opened);
+        QString error;
+        QVERIFY2(runChainTo(1, 20, error), qPrintable(error));
+        // (id, type, subtype, year, number, prefix, storno link): an invoice cancelled by the storno 3,
+        // an invoice, the storno of 1, a delivery note, a save to continue, an invoice of a longer
+        // number than the digits and without a prefix.
+        const QStringList rows{"1, 1, 1, 2024, 7, 'SZ', 9",  "2, 1, 0, 2024, 8, 'SZ', 0",  "3, 1, 2, 2024, 9, 'SZ', 7",
+                               "4, 2, 21, 2024, 3, 'SL', 0", "5, 1, 0, 2024, -5, 'SZ', 0", "6, 1, 0, 2023, 12345, '', 0"};
+        for (const QString& row : rows)
+            QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FTIPUS, FSZEV, FSZSZAM, FSZSZAMELOTAG, "
+                                        "FSTORNOSZLA, FSTATUS) VALUES (%1, 0)")
+                             .arg(row)));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM) "
+                                    "VALUES ('DOCUMENT_NUMBER_LEADING_ZEROS', 'Leading zeros', 2, '', 4)")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM) "
+                                    "VALUES ('INDIVIDUAL_VAT_EXEMPTON', 'Individual VAT Exemption', 2, '', 1)")));
+
+        MessageRecorder messages;
+        if (killedAfter != 0) {
+            DbVersion::DataSteps steps = TB::documentDataSteps();
+            const DbVersion::DataMigration fill = steps.migrations.value(qMakePair(quint16(1), quint16(21)));
+            QVERIFY(fill);
+            if (killedAfter < 0)
+                steps.migrations.insert(qMakePair(quint16(1), quint16(21)), [fill](QSqlDatabase& db, QString& text) {
+                    if (fill(db, text))
+                        text = QStringLiteral("refused after the documents were filled");
+                    return false;
+                });
+            messages.answers << TB::Button::Yes;
+            DbVersion first(steps);
+            first.stopAfterStatements = killedAfter;
+            QVERIFY(!first.checkDbVersion());
+            QVERIFY(!TB::mainDbConnection.inTransaction());
+            QVERIFY(storedVersion() < qMakePair(1, 21));
+            QVERIFY2(TB::mainDbConnection.reopen(error), qPrintable(error));
+        }
+        messages.answers << TB::Button::Yes;
+        DbVersion version(TB::documentDataSteps());
+        QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
+
+        QSqlQuery query(TB::mainDatabase());
+        QVERIFY(query.exec(QStringLiteral("SELECT FAZONOSITO, FSZSZAMSZOVEG, FSTORNOSZLASZOVEG, FALANYIADOMENTES "
+                                          "FROM TBIZONYLATFEJ ORDER BY FAZONOSITO")));
+        QStringList result;
+        while (query.next())
+            result << QStringLiteral("%1:%2/%3/%4")
+                          .arg(query.value(0).toInt())
+                          .arg(query.value(1).isNull() ? QStringLiteral("null") : query.value(1).toString().trimmed(),
+                               query.value(2).isNull() ? QStringLiteral("null") : query.value(2).toString().trimmed())
+                          .arg(query.value(3).toInt());
+        QCOMPARE(result, (QStringList{"1:SZ 2024/0007/SZ 2024/0009/1", "2:SZ 2024/0008/null/1", "3:SZ 2024/0009/SZ 2024/0007/1",
+                                      "4:SL 2024/0003/null/1", "5:null/null/1", "6:2023/12345/null/1"}));
+    }
+
     // The unique final numbers of 1.15 meet documents that share a number: the step changes
     // nothing, the user learns which documents they are and at which version the database stays
     // (where earlier steps of the run committed on their own, the version they reached), and the

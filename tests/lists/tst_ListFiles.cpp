@@ -68,17 +68,19 @@ private Q_SLOTS:
     void invoiceDataFileName_data()
     {
         QTest::addColumn<int>("year");
-        QTest::addColumn<int>("serial");
+        QTest::addColumn<QString>("serial"); // as issued
         QTest::addColumn<QString>("name");
-        QTest::newRow("padded") << 2024 << 42 << "navonlineszla_2024_00042.xml";
-        QTest::newRow("five digits") << 2024 << 12345 << "navonlineszla_2024_12345.xml";
-        QTest::newRow("longer keeps its digits") << 2024 << 1234567 << "navonlineszla_2024_1234567.xml";
-        QTest::newRow("short year") << 99 << 1 << "navonlineszla_0099_00001.xml";
+        QTest::newRow("issued with 4 digits") << 2024 << "0042"
+                                              << "navonlineszla_2024_0042.xml";
+        QTest::newRow("issued with 7 digits") << 2024 << "0000042"
+                                              << "navonlineszla_2024_0000042.xml";
+        QTest::newRow("short year") << 99 << "00001"
+                                    << "navonlineszla_0099_00001.xml";
     }
     void invoiceDataFileName()
     {
         QFETCH(int, year);
-        QFETCH(int, serial);
+        QFETCH(QString, serial);
         QFETCH(QString, name);
         QCOMPARE(TB::invoiceDataFileName(year, serial), name);
     }
@@ -118,7 +120,7 @@ private Q_SLOTS:
         window.clickOnTableView(window.tvClosedInvoices->model()->index(0, 3));
         MessageRecorder messages;
         window.clickOnBtnNAVOnlineInvoiceXMLExport();
-        QCOMPARE(proposed, TB::invoiceDataFileName(2024, invoice.serialNumber()));
+        QCOMPARE(proposed, QStringLiteral("navonlineszla_2024_%1.xml").arg(invoice.serialNumber(), 5, 10, QLatin1Char('0')));
         if (!sellerStreet) {
             QCOMPARE(messages.messages.size(), 1);
             QCOMPARE(messages.messages.at(0).title, QStringLiteral("Error"));

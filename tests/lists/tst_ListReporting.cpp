@@ -296,9 +296,9 @@ private slots:
         QVERIFY(window.widget()->isEnabled());
     }
 
-    // The authority knows an invoice by the number in the invoice data it received. When the
-    // numbering settings write numbers differently now, the status query and the annulment
-    // still name that number; before anything was sent the document's number is all there is.
+    // The authority knows an invoice by the number in the invoice data it received, the number it
+    // was issued with. When the numbering settings write numbers differently now, the status
+    // query and the annulment still name that number, sent or not.
     void reportedNumber_data()
     {
         QTest::addColumn<QString>("action");
@@ -335,10 +335,10 @@ private slots:
         TB::Document document;
         QString error;
         QVERIFY(document.loadFromDB(id, false, false, TB::mainDatabase(), error));
-        const QString numberedNow = document.numberText();
-        const QString expected = reported ? sent.first() : numberedNow;
+        const QString expected = QStringLiteral("SZ 2024/00001");
+        QCOMPARE(document.numberText(), expected);
         if (reported)
-            QVERIFY2(expected != numberedNow, qPrintable(numberedNow));
+            QCOMPARE(sent.first(), expected);
         const int requestsBefore = standIn.ledger().size();
 
         TB::DocumentListsDlg window;

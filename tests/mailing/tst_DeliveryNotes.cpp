@@ -105,9 +105,9 @@ private Q_SLOTS:
         QVERIFY2(Notes::openNotes(Docs::db(), zeta, notes, error), qPrintable(error));
         QCOMPARE(notes.size(), 2);
         QCOMPARE(notes.at(0).id, withLines);
-        QCOMPARE(notes.at(0).prefix, QStringLiteral("SL"));
         QCOMPARE(notes.at(0).issueDate, QDate(2024, 3, 2));
         QVERIFY(notes.at(0).serialNumber > 0);
+        QCOMPARE(notes.at(0).number, QStringLiteral("SL 2024/%1").arg(notes.at(0).serialNumber, 5, 10, QLatin1Char('0')));
         QCOMPARE(notes.at(0).net, 2900.0);
         QCOMPARE(notes.at(0).vat, 783.0);
         QCOMPARE(notes.at(0).gross, 3683.0);

@@ -12,6 +12,7 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Settings.h"
+#include "TB/issuing/Issuer.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
 #include "TB/reporting/ReportingQueue.h"
@@ -183,6 +184,43 @@ private slots:
         QVERIFY(row.xmlInvoice().contains(QStringLiteral("<invoiceNumber>%1</invoiceNumber>").arg(document.numberText())));
         // Nothing more is due: the next step finds no work.
         QCOMPARE(sender.step().action, Action::Idle);
+    }
+
+    // The invoice data are built when the sender takes a row. An invoice issued with 4 digits and
+    // without the individual VAT exemption, and its storno made after another workstation set 6
+    // digits and the exemption, are reported as they were issued: the storno names the invoice
+    // by the number the authority holds.
+    void reportedAsIssued()
+    {
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        TB::settings.setDocumentNumberLeadingZeros(4);
+        TB::settings.setIndividualVatExemption(false);
+        QVERIFY(storeSettings(TB::settings));
+        TB::Document invoice = Docs::invoice(2);
+        QVERIFY(saveOnIssueDay(invoice));
+        TB::Settings elsewhere = TB::settings;
+        elsewhere.setDocumentNumberLeadingZeros(6);
+        elsewhere.setIndividualVatExemption(true);
+        QVERIFY(storeSettings(elsewhere));
+        QString stornoNumber;
+        int stornoId = 0;
+        QString error;
+        QVERIFY2(TB::Issuer::cancel(invoice, TB::mainDatabase(), stornoNumber, stornoId, error), qPrintable(error));
+        QCOMPARE(stornoNumber, QStringLiteral("SZ 2024/000002"));
+        QVERIFY(queueStoredInvoice(invoice.getId()) && queueStoredInvoice(stornoId));
+
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        QCOMPARE(drain(sender, invoice.getId()), Row::statusDone);
+        QCOMPARE(drain(sender, stornoId), Row::statusDone);
+        const QString reported = stored(invoice.getId()).xmlInvoice();
+        const QString storno = stored(stornoId).xmlInvoice();
+        QCOMPARE(elementValues(reported, QStringLiteral("invoiceNumber")), QStringList{QStringLiteral("SZ 2024/0001")});
+        QCOMPARE(elementValues(storno, QStringLiteral("invoiceNumber")), QStringList{stornoNumber});
+        QCOMPARE(elementValues(storno, QStringLiteral("originalInvoiceNumber")), QStringList{QStringLiteral("SZ 2024/0001")});
+        for (const QString& xml : {reported, storno})
+            QCOMPARE(elementValues(xml, QStringLiteral("individualExemption")), QStringList());
     }
 
     // Each fault of the manageInvoice answer: the row after the step, and after the sender has

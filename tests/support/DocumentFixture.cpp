@@ -9,6 +9,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
 #include "TB/masterdata/Vat.h"
+#include "TB/printing/DocumentFormats.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,15 @@ bool useDatabase(const QString& driver)
                                        {QStringLiteral("Ft"), QStringLiteral("HUF")});
     TB::settings.defaultCurrency = TB::Currency(home.toInt(), QStringLiteral("Ft"), QStringLiteral("HUF"));
     return storeSettings(TB::settings);
+}
+
+bool useDatabaseWithLayouts(const QString& driver)
+{
+    if (!useDatabase(driver))
+        return false;
+    TB::Document::initTypeNames();
+    TB::DocumentFormats::registerBuiltIn();
+    return true;
 }
 
 int standardRateId() { return standardRate; }

@@ -20,6 +20,9 @@ namespace Docs {
 // Opens the main connection on the database of the driver with the documents, the reporting
 // queue and the VAT rates emptied; false (the test skipped) when that kind cannot be reached.
 bool useDatabase(const QString& driver);
+// The same with the document types named and the formats registered with their layouts, which
+// read the stored rates: for the tests that print or write output files.
+bool useDatabaseWithLayouts(const QString& driver);
 QSqlDatabase& db();
 
 // The company as the tests know it, in a scratch home folder: prefixes, 5 leading zeros, tax

@@ -110,7 +110,7 @@ bool TaxOfficeExport::selectInvoices(const QSqlDatabase& db, QList<SelectedInvoi
 
     // Whole days, compared half-open: an invoice of the first or the last day is always in.
     const DateRange period(firstDay, lastDay);
-    QString sql = QStringLiteral("SELECT FAZONOSITO, FSZSZAMELOTAG, FSZEV, FSZSZAM FROM TBIZONYLATFEJ"
+    QString sql = QStringLiteral("SELECT FAZONOSITO, FSZSZAMELOTAG, FSZEV, FSZSZAM, FSZSZAMSZOVEG FROM TBIZONYLATFEJ"
                                  " WHERE FBIZTIP = :BIZTIP AND FSZSZAM > 0 AND ");
     if (byDate)
         sql += period.condition(QStringLiteral("FKIALLDATUM"), QStringLiteral("KIALLDATUM"));
@@ -133,8 +133,8 @@ bool TaxOfficeExport::selectInvoices(const QSqlDatabase& db, QList<SelectedInvoi
         return false;
     }
     while (select.next())
-        invoices.append({select.value(0).toInt(),
-                         Document::formatSerialNumber(select.value(1).toString(), select.value(2), select.value(3))});
+        invoices.append({select.value(0).toInt(), Document::issuedNumberText(select.value(4), select.value(1).toString(),
+                                                                             select.value(2), select.value(3))});
     return true;
 }
 
@@ -230,11 +230,9 @@ Szamla TaxOfficeExport::invoiceRecord(const Document& invoice)
     const bool storno = invoice.subtype() == Document::StornoInvoice;
     header.setSzlatipus(Szlatipus(storno ? Szlatipus_4 : Szlatipus_1));
     if (storno) {
-        // The storno carries the serial number of the invoice it cancels; prefix and year are
-        // the ones the cancelled invoice was numbered with.
+        // The invoice it cancels, by the number that invoice was issued with.
         ModositoSzla modified;
-        modified.setEredetiSorszam(
-            EredetiSorszam(Document::formatSerialNumber(invoice.numberPrefix(), invoice.year(), invoice.stornoReference())));
+        modified.setEredetiSorszam(EredetiSorszam(invoice.stornoReferenceText()));
         record.setModositoSzla({modified});
     }
     record.setFejlec(header);

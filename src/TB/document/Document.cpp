@@ -123,31 +123,60 @@ void Document::setSpareText(int index, const QString& value)
 
 QString Document::formatSerialNumber(const QString& prefix, const QVariant& year, const QVariant& serial)
 {
+    return formatSerialNumber(prefix, year, serial, settings.getDocumentNumberLeadingZeros());
+}
+
+QString Document::formatSerialNumber(const QString& prefix, const QVariant& year, const QVariant& serial, int width)
+{
     if (serial.toInt() <= 0 || year.toInt() <= 2000)
         return QStringLiteral("????");
     // A negative width would align to the left instead of filling.
-    const int width = qMax(0, settings.getDocumentNumberLeadingZeros());
-    const QString number =
-        QStringLiteral("%1/%2").arg(year.toInt(), 4, 10, QLatin1Char('0')).arg(serial.toInt(), width, 10, QLatin1Char('0'));
+    const QString number = QStringLiteral("%1/%2")
+                               .arg(year.toInt(), 4, 10, QLatin1Char('0'))
+                               .arg(serial.toInt(), qMax(0, width), 10, QLatin1Char('0'));
     return prefix.isEmpty() ? number : prefix + QLatin1Char(' ') + number;
 }
 
-QString Document::linkedNumberText(int type, int subtype, const QString& prefix, const QVariant& year, const QVariant& linked)
+QString Document::issuedNumberText(const QVariant& issued, const QString& prefix, const QVariant& year, const QVariant& serial)
+{
+    const QString text = issued.toString();
+    return text.isEmpty() || serial.toInt() <= 0 ? formatSerialNumber(prefix, year, serial) : text;
+}
+
+QString Document::linkedNumberText(int type, int subtype, const QString& prefix, const QVariant& year, const QVariant& linked,
+                                   const QVariant& linkedIssued)
 {
     // A storno keeps the prefix and booking year of the invoice it cancels.
     if (type != Invoice || subtype == Normal || linked.toInt() < 1)
         return QStringLiteral("-");
-    return formatSerialNumber(prefix, year, linked);
+    return issuedNumberText(linkedIssued, prefix, year, linked);
 }
 
 QString Document::numberText() const
 {
     if (d.serialNumber >= 1 && d.year > 2000)
-        return formatSerialNumber(d.numberPrefix, d.year, d.serialNumber);
+        return issuedNumberText(d.issuedNumber, d.numberPrefix, d.year, d.serialNumber);
     return d.numberPrefix +
            QStringLiteral("%1 - %2 - %3")
                .arg(d.year, 4, 10, QLatin1Char('0'))
                .arg(d.customer.name, d.issueDate.isValid() ? d.issueDate.toString(QStringLiteral("yyyy.MM.dd")) : QString());
+}
+
+QString Document::stornoReferenceText() const
+{
+    if (d.stornoReference < 1)
+        return QString();
+    return issuedNumberText(d.stornoReferenceNumber, d.numberPrefix, d.year, d.stornoReference);
+}
+
+QString Document::issuedSerialText() const
+{
+    if (d.serialNumber < 1)
+        return QString();
+    // The serial follows the last '/' of the number; a prefix may hold one too.
+    if (!d.issuedNumber.isEmpty())
+        return d.issuedNumber.section(QLatin1Char('/'), -1);
+    return QStringLiteral("%1").arg(d.serialNumber, qMax(0, settings.getDocumentNumberLeadingZeros()), 10, QLatin1Char('0'));
 }
 
 QString Document::numberPrefixFor(int type, int subtype) { return numberPrefixFor(settings, type, subtype); }
@@ -190,9 +219,10 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
     static const char* const forAmounts[] = {"FFORMATUM", "FVALUTAKOD", "FKEDVEZMENY"};
     // What lists and their exports show of a header.
     static const char* const listed[] = {
-        "FBIZTIP",     "FSTATUS",    "FVEVONEV",    "FVEVOAZONOSITO",    "FKEDVEZMENY",  "FFORMATUM",    "FSZEV",      "FSZSZAM",
-        "FKIALLDATUM", "FFIZDATUM",  "FTELJDATUM",  "FFIZMOD",           "FTIPUS",       "FMEGRENDELES", "FNYOMTATVA", "FPELDANY",
-        "FVALUTA",     "FVALUTAKOD", "FSTORNOSZLA", "FSTORNOKIALLDATUM", "FSZSZAMELOTAG"};
+        "FBIZTIP",     "FSTATUS",           "FVEVONEV",      "FVEVOAZONOSITO", "FKEDVEZMENY",      "FFORMATUM",
+        "FSZEV",       "FSZSZAM",           "FKIALLDATUM",   "FFIZDATUM",      "FTELJDATUM",       "FFIZMOD",
+        "FTIPUS",      "FMEGRENDELES",      "FNYOMTATVA",    "FPELDANY",       "FVALUTA",          "FVALUTAKOD",
+        "FSTORNOSZLA", "FSTORNOKIALLDATUM", "FSZSZAMELOTAG", "FSZSZAMSZOVEG",  "FSTORNOSZLASZOVEG"};
     SqlTable<R> t(QStringLiteral("TBIZONYLATFEJ"));
     const auto among = [](const QString& name, const auto& names) {
         return std::any_of(std::begin(names), std::end(names), [&name](const char* n) { return name == QLatin1String(n); });
@@ -296,6 +326,10 @@ SqlTable<Document> Document::describeTable(DocumentFields fields)
     date("FIDOSZAKKEZDETE", &Data::periodStart);
     date("FIDOSZAKVEGE", &Data::periodEnd);
     date("FSZAMVITELITELJESITES", &Data::accountingFulfilmentDate);
+    // Fixed when the document is numbered (the storno's link when the storno is made).
+    text("FSZSZAMSZOVEG", &Data::issuedNumber, 100);
+    text("FSTORNOSZLASZOVEG", &Data::stornoReferenceNumber, 100);
+    flag("FALANYIADOMENTES", &Data::individualExemption);
     return t;
 }
 

@@ -57,9 +57,25 @@ public:
     ~Document() override;
 
     int serialNumber() const { return d.serialNumber; }
-    void setSerialNumber(int value) { d.serialNumber = value; }
+    // A number set from outside is not the one issued: its text is made anew when it is issued.
+    void setSerialNumber(int value)
+    {
+        d.serialNumber = value;
+        d.issuedNumber.clear();
+    }
     int stornoReference() const { return d.stornoReference; }
-    void setStornoReference(int value) { d.stornoReference = value; }
+    void setStornoReference(int value)
+    {
+        d.stornoReference = value;
+        d.stornoReferenceNumber.clear();
+    }
+    // The number as it was issued, prefix included ("SZ 2024/00015"), written in the transaction
+    // that numbered the document; empty before that, or for a row that an older version numbered
+    // without it.
+    QString issuedNumber() const { return d.issuedNumber; }
+    // The issued number of the partner document of a storno (the cancelled invoice's on the
+    // storno, the storno's on the cancelled invoice), fixed when the storno was made.
+    QString stornoReferenceNumber() const { return d.stornoReferenceNumber; }
     int type() const { return d.type; }
     void setType(int value) { d.type = value; }
     int subtype() const { return d.subtype; }
@@ -123,6 +139,10 @@ public:
     void setCashAccounting(bool value) { d.cashAccounting = value; }
     QString numberPrefix() const { return d.numberPrefix; }
     void setNumberPrefix(const QString& value) { d.numberPrefix = value; }
+    // The company's individual VAT exemption as it was when the document was numbered: what its
+    // invoice data state, whenever they are built.
+    bool individualExemption() const { return d.individualExemption; }
+    void setIndividualExemption(bool value) { d.individualExemption = value; }
     QDate periodStart() const { return d.periodStart; }
     void setPeriodStart(const QDate& value) { d.periodStart = value; }
     QDate periodEnd() const { return d.periodEnd; }
@@ -157,15 +177,28 @@ public:
         double gross = 0;
     };
     PrintedTotals printedTotals() const;
-    // The display number: prefix and final number, or for a document not finally numbered the
-    // prefix, the year, the customer and the issue date.
+    // The display number: the number as issued, or for a document not finally numbered the
+    // prefix, the year, the customer and the issue date. Whatever the settings say later, a
+    // document keeps the number it was issued with (see issuedNumber).
     QString numberText() const;
-    // "SZ 2024/00015": the year in 4 digits and the serial filled with '0' to the width the
-    // settings give; "????" for a serial below 1 or a year up to 2000.
+    // The number of the partner document of a storno as it was issued; empty without one.
+    QString stornoReferenceText() const;
+    // The serial part of the number as issued ("00015" of "SZ 2024/00015"), as file names carry it.
+    QString issuedSerialText() const;
+    // "SZ 2024/00015": the year in 4 digits and the serial filled with '0' to the width given, or
+    // without one to the width the settings give now; "????" for a serial below 1 or a year up to
+    // 2000. Only the numbering formats a number with the width of its moment: every other place
+    // shows the number as issued.
     static QString formatSerialNumber(const QString& prefix, const QVariant& year, const QVariant& serial);
+    static QString formatSerialNumber(const QString& prefix, const QVariant& year, const QVariant& serial, int width);
+    // The number of a stored header as issued: its stored text, or for a row numbered without
+    // one (an older version) the number formatted from its prefix, year and serial.
+    static QString issuedNumberText(const QVariant& issued, const QString& prefix, const QVariant& year, const QVariant& serial);
     // The number of the invoice a stored header is linked to (its storno, or the invoice a storno
-    // cancels) as printed, from the header's type, subtype, prefix, year and link; "-" for none.
-    static QString linkedNumberText(int type, int subtype, const QString& prefix, const QVariant& year, const QVariant& linked);
+    // cancels) as issued, from the header's type, subtype, link and the linked number's stored
+    // text (without one: formatted from the header's prefix and year); "-" for none.
+    static QString linkedNumberText(int type, int subtype, const QString& prefix, const QVariant& year, const QVariant& linked,
+                                    const QVariant& linkedIssued);
     // The number prefix setting of a kind of document, in the settings given or the program's.
     static QString numberPrefixFor(int type, int subtype);
     static QString numberPrefixFor(const Settings& company, int type, int subtype);
@@ -187,7 +220,7 @@ public:
 
     // Output files: the folder, "/", the number prefix (characters that would leave the folder
     // or are not allowed in a file name made "_"; defaultPrefix translated when empty), "_",
-    // the year, "_", the serial filled with '0', "_", the copy index in 2 digits, "." and the
+    // the year, "_", the serial as issued (issuedSerialText), "_", the copy index in 2 digits, "." and the
     // extension. Empty for a document without a final number: only numbered documents have
     // output files.
     QString outputFileName(const QString& folder, const QString& defaultPrefix, const QString& extension, int copyIndex) const;
@@ -241,6 +274,9 @@ private:
         QString taxPolicy;
         bool cashAccounting = false;
         QString numberPrefix;
+        bool individualExemption = false;
+        QString issuedNumber;
+        QString stornoReferenceNumber;
         QDate periodStart;
         QDate periodEnd;
         QDate accountingFulfilmentDate;

@@ -4,9 +4,11 @@
 #include "TB/foundation/DbVersion.h"
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/Statement.h"
+#include "TB/foundation/SystemProperty.h"
 #include "TB/masterdata/DocumentFormatTable.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QList>
 
 namespace TB {
@@ -56,6 +58,81 @@ bool migrateHeadersTo18(QSqlDatabase& db, QString& errorText)
     return true;
 }
 
+// A company-wide setting as this database stores it, or its default.
+bool storedProperty(QSqlDatabase& db, const QString& key, QVariant& value, QString& errorText)
+{
+    for (const SystemProperty& entry : systemPropertyCatalogue())
+        if (entry.getId() == key)
+            value = entry.value;
+    Statement select(db, QStringLiteral("SELECT FTIPUS, FSZOVEG, FSZAM FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = :KOD"));
+    select.bind(QStringLiteral(":KOD"), key);
+    if (!select.exec(errorText))
+        return false;
+    if (select.next())
+        value = SystemProperty::fromColumns(select.value(0).toInt(), select.value(1), select.value(2));
+    return true;
+}
+
+// 1.21 fixes what a document was issued with. The documents numbered before it get the number
+// as it reads with the digits set at the upgrade, a storno the number of its partner as that
+// one reads now, and every document the individual VAT exemption set at the upgrade.
+bool migrateHeadersTo121(QSqlDatabase& db, QString& errorText)
+{
+    QVariant digits;
+    QVariant exemption;
+    if (!storedProperty(db, DOCUMENT_NUMBER_LEADING_ZEROS, digits, errorText) ||
+        !storedProperty(db, INDIVIDUAL_VAT_EXEMPTON, exemption, errorText))
+        return false;
+    const int width = digits.toInt();
+
+    Statement select(db, QStringLiteral("SELECT FAZONOSITO, FBIZTIP, FTIPUS, FSZEV, FSZSZAM, FSZSZAMELOTAG, FSTORNOSZLA "
+                                        "FROM TBIZONYLATFEJ WHERE FSZSZAM > 0 AND FSZEV > 2000"));
+    if (!select.exec(errorText))
+        return false;
+    struct Header
+    {
+        int id, type, subtype, year, linked;
+        QString prefix, number;
+    };
+    QList<Header> headers;
+    // The numbers of the invoices, by year and serial: a storno and its partner name each other.
+    QHash<QPair<int, int>, QString> invoiceNumbers;
+    while (select.next()) {
+        const int year = select.value(3).toInt();
+        const int serial = select.value(4).toInt();
+        const QString prefix = select.value(5).toString();
+        const Header header{select.value(0).toInt(),
+                            select.value(1).toInt(),
+                            select.value(2).toInt(),
+                            year,
+                            select.value(6).toInt(),
+                            prefix,
+                            Document::formatSerialNumber(prefix, year, serial, width)};
+        headers.append(header);
+        if (header.type == Document::Invoice)
+            invoiceNumbers.insert(qMakePair(year, serial), header.number);
+    }
+    select.finish();
+
+    Statement update(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSZSZAMSZOVEG = :SZSZAMSZOVEG, "
+                                        "FSTORNOSZLASZOVEG = :STORNOSZLASZOVEG WHERE FAZONOSITO = :AZONOSITO"));
+    for (const Header& header : std::as_const(headers)) {
+        QVariant linked(QMetaType::fromType<QString>());
+        if (header.type == Document::Invoice && header.subtype != Document::Normal && header.linked > 0)
+            linked = invoiceNumbers.value(qMakePair(header.year, header.linked),
+                                          Document::formatSerialNumber(header.prefix, header.year, header.linked, width));
+        update.bind(QStringLiteral(":SZSZAMSZOVEG"), header.number)
+            .bind(QStringLiteral(":STORNOSZLASZOVEG"), linked)
+            .bind(QStringLiteral(":AZONOSITO"), header.id);
+        if (!update.exec(errorText))
+            return false;
+    }
+
+    Statement flag(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FALANYIADOMENTES = :ALANYIADOMENTES"));
+    flag.bind(QStringLiteral(":ALANYIADOMENTES"), exemption.toBool() ? 1 : 0);
+    return flag.exec(errorText);
+}
+
 // 1.15 makes the final number of a document unique per type and year. Documents that share one
 // would make the new index fail half-way: they are named before the step changes anything.
 bool finalNumbersAreUnique(QSqlDatabase& db, QString& problem)
@@ -95,6 +172,7 @@ DbVersion::DataSteps documentDataSteps()
 {
     DbVersion::DataSteps steps;
     steps.migrations.insert(qMakePair(quint16(1), quint16(8)), migrateHeadersTo18);
+    steps.migrations.insert(qMakePair(quint16(1), quint16(21)), migrateHeadersTo121);
     steps.checks.insert(qMakePair(quint16(1), quint16(15)), finalNumbersAreUnique);
     return steps;
 }

@@ -1,5 +1,4 @@
 #include "TB/document/Document.h"
-#include "TB/foundation/Settings.h"
 
 #include <QCoreApplication>
 
@@ -30,12 +29,12 @@ QString Document::outputFileName(const QString& folder, const QString& defaultPr
     QString prefix = d.numberPrefix.trimmed();
     if (prefix.isEmpty())
         prefix = QCoreApplication::translate("QApplication", defaultPrefix.toUtf8().constData());
-    const int width = qMax(0, settings.getDocumentNumberLeadingZeros());
     const QString separator = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+    // The serial as the document was issued with it, whatever the settings say now.
     return folder + separator + fileNamePart(prefix) +
            QStringLiteral("_%1_%2_%3.")
                .arg(d.year, 4, 10, QLatin1Char('0'))
-               .arg(d.serialNumber, width, 10, QLatin1Char('0'))
+               .arg(fileNamePart(issuedSerialText()))
                .arg(copyIndex, 2, 10, QLatin1Char('0')) +
            extension;
 }

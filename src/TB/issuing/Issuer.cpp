@@ -147,6 +147,7 @@ void Issuer::freezeSettings(Document& document, const Settings& company)
 {
     document.d.taxPolicy = company.getTaxPolicy();
     document.d.cashAccounting = company.isCashAccounting();
+    document.d.individualExemption = company.isIndividualVatExemption();
     document.d.numberPrefix = Document::numberPrefixFor(company, document.d.type, document.d.subtype);
 }
 
@@ -189,7 +190,7 @@ bool Issuer::checkReportable(const Document& document, bool freeze, QString& err
     probe.calculateTotals();
     // The data are built as they would be reported; their XML is written only for the report.
     QString reason;
-    if (NAVOnlineInvoiceXML(company).check(probe, reason))
+    if (NAVOnlineInvoiceXML().check(probe, reason))
         return true;
     error = reason.isEmpty() ? trDocument(QT_TRANSLATE_NOOP("Document", "The invoice data of this document cannot be built."))
                              : reason;
@@ -598,7 +599,7 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
     if (!options.headerOnly && document.d.serialNumber <= 0) {
         if (options.freeze) {
             const auto taken = [](const Document& d) {
-                return std::make_tuple(d.d.seller, d.d.taxPolicy, d.d.cashAccounting, d.d.numberPrefix);
+                return std::make_tuple(d.d.seller, d.d.taxPolicy, d.d.cashAccounting, d.d.individualExemption, d.d.numberPrefix);
             };
             const auto validated = taken(document);
             const IssueRequest::SellerAccount account =
@@ -607,9 +608,7 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
                 return Outcome::Failed;
             // Checked with what the company was when the save began (the tax authority asked about
             // its tax number): a change made meanwhile is not issued unchecked.
-            if (options.validatedWith &&
-                (taken(document) != validated ||
-                 company->isIndividualVatExemption() != options.validatedWith->isIndividualVatExemption())) {
+            if (options.validatedWith && taken(document) != validated) {
                 error = trDocument(QT_TRANSLATE_NOOP("Document", "The company's data were changed on another workstation "
                                                                  "while the document was being saved, so it was not "
                                                                  "saved. Please save it again."));
@@ -621,6 +620,11 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
             return Outcome::Failed;
         document.d.serialNumber = number;
         numbered = number > 0;
+        // The number as it is printed, reported and listed from now on, whatever the digits
+        // of the settings become: fixed with the number, in the same row write.
+        document.d.issuedNumber = numbered ? Document::formatSerialNumber(document.d.numberPrefix, document.d.year, number,
+                                                                          company->getDocumentNumberLeadingZeros())
+                                           : QString();
     }
     if (options.request && options.request->beforeHeaderWrite)
         options.request->beforeHeaderWrite(document);
@@ -797,6 +801,8 @@ Issuer::Outcome Issuer::cancelInTransaction(Document& document, const IssueReque
     if (!storno.loadFromDB(document.getId(), true, true, db, error, false))
         return Outcome::Failed;
     const int cancelledSerial = storno.d.serialNumber;
+    // The storno names the invoice by the number it was issued with.
+    const QString cancelledNumber = storno.numberText();
     for (DocumentItem& line : storno.d.items) {
         line.setQuantity(-line.quantity());
         line.setId(-1);
@@ -804,10 +810,12 @@ Issuer::Outcome Issuer::cancelInTransaction(Document& document, const IssueReque
     storno.setId(-1);
     storno.d.subtype = StornoInvoice;
     storno.d.stornoReference = cancelledSerial;
+    storno.d.stornoReferenceNumber = cancelledNumber;
     storno.d.stornoDate = today;
     storno.d.issueDate = today;
     storno.d.printedCount = 0;
     storno.d.serialNumber = 0;
+    storno.d.issuedNumber.clear();
     storno.d.storedSerialNumber = 0;
     storno.d.storedState = storno.d.state;
     storno.d.userId = document.d.userId;
@@ -833,8 +841,11 @@ Issuer::Outcome Issuer::cancelInTransaction(Document& document, const IssueReque
     if (saved != Outcome::Saved)
         return saved;
 
-    Statement link(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTORNOSZLA = :STORNOSZLA WHERE FAZONOSITO = :AZONOSITO"));
-    link.bind(QStringLiteral(":STORNOSZLA"), storno.d.serialNumber).bind(QStringLiteral(":AZONOSITO"), document.getId());
+    Statement link(db, QStringLiteral("UPDATE TBIZONYLATFEJ SET FSTORNOSZLA = :STORNOSZLA, FSTORNOSZLASZOVEG = :STORNOSZLASZOVEG"
+                                      " WHERE FAZONOSITO = :AZONOSITO"));
+    link.bind(QStringLiteral(":STORNOSZLA"), storno.d.serialNumber)
+        .bind(QStringLiteral(":STORNOSZLASZOVEG"), storno.d.issuedNumber)
+        .bind(QStringLiteral(":AZONOSITO"), document.getId());
     if (!link.execChanging(error)) {
         if (error.isEmpty())
             error = documentNotFoundText();
@@ -895,6 +906,7 @@ bool Issuer::cancel(Document& document, const QSqlDatabase& db, QString& stornoN
     stornoId = storno.getId();
     document.d.subtype = Cancelled;
     document.d.stornoReference = storno.d.serialNumber;
+    document.d.stornoReferenceNumber = storno.d.issuedNumber;
     document.d.stornoDate = storno.d.stornoDate;
     return true;
 }

@@ -119,10 +119,10 @@ QString withDefaultSuffix(const QString& fileName, const QString& filter)
     return name + QLatin1Char('.') + suffixForFilter(filter);
 }
 
-QString invoiceDataFileName(int year, int serial)
+QString invoiceDataFileName(int year, const QString& serial)
 {
-    return QStringLiteral("navonlineszla_%1").arg(year, 4, 10, QLatin1Char('0')) +
-           QStringLiteral("_%1").arg(serial, 5, 10, QLatin1Char('0')) + QStringLiteral(".xml");
+    return QStringLiteral("navonlineszla_%1").arg(year, 4, 10, QLatin1Char('0')) + QLatin1Char('_') + serial +
+           QStringLiteral(".xml");
 }
 
 } // namespace TB

@@ -50,7 +50,7 @@ bool writeExportFile(const QString& fileName, const QByteArray& data, QString& e
 QString suffixForFilter(const QString& filter);
 QString withDefaultSuffix(const QString& fileName, const QString& filter);
 // The proposed name of an invoice's regenerated invoice data: "navonlineszla_", the year in at
-// least 4 digits, "_", the serial number in at least 5 digits (zero-filled), ".xml".
-QString invoiceDataFileName(int year, int serial);
+// least 4 digits, "_", the serial number as the invoice was issued with it ("0042"), ".xml".
+QString invoiceDataFileName(int year, const QString& serial);
 
 } // namespace TB

@@ -40,6 +40,9 @@ enum Column {
     ReportingMessage,
     ReportingService, // the service that took the invoice (its status shows it)
     ReportingTries,   // unanswered questions in a row (its status shows when it is no longer asked)
+    // The number and the linked number as issued (see Document::issuedNumber).
+    IssuedNumber,
+    IssuedLinkedNumber,
     ColumnCount
 };
 

@@ -46,6 +46,9 @@ enum Column {
     UserName,
     Id,
     Prefix,
+    // The number and the linked number as issued (see Document::issuedNumber).
+    IssuedNumber,
+    IssuedLinkedNumber,
     ColumnCount
 };
 

@@ -53,7 +53,7 @@ QVariant DocumentSqlQueryModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     switch (index.column()) {
     case Number:
-        return Document::formatSerialNumber(stored(row, Prefix).toString(), stored(row, Year), base);
+        return Document::issuedNumberText(stored(row, IssuedNumber), stored(row, Prefix).toString(), stored(row, Year), base);
     case EInvoice:
         return base.toBool() ? QStringLiteral("\u2713") : QString();
     case Created:
@@ -81,7 +81,8 @@ QVariant DocumentSqlQueryModel::data(const QModelIndex& index, int role) const
     }
     case LinkedNumber:
         return Document::linkedNumberText(stored(row, DocumentType).toInt(), stored(row, Subtype).toInt(),
-                                          stored(row, Prefix).toString(), stored(row, Year), base);
+                                          stored(row, Prefix).toString(), stored(row, Year), base,
+                                          stored(row, IssuedLinkedNumber));
     case State:
         if (base.isNull() || base.toInt() == 0)
             return tr("Not Paid");

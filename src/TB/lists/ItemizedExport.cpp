@@ -61,9 +61,7 @@ void appendInvoice(CsvWriter& csv, const Document& invoice)
     if (invoice.items().isEmpty())
         return;
     const DocumentSearchQuery::Amounts totals = DocumentSearchQuery::shownAmounts(invoice);
-    const QString linked = invoice.stornoReference() >= 1
-                               ? Document::formatSerialNumber(invoice.numberPrefix(), invoice.year(), invoice.stornoReference())
-                               : QString();
+    const QString linked = invoice.stornoReferenceText();
     // The invoice's own columns repeat on each of its lines: made once.
     const QString head[] = {csv.field(invoice.numberText()),
                             csv.field(invoice.orderNumber()),

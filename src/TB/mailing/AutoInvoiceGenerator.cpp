@@ -43,7 +43,7 @@ QString AutoInvoiceGenerator::searchStatement(const QSqlDatabase& db, const Gene
     QString sql = QStringLiteral(
         "SELECT B.FAZONOSITO AS MINTASZLA, P.FAZONOSITO AS VEVO, P.FNEV, B.FSZEV, B.FSZSZAM, B.FMEGJEGYZES AS SZLANEV, "
         "A.FAZONOSITO, A.FSZLARENDSZAM, A.FSZLAMEGRENDELES, A.FSZLAHIVATKOZAS, A.FSZLAGYAKORISAG, A.FSZLAGENNEXT, "
-        "A.FIDO, A.FUSER FROM TAUTOBIZONYLAT A, TPARTNEREK P, TBIZONYLATFEJ B "
+        "A.FIDO, A.FUSER, B.FSZSZAMELOTAG, B.FSZSZAMSZOVEG FROM TAUTOBIZONYLAT A, TPARTNEREK P, TBIZONYLATFEJ B "
         "WHERE A.FSZLAVEVO = P.FAZONOSITO AND A.FSZLAMINTA = B.FAZONOSITO");
     if (conditions.byCustomer)
         sql += QStringLiteral(" AND P.FAZONOSITO = :VEVO");
@@ -102,6 +102,8 @@ bool AutoInvoiceGenerator::search(const QSqlDatabase& db, const GenerationCondit
         row.nextGeneration = select.value(11).toDate();
         row.savedAt = select.value(12).toDateTime();
         row.userId = select.value(13).toString();
+        row.patternNumber =
+            Document::issuedNumberText(select.value(15), select.value(14).toString(), row.patternYear, row.patternSerial);
         rows.append(row);
     }
     return true;

@@ -48,6 +48,8 @@ struct GenerationRow
     QString customerName;
     int patternYear = 0;
     int patternSerial = 0;
+    // The pattern's number as it was given.
+    QString patternNumber;
     QString patternRemark;
     int definitionId = -1;
     QString registrationCode;

@@ -44,13 +44,14 @@ bool openNotes(const QSqlDatabase& db, int partnerId, QList<DeliveryNoteRow>& no
 {
     notes.clear();
     Statement select(
-        db, QStringLiteral("SELECT BF.FAZONOSITO, BF.FSZSZAMELOTAG, BF.FKIALLDATUM, BF.FSZSZAM, "
+        db, QStringLiteral("SELECT BF.FAZONOSITO, BF.FSZSZAMELOTAG, BF.FKIALLDATUM, BF.FSZSZAM, BF.FSZEV, BF.FSZSZAMSZOVEG, "
                            "SUM(BT.FMENNY * BT.FEGYSEGAR * (100.0 - COALESCE(BT.FKEDVEZMENY, 0)) / 100.0), "
                            "SUM(BT.FMENNY * BT.FEGYSEGAR * (100.0 - COALESCE(BT.FKEDVEZMENY, 0)) / 100.0 * BT.FAFA / 100.0) "
                            "FROM TBIZONYLATFEJ BF LEFT JOIN TBIZONYLATTETEL BT ON BT.FBIZONYLATFEJ = BF.FAZONOSITO "
                            "WHERE BF.FVEVOAZONOSITO = :VEVOAZONOSITO AND BF.FSTATUS <> :STATUS AND BF.FTIPUS = :TIPUS "
                            "AND BF.FSZSZAM > 0 AND BF.FBIZTIP = :BIZTIP "
-                           "GROUP BY BF.FAZONOSITO, BF.FSZSZAMELOTAG, BF.FKIALLDATUM, BF.FSZSZAM ORDER BY BF.FAZONOSITO"));
+                           "GROUP BY BF.FAZONOSITO, BF.FSZSZAMELOTAG, BF.FKIALLDATUM, BF.FSZSZAM, BF.FSZEV, BF.FSZSZAMSZOVEG "
+                           "ORDER BY BF.FAZONOSITO"));
     select.bind(QStringLiteral(":VEVOAZONOSITO"), partnerId);
     bindOpen(select);
     if (!select.exec(error))
@@ -58,11 +59,11 @@ bool openNotes(const QSqlDatabase& db, int partnerId, QList<DeliveryNoteRow>& no
     while (select.next()) {
         DeliveryNoteRow row;
         row.id = select.value(0).toInt();
-        row.prefix = select.value(1).toString();
         row.issueDate = select.value(2).toDate();
         row.serialNumber = select.value(3).toInt();
-        row.net = select.value(4).toDouble();
-        row.vat = select.value(5).toDouble();
+        row.number = Document::issuedNumberText(select.value(5), select.value(1).toString(), select.value(4), row.serialNumber);
+        row.net = select.value(6).toDouble();
+        row.vat = select.value(7).toDouble();
         row.gross = row.net + row.vat;
         notes.append(row);
     }

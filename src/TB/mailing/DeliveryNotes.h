@@ -16,7 +16,8 @@ class Partner;
 struct DeliveryNoteRow
 {
     int id = -1;
-    QString prefix;
+    // The number as issued.
+    QString number;
     QDate issueDate;
     int serialNumber = 0;
     double net = 0;

@@ -475,7 +475,7 @@ QString DocumentLayout::title(QString& subtitle) const
     QString text = t.generic;
     subtitle.clear();
     if (d.type() == Document::Invoice) {
-        const QString reference = Document::formatSerialNumber(d.numberPrefix(), d.year(), d.stornoReference());
+        const QString reference = d.stornoReferenceText();
         if (d.subtype() == Document::Normal) {
             text = t.invoice;
         } else if (d.subtype() == Document::Cancelled) {

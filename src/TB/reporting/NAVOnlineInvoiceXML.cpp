@@ -5,7 +5,6 @@
 
 #include "TB/document/Document.h"
 #include "TB/foundation/Money.h"
-#include "TB/foundation/Settings.h"
 #include "TB/reporting/UnitOfMeasure.h"
 
 #include <QMap>
@@ -128,7 +127,7 @@ class InvoiceDataAssembler
 
 public:
     // A check only wants the refusal: it keeps no line (see buildLines).
-    InvoiceDataAssembler(const Document& document, const Settings& company, bool checkOnly);
+    InvoiceDataAssembler(const Document& document, bool checkOnly);
 
     bool buildInvoiceData(NAVDATA::InvoiceDataType& data);
     const QString& refusal() const { return reason; }
@@ -162,7 +161,6 @@ private:
     double lineHuf(qint64 cents) const;
 
     const Document& doc;
-    const Settings& company;
     const bool checkOnly;
     // The groups and totals of the one rule of money, which the print shows too.
     const DocumentTotals totals;
@@ -182,8 +180,8 @@ private:
     QString reason;
 };
 
-InvoiceDataAssembler::InvoiceDataAssembler(const Document& document, const Settings& company, bool checkOnly)
-    : doc(document), company(company), checkOnly(checkOnly), totals(document.totals())
+InvoiceDataAssembler::InvoiceDataAssembler(const Document& document, bool checkOnly)
+    : doc(document), checkOnly(checkOnly), totals(document.totals())
 {
     // The layout of the format marks the tax treatment; read from the built-in table, so no
     // painter (GUI thread) is consulted.
@@ -234,11 +232,10 @@ bool InvoiceDataAssembler::buildInvoiceData(NAVDATA::InvoiceDataType& data)
 
     InvoiceType invoice;
     if (doc.subtype() == Document::StornoInvoice) {
-        // The storno carries the prefix and the year of the invoice it cancels, and that
-        // invoice's serial number as its reference.
+        // The cancelled invoice by the number it was issued and reported with.
         if (doc.stornoReference() < 1)
             return refuse(tr("the storno invoice does not name the invoice it cancels"));
-        const QString original = Document::formatSerialNumber(doc.numberPrefix(), doc.year(), doc.stornoReference());
+        const QString original = doc.stornoReferenceText();
         if (original.size() > 50)
             return refuse(tr("the number of the cancelled invoice \"%1\" is longer than 50 characters").arg(original));
         InvoiceReferenceType reference;
@@ -320,7 +317,8 @@ bool InvoiceDataAssembler::buildSupplierInfo(NAVDATA::SupplierInfoType& supplier
     const QString account = seller.bankAccount.trimmed();
     if (NAVCOMMON::isValidBankAccountNumber(account))
         supplier.setSupplierBankAccountNumber(textLeaf<SupplierBankAccountNumber>(account));
-    if (company.isIndividualVatExemption())
+    // As the company was when the invoice was issued, not when its data are built.
+    if (doc.individualExemption())
         supplier.setIndividualExemption(flagLeaf<IndividualExemption>(true));
     return true;
 }
@@ -668,14 +666,13 @@ QString mapPaymentMethod(const QString& paymentMethodName)
 
 namespace {
 // The invoice data of the document, or false with the reason the tax authority would refuse it.
-bool assembleInvoiceData(const Document& document, const Settings& company, NAVDATA::InvoiceDataType& data, QString& error,
-                         bool checkOnly)
+bool assembleInvoiceData(const Document& document, NAVDATA::InvoiceDataType& data, QString& error, bool checkOnly)
 {
     if (document.type() != Document::Invoice) {
         error = NAVOnlineInvoiceXML::tr("This is not an invoice!");
         return false;
     }
-    InvoiceDataAssembler builder(document, company, checkOnly);
+    InvoiceDataAssembler builder(document, checkOnly);
     if (builder.buildInvoiceData(data))
         return true;
     // A document not stored yet is checked before its save gives it its number.
@@ -691,13 +688,13 @@ bool assembleInvoiceData(const Document& document, const Settings& company, NAVD
 bool NAVOnlineInvoiceXML::check(const Document& document, QString& error)
 {
     NAVDATA::InvoiceDataType data;
-    return assembleInvoiceData(document, company ? *company : settings, data, error, true);
+    return assembleInvoiceData(document, data, error, true);
 }
 
 int NAVOnlineInvoiceXML::doExport(const QString& fileName, const Document& document, QString& xml, QString& error)
 {
     NAVDATA::InvoiceDataType data;
-    if (!assembleInvoiceData(document, company ? *company : settings, data, error, false))
+    if (!assembleInvoiceData(document, data, error, false))
         return -1;
     QString text;
     data.saveToString(&text, true);

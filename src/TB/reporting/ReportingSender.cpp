@@ -94,10 +94,10 @@ ReportingSender::ReportingSender(const QString& connectionName, bool ownsConnect
 
 void ReportingSender::setInvoiceDataBuilder(InvoiceDataBuilder builder)
 {
-    // The program's own builder reads the company's flags from the settings the requests read.
+    // The program's own builder takes all it states from the document as it was issued.
     invoiceDataBuilder =
-        builder ? std::move(builder) : [this](const QString& fileName, Document& document, QString& xml, QString& error) {
-            return NAVOnlineInvoiceXML(settingsSource).doExport(fileName, document, xml, error);
+        builder ? std::move(builder) : [](const QString& fileName, Document& document, QString& xml, QString& error) {
+            return NAVOnlineInvoiceXML().doExport(fileName, document, xml, error);
         };
 }
 

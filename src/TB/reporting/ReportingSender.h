@@ -82,9 +82,8 @@ public:
     bool queryInvoiceData(NAVOnlineInvoice& row, const QString& invoiceNumber, NAVAPI::GeneralErrorResponseType& errorAnswer);
 
     // The number under which the authority knows the row's invoice: the one in the invoice data
-    // stored when it was sent. Today's numbering settings (leading zeros) may write the document's
-    // number differently, so its number text is taken only while no invoice data is stored, that
-    // is before anything was sent. Empty when neither can be read.
+    // stored when it was sent, or before anything was sent the number the invoice was issued
+    // with. Empty when neither can be read.
     QString reportedInvoiceNumber(const NAVOnlineInvoice& row);
 
     enum class AnnulmentOutcome {

@@ -58,7 +58,7 @@ const bool shownColumns[ColumnCount][PageCount] = {
     {true, true, true, true, true},      {false, false, false, false, false}, {false, false, false, false, false},
     {false, false, false, false, false}, {false, false, false, false, false}, {false, false, false, false, false},
     {true, false, false, false, false},  {true, false, false, false, false},  {false, false, false, false, false},
-    {false, false, false, false, false},
+    {false, false, false, false, false}, {false, false, false, false, false}, {false, false, false, false, false},
 };
 
 const char* const refreshNames[PageCount] = {"refreshClosedInvoices", "refreshOpenedInvoices", "refreshClosedBusinessDocs",

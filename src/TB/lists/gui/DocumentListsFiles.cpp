@@ -109,7 +109,7 @@ void DocumentListsDlg::clickOnBtnNAVOnlineInvoiceXMLExport()
         return;
     if (document.type() != Document::Invoice)
         return;
-    const QString fileName = askXmlFileName(this, invoiceDataFileName(document.year(), document.serialNumber()));
+    const QString fileName = askXmlFileName(this, invoiceDataFileName(document.year(), document.issuedSerialText()));
     if (fileName.trimmed().isEmpty())
         return;
     QString xml;

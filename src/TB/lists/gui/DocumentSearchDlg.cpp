@@ -179,10 +179,11 @@ void DocumentSearchDlg::fillResultTable()
             const int serial = head.values[Serial].toInt();
             searchWidget->setResultItem(row, 0, documentTypeNames.value(type, tr("Invalid document type!")), type);
             searchWidget->setResultItem(row, 1, head.values[Year].toString());
-            searchWidget->setResultItem(
-                row, 2,
-                serial >= 1 ? Document::formatSerialNumber(head.values[Prefix].toString(), head.values[Year], serial)
-                            : QString());
+            searchWidget->setResultItem(row, 2,
+                                        serial >= 1 ? Document::issuedNumberText(head.values[IssuedNumber],
+                                                                                 head.values[Prefix].toString(),
+                                                                                 head.values[Year], serial)
+                                                    : QString());
             searchWidget->setResultItem(row, 3, head.values[Customer].toString());
             setDateItem(row, 4, head.values[Fulfilment].toDate());
             setDateItem(row, 5, head.values[Created].toDate());
@@ -200,7 +201,7 @@ void DocumentSearchDlg::fillResultTable()
             searchWidget->setResultItem(row, 13,
                                         Document::linkedNumberText(type, head.values[Subtype].toInt(),
                                                                    head.values[Prefix].toString(), head.values[Year],
-                                                                   head.values[LinkedNumber]));
+                                                                   head.values[LinkedNumber], head.values[IssuedLinkedNumber]));
             setDateItem(row, 14, head.values[LinkedDate].toDate());
             const int state = head.values[StateColumn].toInt();
             searchWidget->setResultItem(row, 15, documentStateNames.value(state, tr("Invalid document status!")), state);

@@ -291,8 +291,7 @@ void GenAutoInvoice::onRefreshResultTable()
         for (int i = 0; i < rows.size(); ++i) {
             const GenerationRow& row = rows.at(i);
             const QStringList texts{row.customerName,
-                                    Document::formatSerialNumber(QString(), row.patternYear, row.patternSerial) +
-                                        QStringLiteral(" - ") + row.patternRemark,
+                                    row.patternNumber + QStringLiteral(" - ") + row.patternRemark,
                                     row.registrationCode,
                                     row.orderId,
                                     row.referenceNumber,

@@ -2,7 +2,6 @@
 
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
-#include "TB/foundation/Settings.h"
 #include "TB/foundation/gui/WindowSize.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/partners/Partner.h"
@@ -64,10 +63,7 @@ QVariant UnpaidDeliveryNotesModel::data(const QModelIndex& index, int role) cons
         return QVariant();
     case NumberColumn:
         if (role == Qt::DisplayRole)
-            return QStringLiteral("%1 %2/%3")
-                .arg(note.prefix)
-                .arg(note.issueDate.year())
-                .arg(note.serialNumber, settings.getDocumentNumberLeadingZeros(), 10, QLatin1Char('0'));
+            return note.number;
         return role == Qt::UserRole ? QVariant(note.id) : QVariant();
     case NetColumn:
     case TaxColumn:
