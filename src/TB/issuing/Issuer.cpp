@@ -429,8 +429,16 @@ bool Issuer::checkIssueDate(const Document& document, const QSqlDatabase& db, QS
 {
     if (document.d.subtype != Normal || (document.d.type != Invoice && document.d.type != BusinessDocument))
         return true;
-    Statement select(db, QStringLiteral("SELECT MAX(FKIALLDATUM) FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP AND FSZSZAM > 0"));
+    // Only the documents dated after this one are looked at: the index of the type and the date
+    // holds them together, however many earlier ones there are. An undated document comes before
+    // every dated one.
+    const bool dated = document.d.issueDate.isValid();
+    Statement select(db, dated ? QStringLiteral("SELECT MAX(FKIALLDATUM) FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP"
+                                                " AND FKIALLDATUM > :KIALLDATUM AND FSZSZAM > 0")
+                               : QStringLiteral("SELECT MAX(FKIALLDATUM) FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP AND FSZSZAM > 0"));
     select.bind(QStringLiteral(":BIZTIP"), document.d.type);
+    if (dated)
+        select.bind(QStringLiteral(":KIALLDATUM"), document.d.issueDate);
     if (!select.exec(error))
         return false;
     const QDate latest = select.next() ? select.value(0).toDate() : QDate();
