@@ -71,6 +71,9 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
             if (!list || headerId != header) {
                 list = &lines[headerId];
                 header = headerId;
+                // Most documents have a few lines: room for them at once rather than a new
+                // array (and a copy of the lines read) for each of the first ones.
+                list->reserve(4);
             }
             line = &list->emplaceBack();
             table.readRow(select, *line);
