@@ -257,7 +257,6 @@ bool benchmark(const QString& driver)
     return true;
 }
 
-
 // The columns an INSERT of the table's model writes, key left out.
 QString writtenColumns(const QString& insert)
 {
@@ -318,7 +317,8 @@ std::unique_ptr<TestDatabase> preparedDatabase(const QString& driver, bool& good
     auto database = TestDatabase::make(driver, TestDatabase::State::Current, skip, failure);
     if (!database) {
         good = failure.isEmpty();
-        std::printf("%s: %s\n", qPrintable(driver), qPrintable(good ? QStringLiteral("skipped (") + skip + QLatin1Char(')') : failure));
+        std::printf("%s: %s\n", qPrintable(driver),
+                    qPrintable(good ? QStringLiteral("skipped (") + skip + QLatin1Char(')') : failure));
         return nullptr;
     }
     QString error;
@@ -393,7 +393,8 @@ int main(int argc, char** argv)
     for (const QString& driver : {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL")})
         good = benchmark(driver) && good;
     std::printf("\nThe same save into a table of %d invoices, against a fresh table (the bare column)\n", historyInvoices);
-    for (const QString& driver : {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL"), QStringLiteral("QMYSQL"), QStringLiteral("QIBASE")})
+    for (const QString& driver :
+         {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL"), QStringLiteral("QMYSQL"), QStringLiteral("QIBASE")})
         good = benchmarkHistory(driver) && good;
     Docs::tearDown();
     return good ? 0 : 1;

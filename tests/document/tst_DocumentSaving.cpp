@@ -405,16 +405,17 @@ private Q_SLOTS:
             };
             row("main account") << Account::Main << QString() << "22222222-33333333-44444444" << QString() << phone << "0";
             row("currency account") << Account::Currency1 << QString() << "66666666-77777777" << QString() << phone << "0";
-            row("third currency account") << Account::Currency3 << QString() << "88888888-99999999" << QString() << phone
-                                          << "0";
-            row("the order's account") << Account::OfDocument << QString() << "11111111-22222222-33333333" << QString()
-                                       << phone << "0";
-            row("currency account given up") << Account::Currency2 << QString() << QString() << missing << QString()
-                                             << QString();
+            row("third currency account") << Account::Currency3 << QString() << "88888888-99999999" << QString() << phone << "0";
+            row("the order's account") << Account::OfDocument << QString() << "11111111-22222222-33333333" << QString() << phone
+                                       << "0";
+            row("currency account given up") << Account::Currency2 << QString() << QString() << missing << QString() << QString();
             row("phone changed while the tax authority is asked")
-                << Account::Main << "phone" << "22222222-33333333-44444444" << QString() << "+36 62 555 0003" << "0";
+                << Account::Main << "phone"
+                << "22222222-33333333-44444444" << QString() << "+36 62 555 0003"
+                << "0";
             row("exemption changed while the tax authority is asked")
-                << Account::Main << "exemption" << "22222222-33333333-44444444" << QString() << phone << "1";
+                << Account::Main << "exemption"
+                << "22222222-33333333-44444444" << QString() << phone << "1";
             row("tax number changed after every question")
                 << Account::Main << "tax number" << QString() << meanwhile << QString() << QString();
         }
@@ -516,7 +517,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("changed");
         for (const QString& driver : TestDatabase::drivers())
             for (const char* changed : {"phone", "name", "tax number"})
-                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(changed))) << driver << QString::fromLatin1(changed);
+                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(changed)))
+                    << driver << QString::fromLatin1(changed);
     }
     void companyChangedDuringSaves()
     {
@@ -555,9 +557,9 @@ private Q_SLOTS:
                 continue;
             }
             issuedWith << (changed == QLatin1String("phone") ? invoice.seller().phone : invoice.seller().name);
-            QCOMPARE(Docs::rows(QStringLiteral("SELECT FCEGTEL, FCEGNEV FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"),
-                                {invoice.getId()}),
-                     QStringList{invoice.seller().phone + QLatin1Char('|') + invoice.seller().name});
+            QCOMPARE(
+                Docs::rows(QStringLiteral("SELECT FCEGTEL, FCEGNEV FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}),
+                QStringList{invoice.seller().phone + QLatin1Char('|') + invoice.seller().name});
         }
         if (taxNumber) {
             // Asked twice per save (the number this workstation knew, then the one read), and

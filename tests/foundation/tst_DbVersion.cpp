@@ -523,8 +523,9 @@ private Q_SLOTS:
         TB_TEST_DATABASE(db, driver, Opened);
         QString error;
         QVERIFY2(runChainTo(1, 21, error), qPrintable(error));
-        for (const QString& row : {QStringLiteral("1, 1, 2024, 7"), QStringLiteral("2, 1, 2024, 8"), QStringLiteral("3, 1, 2023, 9"),
-                                   QStringLiteral("4, 2, 2024, 3"), QStringLiteral("5, 1, 2024, -5")})
+        for (const QString& row :
+             {QStringLiteral("1, 1, 2024, 7"), QStringLiteral("2, 1, 2024, 8"), QStringLiteral("3, 1, 2023, 9"),
+              QStringLiteral("4, 2, 2024, 3"), QStringLiteral("5, 1, 2024, -5")})
             QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FSZEV, FSZSZAM, FSTATUS) "
                                         "VALUES (%1, 0)")
                              .arg(row)));
@@ -544,11 +545,13 @@ private Q_SLOTS:
         QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
         QSqlQuery query(TB::mainDatabase());
         if (driver == QLatin1String("QIBASE")) {
-            QVERIFY(query.exec(QStringLiteral("SELECT RDB$INDEX_TYPE FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_BIZFEJ_SZAM_DESC'")));
+            QVERIFY(query.exec(
+                QStringLiteral("SELECT RDB$INDEX_TYPE FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_BIZFEJ_SZAM_DESC'")));
             QVERIFY(query.next());
             QCOMPARE(query.value(0).toInt(), 1); // descending
         }
-        QVERIFY(query.exec(QStringLiteral("SELECT MAX(FSZSZAM) FROM TBIZONYLATFEJ WHERE FSZSZAM > 0 AND FBIZTIP = 1 AND FSZEV = 2024")));
+        QVERIFY(query.exec(
+            QStringLiteral("SELECT MAX(FSZSZAM) FROM TBIZONYLATFEJ WHERE FSZSZAM > 0 AND FBIZTIP = 1 AND FSZEV = 2024")));
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toInt(), 8);
     }

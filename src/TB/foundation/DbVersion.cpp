@@ -430,8 +430,9 @@ bool DbVersion::alreadyApplied(const QString& statement, QString& problem)
                                                     QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression addColumn(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)"),
                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression createIndex(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\s"),
-                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createIndex(
+        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\s"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createTrigger(QStringLiteral("^CREATE\\s+TRIGGER\\s+(\\w+)\\s"),
                                                   QRegularExpression::CaseInsensitiveOption);
     const QString text = withoutComments(statement);

@@ -155,8 +155,7 @@ void Issuer::freezeSettings(Document& document, const StoredCompany& company)
     document.d.numberPrefix = company.numberPrefix(document.d.type, document.d.subtype);
 }
 
-bool Issuer::takeCompany(Document& document, const StoredCompany& company, IssueRequest::SellerAccount account,
-                         QString& error)
+bool Issuer::takeCompany(Document& document, const StoredCompany& company, IssueRequest::SellerAccount account, QString& error)
 {
     using Account = IssueRequest::SellerAccount;
     DocumentParty seller = company.seller();
@@ -433,9 +432,10 @@ bool Issuer::checkIssueDate(const Document& document, const QSqlDatabase& db, QS
     // holds them together, however many earlier ones there are. An undated document comes before
     // every dated one.
     const bool dated = document.d.issueDate.isValid();
-    Statement select(db, dated ? QStringLiteral("SELECT MAX(FKIALLDATUM) FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP"
-                                                " AND FKIALLDATUM > :KIALLDATUM AND FSZSZAM > 0")
-                               : QStringLiteral("SELECT MAX(FKIALLDATUM) FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP AND FSZSZAM > 0"));
+    Statement select(
+        db, dated ? QStringLiteral("SELECT MAX(FKIALLDATUM) FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP"
+                                   " AND FKIALLDATUM > :KIALLDATUM AND FSZSZAM > 0")
+                  : QStringLiteral("SELECT MAX(FKIALLDATUM) FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP AND FSZSZAM > 0"));
     select.bind(QStringLiteral(":BIZTIP"), document.d.type);
     if (dated)
         select.bind(QStringLiteral(":KIALLDATUM"), document.d.issueDate);
@@ -523,8 +523,7 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase&
     return StoredCompany::read(db, company, error) && queueNAVOnlineInvoice(document, company, db, error);
 }
 
-bool Issuer::queueNAVOnlineInvoice(const Document& document, const StoredCompany& company, const QSqlDatabase& db,
-                                   QString& error)
+bool Issuer::queueNAVOnlineInvoice(const Document& document, const StoredCompany& company, const QSqlDatabase& db, QString& error)
 {
     error.clear();
     if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
@@ -721,8 +720,7 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
         document = before;
         // An account this workstation does not know of yet is judged by what the transaction
         // reads; the checks go on with the main account.
-        if (!request.headerOnly && document.d.serialNumber <= 0 &&
-            !takeCompany(document, company, request.sellerAccount, error))
+        if (!request.headerOnly && document.d.serialNumber <= 0 && !takeCompany(document, company, request.sellerAccount, error))
             takeCompany(document, company, IssueRequest::SellerAccount::Main, error);
         error.clear();
         normaliseExchangeRate(document, company);

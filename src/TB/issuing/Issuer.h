@@ -171,8 +171,10 @@ private:
     static void freezeSettings(Document& document, const StoredCompany& company);
     // What a document takes from the company when it is numbered (see IssueRequest::sellerAccount);
     // false with a sentence when the account named is not among the company's.
-    static bool takeCompany(Document& document, const StoredCompany& company, IssueRequest::SellerAccount account, QString& error);
-    static bool queueNAVOnlineInvoice(const Document& document, const StoredCompany& company, const QSqlDatabase& db, QString& error);
+    static bool takeCompany(Document& document, const StoredCompany& company, IssueRequest::SellerAccount account,
+                            QString& error);
+    static bool queueNAVOnlineInvoice(const Document& document, const StoredCompany& company, const QSqlDatabase& db,
+                                      QString& error);
 };
 
 } // namespace TB

@@ -43,10 +43,17 @@ inline QString shownDate(const QDate& date)
     date.getDate(&year, &month, &day);
     if (year < 1000 || year > 9999)
         return date.toString(shownDateFormat());
-    const char16_t text[] = {char16_t(u'0' + year / 1000),      char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
-                             char16_t(u'0' + year % 10),        u'.',                             char16_t(u'0' + month / 10),
-                             char16_t(u'0' + month % 10),       u'.',                             char16_t(u'0' + day / 10),
-                             char16_t(u'0' + day % 10),         u'.'};
+    const char16_t text[] = {char16_t(u'0' + year / 1000),
+                             char16_t(u'0' + year / 100 % 10),
+                             char16_t(u'0' + year / 10 % 10),
+                             char16_t(u'0' + year % 10),
+                             u'.',
+                             char16_t(u'0' + month / 10),
+                             char16_t(u'0' + month % 10),
+                             u'.',
+                             char16_t(u'0' + day / 10),
+                             char16_t(u'0' + day % 10),
+                             u'.'};
     return QString(reinterpret_cast<const QChar*>(text), 11);
 }
 // The same with the time of day to the second ("2026.12.14. 09:30:01").
