@@ -306,7 +306,12 @@ bool fillHistory(const TB::Document& seed, int count)
         db.rollback();
         return false;
     }
-    return db.commit();
+    if (!db.commit())
+        return false;
+    // A table of years of invoices has its statistics: PostgreSQL gathers them by itself a while
+    // after a bulk change, and plans the save's statements by them.
+    // Run as it is: PostgreSQL prepares no ANALYZE.
+    return TB::mainDbConnection.kind()->driver != QLatin1String("QPSQL") || ok(query.exec(QStringLiteral("ANALYZE")), query);
 }
 
 // The database of the driver at the current schema with the company stored, as the main
