@@ -189,8 +189,8 @@ void DocumentItemEditorDelegate::setEditorData(QWidget* editor, const QModelInde
         // shows none: OK refuses it until the user chooses one.
         if (at < 0 && vatList && stored.toInt() < 1)
             at = combo->findData(vatList->generalRateId());
-        if (at >= 0)
-            combo->setCurrentIndex(at);
+        // -1 also clears the first entry the box took when it was filled.
+        combo->setCurrentIndex(at);
         break;
     }
     case Row::Description:
