@@ -310,10 +310,13 @@ private slots:
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("message");
         QTest::newRow("article picked with a deleted rate")
-            << "pick" << "The VAT rate of the item \"Kanóc\" no longer exists. Set the item's VAT rate in the item's window first.";
+            << "pick"
+            << "The VAT rate of the item \"Kanóc\" no longer exists. Set the item's VAT rate in the item's window first.";
         QTest::newRow("OK on a line at a deleted rate")
-            << "ok" << "The line's VAT rate \"18 %\" no longer exists. Choose one of the VAT rates.";
-        QTest::newRow("OK after choosing a rate") << "choose" << "";
+            << "ok"
+            << "The line's VAT rate \"18 %\" no longer exists. Choose one of the VAT rates.";
+        QTest::newRow("OK after choosing a rate") << "choose"
+                                                  << "";
     }
     void missingRateRefused()
     {

@@ -21,13 +21,22 @@
 
 namespace {
 
-const QStringList usedTables{
-    QStringLiteral("TBIZTETELMEGJEGYZ"), QStringLiteral("TBIZONYLATTETEL"), QStringLiteral("TNAVONLINESZAMLA"),
-    QStringLiteral("TBIZONYLATFEJ"),     QStringLiteral("TAUTOBIZONYLAT"),  QStringLiteral("TTULAJERTEK"),
-    QStringLiteral("TTORZS"),            QStringLiteral("TPARTNEREK"),      QStringLiteral("TAFATIPUSOK"),
-    QStringLiteral("TFIZMOD"),           QStringLiteral("TVALUTAK"),        QStringLiteral("TCSOPORTOK"),
-    QStringLiteral("TTIPUSOK"),          QStringLiteral("TKOLTSEGHELYEK"),  QStringLiteral("TORSZAGOK"),
-    QStringLiteral("TBEALLIT")};
+const QStringList usedTables{QStringLiteral("TBIZTETELMEGJEGYZ"),
+                             QStringLiteral("TBIZONYLATTETEL"),
+                             QStringLiteral("TNAVONLINESZAMLA"),
+                             QStringLiteral("TBIZONYLATFEJ"),
+                             QStringLiteral("TAUTOBIZONYLAT"),
+                             QStringLiteral("TTULAJERTEK"),
+                             QStringLiteral("TTORZS"),
+                             QStringLiteral("TPARTNEREK"),
+                             QStringLiteral("TAFATIPUSOK"),
+                             QStringLiteral("TFIZMOD"),
+                             QStringLiteral("TVALUTAK"),
+                             QStringLiteral("TCSOPORTOK"),
+                             QStringLiteral("TTIPUSOK"),
+                             QStringLiteral("TKOLTSEGHELYEK"),
+                             QStringLiteral("TORSZAGOK"),
+                             QStringLiteral("TBEALLIT")};
 
 // The record a row of the table deletes, stored by hand; its key, and the table and key
 // column it lives in.
@@ -105,45 +114,68 @@ void addUse(const QString& use, const Stored& record)
         {QStringLiteral("item's type"), [&] { item(QStringLiteral("FCSOPTIP"), key); }},
         {QStringLiteral("item's supplier"), [&] { item(QStringLiteral("FBESZALLITO"), key); }},
         {QStringLiteral("item's maker"), [&] { item(QStringLiteral("FGYARTO"), key); }},
-        {QStringLiteral("unissued line rate"),
-         [&] { line(unissued({customer}, {"FVEVONEV"}), {"FAFAAZON"}, {key}); }},
+        {QStringLiteral("unissued line rate"), [&] { line(unissued({customer}, {"FVEVONEV"}), {"FAFAAZON"}, {key}); }},
         {QStringLiteral("pattern line rate"),
          [&] { line(patternDoc({QStringLiteral("Havi bérleti díj")}, {"FMEGJEGYZES"}), {"FAFAAZON"}, {key}); }},
         {QStringLiteral("issued line rate"), [&] { line(issued({customer}, {"FVEVONEV"}), {"FAFAAZON"}, {key}); }},
-        {QStringLiteral("unissued line item"),
-         [&] { line(unissued({customer}, {"FVEVONEV"}), {"FTETELKOD"}, {key}); }},
+        {QStringLiteral("unissued line item"), [&] { line(unissued({customer}, {"FVEVONEV"}), {"FTETELKOD"}, {key}); }},
         {QStringLiteral("pattern line item"),
-         [&] { line(patternDoc({QString(), customer}, {"FMEGJEGYZES", "FVEVONEV"}), {"FTETELKOD"}, {key}); }},
+         [&] {
+             line(patternDoc({QString(), customer}, {"FMEGJEGYZES", "FVEVONEV"}), {"FTETELKOD"}, {key});
+         }},
         {QStringLiteral("issued line item"), [&] { line(issued({customer}, {"FVEVONEV"}), {"FTETELKOD"}, {key}); }},
         {QStringLiteral("settings payment method"), [] { settings(QStringLiteral("FDEFFIZMOD"), QStringLiteral("Átutalás")); }},
         {QStringLiteral("unissued payment method"),
-         [] { unissued({customer, QStringLiteral("Átutalás")}, {"FVEVONEV", "FFIZMOD"}); }},
+         [] {
+             unissued({customer, QStringLiteral("Átutalás")}, {"FVEVONEV", "FFIZMOD"});
+         }},
         {QStringLiteral("pattern payment method"),
-         [] { patternDoc({QStringLiteral("Karbantartás"), QStringLiteral("Átutalás")}, {"FMEGJEGYZES", "FFIZMOD"}); }},
+         [] {
+             patternDoc({QStringLiteral("Karbantartás"), QStringLiteral("Átutalás")}, {"FMEGJEGYZES", "FFIZMOD"});
+         }},
         {QStringLiteral("issued payment method"),
-         [] { issued({customer, QStringLiteral("Átutalás")}, {"FVEVONEV", "FFIZMOD"}); }},
+         [] {
+             issued({customer, QStringLiteral("Átutalás")}, {"FVEVONEV", "FFIZMOD"});
+         }},
         {QStringLiteral("settings currency"), [&] { settings(QStringLiteral("FDEFVALUTA"), key); }},
         {QStringLiteral("partner currency"),
-         [&] { SharedDatabases::insert(QStringLiteral("TPARTNEREK"), {"FNEV", "FDEFVALUTA"}, {customer, key}); }},
-        {QStringLiteral("unissued currency"), [] { unissued({customer, QStringLiteral("EUR")}, {"FVEVONEV", "FVALUTAKOD"}); }},
+         [&] {
+             SharedDatabases::insert(QStringLiteral("TPARTNEREK"), {"FNEV", "FDEFVALUTA"}, {customer, key});
+         }},
+        {QStringLiteral("unissued currency"),
+         [] {
+             unissued({customer, QStringLiteral("EUR")}, {"FVEVONEV", "FVALUTAKOD"});
+         }},
         {QStringLiteral("group type"),
-         [&] { SharedDatabases::insert(QStringLiteral("TTIPUSOK"), {"FNEV", "FCSOPORT"}, {QStringLiteral("Mécsesek"), key}); }},
+         [&] {
+             SharedDatabases::insert(QStringLiteral("TTIPUSOK"), {"FNEV", "FCSOPORT"}, {QStringLiteral("Mécsesek"), key});
+         }},
         {QStringLiteral("settings storage"), [&] { settings(QStringLiteral("FDEFRAKTAR"), key); }},
         {QStringLiteral("settings cost centre"), [&] { settings(QStringLiteral("FDEFKTGH"), key); }},
         {QStringLiteral("settings country"), [] { settings(QStringLiteral("FCEGORSZAGKOD"), QStringLiteral("AT")); }},
         {QStringLiteral("partner country"),
-         [] { SharedDatabases::insert(QStringLiteral("TPARTNEREK"), {"FNEV", "FORSZAGKOD"}, {customer, QStringLiteral("AT")}); }},
+         [] {
+             SharedDatabases::insert(QStringLiteral("TPARTNEREK"), {"FNEV", "FORSZAGKOD"}, {customer, QStringLiteral("AT")});
+         }},
         {QStringLiteral("recurring invoice"),
          [&] {
              SharedDatabases::insert(QStringLiteral("TAUTOBIZONYLAT"), {"FSZLAVEVO", "FSZLAMINTA", "FSZLAGYAKORISAG"},
                                      {key, 1, 1});
          }},
-        {QStringLiteral("unissued customer"), [&] { unissued({key, customer}, {"FVEVOAZONOSITO", "FVEVONEV"}); }},
+        {QStringLiteral("unissued customer"),
+         [&] {
+             unissued({key, customer}, {"FVEVOAZONOSITO", "FVEVONEV"});
+         }},
         {QStringLiteral("pattern customer"),
-         [&] { patternDoc({key, QStringLiteral("Takarítás")}, {"FVEVOAZONOSITO", "FMEGJEGYZES"}); }},
+         [&] {
+             patternDoc({key, QStringLiteral("Takarítás")}, {"FVEVOAZONOSITO", "FMEGJEGYZES"});
+         }},
         {QStringLiteral("open delivery note"), [&] { document(2, 21, 7, 0, {key}, {"FVEVOAZONOSITO"}); }},
         {QStringLiteral("invoiced delivery note"), [&] { document(2, 21, 7, 4, {key}, {"FVEVOAZONOSITO"}); }},
-        {QStringLiteral("issued invoice customer"), [&] { issued({key, customer}, {"FVEVOAZONOSITO", "FVEVONEV"}); }},
+        {QStringLiteral("issued invoice customer"),
+         [&] {
+             issued({key, customer}, {"FVEVOAZONOSITO", "FVEVONEV"});
+         }},
     };
     if (!use.isEmpty())
         uses.value(use)();
@@ -269,9 +301,9 @@ private Q_SLOTS:
         for (const QString& driver : TestDatabase::drivers()) {
             for (const auto& c : cases) {
                 const QString use = QString::fromUtf8(c.use);
-                const QString refusal =
-                    c.record ? QString::fromUtf8(c.record) + QStringLiteral(" is still in use: ") + QString::fromUtf8(c.user) + change
-                             : QString();
+                const QString refusal = c.record ? QString::fromUtf8(c.record) + QStringLiteral(" is still in use: ") +
+                                                       QString::fromUtf8(c.user) + change
+                                                 : QString();
                 QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(c.kind) + QStringLiteral(": ") +
                                          (use.isEmpty() ? QStringLiteral("unused") : use)))
                     << driver << QString::fromLatin1(c.kind) << use << refusal;
@@ -307,7 +339,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
         for (const QString& driver : TestDatabase::drivers()) {
             QTest::newRow(qPrintable(driver + QStringLiteral(" VAT rate taken by an item")))
-                << driver << "VAT rate" << "INSERT INTO TTORZS (FRAKTKOD, FNEV, FEGYSEG, FAFATIPUS) VALUES ('CS-9', 'Kanóc', 'db', ?)"
+                << driver << "VAT rate"
+                << "INSERT INTO TTORZS (FRAKTKOD, FNEV, FEGYSEG, FAFATIPUS) VALUES ('CS-9', 'Kanóc', 'db', ?)"
                 << "The VAT rate \"27%\" is still in use: the item \"Kanóc\" (CS-9) uses it. Change that first, then delete it.";
             QTest::newRow(qPrintable(driver + QStringLiteral(" partner given a recurring invoice")))
                 << driver << "partner"
@@ -317,9 +350,11 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(driver + QStringLiteral(" item put on a pattern")))
                 << driver << "item"
                 << "INSERT INTO TBIZONYLATFEJ (FBIZTIP, FTIPUS, FSZSZAM, FSTATUS, FMEGJEGYZES) VALUES (99, 0, 0, 0, 'Heti') ; "
-                   "INSERT INTO TBIZONYLATTETEL (FBIZONYLATFEJ, FNEV, FTETELKOD) SELECT MAX(FAZONOSITO), 'sor', CAST(? AS VARCHAR(50)) FROM "
+                   "INSERT INTO TBIZONYLATTETEL (FBIZONYLATFEJ, FNEV, FTETELKOD) SELECT MAX(FAZONOSITO), 'sor', CAST(? AS "
+                   "VARCHAR(50)) FROM "
                    "TBIZONYLATFEJ"
-                << "The item \"Gyertya\" is still in use: the invoice pattern \"Heti\" uses it. Change that first, then delete it.";
+                << "The item \"Gyertya\" is still in use: the invoice pattern \"Heti\" uses it. Change that first, then delete "
+                   "it.";
         }
     }
     void useAddedMeanwhile()
@@ -336,7 +371,7 @@ private Q_SLOTS:
 
         // Asked here: nothing uses it yet.
         QString asked = QStringLiteral("-");
-        const TB::RecordUses::Kind uses = kind == QLatin1String("VAT rate") ? TB::RecordUses::VatRate
+        const TB::RecordUses::Kind uses = kind == QLatin1String("VAT rate")  ? TB::RecordUses::VatRate
                                           : kind == QLatin1String("partner") ? TB::RecordUses::Partner
                                                                              : TB::RecordUses::Item;
         QString error;

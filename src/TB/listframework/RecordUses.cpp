@@ -18,16 +18,17 @@ QString text(const QSqlQuery& row, int column) { return row.value(column).toStri
 
 // Documents that are not issued yet read the record when they are opened, saved or issued;
 // issued ones carry their own texts and figures. A deleted document is left out.
-const QString notIssued = QStringLiteral(
-    "D.FBIZTIP <> 99 AND (D.FSZSZAM IS NULL OR D.FSZSZAM <= 0) AND (D.FSTATUS IS NULL OR D.FSTATUS <> 5)");
+const QString notIssued =
+    QStringLiteral("D.FBIZTIP <> 99 AND (D.FSZSZAM IS NULL OR D.FSZSZAM <= 0) AND (D.FSTATUS IS NULL OR D.FSTATUS <> 5)");
 const QString pattern = QStringLiteral("D.FBIZTIP = 99 AND (D.FSTATUS IS NULL OR D.FSTATUS <> 5)");
 
 RecordUses::Use item(const QString& column)
 {
-    return {QStringLiteral("TTORZS U"), QStringLiteral("U.") + column, QStringLiteral("U.FNEV, U.FRAKTKOD"),
-            QStringLiteral("U.FNEV, U.FRAKTKOD"), [](const QSqlQuery& row, int at) {
-                return translated(QT_TRANSLATE_NOOP("TB::RecordUses", "the item \"%1\" (%2)")).arg(text(row, at), text(row, at + 1));
-            }};
+    return {
+        QStringLiteral("TTORZS U"), QStringLiteral("U.") + column, QStringLiteral("U.FNEV, U.FRAKTKOD"),
+        QStringLiteral("U.FNEV, U.FRAKTKOD"), [](const QSqlQuery& row, int at) {
+            return translated(QT_TRANSLATE_NOOP("TB::RecordUses", "the item \"%1\" (%2)")).arg(text(row, at), text(row, at + 1));
+        }};
 }
 
 RecordUses::Use settings(const QString& condition, const char* phrase)
@@ -86,60 +87,56 @@ QList<RecordUses::Use> documentLines(const QString& lineCondition)
 } // namespace
 
 RecordUses::RecordUses(QString table, QString key, QString name, const char* recordPhrase, QList<Use> uses)
-    : table(std::move(table)), key(std::move(key)), nameColumn(std::move(name)), recordPhrase(recordPhrase),
-      uses(std::move(uses))
+    : table(std::move(table)), key(std::move(key)), nameColumn(std::move(name)), recordPhrase(recordPhrase), uses(std::move(uses))
 {
 }
 
 const RecordUses& RecordUses::of(Kind kind)
 {
-    static const RecordUses vatRate(
-        QStringLiteral("TAFATIPUSOK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
-        QT_TRANSLATE_NOOP("TB::RecordUses", "The VAT rate \"%1\""),
-        QList<Use>{item(QStringLiteral("FAFATIPUS = %T.FAZONOSITO"))}
-            + documentLines(QStringLiteral("L.FAFAAZON = %T.FAZONOSITO")));
+    static const RecordUses vatRate(QStringLiteral("TAFATIPUSOK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
+                                    QT_TRANSLATE_NOOP("TB::RecordUses", "The VAT rate \"%1\""),
+                                    QList<Use>{item(QStringLiteral("FAFATIPUS = %T.FAZONOSITO"))} +
+                                        documentLines(QStringLiteral("L.FAFAAZON = %T.FAZONOSITO")));
     static const RecordUses paymentMethod(
         QStringLiteral("TFIZMOD"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
         QT_TRANSLATE_NOOP("TB::RecordUses", "The payment method \"%1\""),
         QList<Use>{settings(QStringLiteral("U.FDEFFIZMOD = %T.FNEV"),
-                            QT_TRANSLATE_NOOP("TB::RecordUses", "the default payment method in Settings"))}
-            + documents(QStringLiteral("D.FFIZMOD = %T.FNEV")));
-    static const RecordUses currency(
-        QStringLiteral("TVALUTAK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FKOD"),
-        QT_TRANSLATE_NOOP("TB::RecordUses", "The currency \"%1\""),
-        QList<Use>{settings(QStringLiteral("U.FDEFVALUTA = %T.FAZONOSITO"),
-                            QT_TRANSLATE_NOOP("TB::RecordUses", "the default currency in Settings")),
-                   partner(QStringLiteral("U.FDEFVALUTA = %T.FAZONOSITO"))}
-            + documents(QStringLiteral("D.FVALUTAKOD = %T.FKOD")));
-    static const RecordUses group(QStringLiteral("TCSOPORTOK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
-                                  QT_TRANSLATE_NOOP("TB::RecordUses", "The group \"%1\""),
-                                  {{QStringLiteral("TTIPUSOK U"), QStringLiteral("U.FCSOPORT = %T.FAZONOSITO"),
-                                    QStringLiteral("U.FNEV"), QStringLiteral("U.FNEV"), [](const QSqlQuery& row, int at) {
-                                        return translated(QT_TRANSLATE_NOOP("TB::RecordUses", "the group type \"%1\""))
-                                            .arg(text(row, at));
-                                    }}});
+                            QT_TRANSLATE_NOOP("TB::RecordUses", "the default payment method in Settings"))} +
+            documents(QStringLiteral("D.FFIZMOD = %T.FNEV")));
+    static const RecordUses currency(QStringLiteral("TVALUTAK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FKOD"),
+                                     QT_TRANSLATE_NOOP("TB::RecordUses", "The currency \"%1\""),
+                                     QList<Use>{settings(QStringLiteral("U.FDEFVALUTA = %T.FAZONOSITO"),
+                                                         QT_TRANSLATE_NOOP("TB::RecordUses", "the default currency in Settings")),
+                                                partner(QStringLiteral("U.FDEFVALUTA = %T.FAZONOSITO"))} +
+                                         documents(QStringLiteral("D.FVALUTAKOD = %T.FKOD")));
+    static const RecordUses group(
+        QStringLiteral("TCSOPORTOK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
+        QT_TRANSLATE_NOOP("TB::RecordUses", "The group \"%1\""),
+        {{QStringLiteral("TTIPUSOK U"), QStringLiteral("U.FCSOPORT = %T.FAZONOSITO"), QStringLiteral("U.FNEV"),
+          QStringLiteral("U.FNEV"), [](const QSqlQuery& row, int at) {
+              return translated(QT_TRANSLATE_NOOP("TB::RecordUses", "the group type \"%1\"")).arg(text(row, at));
+          }}});
     static const RecordUses groupType(QStringLiteral("TTIPUSOK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
                                       QT_TRANSLATE_NOOP("TB::RecordUses", "The group type \"%1\""),
                                       {item(QStringLiteral("FCSOPTIP = %T.FAZONOSITO"))});
-    static const RecordUses storage(
-        QStringLiteral("TKOLTSEGHELYEK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
-        QT_TRANSLATE_NOOP("TB::RecordUses", "The storage \"%1\""),
-        {settings(QStringLiteral("U.FDEFRAKTAR = %T.FAZONOSITO"),
-                  QT_TRANSLATE_NOOP("TB::RecordUses", "the default storage in Settings")),
-         settings(QStringLiteral("U.FDEFKTGH = %T.FAZONOSITO"),
-                  QT_TRANSLATE_NOOP("TB::RecordUses", "the default cost centre in Settings"))});
+    static const RecordUses storage(QStringLiteral("TKOLTSEGHELYEK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
+                                    QT_TRANSLATE_NOOP("TB::RecordUses", "The storage \"%1\""),
+                                    {settings(QStringLiteral("U.FDEFRAKTAR = %T.FAZONOSITO"),
+                                              QT_TRANSLATE_NOOP("TB::RecordUses", "the default storage in Settings")),
+                                     settings(QStringLiteral("U.FDEFKTGH = %T.FAZONOSITO"),
+                                              QT_TRANSLATE_NOOP("TB::RecordUses", "the default cost centre in Settings"))});
     // Addresses keep the country as texts; the editors pick the entry of the code.
-    static const RecordUses country(
-        QStringLiteral("TORSZAGOK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
-        QT_TRANSLATE_NOOP("TB::RecordUses", "The country \"%1\""),
-        {settings(QStringLiteral("U.FCEGORSZAGKOD = %T.FKOD"),
-                  QT_TRANSLATE_NOOP("TB::RecordUses", "the company's address in Settings")),
-         partner(QStringLiteral("U.FORSZAGKOD = %T.FKOD"))});
+    static const RecordUses country(QStringLiteral("TORSZAGOK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
+                                    QT_TRANSLATE_NOOP("TB::RecordUses", "The country \"%1\""),
+                                    {settings(QStringLiteral("U.FCEGORSZAGKOD = %T.FKOD"),
+                                              QT_TRANSLATE_NOOP("TB::RecordUses", "the company's address in Settings")),
+                                     partner(QStringLiteral("U.FORSZAGKOD = %T.FKOD"))});
     // An issued delivery note not yet invoiced is invoiced from its customer's record.
     static const RecordUses partnerUses(
         QStringLiteral("TPARTNEREK"), QStringLiteral("FAZONOSITO"), QStringLiteral("FNEV"),
         QT_TRANSLATE_NOOP("TB::RecordUses", "The partner \"%1\""),
-        QList<Use>{item(QStringLiteral("FBESZALLITO = %T.FAZONOSITO")), item(QStringLiteral("FGYARTO = %T.FAZONOSITO")),
+        QList<Use>{item(QStringLiteral("FBESZALLITO = %T.FAZONOSITO")),
+                   item(QStringLiteral("FGYARTO = %T.FAZONOSITO")),
                    {QStringLiteral("TAUTOBIZONYLAT U"), QStringLiteral("U.FSZLAVEVO = %T.FAZONOSITO"),
                     QStringLiteral("U.FAZONOSITO"), QStringLiteral("U.FAZONOSITO"),
                     [](const QSqlQuery& row, int) {
@@ -153,8 +150,8 @@ const RecordUses& RecordUses::of(Kind kind)
                     [](const QSqlQuery& row, int at) {
                         return translated(QT_TRANSLATE_NOOP("TB::RecordUses", "the delivery note of %1, not invoiced yet"))
                             .arg(row.value(at).toDate().toString(QStringLiteral("yyyy.MM.dd")));
-                    }}}
-            + documents(QStringLiteral("D.FVEVOAZONOSITO = %T.FAZONOSITO")));
+                    }}} +
+            documents(QStringLiteral("D.FVEVOAZONOSITO = %T.FAZONOSITO")));
     static const RecordUses itemUses(QStringLiteral("TTORZS"), QStringLiteral("FRAKTKOD"), QStringLiteral("FNEV"),
                                      QT_TRANSLATE_NOOP("TB::RecordUses", "The item \"%1\""),
                                      documentLines(QStringLiteral("L.FTETELKOD = %T.FRAKTKOD")));
@@ -200,8 +197,9 @@ bool RecordUses::refusal(const QSqlDatabase& db, const QVariant& keyValue, QStri
         QString condition = use.condition;
         condition.replace(QStringLiteral("%T."), QStringLiteral("R."));
         Statement select(db, QStringLiteral("SELECT R.") + nameColumn + QStringLiteral(", ") + use.shown +
-                                 QStringLiteral(" FROM ") + table + QStringLiteral(" R, ") + use.from + QStringLiteral(" WHERE R.") +
-                                 key + QStringLiteral(" = :KEY AND ") + condition + QStringLiteral(" ORDER BY ") + use.order);
+                                 QStringLiteral(" FROM ") + table + QStringLiteral(" R, ") + use.from +
+                                 QStringLiteral(" WHERE R.") + key + QStringLiteral(" = :KEY AND ") + condition +
+                                 QStringLiteral(" ORDER BY ") + use.order);
         select.bind(QStringLiteral(":KEY"), keyValue);
         if (!select.exec(error))
             return false;
