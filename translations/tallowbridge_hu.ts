@@ -3043,6 +3043,17 @@ sor: %2</translation>
     </message>
 </context>
 <context>
+    <name>TB::DocumentItemEditorDlg</name>
+    <message>
+        <source>The line&apos;s VAT rate &quot;%1&quot; no longer exists. Choose one of the VAT rates.</source>
+        <translation>A tétel „%1” áfakulcsa már nem létezik. Válasszon egyet az áfakulcsok közül.</translation>
+    </message>
+    <message>
+        <source>The VAT rate of the item &quot;%1&quot; no longer exists. Set the item&apos;s VAT rate in the item&apos;s window first.</source>
+        <translation>A(z) „%1” cikk áfakulcsa már nem létezik. Előbb állítsa be a cikk áfakulcsát a cikk ablakában.</translation>
+    </message>
+</context>
+<context>
     <name>TB::DocumentItemListTableModel</name>
     <message>
         <source>Item not found!</source>
@@ -4461,6 +4472,101 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>it is paid</source>
         <translation>ki van fizetve</translation>
+    </message>
+</context>
+<context>
+    <name>TB::RecordUses</name>
+    <message>
+        <source>the item &quot;%1&quot; (%2)</source>
+        <translation>a(z) „%1” cikk (%2)</translation>
+    </message>
+    <message>
+        <source>the partner &quot;%1&quot;</source>
+        <translation>a(z) „%1” partner</translation>
+    </message>
+    <message>
+        <source>an unissued document without a customer</source>
+        <translation>egy vevő nélküli, még ki nem állított bizonylat</translation>
+    </message>
+    <message>
+        <source>the unissued document of &quot;%1&quot;</source>
+        <translation>a(z) „%1” még ki nem állított bizonylata</translation>
+    </message>
+    <message>
+        <source>the invoice pattern &quot;%1&quot;</source>
+        <translation>a(z) „%1” számlaminta</translation>
+    </message>
+    <message>
+        <source>The VAT rate &quot;%1&quot;</source>
+        <translation>A(z) „%1” áfakulcs</translation>
+    </message>
+    <message>
+        <source>The payment method &quot;%1&quot;</source>
+        <translation>A(z) „%1” fizetési mód</translation>
+    </message>
+    <message>
+        <source>the default payment method in Settings</source>
+        <translation>a Beállítások alapértelmezett fizetési módja</translation>
+    </message>
+    <message>
+        <source>The currency &quot;%1&quot;</source>
+        <translation>A(z) „%1” pénznem</translation>
+    </message>
+    <message>
+        <source>the default currency in Settings</source>
+        <translation>a Beállítások alapértelmezett pénzneme</translation>
+    </message>
+    <message>
+        <source>The group &quot;%1&quot;</source>
+        <translation>A(z) „%1” cikkcsoport</translation>
+    </message>
+    <message>
+        <source>the group type &quot;%1&quot;</source>
+        <translation>a(z) „%1” cikktípus</translation>
+    </message>
+    <message>
+        <source>The group type &quot;%1&quot;</source>
+        <translation>A(z) „%1” cikktípus</translation>
+    </message>
+    <message>
+        <source>The storage &quot;%1&quot;</source>
+        <translation>A(z) „%1” raktár/költséghely</translation>
+    </message>
+    <message>
+        <source>the default storage in Settings</source>
+        <translation>a Beállítások alapértelmezett raktára</translation>
+    </message>
+    <message>
+        <source>the default cost centre in Settings</source>
+        <translation>a Beállítások alapértelmezett költséghelye</translation>
+    </message>
+    <message>
+        <source>The country &quot;%1&quot;</source>
+        <translation>A(z) „%1” ország</translation>
+    </message>
+    <message>
+        <source>the company&apos;s address in Settings</source>
+        <translation>a Beállításokban megadott cégcím</translation>
+    </message>
+    <message>
+        <source>The partner &quot;%1&quot;</source>
+        <translation>A(z) „%1” partner</translation>
+    </message>
+    <message>
+        <source>the recurring invoice of partner &quot;%1&quot;</source>
+        <translation>a(z) „%1” partner ismétlődő számlája</translation>
+    </message>
+    <message>
+        <source>the delivery note of %1, not invoiced yet</source>
+        <translation>a %1 keltű, még nem számlázott szállítólevél</translation>
+    </message>
+    <message>
+        <source>The item &quot;%1&quot;</source>
+        <translation>A(z) „%1” cikk</translation>
+    </message>
+    <message>
+        <source>%1 is still in use: %2 uses it. Change that first, then delete it.</source>
+        <translation>%1 még használatban van: %2 használja. Előbb azt módosítsa, utána törölje.</translation>
     </message>
 </context>
 <context>

@@ -172,15 +172,16 @@ private slots:
         QCOMPARE(line.vat().getId(), 2);
     }
 
-    // The rate box starts on the line's own rate; a line without one (or with a rate deleted
-    // since) on the general rate, not on the first name of the list, which it would write back.
+    // The rate box starts on the line's own rate; a line without one on the general rate, not
+    // on the first name of the list, which it would write back. A line whose rate was deleted
+    // since shows none and keeps its rate until the user chooses one.
     void rateBoxStart_data()
     {
         QTest::addColumn<int>("lineRate");
         QTest::addColumn<QString>("shown");
         QTest::newRow("line without a rate") << -1 << "27%";
         QTest::newRow("line at 5 %") << 3 << "5%";
-        QTest::newRow("line at a deleted rate") << 9 << "27%";
+        QTest::newRow("line at a deleted rate") << 9 << "";
     }
     void rateBoxStart()
     {
@@ -301,6 +302,58 @@ private slots:
         QCOMPARE(line.remarkLines(), QStringList{QStringLiteral("marad")});
     }
 
+    // A rate that is gone is never replaced by another: an article picked with a rate deleted
+    // since is refused with a sentence and the line stays as it was; a line whose rate is gone
+    // is refused at OK until a rate of the list is chosen.
+    void missingRateRefused_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("article picked with a deleted rate")
+            << "pick"
+            << "The VAT rate of the item \"Kanóc\" no longer exists. Set the item's VAT rate in the item's window first.";
+        QTest::newRow("OK on a line at a deleted rate")
+            << "ok"
+            << "The line's VAT rate \"18 %\" no longer exists. Choose one of the VAT rates.";
+        QTest::newRow("OK after choosing a rate") << "choose"
+                                                  << "";
+    }
+    void missingRateRefused()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, message);
+        MessageRecorder messages;
+        DocumentItem line = complete();
+        line.setVat(TB::Vat(9, QStringLiteral("18%"), 0, 18));
+        const DocumentItem before = line;
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, false);
+        if (step == QLatin1String("pick")) {
+            TB::Trunk article;
+            article.setId(QStringLiteral("KAN01"));
+            article.setName(QStringLiteral("Kanóc"));
+            article.setUnit(QStringLiteral("db"));
+            article.setSalesPrice(800);
+            article.setVatRate(9);
+            dialog.onItemSelectInTrunkDlg(article);
+            QCOMPARE(line.itemCode(), before.itemCode());
+            QCOMPARE(line.price(), before.price());
+            QCOMPARE(line.vat().getId(), 9);
+            QCOMPARE(line.vat().percentage(), 18.0);
+        } else {
+            if (step == QLatin1String("choose"))
+                QVERIFY(dialog.lineModel()->setData(dialog.lineModel()->index(LineModel::Vat, 0), 1, Qt::UserRole));
+            dialog.accept();
+            QCOMPARE(dialog.result(), int(message.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
+            QCOMPARE(line.vat().getId(), message.isEmpty() ? 1 : 9);
+        }
+        QCOMPARE(messages.messages.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Warning);
+            QCOMPARE(messages.messages.first().text, message);
+        }
+    }
+
     // The "..." beside the item code stays whatever the dialog refuses or takes: the OK of an
     // empty new line, an article picked, both in turn.
     void pickerButtonStays_data()
@@ -322,6 +375,7 @@ private slots:
         article.setId(QStringLiteral("KAN01"));
         article.setName(QStringLiteral("Kanóc"));
         article.setUnit(QStringLiteral("db"));
+        article.setVatRate(1);
         for (const QString& step : std::as_const(steps)) {
             if (step == QLatin1String("ok")) {
                 dialog.accept();

@@ -257,11 +257,13 @@ public:
                             QStringLiteral(") VALUES (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
         return kind && keyKind == KeyKind::Generated ? kind->insertReturning(sql, key.name) : sql;
     }
-    QString deleteStatement() const
+    // The guard, when given, follows the key condition (" AND NOT EXISTS (...)"): a row that
+    // does not meet it stays and counts as not deleted.
+    QString deleteStatement(const QString& guard = QString()) const
     {
         QString sql = QStringLiteral("DELETE FROM ") + tableName;
         if (keyKind != KeyKind::None)
-            sql += QLatin1Char(' ') + keyCondition();
+            sql += QLatin1Char(' ') + keyCondition() + guard;
         return sql;
     }
 
@@ -571,10 +573,11 @@ public:
 
     // Deletes the record's row; false with an empty error text when there was none. failure,
     // when asked, receives the database's error.
-    bool remove(const QSqlDatabase& db, const Record& record, QString& errorText, QSqlError* failure = nullptr) const
+    bool remove(const QSqlDatabase& db, const Record& record, QString& errorText, QSqlError* failure = nullptr,
+                const QString& guard = QString()) const
     {
         errorText.clear();
-        Statement statement(db, deleteStatement());
+        Statement statement(db, deleteStatement(guard));
         if (keyKind != KeyKind::None)
             statement.bind(key.placeholder, key.read(record));
         if (statement.execChanging(errorText))

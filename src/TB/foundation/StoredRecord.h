@@ -36,12 +36,13 @@ public:
             record = before;
         return saved;
     }
-    bool deleteFromDB(const QSqlDatabase& db, QString& errorText) const
+    // The guard, when given, is a further condition of the DELETE (SqlTable::deleteStatement).
+    bool deleteFromDB(const QSqlDatabase& db, QString& errorText, const QString& guard = QString()) const
     {
         return runRetriedWrite(
             db,
             [&](QString& error, QSqlError& failure) {
-                return Derived::table().remove(db, static_cast<const Derived&>(*this), error, &failure);
+                return Derived::table().remove(db, static_cast<const Derived&>(*this), error, &failure, guard);
             },
             errorText);
     }

@@ -1,6 +1,7 @@
 #include "TB/items/Trunk.h"
 
 #include "TB/foundation/Statement.h"
+#include "TB/listframework/RecordUses.h"
 #include "TB/shell/User.h"
 
 #include <QIODevice>
@@ -135,12 +136,18 @@ bool Trunk::deleteFromDB(const QSqlDatabase& db, QString& error)
     error.clear();
     if (!currentUserHas(User::RIGHT_MAINTENANCE, error))
         return false;
+    // An article that an unissued document or a pattern still uses stays, checked by the
+    // delete itself; the sentence names the user.
+    const RecordUses& uses = RecordUses::of(RecordUses::Item);
+    if (!table(false).remove(db, *this, error, nullptr, uses.deleteGuard())) {
+        if (error.isEmpty())
+            error = uses.whyNotDeleted(db, id);
+        return false;
+    }
     // Also the values of properties whose definition is gone: nothing may outlive the article.
     Statement values(db, QStringLiteral("DELETE FROM TTULAJERTEK WHERE FRAKTKOD = :RAKTKOD"));
     values.bind(QStringLiteral(":RAKTKOD"), id);
-    if (!values.exec(error))
-        return false;
-    return table(false).remove(db, *this, error);
+    return values.exec(error);
 }
 
 bool Trunk::loadImage(QIODevice* device)

@@ -37,8 +37,9 @@ public:
     // workstation since it was read is refused with a sentence (see SqlTable::versioned);
     // failure, when asked, receives the database's error.
     bool saveToDB(const QSqlDatabase& db, const QString& userId, QString& error, QSqlError* failure = nullptr);
-    // Deletes every property value row of the storage code, then the article; false with an
-    // empty text when there was no article. Runs inside the caller's transaction.
+    // Deletes the article, then every property value row of the storage code; false with an
+    // empty text when there was no article, and with the sentence naming the user when an
+    // unissued document or a pattern still uses it. Runs inside the caller's transaction.
     bool deleteFromDB(const QSqlDatabase& db, QString& error);
     // After the caller committed a save: the values now count as stored.
     void markStored();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TB/listframework/RecordUses.h"
 #include "TB/listframework/StampingUser.h"
 
 #include <QSqlDatabase>
@@ -18,6 +19,9 @@ struct FamilyTraits
     using Record = R;
     using List = L;
     static constexpr const char* icon = nullptr;
+    // The RecordUses kind of records that others use (-1: none): such a record is deleted only
+    // while nothing uses it.
+    static constexpr int usedAs = -1;
 
     static Record newRecord() { return Record(); }
     // Saves stamp FUSER with the logged-in user. The family's right is checked here, where the
@@ -36,7 +40,28 @@ struct FamilyTraits
             error = noRightToChangeText();
             return false;
         }
-        return record.deleteFromDB(db, error);
+        if constexpr (Family::usedAs >= 0) {
+            // One statement checks and deletes; what stopped it is named afterwards.
+            const RecordUses& uses = RecordUses::of(RecordUses::Kind(Family::usedAs));
+            if (record.deleteFromDB(db, error, uses.deleteGuard()))
+                return true;
+            if (error.isEmpty())
+                error = uses.whyNotDeleted(db, QVariant(record.getId()));
+            return false;
+        } else {
+            return record.deleteFromDB(db, error);
+        }
+    }
+    // The sentence why the record may not be deleted, empty when it may.
+    static QString deleteRefusal(const Record& record, QSqlDatabase& db)
+    {
+        if constexpr (Family::usedAs >= 0) {
+            return RecordUses::of(RecordUses::Kind(Family::usedAs)).whyNotDeleted(db, QVariant(record.getId()));
+        } else {
+            (void)record;
+            (void)db;
+            return QString();
+        }
     }
     // Last touches on the editor once its model and delegate are set.
     template <typename Dialog>

@@ -23,6 +23,7 @@ struct CountryFamily : FamilyTraits<CountryFamily, Country, CountryList>
     using Delegate = CountryItemEditorDelegate;
     using EditorDlg = CountryItemEditorDlg;
     static constexpr const char* context = "Country";
+    static constexpr int usedAs = RecordUses::Country;
     static constexpr const char* listTitle = QT_TRANSLATE_NOOP("Country", "Country list");
     static constexpr const char* editorTitle = QT_TRANSLATE_NOOP("Country", "Country editor");
     static constexpr const char* icon = ":/icons/counties.png";
@@ -49,6 +50,7 @@ struct CurrencyFamily : FamilyTraits<CurrencyFamily, Currency, CurrencyList>
     using Delegate = CurrencyItemEditorDelegate;
     using EditorDlg = CurrencyItemEditorDlg;
     static constexpr const char* context = "Currency";
+    static constexpr int usedAs = RecordUses::Currency;
     static constexpr const char* listTitle = QT_TRANSLATE_NOOP("Currency", "Currency list");
     static constexpr const char* editorTitle = QT_TRANSLATE_NOOP("Currency", "Currency editor");
     static constexpr const char* icon = ":/icons/currencylist.png";

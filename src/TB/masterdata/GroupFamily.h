@@ -23,6 +23,7 @@ struct GroupFamily : FamilyTraits<GroupFamily, Group, GroupList>
     using Delegate = GroupItemEditorDelegate;
     using EditorDlg = GroupItemEditorDlg;
     static constexpr const char* context = "Group";
+    static constexpr int usedAs = RecordUses::Group;
     static constexpr const char* listTitle = QT_TRANSLATE_NOOP("Group", "Group list");
     static constexpr const char* editorTitle = QT_TRANSLATE_NOOP("Group", "Group editor");
     static constexpr const char* icon = ":/icons/groups.png";
@@ -63,6 +64,7 @@ struct GroupTypeFamily : FamilyTraits<GroupTypeFamily, GroupType, GroupTypeList>
     using Delegate = GroupTypeItemEditorDelegate;
     using EditorDlg = GroupTypeItemEditorDlg;
     static constexpr const char* context = "GroupType";
+    static constexpr int usedAs = RecordUses::GroupType;
     static constexpr const char* listTitle = QT_TRANSLATE_NOOP("GroupType", "Grouptype list");
     static constexpr const char* editorTitle = QT_TRANSLATE_NOOP("GroupType", "Grouptype editor");
     static constexpr const char* icon = ":/icons/types.png";

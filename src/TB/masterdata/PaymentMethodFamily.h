@@ -21,6 +21,7 @@ struct PaymentMethodFamily : FamilyTraits<PaymentMethodFamily, PaymentMethod, Pa
     using Delegate = PaymentMethodItemEditorDelegate;
     using EditorDlg = PaymentMethodItemEditorDlg;
     static constexpr const char* context = "Payment Method";
+    static constexpr int usedAs = RecordUses::PaymentMethod;
     static constexpr const char* listTitle = QT_TRANSLATE_NOOP("Payment Method", "Payment Method List");
     static constexpr const char* editorTitle = QT_TRANSLATE_NOOP("Payment Method", "Payment Method Editor");
     static constexpr const char* icon = ":/icons/wallet.png";

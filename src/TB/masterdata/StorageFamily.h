@@ -21,6 +21,7 @@ struct StorageFamily : FamilyTraits<StorageFamily, Storage, StorageList>
     using Delegate = StorageItemEditorDelegate;
     using EditorDlg = StorageItemEditorDlg;
     static constexpr const char* context = "Storage";
+    static constexpr int usedAs = RecordUses::Storage;
     static constexpr const char* listTitle = QT_TRANSLATE_NOOP("Storage", "Storage list");
     static constexpr const char* editorTitle = QT_TRANSLATE_NOOP("Storage", "Storage editor");
     static constexpr const char* icon = ":/icons/storages.png";

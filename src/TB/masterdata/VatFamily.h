@@ -21,6 +21,7 @@ struct VatFamily : FamilyTraits<VatFamily, Vat, VatList>
     using Delegate = VatItemEditorDelegate;
     using EditorDlg = VatItemEditorDlg;
     static constexpr const char* context = "Vat";
+    static constexpr int usedAs = RecordUses::VatRate;
     static constexpr const char* listTitle = QT_TRANSLATE_NOOP("Vat", "Vat list");
     static constexpr const char* editorTitle = QT_TRANSLATE_NOOP("Vat", "Vat editor");
     static constexpr const char* icon = ":/icons/run-configure.png";

@@ -22,6 +22,7 @@ struct PartnerFamily : FamilyTraits<PartnerFamily, Partner, PartnerList>
     using Delegate = PartnerItemEditorDelegate;
     using EditorDlg = PartnerItemEditorDlg;
     static constexpr const char* context = "Partner";
+    static constexpr int usedAs = RecordUses::Partner;
     static constexpr const char* listTitle = QT_TRANSLATE_NOOP("Partner", "Partner list");
     static constexpr const char* editorTitle = QT_TRANSLATE_NOOP("Partner", "Partner editor");
     static constexpr const char* icon = ":/icons/partners.png";

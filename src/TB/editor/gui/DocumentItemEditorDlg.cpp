@@ -3,6 +3,7 @@
 #include "TB/document/DocumentItem.h"
 #include "TB/editor/DocumentItemTableModel.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/MessageService.h"
 #include "TB/foundation/gui/WindowSize.h"
 #include "TB/items/Trunk.h"
 #include "TB/items/gui/ItemCombos.h"
@@ -80,23 +81,46 @@ QPushButton* DocumentItemEditorDlg::itemPickerButton() const
     return model ? qobject_cast<QPushButton*>(tviewItemEditor->indexWidget(model->index(Row::ItemCode, 1))) : nullptr;
 }
 
-bool DocumentItemEditorDlg::validate(QString& error) { return model && DocumentItemTableModel::validate(*model->line(), error); }
+bool DocumentItemEditorDlg::validate(QString& error)
+{
+    if (!model || !DocumentItemTableModel::validate(*model->line(), error))
+        return false;
+    // A rate deleted since the line took it is not replaced by another one behind the user's back.
+    const Vat& rate = model->line()->vat();
+    if (vatList) {
+        for (const Vat& known : std::as_const(*vatList))
+            if (known.getId() == rate.getId())
+                return true;
+        error = tr("The line's VAT rate \"%1\" no longer exists. Choose one of the VAT rates.").arg(rate.shownRate());
+        return false;
+    }
+    return true;
+}
 
 void DocumentItemEditorDlg::onItemSelectInTrunkDlg(const Trunk& item)
 {
     if (!model || !model->line())
         return;
     DocumentItem* line = model->line();
+    // An article whose rate is gone is not taken with some other rate.
+    const Vat* itemRate = nullptr;
+    if (vatList)
+        for (const Vat& rate : std::as_const(*vatList))
+            if (rate.getId() == item.vatRate())
+                itemRate = &rate;
+    if (!itemRate) {
+        warning(windowTitle(), tr("The VAT rate of the item \"%1\" no longer exists. Set the item's VAT rate in the "
+                                  "item's window first.")
+                                   .arg(item.getName()));
+        return;
+    }
     line->setItemCode(item.getId());
     line->setStatisticalCode(item.statisticalCode());
     line->setName(item.getName());
     line->setPrice(item.salesPrice() / line->effectiveExchangeRateDivisor());
     line->setUnit(item.unit());
     line->setIntermediatedService(item.isIntermediatedService());
-    if (vatList)
-        for (const Vat& rate : std::as_const(*vatList))
-            if (rate.getId() == item.vatRate())
-                line->setVat(rate);
+    line->setVat(*itemRate);
     // The table shows the picked values at once.
     model->refresh();
     tviewItemEditor->viewport()->update();
@@ -158,13 +182,15 @@ void DocumentItemEditorDelegate::setEditorData(QWidget* editor, const QModelInde
         break;
     case Row::Vat: {
         auto* combo = static_cast<QComboBox*>(editor);
-        int at = combo->findData(index.data(Qt::UserRole));
-        // A line without a rate (or with one deleted since) starts at the general rate, not at
-        // the first name of the list, which the box writes back unless it is changed.
-        if (at < 0 && vatList)
+        const QVariant stored = index.data(Qt::UserRole);
+        int at = combo->findData(stored);
+        // A line without a rate starts at the general rate, not at the first name of the list,
+        // which the box writes back unless it is changed. A line whose rate was deleted since
+        // shows none: OK refuses it until the user chooses one.
+        if (at < 0 && vatList && stored.toInt() < 1)
             at = combo->findData(vatList->generalRateId());
-        if (at >= 0)
-            combo->setCurrentIndex(at);
+        // -1 also clears the first entry the box took when it was filled.
+        combo->setCurrentIndex(at);
         break;
     }
     case Row::Description:

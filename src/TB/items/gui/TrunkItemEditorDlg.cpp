@@ -16,6 +16,7 @@
 #include "TB/items/gui/TrunkPropertyValueListEditorDelegate.h"
 #include "TB/items/gui/TrunkSearchWidget.h"
 #include "TB/listframework/Numbers.h"
+#include "TB/listframework/RecordUses.h"
 #include "TB/listframework/StampingUser.h"
 #include "TB/listframework/gui/StaleRecord.h"
 #include "TB/listframework/gui/WorkspaceWindows.h"
@@ -494,6 +495,13 @@ void TrunkItemEditorDlg::onBtnDelete()
     const QString code = item.getId();
     if (code.trimmed().isEmpty())
         return;
+    // An article still in use is refused before the question.
+    const RecordUses& uses = RecordUses::of(RecordUses::Item);
+    const QString refusal = uses.whyNotDeleted(database(), code);
+    if (!refusal.isEmpty()) {
+        warning(tr("Delete"), refusal);
+        return;
+    }
     if (!askYesNo(tr("Delete"), tr("Do you really want to delete %1 (%2)?").arg(code, item.getName()), Button::No))
         return;
     QString error;
@@ -512,6 +520,8 @@ void TrunkItemEditorDlg::onBtnDelete()
         // No row to delete: gone already, perhaps deleted elsewhere; that refuses the delete.
         if (error.trimmed().isEmpty())
             warning(tr("Warning"), tr("This code not exists in the database: %1").arg(code));
+        else if (!uses.whyNotDeleted(database(), code).isEmpty())
+            warning(tr("Delete"), error);
         else
             critical(tr("Error"), error);
         return;

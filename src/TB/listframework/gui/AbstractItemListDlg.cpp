@@ -87,6 +87,12 @@ void AbstractItemListDlg::onDeleteItem()
     if (selectedRowNumber < 0)
         return;
     loadSelectedItem();
+    // A record still in use is refused before the question, not after it.
+    const QString refusal = deleteRefusal();
+    if (!refusal.isEmpty()) {
+        warning(windowTitle(), refusal);
+        return;
+    }
     if (!askYesNo(QCoreApplication::translate("TB::AbstractItemListDlg", "Question"),
                   QCoreApplication::translate("TB::AbstractItemListDlg", "Do your really want to delete the selected item?"),
                   Button::Yes))
@@ -147,5 +153,7 @@ bool AbstractItemListDlg::editItem() { return true; }
 bool AbstractItemListDlg::saveItem() { return true; }
 
 bool AbstractItemListDlg::deleteItem() { return true; }
+
+QString AbstractItemListDlg::deleteRefusal() { return QString(); }
 
 } // namespace TB

@@ -75,6 +75,8 @@ public:
     virtual bool editItem();
     virtual bool saveItem();
     virtual bool deleteItem();
+    // Why the current record may not be deleted (what still uses it); empty when it may.
+    virtual QString deleteRefusal();
 
 protected:
     // Whether the logged-in user may change the window's table.

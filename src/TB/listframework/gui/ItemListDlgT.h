@@ -211,8 +211,11 @@ public:
         QString error;
         if (Family::remove(*current, mainDatabase(), error))
             return true;
-        // No row to delete: gone already, which refuses the delete rather than fails it.
-        if (error.isEmpty())
+        // No row to delete: gone already, which refuses the delete rather than fails it. A use
+        // added meanwhile on another workstation refuses it too.
+        if (!error.isEmpty() && !deleteRefusal().isEmpty())
+            warning(windowTitle(), error);
+        else if (error.isEmpty())
             warning(windowTitle(), QCoreApplication::translate("TB::AbstractItemListDlg",
                                                                "The record was not deleted: it is no longer in the database; "
                                                                "another workstation may have deleted it."));
@@ -220,6 +223,8 @@ public:
             critical(windowTitle(), error);
         return false;
     }
+
+    QString deleteRefusal() override { return current ? Family::deleteRefusal(*current, mainDatabase()) : QString(); }
 
     ListModel* listModel() const { return model.get(); }
     const List& items() const { return list; }
