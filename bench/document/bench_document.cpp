@@ -3,6 +3,9 @@
 // same INSERTs, prepared and run in one transaction with QSqlQuery alone, and a load with lines
 // and remarks against the same three SELECTs. Runs on a SQLite file and, when the test servers
 // are named in the environment (source scripts/dbservers.sh start), on PostgreSQL.
+// Then, on each of the four kinds, the same first final save into a table of 100,000 invoices
+// of the same type and year (with a line each) against the save into a fresh table: a save must
+// not grow slower with the business's history.
 #include "TestSupport.h"
 
 #include "DocumentFixture.h"
@@ -19,6 +22,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -31,6 +35,7 @@ namespace {
 constexpr int lineCount = 100;
 constexpr int remarkCount = 20;
 constexpr int rounds = 41;
+constexpr int historyInvoices = 100000;
 
 TB::Document makeInvoice()
 {
@@ -180,11 +185,11 @@ QList<Timing> medianMs(const QList<std::function<bool()>>& variants)
     return timings;
 }
 
-void report(const char* what, const Timing& model, const Timing& bare, double limit)
+void report(const char* what, const Timing& model, const Timing& bare, double limit, const char* baseline = "bare")
 {
     const double ratio = model.median / bare.median;
-    std::printf("  %-30s %8.3f ms (%.3f-%.3f)   bare %8.3f ms (%.3f-%.3f)   ratio %5.2f (limit %.1f)%s\n", what, model.median,
-                model.fastest, model.slowest, bare.median, bare.fastest, bare.slowest, ratio, limit,
+    std::printf("  %-30s %8.3f ms (%.3f-%.3f)   %s %8.3f ms (%.3f-%.3f)   ratio %5.2f (limit %.1f)%s\n", what, model.median,
+                model.fastest, model.slowest, baseline, bare.median, bare.fastest, bare.slowest, ratio, limit,
                 ratio <= limit ? "" : "  OVER");
 }
 
@@ -252,6 +257,135 @@ bool benchmark(const QString& driver)
     return true;
 }
 
+// The columns an INSERT of the table's model writes, key left out.
+QString writtenColumns(const QString& insert)
+{
+    const int open = insert.indexOf(QLatin1Char('('));
+    return insert.mid(open + 1, insert.indexOf(QLatin1Char(')'), open) - open - 1);
+}
+
+bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
+{
+    if (!ok(query.prepare(sql), query))
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    return ok(query.exec(), query);
+}
+
+// A history of invoices of the seed's type and year, numbered 1 to count: the seed is copied by
+// doubling the rows in bulk, then each copy gets the seed's line.
+bool fillHistory(const TB::Document& seed, int count)
+{
+    QSqlDatabase& db = TB::mainDatabase();
+    const QString headers = writtenColumns(TB::Document::table().insertStatement(nullptr));
+    QString copied = headers;
+    copied.replace(QRegularExpression(QStringLiteral("\\bFSZSZAM\\b")), QStringLiteral("FSZSZAM + ?"));
+    const QString lines = writtenColumns(TB::DocumentItem::table().insertStatement(nullptr));
+    QString linesCopied = QStringLiteral("L.") + lines;
+    linesCopied.replace(QLatin1Char(','), QStringLiteral(",L."));
+    linesCopied.replace(QStringLiteral("L.FBIZONYLATFEJ"), QStringLiteral("H.FAZONOSITO"));
+    if (!db.transaction())
+        return false;
+    QSqlQuery query(db);
+    bool good = true;
+    for (int stored = 1; good && stored < count; stored += qMin(stored, count - stored))
+        good = run(query,
+                   QStringLiteral("INSERT INTO TBIZONYLATFEJ (") + headers + QStringLiteral(") SELECT ") + copied +
+                       QStringLiteral(" FROM TBIZONYLATFEJ WHERE FBIZTIP = ? AND FSZEV = ? AND FSZSZAM > 0 AND FSZSZAM <= ?"),
+                   {stored, seed.type(), seed.year(), qMin(stored, count - stored)});
+    good = good && run(query,
+                       QStringLiteral("INSERT INTO TBIZONYLATTETEL (") + lines + QStringLiteral(") SELECT ") + linesCopied +
+                           QStringLiteral(" FROM TBIZONYLATTETEL L, TBIZONYLATFEJ H WHERE L.FBIZONYLATFEJ = ?"
+                                          " AND H.FAZONOSITO <> ?"),
+                       {seed.getId(), seed.getId()});
+    good = good && run(query, QStringLiteral("SELECT COUNT(*) FROM TBIZONYLATFEJ WHERE FBIZTIP = ?"), {seed.type()}) &&
+           query.next() && query.value(0).toInt() == count;
+    query.finish();
+    if (!good) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit())
+        return false;
+    // A table of years of invoices has its statistics: PostgreSQL gathers them by itself a while
+    // after a bulk change, and plans the save's statements by them.
+    // Run as it is: PostgreSQL prepares no ANALYZE.
+    return TB::mainDbConnection.kind()->driver != QLatin1String("QPSQL") || ok(query.exec(QStringLiteral("ANALYZE")), query);
+}
+
+// The database of the driver at the current schema with the company stored, as the main
+// connection; null after a line that says why.
+std::unique_ptr<TestDatabase> preparedDatabase(const QString& driver, bool& good)
+{
+    QString skip, failure;
+    auto database = TestDatabase::make(driver, TestDatabase::State::Current, skip, failure);
+    if (!database) {
+        good = failure.isEmpty();
+        std::printf("%s: %s\n", qPrintable(driver),
+                    qPrintable(good ? QStringLiteral("skipped (") + skip + QLatin1Char(')') : failure));
+        return nullptr;
+    }
+    QString error;
+    if (!TB::reloadVatList(TB::mainDatabase(), error) || !storeSettings(TB::settings)) {
+        std::printf("%s: the VAT rates or the company's settings cannot be stored %s\n", qPrintable(driver), qPrintable(error));
+        good = false;
+        return nullptr;
+    }
+    return database;
+}
+
+bool benchmarkHistory(const QString& driver)
+{
+    bool good = true;
+    const auto history = preparedDatabase(driver, good);
+    if (!history)
+        return good;
+    QString error;
+    TB::Document seed = Docs::invoice(1);
+    QElapsedTimer filling;
+    filling.start();
+    if (!TB::Issuer::save(seed, {false, false, false}, TB::mainDatabase(), error) || !fillHistory(seed, historyInvoices)) {
+        std::printf("%s: the history cannot be filled %s\n", qPrintable(driver), qPrintable(error));
+        return false;
+    }
+    const qint64 fillMs = filling.elapsed();
+    const QString historyName = QStringLiteral("bench_history");
+    {
+        QSqlDatabase historyDb = QSqlDatabase::cloneDatabase(TB::mainDatabase(), historyName);
+        if (!historyDb.open()) {
+            std::printf("%s: %s\n", qPrintable(driver), qPrintable(historyDb.lastError().text()));
+            return false;
+        }
+    }
+    const auto cleanUp = qScopeGuard([&historyName] {
+        QSqlDatabase::database(historyName, false).close();
+        QSqlDatabase::removeDatabase(historyName);
+    });
+    const auto fresh = preparedDatabase(driver, good);
+    if (!fresh)
+        return good;
+    const QSqlDatabase historyDb = QSqlDatabase::database(historyName, false);
+    const TB::Document invoice = makeInvoice();
+    const auto saveInto = [&invoice](const QSqlDatabase& db) {
+        TB::Document document = invoice;
+        QString text;
+        if (TB::Issuer::save(document, {false, false, false}, db, text))
+            return true;
+        std::fprintf(stderr, "save: %s\n", qPrintable(text));
+        return false;
+    };
+    const QList<Timing> saves = medianMs({[&] { return saveInto(TB::mainDatabase()); }, [&] { return saveInto(historyDb); }});
+    if (saves.isEmpty()) {
+        std::printf("%s: a run failed\n", qPrintable(driver));
+        return false;
+    }
+    std::printf("%s (median of %d runs, %d lines; %d invoices filled in %lld ms)\n", qPrintable(driver), rounds, lineCount,
+                historyInvoices, fillMs);
+    report("first final save, 100,000 inv.", saves.at(1), saves.at(0), 1.2, "fresh");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -263,6 +397,10 @@ int main(int argc, char** argv)
     bool good = true;
     for (const QString& driver : {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL")})
         good = benchmark(driver) && good;
+    std::printf("\nThe same save into a table of %d invoices, against a fresh table (the bare column)\n", historyInvoices);
+    for (const QString& driver :
+         {QStringLiteral("QSQLITE"), QStringLiteral("QPSQL"), QStringLiteral("QMYSQL"), QStringLiteral("QIBASE")})
+        good = benchmarkHistory(driver) && good;
     Docs::tearDown();
     return good ? 0 : 1;
 }

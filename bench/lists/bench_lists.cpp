@@ -3,7 +3,9 @@
 // often the window ran its query; the itemized export of all of them against one forward-only
 // query writing the same raw fields (and its growth from a tenth of the invoices, and its peak
 // memory); the document search of all of them against a bare loop filling the same table. Runs on a SQLite file and, when the
-// test servers are named in the environment (source scripts/dbservers.sh start), on PostgreSQL. Usage: bench_lists [count]
+// test servers are named in the environment (source scripts/dbservers.sh start), on PostgreSQL. The runs of a figure and
+// its baseline take turns; each shows its median and range, and a ratio over its limit is marked OVER.
+// Usage: bench_lists [count]
 #include "TestSupport.h"
 
 #include "DocumentFixture.h"
@@ -102,6 +104,18 @@ double median(QList<double> values)
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
 }
+
+// "median (fastest-slowest)" of the runs.
+QString spread(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return QStringLiteral("%1 ms (%2-%3)")
+        .arg(values.at(values.size() / 2), 0, 'f', 0)
+        .arg(values.first(), 0, 'f', 0)
+        .arg(values.last(), 0, 'f', 0);
+}
+
+const char* overMark(double ratio, double limit) { return ratio <= limit ? "" : "  OVER"; }
 
 // From nothing to the first page painted.
 double openWindow(int& reads)
@@ -307,23 +321,32 @@ bool benchmark(const QString& driver, int count)
         if (reads != 1)
             std::printf("  round %d: the window read its list %d times\n", round, reads);
     }
-    std::printf("  open to first page: window %.1f ms, bare view %.1f ms, ratio %.2f (limit 2), list read %d time(s)\n",
-                median(window), median(bare), median(window) / median(bare), reads);
+    const double openRatio = median(window) / median(bare);
+    std::printf("  open to first page: window %s, bare view %s, ratio %.2f (limit 2), list read %d time(s)%s\n",
+                qPrintable(spread(window)), qPrintable(spread(bare)), openRatio, reads, overMark(openRatio, 2));
 
     QTemporaryDir dir;
     double growth = 0;
     const double tenth = exportItemized(dir.filePath(QStringLiteral("tenth.csv")), 15);
-    const double all = exportItemized(dir.filePath(QStringLiteral("all.csv")), 0, &growth);
-    const double raw = exportBare(dir.filePath(QStringLiteral("raw.csv")));
-    std::printf("  itemized export: %.0f ms, bare query %.0f ms, ratio %.2f (limit 2.5); a tenth %.0f ms, "
-                "growth %.1fx (limit 12); peak memory growth %.0f MB (limit 150)\n",
-                all, raw, all / raw, tenth, all / tenth, growth);
-
+    QList<double> exports, raws, searches, bareSearches;
     int rows = 0;
-    const double search = searchAll(rows);
-    const double bareSearch = searchBare();
-    std::printf("  document search, %d rows: %.0f ms, bare loop %.0f ms, ratio %.2f (limit 3)\n", rows, search, bareSearch,
-                search / bareSearch);
+    for (int round = 0; round < rounds; ++round) {
+        raws << exportBare(dir.filePath(QStringLiteral("raw.csv")));
+        exports << exportItemized(dir.filePath(QStringLiteral("all.csv")), 0, round == 0 ? &growth : nullptr);
+    }
+    for (int round = 0; round < rounds; ++round) {
+        bareSearches << searchBare();
+        searches << searchAll(rows);
+    }
+    const double exportRatio = median(exports) / median(raws);
+    const double growthRatio = median(exports) / tenth;
+    std::printf("  itemized export: %s, bare query %s, ratio %.2f (limit 2.5)%s; a tenth %.0f ms, growth %.1fx (limit 12)%s; "
+                "peak memory growth %.0f MB (limit 150)%s\n",
+                qPrintable(spread(exports)), qPrintable(spread(raws)), exportRatio, overMark(exportRatio, 2.5), tenth,
+                growthRatio, overMark(growthRatio, 12), growth, overMark(growth, 150));
+    const double searchRatio = median(searches) / median(bareSearches);
+    std::printf("  document search, %d rows: %s, bare loop %s, ratio %.2f (limit 3)%s\n", rows, qPrintable(spread(searches)),
+                qPrintable(spread(bareSearches)), searchRatio, overMark(searchRatio, 3));
     return true;
 }
 

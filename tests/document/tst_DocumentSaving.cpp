@@ -377,33 +377,47 @@ private Q_SLOTS:
 
     // Another workstation changed the company's data after this one read them: a numbered
     // document carries them as stored, with the account the request names, whatever this
-    // workstation's copy holds. A change while the tax authority is asked refuses the save.
+    // workstation's copy holds; the tax authority is asked about the seller's tax number as
+    // stored. What is changed while the tax authority is asked is issued as the save reads it in
+    // its transaction, but a tax number changed after each question refuses the save.
     void sellerAsStored_data()
     {
         using Account = TB::IssueRequest::SellerAccount;
         QTest::addColumn<QString>("driver");
         QTest::addColumn<Account>("account");
-        // What another workstation changes while the tax authority is asked: "", "phone" or
-        // "exemption" (the individual VAT exemption).
+        // What another workstation changes while the tax authority is asked: "", "phone",
+        // "exemption" (the individual VAT exemption) or "tax number" (after every question).
         QTest::addColumn<QString>("changedWhileAsked");
         QTest::addColumn<QString>("bankAccount");
         QTest::addColumn<QString>("refusal");
+        // The phone and the exemption the issued document carries.
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("exemption");
         const QString missing = QStringLiteral("The bank account chosen for the document is no longer among the company's "
                                                "accounts (it was changed on another workstation), so the document was not "
                                                "saved. Choose the bank account again.");
         const QString meanwhile = QStringLiteral("The company's data were changed on another workstation while the document "
                                                  "was being saved, so it was not saved. Please save it again.");
+        const QString phone = QStringLiteral("+36 62 555 0002");
         for (const QString& driver : TestDatabase::drivers()) {
             const auto row = [&driver](const char* name) -> QTestData& {
                 return QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(name))) << driver;
             };
-            row("main account") << Account::Main << QString() << "22222222-33333333-44444444" << QString();
-            row("currency account") << Account::Currency1 << QString() << "66666666-77777777" << QString();
-            row("third currency account") << Account::Currency3 << QString() << "88888888-99999999" << QString();
-            row("the order's account") << Account::OfDocument << QString() << "11111111-22222222-33333333" << QString();
-            row("currency account given up") << Account::Currency2 << QString() << QString() << missing;
-            row("changed while the tax authority is asked") << Account::Main << "phone" << QString() << meanwhile;
-            row("exemption changed while the tax authority is asked") << Account::Main << "exemption" << QString() << meanwhile;
+            row("main account") << Account::Main << QString() << "22222222-33333333-44444444" << QString() << phone << "0";
+            row("currency account") << Account::Currency1 << QString() << "66666666-77777777" << QString() << phone << "0";
+            row("third currency account") << Account::Currency3 << QString() << "88888888-99999999" << QString() << phone << "0";
+            row("the order's account") << Account::OfDocument << QString() << "11111111-22222222-33333333" << QString() << phone
+                                       << "0";
+            row("currency account given up") << Account::Currency2 << QString() << QString() << missing << QString() << QString();
+            row("phone changed while the tax authority is asked")
+                << Account::Main << "phone"
+                << "22222222-33333333-44444444" << QString() << "+36 62 555 0003"
+                << "0";
+            row("exemption changed while the tax authority is asked")
+                << Account::Main << "exemption"
+                << "22222222-33333333-44444444" << QString() << phone << "1";
+            row("tax number changed after every question")
+                << Account::Main << "tax number" << QString() << meanwhile << QString() << QString();
         }
     }
     void sellerAsStored()
@@ -413,6 +427,8 @@ private Q_SLOTS:
         QFETCH(QString, changedWhileAsked);
         QFETCH(QString, bankAccount);
         QFETCH(QString, refusal);
+        QFETCH(QString, phone);
+        QFETCH(QString, exemption);
         if (!Docs::useDatabase(driver))
             return;
         Docs::OtherWorkstation other;
@@ -435,21 +451,30 @@ private Q_SLOTS:
         elsewhere.taxNumberEU = QStringLiteral("HU87654320");
         elsewhere.registrationId = QStringLiteral("06-09-123456");
         elsewhere.setDocumentInvoicePrefix(QStringLiteral("SZE"));
+        elsewhere.setIndividualVatExemption(false);
         TB::IssueRequest request(false, false, true);
         request.sellerAccount = account;
+        // The seller's tax numbers the tax authority was asked about, in order.
+        QStringList askedSeller;
+        int questions = 0;
         request.taxpayerCheck = [&](const QStringList& taxNumbers) {
+            askedSeller << taxNumbers.value(0);
+            ++questions;
             if (!changedWhileAsked.isEmpty()) {
                 TB::Settings later(elsewhere);
                 if (changedWhileAsked == QLatin1String("phone"))
                     later.phone = QStringLiteral("+36 62 555 0003");
-                else
+                else if (changedWhileAsked == QLatin1String("exemption"))
                     later.setIndividualVatExemption(!elsewhere.isIndividualVatExemption());
+                else
+                    later.taxNumber = QStringLiteral("1234567%1-2-41").arg(questions);
                 storeSettings(later, other.db());
             }
             return QList<TB::TaxNumberCheck>(taxNumbers.size(), {TB::TaxNumberCheck::Outcome::Valid, QString()});
         };
         QVERIFY(storeSettings(elsewhere, other.db()));
         const QString before = TB::settings.companyName;
+        const QString taxNumberHere = TB::settings.taxNumber;
 
         Document invoice = Docs::invoice();
         QString error;
@@ -463,18 +488,99 @@ private Q_SLOTS:
             QCOMPARE(invoice.seller().name, before);
             return;
         }
-        const QString stored = QStringLiteral("Szegedi Gyertya Kft.|6720|Szeged|Kárász|5|+36 62 555 0002|%1|87654320-2-06|SZE");
+        // Asked first about the tax number this workstation knew, then about the one issued.
+        QCOMPARE(askedSeller, (QStringList{taxNumberHere, QStringLiteral("87654320-2-06")}));
+        const QString stored = QStringLiteral("Szegedi Gyertya Kft.|6720|Szeged|Kárász|5|%2|%1|87654320-2-06|SZE|%3");
         QCOMPARE(Docs::rows(QStringLiteral("SELECT FCEGNEV, FCEGIRSZ, FCEGTELEP, FCEGKOZTER_NEV, FCEGHAZSZAM, FCEGTEL, "
-                                           "FCEGBANKSZLA, FCEGADOSZAM, FSZSZAMELOTAG FROM TBIZONYLATFEJ")),
-                 QStringList{stored.arg(bankAccount)});
+                                           "FCEGBANKSZLA, FCEGADOSZAM, FSZSZAMELOTAG, FALANYIADOMENTES FROM TBIZONYLATFEJ")),
+                 QStringList{stored.arg(bankAccount, phone, exemption)});
         QCOMPARE(invoice.seller().name, QStringLiteral("Szegedi Gyertya Kft."));
         QCOMPARE(invoice.seller().bankAccount, bankAccount);
         // The whole block as stored, read back.
         TB::DocumentParty expected = TB::sellerFromSettings(elsewhere);
         expected.bankAccount = bankAccount;
+        expected.phone = phone;
         Document reloaded;
         QVERIFY2(reloaded.loadFromDB(invoice.getId(), false, false, Docs::db(), error), qPrintable(error));
         QCOMPARE(Docs::partyFields(reloaded.seller()), Docs::partyFields(expected));
+    }
+
+    // Saves while another workstation keeps changing the company's data: while this
+    // workstation's copy holds the seller's tax number as stored, each save asks the tax
+    // authority once, none is refused, and each document carries the company as its save read it
+    // in its transaction. A tax number changed between the question and the save, and again
+    // after the question made about the new one, refuses the save with a sentence.
+    void companyChangedDuringSaves_data()
+    {
+        QTest::addColumn<QString>("driver");
+        // "phone", "name" or "tax number": what the other workstation changes during each save.
+        QTest::addColumn<QString>("changed");
+        for (const QString& driver : TestDatabase::drivers())
+            for (const char* changed : {"phone", "name", "tax number"})
+                QTest::newRow(qPrintable(driver + QLatin1Char(' ') + QLatin1String(changed)))
+                    << driver << QString::fromLatin1(changed);
+    }
+    void companyChangedDuringSaves()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, changed);
+        if (!Docs::useDatabase(driver))
+            return;
+        QVERIFY(storeSettings(TB::settings));
+        Docs::OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        const bool taxNumber = changed == QLatin1String("tax number");
+        TB::IssueRequest request(false, false, true);
+        int questions = 0;
+        QString changedTo;
+        request.taxpayerCheck = [&](const QStringList& taxNumbers) {
+            ++questions;
+            TB::Settings later(TB::settings);
+            changedTo = QStringLiteral("%1").arg(questions);
+            if (changed == QLatin1String("phone"))
+                later.phone = QStringLiteral("+36 1 555 010") + changedTo;
+            else if (changed == QLatin1String("name"))
+                later.companyName = QStringLiteral("Faggyú Kft. ") + changedTo;
+            else
+                later.taxNumber = QStringLiteral("1234567") + changedTo + QStringLiteral("-2-41");
+            storeSettings(later, other.db());
+            return QList<TB::TaxNumberCheck>(taxNumbers.size(), {TB::TaxNumberCheck::Outcome::Valid, QString()});
+        };
+        const int saves = 4;
+        QStringList refusals;
+        QStringList issuedWith;
+        for (int i = 0; i < saves; ++i) {
+            Document invoice = Docs::invoice();
+            QString error;
+            if (!TB::Issuer::save(invoice, request, Docs::db(), error)) {
+                refusals << error;
+                continue;
+            }
+            issuedWith << (changed == QLatin1String("phone") ? invoice.seller().phone : invoice.seller().name);
+            QCOMPARE(
+                Docs::rows(QStringLiteral("SELECT FCEGTEL, FCEGNEV FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {invoice.getId()}),
+                QStringList{invoice.seller().phone + QLatin1Char('|') + invoice.seller().name});
+        }
+        if (taxNumber) {
+            // Asked twice per save (the number this workstation knew, then the one read), and
+            // changed again each time: nothing issued with a number the tax authority was not
+            // asked about.
+            QCOMPARE(refusals, QStringList(saves, QStringLiteral("The company's data were changed on another workstation "
+                                                                 "while the document was being saved, so it was not "
+                                                                 "saved. Please save it again.")));
+            QCOMPARE(questions, 2 * saves);
+            QCOMPARE(Docs::count(), 0);
+            return;
+        }
+        QCOMPARE(refusals, QStringList());
+        QCOMPARE(questions, saves);
+        QStringList expected;
+        for (int i = 1; i <= saves; ++i)
+            expected << (changed == QLatin1String("phone") ? QStringLiteral("+36 1 555 010%1") : QStringLiteral("Faggyú Kft. %1"))
+                            .arg(i);
+        // Each as stored during its own save, after the question: read in its transaction.
+        QCOMPARE(issuedWith, expected);
+        QCOMPARE(Docs::count(), saves);
     }
 
     // Whether a final invoice is queued, and with which registration, is the company's setting

@@ -502,6 +502,60 @@ private Q_SLOTS:
                                       "4:SL 2024/0003/null/1", "5:null/null/1", "6:2023/12345/null/1"}));
     }
 
+    // 1.22 gives the numbering the index each kind needs to find the highest number of a type
+    // and year without reading the others (Firebird takes a maximum only from a descending
+    // index). Killed after its index, the next start ends where an uninterrupted run does, and
+    // the numbers go on from the stored ones.
+    void numberingIndexAtUpgrade_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("killedAfter"); // statements of the run; 0: not killed
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::newRow(qPrintable(driver + QStringLiteral(": not killed"))) << driver << 0;
+            if (driver == QLatin1String("QIBASE"))
+                QTest::newRow(qPrintable(driver + QStringLiteral(": killed after the index"))) << driver << 1;
+        }
+    }
+    void numberingIndexAtUpgrade()
+    {
+        QFETCH(QString, driver);
+        QFETCH(int, killedAfter);
+        TB_TEST_DATABASE(db, driver, Opened);
+        QString error;
+        QVERIFY2(runChainTo(1, 21, error), qPrintable(error));
+        for (const QString& row :
+             {QStringLiteral("1, 1, 2024, 7"), QStringLiteral("2, 1, 2024, 8"), QStringLiteral("3, 1, 2023, 9"),
+              QStringLiteral("4, 2, 2024, 3"), QStringLiteral("5, 1, 2024, -5")})
+            QVERIFY(exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FAZONOSITO, FBIZTIP, FSZEV, FSZSZAM, FSTATUS) "
+                                        "VALUES (%1, 0)")
+                             .arg(row)));
+        MessageRecorder messages;
+        if (killedAfter != 0) {
+            messages.answers << TB::Button::Yes;
+            DbVersion first(TB::documentDataSteps());
+            first.stopAfterStatements = killedAfter;
+            QVERIFY(!first.checkDbVersion());
+            QVERIFY(!TB::mainDbConnection.inTransaction());
+            QVERIFY(storedVersion() < qMakePair(1, 22));
+            QVERIFY2(TB::mainDbConnection.reopen(error), qPrintable(error));
+        }
+        messages.answers << TB::Button::Yes;
+        DbVersion version(TB::documentDataSteps());
+        QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
+        QSqlQuery query(TB::mainDatabase());
+        if (driver == QLatin1String("QIBASE")) {
+            QVERIFY(query.exec(
+                QStringLiteral("SELECT RDB$INDEX_TYPE FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_BIZFEJ_SZAM_DESC'")));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 1); // descending
+        }
+        QVERIFY(query.exec(
+            QStringLiteral("SELECT MAX(FSZSZAM) FROM TBIZONYLATFEJ WHERE FSZSZAM > 0 AND FBIZTIP = 1 AND FSZEV = 2024")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 8);
+    }
+
     // The unique final numbers of 1.15 meet documents that share a number: the step changes
     // nothing, the user learns which documents they are and at which version the database stays
     // (where earlier steps of the run committed on their own, the version they reached), and the

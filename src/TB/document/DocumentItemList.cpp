@@ -71,6 +71,9 @@ bool loadChunk(const QSqlDatabase& db, const QList<int>& ids, const VatList& vat
             if (!list || headerId != header) {
                 list = &lines[headerId];
                 header = headerId;
+                // Most documents have a few lines: room for them at once rather than a new
+                // array (and a copy of the lines read) for each of the first ones.
+                list->reserve(4);
             }
             line = &list->emplaceBack();
             table.readRow(select, *line);
@@ -131,9 +134,25 @@ bool DocumentItemList::insertToDB(const QSqlDatabase& db, const QString& user, Q
 bool DocumentItemList::deleteFromDB(const QSqlDatabase& db, QString& error) const
 {
     error.clear();
-    Statement remarks(db, QStringLiteral("DELETE FROM TBIZTETELMEGJEGYZ WHERE FBIZONYLATTETEL IN"
+    // The range of the lines' ids lets every kind find the remarks through their index: MariaDB
+    // and Firebird would otherwise read every remark of every document to test it against the
+    // lines. The header row is held by the save, so no line comes or goes meanwhile.
+    Statement range(db, QStringLiteral("SELECT MIN(FAZONOSITO), MAX(FAZONOSITO) FROM TBIZONYLATTETEL"
+                                       " WHERE FBIZONYLATFEJ = :BIZONYLATFEJ"));
+    range.bind(QStringLiteral(":BIZONYLATFEJ"), header);
+    if (!range.exec(error))
+        return false;
+    if (!range.next() || range.value(0).isNull())
+        return true;
+    const QVariant lowest = range.value(0);
+    const QVariant highest = range.value(1);
+    range.finish();
+    Statement remarks(db, QStringLiteral("DELETE FROM TBIZTETELMEGJEGYZ WHERE FBIZONYLATTETEL >= :LOWEST"
+                                         " AND FBIZONYLATTETEL <= :HIGHEST AND FBIZONYLATTETEL IN"
                                          " (SELECT FAZONOSITO FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ = :BIZONYLATFEJ)"));
-    remarks.bind(QStringLiteral(":BIZONYLATFEJ"), header);
+    remarks.bind(QStringLiteral(":LOWEST"), lowest)
+        .bind(QStringLiteral(":HIGHEST"), highest)
+        .bind(QStringLiteral(":BIZONYLATFEJ"), header);
     if (!remarks.exec(error))
         return false;
     Statement lines(db, QStringLiteral("DELETE FROM TBIZONYLATTETEL WHERE FBIZONYLATFEJ = :BIZONYLATFEJ"));

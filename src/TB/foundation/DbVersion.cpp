@@ -70,6 +70,7 @@ const QList<UpgradeStep>& DbVersion::steps()
         {1, 12, "db_112_113_", 1, 13, false}, {1, 13, "db_113_114_", 1, 14, false}, {1, 14, "db_114_115_", 1, 15, false},
         {1, 15, "db_115_116_", 1, 16, false}, {1, 16, "db_116_117_", 1, 17, false}, {1, 17, "db_117_118_", 1, 18, false},
         {1, 18, "db_118_119_", 1, 19, false}, {1, 19, "db_119_120_", 1, 20, false}, {1, 20, "db_120_121_", 1, 21, true},
+        {1, 21, "db_121_122_", 1, 22, false},
     };
     return list;
 }
@@ -429,8 +430,9 @@ bool DbVersion::alreadyApplied(const QString& statement, QString& problem)
                                                     QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression addColumn(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)"),
                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression createIndex(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s"),
-                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createIndex(
+        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\s"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createTrigger(QStringLiteral("^CREATE\\s+TRIGGER\\s+(\\w+)\\s"),
                                                   QRegularExpression::CaseInsensitiveOption);
     const QString text = withoutComments(statement);

@@ -22,6 +22,7 @@ class QGraphicsView;
 namespace TB {
 
 struct StoredSecret;
+class StoredCompany;
 
 // The one settings object of a run: the company record (with its address in the base), the
 // company-wide system properties and the workstation's INI file. The GUI thread writes it, under
@@ -105,11 +106,6 @@ public:
     // whatever this workstation read before. False with a sentence when they cannot be read or
     // no company record is stored.
     bool readStored(const QSqlDatabase& db, QString& errorText);
-    // Of the same only what a document takes from the company when it is numbered, in two
-    // statements: the seller block with the bank accounts, the default currency and the
-    // properties (without their descriptions). The other fields keep their values; nothing is
-    // noted as read. For reading only: a save of the object would store what it did not read.
-    bool readStoredForDocuments(const QSqlDatabase& db, QString& errorText);
     // Reads them again when the stored ones changed since this object read them (here or on
     // another workstation); changed tells whether it did. An object never read from the
     // database only takes note of what is stored at its first call.
@@ -237,6 +233,13 @@ public:
     bool isPasswordValid(const QString& storedPassword, const QString& typedPassword, const QString& storedSalt) const;
 
 private:
+    friend class StoredCompany;
+    // Of the stored settings only what a document takes from the company when it is numbered, in
+    // two statements: the seller block with the bank accounts, the default currency and the
+    // properties (without their descriptions). The other fields keep their values; nothing is
+    // noted as read. Only StoredCompany, which gives it out read-only, uses it: a save of the
+    // object would store what it did not read.
+    bool readStoredForDocuments(const QSqlDatabase& db, QString& errorText);
     void copyCompanyFrom(const Settings& other);
     QVariant iniValue(const QString& group, const QString& key, const QVariant& defaultValue) const;
     void setIniValue(const QString& group, const QString& key, const QVariant& value);

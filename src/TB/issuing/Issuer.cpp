@@ -51,6 +51,10 @@ QString collisionText(const RetryOutcome& outcome, int retryLimitMs)
         .arg(retryLimitMs / 1000);
 }
 
+const char* const companyChangedText =
+    QT_TRANSLATE_NOOP("Document", "The company's data were changed on another workstation while the document was being "
+                                  "saved, so it was not saved. Please save it again.");
+
 const char* const numberingHeldText =
     QT_TRANSLATE_NOOP("Document", "Another workstation is saving a document of the same numbering and has not finished "
                                   "it in time, so this document was not saved. Please save it again in a moment.");
@@ -120,9 +124,9 @@ QString missingCompanyData(const DocumentParty& seller)
         .arg(places.join(QStringLiteral("; ")));
 }
 
-void normaliseExchangeRate(Document& document, const Settings& company)
+void normaliseExchangeRate(Document& document, const StoredCompany& company)
 {
-    const QString home = company.defaultCurrency.getCode();
+    const QString home = company.homeCurrencyCode();
     if (!home.isEmpty() && document.currencyCode() == home)
         document.setExchangeRate(1.0);
 }
@@ -143,32 +147,33 @@ AttemptResult Issuer::asAttempt(Outcome outcome)
     return AttemptResult::Failed;
 }
 
-void Issuer::freezeSettings(Document& document, const Settings& company)
+void Issuer::freezeSettings(Document& document, const StoredCompany& company)
 {
-    document.d.taxPolicy = company.getTaxPolicy();
-    document.d.cashAccounting = company.isCashAccounting();
-    document.d.individualExemption = company.isIndividualVatExemption();
-    document.d.numberPrefix = Document::numberPrefixFor(company, document.d.type, document.d.subtype);
+    document.d.taxPolicy = company.taxPolicy();
+    document.d.cashAccounting = company.cashAccounting();
+    document.d.individualExemption = company.individualExemption();
+    document.d.numberPrefix = company.numberPrefix(document.d.type, document.d.subtype);
 }
 
-bool Issuer::takeCompany(Document& document, const Settings& company, IssueRequest::SellerAccount account, QString& error)
+bool Issuer::takeCompany(Document& document, const StoredCompany& company, IssueRequest::SellerAccount account, QString& error)
 {
     using Account = IssueRequest::SellerAccount;
-    DocumentParty seller = sellerFromSettings(company);
-    const QString* currencyAccount = account == Account::Currency1   ? &company.currencyAccount1
-                                     : account == Account::Currency2 ? &company.currencyAccount2
-                                     : account == Account::Currency3 ? &company.currencyAccount3
-                                                                     : nullptr;
+    DocumentParty seller = company.seller();
+    const int currencyAccount = account == Account::Currency1   ? 1
+                                : account == Account::Currency2 ? 2
+                                : account == Account::Currency3 ? 3
+                                                                : 0;
     if (currencyAccount) {
         // An account the company no longer has is not replaced by another one on the user's behalf.
-        if (currencyAccount->trimmed().size() < 2) {
+        const QString chosen = company.currencyAccount(currencyAccount).trimmed();
+        if (chosen.size() < 2) {
             error = trDocument(QT_TRANSLATE_NOOP("Document", "The bank account chosen for the document is no longer among "
                                                              "the company's accounts (it was changed on another "
                                                              "workstation), so the document was not saved. Choose the "
                                                              "bank account again."));
             return false;
         }
-        seller.bankAccount = currencyAccount->trimmed();
+        seller.bankAccount = chosen;
     } else if (account == Account::OfDocument) {
         seller.bankAccount = document.d.seller.bankAccount;
     }
@@ -177,14 +182,14 @@ bool Issuer::takeCompany(Document& document, const Settings& company, IssueReque
     return true;
 }
 
-bool Issuer::checkReportable(const Document& document, bool freeze, QString& error, const Settings* company)
+bool Issuer::checkReportable(const Document& document, bool freeze, QString& error, const StoredCompany* company)
 {
     // A copy that is not stored yet: the invoice data names it "this invoice", not by the placeholder.
     Document probe(document);
     probe.setId(0);
     if (probe.d.serialNumber <= 0) {
         if (freeze)
-            freezeSettings(probe, company ? *company : settings);
+            freezeSettings(probe, company ? *company : StoredCompany::ofWorkstation());
         probe.d.serialNumber = 1;
     }
     probe.calculateTotals();
@@ -340,7 +345,7 @@ bool Issuer::confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor
                     Button::No);
 }
 
-bool Issuer::validateContents(const Document& document, bool forContinue, QString& error, const Settings* company)
+bool Issuer::validateContents(const Document& document, bool forContinue, QString& error, const StoredCompany* company)
 {
     error.clear();
     const QLocale locale;
@@ -423,8 +428,17 @@ bool Issuer::checkIssueDate(const Document& document, const QSqlDatabase& db, QS
 {
     if (document.d.subtype != Normal || (document.d.type != Invoice && document.d.type != BusinessDocument))
         return true;
-    Statement select(db, QStringLiteral("SELECT MAX(FKIALLDATUM) FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP AND FSZSZAM > 0"));
+    // Only the documents dated after this one are looked at: the index of the type and the date
+    // holds them together, however many earlier ones there are. An undated document comes before
+    // every dated one.
+    const bool dated = document.d.issueDate.isValid();
+    Statement select(
+        db, dated ? QStringLiteral("SELECT MAX(FKIALLDATUM) FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP"
+                                   " AND FKIALLDATUM > :KIALLDATUM AND FSZSZAM > 0")
+                  : QStringLiteral("SELECT MAX(FKIALLDATUM) FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP AND FSZSZAM > 0"));
     select.bind(QStringLiteral(":BIZTIP"), document.d.type);
+    if (dated)
+        select.bind(QStringLiteral(":KIALLDATUM"), document.d.issueDate);
     if (!select.exec(error))
         return false;
     const QDate latest = select.next() ? select.value(0).toDate() : QDate();
@@ -505,11 +519,11 @@ bool Issuer::checkSources(const Document& document, const IssueRequest& request,
 
 bool Issuer::queueNAVOnlineInvoice(const Document& document, const QSqlDatabase& db, QString& error)
 {
-    Settings company;
-    return company.readStoredForDocuments(db, error) && queueNAVOnlineInvoice(document, company, db, error);
+    StoredCompany company;
+    return StoredCompany::read(db, company, error) && queueNAVOnlineInvoice(document, company, db, error);
 }
 
-bool Issuer::queueNAVOnlineInvoice(const Document& document, const Settings& company, const QSqlDatabase& db, QString& error)
+bool Issuer::queueNAVOnlineInvoice(const Document& document, const StoredCompany& company, const QSqlDatabase& db, QString& error)
 {
     error.clear();
     if (!currentUserHas(User::RIGHT_DOCUMENTS, error))
@@ -519,7 +533,7 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const Settings& com
         return false;
     }
     // The mode as stored: another workstation may have left the test mode since this one read it.
-    if (!NAVOnlineCommunicator::isProductionMode(company.isNAVOnlineInvoiceTestMode()))
+    if (!NAVOnlineCommunicator::isProductionMode(company.reportingTestMode()))
         return true;
     // A stored key this workstation cannot read would be sent empty and refused.
     for (const QString& key :
@@ -528,8 +542,8 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const Settings& com
         if (!error.isEmpty())
             return false;
     }
-    for (const QString& credential : {company.getNAVOnlineInvoiceTechnicalUser(), company.getNAVOnlineInvoicePwdTechnicalUser(),
-                                      company.getNAVOnlineInvoiceXMLSigningKey(), company.getNAVOnlineInvoiceXMLExchangeKey()}) {
+    for (const QString& credential :
+         {company.technicalUser(), company.technicalUserPassword(), company.signingKey(), company.exchangeKey()}) {
         if (credential.trimmed().isEmpty()) {
             error = QCoreApplication::translate("QApplication", "The registration of NAV Online Invoice is missing!");
             return false;
@@ -586,34 +600,44 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
         return Outcome::Failed;
     if (options.request && !checkSources(document, *options.request, db, error))
         return Outcome::Failed;
-    // The company's settings as stored now: another workstation may have changed them since this
-    // one read them.
-    Settings stored;
-    const Settings* company = options.company;
+    // The company as stored now, read once for the whole attempt: another workstation may have
+    // changed it since this one read it.
+    StoredCompany stored;
+    const StoredCompany* company = options.company;
     if (!options.headerOnly && !company) {
-        if (!stored.readStoredForDocuments(db, error))
+        if (!StoredCompany::read(db, stored, error))
             return Outcome::Failed;
+        if (options.read)
+            *options.read = stored;
         company = &stored;
     }
     bool numbered = false;
     if (!options.headerOnly && document.d.serialNumber <= 0) {
         if (options.freeze) {
             const auto taken = [](const Document& d) {
-                return std::make_tuple(d.d.seller, d.d.taxPolicy, d.d.cashAccounting, d.d.individualExemption, d.d.numberPrefix);
+                return std::make_tuple(d.d.seller, d.d.taxPolicy, d.d.cashAccounting, d.d.individualExemption, d.d.numberPrefix,
+                                       d.d.exchangeRate);
             };
             const auto validated = taken(document);
             const IssueRequest::SellerAccount account =
                 options.request ? options.request->sellerAccount : IssueRequest::SellerAccount::Main;
             if (!takeCompany(document, *company, account, error))
                 return Outcome::Failed;
-            // Checked with what the company was when the save began (the tax authority asked about
-            // its tax number): a change made meanwhile is not issued unchecked.
-            if (options.validatedWith && taken(document) != validated) {
-                error = trDocument(QT_TRANSLATE_NOOP("Document", "The company's data were changed on another workstation "
-                                                                 "while the document was being saved, so it was not "
-                                                                 "saved. Please save it again."));
+            normaliseExchangeRate(document, *company);
+            // The tax authority was asked about the seller's tax number before the transaction:
+            // another one is not issued unchecked.
+            if (options.checkedTaxNumber && document.d.seller.taxNumber.trimmed() != *options.checkedTaxNumber) {
+                if (options.taxNumberChanged)
+                    *options.taxNumberChanged = true;
+                error = trDocument(companyChangedText);
                 return Outcome::Failed;
             }
+            // What else changed is issued as read, once it passes the same checks (none of
+            // them asks anyone).
+            if (options.validatedBefore && taken(document) != validated &&
+                (!validateForNAV(document, false, error, false) ||
+                 !validateContents(document, options.forContinue, error, company)))
+                return Outcome::Failed;
         }
         const int number = nextSerialNumber(document, options.forContinue, db, error);
         if (number == -1)
@@ -623,7 +647,7 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
         // The number as it is printed, reported and listed from now on, whatever the digits
         // of the settings become: fixed with the number, in the same row write.
         document.d.issuedNumber = numbered ? Document::formatSerialNumber(document.d.numberPrefix, document.d.year, number,
-                                                                          company->getDocumentNumberLeadingZeros())
+                                                                          company->numberLeadingZeros())
                                            : QString();
     }
     if (options.request && options.request->beforeHeaderWrite)
@@ -664,7 +688,7 @@ bool Issuer::acceptable(const Document& document, bool forContinue, QString& err
     if (DocumentState::refusedBeforeWrite(document, error) || !document.textsFit(error))
         return false;
     Document normalised(document);
-    normaliseExchangeRate(normalised, settings);
+    normaliseExchangeRate(normalised, StoredCompany::ofWorkstation());
     return validateForNAV(normalised, false, error, false) && validateContents(normalised, forContinue, error);
 }
 
@@ -683,40 +707,58 @@ bool Issuer::save(Document& document, const IssueRequest& request, const QSqlDat
     if (DocumentState::refusedBeforeWrite(document, error) || !document.textsFit(error))
         return false;
     const Document before = document;
-    // What the document takes from the company is checked as stored, and taken again as stored
-    // in the transaction.
-    Settings company;
-    if (!request.headerOnly) {
-        if (!company.readStoredForDocuments(db, error) ||
-            (document.d.serialNumber <= 0 && !takeCompany(document, company, request.sellerAccount, error))) {
+    const bool nested = DBConnection::holdsTransaction(db);
+    const bool asked = request.verifyTaxNumbers && !nested;
+    // Checked before the transaction with the company as this workstation knows it; the
+    // transaction reads it as stored and issues with that.
+    StoredCompany company = StoredCompany::ofWorkstation();
+    RetryOutcome outcome;
+    // A seller's tax number that the transaction reads otherwise than it was asked about (it was
+    // changed elsewhere before this workstation followed) is asked about and saved once more; a
+    // number changed again meanwhile refuses the save.
+    for (int round = 0;; ++round) {
+        document = before;
+        // An account this workstation does not know of yet is judged by what the transaction
+        // reads; the checks go on with the main account.
+        if (!request.headerOnly && document.d.serialNumber <= 0 && !takeCompany(document, company, request.sellerAccount, error))
+            takeCompany(document, company, IssueRequest::SellerAccount::Main, error);
+        error.clear();
+        normaliseExchangeRate(document, company);
+        // A customer or VAT rate changed elsewhere is told before the tax authority is asked and
+        // before the questions it would make moot; the transaction checks again before numbering.
+        if (!request.headerOnly && !checkSources(document, request, db, error)) {
             document = before;
             return false;
         }
+        if (!validateForNAV(document, request.headerOnly, error, asked, request.taxpayerCheck) ||
+            (!request.headerOnly && !validateContents(document, request.forContinue, error, &company))) {
+            document = before;
+            return false;
+        }
+        const QString checkedTaxNumber = document.d.seller.taxNumber.trimmed();
+        const Document attemptStart = document;
+        StoredCompany read;
+        bool taxNumberChanged = false;
+        SaveOptions options{request.forContinue, request.headerOnly, true, &request};
+        options.validatedBefore = !request.headerOnly;
+        if (asked && document.d.seller.countryCode == QLatin1String("HU"))
+            options.checkedTaxNumber = &checkedTaxNumber;
+        options.read = &read;
+        options.taxNumberChanged = &taxNumberChanged;
+        outcome = runRetriedTransaction(
+            db, request.retryLimitMs,
+            [&](QString& attemptError) {
+                document = attemptStart;
+                taxNumberChanged = false;
+                return asAttempt(saveInTransaction(document, options, db, attemptError));
+            },
+            error);
+        if (outcome.last == AttemptResult::Failed && taxNumberChanged && round == 0) {
+            company = read;
+            continue;
+        }
+        break;
     }
-    normaliseExchangeRate(document, request.headerOnly ? settings : company);
-    const bool nested = DBConnection::holdsTransaction(db);
-    // A customer or VAT rate changed elsewhere is told before the tax authority is asked and
-    // before the questions it would make moot; the transaction checks again before numbering.
-    if (!request.headerOnly && !checkSources(document, request, db, error)) {
-        document = before;
-        return false;
-    }
-    if (!validateForNAV(document, request.headerOnly, error, request.verifyTaxNumbers && !nested, request.taxpayerCheck) ||
-        (!request.headerOnly && !validateContents(document, request.forContinue, error, &company))) {
-        document = before;
-        return false;
-    }
-    const Document attemptStart = document;
-    SaveOptions options{request.forContinue, request.headerOnly, true, &request};
-    if (!request.headerOnly)
-        options.validatedWith = &company;
-    const RetryOutcome outcome = runRetriedTransaction(
-        db, request.retryLimitMs,
-        [&](QString& attemptError) {
-            document = attemptStart;
-            return asAttempt(saveInTransaction(document, options, db, attemptError));
-        },
-        error);
     if (outcome.last != AttemptResult::Done) {
         if (outcome.last == AttemptResult::Collided)
             error = collisionText(outcome, request.retryLimitMs);
@@ -821,8 +863,8 @@ Issuer::Outcome Issuer::cancelInTransaction(Document& document, const IssueReque
     storno.d.userId = document.d.userId;
     storno.calculateTotals();
     // The company's flags and the reporting mode as stored now.
-    Settings company;
-    if (!company.readStoredForDocuments(db, error))
+    StoredCompany company;
+    if (!StoredCompany::read(db, company, error))
         return Outcome::Failed;
     // No question inside the transaction: the parties are those of the issued invoice.
     if (!validateForNAV(storno, false, error, false) || !checkReportable(storno, false, error, &company))

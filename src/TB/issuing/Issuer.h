@@ -4,6 +4,7 @@
 #include "TB/foundation/RetriedTransaction.h"
 #include "TB/foundation/RowStamp.h"
 #include "TB/issuing/OutputFiles.h"
+#include "TB/issuing/StoredCompany.h"
 #include "TB/partners/TaxNumberCheck.h"
 
 #include <QSqlDatabase>
@@ -137,11 +138,17 @@ private:
         bool headerOnly = false;
         bool freeze = true; // false: the storno keeps the frozen values of its invoice
         const IssueRequest* request = nullptr;
-        // The company's settings read in the transaction already (null: the save reads them).
-        const Settings* company = nullptr;
-        // The settings the document was validated with before the transaction: what it takes
-        // from the company must not have changed since.
-        const Settings* validatedWith = nullptr;
+        // The company read in the transaction already (null: the save reads it).
+        const StoredCompany* company = nullptr;
+        // The document was validated before the transaction with what it took then: what it takes
+        // from the company as read in the transaction is validated again where it differs.
+        bool validatedBefore = false;
+        // The seller's tax number the tax authority was asked about before the transaction (null:
+        // none was asked about): the company read with another one refuses the attempt.
+        const QString* checkedTaxNumber = nullptr;
+        // Receive the company as the transaction read it, and whether its tax number refused.
+        StoredCompany* read = nullptr;
+        bool* taxNumberChanged = nullptr;
     };
     static AttemptResult asAttempt(Outcome outcome);
     // The header row from the table's description: the stored row updated while it is
@@ -157,14 +164,17 @@ private:
     static bool confirmTaxNumbers(const QStringList& taxNumbers, bool firstIsVendor, const IssueRequest::TaxpayerCheck& check,
                                   QString& error);
     static bool checkIssueDate(const Document& document, const QSqlDatabase& db, QString& error);
-    // company: the company's settings the document is issued with (null: the program's).
-    static bool validateContents(const Document& document, bool forContinue, QString& error, const Settings* company = nullptr);
-    static bool checkReportable(const Document& document, bool freeze, QString& error, const Settings* company = nullptr);
-    static void freezeSettings(Document& document, const Settings& company);
+    // company: the company the document is issued with (null: as this workstation read it).
+    static bool validateContents(const Document& document, bool forContinue, QString& error,
+                                 const StoredCompany* company = nullptr);
+    static bool checkReportable(const Document& document, bool freeze, QString& error, const StoredCompany* company = nullptr);
+    static void freezeSettings(Document& document, const StoredCompany& company);
     // What a document takes from the company when it is numbered (see IssueRequest::sellerAccount);
     // false with a sentence when the account named is not among the company's.
-    static bool takeCompany(Document& document, const Settings& company, IssueRequest::SellerAccount account, QString& error);
-    static bool queueNAVOnlineInvoice(const Document& document, const Settings& company, const QSqlDatabase& db, QString& error);
+    static bool takeCompany(Document& document, const StoredCompany& company, IssueRequest::SellerAccount account,
+                            QString& error);
+    static bool queueNAVOnlineInvoice(const Document& document, const StoredCompany& company, const QSqlDatabase& db,
+                                      QString& error);
 };
 
 } // namespace TB

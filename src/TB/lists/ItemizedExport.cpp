@@ -20,7 +20,8 @@ constexpr int chunkSize = 500;
 
 QString tr(const char* text) { return QCoreApplication::translate("TB::ItemizedExport", text); }
 
-QString dateText(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+// "yyyy-MM-dd" by Qt's own quick form rather than a format read again for every date.
+QString dateText(const QDate& date) { return date.isValid() ? date.toString(Qt::ISODate) : QString(); }
 
 QString writeFailure(const QString& fileName, const QString& reason)
 {
@@ -60,7 +61,10 @@ void appendInvoice(CsvWriter& csv, const Document& invoice)
 {
     if (invoice.items().isEmpty())
         return;
-    const DocumentSearchQuery::Amounts totals = DocumentSearchQuery::shownAmounts(invoice);
+    // The lines' VAT as the invoice states it (none under the reverse charge), and its totals as
+    // shown for an invoice with lines: worked out once.
+    const DocumentTotals stated = invoice.totals();
+    const DocumentSearchQuery::Amounts totals{stated.net(), stated.vat(), stated.gross()};
     const QString linked = invoice.stornoReferenceText();
     // The invoice's own columns repeat on each of its lines: made once.
     const QString head[] = {csv.field(invoice.numberText()),
@@ -76,8 +80,6 @@ void appendInvoice(CsvWriter& csv, const Document& invoice)
                             csv.field(invoice.currencyCode()),
                             csv.field(DocumentSearchQuery::invoiceTypeText(invoice.type(), invoice.subtype())),
                             csv.field(linked)};
-    // The lines' VAT as the invoice states it: none under the reverse charge.
-    const DocumentTotals stated = invoice.totals();
     for (const DocumentItem& line : invoice.items()) {
         for (const QString& field : head)
             csv.addEscaped(field);
@@ -126,7 +128,8 @@ bool write(const QSqlDatabase& db, QSqlQuery& query, const QString& fileName, QC
     // Chunks keep the memory flat however many invoices the list holds.
     for (int start = 0; start < ids.size(); start += chunkSize) {
         DocumentList invoices;
-        if (!invoices.loadByIds(db, ids.mid(start, chunkSize), true, true, error, DocumentList::Fields::Listed)) {
+        // The totals are worked out from the lines where they are written.
+        if (!invoices.loadByIds(db, ids.mid(start, chunkSize), true, false, error, DocumentList::Fields::Listed)) {
             file.cancelWriting();
             return false;
         }

@@ -9,6 +9,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/issuing/StoredCompany.h"
 #include "TB/lists/DocumentListActions.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
@@ -54,13 +55,13 @@ void refusal(const QString& text) { warning(DocumentListsDlg::tr("Information"),
 // have changed the mode since this one read it. False after the error box.
 bool productionModeStored(bool& production)
 {
-    Settings company;
+    StoredCompany company;
     QString error;
-    if (!company.readStoredForDocuments(mainDatabase(), error)) {
-        errorBox(QStringLiteral("settings.readStoredForDocuments"), error);
+    if (!StoredCompany::read(mainDatabase(), company, error)) {
+        errorBox(QStringLiteral("StoredCompany::read"), error);
         return false;
     }
-    production = NAVOnlineCommunicator::isProductionMode(company.isNAVOnlineInvoiceTestMode());
+    production = NAVOnlineCommunicator::isProductionMode(company.reportingTestMode());
     return true;
 }
 

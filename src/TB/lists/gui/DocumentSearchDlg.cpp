@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <vector>
 
 namespace TB {
 
@@ -125,15 +126,16 @@ void DocumentSearchDlg::fillResultTable()
                                          tr("Timestamp"),
                                          tr("Username"),
                                          tr("Record Id")});
-    QList<Head> heads;
+    // Filled in place and moved when the vector grows: a copy of every row's values on each
+    // growth would cost as much as reading them.
+    std::vector<Head> heads;
     while (query.next()) {
-        Head head;
+        Head& head = heads.emplace_back();
         for (int column = 0; column < ColumnCount; ++column)
             head.values[column] = query.value(column);
-        heads << head;
     }
     query.finish();
-    if (heads.isEmpty()) {
+    if (heads.empty()) {
         table->setUpdatesEnabled(true);
         table->setSortingEnabled(true);
         return;
@@ -145,6 +147,17 @@ void DocumentSearchDlg::fillResultTable()
     searchWidget->progressBar->setRange(0, int(heads.size()));
     searchWidget->initResultRows(int(heads.size()));
 
+    // Translated once, not for every row.
+    const QString invalidType = tr("Invalid document type!");
+    const QString invalidState = tr("Invalid document status!");
+    QHash<QPair<int, int>, QString> invoiceTypes;
+    const auto invoiceType = [&invoiceTypes](int type, int subtype) -> const QString& {
+        const QPair<int, int> key(type, subtype);
+        auto found = invoiceTypes.find(key);
+        if (found == invoiceTypes.end())
+            found = invoiceTypes.insert(key, invoiceTypeText(type, subtype));
+        return *found;
+    };
     const auto setDateItem = [this](int row, int column, const QDate& date) {
         searchWidget->setResultItem(row, column, shownDate(date), date);
     };
@@ -154,9 +167,9 @@ void DocumentSearchDlg::fillResultTable()
     bool failed = false;
     // The totals come from the document model in chunks, so that a list, a printout and a
     // report never differ by a filler.
-    for (int start = 0; start < heads.size() && !failed; start += chunkSize) {
+    for (int start = 0; start < int(heads.size()) && !failed; start += chunkSize) {
         QList<int> ids;
-        for (int i = start; i < heads.size() && i < start + chunkSize; ++i)
+        for (int i = start; i < int(heads.size()) && i < start + chunkSize; ++i)
             ids << heads.at(i).values[Id].toInt();
         DocumentList documents;
         QString error;
@@ -167,7 +180,7 @@ void DocumentSearchDlg::fillResultTable()
         QHash<int, const Document*> byId;
         for (const Document& document : std::as_const(documents))
             byId.insert(document.getId(), &document);
-        for (int i = start; i < heads.size() && i < start + chunkSize; ++i, ++row) {
+        for (int i = start; i < int(heads.size()) && i < start + chunkSize; ++i, ++row) {
             const Head& head = heads.at(i);
             const Document* document = byId.value(head.values[Id].toInt());
             if (!document) {
@@ -177,7 +190,7 @@ void DocumentSearchDlg::fillResultTable()
             }
             const int type = head.values[DocumentType].toInt();
             const int serial = head.values[Serial].toInt();
-            searchWidget->setResultItem(row, 0, documentTypeNames.value(type, tr("Invalid document type!")), type);
+            searchWidget->setResultItem(row, 0, documentTypeNames.value(type, invalidType), type);
             searchWidget->setResultItem(row, 1, head.values[Year].toString());
             searchWidget->setResultItem(row, 2,
                                         serial >= 1 ? Document::issuedNumberText(head.values[IssuedNumber],
@@ -197,21 +210,21 @@ void DocumentSearchDlg::fillResultTable()
                 sum.cents[m] += toCents(shown[m]);
             }
             searchWidget->setResultItem(row, 11, head.values[CurrencyColumn].toString());
-            searchWidget->setResultItem(row, 12, invoiceTypeText(type, head.values[Subtype].toInt()));
+            searchWidget->setResultItem(row, 12, invoiceType(type, head.values[Subtype].toInt()));
             searchWidget->setResultItem(row, 13,
                                         Document::linkedNumberText(type, head.values[Subtype].toInt(),
                                                                    head.values[Prefix].toString(), head.values[Year],
                                                                    head.values[LinkedNumber], head.values[IssuedLinkedNumber]));
             setDateItem(row, 14, head.values[LinkedDate].toDate());
             const int state = head.values[StateColumn].toInt();
-            searchWidget->setResultItem(row, 15, documentStateNames.value(state, tr("Invalid document status!")), state);
+            searchWidget->setResultItem(row, 15, documentStateNames.value(state, invalidState), state);
             searchWidget->setResultItem(row, 16, head.values[Copies].toString());
             searchWidget->setResultItem(row, 17, head.values[Printed].toString());
             searchWidget->setResultItem(row, 18, head.values[Timestamp].toString());
             searchWidget->setResultItem(row, 19, head.values[UserName].toString());
             searchWidget->setResultItem(row, 20, head.values[Id].toString());
             // At most ten progress updates a second.
-            if (progress.elapsed() >= 100 || row + 1 == heads.size()) {
+            if (progress.elapsed() >= 100 || row + 1 == int(heads.size())) {
                 searchWidget->progressBar->setValue(row + 1);
                 searchWidget->progressBar->repaint();
                 progress.restart();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "TB/document/DocumentParty.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+namespace TB {
+
+class Settings;
+
+// What a document takes from the company when it is numbered, as it was read at one moment:
+// the seller block with the bank accounts, the number prefixes and digits, the tax policy, the
+// cash accounting, the individual VAT exemption, the home currency and the reporting mode with
+// its registration. Read only: nothing of it can be changed or written back as settings.
+class StoredCompany
+{
+public:
+    // As stored now, in two statements (the company row with its currency, the properties).
+    // False with a sentence when they cannot be read or no company record is stored.
+    static bool read(const QSqlDatabase& db, StoredCompany& company, QString& error);
+    // As this workstation last read it: nothing is asked of the database.
+    static StoredCompany ofWorkstation();
+
+    StoredCompany();
+
+    DocumentParty seller() const;
+    // The currency accounts 1 to 3 (an empty text for any other).
+    QString currencyAccount(int which) const;
+    QString taxPolicy() const;
+    bool cashAccounting() const;
+    bool individualExemption() const;
+    QString numberPrefix(int type, int subtype) const;
+    int numberLeadingZeros() const;
+    QString homeCurrencyCode() const;
+    bool reportingTestMode() const;
+    // The registration with the tax authority; secretError says why a stored secret cannot be
+    // read here (empty when it can).
+    QString technicalUser() const;
+    QString technicalUserPassword() const;
+    QString signingKey() const;
+    QString exchangeKey() const;
+    QString secretError(const QString& key) const;
+
+private:
+    explicit StoredCompany(std::shared_ptr<const Settings> values);
+    std::shared_ptr<const Settings> values;
+};
+
+} // namespace TB
