@@ -187,7 +187,8 @@ private Q_SLOTS:
         settings.renewSecretForms();
         QStringList renewed = settings.changedPropertyKeys(before);
         renewed.sort();
-        QCOMPARE(renewed, (QStringList{TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, TB::SMTP_PASWORD}));
+        // The key they went under is the one the object now names for the database.
+        QCOMPARE(renewed, (QStringList{TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, TB::SECRETS_KEY, TB::SMTP_PASWORD}));
         QVERIFY(settings.getProperty(TB::SMTP_PASWORD).toString().startsWith(kMarker));
         QCOMPARE(settings.getSmtpPassword(), QStringLiteral("régi"));
         QCOMPARE(settings.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("in clear"));

@@ -100,6 +100,8 @@ bool storeFormerForms(quint64 formerKey, const QString& signingKey)
         {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, SimpleCrypt(formerKey).encryptToBase64(QStringLiteral("régi tech"))},
         {TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY, signingKey},
         {TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, QString()},
+        // Data of a former version name no key of their secrets.
+        {TB::SECRETS_KEY, QString()},
     };
     for (const auto& [key, stored] : older)
         if (!SharedDatabases::exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?"), {stored, key}))
@@ -673,8 +675,18 @@ private Q_SLOTS:
             renewed += answer.section(QLatin1Char('='), 1).toInt();
         }
         QCOMPARE(renewed, 3);
+        // Each made a key of its own for the database; the one named first is the only one
+        // left, and the database names it.
         TB::Settings reloaded;
         QVERIFY2(reloaded.loadFromDB(loginMainDb(), error), qPrintable(error));
+        const TB::DatabaseKeyRecord named = reloaded.secretsKey();
+        QVERIFY(named.named());
+        const QString keyFileName = QStringLiteral("databasekey-") + named.fingerprint + QStringLiteral(".key");
+        QCOMPARE(QDir(QFileInfo(shared).path()).entryList({QStringLiteral("databasekey-*")}, QDir::Files), QStringList{keyFileName});
+        // This workstation lacks it until the file is copied.
+        QVERIFY(reloaded.getSmtpPassword().isEmpty());
+        QVERIFY2(reloaded.secretError(TB::SMTP_PASWORD).contains(keyFileName), qPrintable(reloaded.secretError(TB::SMTP_PASWORD)));
+        QVERIFY(QFile::copy(QFileInfo(shared).path() + QLatin1Char('/') + keyFileName, TB::databaseKeyFile(named.fingerprint)));
         QCOMPARE(reloaded.getSmtpPassword(), QStringLiteral("régi smtp"));
         QCOMPARE(reloaded.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
         QCOMPARE(reloaded.getNAVOnlineInvoiceXMLSigningKey(), QStringLiteral("régi aláíró"));
