@@ -453,13 +453,18 @@ bool claimSecretsKey(const QSqlDatabase& db, const DatabaseKeyRecord& record, bo
     return true;
 }
 
-bool readSecretsKey(const QSqlDatabase& db, DatabaseKeyRecord& record, QString& error)
+// The key's name and the secrets as stored now, property key to stored text.
+bool readStoredSecrets(const QSqlDatabase& db, QHash<QString, QString>& stored, QString& error)
 {
-    Statement named(db, QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = :KOD"));
-    named.bind(QStringLiteral(":KOD"), SECRETS_KEY);
+    Statement named(db, QStringLiteral("SELECT FKOD, FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD IN (:K0, :K1, :K2, :K3, :K4)"));
+    const QStringList keys{SECRETS_KEY, SMTP_PASWORD, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
+                           NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY};
+    for (int i = 0; i < keys.size(); ++i)
+        named.bind(QStringLiteral(":K%1").arg(i), keys.at(i));
     if (!named.exec(error))
         return false;
-    record = DatabaseKeyRecord::parse(named.next() ? named.value(0).toString() : QString());
+    while (named.next())
+        stored.insert(named.value(0).toString(), named.value(1).toString());
     return true;
 }
 
@@ -1117,11 +1122,12 @@ bool Settings::renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& er
         // used from now on when this workstation holds it.
         dropDatabaseKey(record);
         errorText.clear();
-        DatabaseKeyRecord theirs;
-        if (!readSecretsKey(db, theirs, errorText))
+        QHash<QString, QString> stored;
+        if (!readStoredSecrets(db, stored, errorText))
             return false;
-        adopt(SECRETS_KEY, theirs.text());
-        return databaseKey(theirs).isEmpty() || renewStoredSecretForms(db, renewed, errorText);
+        for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+            adopt(it.key(), it.value());
+        return databaseKey(secretsKey()).isEmpty() || renewStoredSecretForms(db, renewed, errorText);
     }
     if (outcome.last != AttemptResult::Done) {
         if (madeHere)
