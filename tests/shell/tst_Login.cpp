@@ -743,6 +743,71 @@ private Q_SLOTS:
         QCOMPARE(storedSecrets(), renewedAtA);
     }
 
+    // Two workstations that each store the first secret of a database, from two connections,
+    // both having read that it names no key: one key is named, the other workstation's save or
+    // renewal takes nothing of its own key into the database.
+    void firstSecretNamesOneKey_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("saving");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::addRow("%s, settings saved", qPrintable(driver)) << driver << true;
+            QTest::addRow("%s, older forms renewed", qPrintable(driver)) << driver << false;
+        }
+    }
+    void firstSecretNamesOneKey()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, saving);
+        TB_SHARED_DATABASE(db, driver, loginTables);
+        QVERIFY(storeFormerForms(Q_UINT64_C(0x1020304050607080), QString()));
+        SharedDatabases::actAs(QStringLiteral("boss"), User::RIGHT_ADMIN);
+        QString error;
+        TB::Settings here;
+        QVERIFY2(here.loadFromDB(loginMainDb(), error), qPrintable(error));
+        TB::DBConnection otherWorkstation;
+        QVERIFY2(otherWorkstation.open(db->driver, db->host, db->port, db->name, db->user, db->password,
+                                       QStringLiteral("namingElsewhere"), error),
+                 qPrintable(error));
+        TB::Settings there;
+        QVERIFY2(there.loadFromDB(*otherWorkstation.database(), error), qPrintable(error));
+        const QString technicalBefore = SharedDatabases::value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"),
+                                                               {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER})
+                                            .toString();
+        int renewed = -1;
+        if (saving) {
+            here.setSmtpPassword(QStringLiteral("új smtp"));
+            there.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("új tech"));
+            QVERIFY(here.secretsKey().named());
+            QVERIFY(there.secretsKey().named());
+            QVERIFY(here.secretsKey().fingerprint != there.secretsKey().fingerprint);
+            QVERIFY2(here.saveToDB(loginMainDb(), QStringLiteral("boss"), error), qPrintable(error));
+            MessageRecorder messages;
+            QVERIFY(!there.saveToDB(*otherWorkstation.database(), QStringLiteral("boss"), error));
+            QVERIFY(!error.isEmpty());
+        } else {
+            QVERIFY2(here.renewStoredSecretForms(loginMainDb(), renewed, error), qPrintable(error));
+            QCOMPARE(renewed, 2);
+            QVERIFY2(there.renewStoredSecretForms(*otherWorkstation.database(), renewed, error), qPrintable(error));
+            QCOMPARE(renewed, 0);
+            // The other one takes the database's key and its secrets as stored.
+            QCOMPARE(there.secretsKey().fingerprint, here.secretsKey().fingerprint);
+            QCOMPARE(there.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
+        }
+        const TB::DatabaseKeyRecord named = TB::DatabaseKeyRecord::parse(
+            SharedDatabases::value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {TB::SECRETS_KEY})
+                .toString());
+        QCOMPARE(named.fingerprint, here.secretsKey().fingerprint);
+        TB::Settings reloaded;
+        QVERIFY2(reloaded.loadFromDB(loginMainDb(), error), qPrintable(error));
+        QCOMPARE(reloaded.getSmtpPassword(), saving ? QStringLiteral("új smtp") : QStringLiteral("régi smtp"));
+        QCOMPARE(reloaded.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
+        if (saving)
+            QCOMPARE(reloaded.getProperty(TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER).toString(), technicalBefore);
+        for (const QString& key : {TB::SMTP_PASWORD, TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER})
+            QVERIFY(reloaded.secretError(key).isEmpty());
+    }
+
     // Workstations that find the same older forms at the same moment write each value once
     // between them, and every one of them reads it afterwards.
     void secretsRenewedAtOnce_data() { addDriverRows(true); }
