@@ -403,11 +403,16 @@ private Q_SLOTS:
         };
         KM::setPrintDialogs(seams);
         const int asked = int(messages.messages.size());
+        QCoreApplication::processEvents();
+        const int shown = lists->modelOf(ClosedInvoices).stored(0, Printed).toInt();
         previews.at(0)->actionSave->trigger();
         KM::setPrintDialogs({});
         QVERIFY(QFile::exists(folder.filePath("copy.pdf")));
         QCOMPARE(printed(), before + 2);
         QCOMPARE(int(messages.messages.size()), asked);
+        // The list, under the preview, shows the count of the copy just saved.
+        QVERIFY(shown < before + 2);
+        QTRY_COMPARE_WITH_TIMEOUT(lists->modelOf(ClosedInvoices).stored(0, Printed).toInt(), before + 2, kWaitLimitMs);
         delete previews.at(0);
     }
 

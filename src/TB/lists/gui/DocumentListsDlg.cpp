@@ -89,20 +89,20 @@ void showError(const QString& step, const QString& error)
 }
 }
 
-void DocumentListsDlg::openPreview(QWidget* parent, int documentId, int documentType)
+KM::PrintPreview* DocumentListsDlg::openPreview(QWidget* parent, int documentId, int documentType)
 {
     Document document;
     QString error;
     if (!document.loadFromDB(documentId, false, false, mainDatabase(), error)) {
         showError(QStringLiteral("doc.loadFromDB"), error);
-        return;
+        return nullptr;
     }
     DocumentFormat format;
     format.setId(document.formatId());
     const int chosen = DocumentFormats::isRegistered(format.getId()) ? -1 : chooseFormat(parent, documentType);
     KM::DocumentPainter* painter = format.resolvePainter(chosen);
     if (!painter)
-        return;
+        return nullptr;
     painter->setParameter(documentId);
     auto* preview = new KM::PrintPreview(painter, parent);
     preview->setDocName(document.numberText());
@@ -115,6 +115,7 @@ void DocumentListsDlg::openPreview(QWidget* parent, int documentId, int document
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::WindowModal);
     preview->show();
+    return preview;
 }
 
 DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMdiSubWindow(parent, flags)
@@ -629,7 +630,14 @@ void DocumentListsDlg::clickOnBtnPreviewPrint()
 {
     if (!hasSelection())
         return;
-    openPreview(this, selectedDocumentId, selectedDocumentType);
+    followPrints(openPreview(this, selectedDocumentId, selectedDocumentType));
+}
+
+void DocumentListsDlg::followPrints(KM::PrintPreview* preview)
+{
+    // A copy printed or saved from the preview was counted: the list shows the count.
+    if (preview)
+        connect(preview, &KM::PrintPreview::AfterPrint, this, &DocumentListsDlg::scheduleRefresh);
 }
 
 void DocumentListsDlg::doubleClickOnTableView(const QModelIndex& index)
@@ -638,7 +646,7 @@ void DocumentListsDlg::doubleClickOnTableView(const QModelIndex& index)
         return;
     const int storedType =
         models[qBound(0, twDocumentLists->currentIndex(), PageCount - 1)].stored(index.row(), DocumentType).toInt();
-    openPreview(this, selectedDocumentId, storedType);
+    followPrints(openPreview(this, selectedDocumentId, storedType));
 }
 
 void DocumentListsDlg::clickOnBtnExportItemizedInvoices()

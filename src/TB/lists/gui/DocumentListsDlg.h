@@ -17,6 +17,7 @@
 
 namespace KM {
 class DocumentPainter;
+class PrintPreview;
 }
 class QMdiArea;
 class QCloseEvent;
@@ -52,8 +53,9 @@ public:
         QString titleSuffix;
     };
     // Shows a stored document in the print preview (its id and the type whose formats apply);
-    // each copy saved from it is counted, each printed once the user confirms it.
-    static void openPreview(QWidget* parent, int documentId, int documentType);
+    // each copy saved from it is counted, each printed once the user confirms it. The preview
+    // shown, or none.
+    static KM::PrintPreview* openPreview(QWidget* parent, int documentId, int documentType);
 
     // Writes the document's PDF and an invoice's invoice-data XML with the copy index, and the
     // hash of an electronic invoice, into the folder (the auto-save folder when empty; the
@@ -142,6 +144,8 @@ private:
 
     bool refreshPage(int page, QString& error);
     void scheduleRefresh();
+    // Reads the list again after each copy printed or saved from the preview.
+    void followPrints(KM::PrintPreview* preview);
     void copyAs(int documentType);
     // Opens a copy of the selected document, read again from the database, in an editor of the
     // type it will be saved as; a storno invoice is not copied.
