@@ -182,10 +182,10 @@ private Q_SLOTS:
         QTest::newRow("SMTP password as the technical user's") << TB::SMTP_PASWORD << TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER;
         QTest::newRow("technical user's password as the SMTP password")
             << TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER << TB::SMTP_PASWORD;
-        QTest::newRow("signing key as the exchange key") << TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY
-                                                         << TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY;
-        QTest::newRow("exchange key as the signing key") << TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY
-                                                         << TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY;
+        QTest::newRow("signing key as the exchange key")
+            << TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY << TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY;
+        QTest::newRow("exchange key as the signing key")
+            << TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY << TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY;
     }
     void boundToItsPlace()
     {

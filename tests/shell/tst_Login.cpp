@@ -771,9 +771,10 @@ private Q_SLOTS:
                  qPrintable(error));
         TB::Settings there;
         QVERIFY2(there.loadFromDB(*otherWorkstation.database(), error), qPrintable(error));
-        const QString technicalBefore = SharedDatabases::value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"),
-                                                               {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER})
-                                            .toString();
+        const QString technicalBefore =
+            SharedDatabases::value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"),
+                                   {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER})
+                .toString();
         int renewed = -1;
         if (saving) {
             here.setSmtpPassword(QStringLiteral("új smtp"));
@@ -840,10 +841,12 @@ private Q_SLOTS:
         const TB::DatabaseKeyRecord named = reloaded.secretsKey();
         QVERIFY(named.named());
         const QString keyFileName = QStringLiteral("databasekey-") + named.fingerprint + QStringLiteral(".key");
-        QCOMPARE(QDir(QFileInfo(shared).path()).entryList({QStringLiteral("databasekey-*")}, QDir::Files), QStringList{keyFileName});
+        QCOMPARE(QDir(QFileInfo(shared).path()).entryList({QStringLiteral("databasekey-*")}, QDir::Files),
+                 QStringList{keyFileName});
         // This workstation lacks it until the file is copied.
         QVERIFY(reloaded.getSmtpPassword().isEmpty());
-        QVERIFY2(reloaded.secretError(TB::SMTP_PASWORD).contains(keyFileName), qPrintable(reloaded.secretError(TB::SMTP_PASWORD)));
+        QVERIFY2(reloaded.secretError(TB::SMTP_PASWORD).contains(keyFileName),
+                 qPrintable(reloaded.secretError(TB::SMTP_PASWORD)));
         QVERIFY(QFile::copy(QFileInfo(shared).path() + QLatin1Char('/') + keyFileName, TB::databaseKeyFile(named.fingerprint)));
         QCOMPARE(reloaded.getSmtpPassword(), QStringLiteral("régi smtp"));
         QCOMPARE(reloaded.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));

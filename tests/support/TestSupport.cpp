@@ -178,14 +178,34 @@ bool TestDatabase::openMain(QString& error) const
     return TB::mainDbConnection.open(driver, host, port, name, user, password, QStringLiteral("QtTallowbridge"), error);
 }
 
+namespace {
+// A test process is one workstation: the database keys it made stay with it from one scratch
+// folder to the next, as its key files stay in its settings folder from one run to the next.
+QTemporaryDir& keptDatabaseKeys()
+{
+    static QTemporaryDir kept;
+    return kept;
+}
+
+void copyDatabaseKeys(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    for (const QString& name : source.entryList({QStringLiteral("databasekey-*.key")}, QDir::Files))
+        if (!QFileInfo::exists(to + QLatin1Char('/') + name))
+            QFile::copy(source.filePath(name), to + QLatin1Char('/') + name);
+}
+}
+
 ScratchHome::ScratchHome() : oldHome(qgetenv("HOME"))
 {
     qputenv("HOME", dir.path().toLocal8Bit());
+    copyDatabaseKeys(keptDatabaseKeys().path(), dir.path());
     TB::setCipherKeyFile(dir.path() + QStringLiteral("/cipherkeys.ini"));
 }
 
 ScratchHome::~ScratchHome()
 {
+    copyDatabaseKeys(dir.path(), keptDatabaseKeys().path());
     qputenv("HOME", oldHome);
     TB::setCipherKeyFile(QString());
 }

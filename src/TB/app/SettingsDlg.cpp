@@ -532,13 +532,12 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
     // A typed secret is stored only under the database's key: without it nothing would be kept.
     QLineEdit* secretWithoutKey = nullptr;
     const QString keyMissing = s.secretsKeyError();
-    for (QLineEdit* edit : {ui.edNAVOnlinePwdOfTechnicalUser, ui.edNAVOnlineXMLSigningKey, ui.edNAVOnlineXMLExchangekey,
-                            ui.ed_SMTPPassword})
+    for (QLineEdit* edit :
+         {ui.edNAVOnlinePwdOfTechnicalUser, ui.edNAVOnlineXMLSigningKey, ui.edNAVOnlineXMLExchangekey, ui.ed_SMTPPassword})
         if (!secretWithoutKey && !keyMissing.isEmpty() && changed.contains(edit) && !edit->text().trimmed().isEmpty())
             secretWithoutKey = edit;
     const QList<Check> checks{
-        {secretWithoutKey != nullptr, MessageKind::Warning, keyMissing,
-         secretWithoutKey ? secretWithoutKey : ui.ed_SMTPPassword},
+        {secretWithoutKey != nullptr, MessageKind::Warning, keyMissing, secretWithoutKey ? secretWithoutKey : ui.ed_SMTPPassword},
         {s.defaultCurrency.getId() < 0, MessageKind::Warning,
          tr("Default currency is not set!") + QLatin1Char(' ') +
              tr("A currency that is not offered is added in the Basics menu, Currencies (close the settings first)."),

@@ -273,10 +273,11 @@ QList<StoredSecretOfKind> databaseSecrets()
 {
     const DatabaseKeyRecord record = settings.secretsKey();
     QList<StoredSecretOfKind> secrets;
-    for (const auto& [kind, key] : QList<QPair<CipherKey, QString>>{{CipherKey::SmtpPassword, SMTP_PASWORD},
-                                                                     {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER},
-                                                                     {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_SIGNING_KEY},
-                                                                     {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY}}) {
+    for (const auto& [kind, key] :
+         QList<QPair<CipherKey, QString>>{{CipherKey::SmtpPassword, SMTP_PASWORD},
+                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER},
+                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_SIGNING_KEY},
+                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY}}) {
         const QString stored = settings.getProperty(key).toString();
         if (!isUnderDatabaseKey(stored, record))
             secrets.append({kind, stored});

@@ -9,16 +9,16 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QHash>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <QSysInfo>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
+#include <QSysInfo>
 #include <QtDebug>
 #include <algorithm>
 
@@ -133,10 +133,7 @@ QString fingerprintOf(const QByteArray& key)
     return QString::fromLatin1(hash.left(8).toHex());
 }
 
-QString keyFolder()
-{
-    return QFileInfo(cipherKeyFile()).absolutePath();
-}
+QString keyFolder() { return QFileInfo(cipherKeyFile()).absolutePath(); }
 
 QMutex databaseKeyMutex;
 // The database keys found, by fingerprint: a key once read stays the same.
@@ -220,8 +217,8 @@ bool makeDatabaseKey(DatabaseKeyRecord& record, QString& errorText)
     QDir().mkpath(keyFolder());
     QSaveFile file(path);
     const QByteArray content = "# The key of the secrets stored in a database, made on " + made.workstation.toUtf8() + " on " +
-                               made.made.toUtf8() + ".\n# Every workstation of that database needs a copy.\nKey=" +
-                               key.toHex() + "\n";
+                               made.made.toUtf8() + ".\n# Every workstation of that database needs a copy.\nKey=" + key.toHex() +
+                               "\n";
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         file.write(content) != content.size() || !file.commit()) {
         errorText = QCoreApplication::translate("TB::CipherKeys", "The key file %1 cannot be written: %2")

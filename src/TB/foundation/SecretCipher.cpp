@@ -72,8 +72,8 @@ QString encipher(const QByteArray& key, const QString& plain, const QByteArray& 
     int finalWritten = 0;
     QByteArray tag(kTagLength, Qt::Uninitialized);
     int associatedWritten = 0;
-    if ((!associated.isEmpty() && openssl.update(context.get(), nullptr, &associatedWritten, bytesOf(associated),
-                                                 int(associated.size())) != 1) ||
+    if ((!associated.isEmpty() &&
+         openssl.update(context.get(), nullptr, &associatedWritten, bytesOf(associated), int(associated.size())) != 1) ||
         openssl.update(context.get(), bytesOf(output), &written, bytesOf(input), int(input.size())) != 1 ||
         openssl.finish(context.get(), bytesOf(output) + written, &finalWritten) != 1 ||
         openssl.control(context.get(), EVP_CTRL_GCM_GET_TAG, kTagLength, tag.data()) != 1) {
@@ -108,8 +108,8 @@ Result decipher(const QByteArray& key, const QString& stored, QString& plain, co
     // The tag is checked by the final step: a changed byte anywhere, or other associated data,
     // fails there.
     int associatedWritten = 0;
-    if ((!associated.isEmpty() && openssl.update(context.get(), nullptr, &associatedWritten, bytesOf(associated),
-                                                 int(associated.size())) != 1) ||
+    if ((!associated.isEmpty() &&
+         openssl.update(context.get(), nullptr, &associatedWritten, bytesOf(associated), int(associated.size())) != 1) ||
         openssl.update(context.get(), bytesOf(output), &written, bytesOf(input), int(input.size())) != 1 ||
         openssl.control(context.get(), EVP_CTRL_GCM_SET_TAG, kTagLength, tag.data()) != 1 ||
         openssl.finish(context.get(), bytesOf(output) + written, &finalWritten) != 1)

@@ -456,7 +456,8 @@ bool claimSecretsKey(const QSqlDatabase& db, const DatabaseKeyRecord& record, bo
 // The key's name and the secrets as stored now, property key to stored text.
 bool readStoredSecrets(const QSqlDatabase& db, QHash<QString, QString>& stored, QString& error)
 {
-    Statement named(db, QStringLiteral("SELECT FKOD, FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD IN (:K0, :K1, :K2, :K3, :K4)"));
+    Statement named(db,
+                    QStringLiteral("SELECT FKOD, FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD IN (:K0, :K1, :K2, :K3, :K4)"));
     const QStringList keys{SECRETS_KEY, SMTP_PASWORD, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
                            NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY};
     for (int i = 0; i < keys.size(); ++i)
@@ -978,10 +979,8 @@ void Settings::setSecretProperty(const QString& key, const QString& value)
     const QByteArray cipherKey = keyForStoringSecrets(why);
     // Never under another key than the database's: the value stays as it was (secretsKeyError says
     // why).
-    if (cipherKey.isEmpty()) {
-        qWarning().noquote() << "Settings: a secret is not stored:" << why;
+    if (cipherKey.isEmpty())
         return;
-    }
     const QString stored = encipherDatabaseSecret(cipherKey, key, value);
     if (!stored.isEmpty())
         setProperty(key, stored);
