@@ -179,12 +179,18 @@ bool TestDatabase::openMain(QString& error) const
 }
 
 namespace {
-// A test process is one workstation: the database keys it made stay with it from one scratch
-// folder to the next, as its key files stay in its settings folder from one run to the next.
-QTemporaryDir& keptDatabaseKeys()
+// The tests are one workstation: the database keys made stay from one scratch folder to the
+// next, as key files stay in a settings folder from one run to the next. The test processes of
+// one run share the database servers, and with them the folder.
+QString keptDatabaseKeys()
 {
-    static QTemporaryDir kept;
-    return kept;
+    static QTemporaryDir own;
+    const QString servers = qEnvironmentVariable("TB_DBSERVERS_DIR");
+    if (servers.isEmpty() || !QFileInfo(servers).isDir())
+        return own.path();
+    const QString shared = servers + QStringLiteral("/databasekeys");
+    QDir().mkpath(shared);
+    return shared;
 }
 
 void copyDatabaseKeys(const QString& from, const QString& to)
@@ -199,13 +205,13 @@ void copyDatabaseKeys(const QString& from, const QString& to)
 ScratchHome::ScratchHome() : oldHome(qgetenv("HOME"))
 {
     qputenv("HOME", dir.path().toLocal8Bit());
-    copyDatabaseKeys(keptDatabaseKeys().path(), dir.path());
+    copyDatabaseKeys(keptDatabaseKeys(), dir.path());
     TB::setCipherKeyFile(dir.path() + QStringLiteral("/cipherkeys.ini"));
 }
 
 ScratchHome::~ScratchHome()
 {
-    copyDatabaseKeys(dir.path(), keptDatabaseKeys().path());
+    copyDatabaseKeys(dir.path(), keptDatabaseKeys());
     qputenv("HOME", oldHome);
     TB::setCipherKeyFile(QString());
 }
