@@ -350,6 +350,7 @@ private Q_SLOTS:
         }
         const QString lostKeys = environment->home() + QStringLiteral("/lost/cipherkeys.ini");
         TB::setCipherKeyFile(lostKeys);
+        TB::forgetDatabaseKeys();
         MessageRecorder messages;
         messages.answers << answer;
         QCOMPARE(startWith({}, ini), result);

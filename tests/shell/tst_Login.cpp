@@ -709,6 +709,7 @@ private Q_SLOTS:
 
         // Workstation B.
         TB::setCipherKeyFile(folderB + QStringLiteral("/cipherkeys.ini"));
+        TB::forgetDatabaseKeys();
         if (readBefore)
             TB::settings = readAtB;
         else

@@ -148,11 +148,13 @@ bool looksFormerCipher(const QString& stored)
 
 void setCipherKeyFile(const QString& path)
 {
-    {
-        QMutexLocker lock(&keyMutex);
-        keyFilePath = path;
-        keysLoaded = false;
-    }
+    QMutexLocker lock(&keyMutex);
+    keyFilePath = path;
+    keysLoaded = false;
+}
+
+void forgetDatabaseKeys()
+{
     QMutexLocker lock(&databaseKeyMutex);
     databaseKeys.clear();
 }

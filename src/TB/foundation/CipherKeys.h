@@ -49,8 +49,10 @@ StoredSecret readDatabaseSecret(CipherKey kind, const QString& propertyKey, cons
 bool isUnderDatabaseKey(const QString& stored, const DatabaseKeyRecord& record);
 QString encipherDatabaseSecret(const QByteArray& key, const QString& propertyKey, const QString& plain);
 
-// The key file in use; tests point it elsewhere. Changing it forgets the keys already read.
+// The key file in use; tests point it elsewhere. Changing it forgets the workstation's keys
+// already read; the database keys read or made stay known until forgetDatabaseKeys.
 void setCipherKeyFile(const QString& path);
+void forgetDatabaseKeys();
 QString cipherKeyFile();
 
 // A stored secret as it is read back.
