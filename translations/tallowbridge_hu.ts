@@ -2773,6 +2773,14 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>%1: the stored value cannot be read, because the OpenSSL library (libcrypto) cannot be loaded.</source>
         <translation>%1: a tárolt érték nem olvasható, mert az OpenSSL könyvtár (libcrypto) nem tölthető be.</translation>
     </message>
+    <message>
+        <source>The key file %1 cannot be written: %2</source>
+        <translation>A(z) %1 kulcsfájl nem írható: %2</translation>
+    </message>
+    <message>
+        <source>The stored passwords and keys of the database are enciphered with its key %1, made on the workstation &quot;%2&quot; on %3, and this workstation does not hold it: they cannot be used or stored anew here. Copy the key file %4 from that workstation into the folder %5 of this one (readable by its owner only), then try again.</source>
+        <translation>Az adatbázisban tárolt jelszavak és kulcsok az adatbázis %1 kulcsával vannak titkosítva, amelyet a(z) „%2” munkaállomás készített %3-kor, és ez a munkaállomás nem rendelkezik vele: itt sem használni, sem újra tárolni nem lehet őket. Másolja át a(z) %4 kulcsfájlt arról a munkaállomásról ennek a(z) %5 mappájába (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
+    </message>
 </context>
 <context>
     <name>TB::ConnSettingsDlg</name>
@@ -4751,6 +4759,10 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>XML exchange key</source>
         <translation>XML cserekulcs</translation>
+    </message>
+    <message>
+        <source>Another workstation has meanwhile chosen the key of the stored passwords and keys of the database. Nothing was saved: enter the passwords and keys again.</source>
+        <translation>Egy másik munkaállomás időközben kiválasztotta az adatbázisban tárolt jelszavak és kulcsok kulcsát. Semmi sem lett mentve: adja meg újra a jelszavakat és a kulcsokat.</translation>
     </message>
 </context>
 <context>

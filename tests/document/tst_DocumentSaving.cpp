@@ -980,12 +980,15 @@ private Q_SLOTS:
         QVERIFY2(TB::settings.loadFromDB(Docs::db(), error), qPrintable(error));
         setReportingLive(true);
         Docs::enterCredentials();
-        // The workstations read the registration with the same key file, each in its own
+        // The workstations read the registration with the database's key file, each in its own
         // settings folder.
-        const QString keys = QDir::homePath() + QStringLiteral("/.tallowbridge/cipherkeys.ini");
+        const TB::DatabaseKeyRecord named = TB::settings.secretsKey();
+        QVERIFY(named.named());
+        const QString databaseKey = TB::databaseKeyFile(named.fingerprint);
+        const QString keys = QDir::homePath() + QStringLiteral("/.tallowbridge/") + QFileInfo(databaseKey).fileName();
         QVERIFY(QDir().mkpath(QFileInfo(keys).path()));
         QFile::remove(keys);
-        QVERIFY(QFile::copy(TB::cipherKeyFile(), keys));
+        QVERIFY(QFile::copy(databaseKey, keys));
         // What the program's time limit does is shown above; here no save may fail because the
         // machine is slow.
         const QStringList action{QStringLiteral("invoices"), QString::number(invoices), QString::number(Docs::standardRateId()),

@@ -313,7 +313,9 @@ private Q_SLOTS:
     }
 
     // Enciphered secrets are kept while the key file that reads them is gone: the user hears
-    // of it before new keys are made, and may stop to restore the file.
+    // of it before new keys are made, and may stop to restore the file. Reading makes no key
+    // file. The database's secrets are under the database's key, which no new key of this
+    // workstation would replace: the start goes on, and what needs them says which file to copy.
     void missingKeyFileIsReportedFirst_data()
     {
         QTest::addColumn<QString>("secret");
@@ -321,7 +323,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("result");
         QTest::newRow("INI password, stop") << "ini" << int(TB::Button::No) << -1;
         QTest::newRow("INI password, new keys") << "ini" << int(TB::Button::Yes) << 0;
-        QTest::newRow("database secret, stop") << "database" << int(TB::Button::No) << -1;
+        QTest::newRow("database secret") << "database" << int(TB::Button::No) << 0;
     }
     void missingKeyFileIsReportedFirst()
     {
@@ -348,12 +350,24 @@ private Q_SLOTS:
         }
         const QString lostKeys = environment->home() + QStringLiteral("/lost/cipherkeys.ini");
         TB::setCipherKeyFile(lostKeys);
+        TB::forgetDatabaseKeys();
         MessageRecorder messages;
         messages.answers << answer;
         QCOMPARE(startWith({}, ini), result);
-        QVERIFY2(messages.contains(lostKeys), qPrintable(messages.all()));
-        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
-        QCOMPARE(QFileInfo::exists(lostKeys), answer == TB::Button::Yes);
+        if (secret == QLatin1String("ini")) {
+            QVERIFY2(messages.contains(lostKeys), qPrintable(messages.all()));
+            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
+        } else {
+            QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.all()));
+            const TB::DatabaseKeyRecord named = TB::settings.secretsKey();
+            QVERIFY(named.named());
+            QVERIFY(TB::settings.getSmtpPassword().isEmpty());
+            const QString sentence = TB::settings.secretError(TB::SMTP_PASWORD);
+            QVERIFY2(sentence.contains(QStringLiteral("databasekey-") + named.fingerprint + QStringLiteral(".key")),
+                     qPrintable(sentence));
+        }
+        QVERIFY(!QFileInfo::exists(lostKeys));
+        QVERIFY(!QFileInfo::exists(QFileInfo(lostKeys).path()) || QDir(QFileInfo(lostKeys).path()).isEmpty());
         QVERIFY(QFileInfo::exists(dbPath));
     }
 

@@ -172,6 +172,52 @@ private Q_SLOTS:
             QVERIFY2(sentence.startsWith(QStringLiteral("SMTP jelszó: ")), qPrintable(sentence));
     }
 
+    // Each secret of the database is bound to its place: a value moved to another secret's place
+    // is refused as changed, never read as that secret.
+    void boundToItsPlace_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("own place") << TB::SMTP_PASWORD << TB::SMTP_PASWORD;
+        QTest::newRow("SMTP password as the technical user's") << TB::SMTP_PASWORD << TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER;
+        QTest::newRow("technical user's password as the SMTP password")
+            << TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER << TB::SMTP_PASWORD;
+        QTest::newRow("signing key as the exchange key")
+            << TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY << TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY;
+        QTest::newRow("exchange key as the signing key")
+            << TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY << TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY;
+    }
+    void boundToItsPlace()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        TB::Settings settings;
+        settings.initPropertyCatalogue();
+        settings.setSmtpPassword(QStringLiteral("smtp-jelszó"));
+        settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("tech-jelszó"));
+        settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("aláíró kulcs"));
+        settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("csere kulcs"));
+        const auto plain = [](const TB::Settings& s, const QString& key) {
+            if (key == TB::SMTP_PASWORD)
+                return s.getSmtpPassword();
+            if (key == TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER)
+                return s.getNAVOnlineInvoicePwdTechnicalUser();
+            if (key == TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY)
+                return s.getNAVOnlineInvoiceXMLSigningKey();
+            return s.getNAVOnlineInvoiceXMLExchangeKey();
+        };
+        const QString moved = settings.getProperty(from).toString();
+        const TB::Settings original(settings);
+        settings.setProperty(to, moved);
+        const bool samePlace = from == to;
+        QCOMPARE(settings.isSecretUndecipherable(to), !samePlace);
+        QVERIFY(!plain(original, to).isEmpty());
+        QCOMPARE(settings.secretError(to).isEmpty(), samePlace);
+        QCOMPARE(plain(settings, to), samePlace ? plain(original, to) : QString());
+        // In its own place it still reads.
+        QCOMPARE(plain(settings, from), plain(original, from));
+    }
+
     // The settings store older forms anew once they are read; what cannot be read is kept as it
     // is, for the workstation whose key file reads it.
     void olderFormsStoredAnew()
@@ -187,7 +233,8 @@ private Q_SLOTS:
         settings.renewSecretForms();
         QStringList renewed = settings.changedPropertyKeys(before);
         renewed.sort();
-        QCOMPARE(renewed, (QStringList{TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, TB::SMTP_PASWORD}));
+        // The key they went under is the one the object now names for the database.
+        QCOMPARE(renewed, (QStringList{TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, TB::SECRETS_KEY, TB::SMTP_PASWORD}));
         QVERIFY(settings.getProperty(TB::SMTP_PASWORD).toString().startsWith(kMarker));
         QCOMPARE(settings.getSmtpPassword(), QStringLiteral("régi"));
         QCOMPARE(settings.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("in clear"));

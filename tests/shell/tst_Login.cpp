@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -100,6 +101,8 @@ bool storeFormerForms(quint64 formerKey, const QString& signingKey)
         {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, SimpleCrypt(formerKey).encryptToBase64(QStringLiteral("régi tech"))},
         {TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY, signingKey},
         {TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, QString()},
+        // Data of a former version name no key of their secrets.
+        {TB::SECRETS_KEY, QString()},
     };
     for (const auto& [key, stored] : older)
         if (!SharedDatabases::exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?"), {stored, key}))
@@ -648,6 +651,165 @@ private Q_SLOTS:
         QCOMPARE(reloaded.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
     }
 
+    // Two workstations, each with its own key file, upgraded from data holding older forms: the
+    // first administrator's login names one key in the database and stores the secrets under it;
+    // the other workstation, which may have read them a moment before, renews nothing, makes no
+    // file, refuses to store a secret under a key of its own and says which key file to copy,
+    // and reads them once the file is copied.
+    void twoWorkstationsOneDatabaseKey_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("readBefore");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::addRow("%s", qPrintable(driver)) << driver << false;
+            QTest::addRow("%s, read before the other renewed", qPrintable(driver)) << driver << true;
+        }
+    }
+    void twoWorkstationsOneDatabaseKey()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, readBefore);
+        TB_SHARED_DATABASE(db, driver, loginTables);
+        QVERIFY(storeFormerForms(Q_UINT64_C(0x0123456789abcdef), QStringLiteral("régi aláíró")));
+        const QStringList secretKeys{TB::SMTP_PASWORD, TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER,
+                                     TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY};
+        const auto storedSecrets = [&secretKeys]() {
+            return SharedDatabases::rows(QStringLiteral("SELECT FKOD, FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD IN (?, ?, ?)"
+                                                        " ORDER BY FKOD"),
+                                         {secretKeys.at(0), secretKeys.at(1), secretKeys.at(2)});
+        };
+        // The second workstation ran the former version too: its own key file holds the former key.
+        const QString folderB = environment->home() + QStringLiteral("/workstationB");
+        QVERIFY(QDir().mkpath(folderB));
+        QVERIFY(QFile::copy(TB::cipherKeyFile(), folderB + QStringLiteral("/cipherkeys.ini")));
+        const QStringList filesB = QDir(folderB).entryList(QDir::Files);
+        QString error;
+        QVERIFY2(TB::settings.loadFromDB(loginMainDb(), error), qPrintable(error));
+        const TB::Settings readAtB(TB::settings);
+        storeUser(QStringLiteral("boss"), QStringLiteral("Főnök"), User::RIGHT_ADMIN);
+
+        // Workstation A.
+        MessageRecorder atA;
+        QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("boss"), QStringLiteral("Főnök"), false), LoginResult::LoggedIn);
+        QVERIFY2(atA.messages.isEmpty(), qPrintable(atA.all()));
+        TB::Settings reloaded;
+        QVERIFY2(reloaded.loadFromDB(loginMainDb(), error), qPrintable(error));
+        const TB::DatabaseKeyRecord named = reloaded.secretsKey();
+        QVERIFY(named.named());
+        QCOMPARE(named.workstation, QSysInfo::machineHostName());
+        const QString keyFileName = QStringLiteral("databasekey-") + named.fingerprint + QStringLiteral(".key");
+        const QString fileA = TB::databaseKeyFile(named.fingerprint);
+        QCOMPARE(QFileInfo(fileA).fileName(), keyFileName);
+        // Readable by its owner only.
+        QVERIFY(QFile::permissions(fileA).testFlag(QFile::ReadOwner));
+        QCOMPARE(int(QFile::permissions(fileA) & 0x00FF), 0);
+        const QStringList renewedAtA = storedSecrets();
+        for (const QString& row : renewedAtA)
+            QVERIFY2(TB::isUnderDatabaseKey(row.section(QLatin1Char('|'), 1), named), qPrintable(row));
+
+        // Workstation B.
+        TB::setCipherKeyFile(folderB + QStringLiteral("/cipherkeys.ini"));
+        TB::forgetDatabaseKeys();
+        if (readBefore)
+            TB::settings = readAtB;
+        else
+            QVERIFY2(TB::settings.loadFromDB(loginMainDb(), error), qPrintable(error));
+        MessageRecorder atB;
+        QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("boss"), QStringLiteral("Főnök"), false), LoginResult::LoggedIn);
+        QCOMPARE(atB.messages.size(), 1);
+        for (const QString& part : {keyFileName, named.workstation, named.made, QDir::toNativeSeparators(folderB)})
+            QVERIFY2(atB.messages.first().text.contains(part), qPrintable(atB.all()));
+        QCOMPARE(storedSecrets(), renewedAtA);
+        QCOMPARE(TB::settings.secretsKey().fingerprint, named.fingerprint);
+        for (const QString& key : secretKeys) {
+            QVERIFY(TB::settings.isSecretUndecipherable(key));
+            QVERIFY2(TB::settings.secretError(key).contains(keyFileName), qPrintable(TB::settings.secretError(key)));
+        }
+        // Never stored under another key.
+        const QString storedSmtp = TB::settings.getProperty(TB::SMTP_PASWORD).toString();
+        TB::settings.setSmtpPassword(QStringLiteral("új smtp"));
+        QCOMPARE(TB::settings.getProperty(TB::SMTP_PASWORD).toString(), storedSmtp);
+        // Reading made no file.
+        QCOMPARE(QDir(folderB).entryList(QDir::Files), filesB);
+
+        // Copied, the key reads them.
+        QVERIFY(QFile::copy(fileA, folderB + QLatin1Char('/') + keyFileName));
+        QVERIFY(TB::settings.secretsKeyError().isEmpty());
+        QCOMPARE(TB::settings.getSmtpPassword(), QStringLiteral("régi smtp"));
+        QCOMPARE(TB::settings.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
+        QCOMPARE(TB::settings.getNAVOnlineInvoiceXMLSigningKey(), QStringLiteral("régi aláíró"));
+        MessageRecorder copied;
+        QCOMPARE(TB::loginAs(ini.get(), QStringLiteral("boss"), QStringLiteral("Főnök"), false), LoginResult::LoggedIn);
+        QVERIFY2(copied.messages.isEmpty(), qPrintable(copied.all()));
+        QCOMPARE(storedSecrets(), renewedAtA);
+    }
+
+    // Two workstations that each store the first secret of a database, from two connections,
+    // both having read that it names no key: one key is named, the other workstation's save or
+    // renewal takes nothing of its own key into the database.
+    void firstSecretNamesOneKey_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("saving");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::addRow("%s, settings saved", qPrintable(driver)) << driver << true;
+            QTest::addRow("%s, older forms renewed", qPrintable(driver)) << driver << false;
+        }
+    }
+    void firstSecretNamesOneKey()
+    {
+        QFETCH(QString, driver);
+        QFETCH(bool, saving);
+        TB_SHARED_DATABASE(db, driver, loginTables);
+        QVERIFY(storeFormerForms(Q_UINT64_C(0x1020304050607080), QString()));
+        SharedDatabases::actAs(QStringLiteral("boss"), User::RIGHT_ADMIN);
+        QString error;
+        TB::Settings here;
+        QVERIFY2(here.loadFromDB(loginMainDb(), error), qPrintable(error));
+        TB::DBConnection otherWorkstation;
+        QVERIFY2(otherWorkstation.open(db->driver, db->host, db->port, db->name, db->user, db->password,
+                                       QStringLiteral("namingElsewhere"), error),
+                 qPrintable(error));
+        TB::Settings there;
+        QVERIFY2(there.loadFromDB(*otherWorkstation.database(), error), qPrintable(error));
+        const QString technicalBefore =
+            SharedDatabases::value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"),
+                                   {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER})
+                .toString();
+        int renewed = -1;
+        if (saving) {
+            here.setSmtpPassword(QStringLiteral("új smtp"));
+            there.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("új tech"));
+            QVERIFY(here.secretsKey().named());
+            QVERIFY(there.secretsKey().named());
+            QVERIFY(here.secretsKey().fingerprint != there.secretsKey().fingerprint);
+            QVERIFY2(here.saveToDB(loginMainDb(), QStringLiteral("boss"), error), qPrintable(error));
+            MessageRecorder messages;
+            QVERIFY(!there.saveToDB(*otherWorkstation.database(), QStringLiteral("boss"), error));
+            QVERIFY(!error.isEmpty());
+        } else {
+            QVERIFY2(here.renewStoredSecretForms(loginMainDb(), renewed, error), qPrintable(error));
+            QCOMPARE(renewed, 2);
+            QVERIFY2(there.renewStoredSecretForms(*otherWorkstation.database(), renewed, error), qPrintable(error));
+            QCOMPARE(renewed, 0);
+            // The other one takes the database's key and its secrets as stored.
+            QCOMPARE(there.secretsKey().fingerprint, here.secretsKey().fingerprint);
+            QCOMPARE(there.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
+        }
+        const TB::DatabaseKeyRecord named = TB::DatabaseKeyRecord::parse(
+            SharedDatabases::value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {TB::SECRETS_KEY})
+                .toString());
+        QCOMPARE(named.fingerprint, here.secretsKey().fingerprint);
+        TB::Settings reloaded;
+        QVERIFY2(reloaded.loadFromDB(loginMainDb(), error), qPrintable(error));
+        QCOMPARE(reloaded.getSmtpPassword(), saving ? QStringLiteral("új smtp") : QStringLiteral("régi smtp"));
+        QCOMPARE(reloaded.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
+        if (saving)
+            QCOMPARE(reloaded.getProperty(TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER).toString(), technicalBefore);
+        for (const QString& key : {TB::SMTP_PASWORD, TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER})
+            QVERIFY(reloaded.secretError(key).isEmpty());
+    }
+
     // Workstations that find the same older forms at the same moment write each value once
     // between them, and every one of them reads it afterwards.
     void secretsRenewedAtOnce_data() { addDriverRows(true); }
@@ -673,8 +835,20 @@ private Q_SLOTS:
             renewed += answer.section(QLatin1Char('='), 1).toInt();
         }
         QCOMPARE(renewed, 3);
+        // Each made a key of its own for the database; the one named first is the only one
+        // left, and the database names it.
         TB::Settings reloaded;
         QVERIFY2(reloaded.loadFromDB(loginMainDb(), error), qPrintable(error));
+        const TB::DatabaseKeyRecord named = reloaded.secretsKey();
+        QVERIFY(named.named());
+        const QString keyFileName = QStringLiteral("databasekey-") + named.fingerprint + QStringLiteral(".key");
+        QCOMPARE(QDir(QFileInfo(shared).path()).entryList({QStringLiteral("databasekey-*")}, QDir::Files),
+                 QStringList{keyFileName});
+        // This workstation lacks it until the file is copied.
+        QVERIFY(reloaded.getSmtpPassword().isEmpty());
+        QVERIFY2(reloaded.secretError(TB::SMTP_PASWORD).contains(keyFileName),
+                 qPrintable(reloaded.secretError(TB::SMTP_PASWORD)));
+        QVERIFY(QFile::copy(QFileInfo(shared).path() + QLatin1Char('/') + keyFileName, TB::databaseKeyFile(named.fingerprint)));
         QCOMPARE(reloaded.getSmtpPassword(), QStringLiteral("régi smtp"));
         QCOMPARE(reloaded.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("régi tech"));
         QCOMPARE(reloaded.getNAVOnlineInvoiceXMLSigningKey(), QStringLiteral("régi aláíró"));

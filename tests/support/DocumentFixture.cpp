@@ -132,6 +132,9 @@ void tearDown()
 
 void enterCredentials()
 {
+    // Entered afresh: a database left naming a key of another test run's folder gets this one's.
+    if (!TB::settings.secretsKeyError().isEmpty())
+        TB::settings.setProperty(TB::SECRETS_KEY, QString());
     TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technical"));
     TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
     TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));

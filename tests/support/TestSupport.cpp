@@ -178,14 +178,40 @@ bool TestDatabase::openMain(QString& error) const
     return TB::mainDbConnection.open(driver, host, port, name, user, password, QStringLiteral("QtTallowbridge"), error);
 }
 
+namespace {
+// The tests are one workstation: the database keys made stay from one scratch folder to the
+// next, as key files stay in a settings folder from one run to the next. The test processes of
+// one run share the database servers, and with them the folder.
+QString keptDatabaseKeys()
+{
+    static QTemporaryDir own;
+    const QString servers = qEnvironmentVariable("TB_DBSERVERS_DIR");
+    if (servers.isEmpty() || !QFileInfo(servers).isDir())
+        return own.path();
+    const QString shared = servers + QStringLiteral("/databasekeys");
+    QDir().mkpath(shared);
+    return shared;
+}
+
+void copyDatabaseKeys(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    for (const QString& name : source.entryList({QStringLiteral("databasekey-*.key")}, QDir::Files))
+        if (!QFileInfo::exists(to + QLatin1Char('/') + name))
+            QFile::copy(source.filePath(name), to + QLatin1Char('/') + name);
+}
+}
+
 ScratchHome::ScratchHome() : oldHome(qgetenv("HOME"))
 {
     qputenv("HOME", dir.path().toLocal8Bit());
+    copyDatabaseKeys(keptDatabaseKeys(), dir.path());
     TB::setCipherKeyFile(dir.path() + QStringLiteral("/cipherkeys.ini"));
 }
 
 ScratchHome::~ScratchHome()
 {
+    copyDatabaseKeys(dir.path(), keptDatabaseKeys());
     qputenv("HOME", oldHome);
     TB::setCipherKeyFile(QString());
 }

@@ -529,7 +529,15 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
         changed.contains(ui.edNAVOnlineProductionUrl) && !isServiceRoot(s.getNAVOnlineInvoiceProductionUrl());
     const bool developerNameEmpty =
         changed.contains(ui.edNAVOnlineSoftwareDevName) && s.getNAVOnlineInvoiceSoftwareDevName().trimmed().isEmpty();
+    // A typed secret is stored only under the database's key: without it nothing would be kept.
+    QLineEdit* secretWithoutKey = nullptr;
+    const QString keyMissing = s.secretsKeyError();
+    for (QLineEdit* edit :
+         {ui.edNAVOnlinePwdOfTechnicalUser, ui.edNAVOnlineXMLSigningKey, ui.edNAVOnlineXMLExchangekey, ui.ed_SMTPPassword})
+        if (!secretWithoutKey && !keyMissing.isEmpty() && changed.contains(edit) && !edit->text().trimmed().isEmpty())
+            secretWithoutKey = edit;
     const QList<Check> checks{
+        {secretWithoutKey != nullptr, MessageKind::Warning, keyMissing, secretWithoutKey ? secretWithoutKey : ui.ed_SMTPPassword},
         {s.defaultCurrency.getId() < 0, MessageKind::Warning,
          tr("Default currency is not set!") + QLatin1Char(' ') +
              tr("A currency that is not offered is added in the Basics menu, Currencies (close the settings first)."),

@@ -267,12 +267,22 @@ QList<StoredSecretOfKind> iniSecrets(QSettings* ini)
             {CipherKey::LoginPassword, ini->value(QStringLiteral("Login/autoLoginToken")).toString()}};
 }
 
+// Those under the database's own key are left out: no key of this workstation's key file reads
+// them, and new keys would not change that (the administrator's login says which file to copy).
 QList<StoredSecretOfKind> databaseSecrets()
 {
-    return {{CipherKey::SmtpPassword, settings.getProperty(SMTP_PASWORD).toString()},
-            {CipherKey::TechnicalUser, settings.getProperty(NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER).toString()},
-            {CipherKey::TechnicalUser, settings.getProperty(NAV_ONLINE_INVOICE_XML_SIGNING_KEY).toString()},
-            {CipherKey::TechnicalUser, settings.getProperty(NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY).toString()}};
+    const DatabaseKeyRecord record = settings.secretsKey();
+    QList<StoredSecretOfKind> secrets;
+    for (const auto& [kind, key] :
+         QList<QPair<CipherKey, QString>>{{CipherKey::SmtpPassword, SMTP_PASWORD},
+                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER},
+                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_SIGNING_KEY},
+                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY}}) {
+        const QString stored = settings.getProperty(key).toString();
+        if (!isUnderDatabaseKey(stored, record))
+            secrets.append({kind, stored});
+    }
+    return secrets;
 }
 }
 

@@ -7,12 +7,18 @@
 #include "TB/foundation/Settings.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
+#include <QSysInfo>
 #include <QtDebug>
 #include <algorithm>
 
@@ -68,34 +74,26 @@ QByteArray randomKey()
 QString defaultKeyFile() { return Settings::getSettingsDir() + QStringLiteral("cipherkeys.ini"); }
 
 // Called under keyMutex: shows nothing (start-up has reported what is wrong with the file).
+// Reading never writes: a kind without a key gets one when a secret of it is first stored.
 void loadKeys()
 {
     if (keyFilePath.isEmpty())
         keyFilePath = defaultKeyFile();
     installedKeys.fileFound = QFileInfo::exists(keyFilePath);
+    for (int i = 0; i < kKinds; ++i) {
+        installedKeys.formerPresent[i] = false;
+        installedKeys.current[i].clear();
+    }
+    keysLoaded = true;
+    if (!installedKeys.fileFound)
+        return;
     QSettings file(keyFilePath, QSettings::IniFormat);
-    bool changed = false;
     for (int i = 0; i < kKinds; ++i) {
         installedKeys.formerPresent[i] = validFormerKey(file.value(formerKeyName(i)).toString(), installedKeys.former[i]);
         const QString stored = file.value(currentKeyName(i)).toString();
-        if (validCurrentKey(stored, installedKeys.current[i]))
-            continue;
-        installedKeys.current[i] = randomKey();
-        if (!stored.isEmpty()) {
-            // Never replace a damaged key in the file: values enciphered with it would be lost.
+        if (!validCurrentKey(stored, installedKeys.current[i]) && !stored.isEmpty())
             qWarning() << "cipherKey: damaged key in" << keyFilePath << keyNames[i];
-            continue;
-        }
-        file.setValue(currentKeyName(i), QString::fromLatin1(installedKeys.current[i].toHex()));
-        changed = true;
     }
-    if (changed) {
-        file.sync();
-        if (file.status() != QSettings::NoError)
-            qWarning() << "cipherKey: the key file could not be written:" << keyFilePath;
-    }
-    makePrivate(keyFilePath);
-    keysLoaded = true;
 }
 
 const InstalledKeys& loadedKeys()
@@ -104,6 +102,42 @@ const InstalledKeys& loadedKeys()
         loadKeys();
     return installedKeys;
 }
+
+// Called under keyMutex, before a secret of the kind is stored: a kind without a key gets one,
+// kept in the key file. A damaged key is never replaced (values enciphered with it would be
+// lost): nothing is enciphered then.
+QByteArray keyForStoring(int i)
+{
+    const InstalledKeys& loaded = loadedKeys();
+    if (!loaded.current[i].isEmpty())
+        return loaded.current[i];
+    QSettings file(keyFilePath, QSettings::IniFormat);
+    if (!file.value(currentKeyName(i)).toString().isEmpty())
+        return QByteArray();
+    const QByteArray key = randomKey();
+    file.setValue(currentKeyName(i), QString::fromLatin1(key.toHex()));
+    file.sync();
+    makePrivate(keyFilePath);
+    if (file.status() != QSettings::NoError) {
+        qWarning() << "cipherKey: the key file could not be written:" << keyFilePath;
+        return QByteArray();
+    }
+    installedKeys.current[i] = key;
+    return key;
+}
+
+// A check value of the key, never the key: its first four bytes are the key id its values carry.
+QString fingerprintOf(const QByteArray& key)
+{
+    const QByteArray hash = QCryptographicHash::hash(QByteArrayLiteral("tallowbridge key id") + key, QCryptographicHash::Sha256);
+    return QString::fromLatin1(hash.left(8).toHex());
+}
+
+QString keyFolder() { return QFileInfo(cipherKeyFile()).absolutePath(); }
+
+QMutex databaseKeyMutex;
+// The database keys found, by fingerprint: a key once read stays the same.
+QHash<QString, QByteArray> databaseKeys;
 
 bool looksFormerCipher(const QString& stored)
 {
@@ -119,6 +153,159 @@ void setCipherKeyFile(const QString& path)
     keysLoaded = false;
 }
 
+void forgetDatabaseKeys()
+{
+    QMutexLocker lock(&databaseKeyMutex);
+    databaseKeys.clear();
+}
+
+DatabaseKeyRecord DatabaseKeyRecord::parse(const QString& stored)
+{
+    DatabaseKeyRecord record;
+    const QString fingerprint = stored.section(QLatin1Char(';'), 0, 0).trimmed();
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{16}$"));
+    if (!hex.match(fingerprint).hasMatch())
+        return record;
+    record.fingerprint = fingerprint;
+    record.made = stored.section(QLatin1Char(';'), 1, 1).trimmed();
+    record.workstation = stored.section(QLatin1Char(';'), 2).trimmed();
+    return record;
+}
+
+QString DatabaseKeyRecord::text() const
+{
+    return named() ? fingerprint + QLatin1Char(';') + made + QLatin1Char(';') + workstation : QString();
+}
+
+QString databaseKeyFile(const QString& fingerprint)
+{
+    return keyFolder() + QStringLiteral("/databasekey-") + fingerprint + QStringLiteral(".key");
+}
+
+QByteArray databaseKey(const DatabaseKeyRecord& record)
+{
+    if (!record.named())
+        return QByteArray();
+    QMutexLocker lock(&databaseKeyMutex);
+    const auto known = databaseKeys.constFind(record.fingerprint);
+    if (known != databaseKeys.constEnd())
+        return *known;
+    QFile file(databaseKeyFile(record.fingerprint));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    for (const QByteArray& line : lines) {
+        if (!line.startsWith("Key="))
+            continue;
+        const QByteArray hexKey = line.mid(4).trimmed();
+        const QByteArray key = QByteArray::fromHex(hexKey);
+        // A file renamed or changed is not the key the database names.
+        if (key.size() != SecretCipher::kKeyLength || key.toHex() != hexKey.toLower() || fingerprintOf(key) != record.fingerprint)
+            return QByteArray();
+        databaseKeys.insert(record.fingerprint, key);
+        return key;
+    }
+    return QByteArray();
+}
+
+bool makeDatabaseKey(DatabaseKeyRecord& record, QString& errorText)
+{
+    const QByteArray key = randomKey();
+    DatabaseKeyRecord made;
+    made.fingerprint = fingerprintOf(key);
+    made.made = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    made.workstation = QSysInfo::machineHostName().remove(QLatin1Char(';'));
+    const QString path = databaseKeyFile(made.fingerprint);
+    QDir().mkpath(keyFolder());
+    QSaveFile file(path);
+    const QByteArray content = "# The key of the secrets stored in a database, made on " + made.workstation.toUtf8() + " on " +
+                               made.made.toUtf8() + ".\n# Every workstation of that database needs a copy.\nKey=" + key.toHex() +
+                               "\n";
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(content) != content.size() || !file.commit()) {
+        errorText = QCoreApplication::translate("TB::CipherKeys", "The key file %1 cannot be written: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    makePrivate(path);
+    {
+        QMutexLocker lock(&databaseKeyMutex);
+        databaseKeys.insert(made.fingerprint, key);
+    }
+    record = made;
+    return true;
+}
+
+void dropDatabaseKey(const DatabaseKeyRecord& record)
+{
+    if (!record.named())
+        return;
+    {
+        QMutexLocker lock(&databaseKeyMutex);
+        databaseKeys.remove(record.fingerprint);
+    }
+    QFile::remove(databaseKeyFile(record.fingerprint));
+}
+
+QString missingDatabaseKeyText(const DatabaseKeyRecord& record)
+{
+    return QCoreApplication::translate(
+               "TB::CipherKeys",
+               "The stored passwords and keys of the database are enciphered with its key %1, made on the workstation "
+               "\"%2\" on %3, and this workstation does not hold it: they cannot be used or stored anew here. Copy the key "
+               "file %4 from that workstation into the folder %5 of this one (readable by its owner only), then try again.")
+        .arg(record.fingerprint, record.workstation, record.made,
+             QStringLiteral("databasekey-") + record.fingerprint + QStringLiteral(".key"), QDir::toNativeSeparators(keyFolder()));
+}
+
+QString encipherDatabaseSecret(const QByteArray& key, const QString& propertyKey, const QString& plain)
+{
+    return SecretCipher::encipher(key, plain, propertyKey.toUtf8());
+}
+
+bool isUnderDatabaseKey(const QString& stored, const DatabaseKeyRecord& record)
+{
+    return record.named() && SecretCipher::isOwnForm(stored) &&
+           SecretCipher::storedKeyId(stored) == QByteArray::fromHex(record.fingerprint.toLatin1()).left(4);
+}
+
+StoredSecret readDatabaseSecret(CipherKey kind, const QString& propertyKey, const QString& stored,
+                                const DatabaseKeyRecord& record)
+{
+    if (isUnderDatabaseKey(stored, record)) {
+        StoredSecret secret;
+        const QByteArray key = databaseKey(record);
+        if (key.isEmpty()) {
+            secret.state = StoredSecret::State::OtherKeyFile;
+            secret.missingKey = record;
+            return secret;
+        }
+        QString plain;
+        switch (SecretCipher::decipher(key, stored, plain, propertyKey.toUtf8())) {
+        case SecretCipher::Result::Read:
+            secret.state = StoredSecret::State::Read;
+            secret.value = plain;
+            break;
+        case SecretCipher::Result::OtherKey:
+            secret.state = StoredSecret::State::OtherKeyFile;
+            break;
+        case SecretCipher::Result::Damaged:
+            // Changed, or the value of another secret put in its place.
+            secret.state = StoredSecret::State::Damaged;
+            break;
+        case SecretCipher::Result::Unavailable:
+            secret.state = StoredSecret::State::NoCipher;
+            break;
+        }
+        return secret;
+    }
+    // The former forms: in clear, the former cipher, or this cipher under a workstation's own key.
+    StoredSecret secret = readSecret(kind, stored);
+    if (secret.state == StoredSecret::State::Read)
+        secret.oldForm = true;
+    return secret;
+}
+
 QString cipherKeyFile()
 {
     QMutexLocker lock(&keyMutex);
@@ -132,8 +319,10 @@ QString encipherSecret(CipherKey kind, const QString& plain)
     QByteArray key;
     {
         QMutexLocker lock(&keyMutex);
-        key = loadedKeys().current[int(kind)];
+        key = keyForStoring(int(kind));
     }
+    if (key.isEmpty())
+        return QString();
     return SecretCipher::encipher(key, plain);
 }
 
@@ -204,6 +393,8 @@ QString unreadableSecretText(const StoredSecret& secret, const QString& what)
     case StoredSecret::State::Read:
         return QString();
     case StoredSecret::State::OtherKeyFile:
+        if (secret.missingKey.named())
+            return what + QStringLiteral(": ") + missingDatabaseKeyText(secret.missingKey);
         return QCoreApplication::translate(
                    "TB::CipherKeys",
                    "%1: the stored value cannot be read on this workstation, because it was saved with another key "

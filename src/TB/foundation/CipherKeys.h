@@ -12,8 +12,47 @@ namespace TB {
 // technical-user keys: copy the file.
 enum class CipherKey { ConnectionPassword, LoginPassword, SmtpPassword, TechnicalUser };
 
-// The key file in use; tests point it elsewhere. Changing it forgets the keys already read.
+// The secrets a database holds (the SMTP password, the technical user's password, the signing and
+// exchange keys) are enciphered under one key of that database, whatever workstation stores them.
+// The database names it by its fingerprint, with the workstation and the date it was made on; the
+// key itself is kept only in a key file of its own ("databasekey-<fingerprint>.key") in the
+// settings folder of each workstation that uses the database.
+struct DatabaseKeyRecord
+{
+    QString fingerprint;
+    QString workstation;
+    QString made;
+
+    bool named() const { return !fingerprint.isEmpty(); }
+    // The stored text: "fingerprint;made;workstation".
+    static DatabaseKeyRecord parse(const QString& stored);
+    QString text() const;
+};
+// The key the record names, from this workstation's key folder; empty when the folder lacks it.
+// Reading never makes a file.
+QByteArray databaseKey(const DatabaseKeyRecord& record);
+QString databaseKeyFile(const QString& fingerprint);
+// Makes a new key and keeps it in a key file of its own (readable by its owner only); false with
+// a sentence when the file cannot be written. Only for a database that names no key.
+bool makeDatabaseKey(DatabaseKeyRecord& record, QString& errorText);
+// Removes the file of a key made here that the database did not take.
+void dropDatabaseKey(const DatabaseKeyRecord& record);
+// What a workstation that lacks the database's key is told: which key file to copy, and where.
+QString missingDatabaseKeyText(const DatabaseKeyRecord& record);
+// A secret of the database, stored under the property key it is bound to: values under the named
+// key are read with the property key as associated data; the former forms (in clear, the former
+// cipher, this cipher under a workstation's own key) are read as before and marked oldForm.
+struct StoredSecret;
+StoredSecret readDatabaseSecret(CipherKey kind, const QString& propertyKey, const QString& stored,
+                                const DatabaseKeyRecord& record);
+// Whether a stored text is enciphered under the key the record names.
+bool isUnderDatabaseKey(const QString& stored, const DatabaseKeyRecord& record);
+QString encipherDatabaseSecret(const QByteArray& key, const QString& propertyKey, const QString& plain);
+
+// The key file in use; tests point it elsewhere. Changing it forgets the workstation's keys
+// already read; the database keys read or made stay known until forgetDatabaseKeys.
 void setCipherKeyFile(const QString& path);
+void forgetDatabaseKeys();
 QString cipherKeyFile();
 
 // A stored secret as it is read back.
@@ -25,17 +64,19 @@ struct StoredSecret
     QString value;
     // Kept in clear or under the former cipher: stored anew at the next save.
     bool oldForm = false;
+    // Enciphered under the database's key, which this workstation lacks.
+    DatabaseKeyRecord missingKey;
 
     bool readable() const { return state == State::Empty || state == State::Read; }
 };
 
-// Enciphers a secret for storage (empty when the cipher cannot be used, which the log says).
+// Enciphers a secret for storage (empty when the cipher cannot be used, which the log says). The
+// workstation's key of the kind is made and kept in the key file when it has none.
 QString encipherSecret(CipherKey kind, const QString& plain);
 StoredSecret readSecret(CipherKey kind, const QString& stored);
 // The secret, or an empty text when it cannot be read.
 QString decipherSecret(CipherKey kind, const QString& stored);
-// Whether the keys in use were read from a key file that existed before this run needed them,
-// rather than made in it: only such a file may be the one the workstations of a database share.
+// Whether the workstation's key file existed when its keys were read (reading never makes it).
 bool keyFileFound();
 // Why a stored secret cannot be used, as a sentence that begins with what names it; empty when
 // it can be.

@@ -42,7 +42,18 @@ QByteArray keyId(const QByteArray& key)
     return QCryptographicHash::hash(QByteArrayLiteral("tallowbridge key id") + key, QCryptographicHash::Sha256).left(kIdLength);
 }
 
-QString encipher(const QByteArray& key, const QString& plain)
+QByteArray storedKeyId(const QString& stored)
+{
+    if (!isOwnForm(stored))
+        return QByteArray();
+    const auto decoded =
+        QByteArray::fromBase64Encoding(stored.mid(kMarker.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() < kIdLength + kNonceLength + kTagLength)
+        return QByteArray();
+    return decoded.decoded.left(kIdLength);
+}
+
+QString encipher(const QByteArray& key, const QString& plain, const QByteArray& associated)
 {
     if (key.size() != kKeyLength)
         return QString();
@@ -60,7 +71,10 @@ QString encipher(const QByteArray& key, const QString& plain)
     int written = 0;
     int finalWritten = 0;
     QByteArray tag(kTagLength, Qt::Uninitialized);
-    if (openssl.update(context.get(), bytesOf(output), &written, bytesOf(input), int(input.size())) != 1 ||
+    int associatedWritten = 0;
+    if ((!associated.isEmpty() &&
+         openssl.update(context.get(), nullptr, &associatedWritten, bytesOf(associated), int(associated.size())) != 1) ||
+        openssl.update(context.get(), bytesOf(output), &written, bytesOf(input), int(input.size())) != 1 ||
         openssl.finish(context.get(), bytesOf(output) + written, &finalWritten) != 1 ||
         openssl.control(context.get(), EVP_CTRL_GCM_GET_TAG, kTagLength, tag.data()) != 1) {
         qWarning() << "SecretCipher: enciphering failed";
@@ -70,7 +84,7 @@ QString encipher(const QByteArray& key, const QString& plain)
     return kMarker + QString::fromLatin1((keyId(key) + nonce + output + tag).toBase64());
 }
 
-Result decipher(const QByteArray& key, const QString& stored, QString& plain)
+Result decipher(const QByteArray& key, const QString& stored, QString& plain, const QByteArray& associated)
 {
     if (!isOwnForm(stored))
         return Result::Damaged;
@@ -91,8 +105,12 @@ Result decipher(const QByteArray& key, const QString& stored, QString& plain)
     QByteArray output(input.size() + kTagLength, Qt::Uninitialized);
     int written = 0;
     int finalWritten = 0;
-    // The tag is checked by the final step: a changed byte anywhere fails there.
-    if (openssl.update(context.get(), bytesOf(output), &written, bytesOf(input), int(input.size())) != 1 ||
+    // The tag is checked by the final step: a changed byte anywhere, or other associated data,
+    // fails there.
+    int associatedWritten = 0;
+    if ((!associated.isEmpty() &&
+         openssl.update(context.get(), nullptr, &associatedWritten, bytesOf(associated), int(associated.size())) != 1) ||
+        openssl.update(context.get(), bytesOf(output), &written, bytesOf(input), int(input.size())) != 1 ||
         openssl.control(context.get(), EVP_CTRL_GCM_SET_TAG, kTagLength, tag.data()) != 1 ||
         openssl.finish(context.get(), bytesOf(output) + written, &finalWritten) != 1)
         return Result::Damaged;

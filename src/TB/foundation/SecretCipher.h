@@ -19,11 +19,14 @@ enum class Result { Read, OtherKey, Damaged, Unavailable };
 // Whether the stored text is of this cipher's form (damaged or not).
 bool isOwnForm(const QString& stored);
 // The stored form of the plain text; empty when OpenSSL cannot be used or the key is not 32
-// bytes (said in the log).
-QString encipher(const QByteArray& key, const QString& plain);
+// bytes (said in the log). The associated data are not stored but bound to the value: reading
+// it back with other associated data fails as a change does.
+QString encipher(const QByteArray& key, const QString& plain, const QByteArray& associated = QByteArray());
 // Reads a stored text of this cipher's form back; plain is set only on Read.
-Result decipher(const QByteArray& key, const QString& stored, QString& plain);
+Result decipher(const QByteArray& key, const QString& stored, QString& plain, const QByteArray& associated = QByteArray());
 QByteArray keyId(const QByteArray& key);
+// The id of the key a stored text of this form names; empty when it names none.
+QByteArray storedKeyId(const QString& stored);
 
 } // namespace SecretCipher
 } // namespace TB

@@ -436,6 +436,47 @@ void Settings::rememberRead()
     read = std::move(asRead);
 }
 
+namespace {
+// Names the database's key of its secrets: one guarded statement, which changes the row only
+// while the database names none. taken tells whether this workstation's key is the one now.
+bool claimSecretsKey(const QSqlDatabase& db, const DatabaseKeyRecord& record, bool& taken, QString& error, QSqlError& failure)
+{
+    taken = false;
+    Statement claim(db, QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = :SZOVEG"
+                                       " WHERE FKOD = :KOD AND (FSZOVEG IS NULL OR FSZOVEG = '')"));
+    claim.bind(QStringLiteral(":SZOVEG"), record.text()).bind(QStringLiteral(":KOD"), SECRETS_KEY);
+    if (!claim.exec(error)) {
+        failure = claim.sqlQuery().lastError();
+        return false;
+    }
+    taken = claim.rowsAffected() == 1;
+    return true;
+}
+
+// The key's name and the secrets as stored now, property key to stored text.
+bool readStoredSecrets(const QSqlDatabase& db, QHash<QString, QString>& stored, QString& error)
+{
+    Statement named(db,
+                    QStringLiteral("SELECT FKOD, FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD IN (:K0, :K1, :K2, :K3, :K4)"));
+    const QStringList keys{SECRETS_KEY, SMTP_PASWORD, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
+                           NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY};
+    for (int i = 0; i < keys.size(); ++i)
+        named.bind(QStringLiteral(":K%1").arg(i), keys.at(i));
+    if (!named.exec(error))
+        return false;
+    while (named.next())
+        stored.insert(named.value(0).toString(), named.value(1).toString());
+    return true;
+}
+
+QString otherKeyTakenText()
+{
+    return QCoreApplication::translate("TB::Settings", "Another workstation has meanwhile chosen the key of the stored passwords "
+                                                       "and keys of the database. Nothing was saved: enter the passwords and "
+                                                       "keys again.");
+}
+}
+
 bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStringList* onlyKeys, bool rightsChecked,
                            QString& errorText, bool* changedElsewhere)
 {
@@ -492,8 +533,8 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
                 for (const QString& key : std::as_const(keys)) {
                     const QVariant before = asRead->getProperty(key);
                     const QVariant theirs = stored.getProperty(key);
-                    if (before.isValid() && theirs.isValid() && !sameValue(key, theirs, before) &&
-                        !sameValue(key, theirs, edited.getProperty(key)))
+                    if (before.isValid() && theirs.isValid() && !sameValue(key, theirs, before, stored.secretsKey()) &&
+                        !sameValue(key, theirs, edited.getProperty(key), stored.secretsKey()))
                         clash = true;
                 }
                 if (clash) {
@@ -522,12 +563,30 @@ bool Settings::saveChanges(QSqlDatabase& db, const QString& userId, const QStrin
                 merged.iniSettings = ini;
             }
             SystemPropertyList list;
+            bool namesKey = false;
             for (const QString& key : std::as_const(keys)) {
                 const auto it = edited.properties.constFind(key);
                 merged.addProperty(*it, true);
-                list.append(*it);
+                // The key of the secrets is named by its own guarded statement.
+                if (key == SECRETS_KEY)
+                    namesKey = true;
+                else
+                    list.append(*it);
             }
             QSqlError failure;
+            if (namesKey && edited.secretsKey().fingerprint != stored.secretsKey().fingerprint) {
+                // Named only while the database names none: two workstations storing their first
+                // secret at once do not both win.
+                bool taken = false;
+                if (!stored.secretsKey().named() && edited.secretsKey().named() &&
+                    !claimSecretsKey(db, edited.secretsKey(), taken, error, failure))
+                    return attemptOfWrite(db, false, failure);
+                if (!taken) {
+                    error = otherKeyTakenText();
+                    clashed = true;
+                    return AttemptResult::Failed;
+                }
+            }
             if (!companyTable().save(db, merged, userId, error, &failure))
                 return attemptOfWrite(db, false, failure);
             if (!list.saveAll(db, propertyError)) {
@@ -894,13 +953,15 @@ const SecretKey* secretKeyOf(const QString& key)
 }
 }
 
+DatabaseKeyRecord Settings::secretsKey() const { return DatabaseKeyRecord::parse(getProperty(SECRETS_KEY).toString()); }
+
 StoredSecret Settings::storedSecret(const QString& key) const
 {
     const SecretKey* secret = secretKeyOf(key);
     const QString stored = getProperty(key).toString();
     if (!secret || stored.trimmed().isEmpty())
         return StoredSecret();
-    return readSecret(secret->kind, stored);
+    return readDatabaseSecret(secret->kind, key, stored, secretsKey());
 }
 
 QString Settings::secretProperty(const QString& key) const { return storedSecret(key).value; }
@@ -908,8 +969,45 @@ QString Settings::secretProperty(const QString& key) const { return storedSecret
 void Settings::setSecretProperty(const QString& key, const QString& value)
 {
     const SecretKey* secret = secretKeyOf(key);
-    if (secret)
-        setProperty(key, value.trimmed().isEmpty() ? QString() : encipherSecret(secret->kind, value));
+    if (!secret)
+        return;
+    if (value.trimmed().isEmpty()) {
+        setProperty(key, QString());
+        return;
+    }
+    QString why;
+    const QByteArray cipherKey = keyForStoringSecrets(why);
+    // Never under another key than the database's: the value stays as it was (secretsKeyError says
+    // why).
+    if (cipherKey.isEmpty())
+        return;
+    const QString stored = encipherDatabaseSecret(cipherKey, key, value);
+    if (!stored.isEmpty())
+        setProperty(key, stored);
+}
+
+QByteArray Settings::keyForStoringSecrets(QString& errorText)
+{
+    errorText.clear();
+    DatabaseKeyRecord record = secretsKey();
+    if (record.named()) {
+        const QByteArray key = databaseKey(record);
+        if (key.isEmpty())
+            errorText = missingDatabaseKeyText(record);
+        return key;
+    }
+    // The database names no key yet: this object names the one made here, and the save that
+    // stores the first secret names it in the database, unless another workstation did first.
+    if (!makeDatabaseKey(record, errorText))
+        return QByteArray();
+    setProperty(SECRETS_KEY, record.text());
+    return databaseKey(record);
+}
+
+QString Settings::secretsKeyError() const
+{
+    const DatabaseKeyRecord record = secretsKey();
+    return record.named() && databaseKey(record).isEmpty() ? missingDatabaseKeyText(record) : QString();
 }
 
 QString Settings::secretError(const QString& key) const
@@ -930,17 +1028,17 @@ void Settings::renewSecretForms()
     }
 }
 
-bool Settings::sameValue(const QString& key, const QVariant& one, const QVariant& other)
+bool Settings::sameValue(const QString& key, const QVariant& one, const QVariant& other, const DatabaseKeyRecord& record)
 {
     if (one == other)
         return true;
     const SecretKey* secret = secretKeyOf(key);
     if (!secret)
         return false;
-    const auto plain = [secret](const QVariant& stored, QString& value) {
+    const auto plain = [secret, &key, &record](const QVariant& stored, QString& value) {
         if (stored.toString().trimmed().isEmpty())
             return true;
-        const StoredSecret read = readSecret(secret->kind, stored.toString());
+        const StoredSecret read = readDatabaseSecret(secret->kind, key, stored.toString(), record);
         value = read.value;
         return read.state == StoredSecret::State::Read;
     };
@@ -952,60 +1050,94 @@ bool Settings::renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& er
 {
     renewed = 0;
     errorText.clear();
-    // Nothing to do, and no key to load, while every secret is empty or in the current form.
-    const bool olderForms = std::any_of(secretKeys().cbegin(), secretKeys().cend(), [this](const SecretKey& secret) {
-        const QString stored = getProperty(secret.key).toString();
-        return !stored.trimmed().isEmpty() && !SecretCipher::isOwnForm(stored);
-    });
-    if (!olderForms)
-        return true;
-    if (!keyFileFound())
-        return true;
-    QList<CipherKey> kept;
-    for (const SecretKey& secret : secretKeys())
-        if (!storedSecret(secret.key).readable())
-            kept << secret.kind;
+    QList<const SecretKey*> older;
     for (const SecretKey& secret : secretKeys()) {
         const StoredSecret stored = storedSecret(secret.key);
-        if (kept.contains(secret.kind) || !stored.oldForm || stored.state != StoredSecret::State::Read)
-            continue;
-        const QString former = getProperty(secret.key).toString();
-        const QString current = encipherSecret(secret.kind, stored.value);
-        if (current.isEmpty())
-            continue;
-        bool written = false;
-        // A workstation that meets another's write of the row (Firebird) tries again, and then
-        // finds it no longer as it was read.
-        const bool done = runRetriedWrite(
-            db,
-            [&](QString& error, QSqlError& failure) {
+        if (stored.oldForm && stored.state == StoredSecret::State::Read)
+            older << &secret;
+    }
+    // Nothing to do, and no key to make, while no secret is kept in a former form.
+    if (older.isEmpty())
+        return true;
+    DatabaseKeyRecord record = secretsKey();
+    const auto adopt = [this](const QString& key, const QString& value) {
+        QMutexLocker lock(objectMutex.get());
+        setProperty(key, value);
+        if (read) {
+            auto asRead = std::make_shared<Settings>(*read);
+            asRead->setProperty(key, value);
+            read = std::move(asRead);
+        }
+    };
+    bool madeHere = false;
+    if (!record.named()) {
+        // The first workstation to store a secret of this database makes its key.
+        if (!makeDatabaseKey(record, errorText))
+            return false;
+        madeHere = true;
+    }
+    // A workstation without the database's key renews nothing: what it wrote nobody could read.
+    const QByteArray cipherKey = databaseKey(record);
+    if (cipherKey.isEmpty())
+        return true;
+    QList<QPair<QString, QString>> written;
+    bool lost = false;
+    const RetryOutcome outcome = runRetriedTransaction(
+        db, defaultRetryLimitMs,
+        [&](QString& error) {
+            written.clear();
+            lost = false;
+            QSqlError failure;
+            if (madeHere) {
+                bool taken = false;
+                if (!claimSecretsKey(db, record, taken, error, failure))
+                    return attemptOfWrite(db, false, failure);
+                if (!taken) {
+                    lost = true;
+                    return AttemptResult::Failed;
+                }
+            }
+            for (const SecretKey* secret : std::as_const(older)) {
+                const QString former = getProperty(secret->key).toString();
+                const QString current = encipherDatabaseSecret(cipherKey, secret->key, storedSecret(secret->key).value);
+                if (current.isEmpty())
+                    continue;
                 Statement renew(db, QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = :SZOVEG"
                                                    " WHERE FKOD = :KOD AND FSZOVEG = :FORMER"));
                 renew.bind(QStringLiteral(":SZOVEG"), current)
-                    .bind(QStringLiteral(":KOD"), secret.key)
+                    .bind(QStringLiteral(":KOD"), secret->key)
                     .bind(QStringLiteral(":FORMER"), former);
-                if (!renew.exec(error)) {
-                    failure = renew.sqlQuery().lastError();
-                    return false;
-                }
-                written = renew.rowsAffected() > 0;
-                return true;
-            },
-            errorText);
-        if (!done)
+                if (!renew.exec(error))
+                    return attemptOfWrite(db, false, renew.sqlQuery().lastError());
+                // None: another workstation renewed or changed it since this object read it.
+                if (renew.rowsAffected() > 0)
+                    written.append({secret->key, current});
+            }
+            return AttemptResult::Done;
+        },
+        errorText);
+    if (lost) {
+        // Another workstation named its key first: this one's is dropped, and the database's is
+        // used from now on when this workstation holds it.
+        dropDatabaseKey(record);
+        errorText.clear();
+        QHash<QString, QString> stored;
+        if (!readStoredSecrets(db, stored, errorText))
             return false;
-        // None: another workstation renewed or changed it since this object read it.
-        if (!written)
-            continue;
-        ++renewed;
-        QMutexLocker lock(objectMutex.get());
-        setProperty(secret.key, current);
-        if (read) {
-            auto asRead = std::make_shared<Settings>(*read);
-            asRead->setProperty(secret.key, current);
-            read = std::move(asRead);
-        }
+        for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+            adopt(it.key(), it.value());
+        return databaseKey(secretsKey()).isEmpty() || renewStoredSecretForms(db, renewed, errorText);
     }
+    if (outcome.last != AttemptResult::Done) {
+        if (madeHere)
+            dropDatabaseKey(record);
+        return false;
+    }
+    if (madeHere)
+        adopt(SECRETS_KEY, record.text());
+    for (const auto& [key, value] : std::as_const(written))
+        adopt(key, value);
+    renewed = int(written.size());
     return true;
 }
 

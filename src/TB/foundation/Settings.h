@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KM/EntityWithAddress.h"
+#include "TB/foundation/CipherKeys.h"
 #include "TB/foundation/Currency.h"
 #include "TB/foundation/SystemProperty.h"
 #include "smtp/SmtpClient.h"
@@ -212,16 +213,22 @@ public:
     // workstation's, or changed since): its getter returns an empty text, and writing it back
     // would only lose it. secretError says why in a sentence (empty when it can be read).
     bool isSecretUndecipherable(const QString& key) const;
+    // The key the database names for its secrets (none while no secret was stored under one).
+    DatabaseKeyRecord secretsKey() const;
+    // Why no secret can be stored or read here: the database names a key this workstation lacks,
+    // said as which key file to copy; empty otherwise.
+    QString secretsKeyError() const;
     QString secretError(const QString& key) const;
     // Stores the secrets that are kept in clear or under the former cipher anew, in the current
     // form (a save then writes them).
     void renewSecretForms();
     // The same in the database, for the secrets this object holds in an older form that can be
     // read here: each is written once, by an UPDATE guarded by the stored text it replaces, so
-    // that workstations doing it at once write it once between them. Nothing is written while
-    // the key file was made in this run, and a kind of secret is left as it is while a stored
-    // value of its kind cannot be read here: this key file would not be the one the workstations
-    // share. renewed receives how many this call wrote; the object holds their new form.
+    // that workstations doing it at once write it once between them. They go under the key the
+    // database names; while it names none, this workstation makes one and names it in the same
+    // transaction, unless another workstation named its own first. A workstation that lacks the
+    // named key writes nothing. renewed receives how many this call wrote; the object holds their
+    // new form and the key's name.
     bool renewStoredSecretForms(QSqlDatabase db, int& renewed, QString& errorText);
 
     // Users' passwords under the company-wide password configuration (SettingsPasswords.cpp).
@@ -252,7 +259,10 @@ private:
     QStringList propertiesChangedSinceRead() const;
     // Whether two stored values of the property are one value: a secret enciphered anew (with a
     // fresh nonce) is the same while it reads the same.
-    static bool sameValue(const QString& key, const QVariant& one, const QVariant& other);
+    static bool sameValue(const QString& key, const QVariant& one, const QVariant& other, const DatabaseKeyRecord& record);
+    // The key a secret is stored under: the database's, or one made here while it names none.
+    // Empty, with a sentence, when this workstation lacks the database's key.
+    QByteArray keyForStoringSecrets(QString& errorText);
     void rememberRead();
     // The company row (found: whether one is stored; none leaves the fields as they are) and the
     // stored properties, which replace the store.

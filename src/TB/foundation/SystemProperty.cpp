@@ -42,6 +42,7 @@ const QString NAV_ONLINE_INVOICE_TEST_URL = QStringLiteral("NAV_ONLINE_INVOICE_T
 const QString NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME = QStringLiteral("NAV_ONLINE_INVOICE_SOFTWARE_DEV_NAME");
 const QString NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT = QStringLiteral("NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT");
 const QString NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER = QStringLiteral("NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER");
+const QString SECRETS_KEY = QStringLiteral("SECRETS_KEY");
 
 const QList<SystemProperty>& systemPropertyCatalogue()
 {
@@ -88,6 +89,8 @@ const QList<SystemProperty>& systemPropertyCatalogue()
         P(NAV_ONLINE_INVOICE_SOFTWARE_DEV_CONTACT, QStringLiteral("Software developer's contact"), P::Text,
           QStringLiteral("not-configured@example.invalid")),
         P(NAV_ONLINE_INVOICE_SOFTWARE_DEV_TAX_NUMBER, QStringLiteral("Software developer's tax number"), P::Text, QString()),
+        // Empty until the first secret is stored: then the fingerprint of the key it is under.
+        P(SECRETS_KEY, QStringLiteral("Key of the stored secrets"), P::Text, QString()),
     };
     return catalogue;
 }

@@ -69,6 +69,8 @@ extern const QString SMTP_PORT;
 extern const QString SMTP_CONNECTION_TYPE;
 extern const QString SMTP_USERNAME;
 extern const QString SMTP_PASWORD;
+// The database's key of its stored secrets, as a DatabaseKeyRecord's text.
+extern const QString SECRETS_KEY;
 extern const QString SMTP_MAIL_COPY;
 extern const QString NAV_ONLINE_INVOICE_TECHNICAL_USER;
 extern const QString NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER;

@@ -136,9 +136,13 @@ void logIn(const User& user)
     // anew, once.
     int renewed = 0;
     QString error;
-    if (user.hasRight(User::RIGHT_ADMIN) && mainDbConnection.database() &&
-        !settings.renewStoredSecretForms(mainDatabase(), renewed, error))
+    if (!user.hasRight(User::RIGHT_ADMIN) || !mainDbConnection.database())
+        return;
+    if (!settings.renewStoredSecretForms(mainDatabase(), renewed, error))
         qWarning().noquote() << "The secrets could not be stored in the current form:" << error;
+    // The administrator is the one who can copy the database's key to this workstation.
+    if (const QString missing = settings.secretsKeyError(); !missing.isEmpty())
+        warning(warningTitle(), missing);
 }
 
 bool mainDatabaseOpen(QSqlDatabase& db)
