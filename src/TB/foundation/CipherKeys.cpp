@@ -25,6 +25,27 @@
 namespace TB {
 
 namespace {
+
+// What deciphering a stored secret gave, as the secret's state.
+void takeDeciphered(SecretCipher::Result result, const QString& plain, StoredSecret& secret)
+{
+    switch (result) {
+    case SecretCipher::Result::Read:
+        secret.state = StoredSecret::State::Read;
+        secret.value = plain;
+        break;
+    case SecretCipher::Result::OtherKey:
+        secret.state = StoredSecret::State::OtherKeyFile;
+        break;
+    case SecretCipher::Result::Damaged:
+        secret.state = StoredSecret::State::Damaged;
+        break;
+    case SecretCipher::Result::Unavailable:
+        secret.state = StoredSecret::State::NoCipher;
+        break;
+    }
+}
+
 constexpr int kKinds = 4;
 const char* const keyNames[kKinds] = {"ConnectionPassword", "LoginPassword", "SmtpPassword", "TechnicalUser"};
 
@@ -281,22 +302,8 @@ StoredSecret readDatabaseSecret(CipherKey kind, const QString& propertyKey, cons
             return secret;
         }
         QString plain;
-        switch (SecretCipher::decipher(key, stored, plain, propertyKey.toUtf8())) {
-        case SecretCipher::Result::Read:
-            secret.state = StoredSecret::State::Read;
-            secret.value = plain;
-            break;
-        case SecretCipher::Result::OtherKey:
-            secret.state = StoredSecret::State::OtherKeyFile;
-            break;
-        case SecretCipher::Result::Damaged:
-            // Changed, or the value of another secret put in its place.
-            secret.state = StoredSecret::State::Damaged;
-            break;
-        case SecretCipher::Result::Unavailable:
-            secret.state = StoredSecret::State::NoCipher;
-            break;
-        }
+        // Damaged also when the value of another secret was put in its place.
+        takeDeciphered(SecretCipher::decipher(key, stored, plain, propertyKey.toUtf8()), plain, secret);
         return secret;
     }
     // The former forms: in clear, the former cipher, or this cipher under a workstation's own key.
@@ -343,21 +350,7 @@ StoredSecret readSecret(CipherKey kind, const QString& stored)
     }
     if (SecretCipher::isOwnForm(stored)) {
         QString plain;
-        switch (SecretCipher::decipher(key, stored, plain)) {
-        case SecretCipher::Result::Read:
-            secret.state = StoredSecret::State::Read;
-            secret.value = plain;
-            break;
-        case SecretCipher::Result::OtherKey:
-            secret.state = StoredSecret::State::OtherKeyFile;
-            break;
-        case SecretCipher::Result::Damaged:
-            secret.state = StoredSecret::State::Damaged;
-            break;
-        case SecretCipher::Result::Unavailable:
-            secret.state = StoredSecret::State::NoCipher;
-            break;
-        }
+        takeDeciphered(SecretCipher::decipher(key, stored, plain), plain, secret);
         return secret;
     }
     secret.oldForm = true;
