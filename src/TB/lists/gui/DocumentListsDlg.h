@@ -132,8 +132,8 @@ private:
         QString suffix; // "\n" + kind + ": " + number, the end of the questions
     };
     bool reportingTarget(ReportingTarget& target) const;
-    // Loads the reporting row of the invoice; false after the error box.
-    bool loadReportingRow(int documentId, NAVOnlineInvoice& row);
+    // The selected invoice and its reporting row; false when none is selected or after the error box.
+    bool loadReportingRow(ReportingTarget& target, NAVOnlineInvoice& row);
     // Makes one guarded change of a reporting row, on the main connection with the queue at the
     // database's time: true when it was made, otherwise after telling the user why not.
     bool changeReportingRow(const std::function<ReportingQueue::Change(ReportingQueue& queue, QString& error)>& change);

@@ -85,10 +85,12 @@ bool DocumentListsDlg::reportingTarget(ReportingTarget& target) const
     return true;
 }
 
-bool DocumentListsDlg::loadReportingRow(int documentId, NAVOnlineInvoice& row)
+bool DocumentListsDlg::loadReportingRow(ReportingTarget& target, NAVOnlineInvoice& row)
 {
+    if (!reportingTarget(target))
+        return false;
     QString error;
-    if (row.loadFromDB(documentId, mainDatabase(), error))
+    if (row.loadFromDB(target.documentId, mainDatabase(), error))
         return true;
     errorBox(QStringLiteral("navOnlineInvoice.loadFromDB"), error);
     return false;
@@ -157,10 +159,8 @@ void DocumentListsDlg::clickOnBtnNAVOnlineManualSendInvoice()
 void DocumentListsDlg::clickOnBtnNAVOnlineResendInvoice()
 {
     ReportingTarget target;
-    if (!reportingTarget(target))
-        return;
     NAVOnlineInvoice row;
-    if (!loadReportingRow(target.documentId, row))
+    if (!loadReportingRow(target, row))
         return;
     if (row.status() == NAVOnlineInvoice::statusDone) {
         // A processed invoice sent again would be refused as a duplicate: annul it first.
@@ -187,10 +187,8 @@ void DocumentListsDlg::clickOnBtnNAVOnlineResendInvoice()
 void DocumentListsDlg::clickOnBtnNAVOnlineSendToProduction()
 {
     ReportingTarget target;
-    if (!reportingTarget(target))
-        return;
     NAVOnlineInvoice row;
-    if (!loadReportingRow(target.documentId, row))
+    if (!loadReportingRow(target, row))
         return;
     bool production = false;
     if (!productionModeStored(production))
@@ -226,10 +224,8 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendToProduction()
 void DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus()
 {
     ReportingTarget target;
-    if (!reportingTarget(target))
-        return;
     NAVOnlineInvoice row;
-    if (!loadReportingRow(target.documentId, row))
+    if (!loadReportingRow(target, row))
         return;
     if (row.status() == NAVOnlineInvoice::statusDone || row.status() == NAVOnlineInvoice::statusAnnulDone) {
         refusal(tr("You can update status of invoice if status is NOT DONE."));
@@ -288,10 +284,8 @@ void DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus()
 void DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment()
 {
     ReportingTarget target;
-    if (!reportingTarget(target))
-        return;
     NAVOnlineInvoice row;
-    if (!loadReportingRow(target.documentId, row))
+    if (!loadReportingRow(target, row))
         return;
     // After an annulment whose answer was lost, another is sent only when the user, told so, asks.
     const bool repeat = row.status() == NAVOnlineInvoice::statusAnnulUnknown;
