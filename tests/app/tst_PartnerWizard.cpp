@@ -312,7 +312,8 @@ private slots:
         if (!fault.isEmpty())
             QVERIFY(nav.standIn.addFault({{"kind", fault}, {"operation", "queryTaxpayer"}}));
         if (unset == QLatin1String("technical user"))
-            TB::settings.setNAVOnlineInvoiceTechnicalUser(QString());
+            TB::settings.setReportingCredential(TB::NAVOnlineCommunicator::isTestService(QString()),
+                                                TB::Settings::CredentialPart::TechnicalUser, QString());
         else if (unset == QLatin1String("tax number"))
             TB::settings.taxNumber.clear();
         const TB::TaxNumberCheck check = TB::checkTaxpayerOnline(taxNumber);

@@ -246,7 +246,9 @@ private Q_SLOTS:
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         if (company == QLatin1String("access")) {
             TB::settings.initPropertyCatalogue();
-            TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technikus"));
+            for (const bool test : {false, true})
+                TB::settings.setReportingCredential(test, TB::Settings::CredentialPart::TechnicalUser,
+                                                    QStringLiteral("technikus"));
         }
         const bool stubbed = outcome >= 0;
         const TB::Currency huf = storeCurrency(QStringLiteral("Ft"), QStringLiteral("HUF"));

@@ -454,7 +454,7 @@ private Q_SLOTS:
             const QString winner = results.at(0) == QueueChange::Done ? kOwn : second;
             if (production) {
                 QCOMPARE(after.status(), Row::statusCreated);
-                QCOMPARE(after.service(), QString());
+                QCOMPARE(after.service(), Row::serviceProduction);
                 QVERIFY(Row::isPlaceholderTransactionId(after.transactionId()));
             } else if (unanswered) {
                 QCOMPARE(after.status(), Row::statusSent);

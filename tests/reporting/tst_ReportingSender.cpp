@@ -230,15 +230,17 @@ private slots:
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<QString>("afterStep");
         QTest::addColumn<int>("requests"); // manageInvoice requests in all
-        QTest::addColumn<QString>("code"); // the stored message after the step ends with it in brackets
+        // The service's code ends the stored message in brackets; a failure of the way to the
+        // service, or an answer that cannot be read, is said in words, without the program's code.
+        QTest::addColumn<QString>("code");
         const auto fault = [](const char* kind, QJsonObject more = QJsonObject()) {
             more.insert(QStringLiteral("kind"), QLatin1String(kind));
             more.insert(QStringLiteral("operation"), QStringLiteral("manageInvoice"));
             more.insert(QStringLiteral("count"), 1);
             return more;
         };
-        const QString network = QStringLiteral("NETWOR_OR_PROXY_ERROR");
-        const QString unread = QStringLiteral("REPONSE_PARSE_ERROR");
+        const QString network = QStringLiteral("cannot be reached");
+        const QString unread = QStringLiteral("cannot be read");
         QTest::newRow("500 OPERATION_FAILED") << fault("operationFailed") << Row::statusCreated << 2 << "OPERATION_FAILED";
         QTest::newRow("503 maintenance") << fault("maintenance") << Row::statusCreated << 2 << "MAINTENANCE";
         QTest::newRow("error answer") << fault("generalError", {{"status", 400}, {"errorCode", "INVALID_REQUEST"}})
@@ -247,7 +249,7 @@ private slots:
         QTest::newRow("error answer, longer than its column")
             << fault("generalError", {{"status", 400},
                                       {"errorCode", "INVALID_REQUEST"},
-                                      {"message", QStringLiteral("A kérés nem felel meg a sémának. ").repeated(6)},
+                                      {"message", QStringLiteral("A kérés nem felel meg a sémának. ").repeated(40)},
                                       {"validationMessages", 40}})
             << Row::statusCreated << 2 << "INVALID_REQUEST";
         QTest::newRow("no answer") << fault("stall", {{"seconds", 8}}) << Row::statusSending << 2 << network;
@@ -277,11 +279,18 @@ private slots:
         const Row afterFirst = stored(id);
         QCOMPARE(afterFirst.status(), afterStep);
         QVERIFY(afterFirst.message() != QStringLiteral("-"));
-        // A sentence that ends with its code in brackets, within its column.
+        // A sentence within its column: with the service's code in brackets at its end, or the
+        // words of what happened on the way and no code of the program's own.
         const QString message = stored(id).message();
-        QVERIFY2(message.endsWith(QStringLiteral(" (%1)").arg(code)) && !message.contains(code + QLatin1Char(':')) &&
-                     message.size() <= 255,
-                 qPrintable(message));
+        const bool serviceCode = code == code.toUpper();
+        QVERIFY2(message.size() <= Row::messageLength, qPrintable(message));
+        if (serviceCode)
+            QVERIFY2(message.endsWith(QStringLiteral(" (%1)").arg(code)) && !message.contains(code + QLatin1Char(':')),
+                     qPrintable(message));
+        else
+            QVERIFY2(message.contains(code) && !message.contains(QLatin1String("NETWOR_OR_PROXY_ERROR")) &&
+                         !message.contains(QLatin1String("REPONSE_PARSE_ERROR")) && !message.contains(QLatin1String("canceled")),
+                     qPrintable(message));
         if (QByteArray(QTest::currentDataTag()).contains("longer than its column"))
             QVERIFY2(message.contains(QChar(0x2026)), qPrintable(message));
         QVERIFY(!afterFirst.xmlInvoice().isEmpty());
@@ -687,7 +696,7 @@ private slots:
             const Row row = stored(id);
             QCOMPARE(row.status(), status);
             QCOMPARE(row.unansweredTries(), tries);
-            QVERIFY2(row.message().contains(QLatin1String("REPONSE_PARSE_ERROR")), qPrintable(row.message()));
+            QVERIFY2(row.message().contains(QLatin1String("cannot be read")), qPrintable(row.message()));
             waits << clock.msecsTo(row.validUntil());
             // Not asked again before the wait is over.
             const int asked = entriesOf(standIn.ledger(), operation).size();
@@ -697,10 +706,16 @@ private slots:
         }
         QCOMPARE(waits, (QList<qint64>{1000, 2000, 4000, 4000}));
         const Row ended = stored(id);
+        // Whole, the explanation first: what the service answered, which user and how often.
+        QVERIFY2(ended.message().startsWith(QLatin1String("The answer of the tax authority's online service cannot be read")) ||
+                     ended.message().startsWith(QLatin1String("The tax authority cannot be asked")),
+                 qPrintable(ended.message()));
         QVERIFY2(ended.message().contains(QLatin1String("no longer asks")) &&
                      ended.message().contains(QLatin1String("\"Query data of invoice from NAV\"")) &&
-                     ended.message().size() <= 255,
+                     ended.message().contains(field(account, "login")) && !ended.message().contains(QChar(0x2026)) &&
+                     ended.message().size() <= Row::messageLength,
                  qPrintable(ended.message()));
+        QCOMPARE(stored(id).message(), ended.message());
         QVERIFY(TB::ReportingQueue::noLongerAsked(ended));
         // A day later still nothing is asked.
         clock = clock.addDays(1);

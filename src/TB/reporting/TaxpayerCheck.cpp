@@ -25,9 +25,15 @@ bool isTransportFailure(const QString& code)
 // tax number, which every request carries, is not. Empty when it can be asked.
 QString whyNotAsked()
 {
-    if (settings.getNAVOnlineInvoiceTechnicalUser().trimmed().isEmpty())
-        return trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the access to the tax authority's online service is not set "
-                                                              "(Settings, tab \"NAV Online Invoice\")."));
+    // The service of the mode is asked, as its technical user.
+    const bool test = NAVOnlineCommunicator::isTestService(QString());
+    if (settings.reportingCredential(test, Settings::CredentialPart::TechnicalUser).trimmed().isEmpty())
+        return test ? trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the access to the tax authority's test service is not "
+                                                                     "set (Settings, tab \"NAV Online Invoice\", column "
+                                                                     "\"Test service\")."))
+                    : trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the access to the tax authority's production service is "
+                                                                     "not set (Settings, tab \"NAV Online Invoice\", column "
+                                                                     "\"Production service\")."));
     if (!NAVOnlineCommunicator::isTaxpayerId(Settings::getTaxpayerId(settings.taxNumber.trimmed())))
         return trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the company's own tax number is not set, or does not begin "
                                                               "with an eight-digit taxpayer id (Settings, tab \"Company "
