@@ -65,6 +65,7 @@ public:
     }
 
     void setLogin(const QString& technicalUser) { login = technicalUser; }
+    QString user() const { return login; }
 
     bool reset() { return control(QStringLiteral("reset"), QJsonObject()); }
     // {"kind", "operation", "count", "process", ...}: see tests/navstandin/navstandin.py.

@@ -816,9 +816,14 @@ bool ReportingSender::askAboutAnnulment(NAVOnlineInvoice& row, QString& error)
 
 bool ReportingSender::lookUpOnProduction(NAVOnlineInvoice& row, bool& known, NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
-    known = false;
-    const QString service = Row::serviceProduction;
-    const LookUp found = lookUp(reportedInvoiceNumber(row), service, errorAnswer);
+    return adoptFound(row, reportedInvoiceNumber(row), Row::serviceProduction, known, errorAnswer);
+}
+
+bool ReportingSender::adoptFound(NAVOnlineInvoice& row, const QString& invoiceNumber, const QString& service, bool& found,
+                                 NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    found = false;
+    const LookUp lookedUp = lookUp(invoiceNumber, service, errorAnswer);
     QString error;
     QSqlDatabase db = database(error);
     QDateTime now;
@@ -827,24 +832,26 @@ bool ReportingSender::lookUpOnProduction(NAVOnlineInvoice& row, bool& known, NAV
         return false;
     }
     ReportingQueue queue(db, instance, now);
-    if (found.accessRefused) {
+    if (lookedUp.accessRefused) {
         setResult(errorAnswer, QStringLiteral("ACCESS_REFUSED"),
-                  accessRefused(queue, service, found.technicalUser, errorAnswer.result().errorCode().value(),
+                  accessRefused(queue, service, lookedUp.technicalUser, errorAnswer.result().errorCode().value(),
                                 errorAnswer.result().message().value()));
         return false;
     }
-    if (!found.answered)
+    if (!lookedUp.answered)
         return false;
-    if (found.transactionId.isEmpty())
+    if (lookedUp.transactionId.isEmpty())
         return true;
-    known = true;
-    switch (queue.adopted(row, found.transactionId, found.answerXml, error, found.batchIndex, found.technicalUser, service,
-                          found.modificationIndex)) {
+    found = true;
+    switch (queue.adopted(row, lookedUp.transactionId, lookedUp.answerXml, error, lookedUp.batchIndex, lookedUp.technicalUser,
+                          service, lookedUp.modificationIndex)) {
     case Change::Done:
         return true;
     case Change::Lost:
         setResult(errorAnswer, QStringLiteral("ROW_CHANGED"),
-                  tr("The reporting state of the invoice changed meanwhile; load the invoice again."));
+                  tr("The reporting state of the invoice changed meanwhile, so the transaction id %1 was not taken "
+                     "over. Load the invoice again.")
+                      .arg(lookedUp.transactionId));
         return false;
     case Change::Failed:
         setResult(errorAnswer, QStringLiteral("DATABASE_ERROR"), error);
@@ -867,56 +874,18 @@ bool ReportingSender::queryTransactionStatus(NAVOnlineInvoice& row, QString& err
 bool ReportingSender::queryInvoiceData(NAVOnlineInvoice& row, const QString& invoiceNumber,
                                        NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
-    const QString service = serviceOf(row);
     if (const QString waiting = waitingFor(row); !waiting.isEmpty()) {
         setResult(errorAnswer, QStringLiteral("ACCESS_REFUSED"), waiting);
         return false;
     }
-    const LookUp found = lookUp(invoiceNumber, service, errorAnswer);
-    if (found.accessRefused) {
-        QString error;
-        QSqlDatabase db = database(error);
-        QDateTime now;
-        if (error.isEmpty())
-            databaseNow(db, now, error);
-        ReportingQueue queue(db, instance, now.isValid() ? now : currentDateTime());
-        setResult(errorAnswer, QStringLiteral("ACCESS_REFUSED"),
-                  accessRefused(queue, service, found.technicalUser, errorAnswer.result().errorCode().value(),
-                                errorAnswer.result().message().value()));
+    bool found = false;
+    if (!adoptFound(row, invoiceNumber, serviceOf(row), found, errorAnswer))
         return false;
-    }
-    if (!found.answered)
-        return false;
-    const QString& transactionId = found.transactionId;
-    if (transactionId.isEmpty()) {
-        // An answer without a result must not wipe out the transaction id the row has.
+    // An answer without a result must not wipe out the transaction id the row has.
+    if (!found)
         setResult(errorAnswer, QStringLiteral("INVOICE_NOT_FOUND"),
                   tr("The tax authority holds no processed invoice with the number %1.").arg(invoiceNumber));
-        return false;
-    }
-    QString error;
-    QSqlDatabase db = database(error);
-    QDateTime now;
-    if (!error.isEmpty() || !databaseNow(db, now, error)) {
-        setResult(errorAnswer, QStringLiteral("DATABASE_ERROR"), error);
-        return false;
-    }
-    ReportingQueue queue(db, instance, now);
-    switch (queue.adopted(row, transactionId, found.answerXml, error, found.batchIndex, found.technicalUser, service,
-                          found.modificationIndex)) {
-    case Change::Done:
-        return true;
-    case Change::Lost:
-        setResult(errorAnswer, QStringLiteral("ROW_CHANGED"),
-                  tr("The reporting state of the invoice changed meanwhile, so the transaction id %1 was not taken "
-                     "over. Load the invoice again.")
-                      .arg(transactionId));
-        return false;
-    case Change::Failed:
-        setResult(errorAnswer, QStringLiteral("DATABASE_ERROR"), error);
-        return false;
-    }
-    return false;
+    return found;
 }
 
 ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, QString& message, bool repeatConfirmed)

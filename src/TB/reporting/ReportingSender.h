@@ -188,6 +188,11 @@ private:
     bool settleAnnulment(ReportingQueue& queue, NAVOnlineInvoice& row, QString& error);
     void storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml,
                          int batchIndex = 1, const QString& reportedBy = QString(), int modificationIndex = 0);
+    // Looks the invoice up on the service and, when the service holds it (found), the row takes
+    // over that report there. False, with the reason in the error answer, when the service could
+    // not be asked or the row was not written.
+    bool adoptFound(NAVOnlineInvoice& row, const QString& invoiceNumber, const QString& service, bool& found,
+                    NAVAPI::GeneralErrorResponseType& errorAnswer);
     // Asks the service for the transaction under which it holds the invoice; a failure's reason
     // also in the error answer.
     LookUp lookUp(const QString& invoiceNumber, const QString& service, NAVAPI::GeneralErrorResponseType& errorAnswer);
