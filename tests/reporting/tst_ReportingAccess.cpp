@@ -1,6 +1,5 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "XmlTestUtil.h"
 
 #include "DocumentFixture.h"
 #include "QueuedInvoice.h"
@@ -16,7 +15,6 @@
 #include "TB/reporting/ReportingSender.h"
 
 #include <QDeadlineTimer>
-#include <QDomDocument>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QScopeGuard>
@@ -43,11 +41,7 @@ Row queueRowOf(int id)
 
 QString reportedNumberOf(const QJsonObject& entry)
 {
-    QDomDocument request;
-    request.setContent(field(entry, "request"), true);
-    const QString data = QString::fromUtf8(QByteArray::fromBase64(
-        request.elementsByTagNameNS(XmlTestUtil::kApi, QStringLiteral("invoiceData")).at(0).toElement().text().toLatin1()));
-    return elementValues(data, QStringLiteral("invoiceNumber")).value(0);
+    return elementValues(submittedInvoiceData(entry), QStringLiteral("invoiceNumber")).value(0);
 }
 
 QList<TB::ReportingAccess::Pause> storedPauses()
@@ -222,9 +216,7 @@ private slots:
         TB::resetSeam(&TB::Seams::reporting);
         Docs::tearDown();
         TB::NAVOnlineCommunicator::setConfiguration(TB::NAVOnlineConfiguration());
-        for (const QJsonObject& entry : ledger())
-            QVERIFY2(entry.value(QStringLiteral("schemaValid")).toBool(),
-                     qPrintable(entry.value(QStringLiteral("schemaErrors")).toVariant().toStringList().join(QLatin1Char('\n'))));
+        verifyRequestsValid(ledger());
     }
 
     // The technical user's password, signing key or exchange key is wrong for longer than ten

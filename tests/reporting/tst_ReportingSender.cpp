@@ -47,15 +47,6 @@ Row stored(int id)
     return row;
 }
 
-// The invoice data a manageInvoice request carried, decoded.
-QString invoiceDataOf(const QJsonObject& entry)
-{
-    QDomDocument request;
-    request.setContent(field(entry, "request"), true);
-    return QString::fromUtf8(QByteArray::fromBase64(
-        request.elementsByTagNameNS(kApi, QStringLiteral("invoiceData")).at(0).toElement().text().toLatin1()));
-}
-
 QString operationOf(const QJsonObject& entry)
 {
     QDomDocument request;
@@ -176,7 +167,7 @@ private slots:
         QCOMPARE(manage.size(), 1);
         QCOMPARE(row.transactionId(), field(manage.at(0), "transactionId"));
         QCOMPARE(operationOf(manage.at(0)), operation);
-        QCOMPARE(invoiceDataOf(manage.at(0)), row.xmlInvoice());
+        QCOMPARE(submittedInvoiceData(manage.at(0)), row.xmlInvoice());
         QCOMPARE(row.invoiceHash(), TB::NAVOnlineCommunicator::electronicInvoiceHash(row.xmlInvoice().toUtf8()));
         TB::Document document;
         QString error;
@@ -310,7 +301,7 @@ private slots:
         for (const QJsonObject& entry : manage) {
             requestIds.insert(field(entry, "requestId"));
             // Every attempt carried the same bytes, frozen at the first.
-            QCOMPARE(invoiceDataOf(entry), afterFirst.xmlInvoice());
+            QCOMPARE(submittedInvoiceData(entry), afterFirst.xmlInvoice());
             if (entry.value(QStringLiteral("processed")).toBool() && !field(entry, "transactionId").isEmpty())
                 taken << field(entry, "transactionId");
         }
@@ -508,6 +499,71 @@ private slots:
         QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 1);
         QCOMPARE(lists.annul(again, message, true), Outcome::Accepted);
         QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 2);
+    }
+
+    // An annulment whose answer was lost while the authority still lists the invoice is asked
+    // about again after a wait that doubles each time (at least the grace time), and after the
+    // limit no more, saying so; the user asks again from the lists, and once the annulment took
+    // effect the row says it. Nothing is annulled a second time meanwhile.
+    void unknownAnnulmentBacksOff()
+    {
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        constexpr int kLimit = 4;
+        TB::ReportingTimings timings = TB::reportingTimings();
+        timings.backoffFirstMs = 1000;
+        timings.backoffMaxMs = 4000;
+        timings.graceMs = 1500;
+        timings.unansweredLimit = kLimit;
+        TB::setSeam(&TB::Seams::reporting, timings);
+        const int id = queuedInvoice();
+        QVERIFY(id > 0);
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
+        QCOMPARE(drain(sender, id), Row::statusDone);
+        QVERIFY(standIn.configure({{"processingSeconds", 3600}}));
+        QVERIFY(standIn.addFault({{"kind", "drop"}, {"operation", "manageAnnulment"}, {"count", 1}, {"process", true}}));
+        Row row = stored(id);
+        QString message;
+        QCOMPARE(sender.annul(row, message), TB::ReportingSender::AnnulmentOutcome::Unknown);
+
+        QDateTime clock = stored(id).validUntil().addMSecs(1);
+        TB::setSeam(&TB::Seams::clock, std::function<QDateTime()>([&clock] { return clock; }));
+        const QString lookUp = QStringLiteral("queryInvoiceData");
+        QList<qint64> waits;
+        for (int tries = 1; tries <= kLimit; ++tries) {
+            sender.step();
+            const Row asked = stored(id);
+            QCOMPARE(asked.status(), Row::statusAnnulUnknown);
+            QCOMPARE(asked.unansweredTries(), tries);
+            waits << clock.msecsTo(asked.validUntil());
+            const int lookUps = entriesOf(standIn.ledger(), lookUp).size();
+            QCOMPARE(sender.step().action, Action::Idle);
+            QCOMPARE(entriesOf(standIn.ledger(), lookUp).size(), lookUps);
+            clock = asked.validUntil().addMSecs(1);
+        }
+        QCOMPARE(waits, (QList<qint64>{1500, 2000, 4000, 4000}));
+        const Row ended = stored(id);
+        QVERIFY(TB::ReportingQueue::noLongerAsked(ended));
+        QVERIFY2(ended.message().startsWith(QLatin1String("The answer to the technical annulment was lost")) &&
+                     ended.message().contains(QLatin1String("no longer asks")),
+                 qPrintable(ended.message()));
+        clock = clock.addDays(1);
+        QCOMPARE(sender.step().action, Action::Idle);
+        QCOMPARE(entriesOf(standIn.ledger(), lookUp).size(), kLimit);
+
+        // Asked again by the user: still listed, then, once the annulment took effect, annulled.
+        Row again = ended;
+        QString error;
+        QVERIFY(!sender.askAboutAnnulment(again, error));
+        QVERIFY2(error.contains(QLatin1String("still lists the invoice")), qPrintable(error));
+        QCOMPARE(stored(id).unansweredTries(), 1);
+        QVERIFY(standIn.finishProcessing());
+        again = stored(id);
+        QVERIFY2(sender.askAboutAnnulment(again, error), qPrintable(error));
+        QCOMPARE(stored(id).status(), Row::statusAnnulDone);
+        QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 1);
     }
 
     // An invoice the test service took is followed there, as long as it is under way, after the

@@ -163,6 +163,14 @@ bool ReportingAccess::read(const QSqlDatabase& db, QList<Pause>& pauses, QString
 
 ReportingAccess::Change ReportingAccess::pause(const QSqlDatabase& db, const QDateTime& now, const Pause& refusal, QString& error)
 {
+    // Another workstation paused it at the same moment: the refusal goes onto that pause.
+    const Change change = pauseOnce(db, now, refusal, error);
+    return change == Change::Lost ? pauseOnce(db, now, refusal, error) : change;
+}
+
+ReportingAccess::Change ReportingAccess::pauseOnce(const QSqlDatabase& db, const QDateTime& now, const Pause& refusal,
+                                                   QString& error)
+{
     const QString message = refusal.message.left(NAVOnlineInvoice::messageLength);
     const auto bindWords = [&](Statement& statement) {
         statement.bind(QStringLiteral(":SZOLGALTATAS"), refusal.service)

@@ -71,6 +71,7 @@ public:
     static Change resume(const QSqlDatabase& db, const Pause& pause, QString& error);
 
 private:
+    static Change pauseOnce(const QSqlDatabase& db, const QDateTime& now, const Pause& refusal, QString& error);
     // " The service said: …" with the service's message and code; empty for the program's own.
     static QString serviceWords(const QString& errorCode, const QString& message);
 };

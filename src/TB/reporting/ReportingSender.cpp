@@ -770,12 +770,13 @@ bool ReportingSender::settleAnnulment(ReportingQueue& queue, NAVOnlineInvoice& r
                               errorAnswer.result().message().value());
         return false;
     }
+    QString message;
     if (!found.answered) {
-        error = tr("The tax authority cannot be asked whether the technical annulment took effect. %1").arg(found.message);
+        message = tr("The tax authority cannot be asked whether the technical annulment took effect. %1").arg(found.message);
         if (found.unanswered)
-            change = unanswered(queue, row, Row::statusAnnulUnknown, error, found.answerXml, error);
+            change = unanswered(queue, row, Row::statusAnnulUnknown, message, found.answerXml, error);
         else
-            change = queue.annulmentUnknown(row, error, found.answerXml, error);
+            change = queue.annulmentUnknown(row, message, found.answerXml, error);
     } else if (found.transactionId.isEmpty()) {
         // The authority lists no processed invoice of that number any more: the annulment took effect.
         change = queue.release(row, Row::statusAnnulDone,
@@ -786,12 +787,14 @@ bool ReportingSender::settleAnnulment(ReportingQueue& queue, NAVOnlineInvoice& r
         // Listed still: the annulment may not have arrived, or it waits for approval, while the
         // authority keeps listing the invoice. Only the authority's listing can settle it, asked
         // again after a wait that grows, up to the limit after which the user asks.
-        error = tr("The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does "
-                   "while an annulment waits for approval. It is asked again later.");
-        change = unanswered(queue, row, Row::statusAnnulUnknown, error, found.answerXml, error);
+        message = tr("The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does "
+                     "while an annulment waits for approval. It is asked again later.");
+        change = unanswered(queue, row, Row::statusAnnulUnknown, message, found.answerXml, error);
     }
     if (change == Change::Failed)
         databaseFailed(QStringLiteral("recover"), error);
+    else if (!settled)
+        error = message;
     return settled;
 }
 
