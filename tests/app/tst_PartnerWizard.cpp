@@ -204,7 +204,9 @@ private slots:
             radios.at(choose)->setChecked(true);
         if (partner.isEmpty()) {
             QVERIFY(wizard.resultPage()->statusText().startsWith(QLatin1String("Failed to retrive the partner data!")));
-            QVERIFY(wizard.resultPage()->statusText().contains(QLatin1String("INVALID_TAXNUMBER")));
+            // Said in words, without the program's own code.
+            QVERIFY(wizard.resultPage()->statusText().contains(QLatin1String("This Hungarian tax-number does not exist")));
+            QVERIFY(!wizard.resultPage()->statusText().contains(QLatin1String("INVALID_TAXNUMBER")));
             QVERIFY(!wizard.resultPage()->validatePage());
             return;
         }
@@ -267,8 +269,8 @@ private slots:
         QTest::addColumn<QString>("taxNumber");
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("outcome");
-        QTest::addColumn<QString>("message"); // its start, then the code
-        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message"); // its start, in words
+        QTest::addColumn<QString>("code");    // the program's own, which never ends a message
         QTest::addColumn<int>("requests");
         QTest::addColumn<QString>("unset"); // a setting the company has not filled in yet
         QTest::newRow("known taxpayer") << "24681357-2-13"
@@ -288,7 +290,7 @@ private slots:
         // taken for invalid, and nothing is sent.
         QTest::newRow("no access to the service")
             << "24681357-2-13"
-            << "" << int(Outcome::Unavailable) << "the access to the tax authority's online service is not set"
+            << "" << int(Outcome::Unavailable) << "the access to the tax authority's test service is not set"
             << "" << 0 << "technical user";
         QTest::newRow("no company tax number") << "24681357-2-13"
                                                << "" << int(Outcome::Unavailable) << "the company's own tax number is not set"
@@ -321,8 +323,8 @@ private slots:
         if (message.isEmpty())
             QCOMPARE(check.message, QString());
         else
-            QVERIFY2(check.message.startsWith(message) &&
-                         (code.isEmpty() || check.message.endsWith(QStringLiteral(" (%1)").arg(code))),
+            QVERIFY2(check.message.startsWith(message) && (code.isEmpty() || !check.message.contains(code)) &&
+                         !check.message.contains(QLatin1String("canceled")),
                      qPrintable(check.message));
         QCOMPARE(nav.standIn.ledger().size(), requests);
     }

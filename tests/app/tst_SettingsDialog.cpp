@@ -484,7 +484,8 @@ private slots:
         auto dialog = openDialog();
         QVERIFY(dialog->form().edNAVOnlineXMLSigningKey->text().isEmpty());
         QVERIFY(!dialog->form().labelNAVOnlineSecretNote->isHidden());
-        QVERIFY2(dialog->form().labelNAVOnlineSecretNote->text().contains(QStringLiteral("XML signing key: ")),
+        QVERIFY2(dialog->form().labelNAVOnlineSecretNote->text().contains(
+                     QStringLiteral("XML signing key of the production service: ")),
                  qPrintable(dialog->form().labelNAVOnlineSecretNote->text()));
     }
 
@@ -582,23 +583,32 @@ private slots:
             QVERIFY(qobject_cast<TB::UserListDlg*>(workspace->subWindowList().first()));
     }
 
-    // Leaving the test mode, the save says how many invoices only the test service took and how
-    // to send them to the production service; with none, or staying in the test mode, it says
-    // nothing of them.
+    // Leaving the test mode, the save first says how many invoices are under way at the test
+    // service and what becomes of them, and asks; then how many invoices only the test service
+    // took and how to send them to the production service. With none, or staying in the test
+    // mode, it says nothing of them; "Nem" saves nothing.
     void leavingTestModeCountsTestOnlyInvoices_data()
     {
         QTest::addColumn<bool>("leave");
         QTest::addColumn<int>("testOnly");
+        QTest::addColumn<QString>("asked"); // the start of the question before the save; empty: none
+        QTest::addColumn<bool>("agreed");
         QTest::addColumn<QString>("said"); // the start of the information; empty: none
-        QTest::newRow("left, two taken by the test service")
-            << true << 2 << "Invoices reported only to the tax authority's test service: 2. They are not reported";
-        QTest::newRow("left, none") << true << 0 << QString();
-        QTest::newRow("staying in test mode") << false << 2 << QString();
+        const QString underWay = QStringLiteral("Invoices under way at the tax authority's test service: 1. They are followed "
+                                                "there to their end, as its technical user");
+        const QString testOnlyInvoices =
+            QStringLiteral("Invoices reported only to the tax authority's test service: 2. They are not reported");
+        QTest::newRow("left, two taken by the test service") << true << 2 << underWay << true << testOnlyInvoices;
+        QTest::newRow("left, two taken by the test service, no") << true << 2 << underWay << false << QString();
+        QTest::newRow("left, none") << true << 0 << QString() << true << QString();
+        QTest::newRow("staying in test mode") << false << 2 << QString() << true << QString();
     }
     void leavingTestModeCountsTestOnlyInvoices()
     {
         QFETCH(bool, leave);
         QFETCH(int, testOnly);
+        QFETCH(QString, asked);
+        QFETCH(bool, agreed);
         QFETCH(QString, said);
         if (!useDatabase())
             return;
@@ -619,9 +629,21 @@ private slots:
         ui.cbNAVOnlineTestMode->setChecked(!leave);
         ui.edEmail->setText(QStringLiteral("uj@tallowbridge.test"));
         MessageRecorder messages;
+        messages.answers << (agreed ? TB::Button::Yes : TB::Button::No);
         ui.pushButtonSave->click();
         QCOMPARE(refusals(messages), QStringList());
-        QCOMPARE(TB::settings.isNAVOnlineInvoiceTestMode(), !leave);
+        QStringList questions;
+        for (const auto& m : messages.messages)
+            if (m.kind == TB::MessageKind::Question)
+                questions << m.text;
+        if (asked.isEmpty()) {
+            QCOMPARE(questions, QStringList());
+        } else {
+            QCOMPARE(questions.size(), 1);
+            QVERIFY2(questions.at(0).startsWith(asked) && questions.at(0).endsWith(QLatin1String("Save the settings?")),
+                     qPrintable(questions.at(0)));
+        }
+        QCOMPARE(TB::settings.isNAVOnlineInvoiceTestMode(), !(leave && agreed));
         QStringList told;
         for (const auto& m : messages.messages)
             if (m.kind == TB::MessageKind::Information)

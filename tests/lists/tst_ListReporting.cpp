@@ -141,15 +141,20 @@ private slots:
                                        << "ABORTED" << false << queued.arg("Rejected by the tax authority") << kUnchanged
                                        << QString();
 
-        const QString onlyAborted = QStringLiteral("You can only re-send an invoice if their status is ABORTED.");
+        // The state in words, and what allows a re-send: a rejection, an accepted annulment, or
+        // invoice data that could not be made.
+        const QString onlyAborted = QStringLiteral("An invoice is sent again only when the tax authority rejected it, when its "
+                                                   "technical annulment was accepted, or when its invoice data could not be "
+                                                   "made; this invoice's reporting state is \"");
         QTest::newRow("resend, ABORTED") << "resend"
                                          << "ABORTED" << false << QString() << Row::statusCreated << QString();
         QTest::newRow("resend, ANNUL_DONE") << "resend"
                                             << "ANNUL_DONE" << false << QString() << Row::statusCreated << QString();
         QTest::newRow("resend, DONE") << "resend"
                                       << "DONE" << false
-                                      << "The current status of this invoice is DONE!\nYou must resend only if it is technically "
-                                         "annulmented with acceptance!"
+                                      << "The tax authority has processed this invoice (its reporting state is \"Processed by "
+                                         "the tax authority\"). It is sent again only after its technical annulment has been "
+                                         "accepted."
                                       << kUnchanged << QString();
         QTest::newRow("resend, _SENT") << "resend"
                                        << "_SENT" << false << onlyAborted << kUnchanged << QString();
@@ -170,7 +175,8 @@ private slots:
             << "resend"
             << "ABORTED INVOICE_NUMBER_NOT_UNIQUE" << false << numberHeld << kUnchanged << QString();
 
-        const QString notDone = QStringLiteral("You can update status of invoice if status is NOT DONE.");
+        const QString notDone = QStringLiteral("The tax authority has finished with this invoice (its reporting state is "
+                                               "\"Processed by the tax authority\"): its state no longer changes there.");
         QTest::newRow("query, DONE") << "query"
                                      << "DONE" << true << notDone << kUnchanged << QString();
         QTest::newRow("query, _CREATED") << "query"
@@ -186,15 +192,17 @@ private slots:
                                          << "ABORTED" << false << "The tax authority holds no processed invoice with the number "
                                          << kUnchanged << "queryInvoiceData";
         QTest::newRow("query, no row") << "query" << kNone << false << emptyResult << kNone << QString();
-        // An annulment whose answer was lost has no transaction to ask about: the sender settles it.
+        // An annulment whose answer was lost has no transaction to ask about: the authority is
+        // asked now whether it still lists the invoice.
         QTest::newRow("query, _ANNUL_UNKNOWN")
             << "query"
-            << "_ANNUL_UNKNOWN" << true
-            << "The outcome of the technical annulment of this invoice is not known yet: the program asks the tax "
-               "authority about it by itself."
-            << kUnchanged << QString();
+            << "_ANNUL_UNKNOWN" << true << "The answer to the technical annulment was lost; the tax authority still lists the "
+            << "_ANNUL_UNKNOWN"
+            << "queryInvoiceData";
 
-        const QString onlyDone = QStringLiteral("You can send technical annulment only if status is DONE.");
+        const QString onlyDone = QStringLiteral("A technical annulment is sent only for an invoice that the tax authority has "
+                                                "processed, or whose earlier technical annulment it rejected; this invoice's "
+                                                "reporting state is \"");
         QTest::newRow("annul, DONE") << "annul"
                                      << "DONE" << true << QString() << "ANNUL_"
                                      << "manageAnnulment";
@@ -204,6 +212,10 @@ private slots:
                                       << "_SENT" << true << onlyDone << kUnchanged << QString();
         QTest::newRow("annul, ANNUL_DONE") << "annul"
                                            << "ANNUL_DONE" << true << onlyDone << kUnchanged << QString();
+        // A rejected annulment may be followed by another.
+        QTest::newRow("annul, ANNUL_ABORTED") << "annul"
+                                              << "ANNUL_ABORTED" << true << QString() << "ANNUL_"
+                                              << "manageAnnulment";
         QTest::newRow("annul, no row") << "annul" << kNone << false << emptyResult << kNone << QString();
         // Sent again only after the question that tells the user (see repeatAnnulmentAsksFirst).
         QTest::newRow("annul, _ANNUL_UNKNOWN") << "annul"
@@ -396,8 +408,10 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QAbstractItemModel* model = window.tvClosedInvoices->model();
-        QCOMPARE(model->index(0, TB::DocumentListQuery::ReportingStatus).data().toString(),
-                 Row::statusName(Row::statusDataError));
+        QVERIFY(model->index(0, TB::DocumentListQuery::ReportingStatus)
+                    .data()
+                    .toString()
+                    .startsWith(Row::statusName(Row::statusDataError)));
         const QString shown = model->index(0, TB::DocumentListQuery::ReportingMessage).data().toString();
         QVERIFY2(shown.startsWith(reason) && shown.contains(QLatin1String("sent again from the document lists")),
                  qPrintable(shown));
@@ -415,31 +429,31 @@ private slots:
     }
 
     // An invoice that only the test service took is sent to the production service when the user
-    // chooses it, out of the test mode and once the test service finished it (or no longer
-    // answers for it); the production service then takes it as a new report. Otherwise the user
-    // is told why and nothing changes.
+    // chooses it, out of the test mode and whatever its state on the test service (asking about
+    // it there blocks nothing); one of an earlier version, which names no service, after the
+    // production service was asked whether it knows it. The production service then takes it as
+    // a new report. Otherwise the user is told why and nothing changes.
     void sendToProduction_data()
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("service");
         QTest::addColumn<bool>("noLongerAsked");
         QTest::addColumn<bool>("live");    // out of the test mode
-        QTest::addColumn<QString>("said"); // the start of the refusal; empty: sent
-        const QString unfinished = QStringLiteral("The tax authority's test service has not finished processing this invoice");
-        QTest::newRow("DONE on the test service") << "DONE" << Row::serviceTest << false << true << QString();
-        QTest::newRow("ABORTED on the test service") << "ABORTED" << Row::serviceTest << false << true << QString();
-        QTest::newRow("no longer asked on the test service") << "_SENT" << Row::serviceTest << true << true << QString();
-        QTest::newRow("processing on the test service") << "PROCESSING" << Row::serviceTest << false << true << unfinished;
+        QTest::addColumn<QString>("said"); // the start of the question; of the refusal when nothing is sent
+        QTest::addColumn<bool>("sent");
+        const QString testOnly = QStringLiteral("This invoice was reported only to the tax authority's test service.");
+        const QString earlier = QStringLiteral("An earlier version reported this invoice and did not record to which service.");
+        QTest::newRow("DONE on the test service") << "DONE" << Row::serviceTest << false << true << testOnly << true;
+        QTest::newRow("ABORTED on the test service") << "ABORTED" << Row::serviceTest << false << true << testOnly << true;
+        QTest::newRow("no longer asked on the test service") << "_SENT" << Row::serviceTest << true << true << testOnly << true;
+        QTest::newRow("processing on the test service") << "PROCESSING" << Row::serviceTest << false << true << testOnly << true;
         QTest::newRow("DONE on the production service")
             << "DONE" << Row::serviceProduction << false << true
-            << "Only an invoice that was reported to the tax authority's test service alone";
-        QTest::newRow("in test mode") << "DONE" << Row::serviceTest << false << false << "The program is in test mode";
-        // Rows of an earlier version name no service: one the production service never answered
-        // for was the test service's.
-        QTest::newRow("earlier version's row, no longer asked") << "RECEIVED" << QString() << true << true << QString();
-        QTest::newRow("earlier version's row, still asked")
-            << "RECEIVED" << QString() << false << true
-            << "Only an invoice that was reported to the tax authority's test service alone";
+            << "Only an invoice that was reported to the tax authority's test service alone" << false;
+        QTest::newRow("in test mode") << "DONE" << Row::serviceTest << false << false << "The program is in test mode" << false;
+        // Rows of an earlier version name no service: the production service is asked first.
+        QTest::newRow("earlier version's row, no longer asked") << "RECEIVED" << QString() << true << true << earlier << true;
+        QTest::newRow("earlier version's row, still asked") << "RECEIVED" << QString() << false << true << earlier << true;
     }
     void sendToProduction()
     {
@@ -448,6 +462,7 @@ private slots:
         QFETCH(bool, noLongerAsked);
         QFETCH(bool, live);
         QFETCH(QString, said);
+        QFETCH(bool, sent);
         if (!skipReason.isEmpty())
             QSKIP(qPrintable(skipReason));
         if (!begin())
@@ -466,6 +481,7 @@ private slots:
         configuration.productionRoot = NavStandIn::serviceUrl(QStringLiteral("production"));
         TB::NAVOnlineCommunicator::setConfiguration(configuration);
         const QStringList before = snapshot(id);
+        const int requestsBefore = standIn.ledger().size();
 
         TB::DocumentListsDlg window;
         selectTheInvoice(window);
@@ -474,7 +490,7 @@ private slots:
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
         window.clickOnBtnNAVOnlineSendToProduction();
-        if (!said.isEmpty()) {
+        if (!sent) {
             QVERIFY2(messages.messages.size() == 1 && messages.messages.at(0).kind == TB::MessageKind::Warning &&
                          messages.messages.at(0).text.startsWith(said),
                      qPrintable(messages.all()));
@@ -482,16 +498,19 @@ private slots:
             return;
         }
         QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages.at(0).text,
-                 QStringLiteral("This invoice was reported only to the tax authority's test service. Do you really want to "
-                                "report it to the production service?\nInvoice: ") +
-                     window.selectedNumber.toString());
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Question);
+        QVERIFY2(messages.messages.at(0).text.startsWith(said) &&
+                     messages.messages.at(0).text.endsWith(QStringLiteral("\nInvoice: ") + window.selectedNumber.toString()),
+                 qPrintable(messages.all()));
         const Row queued = stored(id);
         QCOMPARE(queued.status(), Row::statusCreated);
-        QCOMPARE(queued.service(), QString());
+        QCOMPARE(queued.service(), Row::serviceProduction);
         QVERIFY(Row::isPlaceholderTransactionId(queued.transactionId()));
+        // An earlier version's row: the production service was asked about it, as the production
+        // service's user.
+        const QList<QJsonObject> asked = standIn.ledger().mid(requestsBefore);
+        QCOMPARE(entriesOf(asked, QStringLiteral("queryInvoiceData")).size(), service.isEmpty() ? 1 : 0);
 
-        const int requestsBefore = standIn.ledger().size();
         TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
         sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
         QCOMPARE(sender.step().action, TB::SenderStep::Action::Sent);

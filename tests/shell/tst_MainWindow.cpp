@@ -133,16 +133,18 @@ Names enabledMenus(QWidget& window)
 
 QString loginLabel(MainWindows& window)
 {
-    // The status bar's labels in order: database kind, host, name, login, the reporting mode.
+    // The status bar's labels in order: database kind, host, name, login, the reporting mode,
+    // and (shown only while a service is paused) the pause of the reporting.
     const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    return labels.size() == 5 ? labels.at(3)->text() : QStringLiteral("<no login label>");
+    return labels.size() == 6 ? labels.at(3)->text() : QStringLiteral("<no login label>");
 }
 
 QStringList statusTexts(MainWindows& window)
 {
     QStringList texts;
     for (QLabel* label : window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        texts << label->text();
+        if (!label->isHidden())
+            texts << label->text();
     return texts;
 }
 
@@ -609,8 +611,10 @@ private Q_SLOTS:
         const QColor expected = testMode ? QColor(Qt::red) : neighbour->palette().color(QPalette::WindowText);
         QCOMPARE(label->palette().color(QPalette::WindowText), expected);
         if (testMode)
-            QCOMPARE(label->toolTip(), QStringLiteral("In test mode no invoice is queued or reported to the tax authority; the "
-                                                      "connection test and the tax number checks use its test service (%1).")
+            QCOMPARE(label->toolTip(), QStringLiteral("In test mode no invoice is queued for reporting; invoices issued in "
+                                                      "production mode are still reported to the tax authority's production "
+                                                      "service. The connection test and the tax number checks use its test "
+                                                      "service (%1).")
                                            .arg(TB::NAVOnlineCommunicator::baseUrl()));
         else
             QCOMPARE(label->toolTip(), TB::NAVOnlineCommunicator::baseUrl());

@@ -744,9 +744,9 @@ bool SettingsDlg::invoicesUnderWayAgreed()
         if (!counted(production, QString(), true))
             return refusedToCount(error);
         if (count > 0)
-            paragraphs << tr("%1 invoices issued in production mode are under way at the tax authority's production service "
-                             "(queued, sent or being processed). They are reported and followed there to their end, as its "
-                             "technical user %2, also in test mode; invoices issued in test mode are not reported.")
+            paragraphs << tr("Invoices issued in production mode and under way at the tax authority's production service "
+                             "(queued, sent or being processed): %1. They are reported and followed there to their end, as "
+                             "its technical user %2, also in test mode; invoices issued in test mode are not reported.")
                               .arg(count)
                               .arg(working.reportingCredential(false, Part::TechnicalUser));
     }
@@ -754,7 +754,7 @@ bool SettingsDlg::invoicesUnderWayAgreed()
         if (!counted(test, QString(), false))
             return refusedToCount(error);
         if (count > 0)
-            paragraphs << tr("%1 invoices are under way at the tax authority's test service. They are followed there to their "
+            paragraphs << tr("Invoices under way at the tax authority's test service: %1. They are followed there to their "
                              "end, as its technical user %2, and are not reported to the production service by themselves.")
                               .arg(count)
                               .arg(working.reportingCredential(true, Part::TechnicalUser));
@@ -771,16 +771,14 @@ bool SettingsDlg::invoicesUnderWayAgreed()
         if (count == 0)
             continue;
         const QString waiting = ReportingAccess::waitingForUser(service, former);
-        paragraphs << (next.isEmpty() ? tr("%1 invoices under way at %2 were reported as the technical user %3, and are asked "
-                                           "about only as that user: after this save each %4 (shown in the document lists) "
-                                           "until that user's access is entered again.")
-                                            .arg(count)
-                                            .arg(ReportingAccess::serviceName(service), former, waiting)
-                                      : tr("%1 invoices under way at %2 were reported as the technical user %3, and are asked "
-                                           "about only as that user: after this save each %4 (shown in the document lists) "
-                                           "until that user's access is entered again. Invoices not sent yet go as %5.")
-                                            .arg(count)
-                                            .arg(ReportingAccess::serviceName(service), former, waiting, next));
+        QString paragraph = tr("Invoices under way that %2 took from its technical user %3: %1. They are asked about only "
+                               "as that user: after this save each %4 (shown in the document lists) until that user's access "
+                               "is entered again.")
+                                .arg(count)
+                                .arg(ReportingAccess::serviceName(service), former, waiting);
+        if (!next.isEmpty())
+            paragraph += QLatin1Char(' ') + tr("Invoices not sent yet go as %1.").arg(next);
+        paragraphs << paragraph;
     }
     if (paragraphs.isEmpty())
         return true;
@@ -977,9 +975,8 @@ void SettingsDlg::on_btn_TestNAVOnlineConnection_clicked()
     for (QLineEdit* missing : {user, password, signingKey}) {
         if (!missing->text().trimmed().isEmpty())
             continue;
-        const QString text = tr("Fill in the access of %1 first: the connection test takes the technical user, its password "
-                                "and its keys from there.")
-                                 .arg(ReportingAccess::serviceName(service)) +
+        const QString text = tr("Fill in the technical user, its password and its keys in the column of the service tried "
+                                "first: the connection test takes them from there.") +
                              QLatin1Char(' ') + placeOf(missing);
         showField(missing);
         warning(tr("Warning"), text);

@@ -189,11 +189,13 @@ QString ReportingSender::waitingFor(const NAVOnlineInvoice& row) const
     const QString service = serviceOf(row);
     if (row.technicalUser() == technicalUserOf(service))
         return QString();
-    return tr("The invoice was reported to %1 as the technical user %2, and it is asked about only as that user: it %3 "
-              "(Settings, tab \"%4\").")
-        .arg(ReportingAccess::serviceName(service), row.technicalUser(),
-             ReportingAccess::waitingForUser(service, row.technicalUser()),
-             QCoreApplication::translate("TBSettingsDlg", "NAV Online Invoice"));
+    QString text = tr("%1 took the invoice from the technical user %2, and it is asked about only as that user: it %3 "
+                      "(Settings, tab \"%4\").")
+                       .arg(ReportingAccess::serviceName(service), row.technicalUser(),
+                            ReportingAccess::waitingForUser(service, row.technicalUser()),
+                            QCoreApplication::translate("TBSettingsDlg", "NAV Online Invoice"));
+    text[0] = text.at(0).toUpper();
+    return text;
 }
 
 QString ReportingSender::accessRefused(ReportingQueue& queue, const QString& service, const QString& technicalUser,
@@ -292,9 +294,8 @@ ReportingQueue::Change ReportingSender::unanswered(ReportingQueue& queue, NAVOnl
     QString message = reason;
     // Why first, then what follows from it: the stored message keeps both whole.
     if (limit > 0 && row.unansweredTries() + 1 >= limit)
-        message = tr("%1 After %2 questions in a row without an answer about this invoice from %3 (as its technical user "
-                     "%4), the program no longer asks; \"Query data of invoice from NAV\" in the document lists asks "
-                     "again.")
+        message = tr("%1 %3 said nothing about this invoice to %2 questions in a row (asked as its technical user %4), so "
+                     "the program no longer asks; \"Query data of invoice from NAV\" in the document lists asks again.")
                       .arg(reason)
                       .arg(limit)
                       .arg(ReportingAccess::serviceName(serviceOf(row)),
