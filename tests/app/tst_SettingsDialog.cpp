@@ -658,6 +658,84 @@ private slots:
                  qPrintable(told.at(0)));
     }
 
+    // The save that leaves the production service, or gives a service another technical user
+    // (or none), while invoices are under way there says how many and what becomes of them before
+    // anything is saved; "Nem" saves nothing. Invoices another user reported, finished ones and
+    // those of the other service do not count.
+    void invoicesUnderWayBeforeTheSave_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("agreed");
+        QTest::addColumn<QString>("asked"); // the start of the question; empty: none
+        const QString replaced =
+            QStringLiteral("Invoices under way that the tax authority's production service took from its technical user "
+                           "régi: 2. They are asked about only as that user: after this save each waits for the production "
+                           "service's user régi (shown in the document lists) until that user's access is entered again.");
+        QTest::newRow("another production user")
+            << "user" << true << replaced + QStringLiteral(" Invoices not sent yet go as új.");
+        QTest::newRow("another production user, no") << "user" << false << replaced;
+        QTest::newRow("production user cleared") << "cleared" << true << replaced;
+        QTest::newRow("to test mode") << "test mode" << true
+                                      << "Invoices issued in production mode and under way at the tax authority's production "
+                                         "service (queued, sent or being processed): 4. They are reported and followed there to "
+                                         "their end, as its technical user régi, also in test mode";
+        QTest::newRow("another test user") << "test user" << true << QString();
+        QTest::newRow("the same user, another password") << "password" << true << QString();
+    }
+    void invoicesUnderWayBeforeTheSave()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, agreed);
+        QFETCH(QString, asked);
+        if (!useDatabase())
+            return;
+        const auto done = qScopeGuard([] { setReportingLive(false); });
+        setReportingLive(true);
+        TB::settings.setReportingCredential(false, TB::Settings::CredentialPart::TechnicalUser, QStringLiteral("régi"));
+        QVERIFY(storeSettings(TB::settings));
+        QVERIFY(exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA")));
+        const QList<QVariantList> rows{{900, QStringLiteral("PROCESSING"), QStringLiteral("PRODUCTION"), QStringLiteral("régi")},
+                                       {901, QStringLiteral("_SENDING"), QStringLiteral("PRODUCTION"), QStringLiteral("régi")},
+                                       {902, QStringLiteral("_CREATED"), QStringLiteral("PRODUCTION"), QVariant()},
+                                       {903, QStringLiteral("DONE"), QStringLiteral("PRODUCTION"), QStringLiteral("régi")},
+                                       {904, QStringLiteral("PROCESSING"), QStringLiteral("PRODUCTION"), QStringLiteral("más")},
+                                       {905, QStringLiteral("PROCESSING"), QStringLiteral("TEST"), QStringLiteral("régi")}};
+        for (const QVariantList& row : rows)
+            QVERIFY(exec(QStringLiteral("INSERT INTO TNAVONLINESZAMLA (FSZAMLA, FSTATUSZ, FSZOLGALTATAS, FTECHNIKAIFELHASZNALO) "
+                                        "VALUES (?, ?, ?, ?)"),
+                         row));
+        const QStringList propertiesBefore = propertyRows();
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        QCOMPARE(ui.edNAVOnlineTechnicalUser->text(), QStringLiteral("régi"));
+        if (change == QLatin1String("user"))
+            ui.edNAVOnlineTechnicalUser->setText(QStringLiteral("új"));
+        else if (change == QLatin1String("cleared"))
+            ui.edNAVOnlineTechnicalUser->clear();
+        else if (change == QLatin1String("test mode"))
+            ui.cbNAVOnlineTestMode->setChecked(true);
+        else if (change == QLatin1String("test user"))
+            ui.edNAVOnlineTestTechnicalUser->setText(QStringLiteral("teszt"));
+        else
+            ui.edNAVOnlinePwdOfTechnicalUser->setText(QStringLiteral("új jelszó"));
+        MessageRecorder messages;
+        messages.answers << (agreed ? TB::Button::Yes : TB::Button::No);
+        ui.pushButtonSave->click();
+        QCOMPARE(refusals(messages), QStringList());
+        QStringList questions;
+        for (const auto& m : messages.messages)
+            if (m.kind == TB::MessageKind::Question)
+                questions << m.text;
+        if (asked.isEmpty()) {
+            QCOMPARE(questions, QStringList());
+        } else {
+            QCOMPARE(questions.size(), 1);
+            QVERIFY2(questions.at(0).startsWith(asked) && questions.at(0).endsWith(QLatin1String("\n\nSave the settings?")),
+                     qPrintable(questions.at(0)));
+        }
+        QCOMPARE(propertyRows() == propertiesBefore, !agreed);
+    }
+
     // A user with the Documents right but not Admin opens Settings without the password security,
     // the tax authority's access and endpoints and the mail server.
     void administratorsOnly_data()

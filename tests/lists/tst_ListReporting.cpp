@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include "DocumentFixture.h"
@@ -9,12 +10,14 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/reporting/ReportingAccess.h"
 #include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSender.h"
 
 #include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -522,6 +525,144 @@ private slots:
         for (const QJsonObject& entry : requests)
             QCOMPARE(field(entry, "realm"), QStringLiteral("production"));
         QCOMPARE(entriesOf(requests, QStringLiteral("manageInvoice")).size(), 1);
+    }
+
+    // A refusal says the invoice's state in Hungarian words, never as the program stores it, and
+    // what would allow the action.
+    void refusalsInHungarian_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("said"); // its start
+        QTest::newRow("resend, processed") << "resend"
+                                           << "DONE"
+                                           << "A NAV feldolgozta ezt a számlát (beküldési állapota: „";
+        QTest::newRow("resend, sent") << "resend"
+                                      << "_SENT"
+                                      << "Számla csak akkor küldhető be újra, ha a NAV elutasította";
+        QTest::newRow("annul, rejected") << "annul"
+                                         << "ABORTED"
+                                         << "Technikai érvénytelenítés csak olyan számláról küldhető, amelyet a NAV "
+                                            "feldolgozott, vagy amelynek korábbi technikai érvénytelenítését elutasította";
+        QTest::newRow("query, annulled") << "query"
+                                         << "ANNUL_DONE"
+                                         << "A NAV befejezte ennek a számlának a feldolgozását";
+    }
+    void refusalsInHungarian()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, status);
+        QFETCH(QString, said);
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        const int id = invoice(false);
+        QVERIFY(id > 0);
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"), {status, id}));
+        QTranslator translator;
+        QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
+        QCoreApplication::installTranslator(&translator);
+        const auto untranslated = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        MessageRecorder messages;
+        act(window, action);
+        QCOMPARE(messages.messages.size(), 1);
+        const QString text = messages.messages.first().text;
+        QVERIFY2(text.startsWith(said) && text.contains(QStringLiteral("„") + Row::statusName(status) + QStringLiteral("”")) &&
+                     !text.contains(status),
+                 qPrintable(text));
+    }
+
+    // An invoice that is not reported or asked about now says why in the list, in words: its
+    // service refused the company's access (the status says so, the message says what to check
+    // and where), it waits for the technical user that reported it, or the service's access is
+    // not set; in Hungarian as the program shows it. A finished invoice says nothing of it.
+    void heldInvoicesSayWhy_data()
+    {
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<QString>("status"); // the row's
+        QTest::addColumn<bool>("hungarian");
+        QTest::addColumn<QString>("shownStatus");  // what the status column ends with; empty: its name alone
+        QTest::addColumn<QString>("shownMessage"); // the start of the message column; empty: the row's own
+        QTest::newRow("access refused") << "refused"
+                                        << "PROCESSING" << false
+                                        << ", paused: the tax authority's test service refused the access"
+                                        << "The tax authority's test service refused the company's access: it does not "
+                                           "take the technical user tallowtest01 with its password";
+        QTest::newRow("access refused, finished") << "refused"
+                                                  << "DONE" << false << QString() << QString();
+        QTest::newRow("reported as another user")
+            << "user"
+            << "PROCESSING" << false << ", waits for the test service's user former" << QString();
+        QTest::newRow("reported as another user, in Hungarian")
+            << "user"
+            << "PROCESSING" << true << ", a teszt szolgáltatás former felhasználójára vár" << QString();
+        QTest::newRow("not sent yet, another user named") << "user"
+                                                          << "_CREATED" << false << QString() << QString();
+        QTest::newRow("access not set") << "unset"
+                                        << "PROCESSING" << false << ", waits for the access of the test service to be set"
+                                        << QString();
+        QTest::newRow("access refused, in Hungarian")
+            << "refused"
+            << "PROCESSING" << true << ", szünetel: a NAV teszt szolgáltatása visszautasította a hozzáférést"
+            << "A NAV teszt szolgáltatása visszautasította a cég hozzáférését";
+    }
+    void heldInvoicesSayWhy()
+    {
+        QFETCH(QString, hold);
+        QFETCH(QString, status);
+        QFETCH(bool, hungarian);
+        QFETCH(QString, shownStatus);
+        QFETCH(QString, shownMessage);
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        const int id = invoice(false);
+        QVERIFY(id > 0);
+        QVERIFY(Docs::exec(
+            QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ?, FSZOLGALTATAS = ?, FTECHNIKAIFELHASZNALO = ? "
+                           "WHERE FSZAMLA = ?"),
+            {status, Row::serviceTest, hold == QLatin1String("user") ? QStringLiteral("former") : field(account, "login"), id}));
+        if (hold == QLatin1String("refused")) {
+            TB::ReportingAccess::Pause refusal;
+            refusal.service = Row::serviceTest;
+            refusal.technicalUser = field(account, "login");
+            refusal.errorCode = QStringLiteral("INVALID_SECURITY_USER");
+            refusal.message = QStringLiteral("Helytelen authentikációs adatok!");
+            refusal.access = TB::settings.reportingAccessDigest(true);
+            QString error;
+            QCOMPARE(TB::ReportingAccess::pause(TB::mainDatabase(), TB::currentDateTime(), refusal, error),
+                     TB::ReportingAccess::Change::Done);
+        } else if (hold == QLatin1String("unset")) {
+            TB::settings.setReportingCredential(true, TB::Settings::CredentialPart::Password, QString());
+        }
+        QTranslator translator;
+        if (hungarian) {
+            QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto untranslated = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        const QAbstractItemModel* model = window.tvClosedInvoices->model();
+        const QString shownName = model->index(0, TB::DocumentListQuery::ReportingStatus).data().toString();
+        const QString name =
+            Row::statusName(status) + (hungarian ? QStringLiteral(" (teszt szolgáltatás)") : QStringLiteral(" (test service)"));
+        QCOMPARE(shownName, name + shownStatus);
+        const QString message = model->index(0, TB::DocumentListQuery::ReportingMessage).data().toString();
+        if (shownMessage.isEmpty())
+            QCOMPARE(message, QStringLiteral("-"));
+        else
+            QVERIFY2(message.startsWith(shownMessage), qPrintable(message));
     }
 
     // A row the program no longer asks about says so in the list; the user's status query asks

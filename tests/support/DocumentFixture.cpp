@@ -27,7 +27,8 @@ std::unique_ptr<ScratchHome> home;
 int standardRate = -1;
 int exemptRate = -1;
 
-const char* const emptiedTables[] = {"TNAVONLINESZAMLA", "TBIZTETELMEGJEGYZ", "TBIZONYLATTETEL", "TBIZONYLATFEJ", "TAFATIPUSOK"};
+const char* const emptiedTables[] = {"TNAVONLINESZAMLA", "TNAVHOZZAFERES", "TBIZTETELMEGJEGYZ",
+                                     "TBIZONYLATTETEL",  "TBIZONYLATFEJ",  "TAFATIPUSOK"};
 
 bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 {
