@@ -27,9 +27,10 @@ CREATE TABLE TNAVHOZZAFERES (
 
 -- Each service has a technical user of its own. The one set a database holds today belongs to the
 -- service of its mode: a database in test mode that holds a technical user names the test service
--- for it (the program reads the other service's set from the keys ending in _2).
+-- for it (the program reads the other service's set from the keys ending in _2), once.
 INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM)
 SELECT 'NAV_ONLINE_INVOICE_CREDENTIALS_SERVICE', 'Service of the first technical user', 1, 'TEST', 0
 FROM TRENDSZERTULAJDONSAGOK
 WHERE FKOD = 'NAV_ONLINE_INVOICE_TECHNICAL_USER' AND FSZOVEG IS NOT NULL AND FSZOVEG <> ''
-AND NOT EXISTS (SELECT FKOD FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'NAV_ONLINE_INVOICE_TEST_MODE' AND FSZAM = 0);
+AND NOT EXISTS (SELECT FKOD FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'NAV_ONLINE_INVOICE_TEST_MODE' AND FSZAM = 0)
+AND NOT EXISTS (SELECT FKOD FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'NAV_ONLINE_INVOICE_CREDENTIALS_SERVICE');

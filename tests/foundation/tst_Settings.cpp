@@ -90,7 +90,7 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TBEALLIT")), 1);
         QCOMPARE(text(QStringLiteral("SELECT FUSER FROM TBEALLIT")), QStringLiteral("default"));
         QCOMPARE(count(QStringLiteral("SELECT FDEFVALUTA FROM TBEALLIT")), -1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TRENDSZERTULAJDONSAGOK")), 35);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TRENDSZERTULAJDONSAGOK")), 40);
         QCOMPARE(settings.getPasswordAlgorithm(), 6);
         QCOMPARE(settings.getDocumentDeliveryNotePrefix(), QStringLiteral("SL"));
         QCOMPARE(settings.getSmtpPort(), 587);
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QSqlQuery drop(*TB::mainDbConnection.database());
         QVERIFY(drop.exec(QStringLiteral("DELETE FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'SMTP_PORT'")));
         QVERIFY(settings.loadFromDB(*TB::mainDbConnection.database()));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TRENDSZERTULAJDONSAGOK")), 35);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TRENDSZERTULAJDONSAGOK")), 40);
         QVERIFY(messages.messages.isEmpty());
     }
 
@@ -227,7 +227,7 @@ private Q_SLOTS:
         Settings settings;
         QCOMPARE(settings.setProperty(TB::SMTP_SERVER, QStringLiteral("x")), 0);
         QVERIFY(!settings.getProperty(TB::SMTP_SERVER).isValid());
-        QCOMPARE(settings.initPropertyCatalogue(), 35);
+        QCOMPARE(settings.initPropertyCatalogue(), 40);
         QCOMPARE(settings.initPropertyCatalogue(), 0);
         QCOMPARE(settings.addProperty(TB::SystemProperty(TB::SMTP_SERVER, QStringLiteral("d"), 1, QStringLiteral("new")), false),
                  0);
