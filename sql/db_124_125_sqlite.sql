@@ -1,7 +1,6 @@
--- Schema 1.22 -> 1.23: an account's trouble is the account's, and each service keeps its own.
+-- Schema 1.24 -> 1.25: an account's trouble is the account's, and each service keeps its own.
 
--- The message of a queue row is kept whole: it says which user, which index and why.
-ALTER TABLE TNAVONLINESZAMLA MODIFY FUZENET VARCHAR(1000);
+-- The message of a queue row is kept whole: SQLite keeps a text of any length in it already.
 
 -- Which modification of a batch of modifications the invoice is (the result's batchIndex), with
 -- the index in the transaction it tells the invoice's result apart. Empty: none.
@@ -17,13 +16,13 @@ CREATE TABLE TNAVHOZZAFERES (
     FHIBAKOD VARCHAR(50),
     FUZENET VARCHAR(1000),
     FBEALLITAS VARCHAR(64),
-    FKEZDET DATETIME(3),
-    FERVENYESSEG DATETIME(3),
+    FKEZDET TIMESTAMP,
+    FERVENYESSEG TIMESTAMP,
     FPROBALKOZAS INTEGER,
     FUSER VARCHAR(50),
-    FIDO DATETIME(3),
+    FIDO TIMESTAMP,
     PRIMARY KEY (FSZOLGALTATAS)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_hungarian_ci;
+);
 
 -- Each service has a technical user of its own. The one set a database holds today belongs to the
 -- service of its mode: a database in test mode that holds a technical user names the test service

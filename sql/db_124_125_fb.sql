@@ -1,25 +1,26 @@
--- Schema 1.22 -> 1.23: an account's trouble is the account's, and each service keeps its own.
+-- Schema 1.24 -> 1.25: an account's trouble is the account's, and each service keeps its own.
 
--- The message of a queue row is kept whole: SQLite keeps a text of any length in it already.
+-- The message of a queue row is kept whole: it says which user, which index and why.
+ALTER TABLE TNAVONLINESZAMLA ALTER COLUMN FUZENET TYPE VARCHAR(1000) CHARACTER SET UTF8;
 
 -- Which modification of a batch of modifications the invoice is (the result's batchIndex), with
 -- the index in the transaction it tells the invoice's result apart. Empty: none.
-ALTER TABLE TNAVONLINESZAMLA ADD COLUMN FKOTEGSORSZAM INTEGER;
+ALTER TABLE TNAVONLINESZAMLA ADD FKOTEGSORSZAM INTEGER;
 
 -- A service of the tax authority that refused the company's access (the technical user, its
 -- password or keys, the registration): its invoices wait, none counted against, until the access
 -- is changed or the next try (FERVENYESSEG, a wait doubling with each try) finds it working.
 -- FBEALLITAS is a digest of the access as stored when it was refused.
 CREATE TABLE TNAVHOZZAFERES (
-    FSZOLGALTATAS VARCHAR(10) NOT NULL,
-    FTECHNIKAIFELHASZNALO VARCHAR(50),
-    FHIBAKOD VARCHAR(50),
-    FUZENET VARCHAR(1000),
-    FBEALLITAS VARCHAR(64),
+    FSZOLGALTATAS VARCHAR(10) CHARACTER SET UTF8 NOT NULL,
+    FTECHNIKAIFELHASZNALO VARCHAR(50) CHARACTER SET UTF8,
+    FHIBAKOD VARCHAR(50) CHARACTER SET UTF8,
+    FUZENET VARCHAR(1000) CHARACTER SET UTF8,
+    FBEALLITAS VARCHAR(64) CHARACTER SET UTF8,
     FKEZDET TIMESTAMP,
     FERVENYESSEG TIMESTAMP,
     FPROBALKOZAS INTEGER,
-    FUSER VARCHAR(50),
+    FUSER VARCHAR(50) CHARACTER SET UTF8,
     FIDO TIMESTAMP,
     PRIMARY KEY (FSZOLGALTATAS)
 );

@@ -1,4 +1,4 @@
--- Schema 1.22 -> 1.23: an account's trouble is the account's, and each service keeps its own.
+-- Schema 1.24 -> 1.25: an account's trouble is the account's, and each service keeps its own.
 
 -- The message of a queue row is kept whole: it says which user, which index and why.
 ALTER TABLE TNAVONLINESZAMLA ALTER COLUMN FUZENET TYPE VARCHAR(1000);
