@@ -1828,6 +1828,74 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <source>The database did not tell its time.</source>
         <translation>Az adatbázis nem közölte a pontos időt.</translation>
     </message>
+    <message>
+        <source>A copy of it is kept as %1; its other settings stay in use.</source>
+        <translation>Egy másolata megmaradt itt: %1; a többi beállítása továbbra is érvényes.</translation>
+    </message>
+    <message>
+        <source>It was renamed to %1.</source>
+        <translation>Át lett nevezve erre: %1.</translation>
+    </message>
+    <message>
+        <source>It could not be set aside as %1, so choose a database and then remove or rename the file yourself.</source>
+        <translation>Nem sikerült félretenni %1 néven, ezért válasszon adatbázist, majd törölje vagy nevezze át a fájlt saját maga.</translation>
+    </message>
+    <message>
+        <source>The connection file %1 is a folder, not a file.</source>
+        <translation>A(z) %1 kapcsolati fájl mappa, nem fájl.</translation>
+    </message>
+    <message>
+        <source>The connection file %1 cannot be read.</source>
+        <translation>A(z) %1 kapcsolati fájl nem olvasható.</translation>
+    </message>
+    <message>
+        <source>The connection file %1 is damaged: the program cannot read it as settings.</source>
+        <translation>A(z) %1 kapcsolati fájl sérült: a program nem tudja beállításként beolvasni.</translation>
+    </message>
+    <message>
+        <source>The connection file %1 names no database kind the program knows.</source>
+        <translation>A(z) %1 kapcsolati fájl nem nevez meg olyan adatbázistípust, amelyet a program ismer.</translation>
+    </message>
+    <message>
+        <source>Choose the database in the connection window, as at a first start.</source>
+        <translation>Válassza ki az adatbázist a kapcsolat ablakában, mint az első indításkor.</translation>
+    </message>
+    <message>
+        <source>The port number %1 in the connection settings is not valid: give a number from 1 to 65535 (the usual port of %2 is %3).</source>
+        <translation>A kapcsolat beállításaiban megadott %1 portszám érvénytelen: 1 és 65535 közötti számot adjon meg (a(z) %2 szokásos portja %3).</translation>
+    </message>
+    <message>
+        <source>No SQLite database file is set in the connection settings.</source>
+        <translation>A kapcsolat beállításaiban nincs megadva SQLite-adatbázisfájl.</translation>
+    </message>
+    <message>
+        <source>The SQLite database file &quot;%1&quot; does not exist.</source>
+        <translation>A(z) „%1” SQLite-adatbázisfájl nem létezik.</translation>
+    </message>
+    <message>
+        <source>Database upgrade</source>
+        <translation>Adatbázis frissítése</translation>
+    </message>
+    <message>
+        <source>Another workstation is upgrading the database. The program waits until it has finished, for at most %1 minutes, then goes on by itself.</source>
+        <translation>Egy másik munkaállomás frissíti az adatbázist. A program megvárja, amíg befejezi, legfeljebb %1 percig, aztán magától folytatja.</translation>
+    </message>
+    <message>
+        <source>Another workstation is upgrading the database (%1). The program waits until it has finished, for at most %2 minutes, then goes on by itself.</source>
+        <translation>Egy másik munkaállomás frissíti az adatbázist (%1). A program megvárja, amíg befejezi, legfeljebb %2 percig, aztán magától folytatja.</translation>
+    </message>
+    <message>
+        <source>Another workstation has been upgrading the database for %1 minutes and has not finished. The program stops without changing the database: start it again once that upgrade is done.</source>
+        <translation>Egy másik munkaállomás már %1 perce frissíti az adatbázist, és még nem végzett. A program az adatbázis módosítása nélkül leáll: indítsa újra, ha a frissítés befejeződött.</translation>
+    </message>
+    <message>
+        <source>Another workstation (%1) has been upgrading the database for %2 minutes and has not finished. The program stops without changing the database: start it again once that upgrade is done.</source>
+        <translation>Egy másik munkaállomás (%1) már %2 perce frissíti az adatbázist, és még nem végzett. A program az adatbázis módosítása nélkül leáll: indítsa újra, ha a frissítés befejeződött.</translation>
+    </message>
+    <message>
+        <source>The database could not be reserved for its upgrade, so the program stops without changing it: %1</source>
+        <translation>Az adatbázist nem sikerült lefoglalni a frissítéshez, ezért a program módosítása nélkül leáll: %1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -4315,6 +4383,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>the VAT rate &quot;%1&quot; has the percentage %2, which the invoice data cannot carry: at most two decimals</source>
         <translation>a(z) &quot;%1&quot; áfakulcs mértéke %2, amelyet a számlaadat nem tud hordozni: legfeljebb két tizedesjegy lehet</translation>
+    </message>
+    <message>
+        <source>the issue date %1 is earlier than %2, the first date the tax authority takes</source>
+        <translation>a(z) %1 kiállítási dátum korábbi, mint %2, az első nap, amelyet a NAV elfogad</translation>
     </message>
 </context>
 <context>
