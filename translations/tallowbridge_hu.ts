@@ -1569,6 +1569,33 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>KM::PrintSystem</name>
+    <message>
+        <source>printing</source>
+        <translation>nyomtatás folyik</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>leállítva</translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation>tétlen</translation>
+    </message>
+    <message>
+        <source>The print system did not take the job: the printer %1 is no longer there. Nothing was printed or counted.</source>
+        <translation>A nyomtatási rendszer nem vette át a feladatot: a(z) %1 nyomtató már nincs meg. Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+    <message>
+        <source>The printer %1 refuses new jobs: it is %2 and set not to accept any. Nothing was printed or counted.</source>
+        <translation>A(z) %1 nyomtató nem fogad új feladatot (állapota: %2, a feladatok fogadása le van tiltva). Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+    <message>
+        <source>The print system did not take the job for the printer %1 (it is %2). Nothing was printed or counted.</source>
+        <translation>A nyomtatási rendszer nem vette át a feladatot a(z) %1 nyomtatóra (állapota: %2). Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+</context>
+<context>
     <name>KM::PublicPlaceTypeComboBox</name>
     <message>
         <source>Válasszon!</source>
@@ -2161,16 +2188,112 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %1 megrendelés %2. tételéből hiányzik: %3.</translation>
     </message>
     <message>
-        <source>Order %1, line %2 (%3): missing %4.</source>
-        <translation>A(z) %1 megrendelés %2. tételéből (%3) hiányzik: %4.</translation>
-    </message>
-    <message>
         <source>Order %1, line %2: there is no VAT rate of %3 % in the program.</source>
         <translation>%1 megrendelés, %2. tétel: a programban nincs %3 %-os ÁFA-kulcs.</translation>
     </message>
     <message>
         <source>Order %1, line %2 (%3): there is no VAT rate of %4 % in the program.</source>
         <translation>%1 megrendelés, %2. tétel (%3): a programban nincs %4 %-os ÁFA-kulcs.</translation>
+    </message>
+    <message>
+        <source>customer</source>
+        <translation>vevő</translation>
+    </message>
+    <message>
+        <source>department</source>
+        <translation>részleg</translation>
+    </message>
+    <message>
+        <source>supplier bank account</source>
+        <translation>szállító bankszámlaszáma</translation>
+    </message>
+    <message>
+        <source>payment method</source>
+        <translation>fizetési mód</translation>
+    </message>
+    <message>
+        <source>currency</source>
+        <translation>pénznem</translation>
+    </message>
+    <message>
+        <source>exchange rate</source>
+        <translation>árfolyam</translation>
+    </message>
+    <message>
+        <source>due date</source>
+        <translation>fizetési határidő</translation>
+    </message>
+    <message>
+        <source>order number</source>
+        <translation>megrendelésszám</translation>
+    </message>
+    <message>
+        <source>item code</source>
+        <translation>cikkszám</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>megnevezés</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>mennyiségi egység</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>megjegyzés</translation>
+    </message>
+    <message>
+        <source>special values</source>
+        <translation>különleges jelzők</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds &quot;%4&quot;, which is not a number.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) „%4” áll, ami nem szám.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds &quot;%4&quot;, which is not a whole number.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) „%4” áll, ami nem egész szám.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds &quot;%4&quot;, which is not a date.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) „%4” áll, ami nem dátum.</translation>
+    </message>
+    <message>
+        <source>Order %1: the text in column %2 (%3) is not valid in the character encoding of the partner system&apos;s database: &quot;%4&quot;.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopának (%3) szövege nem érvényes a partnerrendszer adatbázisának karakterkódolásában: „%4”.</translation>
+    </message>
+    <message>
+        <source>Order %1: the failed import could not be written back: %2</source>
+        <translation>A(z) %1 megrendelés sikertelen importálását nem sikerült visszaírni: %2</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds &quot;%5&quot;, which is not a number.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) „%5” áll, ami nem szám.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds &quot;%5&quot;, which is not a whole number.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) „%5” áll, ami nem egész szám.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds &quot;%5&quot;, which is not a date.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) „%5” áll, ami nem dátum.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: the text in column %3 (%4) is not valid in the character encoding of the partner system&apos;s database: &quot;%5&quot;.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopának (%4) szövege nem érvényes a partnerrendszer adatbázisának karakterkódolásában: „%5”.</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2 (%3): missing %4.</source>
+        <translation>A(z) %1 megrendelés %2. tételéből (%3) hiányzik: %4.</translation>
+    </message>
+    <message>
+        <source>line %1 (%2)</source>
+        <translation>%1. tételének (%2)</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>%1. tételének</translation>
     </message>
 </context>
 <context>
@@ -6211,6 +6334,10 @@ Folytatja?</translation>
     <message>
         <source>Not written back to the partner system</source>
         <translation>A partnerrendszerbe nem került visszaírásra</translation>
+    </message>
+    <message>
+        <source>Imported, but the invoice&apos;s PDF copy was not written</source>
+        <translation>Importálva, de a számla PDF-példányát nem sikerült kiírni</translation>
     </message>
 </context>
 <context>
