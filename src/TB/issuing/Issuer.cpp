@@ -419,13 +419,21 @@ int Issuer::nextSerialNumber(const Document& document, bool forContinue, const Q
         const qint64 seconds = currentDateTime().toSecsSinceEpoch();
         return -int(1 + (seconds > 0 ? seconds : -seconds) % 2147483646);
     }
-    Statement select(db, QStringLiteral("SELECT MAX(FSZSZAM) FROM TBIZONYLATFEJ WHERE FSZSZAM > 0 AND FBIZTIP = :BIZTIP"
-                                        " AND FSZEV = :SZEV"));
+    Statement select(db, highestNumberStatement(DatabaseKind::of(db.driverName())));
     select.bind(QStringLiteral(":BIZTIP"), document.d.type).bind(QStringLiteral(":SZEV"), document.d.year);
     if (!select.exec(error))
         return -1;
     const int highest = select.next() && !select.value(0).isNull() ? select.value(0).toInt() : 0;
     return qMax(0, highest) + 1;
+}
+
+QString Issuer::highestNumberStatement(const DatabaseKind* kind)
+{
+    // The first row from the top of the index on type, year and number: one entry read, also
+    // where the database has no statistics yet and would take MAX over every number of the year.
+    const QString select = QStringLiteral("SELECT FSZSZAM FROM TBIZONYLATFEJ WHERE FBIZTIP = :BIZTIP AND FSZEV = :SZEV"
+                                          " AND FSZSZAM > 0 ORDER BY FBIZTIP DESC, FSZEV DESC, FSZSZAM DESC");
+    return kind ? kind->limitRows(select, 1) : select;
 }
 
 bool Issuer::checkIssueDate(const Document& document, const QSqlDatabase& db, QString& error)
