@@ -1,5 +1,6 @@
--- Schema 1.22 -> 1.23: the numbering reads its index whatever the statistics.
+-- Schema 1.22 -> 1.23: whether the seller was a single entrepreneur, fixed at its numbering.
 
--- The numbering takes the first of the type and year's numbers from the top, which this kind
--- reads from the index on type, year and number with or without statistics: nothing is changed
--- here.
+-- The company's single-entrepreneur flag when the document was numbered (0/1). The name and
+-- the registration number that go with it are the seller's, stored with the document. The
+-- existing documents get the flag set at the upgrade.
+ALTER TABLE TBIZONYLATFEJ ADD FEGYENIVALLALKOZO INTEGER;

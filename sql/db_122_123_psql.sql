@@ -1,9 +1,6 @@
--- Schema 1.22 -> 1.23: the numbering reads its index whatever the statistics.
+-- Schema 1.22 -> 1.23: whether the seller was a single entrepreneur, fixed at its numbering.
 
--- Until the table has statistics (a bulk import, autovacuum off) PostgreSQL takes it for empty,
--- costs every index of the type alike, and read the numbering's highest number of a type and
--- year through the index on type and issue date, every document of the type. That index now
--- holds the dated documents only, which every issue-date condition names. The numbering, which
--- names no date, is left the index on type, year and number.
-CREATE INDEX IX_BIZFEJ_DATUM ON TBIZONYLATFEJ (FBIZTIP, FKIALLDATUM) WHERE FKIALLDATUM IS NOT NULL;
-DROP INDEX IF EXISTS IX_BIZFEJ_KIALLDATUM;
+-- The company's single-entrepreneur flag when the document was numbered (0/1). The name and
+-- the registration number that go with it are the seller's, stored with the document. The
+-- existing documents get the flag set at the upgrade.
+ALTER TABLE TBIZONYLATFEJ ADD COLUMN FEGYENIVALLALKOZO INTEGER;
