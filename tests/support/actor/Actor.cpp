@@ -9,7 +9,11 @@
 //           program's) |
 //           settings ACTOR FIELD VALUE (a save of the settings loaded at start with one field
 //           changed: "phone", "fax" or a property key) |
-//           renew ACTOR (the secrets of the settings loaded at start stored in the current form)
+//           renew ACTOR (the secrets of the settings loaded at start stored in the current form) |
+//           smtppassword ACTOR VALUE (a save of the settings loaded at start with the SMTP password
+//           typed) |
+//           afresh ACTOR (a new key of the stored secrets for the one the settings loaded at start
+//           name, lost here)
 // The database password comes in the environment (TB_ACTOR_PASSWORD), not on the command line.
 //
 // Prints "ok" (exit 0), "refused: <text>" (exit 1) or "setup: <text>" (exit 2). After "ok",
@@ -133,6 +137,13 @@ int main(int argc, char** argv)
         else if (!TB::settings.setProperty(field, args.value(9)))
             return finish(2, QStringLiteral("setup: unknown field ") + field);
         done = TB::settings.saveToDB(TB::mainDatabase(), args.at(7), error);
+    } else if (action == QLatin1String("smtppassword")) {
+        actAs(args.at(7));
+        TB::settings.setSmtpPassword(args.value(8));
+        done = TB::settings.saveToDB(TB::mainDatabase(), args.at(7), error);
+    } else if (action == QLatin1String("afresh")) {
+        actAs(args.at(7));
+        done = TB::settings.startAfreshWithNewKey(TB::mainDatabase(), error);
     } else if (action == QLatin1String("renew")) {
         actAs(args.at(7));
         int renewed = 0;
