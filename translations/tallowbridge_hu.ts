@@ -2972,6 +2972,18 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>The stored passwords and keys of the database are enciphered with its key %1, made on the workstation &quot;%2&quot; on %3, and this workstation does not hold it: they cannot be used or stored anew here. Copy the key file %4 from that workstation into the folder %5 of this one (readable by its owner only), then try again.</source>
         <translation>Az adatbázisban tárolt jelszavak és kulcsok az adatbázis %1 kulcsával vannak titkosítva, amelyet a(z) „%2” munkaállomás készített %3-kor, és ez a munkaállomás nem rendelkezik vele: itt sem használni, sem újra tárolni nem lehet őket. Másolja át a(z) %4 kulcsfájlt arról a munkaállomásról ennek a(z) %5 mappájába (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
     </message>
+    <message>
+        <source>The key file %1 of the stored passwords and keys of the database can be read by other users of this computer, and this user cannot make it readable by its owner only, so it is not used. Have its owner make it so (for example: chmod 600 %1), then try again.</source>
+        <translation>Az adatbázisban tárolt jelszavak és kulcsok %1 kulcsfájlját a számítógép más felhasználói is olvashatják, és ez a felhasználó nem tudja csak a tulajdonosa számára olvashatóvá tenni, ezért a program nem használja. Kérje meg a tulajdonosát, hogy tegye azzá (például: chmod 600 %1), majd próbálja újra.</translation>
+    </message>
+    <message>
+        <source>If no copy of the file is left anywhere, an administrator can start afresh with a new key in System &gt; Settings (&quot;Start afresh with a new key...&quot;); the stored passwords and keys are then entered again.</source>
+        <translation>Ha a fájlnak sehol sem maradt másolata, egy rendszergazda a Rendszer &gt; Beállítások ablakban új kulccsal újrakezdheti („Újrakezdés új kulccsal...”); a tárolt jelszavakat és kulcsokat ezután újra meg kell adni.</translation>
+    </message>
+    <message>
+        <source>The stored passwords and keys of the database are enciphered with its key %1, made on this workstation (&quot;%2&quot;) on %3, but its key file %4 is no longer in the folder %5: they cannot be used or stored anew here. Restore the file from a backup, or copy it from another workstation of this database (readable by its owner only), then try again.</source>
+        <translation>Az adatbázisban tárolt jelszavak és kulcsok az adatbázis %1 kulcsával vannak titkosítva, amelyet ez a munkaállomás („%2”) készített %3-kor, de a(z) %4 kulcsfájlja már nincs a(z) %5 mappában: itt sem használni, sem újra tárolni nem lehet őket. Állítsa vissza a fájlt egy biztonsági mentésből, vagy másolja át az adatbázis egy másik munkaállomásáról (csak a tulajdonosa olvashassa), majd próbálja újra.</translation>
+    </message>
 </context>
 <context>
     <name>TB::ConnSettingsDlg</name>
@@ -4959,6 +4971,26 @@ Ennek ellenére menti a partnert?</translation>
         <source>Another workstation has meanwhile chosen the key of the stored passwords and keys of the database. Nothing was saved: enter the passwords and keys again.</source>
         <translation>Egy másik munkaállomás időközben kiválasztotta az adatbázisban tárolt jelszavak és kulcsok kulcsát. Semmi sem lett mentve: adja meg újra a jelszavakat és a kulcsokat.</translation>
     </message>
+    <message>
+        <source>The key of the stored passwords and keys is replaced only by an administrator starting afresh with a new key. Nothing was saved.</source>
+        <translation>A tárolt jelszavak és kulcsok kulcsát csak egy rendszergazda cserélheti le, új kulccsal újrakezdve. Semmi sem lett mentve.</translation>
+    </message>
+    <message>
+        <source>Only an administrator may start afresh with a new key of the stored passwords and keys. Nothing was changed.</source>
+        <translation>A tárolt jelszavak és kulcsok új kulccsal való újrakezdése csak rendszergazdának megengedett. Semmi sem változott.</translation>
+    </message>
+    <message>
+        <source>The database names no key of stored passwords and keys yet: the first one stored names it. Nothing was changed.</source>
+        <translation>Az adatbázis még nem nevez meg kulcsot a tárolt jelszavakhoz és kulcsokhoz: az elsőként tárolt nevezi meg. Semmi sem változott.</translation>
+    </message>
+    <message>
+        <source>This workstation holds the key of the stored passwords and keys of the database: nothing is lost, and nothing was changed.</source>
+        <translation>Ez a munkaállomás rendelkezik az adatbázisban tárolt jelszavak és kulcsok kulcsával: semmi sem veszett el, és semmi sem változott.</translation>
+    </message>
+    <message>
+        <source>Another workstation has meanwhile changed the key of the stored passwords and keys of the database. Nothing was changed here.</source>
+        <translation>Egy másik munkaállomás időközben megváltoztatta az adatbázisban tárolt jelszavak és kulcsok kulcsát. Itt semmi sem változott.</translation>
+    </message>
 </context>
 <context>
     <name>TB::SettingsDlg</name>
@@ -5101,6 +5133,34 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Fill in the password of the mail server&apos;s user %1.</source>
         <translation>Adja meg a levelezőszerver %1 felhasználójának jelszavát.</translation>
+    </message>
+    <message>
+        <source>No password or key is stored under it now.</source>
+        <translation>Jelenleg nincs alatta tárolt jelszó vagy kulcs.</translation>
+    </message>
+    <message>
+        <source>Lost for good, as no workstation can read them without that key file: %1.</source>
+        <translation>Végleg elvesznek, mert e kulcsfájl nélkül egyetlen munkaállomás sem tudja olvasni őket: %1.</translation>
+    </message>
+    <message>
+        <source>Start afresh with a new key for the stored passwords and keys?
+
+They are enciphered with the key %1, made on the workstation &quot;%2&quot; on %3, which this workstation does not hold. %4
+
+A new key is made here and the database names it; the passwords and keys are then entered again, and every other workstation of this database needs a copy of the new key file.
+
+Do it only if no workstation and no backup holds the key file %5 any longer: otherwise copy that file here instead.</source>
+        <translation>Újrakezdi új kulccsal a tárolt jelszavakat és kulcsokat?
+
+A(z) „%2” munkaállomás által %3-kor készített %1 kulccsal vannak titkosítva, amellyel ez a munkaállomás nem rendelkezik. %4
+
+Ez a munkaállomás új kulcsot készít, és az adatbázis azt nevezi meg; a jelszavakat és a kulcsokat ezután újra meg kell adni, és az adatbázis minden más munkaállomásának szüksége lesz az új kulcsfájl egy másolatára.
+
+Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és biztonsági mentésben sincs meg: különben inkább azt a fájlt másolja ide.</translation>
+    </message>
+    <message>
+        <source>The database names the new key %1, made on this workstation. Enter the passwords and keys again (tabs &quot;%2&quot; and &quot;%3&quot;) and save. Then copy the key file %4 to every other workstation of this database, readable by its owner only.</source>
+        <translation>Az adatbázis az ezen a munkaállomáson készített új %1 kulcsot nevezi meg. Adja meg újra a jelszavakat és a kulcsokat („%2” és „%3” fül), és mentse. Ezután másolja át a(z) %4 kulcsfájlt az adatbázis minden más munkaállomására, csak a tulajdonosa számára olvashatóan.</translation>
     </message>
 </context>
 <context>
@@ -6051,6 +6111,14 @@ Folytatja?</translation>
     <message>
         <source>Test mode (no invoice is reported to the tax authority; the connection test and the tax number checks use its test service)</source>
         <translation>Teszt üzemmód (a program egyetlen számlát sem küld a NAV-nak; a kapcsolat tesztje és az adószám-ellenőrzés a teszt szolgáltatást használja)</translation>
+    </message>
+    <message>
+        <source>Start afresh with a new key...</source>
+        <translation>Újrakezdés új kulccsal...</translation>
+    </message>
+    <message>
+        <source>When the key file of the stored passwords and keys is lost on every workstation: a new key, and the passwords and keys entered again</source>
+        <translation>Ha a tárolt jelszavak és kulcsok kulcsfájlja minden munkaállomáson elveszett: új kulcs, és a jelszavak és kulcsok újbóli megadása</translation>
     </message>
 </context>
 <context>

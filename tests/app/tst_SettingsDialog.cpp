@@ -15,8 +15,10 @@
 #include "TB/foundation/Version.h"
 #include "TB/shell/gui/UserListDlg.h"
 
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -57,6 +59,12 @@ void enter(SettingsDlg& dialog, const QString& widget, const QString& value)
         return;
     }
     child<QLineEdit>(&dialog, widget)->setText(value);
+}
+
+// The key files of the databases in this workstation's key folder.
+QStringList keyFiles()
+{
+    return QDir(QFileInfo(TB::cipherKeyFile()).path()).entryList({QStringLiteral("databasekey-*.key")}, QDir::Files, QDir::Name);
 }
 
 // The refusals of a save: warnings, as their title says; nothing goes wrong when input is refused.
@@ -761,6 +769,146 @@ private slots:
         QCOMPARE(dialog->isVisible(), !closed);
         QCOMPARE(dialog->form().edPhone->text(), edited ? QStringLiteral("+36 1 999 9999") : TB::settings.phone);
         QCOMPARE(companyRow(true), rowBefore);
+    }
+
+    // The key file lost on every workstation: an administrator starts afresh from the settings,
+    // after a question that names what is lost; what was typed stays in the form, the passwords
+    // and keys typed again are stored under the new key, and its file is the only one made. "No"
+    // changes nothing; anybody else is not offered it.
+    void startAfreshFromSettings_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("answer"); // -1: not offered
+        for (const QString& driver : TestDatabase::drivers())
+            QTest::addRow("%s, administrator", qPrintable(driver)) << driver << QStringLiteral("Admin") << int(TB::Button::Yes);
+        QTest::newRow("administrator says no") << QStringLiteral("QSQLITE") << QStringLiteral("Admin") << int(TB::Button::No);
+        QTest::newRow("user with the documents right") << QStringLiteral("QSQLITE") << QStringLiteral("Documents") << -1;
+    }
+    void startAfreshFromSettings()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, rights);
+        QFETCH(int, answer);
+        if (!useDatabase(driver))
+            return;
+        QString error;
+        TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("régi jelszó"));
+        TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("régi aláíró"));
+        TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("régi csere"));
+        QVERIFY2(TB::settings.saveToDB(db(), QStringLiteral("admin"), error), qPrintable(error));
+        const TB::DatabaseKeyRecord lost = TB::settings.secretsKey();
+        QVERIFY(QFile::remove(TB::databaseKeyFile(lost.fingerprint)));
+        TB::forgetDatabaseKeys();
+        QVERIFY2(TB::settings.loadFromDB(db(), error), qPrintable(error));
+        actAs(QStringLiteral("bea"), rights);
+        const QStringList filesBefore = keyFiles();
+        const QStringList propertiesBefore = propertyRows();
+
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        for (QLabel* note : {ui.labelNAVOnlineSecretNote, ui.labelSmtpSecretNote})
+            QVERIFY2(!note->isHidden() && note->text().contains(QStringLiteral("an administrator can start afresh")),
+                     qPrintable(note->text()));
+        QCOMPARE(ui.pushButtonNewSecretsKey->isHidden(), answer < 0);
+        if (answer < 0)
+            return;
+        ui.ed_SMTPPassword->setText(QStringLiteral("gépelt smtp"));
+        MessageRecorder messages;
+        messages.answers = {answer};
+        ui.pushButtonNewSecretsKey->click();
+        QVERIFY(!messages.messages.isEmpty());
+        const QString question = messages.messages.first().text;
+        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
+        for (const QString& part : {QStringLiteral("SMTP password"), QStringLiteral("Password of the technical user"),
+                                    QStringLiteral("XML signing key"), QStringLiteral("XML exchange key"),
+                                    QStringLiteral("databasekey-") + lost.fingerprint + QStringLiteral(".key"),
+                                    QStringLiteral("no workstation can read them")})
+            QVERIFY2(question.contains(part), qPrintable(part + QStringLiteral(" | ") + question));
+        if (answer == TB::Button::No) {
+            QCOMPARE(messages.messages.size(), 1);
+            QCOMPARE(propertyRows(), propertiesBefore);
+            QCOMPARE(keyFiles(), filesBefore);
+            QVERIFY(!ui.pushButtonNewSecretsKey->isHidden());
+            QCOMPARE(ui.ed_SMTPPassword->text(), QStringLiteral("gépelt smtp"));
+            return;
+        }
+        const TB::DatabaseKeyRecord made = TB::DatabaseKeyRecord::parse(
+            value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {TB::SECRETS_KEY}).toString());
+        QVERIFY(made.named() && made.fingerprint != lost.fingerprint);
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.at(1).kind, TB::MessageKind::Information);
+        QVERIFY2(messages.messages.at(1).text.contains(QDir::toNativeSeparators(TB::databaseKeyFile(made.fingerprint))),
+                 qPrintable(messages.messages.at(1).text));
+        QStringList expectedFiles = filesBefore + QStringList{QFileInfo(TB::databaseKeyFile(made.fingerprint)).fileName()};
+        expectedFiles.sort();
+        QCOMPARE(keyFiles(), expectedFiles);
+        QVERIFY(ui.pushButtonNewSecretsKey->isHidden());
+        QVERIFY(ui.labelNAVOnlineSecretNote->isHidden() && ui.labelSmtpSecretNote->isHidden());
+        QCOMPARE(ui.ed_SMTPPassword->text(), QStringLiteral("gépelt smtp"));
+        QCOMPARE(ui.edNAVOnlinePwdOfTechnicalUser->text(), QString());
+
+        ui.edNAVOnlinePwdOfTechnicalUser->setText(QStringLiteral("új jelszó"));
+        ui.edNAVOnlineXMLSigningKey->setText(QStringLiteral("új aláíró"));
+        ui.edNAVOnlineXMLExchangekey->setText(QStringLiteral("új csere"));
+        ui.pushButtonSave->click();
+        QCOMPARE(messages.messages.size(), 2);
+        // As the next start of this workstation reads them.
+        TB::forgetDatabaseKeys();
+        TB::Settings stored;
+        QVERIFY2(stored.loadFromDB(db(), error), qPrintable(error));
+        QCOMPARE(stored.secretsKey().fingerprint, made.fingerprint);
+        QCOMPARE(stored.getSmtpPassword(), QStringLiteral("gépelt smtp"));
+        QCOMPARE(stored.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("új jelszó"));
+        QCOMPARE(stored.getNAVOnlineInvoiceXMLSigningKey(), QStringLiteral("új aláíró"));
+        QCOMPARE(stored.getNAVOnlineInvoiceXMLExchangeKey(), QStringLiteral("új csere"));
+        QCOMPARE(keyFiles(), expectedFiles);
+    }
+
+    // A typed secret makes no key file while the save is refused by a check, however often; the
+    // save that stores it names its key, and that key's file is the only one made.
+    void refusedSavesLeaveNoKeyFile_data()
+    {
+        QTest::addColumn<int>("refusedSaves");
+        QTest::addColumn<bool>("savedAtLast");
+        QTest::newRow("refused twice") << 2 << false;
+        QTest::newRow("refused, then saved") << 1 << true;
+    }
+    void refusedSavesLeaveNoKeyFile()
+    {
+        QFETCH(int, refusedSaves);
+        QFETCH(bool, savedAtLast);
+        if (!useDatabase())
+            return;
+        // A database that names no key yet.
+        QVERIFY(exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = '' WHERE FKOD IN (?, ?)"),
+                     {TB::SECRETS_KEY, TB::SMTP_PASWORD}));
+        QString error;
+        QVERIFY2(TB::settings.loadFromDB(db(), error), qPrintable(error));
+        const QStringList filesBefore = keyFiles();
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        ui.ed_SMTPPassword->setText(QStringLiteral("első jelszó"));
+        ui.edAreaCode->clear();
+        MessageRecorder messages;
+        for (int i = 0; i < refusedSaves; ++i)
+            ui.pushButtonSave->click();
+        QCOMPARE(refusals(messages).size(), refusedSaves);
+        QCOMPARE(keyFiles(), filesBefore);
+        QCOMPARE(value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {TB::SECRETS_KEY}).toString(),
+                 QString());
+        if (!savedAtLast)
+            return;
+        ui.edAreaCode->setText(QStringLiteral("1111"));
+        ui.pushButtonSave->click();
+        QCOMPARE(refusals(messages).size(), refusedSaves);
+        const TB::DatabaseKeyRecord named = TB::DatabaseKeyRecord::parse(
+            value(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = ?"), {TB::SECRETS_KEY}).toString());
+        QVERIFY(named.named());
+        QStringList expectedFiles = filesBefore + QStringList{QFileInfo(TB::databaseKeyFile(named.fingerprint)).fileName()};
+        expectedFiles.sort();
+        QCOMPARE(keyFiles(), expectedFiles);
+        QCOMPARE(TB::settings.getSmtpPassword(), QStringLiteral("első jelszó"));
     }
 
     // The SQLite database of a first start holds the forint, Hungary, the Hungarian VAT rates

@@ -469,6 +469,8 @@ void SettingsDlg::showSecretNotes()
         note->setText(notes.value(note).join(QLatin1Char('\n')));
         note->setVisible(notes.contains(note));
     }
+    // When the key the database names is lost, an administrator can start afresh.
+    ui.pushButtonNewSecretsKey->setVisible(currentUser.hasRight(User::RIGHT_ADMIN) && !working.secretsKeyError().isEmpty());
 }
 
 void SettingsDlg::showUnencryptedPasswordNote()
@@ -689,6 +691,11 @@ void SettingsDlg::showStoredWithEdits(const QString& refusal)
             refusal + QStringLiteral("\n\n") +
                 tr("The settings show what is stored now, with your changes to the fields you edited: check them and save "
                    "again."));
+    refillKeepingEdits();
+}
+
+void SettingsDlg::refillKeepingEdits()
+{
     QList<QPair<QWidget*, QVariant>> edits;
     for (int i = 0; i < fields.size(); ++i) {
         const QVariant shown = shownValue(fields.at(i).widget);
@@ -711,6 +718,43 @@ void SettingsDlg::showStoredWithEdits(const QString& refusal)
     // Put back in the order of the fields: a payment method fills the deadline, which follows it.
     for (const auto& [widget, value] : std::as_const(edits))
         showValue(widget, value);
+}
+
+void SettingsDlg::on_pushButtonNewSecretsKey_clicked()
+{
+    const DatabaseKeyRecord lost = filled.secretsKey();
+    const QStringList lostSecrets = filled.secretsUnderMissingKey();
+    const QString whatIsLost = lostSecrets.isEmpty()
+                                   ? tr("No password or key is stored under it now.")
+                                   : tr("Lost for good, as no workstation can read them without that key file: %1.")
+                                         .arg(lostSecrets.join(QStringLiteral(", ")));
+    if (!askYesNo(tr("Question"),
+                  tr("Start afresh with a new key for the stored passwords and keys?\n\nThey are enciphered with the key %1, "
+                     "made on the workstation \"%2\" on %3, which this workstation does not hold. %4\n\nA new key is made "
+                     "here and the database names it; the passwords and keys are then entered again, and every other "
+                     "workstation of this database needs a copy of the new key file.\n\nDo it only if no workstation and no "
+                     "backup holds the key file %5 any longer: otherwise copy that file here instead.")
+                      .arg(lost.fingerprint, lost.workstation, lost.made, whatIsLost,
+                           QFileInfo(databaseKeyFile(lost.fingerprint)).fileName()),
+                  Button::No))
+        return;
+    // Replaced only while the database names the key this window read.
+    Settings current(filled);
+    QString error;
+    const bool replaced = current.startAfreshWithNewKey(mainDatabase(), error);
+    refillKeepingEdits();
+    if (!replaced) {
+        warning(tr("Warning"), error);
+        return;
+    }
+    const DatabaseKeyRecord made = current.secretsKey();
+    const auto tabTitle = [this](QWidget* tab) { return plainCaption(ui.tabWidget->tabText(ui.tabWidget->indexOf(tab))); };
+    information(tr("Information"),
+                tr("The database names the new key %1, made on this workstation. Enter the passwords and keys again (tabs "
+                   "\"%2\" and \"%3\") and save. Then copy the key file %4 to every other workstation of this database, "
+                   "readable by its owner only.")
+                    .arg(made.fingerprint, tabTitle(ui.tab), tabTitle(ui.tabAutoMail),
+                         QDir::toNativeSeparators(databaseKeyFile(made.fingerprint))));
 }
 
 void SettingsDlg::on_btnLoadLogo_clicked()
