@@ -265,6 +265,32 @@ private slots:
         }
     }
 
+    // A number left unfinished when the user clicks elsewhere (on OK) is not dropped with its
+    // editor: the OK says it and the line keeps its number.
+    void unfinishedNumberLeftByTheFocus()
+    {
+        MessageRecorder messages;
+        DocumentItem line = complete();
+        TB::DocumentItemEditorDlg dialog(rates());
+        dialog.editLine(&line, false);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const QModelIndex amount = dialog.lineModel()->index(LineModel::Amount, 0);
+        dialog.tviewItemEditor->setCurrentIndex(amount);
+        auto* edit = qobject_cast<QLineEdit*>(dialog.tviewItemEditor->indexWidget(amount));
+        QVERIFY(edit);
+        edit->setFocus();
+        typeInto(edit, QStringLiteral("-"));
+        QPushButton* ok = dialog.buttonBox->button(QDialogButtonBox::Ok);
+        ok->setFocus();
+        QCOMPARE(dialog.lineModel()->refusal(), QStringLiteral("Amount: \"-\" is not a number."));
+        ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(messages.all(), QStringLiteral("Amount: \"-\" is not a number."));
+        QCOMPARE(line.quantity(), 2.0);
+    }
+
     void remarkLinesAndVat()
     {
         DocumentItem line = complete();

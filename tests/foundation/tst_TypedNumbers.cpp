@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QTranslator>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using TB::NumberRule;
@@ -250,6 +251,29 @@ private slots:
         QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), refusal);
         // Said where the user looks, until it has been read.
         QCOMPARE(TB::shownRefusal(), refusal);
+    }
+
+    // The bubble stays while the user types on, however fast the next key comes (1.5 typed into
+    // days shows 15 and says why), and goes when the focus leaves the field.
+    void bubbleStaysWhileTyping()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* days = new TB::WholeSpinBox(&window);
+        auto* next = new QLineEdit(&window);
+        layout->addWidget(days);
+        layout->addWidget(next);
+        days->setRange(0, 365);
+        days->setField(QStringLiteral("Days"));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        days->setFocus();
+        const TypedInto typed = typeInto(days, QStringLiteral("1.5"));
+        QCOMPARE(typed.shown, QStringLiteral("15"));
+        QCOMPARE(TB::shownRefusal(), QStringLiteral("Days: only whole numbers can be typed."));
+        next->setFocus();
+        QCOMPARE(TB::shownRefusal(), QString());
     }
 
     // A spin box shows a stored number as it was given and gives it back exactly while the user

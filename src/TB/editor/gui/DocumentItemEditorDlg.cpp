@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -238,6 +239,14 @@ void DocumentItemEditorDelegate::setModelData(QWidget* editor, QAbstractItemMode
         break;
     }
     }
+}
+
+bool DocumentItemEditorDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        if (auto* edit = qobject_cast<QLineEdit*>(object); edit && !edit->hasAcceptableInput() && !numberRefusal(edit).isEmpty())
+            emit commitData(edit);
+    return QItemDelegate::eventFilter(object, event);
 }
 
 void DocumentItemEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -1,6 +1,6 @@
 #include "TB/foundation/gui/NumberFields.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -25,17 +25,20 @@ public:
         setAutoFillBackground(true);
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setMargin(4);
-        setMaximumWidth(420);
         expiry.setSingleShot(true);
         connect(&expiry, &QTimer::timeout, this, &QWidget::hide);
     }
 
-    void say(const QString& sentence, const QRect& under)
+    // Shows the sentence under the area (global coordinates). While the user types on in the
+    // field it stays, however fast the next key comes; it goes when the focus leaves the field.
+    void say(const QString& sentence, const QRect& under, QWidget* field)
     {
         setText(sentence);
-        adjustSize();
+        const int natural = fontMetrics().horizontalAdvance(sentence) + 2 * (margin() + frameWidth()) + 8;
+        setFixedWidth(qMin(natural, widest));
+        setFixedHeight(heightForWidth(width()));
         QPoint at = under.bottomLeft() + QPoint(0, 2);
-        if (const QScreen* screen = QGuiApplication::screenAt(under.center())) {
+        if (const QScreen* screen = QApplication::screenAt(under.center())) {
             const QRect room = screen->availableGeometry();
             at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - width())));
             if (at.y() + height() > room.bottom())
@@ -44,16 +47,31 @@ public:
         move(at);
         show();
         expiry.start(qBound(5000, 3000 + 60 * int(sentence.size()), 15000));
+        disconnect(focusLeft);
+        // A refusal said as the field closes (its focus already gone) stays its time.
+        if (holdsFocus(field))
+            focusLeft = connect(qApp, &QApplication::focusChanged, this, [this, watched = QPointer<QWidget>(field)] {
+                if (!holdsFocus(watched))
+                    hide();
+            });
     }
 
 private:
+    static bool holdsFocus(const QWidget* field)
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return field && focus && (focus == field || field->isAncestorOf(focus));
+    }
+
+    static constexpr int widest = 440;
     QTimer expiry;
+    QMetaObject::Connection focusLeft;
 };
 
 QPointer<RefusalBubble> currentBubble;
 } // namespace
 
-void showRefusal(QWidget* anchor, const QString& sentence, const QRect& area)
+void showRefusal(QWidget* anchor, const QString& sentence)
 {
     if (!anchor || sentence.isEmpty() || !anchor->isVisible())
         return;
@@ -64,8 +82,7 @@ void showRefusal(QWidget* anchor, const QString& sentence, const QRect& area)
     if (currentBubble && currentBubble != bubble)
         currentBubble->hide();
     currentBubble = bubble;
-    const QRect local = area.isNull() ? anchor->rect() : area;
-    bubble->say(sentence, QRect(anchor->mapToGlobal(local.topLeft()), local.size()));
+    bubble->say(sentence, QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()), anchor);
 }
 
 QString shownRefusal() { return currentBubble && currentBubble->isVisible() ? currentBubble->text() : QString(); }

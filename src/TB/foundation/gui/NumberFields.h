@@ -4,18 +4,17 @@
 
 #include <QDoubleSpinBox>
 #include <QMap>
-#include <QRect>
 #include <QSpinBox>
 
 class QLineEdit;
 
 namespace TB {
 
-// Shows a refusal in a bubble under the widget (under area, in the widget's coordinates, when
-// given), as a tool tip is shown but until it has been read: it goes after a time that grows with
-// the sentence, with the widget's window, or at the next refusal. Nothing is shown for a hidden
-// widget.
-void showRefusal(QWidget* anchor, const QString& sentence, const QRect& area = QRect());
+// Shows a refusal in a bubble under the widget, as a tool tip is shown but until it has been
+// read: it stays while the user types on and goes when the focus leaves the widget, after a
+// time that grows with the sentence, with the widget's window, or at the next refusal. Nothing
+// is shown for a hidden widget.
+void showRefusal(QWidget* anchor, const QString& sentence);
 // The sentence the bubble shows; empty when none is shown.
 QString shownRefusal();
 
