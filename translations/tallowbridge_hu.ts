@@ -3252,6 +3252,10 @@ sor: %2</translation>
         <source>%1 changed the customer %2 at %3, after it was chosen: %4. The document was not saved; the customer&apos;s data are read again: check the document and save it again.</source>
         <translation>%1 %3-kor módosította a(z) %2 vevőt, miután kiválasztotta: %4. A bizonylat nem lett mentve; a vevő adatai újra beolvasva: ellenőrizze a bizonylatot, és mentse újra.</translation>
     </message>
+    <message>
+        <source>Exchange rate</source>
+        <translation>Árfolyam</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentItemEditorDlg</name>
@@ -3287,6 +3291,10 @@ sor: %2</translation>
     <message>
         <source>Unknown database driver: %1</source>
         <translation>Ismeretlen adatbázis-meghajtó: %1</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>%1. sor: %2</translation>
     </message>
 </context>
 <context>
@@ -5445,24 +5453,8 @@ Qt Tallowbridge</translation>
         <translation>Kérem, válasszon áfakulcsot!</translation>
     </message>
     <message>
-        <source>Invalid value in Net price field!</source>
-        <translation>Érvénytelen érték a nettó beszerzési ár mezőben!</translation>
-    </message>
-    <message>
-        <source>Invalid value in Total field!</source>
-        <translation>Érvénytelen érték a nettó eladási ár mezőben!</translation>
-    </message>
-    <message>
-        <source>Invalid value in Acquisition Time field!</source>
-        <translation>Érvénytelen érték a beszerzési idő mezőben!</translation>
-    </message>
-    <message>
         <source>Unit can not be empty!</source>
         <translation>A mennyiségi egység nem lehet üres!</translation>
-    </message>
-    <message>
-        <source>Invalid value in Minimum stock field!</source>
-        <translation>Érvénytelen érték a minimális készlet mezőben!</translation>
     </message>
     <message>
         <source>Customs Code can not be empty!</source>
@@ -5601,6 +5593,77 @@ Folytatja?</translation>
     <message>
         <source>(begin like)</source>
         <translation>(így kezdődik)</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TypedNumber</name>
+    <message>
+        <source>%1: a number from %2 to %3 can be typed.</source>
+        <translation>%1: %2 és %3 közötti szám írható be.</translation>
+    </message>
+    <message>
+        <source>%1: at most %2 can be typed.</source>
+        <translation>%1: legfeljebb %2 írható be.</translation>
+    </message>
+    <message>
+        <source>%1: only digits, a minus sign in front and one decimal comma or point can be typed.</source>
+        <translation>%1: csak számjegy, elöl mínuszjel és egy tizedesvessző vagy tizedespont írható be.</translation>
+    </message>
+    <message>
+        <source>%1: only digits and one decimal comma or point can be typed.</source>
+        <translation>%1: csak számjegy és egy tizedesvessző vagy tizedespont írható be.</translation>
+    </message>
+    <message>
+        <source>%1: negative numbers cannot be typed.</source>
+        <translation>%1: negatív szám nem írható be.</translation>
+    </message>
+    <message>
+        <source>%1: only whole numbers can be typed.</source>
+        <translation>%1: csak egész szám írható be.</translation>
+    </message>
+    <message>
+        <source>%1: at most %2 decimals can be typed.</source>
+        <translation>%1: legfeljebb %2 tizedesjegy írható be.</translation>
+    </message>
+    <message>
+        <source>%1: type a number.</source>
+        <translation>%1: írjon be egy számot.</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a number.</source>
+        <translation>%1: „%2” nem szám.</translation>
+    </message>
+    <message>
+        <source>%1: at most %2 digits can be typed: the database stores the number in double precision, which holds no more exactly.</source>
+        <translation>%1: legfeljebb %2 számjegy írható be: az adatbázis dupla pontosságú számként tárolja, amely ennél többet nem őriz meg pontosan.</translation>
+    </message>
+    <message>
+        <source>%1: at least %2 must be typed.</source>
+        <translation>%1: az érték legalább %2 legyen.</translation>
+    </message>
+    <message>
+        <source>%1: 0 cannot be taken.</source>
+        <translation>%1: a 0 nem fogadható el.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s invoice data takes no more.</source>
+        <translation>A NAV-nak küldött számlaadat ennél többet nem fogad el.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s invoice data takes a discount below 100 % with at most two decimals.</source>
+        <translation>A NAV-nak küldött számlaadat 100 % alatti, legfeljebb két tizedesjegyű engedményt fogad el.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s invoice data takes a VAT rate below 100 % with at most two decimals.</source>
+        <translation>A NAV-nak küldött számlaadat 100 % alatti, legfeljebb két tizedesjegyű áfakulcsot fogad el.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s invoice data takes an exchange rate with at most six decimals.</source>
+        <translation>A NAV-nak küldött számlaadat legfeljebb hat tizedesjegyű árfolyamot fogad el.</translation>
+    </message>
+    <message>
+        <source>An item&apos;s price becomes the unit price of invoice lines, which the tax authority&apos;s invoice data takes with at most 10 decimals and 12 digits before the decimal point.</source>
+        <translation>A cikk ára a számlasorok egységára lesz, amelyet a NAV-nak küldött számlaadat legfeljebb 10 tizedesjeggyel és a tizedesjel előtt 12 számjeggyel fogad el.</translation>
     </message>
 </context>
 <context>
