@@ -369,7 +369,8 @@ private slots:
         QTest::addColumn<bool>("typedAgain");
         QTest::addColumn<QString>("afterwards"); // what the exchange ends with; empty: the token read
         QTest::newRow("secrets typed again") << true << QString();
-        QTest::newRow("not typed again") << false << "INVALID_SECURITY_USER";
+        // The emptied secrets are missed before any request is made.
+        QTest::newRow("not typed again") << false << "MISSING_CREDENTIALS";
     }
     void lostKeyBackToReporting()
     {
