@@ -272,7 +272,7 @@ private slots:
         QTest::addColumn<QString>("message"); // its start, in words
         QTest::addColumn<QString>("code");    // the program's own, which never ends a message
         QTest::addColumn<int>("requests");
-        QTest::addColumn<QString>("unset"); // a setting the company has not filled in yet
+        QTest::addColumn<QString>("unset"); // a setting the company has not filled in yet (or got wrong)
         QTest::newRow("known taxpayer") << "24681357-2-13"
                                         << "" << int(Outcome::Valid) << ""
                                         << "" << 1 << "";
@@ -292,6 +292,12 @@ private slots:
             << "24681357-2-13"
             << "" << int(Outcome::Unavailable) << "the access to the tax authority's test service is not set"
             << "" << 0 << "technical user";
+        // A refusal of the company's access says what to check where.
+        QTest::newRow("wrong password")
+            << "24681357-2-13"
+            << "" << int(Outcome::Unavailable)
+            << "the tax authority's test service refused the company's access: it does not take the technical user "
+            << "" << 1 << "wrong password";
         QTest::newRow("no company tax number") << "24681357-2-13"
                                                << "" << int(Outcome::Unavailable) << "the company's own tax number is not set"
                                                << "" << 0 << "tax number";
@@ -316,6 +322,9 @@ private slots:
         if (unset == QLatin1String("technical user"))
             TB::settings.setReportingCredential(TB::NAVOnlineCommunicator::isTestService(QString()),
                                                 TB::Settings::CredentialPart::TechnicalUser, QString());
+        else if (unset == QLatin1String("wrong password"))
+            TB::settings.setReportingCredential(TB::NAVOnlineCommunicator::isTestService(QString()),
+                                                TB::Settings::CredentialPart::Password, QStringLiteral("wrong password"));
         else if (unset == QLatin1String("tax number"))
             TB::settings.taxNumber.clear();
         const TB::TaxNumberCheck check = TB::checkTaxpayerOnline(taxNumber);

@@ -2,8 +2,10 @@
 
 #include "nav/base/TaxNumberType.h"
 
+#include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/ReportingAccess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,6 +21,23 @@ QString trCheck(const char* text) { return QCoreApplication::translate("TB::Taxp
 bool isTransportFailure(const QString& code)
 {
     return code == QLatin1String("NETWOR_OR_PROXY_ERROR") || code == QLatin1String("REPONSE_PARSE_ERROR");
+}
+
+// A refusal of the company's access, as the sender says it: which refusal and what to check
+// where, in a sentence that continues another. Empty for any other failure.
+QString accessRefusal(const NAVAPI::GeneralErrorResponseType& error)
+{
+    const QString code = error.result().errorCode().value().trimmed();
+    if (!ReportingAccess::isAccountRefusal(code))
+        return QString();
+    // The service of the mode was asked, as its technical user.
+    const bool test = NAVOnlineCommunicator::isTestService(QString());
+    QString text =
+        ReportingAccess::refusalText(test ? NAVOnlineInvoice::serviceTest : NAVOnlineInvoice::serviceProduction,
+                                     settings.reportingCredential(test, Settings::CredentialPart::TechnicalUser).trimmed(), code,
+                                     error.result().message().value(), Settings::getTaxpayerId(settings.taxNumber.trimmed()));
+    text[0] = text.at(0).toLower();
+    return text;
 }
 
 // Why the service cannot be asked at all: the company's access is not set, or the company's own
@@ -57,6 +76,8 @@ TaxNumberCheck checkTaxpayerOnline(const QString& taxNumber)
         return {TaxNumberCheck::Outcome::Valid, QString()};
     const QString code = error.result().errorCode().value();
     const bool refused = code == QLatin1String("INVALID_TAXNUMBER") || code == QLatin1String("TAXNUMBER_PARSE_ERROR");
+    if (const QString refusal = accessRefusal(error); !refusal.isEmpty())
+        return {TaxNumberCheck::Outcome::Unavailable, refusal};
     return {refused ? TaxNumberCheck::Outcome::Invalid : TaxNumberCheck::Outcome::Unavailable,
             NAVOnlineCommunicator::errorText(error)};
 }
@@ -112,8 +133,11 @@ QList<TaxNumberCheck> checkTaxpayersOnline(const QStringList& taxNumbers)
             continue;
         }
         // The service answered, but not about the number (the company's access refused, ...).
-        checks << TaxNumberCheck{TaxNumberCheck::Outcome::Unavailable,
-                                 trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the tax authority refused the question: %1"))
+        const QString refusal = accessRefusal(error);
+        checks << TaxNumberCheck{
+            TaxNumberCheck::Outcome::Unavailable,
+            !refusal.isEmpty() ? refusal
+                               : trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the tax authority refused the question: %1"))
                                      .arg(NAVOnlineCommunicator::errorText(error))};
     }
     return checks;
