@@ -152,6 +152,8 @@ private slots:
         QTest::addColumn<int>("checked");
         QTest::addColumn<int>("choose");
         QTest::addColumn<QStringList>("partner");
+        QTest::addColumn<QString>("password"); // typed in the settings; empty: the account's
+        QTest::addColumn<QString>("failure");  // what the page says in words when nothing was found
         const auto partner = [](const QStringList& address) {
             // The country name and the district stay as a new record has them.
             const TB::Partner fresh;
@@ -162,16 +164,27 @@ private slots:
         QTest::newRow("one address") << "24681357-2-13" << 0 << -1 << -1
                                      << partner({"name=Kovács és Társa Kft.", "taxNumber=24681357-2-13", "countryCode=HU",
                                                  "postalCode=2030", "city=Érd", "street=Fő", "category=út", "number=12/A",
-                                                 "building=", "staircase=", "floor=3", "door=14"});
+                                                 "building=", "staircase=", "floor=3", "door=14"})
+                                     << ""
+                                     << "";
         QTest::newRow("several addresses, HQ checked")
             << "13572464-2-41" << 3 << 1 << -1
             << partner({"name=Szabó és Fiai Bt.", "taxNumber=13572464-2-41", "countryCode=HU", "postalCode=1111", "city=Budapest",
-                        "street=Kossuth", "category=út", "number=17", "building=B", "staircase=II", "floor=4", "door=2"});
+                        "street=Kossuth", "category=út", "number=17", "building=B", "staircase=II", "floor=4", "door=2"})
+            << ""
+            << "";
         QTest::newRow("several addresses, another chosen")
             << "13572464-2-41" << 3 << 1 << 2
             << partner({"name=Szabó és Fiai Bt.", "taxNumber=13572464-2-41", "countryCode=HU", "postalCode=7621", "city=Pécs",
-                        "street=Király", "category=utca", "number=9", "building=", "staircase=", "floor=", "door="});
-        QTest::newRow("unknown taxpayer") << "55000000-2-41" << 0 << -1 << -1 << QStringList();
+                        "street=Király", "category=utca", "number=9", "building=", "staircase=", "floor=", "door="})
+            << ""
+            << "";
+        QTest::newRow("unknown taxpayer") << "55000000-2-41" << 0 << -1 << -1 << QStringList() << ""
+                                          << "This Hungarian tax-number does not exist";
+        // A refusal of the company's access says what to check where.
+        QTest::newRow("wrong password") << "24681357-2-13" << 0 << -1 << -1 << QStringList() << "wrong password"
+                                        << "The tax authority's test service refused the company's access: it does not take "
+                                           "the technical user";
     }
     void query()
     {
@@ -180,9 +193,14 @@ private slots:
         QFETCH(int, checked);
         QFETCH(int, choose);
         QFETCH(QStringList, partner);
+        QFETCH(QString, password);
+        QFETCH(QString, failure);
         StandInSession nav;
         if (!nav.start())
             return;
+        if (!password.isEmpty())
+            TB::settings.setReportingCredential(TB::NAVOnlineCommunicator::isTestService(QString()),
+                                                TB::Settings::CredentialPart::Password, password);
         NavStandIn& standIn = nav.standIn;
         NewPartnerFromTaxNumberWizard wizard;
         QList<std::shared_ptr<TB::Partner>> made;
@@ -205,7 +223,7 @@ private slots:
         if (partner.isEmpty()) {
             QVERIFY(wizard.resultPage()->statusText().startsWith(QLatin1String("Failed to retrive the partner data!")));
             // Said in words, without the program's own code.
-            QVERIFY(wizard.resultPage()->statusText().contains(QLatin1String("This Hungarian tax-number does not exist")));
+            QVERIFY2(wizard.resultPage()->statusText().contains(failure), qPrintable(wizard.resultPage()->statusText()));
             QVERIFY(!wizard.resultPage()->statusText().contains(QLatin1String("INVALID_TAXNUMBER")));
             QVERIFY(!wizard.resultPage()->validatePage());
             return;

@@ -23,23 +23,6 @@ bool isTransportFailure(const QString& code)
     return code == QLatin1String("NETWOR_OR_PROXY_ERROR") || code == QLatin1String("REPONSE_PARSE_ERROR");
 }
 
-// A refusal of the company's access, as the sender says it: which refusal and what to check
-// where, in a sentence that continues another. Empty for any other failure.
-QString accessRefusal(const NAVAPI::GeneralErrorResponseType& error)
-{
-    const QString code = error.result().errorCode().value().trimmed();
-    if (!ReportingAccess::isAccountRefusal(code))
-        return QString();
-    // The service of the mode was asked, as its technical user.
-    const bool test = NAVOnlineCommunicator::isTestService(QString());
-    QString text =
-        ReportingAccess::refusalText(test ? NAVOnlineInvoice::serviceTest : NAVOnlineInvoice::serviceProduction,
-                                     settings.reportingCredential(test, Settings::CredentialPart::TechnicalUser).trimmed(), code,
-                                     error.result().message().value(), Settings::getTaxpayerId(settings.taxNumber.trimmed()));
-    text[0] = text.at(0).toLower();
-    return text;
-}
-
 // Why the service cannot be asked at all: the company's access is not set, or the company's own
 // tax number, which every request carries, is not. Empty when it can be asked.
 QString whyNotAsked()
@@ -76,7 +59,7 @@ TaxNumberCheck checkTaxpayerOnline(const QString& taxNumber)
         return {TaxNumberCheck::Outcome::Valid, QString()};
     const QString code = error.result().errorCode().value();
     const bool refused = code == QLatin1String("INVALID_TAXNUMBER") || code == QLatin1String("TAXNUMBER_PARSE_ERROR");
-    if (const QString refusal = accessRefusal(error); !refusal.isEmpty())
+    if (const QString refusal = taxpayerAccessRefusal(error); !refusal.isEmpty())
         return {TaxNumberCheck::Outcome::Unavailable, refusal};
     return {refused ? TaxNumberCheck::Outcome::Invalid : TaxNumberCheck::Outcome::Unavailable,
             NAVOnlineCommunicator::errorText(error)};
@@ -133,7 +116,7 @@ QList<TaxNumberCheck> checkTaxpayersOnline(const QStringList& taxNumbers)
             continue;
         }
         // The service answered, but not about the number (the company's access refused, ...).
-        const QString refusal = accessRefusal(error);
+        const QString refusal = taxpayerAccessRefusal(error);
         checks << TaxNumberCheck{
             TaxNumberCheck::Outcome::Unavailable,
             !refusal.isEmpty() ? refusal
@@ -141,6 +124,21 @@ QList<TaxNumberCheck> checkTaxpayersOnline(const QStringList& taxNumbers)
                                      .arg(NAVOnlineCommunicator::errorText(error))};
     }
     return checks;
+}
+
+QString taxpayerAccessRefusal(const NAVAPI::GeneralErrorResponseType& error)
+{
+    const QString code = error.result().errorCode().value().trimmed();
+    if (!ReportingAccess::isAccountRefusal(code))
+        return QString();
+    // The service of the mode was asked, as its technical user.
+    const bool test = NAVOnlineCommunicator::isTestService(QString());
+    QString text =
+        ReportingAccess::refusalText(test ? NAVOnlineInvoice::serviceTest : NAVOnlineInvoice::serviceProduction,
+                                     settings.reportingCredential(test, Settings::CredentialPart::TechnicalUser).trimmed(), code,
+                                     error.result().message().value(), Settings::getTaxpayerId(settings.taxNumber.trimmed()));
+    text[0] = text.at(0).toLower();
+    return text;
 }
 
 } // namespace TB
