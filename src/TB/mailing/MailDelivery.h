@@ -40,8 +40,16 @@ public:
     // Told each step as it begins, on the calling thread.
     using StepReport = std::function<void(Step step)>;
 
+    // What made a send fail, besides its sentence: the server did not answer within its wait,
+    // or it refused one recipient address (which the others would not meet).
+    struct Failure
+    {
+        bool serverSilent = false;
+        QString refusedRecipient;
+    };
+
     // True when the server accepted the mail; false with the reason as the user reads it.
-    static bool send(const MailServer& server, const MimeMessage& message, QString& error, bool* serverSilent = nullptr,
+    static bool send(const MailServer& server, const MimeMessage& message, QString& error, Failure* failure = nullptr,
                      const StepReport& report = {});
 };
 
