@@ -3408,10 +3408,6 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>%2 számlából %1 kész.</translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
         <source>Stopping after the mail in hand.</source>
         <translation>Az éppen küldött levél után leáll.</translation>
     </message>
@@ -3424,6 +3420,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>it is waiting for the tax authority&apos;s answer</source>
         <translation>az adóhatóság válaszára vár</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
     </message>
 </context>
 <context>

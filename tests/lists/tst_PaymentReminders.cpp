@@ -564,7 +564,7 @@ private Q_SLOTS:
         QCOMPARE(meanwhile.enabled, (QList<bool>{false, false, false, false, true, true}));
         QVERIFY(meanwhile.runShown);
         QCOMPARE(meanwhile.runText,
-                 QStringLiteral("Sending reminders... 0 of 3 done. %1: connecting to the mail server").arg(numbers.at(2)));
+                 QStringLiteral("Sending reminders... 0 of 3 done. %1: connecting to the mail server.").arg(numbers.at(2)));
         QCOMPARE(meanwhile.messagesAfterSecondRun, meanwhile.messagesBeforeSecondRun);
         QVERIFY(meanwhile.aliveAfterClose);
         QVERIFY(meanwhile.mainShownAfterClose);

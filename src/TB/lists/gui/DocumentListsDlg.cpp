@@ -732,7 +732,7 @@ void DocumentListsDlg::showMailRun()
     const InvoiceMails::Progress& at = mailRun->progress;
     QString text = mailRun->text + QLatin1Char(' ') + tr("%1 of %2 done.").arg(at.done).arg(at.total);
     if (!at.number.isEmpty())
-        text += QLatin1Char(' ') + tr("%1: %2").arg(at.number, at.step);
+        text += QLatin1Char(' ') + tr("%1: %2.").arg(at.number, at.step);
     if (mailRun->stopAsked)
         text += QLatin1Char(' ') + tr("Stopping after the mail in hand.");
     labelMailRun->setText(text);
