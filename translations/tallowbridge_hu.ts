@@ -1577,6 +1577,33 @@ Kérjük, értesítse a fejlesztőket!</translation>
     </message>
 </context>
 <context>
+    <name>KM::PrintSystem</name>
+    <message>
+        <source>printing</source>
+        <translation>nyomtatás folyik</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>leállítva</translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation>tétlen</translation>
+    </message>
+    <message>
+        <source>The print system did not take the job: the printer %1 is no longer there. Nothing was printed or counted.</source>
+        <translation>A nyomtatási rendszer nem vette át a feladatot: a(z) %1 nyomtató már nincs meg. Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+    <message>
+        <source>The printer %1 refuses new jobs: it is %2 and set not to accept any. Nothing was printed or counted.</source>
+        <translation>A(z) %1 nyomtató nem fogad új feladatot (állapota: %2, a feladatok fogadása le van tiltva). Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+    <message>
+        <source>The print system did not take the job for the printer %1 (it is %2). Nothing was printed or counted.</source>
+        <translation>A nyomtatási rendszer nem vette át a feladatot a(z) %1 nyomtatóra (állapota: %2). Semmi sem lett kinyomtatva, és a nyomtatások száma sem nőtt.</translation>
+    </message>
+</context>
+<context>
     <name>KM::PublicPlaceTypeComboBox</name>
     <message>
         <source>Válasszon!</source>
@@ -1835,6 +1862,74 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
     <message>
         <source>The database did not tell its time.</source>
         <translation>Az adatbázis nem közölte a pontos időt.</translation>
+    </message>
+    <message>
+        <source>A copy of it is kept as %1; its other settings stay in use.</source>
+        <translation>Egy másolata megmaradt itt: %1; a többi beállítása továbbra is érvényes.</translation>
+    </message>
+    <message>
+        <source>It was renamed to %1.</source>
+        <translation>Át lett nevezve erre: %1.</translation>
+    </message>
+    <message>
+        <source>It could not be set aside as %1, so choose a database and then remove or rename the file yourself.</source>
+        <translation>Nem sikerült félretenni %1 néven, ezért válasszon adatbázist, majd törölje vagy nevezze át a fájlt saját maga.</translation>
+    </message>
+    <message>
+        <source>The connection file %1 is a folder, not a file.</source>
+        <translation>A(z) %1 kapcsolati fájl mappa, nem fájl.</translation>
+    </message>
+    <message>
+        <source>The connection file %1 cannot be read.</source>
+        <translation>A(z) %1 kapcsolati fájl nem olvasható.</translation>
+    </message>
+    <message>
+        <source>The connection file %1 is damaged: the program cannot read it as settings.</source>
+        <translation>A(z) %1 kapcsolati fájl sérült: a program nem tudja beállításként beolvasni.</translation>
+    </message>
+    <message>
+        <source>The connection file %1 names no database kind the program knows.</source>
+        <translation>A(z) %1 kapcsolati fájl nem nevez meg olyan adatbázistípust, amelyet a program ismer.</translation>
+    </message>
+    <message>
+        <source>Choose the database in the connection window, as at a first start.</source>
+        <translation>Válassza ki az adatbázist a kapcsolat ablakában, mint az első indításkor.</translation>
+    </message>
+    <message>
+        <source>The port number %1 in the connection settings is not valid: give a number from 1 to 65535 (the usual port of %2 is %3).</source>
+        <translation>A kapcsolat beállításaiban megadott %1 portszám érvénytelen: 1 és 65535 közötti számot adjon meg (a(z) %2 szokásos portja %3).</translation>
+    </message>
+    <message>
+        <source>No SQLite database file is set in the connection settings.</source>
+        <translation>A kapcsolat beállításaiban nincs megadva SQLite-adatbázisfájl.</translation>
+    </message>
+    <message>
+        <source>The SQLite database file &quot;%1&quot; does not exist.</source>
+        <translation>A(z) „%1” SQLite-adatbázisfájl nem létezik.</translation>
+    </message>
+    <message>
+        <source>Database upgrade</source>
+        <translation>Adatbázis frissítése</translation>
+    </message>
+    <message>
+        <source>Another workstation is upgrading the database. The program waits until it has finished, for at most %1 minutes, then goes on by itself.</source>
+        <translation>Egy másik munkaállomás frissíti az adatbázist. A program megvárja, amíg befejezi, legfeljebb %1 percig, aztán magától folytatja.</translation>
+    </message>
+    <message>
+        <source>Another workstation is upgrading the database (%1). The program waits until it has finished, for at most %2 minutes, then goes on by itself.</source>
+        <translation>Egy másik munkaállomás frissíti az adatbázist (%1). A program megvárja, amíg befejezi, legfeljebb %2 percig, aztán magától folytatja.</translation>
+    </message>
+    <message>
+        <source>Another workstation has been upgrading the database for %1 minutes and has not finished. The program stops without changing the database: start it again once that upgrade is done.</source>
+        <translation>Egy másik munkaállomás már %1 perce frissíti az adatbázist, és még nem végzett. A program az adatbázis módosítása nélkül leáll: indítsa újra, ha a frissítés befejeződött.</translation>
+    </message>
+    <message>
+        <source>Another workstation (%1) has been upgrading the database for %2 minutes and has not finished. The program stops without changing the database: start it again once that upgrade is done.</source>
+        <translation>Egy másik munkaállomás (%1) már %2 perce frissíti az adatbázist, és még nem végzett. A program az adatbázis módosítása nélkül leáll: indítsa újra, ha a frissítés befejeződött.</translation>
+    </message>
+    <message>
+        <source>The database could not be reserved for its upgrade, so the program stops without changing it: %1</source>
+        <translation>Az adatbázist nem sikerült lefoglalni a frissítéshez, ezért a program módosítása nélkül leáll: %1</translation>
     </message>
 </context>
 <context>
@@ -2101,16 +2196,112 @@ Hozza létre a kiszolgálón (üres adatbázisként, amelyet a program az első 
         <translation>A(z) %1 megrendelés %2. tételéből hiányzik: %3.</translation>
     </message>
     <message>
-        <source>Order %1, line %2 (%3): missing %4.</source>
-        <translation>A(z) %1 megrendelés %2. tételéből (%3) hiányzik: %4.</translation>
-    </message>
-    <message>
         <source>Order %1, line %2: there is no VAT rate of %3 % in the program.</source>
         <translation>%1 megrendelés, %2. tétel: a programban nincs %3 %-os ÁFA-kulcs.</translation>
     </message>
     <message>
         <source>Order %1, line %2 (%3): there is no VAT rate of %4 % in the program.</source>
         <translation>%1 megrendelés, %2. tétel (%3): a programban nincs %4 %-os ÁFA-kulcs.</translation>
+    </message>
+    <message>
+        <source>customer</source>
+        <translation>vevő</translation>
+    </message>
+    <message>
+        <source>department</source>
+        <translation>részleg</translation>
+    </message>
+    <message>
+        <source>supplier bank account</source>
+        <translation>szállító bankszámlaszáma</translation>
+    </message>
+    <message>
+        <source>payment method</source>
+        <translation>fizetési mód</translation>
+    </message>
+    <message>
+        <source>currency</source>
+        <translation>pénznem</translation>
+    </message>
+    <message>
+        <source>exchange rate</source>
+        <translation>árfolyam</translation>
+    </message>
+    <message>
+        <source>due date</source>
+        <translation>fizetési határidő</translation>
+    </message>
+    <message>
+        <source>order number</source>
+        <translation>megrendelésszám</translation>
+    </message>
+    <message>
+        <source>item code</source>
+        <translation>cikkszám</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>megnevezés</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>mennyiségi egység</translation>
+    </message>
+    <message>
+        <source>remark</source>
+        <translation>megjegyzés</translation>
+    </message>
+    <message>
+        <source>special values</source>
+        <translation>különleges jelzők</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds &quot;%4&quot;, which is not a number.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) „%4” áll, ami nem szám.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds &quot;%4&quot;, which is not a whole number.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) „%4” áll, ami nem egész szám.</translation>
+    </message>
+    <message>
+        <source>Order %1: column %2 (%3) holds &quot;%4&quot;, which is not a date.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopában (%3) „%4” áll, ami nem dátum.</translation>
+    </message>
+    <message>
+        <source>Order %1: the text in column %2 (%3) is not valid in the character encoding of the partner system&apos;s database: &quot;%4&quot;.</source>
+        <translation>A(z) %1 megrendelés %2 oszlopának (%3) szövege nem érvényes a partnerrendszer adatbázisának karakterkódolásában: „%4”.</translation>
+    </message>
+    <message>
+        <source>Order %1: the failed import could not be written back: %2</source>
+        <translation>A(z) %1 megrendelés sikertelen importálását nem sikerült visszaírni: %2</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds &quot;%5&quot;, which is not a number.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) „%5” áll, ami nem szám.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds &quot;%5&quot;, which is not a whole number.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) „%5” áll, ami nem egész szám.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: column %3 (%4) holds &quot;%5&quot;, which is not a date.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopában (%4) „%5” áll, ami nem dátum.</translation>
+    </message>
+    <message>
+        <source>Order %1, %2: the text in column %3 (%4) is not valid in the character encoding of the partner system&apos;s database: &quot;%5&quot;.</source>
+        <translation>A(z) %1 megrendelés %2 %3 oszlopának (%4) szövege nem érvényes a partnerrendszer adatbázisának karakterkódolásában: „%5”.</translation>
+    </message>
+    <message>
+        <source>Order %1, line %2 (%3): missing %4.</source>
+        <translation>A(z) %1 megrendelés %2. tételéből (%3) hiányzik: %4.</translation>
+    </message>
+    <message>
+        <source>line %1 (%2)</source>
+        <translation>%1. tételének (%2)</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>%1. tételének</translation>
     </message>
 </context>
 <context>
@@ -4394,6 +4585,10 @@ Az eredeti bizonylatot másolja!</translation>
         <source>the VAT rate &quot;%1&quot; has the percentage %2, which the invoice data cannot carry: at most two decimals</source>
         <translation>a(z) &quot;%1&quot; áfakulcs mértéke %2, amelyet a számlaadat nem tud hordozni: legfeljebb két tizedesjegy lehet</translation>
     </message>
+    <message>
+        <source>the issue date %1 is earlier than %2, the first date the tax authority takes</source>
+        <translation>a(z) %1 kiállítási dátum korábbi, mint %2, az első nap, amelyet a NAV elfogad</translation>
+    </message>
 </context>
 <context>
     <name>TB::NetworkAccess</name>
@@ -6234,6 +6429,10 @@ Bezárja az ablakot, és elveti őket?</translation>
     <message>
         <source>Not written back to the partner system</source>
         <translation>A partnerrendszerbe nem került visszaírásra</translation>
+    </message>
+    <message>
+        <source>Imported, but the invoice&apos;s PDF copy was not written</source>
+        <translation>Importálva, de a számla PDF-példányát nem sikerült kiírni</translation>
     </message>
 </context>
 <context>

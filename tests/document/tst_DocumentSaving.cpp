@@ -304,6 +304,33 @@ private Q_SLOTS:
     }
 
     // Tax numbers are asked of the tax authority, and the user answers, before the transaction.
+    // An invoice dated before the first day the tax authority takes is refused for its date, as
+    // the editor saves it (numbered in the year of that date); the first day is issued.
+    void issueDateTheTaxAuthorityTakes_data()
+    {
+        QTest::addColumn<QDate>("issued");
+        QTest::addColumn<QString>("error"); // empty: saved
+        const QString sentence = QStringLiteral("This invoice cannot be reported to the tax authority: the issue date %1 is "
+                                                "earlier than 2010.01.01, the first date the tax authority takes.");
+        QTest::newRow("1900") << QDate(1900, 1, 1) << sentence.arg(QStringLiteral("1900.01.01"));
+        QTest::newRow("the day before") << QDate(2009, 12, 31) << sentence.arg(QStringLiteral("2009.12.31"));
+        QTest::newRow("the first day") << QDate(2010, 1, 1) << QString();
+    }
+    void issueDateTheTaxAuthorityTakes()
+    {
+        QFETCH(QDate, issued);
+        QFETCH(QString, error);
+        if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
+            return;
+        Document invoice = Docs::invoice();
+        invoice.setIssueDate(issued);
+        invoice.setFulfilmentDate(issued);
+        invoice.setPaymentDueDate(issued);
+        invoice.setYear(issued.year());
+        QCOMPARE(savedError(invoice), error.isEmpty() ? QStringLiteral("<saved>") : error);
+        QCOMPARE(invoice.serialNumber() > 0, error.isEmpty());
+    }
+
     void verification_data() { addDriverRows(); }
     void verification()
     {

@@ -2,6 +2,9 @@
 #include "TestSupport.h"
 
 #include "EditorFixture.h"
+#include "FakePrintSystem.h"
+#include "KM/PrintDialogs.h"
+#include "KM/PrintPreview.h"
 #include "PdfTools.h"
 #include "SharedDatabases.h"
 #include "TB/app/Wiring.h"
@@ -23,6 +26,7 @@
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLayout>
@@ -866,6 +870,106 @@ private slots:
         QCOMPARE(editor.edComment->maximumHeight() == 90, grown);
         if (!grown)
             QVERIFY(editor.edComment->maximumHeight() >= editor.edComment->fontMetrics().lineSpacing());
+    }
+
+    // A numbered invoice of two copies printed on a printer: the copies set in the print dialog
+    // are the first job's only, each job is named as the invoice's PDF file is (no '/'), and each
+    // copy counts as many times as it came out. A printer that refuses jobs prints and counts
+    // nothing, says why, and asks nothing.
+    void printsOnAPrinter_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QList<int>>("copies"); // of each job that reached the printer
+        QTest::addColumn<int>("counted");
+        QTest::newRow("the dialog asks for two") << int(FakePrintSystem::Takes) << QList<int>{2, 1} << 3;
+        QTest::newRow("refused") << int(FakePrintSystem::RefusesBefore) << QList<int>() << 0;
+        QTest::newRow("refused when handed over") << int(FakePrintSystem::RefusesWhenHandedOver) << QList<int>{2} << 0;
+    }
+    void printsOnAPrinter()
+    {
+        QFETCH(int, refusal);
+        QFETCH(QList<int>, copies);
+        QFETCH(int, counted);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        Document stored = Docs::invoice(1);
+        stored.setCopies(2);
+        QVERIFY(Docs::save(stored));
+        QTemporaryDir dir;
+        FakePrintSystem printers(dir.filePath(QStringLiteral("Irodai.pdf")));
+        printers.refusal = FakePrintSystem::Refusal(refusal);
+        KM::PrintDialogs seams;
+        seams.print = [](QPrinter* printer, QWidget*) {
+            printer->setCopyCount(2);
+            return true;
+        };
+        KM::setPrintDialogs(seams);
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        QVERIFY2(editor.loadDocument(stored.getId(), false, Document::Invoice), qPrintable(editor.lastError()));
+
+        editor.onClickBtnPrint();
+        KM::setPrintDialogs({});
+
+        QCOMPARE(printers.copies, copies);
+        QCOMPARE(printers.jobs, (QStringList{"SZ_2024_00001_01", "SZ_2024_00001_02"}.mid(0, copies.size())));
+        QCOMPARE(
+            Docs::value(QStringLiteral("SELECT FNYOMTATVA FROM TBIZONYLATFEJ WHERE FAZONOSITO = ?"), {stored.getId()}).toInt(),
+            counted);
+        QCOMPARE(messages.messages.size(), 1);
+        if (refusal == FakePrintSystem::Takes) {
+            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Question);
+            QCOMPARE(messages.messages.first().text, QStringLiteral("Printing of all pages was correct?"));
+        } else {
+            QCOMPARE(messages.messages.first().kind, TB::MessageKind::Critical);
+            QCOMPARE(messages.messages.first().text, QStringLiteral("The printer Irodai refuses new jobs: it is idle and set not "
+                                                                    "to accept any. Nothing was printed or counted."));
+        }
+    }
+
+    // A preview left open while its printer goes away offers its PDF file named as the invoice's
+    // PDF output is, in the folder of the output files; once the printer is back, it prints there.
+    void previewWhosePrinterWentAway()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        Document stored = Docs::invoice(1);
+        QVERIFY(Docs::save(stored));
+        QTemporaryDir dir;
+        TB::settings.setDocumentAutoSaveDir(dir.path());
+        FakePrintSystem printers(dir.filePath(QStringLiteral("Irodai.pdf")));
+        QStringList offered;
+        int dialogs = 0;
+        KM::PrintDialogs seams;
+        seams.print = [&dialogs](QPrinter*, QWidget*) { return ++dialogs, true; };
+        seams.notice = [](QWidget*, const QString&, const QString&) {};
+        seams.saveFileNameIn = [&offered](QWidget*, const QString&, const QString& file, const QString&) {
+            offered << file;
+            return file;
+        };
+        KM::setPrintDialogs(seams);
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes << TB::Button::Yes;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        QVERIFY2(editor.loadDocument(stored.getId(), false, Document::Invoice), qPrintable(editor.lastError()));
+        editor.onClickBtnPreview();
+        auto* preview = editor.findChild<KM::PrintPreview*>();
+        QVERIFY(preview);
+
+        printers.present = false;
+        preview->actionPrint->trigger();
+        QCOMPARE(offered, QStringList{QDir(dir.path()).filePath(QStringLiteral("SZ_2024_00001_01.pdf"))});
+        QVERIFY(QFile::exists(offered.first()));
+        QCOMPARE(dialogs, 0);
+
+        printers.present = true;
+        preview->actionPrint->trigger();
+        KM::setPrintDialogs({});
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(printers.jobs, QStringList{"SZ_2024_00001_01"});
+        QVERIFY(QFile::exists(printers.output));
+        delete preview;
     }
 
     void failedLoadKeepsSaveDisabled()

@@ -316,16 +316,15 @@ const SqlTable<Settings>& companyTable()
     return table;
 }
 
-// What a document takes from the company row: the seller block with the accounts to choose from.
-// Left out are the editors' defaults, the logo and the printing's copies; the default currency is
-// joined to the row.
+// What a document takes from the company row: the seller block with the accounts to choose from
+// and the single-entrepreneur flag. Left out are the editors' defaults, the logo and the
+// printing's copies; the default currency is joined to the row.
 const SqlTable<Settings>& companyRowForDocuments()
 {
     static const auto table =
         companyTable().without({QStringLiteral("FDEFRAKTAR"), QStringLiteral("FDEFKTGH"), QStringLiteral("FDEFFIZHATARIDO"),
                                 QStringLiteral("FDEFFIZMOD"), QStringLiteral("FDEFSZAMLAMEGJEGYZ"), QStringLiteral("FDEFVALUTA"),
-                                QStringLiteral("FDEFARRES"), QStringLiteral("FSZLAEMBLEMA"), QStringLiteral("FSZLAPELDANY"),
-                                QStringLiteral("FEGYENIVALLALKOZO")});
+                                QStringLiteral("FDEFARRES"), QStringLiteral("FSZLAEMBLEMA"), QStringLiteral("FSZLAPELDANY")});
     return table;
 }
 

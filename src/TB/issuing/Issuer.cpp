@@ -152,6 +152,7 @@ void Issuer::freezeSettings(Document& document, const StoredCompany& company)
     document.d.taxPolicy = company.taxPolicy();
     document.d.cashAccounting = company.cashAccounting();
     document.d.individualExemption = company.individualExemption();
+    document.d.singleEntrepreneur = company.singleEntrepreneur();
     document.d.numberPrefix = company.numberPrefix(document.d.type, document.d.subtype);
 }
 
@@ -615,8 +616,8 @@ Issuer::Outcome Issuer::saveInTransaction(Document& document, const SaveOptions&
     if (!options.headerOnly && document.d.serialNumber <= 0) {
         if (options.freeze) {
             const auto taken = [](const Document& d) {
-                return std::make_tuple(d.d.seller, d.d.taxPolicy, d.d.cashAccounting, d.d.individualExemption, d.d.numberPrefix,
-                                       d.d.exchangeRate);
+                return std::make_tuple(d.d.seller, d.d.taxPolicy, d.d.cashAccounting, d.d.individualExemption,
+                                       d.d.singleEntrepreneur, d.d.numberPrefix, d.d.exchangeRate);
             };
             const auto validated = taken(document);
             const IssueRequest::SellerAccount account =

@@ -219,14 +219,19 @@ double InvoiceDataAssembler::lineHuf(qint64 cents) const
 bool InvoiceDataAssembler::buildInvoiceData(NAVDATA::InvoiceDataType& data)
 {
     using namespace NAVDATA;
+    // The date first: an invoice dated long ago is numbered in that year, which no number has.
+    if (doc.issueDate().isValid() && doc.issueDate() < firstInvoiceDate)
+        return refuse(tr("the issue date %1 is earlier than %2, the first date the tax authority takes")
+                          .arg(doc.issueDate().toString(QStringLiteral("yyyy.MM.dd")),
+                               firstInvoiceDate.toString(QStringLiteral("yyyy.MM.dd"))));
+    if (!isInvoiceDate(doc.issueDate()))
+        return refuse(tr("the issue date is missing or invalid"));
     if (doc.serialNumber() < 1 || doc.year() <= 2000)
         return refuse(tr("the invoice has no final number"));
     const QString number = doc.numberText();
     // A cut number would report another invoice.
     if (number.size() > 50)
         return refuse(tr("the invoice number \"%1\" is longer than 50 characters").arg(number));
-    if (!isInvoiceDate(doc.issueDate()))
-        return refuse(tr("the issue date is missing or invalid"));
     if (doc.items().isEmpty())
         return refuse(tr("the invoice has no lines"));
 

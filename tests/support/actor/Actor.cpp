@@ -9,7 +9,10 @@
 //           program's) |
 //           settings ACTOR FIELD VALUE (a save of the settings loaded at start with one field
 //           changed: "phone", "fax" or a property key) |
-//           renew ACTOR (the secrets of the settings loaded at start stored in the current form)
+//           renew ACTOR (the secrets of the settings loaded at start stored in the current form) |
+//           upgrade (the schema check of a start, each question answered "Yes"; prints
+//           "ok ran=N waited=W": the statements it ran, 1 when it waited for another workstation;
+//           the messages it was shown after "refused: ")
 // The database password comes in the environment (TB_ACTOR_PASSWORD), not on the command line.
 //
 // Prints "ok" (exit 0), "refused: <text>" (exit 1) or "setup: <text>" (exit 2). After "ok",
@@ -19,11 +22,16 @@
 #include "SampleDocument.h"
 #include "TB/app/Wiring.h"
 #include "TB/document/Document.h"
+#include "TB/document/DocumentMigration.h"
 #include "TB/document/NAVOnlineInvoice.h"
+#include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
+#include "TB/foundation/DbVersion.h"
+#include "TB/foundation/Seams.h"
 #include "TB/foundation/Settings.h"
 #include "TB/issuing/Issuer.h"
+#include "TB/masterdata/StarterMasterData.h"
 #include "TB/shell/User.h"
 
 #include <QCoreApplication>
@@ -80,14 +88,42 @@ int saveInvoices(int count, int vatId, int limitMs)
     }
     return finish(0, QStringLiteral("ok retried=%1 attempts=%2 longest=%3").arg(retried).arg(mostAttempts).arg(longest));
 }
+
+// A start's schema check, as a user who answers every question "Yes" (a new database is set up
+// with its starting master data).
+int upgrade()
+{
+    QStringList said;
+    bool waited = false;
+    TB::setSeam(&TB::Seams::messages, [&said](TB::MessageKind kind, const QString&, const QString& text, int, int) {
+        if (kind == TB::MessageKind::Question)
+            return TB::Button::Yes;
+        said << text;
+        return TB::Button::Ok;
+    });
+    TB::setSeam(&TB::Seams::waitNotice, [&waited](const QString& text) {
+        waited = waited || !text.isEmpty();
+        return true;
+    });
+    TB::DbVersion::DataSteps steps = TB::documentDataSteps();
+    steps.setUp = TB::setUpNewDatabase;
+    TB::DbVersion version(steps);
+    const bool upgraded = version.checkDbVersion();
+    TB::mainDbConnection.close();
+    if (!upgraded || !said.isEmpty())
+        return finish(1, QStringLiteral("refused: ") + said.join(QStringLiteral(" | ")));
+    return finish(0, QStringLiteral("ok ran=%1 waited=%2").arg(version.statementsRun).arg(waited ? 1 : 0));
+}
 }
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The upgrade scripts are installed beside the program, as the tests' are.
+    TB::applicationDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
     const QStringList args = app.arguments();
-    if (args.size() < 8)
+    if (args.size() < 7 || (args.at(6) != QLatin1String("upgrade") && args.size() < 8))
         return finish(2, QStringLiteral("setup: too few arguments"));
     TB::wireLayers();
     TB::initUserRightNames();
@@ -95,10 +131,11 @@ int main(int argc, char** argv)
     if (!TB::mainDbConnection.open(args.at(1), args.at(2), args.at(3).toInt(), args.at(4), args.at(5),
                                    qEnvironmentVariable("TB_ACTOR_PASSWORD"), QStringLiteral("QtTallowbridge"), error))
         return finish(2, QStringLiteral("setup: ") + error);
-    if (!TB::settings.loadFromDB(TB::mainDatabase(), error))
+    const QString action = args.at(6);
+    // The schema is not the program's yet where it is to be upgraded.
+    if (action != QLatin1String("upgrade") && !TB::settings.loadFromDB(TB::mainDatabase(), error))
         return finish(2, QStringLiteral("setup: ") + error);
 
-    const QString action = args.at(6);
     const auto actAs = [](const QString& id) {
         TB::currentUser = TB::User(id, QString(), QString(), TB::User::allRights());
         TB::currentUserId = id;
@@ -109,7 +146,9 @@ int main(int argc, char** argv)
     if (!std::fgets(go, sizeof go, stdin))
         return finish(2, QStringLiteral("setup: never released"));
     bool done = false;
-    if (action == QLatin1String("delete")) {
+    if (action == QLatin1String("upgrade")) {
+        return upgrade();
+    } else if (action == QLatin1String("delete")) {
         actAs(args.at(7));
         TB::User target(args.value(8), QString(), QString(), QString());
         done = target.deleteFromDB(TB::mainDatabase(), error);

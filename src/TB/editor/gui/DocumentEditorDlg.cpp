@@ -75,7 +75,7 @@ void showPreview(const Document& document, QWidget* parent)
         return;
     }
     auto* preview = new KM::PrintPreview(painter, parent);
-    preview->setDocName(document.numberText());
+    preview->setDocName(document.printJobName(1));
     preview->setOutputFolder(settings.getDocumentAutoSaveDir());
     PrintedCopies::follow(preview);
     preview->setAttribute(Qt::WA_DeleteOnClose);
@@ -101,10 +101,12 @@ DocumentEditing::PrintCopy copyPrinter(const Document& document, QWidget* parent
     return [preview](const QString& name, bool showDialog) {
         preview->setDocName(name);
         if (preview->printToDevice(showDialog))
-            return preview->lastOutputIsFile() ? DocumentEditing::CopyOutput::File : DocumentEditing::CopyOutput::Paper;
+            return DocumentEditing::CopyPrinted(preview->lastOutputIsFile() ? DocumentEditing::CopyOutput::File
+                                                                            : DocumentEditing::CopyOutput::Paper,
+                                                preview->lastCopies());
         if (!preview->errorText().isEmpty())
             critical(trEditor(QT_TRANSLATE_NOOP("TB::DocumentEditorDlg", "Error")), preview->errorText());
-        return DocumentEditing::CopyOutput::Nothing;
+        return DocumentEditing::CopyPrinted();
     };
 }
 
