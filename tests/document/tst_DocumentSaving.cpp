@@ -197,6 +197,52 @@ private Q_SLOTS:
         QCOMPARE(error, QString::fromUtf8(c.message));
     }
 
+    // The highest number of a type and year is read from the top of its index, also before the
+    // database has statistics of a table filled in bulk (PostgreSQL then costs every index of
+    // the type alike): the plan reads one entry, not every document of the year, and the next
+    // number follows the highest, whichever row holds it.
+    void numberingReadsItsIndex_data() { addDriverRows(); }
+    void numberingReadsItsIndex()
+    {
+        QFETCH(QString, driver);
+        if (!Docs::useDatabase(driver))
+            return;
+        const bool postgres = driver == QLatin1String("QPSQL");
+        if (postgres) {
+            QSqlQuery upkeep(TB::mainDatabase());
+            QVERIFY(upkeep.exec(QStringLiteral("ALTER TABLE TBIZONYLATFEJ SET (autovacuum_enabled = false)")));
+        }
+        Document seed = Docs::invoice();
+        seed.setSerialNumber(5000);
+        QVERIFY(Docs::save(seed));
+        // Copies numbered 1 to 4,999, in bulk, after the highest.
+        for (int step = 0; step < 13; ++step)
+            QVERIFY(
+                Docs::exec(QStringLiteral("INSERT INTO TBIZONYLATFEJ (FBIZTIP, FSZEV, FSZSZAM, FKIALLDATUM, FTIPUS, FSTATUS)"
+                                          " SELECT FBIZTIP, FSZEV, FSZSZAM - ?, FKIALLDATUM, FTIPUS, FSTATUS FROM TBIZONYLATFEJ"
+                                          " WHERE FBIZTIP = 1 AND FSZSZAM > ?"),
+                           {1 << step, 5000 - (1 << step)}));
+        QCOMPARE(Docs::count(QStringLiteral("WHERE FBIZTIP = 1 AND FSZSZAM > 0")), 5000);
+        if (postgres) {
+            QString statement = TB::Issuer::highestNumberStatement(TB::mainDbConnection.kind());
+            statement.replace(QStringLiteral(":BIZTIP"), QStringLiteral("1"))
+                .replace(QStringLiteral(":SZEV"), QString::number(seed.year()));
+            QSqlQuery explain(TB::mainDatabase());
+            QVERIFY(explain.exec(QStringLiteral("EXPLAIN ") + statement));
+            QStringList plan;
+            while (explain.next())
+                plan << explain.value(0).toString();
+            const QString text = plan.join(QLatin1Char('\n'));
+            QVERIFY2(text.contains(QLatin1String("Index Only Scan Backward")) ||
+                         text.contains(QLatin1String("Index Scan Backward")),
+                     qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1String("Sort")) && !text.contains(QLatin1String("Aggregate")), qPrintable(text));
+        }
+        Document next = Docs::invoice();
+        QVERIFY(Docs::save(next));
+        QCOMPARE(next.serialNumber(), 5001);
+    }
+
     void numbering_data() { addDriverRows(); }
     void numbering()
     {

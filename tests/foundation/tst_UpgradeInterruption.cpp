@@ -117,8 +117,23 @@ QStringList scriptStatements(const TB::UpgradeStep& step, const QString& driver)
     return statements;
 }
 
+// The statement of an earlier step that made the index, on the kind; empty when none did.
+QString creationOf(const QString& index, const QString& driver)
+{
+    static const QRegularExpression createIndex(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)\\s+ON\\s"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    for (const TB::UpgradeStep& step : DbVersion::steps())
+        for (const QString& statement : scriptStatements(step, driver))
+            if (const auto match = createIndex.match(statement);
+                match.hasMatch() && match.captured(1).compare(index, Qt::CaseInsensitive) == 0)
+                return statement;
+    return QString();
+}
+
 // What takes a step's structure out again, the last change first: its triggers, functions,
-// tables, columns and indexes are dropped (the columns of one table together where the database can).
+// tables, columns and indexes are dropped (the columns of one table together where the database
+// can), and an index it drops is made again as the step that made it made it.
 QStringList undoOf(const QStringList& statements, const QString& driver)
 {
     static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
@@ -140,6 +155,8 @@ QStringList undoOf(const QStringList& statements, const QString& driver)
                                                        QRegularExpression::MultilineOption);
     static const QRegularExpression insertInto(QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\w+)"),
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression dropIndex(QStringLiteral("^\\s*DROP\\s+INDEX\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)"),
+                                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     const bool oneColumnAtATime = driver == QLatin1String("QSQLITE");
     // An index of a table that the step makes goes with the table (MySQL keeps the index of a
     // foreign key until then).
@@ -187,6 +204,11 @@ QStringList undoOf(const QStringList& statements, const QString& driver)
         }
         if (const auto match = createFunction.match(*it); match.hasMatch()) {
             undo << QStringLiteral("DROP FUNCTION %1()").arg(match.captured(1));
+            continue;
+        }
+        if (const auto match = dropIndex.match(*it); match.hasMatch()) {
+            const QString creation = creationOf(match.captured(1), driver);
+            undo << (creation.isEmpty() ? QStringLiteral("cannot undo: ") + *it : creation);
             continue;
         }
         // The rows of a table that the step makes go with the table.

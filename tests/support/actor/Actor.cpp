@@ -10,6 +10,10 @@
 //           settings ACTOR FIELD VALUE (a save of the settings loaded at start with one field
 //           changed: "phone", "fax" or a property key) |
 //           renew ACTOR (the secrets of the settings loaded at start stored in the current form) |
+//           smtppassword ACTOR VALUE (a save of the settings loaded at start with the SMTP password
+//           typed) |
+//           afresh ACTOR (a new key of the stored secrets for the one the settings loaded at start
+//           name, lost here) |
 //           upgrade (the schema check of a start, each question answered "Yes"; prints
 //           "ok ran=N waited=W": the statements it ran, 1 when it waited for another workstation;
 //           the messages it was shown after "refused: ")
@@ -172,6 +176,13 @@ int main(int argc, char** argv)
         else if (!TB::settings.setProperty(field, args.value(9)))
             return finish(2, QStringLiteral("setup: unknown field ") + field);
         done = TB::settings.saveToDB(TB::mainDatabase(), args.at(7), error);
+    } else if (action == QLatin1String("smtppassword")) {
+        actAs(args.at(7));
+        TB::settings.setSmtpPassword(args.value(8));
+        done = TB::settings.saveToDB(TB::mainDatabase(), args.at(7), error);
+    } else if (action == QLatin1String("afresh")) {
+        actAs(args.at(7));
+        done = TB::settings.startAfreshWithNewKey(TB::mainDatabase(), error);
     } else if (action == QLatin1String("renew")) {
         actAs(args.at(7));
         int renewed = 0;

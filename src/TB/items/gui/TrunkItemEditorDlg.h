@@ -2,11 +2,10 @@
 
 #include "ui_TrunkItemEditorDlg.h"
 
+#include "TB/foundation/TypedNumber.h"
 #include "TB/foundation/gui/GuardedWindow.h"
 #include "TB/items/Trunk.h"
 
-#include <QDoubleValidator>
-#include <QIntValidator>
 #include <QLocale>
 #include <QMap>
 #include <QMdiSubWindow>
@@ -110,6 +109,8 @@ protected:
 
 private:
     void initControls();
+    // What the number field takes, named with its caption.
+    NumberRule numberRule(const QLineEdit* edit) const;
     // A new article starts at the general VAT rate (the first rate when there is none).
     void selectGeneralVatRate();
     // Fills the form from the current article (nothing for one without storage code when
@@ -155,9 +156,6 @@ private:
     QWidget* form;
     TrunkSearchWidget* searchWidget = nullptr;
     QHBoxLayout* searchLayout = nullptr;
-    QIntValidator acquisitionValidator;
-    QIntValidator minimumStockValidator;
-    QDoubleValidator priceValidator;
     QLocale locale;
     // What the form showed of the numbers and the description when the article was filled in.
     QMap<const QWidget*, QString> shownTexts;
