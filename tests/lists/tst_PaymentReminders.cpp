@@ -466,26 +466,31 @@ private Q_SLOTS:
     // run uses is freed under it.
     void closingDuringTheMailWait_data()
     {
+        QTest::addColumn<bool>("reminders");
         QTest::addColumn<bool>("quit");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("asked");
         const QString windowQuestion = "Mail is being sent from this window; ";
         const QString quitQuestion = "Mail is being sent; ";
-        QTest::newRow("closing the window, No") << false << int(TB::Button::No) << windowQuestion;
-        QTest::newRow("closing the window, Yes") << false << int(TB::Button::Yes) << windowQuestion;
-        QTest::newRow("quitting, No") << true << int(TB::Button::No) << quitQuestion;
-        QTest::newRow("quitting, Yes") << true << int(TB::Button::Yes) << quitQuestion;
+        QTest::newRow("reminders, closing the window, No") << true << false << int(TB::Button::No) << windowQuestion;
+        QTest::newRow("reminders, closing the window, Yes") << true << false << int(TB::Button::Yes) << windowQuestion;
+        QTest::newRow("reminders, quitting, No") << true << true << int(TB::Button::No) << quitQuestion;
+        QTest::newRow("reminders, quitting, Yes") << true << true << int(TB::Button::Yes) << quitQuestion;
+        QTest::newRow("invoices, closing the window, Yes") << false << false << int(TB::Button::Yes) << windowQuestion;
+        QTest::newRow("invoices, quitting, Yes") << false << true << int(TB::Button::Yes) << quitQuestion;
     }
     void closingDuringTheMailWait()
     {
+        QFETCH(bool, reminders);
         QFETCH(bool, quit);
         QFETCH(int, answer);
         QFETCH(QString, asked);
         if (!Docs::useDatabase(QStringLiteral("QSQLITE")))
             return;
-        const QStringList numbers = threeCustomers({{QStringLiteral("Alfa Kft."), QStringLiteral("alfa@example.hu"), 2},
-                                                    {QStringLiteral("Beta Kft."), QStringLiteral("beta@example.hu"), 2},
-                                                    {QStringLiteral("Gamma Bt."), QStringLiteral("gamma@example.hu"), 2}});
+        // Asking for both the new invoice's mail and the reminders.
+        const QStringList numbers = threeCustomers({{QStringLiteral("Alfa Kft."), QStringLiteral("alfa@example.hu"), 3},
+                                                    {QStringLiteral("Beta Kft."), QStringLiteral("beta@example.hu"), 3},
+                                                    {QStringLiteral("Gamma Bt."), QStringLiteral("gamma@example.hu"), 3}});
         QCOMPARE(numbers.size(), 3);
         Docs::setToday(QDate(2024, 3, 20));
         // A server that answers only once the test has looked at the window.
@@ -545,6 +550,7 @@ private Q_SLOTS:
             meanwhile.runText = lists->labelMailRun->text();
             meanwhile.messagesBeforeSecondRun = int(answering.kinds.size());
             lists->clickOnBtnSendPaymenReminder();
+            lists->clickOnBtnMailInvoices();
             meanwhile.messagesAfterSecondRun = int(answering.kinds.size());
             if (quit)
                 mainWindow.close();
@@ -557,14 +563,22 @@ private Q_SLOTS:
             connection->flush();
         });
         looking.start();
-        lists->clickOnBtnSendPaymenReminder();
+        if (reminders) {
+            lists->clickOnBtnSendPaymenReminder();
+        } else {
+            lists->clickOnBtnRefresh();
+            lists->tvClosedInvoices->selectAll();
+            lists->btnMailInvoices->click();
+        }
         looking.stop();
 
         QVERIFY(meanwhile.mailing);
         QCOMPARE(meanwhile.enabled, (QList<bool>{false, false, false, false, true, true}));
         QVERIFY(meanwhile.runShown);
-        QCOMPARE(meanwhile.runText,
-                 QStringLiteral("Sending reminders... 0 of 3 done. %1: connecting to the mail server.").arg(numbers.at(2)));
+        QCOMPARE(
+            meanwhile.runText,
+            QStringLiteral("%1 0 of 3 done. %2: connecting to the mail server.")
+                .arg(reminders ? QStringLiteral("Sending reminders...") : QStringLiteral("Sending invoices..."), numbers.at(2)));
         QCOMPARE(meanwhile.messagesAfterSecondRun, meanwhile.messagesBeforeSecondRun);
         QVERIFY(meanwhile.aliveAfterClose);
         QVERIFY(meanwhile.mainShownAfterClose);
