@@ -532,6 +532,8 @@ private Q_SLOTS:
             int messagesAfterSecondRun = -1;
             bool aliveAfterClose = false;
             bool mainShownAfterClose = false;
+            QString runTextAfterClose;
+            bool stopOfferedAfterClose = false;
         } meanwhile;
         QTcpSocket* connection = nullptr;
         QTimer looking;
@@ -559,6 +561,10 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             meanwhile.aliveAfterClose = !alive.isNull();
             meanwhile.mainShownAfterClose = mainWindow.isVisible();
+            if (alive) {
+                meanwhile.runTextAfterClose = lists->labelMailRun->text();
+                meanwhile.stopOfferedAfterClose = lists->btnStopMailRun->isEnabled();
+            }
             connection->write("554 5.3.2 Nem most\r\n");
             connection->flush();
         });
@@ -582,6 +588,10 @@ private Q_SLOTS:
         QCOMPARE(meanwhile.messagesAfterSecondRun, meanwhile.messagesBeforeSecondRun);
         QVERIFY(meanwhile.aliveAfterClose);
         QVERIFY(meanwhile.mainShownAfterClose);
+        // Agreeing to close or to quit stops the run as the stop does, and the window says so.
+        const bool stopping = answer == int(TB::Button::Yes);
+        QCOMPARE(meanwhile.runTextAfterClose.endsWith(QStringLiteral(" Stopping after the mail in hand.")), stopping);
+        QCOMPARE(meanwhile.stopOfferedAfterClose, !stopping);
 
         // The reminders' question, the close's, then the outcome while the window is still there.
         QCOMPARE(answering.kinds,

@@ -132,6 +132,14 @@ MailActivity& MailActivity::instance()
     return activity;
 }
 
+void MailActivity::requestStop()
+{
+    if (stopping)
+        return;
+    stopping = true;
+    emit stopRequestedNow();
+}
+
 MailActivity::Scope::Scope() { ++instance().scopes; }
 
 MailActivity::Scope::~Scope()

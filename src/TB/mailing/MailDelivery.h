@@ -67,7 +67,7 @@ public:
 
     bool busy() const { return scopes > 0; }
     // Asked by the quit: the runs of mails end after the mail in hand.
-    void requestStop() { stopping = true; }
+    void requestStop();
     bool stopRequested() const { return stopping; }
 
     class Scope
@@ -80,6 +80,8 @@ public:
     };
 
 Q_SIGNALS:
+    // The quit asked the runs to stop: a window that shows its run says so.
+    void stopRequestedNow();
     // The last scope has ended.
     void idle();
 

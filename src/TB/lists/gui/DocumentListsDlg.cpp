@@ -182,13 +182,16 @@ DocumentListsDlg::DocumentListsDlg(QWidget* parent, Qt::WindowFlags flags) : QMd
     connect(this, &QMdiSubWindow::aboutToActivate, this, &DocumentListsDlg::scheduleRefresh);
     connect(btn_SendPaymenReminder, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnSendPaymenReminder);
     connect(btnMailInvoices, &QPushButton::clicked, this, &DocumentListsDlg::clickOnBtnMailInvoices);
-    connect(btnStopMailRun, &QPushButton::clicked, this, [this]() {
+    const auto stopMailRun = [this]() {
         if (!mailRun)
             return;
         mailRun->stopAsked = true;
         btnStopMailRun->setEnabled(false);
         showMailRun();
-    });
+    };
+    connect(btnStopMailRun, &QPushButton::clicked, this, stopMailRun);
+    // The quit of the program stops the run as the stop does: the window says so at once.
+    connect(&MailActivity::instance(), &MailActivity::stopRequestedNow, this, stopMailRun);
     frameMailRun->hide();
     // A narrow window (1024 wide) shows every button: the row goes on in a second one.
     FlowLayout::replace(layout_frameControls);
