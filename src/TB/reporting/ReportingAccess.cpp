@@ -165,7 +165,10 @@ ReportingAccess::Change ReportingAccess::pause(const QSqlDatabase& db, const QDa
 {
     // Another workstation paused it at the same moment: the refusal goes onto that pause.
     const Change change = pauseOnce(db, now, refusal, error);
-    return change == Change::Lost ? pauseOnce(db, now, refusal, error) : change;
+    if (change != Change::Lost)
+        return change;
+    error.clear();
+    return pauseOnce(db, now, refusal, error);
 }
 
 ReportingAccess::Change ReportingAccess::pauseOnce(const QSqlDatabase& db, const QDateTime& now, const Pause& refusal,
@@ -185,9 +188,14 @@ ReportingAccess::Change ReportingAccess::pauseOnce(const QSqlDatabase& db, const
     Statement same(db, QStringLiteral("UPDATE TNAVHOZZAFERES SET FTECHNIKAIFELHASZNALO = :FELHASZNALO, FHIBAKOD = :HIBAKOD,"
                                       " FUZENET = :UZENET, FUSER = :USERID, FIDO = :IDO"
                                       " WHERE FSZOLGALTATAS = :SZOLGALTATAS AND FBEALLITAS = :BEALLITAS"));
+    // A pause that another workstation changes or ends at this moment: tried again after it.
+    const auto failed = [&db](Statement& statement) {
+        const DatabaseKind* kind = DatabaseKind::of(db.driverName());
+        return kind && kind->isUpdateConflict(statement.sqlQuery().lastError()) ? Change::Lost : Change::Failed;
+    };
     bindWords(same);
     if (!same.exec(error))
-        return Change::Failed;
+        return failed(same);
     if (same.rowsAffected() > 0)
         return Change::Done;
     same.finish();
@@ -203,7 +211,7 @@ ReportingAccess::Change ReportingAccess::pauseOnce(const QSqlDatabase& db, const
                                        " WHERE FSZOLGALTATAS = :SZOLGALTATAS"));
     bindStart(other);
     if (!other.exec(error))
-        return Change::Failed;
+        return failed(other);
     if (other.rowsAffected() > 0)
         return Change::Done;
     other.finish();
@@ -216,9 +224,9 @@ ReportingAccess::Change ReportingAccess::pauseOnce(const QSqlDatabase& db, const
         return Change::Done;
     // Another workstation paused it at the same moment: one pause between them.
     const DatabaseKind* kind = DatabaseKind::of(db.driverName());
-    if (kind && (kind->isUniqueViolation(insert.sqlQuery().lastError()) || kind->isUpdateConflict(insert.sqlQuery().lastError())))
+    if (kind && kind->isUniqueViolation(insert.sqlQuery().lastError()))
         return Change::Lost;
-    return Change::Failed;
+    return failed(insert);
 }
 
 ReportingAccess::Change ReportingAccess::claimTry(const QSqlDatabase& db, const QDateTime& now, Pause& pause, QString& error)
