@@ -336,14 +336,26 @@ void DocumentEditorDlg::loadMasterData()
 {
     const QSqlDatabase db = mainDatabase();
     // The company's record as stored: its accounts and defaults may have changed on another
-    // workstation since this one read them.
-    settings.loadFromDB(db);
-    currencyList->loadFromDB(db);
-    paymentMethodList->loadFromDB(db);
+    // workstation since this one read them. Only what fills the form: a save takes the company
+    // as stored then.
+    QString settingsError;
+    if (!settings.loadChangedFromDB(db, settingsError))
+        critical(QCoreApplication::translate("Basic", "Critical error"), settingsError);
+    // The lists as last read by any window while their tables' change counters stay the same.
+    QHash<QString, qint64> counters;
+    QString error;
+    if (!TableChanges::read(db, counters, error))
+        qDebug().noquote() << "DocumentEditorDlg::loadMasterData:" << error;
+    const auto loadShared = [&](auto& list, const char* name) {
+        if (!list.loadShared(db, counters, list, error))
+            critical(QCoreApplication::translate("Basic", "Critical error"),
+                     QLatin1String(name) + QStringLiteral(".loadFromDB:\n") + error);
+    };
+    loadShared(*currencyList, "CurrencyList");
+    loadShared(*paymentMethodList, "PaymentMethodList");
     // Ids and names only, shared with the other editors while no partner changes.
     PartnerChoices::List buyers;
-    QString error;
-    if (!PartnerChoices::current(db, {Partner::Both, Partner::Buyer}, buyers, error))
+    if (!PartnerChoices::current(db, {Partner::Both, Partner::Buyer}, counters, buyers, error))
         critical(QCoreApplication::translate("Basic", "Critical error"), QStringLiteral("PartnerList.loadFromDB:\n") + error);
     const QSignalBlocker block(cboCustomer);
     customerChoices->setChoices(buyers);
