@@ -171,6 +171,20 @@ bool PartnerRecords::read(const QSqlDatabase& db, int id, Partner& partner, QStr
     QString marker;
     if (!readMarker(db, marker, error))
         return false;
+    return readUnder(db, id, marker, partner, error);
+}
+
+bool PartnerRecords::read(const QSqlDatabase& db, int id, const QHash<QString, qint64>& counters, Partner& partner,
+                          QString& error)
+{
+    const auto counter = counters.constFind(Partner::table().name());
+    if (counter == counters.cend())
+        return read(db, id, partner, error);
+    return readUnder(db, id, markerText(*counter), partner, error);
+}
+
+bool PartnerRecords::readUnder(const QSqlDatabase& db, int id, const QString& marker, Partner& partner, QString& error)
+{
     const QString key = keyOf(db, {});
     {
         QMutexLocker locked(&sharedLock);

@@ -39,6 +39,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTextDocument>
 #include <QTimer>
@@ -238,7 +239,11 @@ DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags f
 void DocumentEditorDlg::bind(int type, int subtype, AddressFixDialog* addressDialog, bool storedNext)
 {
     this->addressDialog = addressDialog;
-    loadMasterData();
+    masterDataPending = storedNext;
+    if (!storedNext) {
+        QHash<QString, qint64> counters;
+        loadMasterData(counters);
+    }
 
     document.setType(type);
     document.setSubtype(subtype);
@@ -332,7 +337,7 @@ DocumentEditorDlg::~DocumentEditorDlg()
     delete itemModel;
 }
 
-void DocumentEditorDlg::loadMasterData()
+void DocumentEditorDlg::loadMasterData(QHash<QString, qint64>& counters)
 {
     const QSqlDatabase db = mainDatabase();
     // The company's record as stored: its accounts and defaults may have changed on another
@@ -342,7 +347,6 @@ void DocumentEditorDlg::loadMasterData()
     if (!settings.loadChangedFromDB(db, settingsError))
         critical(QCoreApplication::translate("Basic", "Critical error"), settingsError);
     // The lists as last read by any window while their tables' change counters stay the same.
-    QHash<QString, qint64> counters;
     QString error;
     if (!TableChanges::read(db, counters, error))
         qDebug().noquote() << "DocumentEditorDlg::loadMasterData:" << error;
@@ -737,7 +741,9 @@ void DocumentEditorDlg::readCustomer(int id)
 {
     Partner partner;
     QString error;
-    if (PartnerRecords::read(mainDatabase(), id, partner, error)) {
+    const bool read = loadCounters ? PartnerRecords::read(mainDatabase(), id, *loadCounters, partner, error)
+                                   : PartnerRecords::read(mainDatabase(), id, partner, error);
+    if (read) {
         partnerList->removeIf([id](const Partner& stored) { return stored.getId() == id; });
         partner.completeCurrency(*currencyList);
         partnerList->append(partner);
@@ -947,6 +953,14 @@ bool DocumentEditorDlg::loadDocument(int id, bool asCopy, int type)
 {
     fromDeliveryNotes = false;
     deliveryNotes.clear();
+    // Read with the document when open() left it: its customer's record is then taken under the
+    // counters read a moment ago.
+    QHash<QString, qint64> counters;
+    if (std::exchange(masterDataPending, false)) {
+        loadMasterData(counters);
+        loadCounters = &counters;
+    }
+    const auto forgetCounters = qScopeGuard([this] { loadCounters = nullptr; });
     initForm();
     // The totals are worked out once, by the form's refresh below.
     const bool ok = document.loadFromDB(id, true, false, mainDatabase(), errorText, false);
