@@ -1317,6 +1317,14 @@ Kérjük, értesítse a fejlesztőket!</translation>
         <source>Mails the selected invoices to their customers, each as a copy</source>
         <translation>A kijelölt számlákat elküldi a vevőiknek, mindegyiket másolatként</translation>
     </message>
+    <message>
+        <source>Stop sending</source>
+        <translation>Küldés leállítása</translation>
+    </message>
+    <message>
+        <source>Stops after the mail in hand</source>
+        <translation>Az éppen küldött levél után leáll</translation>
+    </message>
 </context>
 <context>
     <name>FirstAdminDlg</name>
@@ -2888,6 +2896,14 @@ Hibás felhasználónév és/vagy jelszó!</translation>
         <source>Invalid input data</source>
         <translation>Érvénytelen adatok</translation>
     </message>
+    <message>
+        <source>Question</source>
+        <translation>Kérdés</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has changes that are not saved. Close the window and discard them?</source>
+        <translation>A(z) „%1” ablakban mentetlen módosítások vannak. Bezárja az ablakot, és elveti őket?</translation>
+    </message>
 </context>
 <context>
     <name>TB::AbstractItemListDlg</name>
@@ -3252,6 +3268,10 @@ sor: %2</translation>
         <source>%1 changed the customer %2 at %3, after it was chosen: %4. The document was not saved; the customer&apos;s data are read again: check the document and save it again.</source>
         <translation>%1 %3-kor módosította a(z) %2 vevőt, miután kiválasztotta: %4. A bizonylat nem lett mentve; a vevő adatai újra beolvasva: ellenőrizze a bizonylatot, és mentse újra.</translation>
     </message>
+    <message>
+        <source>Exchange rate</source>
+        <translation>Árfolyam</translation>
+    </message>
 </context>
 <context>
     <name>TB::DocumentItemEditorDlg</name>
@@ -3287,6 +3307,10 @@ sor: %2</translation>
     <message>
         <source>Unknown database driver: %1</source>
         <translation>Ismeretlen adatbázis-meghajtó: %1</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>%1. sor: %2</translation>
     </message>
 </context>
 <context>
@@ -3589,6 +3613,28 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>it is not an issued invoice</source>
         <translation>nem kiállított számla</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done.</source>
+        <translation>%2 számlából %1 kész.</translation>
+    </message>
+    <message>
+        <source>Stopping after the mail in hand.</source>
+        <translation>Az éppen küldött levél után leáll.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mail is being sent from this window; its server is waited for at most %n second(s) a step. Stop sending after the mail in hand and close the window once its outcome is shown?</source>
+        <translation>
+            <numerusform>Ebből az ablakból levélküldés folyik; a levelezőszerverre lépésenként legfeljebb %n másodpercig vár. Az éppen küldött levél után leállítja a küldést, és bezárja az ablakot, miután az eredménye megjelent?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>it is waiting for the tax authority&apos;s answer</source>
+        <translation>az adóhatóság válaszára vár</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
     </message>
 </context>
 <context>
@@ -4135,6 +4181,36 @@ Az eredeti bizonylatot másolja!</translation>
         <source>Skipped, as %1: %2</source>
         <translation>Kihagyva, mert %1: %2</translation>
     </message>
+    <message>
+        <source>connecting to the mail server</source>
+        <translation>kapcsolódás a levelezőszerverhez</translation>
+    </message>
+    <message>
+        <source>logging in to the mail server</source>
+        <translation>bejelentkezés a levelezőszerverre</translation>
+    </message>
+    <message>
+        <source>sending the mail</source>
+        <translation>a levél küldése</translation>
+    </message>
+    <message>
+        <source>%1 will be sent, %2 skipped.</source>
+        <translation>%1 elküldésre kerül, %2 kimarad.</translation>
+    </message>
+    <message numerus="yes">
+        <source>No mail can be sent: all %n invoice(s) would be skipped.</source>
+        <translation>
+            <numerusform>Egy levél sem küldhető: mind a(z) %n számla kimaradna.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>preparing the mail</source>
+        <translation>a levél előkészítése</translation>
+    </message>
+    <message>
+        <source>Check the e-mail address of %1 (partner, E-mail).</source>
+        <translation>Ellenőrizze %1 e-mail címét (partner, E-mail).</translation>
+    </message>
 </context>
 <context>
     <name>TB::ItemizedExport</name>
@@ -4277,6 +4353,16 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>The program quits once the mail being sent has ended.</source>
         <translation>A program kilép, amint az éppen küldött levél végzett.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mail is being sent; its server is waited for at most %n second(s) a step. Log out once it has ended.</source>
+        <translation>
+            <numerusform>Levélküldés folyik; a levelezőszerverre lépésenként legfeljebb %n másodpercig vár. Jelentkezzen ki, miután véget ért.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5445,24 +5531,8 @@ Qt Tallowbridge</translation>
         <translation>Kérem, válasszon áfakulcsot!</translation>
     </message>
     <message>
-        <source>Invalid value in Net price field!</source>
-        <translation>Érvénytelen érték a nettó beszerzési ár mezőben!</translation>
-    </message>
-    <message>
-        <source>Invalid value in Total field!</source>
-        <translation>Érvénytelen érték a nettó eladási ár mezőben!</translation>
-    </message>
-    <message>
-        <source>Invalid value in Acquisition Time field!</source>
-        <translation>Érvénytelen érték a beszerzési idő mezőben!</translation>
-    </message>
-    <message>
         <source>Unit can not be empty!</source>
         <translation>A mennyiségi egység nem lehet üres!</translation>
-    </message>
-    <message>
-        <source>Invalid value in Minimum stock field!</source>
-        <translation>Érvénytelen érték a minimális készlet mezőben!</translation>
     </message>
     <message>
         <source>Customs Code can not be empty!</source>
@@ -5556,6 +5626,12 @@ Folytatja?</translation>
         <source>Warning</source>
         <translation>Figyelmeztetés</translation>
     </message>
+    <message>
+        <source>You have not saved the modifications of the trunk item.
+Close the window and discard them?</source>
+        <translation>A cikk módosításai nincsenek elmentve.
+Bezárja az ablakot, és elveti őket?</translation>
+    </message>
 </context>
 <context>
     <name>TB::TrunkPropertyItemEditorDlg</name>
@@ -5601,6 +5677,77 @@ Folytatja?</translation>
     <message>
         <source>(begin like)</source>
         <translation>(így kezdődik)</translation>
+    </message>
+</context>
+<context>
+    <name>TB::TypedNumber</name>
+    <message>
+        <source>%1: a number from %2 to %3 can be typed.</source>
+        <translation>%1: %2 és %3 közötti szám írható be.</translation>
+    </message>
+    <message>
+        <source>%1: at most %2 can be typed.</source>
+        <translation>%1: legfeljebb %2 írható be.</translation>
+    </message>
+    <message>
+        <source>%1: only digits, a minus sign in front and one decimal comma or point can be typed.</source>
+        <translation>%1: csak számjegy, elöl mínuszjel és egy tizedesvessző vagy tizedespont írható be.</translation>
+    </message>
+    <message>
+        <source>%1: only digits and one decimal comma or point can be typed.</source>
+        <translation>%1: csak számjegy és egy tizedesvessző vagy tizedespont írható be.</translation>
+    </message>
+    <message>
+        <source>%1: negative numbers cannot be typed.</source>
+        <translation>%1: negatív szám nem írható be.</translation>
+    </message>
+    <message>
+        <source>%1: only whole numbers can be typed.</source>
+        <translation>%1: csak egész szám írható be.</translation>
+    </message>
+    <message>
+        <source>%1: at most %2 decimals can be typed.</source>
+        <translation>%1: legfeljebb %2 tizedesjegy írható be.</translation>
+    </message>
+    <message>
+        <source>%1: type a number.</source>
+        <translation>%1: írjon be egy számot.</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a number.</source>
+        <translation>%1: „%2” nem szám.</translation>
+    </message>
+    <message>
+        <source>%1: at most %2 digits can be typed: the database stores the number in double precision, which holds no more exactly.</source>
+        <translation>%1: legfeljebb %2 számjegy írható be: az adatbázis dupla pontosságú számként tárolja, amely ennél többet nem őriz meg pontosan.</translation>
+    </message>
+    <message>
+        <source>%1: at least %2 must be typed.</source>
+        <translation>%1: az érték legalább %2 legyen.</translation>
+    </message>
+    <message>
+        <source>%1: 0 cannot be taken.</source>
+        <translation>%1: a 0 nem fogadható el.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s invoice data takes no more.</source>
+        <translation>A NAV-nak küldött számlaadat ennél többet nem fogad el.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s invoice data takes a discount below 100 % with at most two decimals.</source>
+        <translation>A NAV-nak küldött számlaadat 100 % alatti, legfeljebb két tizedesjegyű engedményt fogad el.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s invoice data takes a VAT rate below 100 % with at most two decimals.</source>
+        <translation>A NAV-nak küldött számlaadat 100 % alatti, legfeljebb két tizedesjegyű áfakulcsot fogad el.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s invoice data takes an exchange rate with at most six decimals.</source>
+        <translation>A NAV-nak küldött számlaadat legfeljebb hat tizedesjegyű árfolyamot fogad el.</translation>
+    </message>
+    <message>
+        <source>An item&apos;s price becomes the unit price of invoice lines, which the tax authority&apos;s invoice data takes with at most 10 decimals and 12 digits before the decimal point.</source>
+        <translation>A cikk ára a számlasorok egységára lesz, amelyet a NAV-nak küldött számlaadat legfeljebb 10 tizedesjeggyel és a tizedesjel előtt 12 számjeggyel fogad el.</translation>
     </message>
 </context>
 <context>
@@ -5709,6 +5856,17 @@ Folytatja?</translation>
     <message>
         <source>The VAT percentage can have at most two decimals: the invoice data reported to the tax authority carries no more.</source>
         <translation>Az áfakulcs legfeljebb két tizedesjegyet tartalmazhat: az adóhatóságnak jelentett számlaadat ennél többet nem hordoz.</translation>
+    </message>
+</context>
+<context>
+    <name>TB::WindowsClosing</name>
+    <message>
+        <source>it is waiting for work in progress to end</source>
+        <translation>egy folyamatban lévő művelet végére vár</translation>
+    </message>
+    <message>
+        <source>The window &quot;%1&quot; cannot be closed now: %2. Try again once it has ended.</source>
+        <translation>A(z) „%1” ablak most nem zárható be: %2. Próbálja újra, ha véget ért.</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 
 #include "DocumentFixture.h"
 #include "KM/SimpleCrypt.h"
+#include "NumberTyping.h"
 #include "SettingsFixture.h"
 #include "SharedDatabases.h"
 #include "TB/app/MainWindows.h"
@@ -250,6 +251,92 @@ private slots:
         const QString stored = widget == QLatin1String("edNAVOnlineTestUrl") ? TB::settings.getNAVOnlineInvoiceTestUrl()
                                                                              : child<QLineEdit>(dialog.get(), widget)->text();
         QCOMPARE(stored, value);
+    }
+
+    // The number fields as the user types them: a decimal comma or point, more decimals than
+    // kept, what is no number, a number too large, a minus sign. What the field shows is saved; a
+    // refusal is told in a sentence and changes nothing, and a number left unfinished refuses
+    // the save, naming the field.
+    void numbersKeptOrRefused_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("atSave");
+        QTest::addColumn<double>("stored"); // -1: as before
+        const QString why =
+            QStringLiteral(" The tax authority's invoice data takes a discount below 100 % with at most two decimals.");
+        QTest::newRow("discount, comma") << "edRabat"
+                                         << "7,5" << false << "" << false << 7.5;
+        QTest::newRow("discount, point") << "edRabat"
+                                         << "7.5" << false << "" << false << 7.5;
+        QTest::newRow("discount, third decimal")
+            << "edRabat"
+            << "1,125" << false << "Rabat: at most 2 decimals can be typed." + why << false << 1.12;
+        QTest::newRow("discount, garbage pasted")
+            << "edRabat"
+            << "abc" << true << "Rabat: only digits and one decimal comma or point can be typed." << false << -1.0;
+        QTest::newRow("discount, 100") << "edRabat"
+                                       << "100" << false << "Rabat: at most 99,99 can be typed." + why << false << 10.0;
+        QTest::newRow("discount, negative") << "edRabat"
+                                            << "-5" << false << "Rabat: negative numbers cannot be typed." << false << 5.0;
+        QTest::newRow("copies, comma") << "edCopy"
+                                       << "1,5" << false << "Copy: only whole numbers can be typed." << false << 15.0;
+        QTest::newRow("copies, too many") << "edCopy"
+                                          << "150" << false << "Copy: at most 99 can be typed." << false << 15.0;
+        QTest::newRow("copies, negative") << "edCopy"
+                                          << "-2" << false << "Copy: negative numbers cannot be typed." << false << 2.0;
+        QTest::newRow("copies, garbage pasted")
+            << "edCopy"
+            << "abc" << true << "Copy: only digits and one decimal comma or point can be typed." << false << -1.0;
+        QTest::newRow("leading zeros, point")
+            << "sb_InvLeadZeros"
+            << "5.5" << false << "Leading zeros in document numbers: at most 7 can be typed." << false << 5.0;
+        QTest::newRow("leading zeros, below the least at the save")
+            << "sb_InvLeadZeros"
+            << "2" << false << "Leading zeros in document numbers: at least 4 must be typed." << true << -1.0;
+        QTest::newRow("port, comma") << "sb_SMTPPort"
+                                     << "25,5" << false << "Port: only whole numbers can be typed." << false << 255.0;
+        QTest::newRow("port, too large") << "sb_SMTPPort"
+                                         << "70000" << false << "Port: at most 65\u00A0535 can be typed." << false << 7000.0;
+        QTest::newRow("port, emptied at the save") << "sb_SMTPPort"
+                                                   << "" << true << "Port: type a number." << true << -1.0;
+    }
+    void numbersKeptOrRefused()
+    {
+        QFETCH(QString, widget);
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        QFETCH(QString, refusal);
+        QFETCH(bool, atSave);
+        QFETCH(double, stored);
+        if (!useDatabase())
+            return;
+        const auto held = [&widget]() {
+            if (widget == QLatin1String("edRabat"))
+                return TB::settings.defaultRabat;
+            if (widget == QLatin1String("edCopy"))
+                return double(TB::settings.copies);
+            if (widget == QLatin1String("sb_InvLeadZeros"))
+                return double(TB::settings.getDocumentNumberLeadingZeros());
+            return double(TB::settings.getSmtpPort());
+        };
+        const double before = held();
+        const QStringList propertiesBefore = propertyRows();
+        auto dialog = openDialog();
+        dialog->show();
+        MessageRecorder messages;
+        const TypedInto typed = typeInto(child<QWidget>(dialog.get(), widget), keys, paste);
+        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), atSave ? QString() : refusal);
+        dialog->form().pushButtonSave->click();
+        const QStringList refused = refusals(messages);
+        QCOMPARE(refused.size(), atSave ? 1 : 0);
+        if (atSave) {
+            QCOMPARE(refused.first().section(QStringLiteral("\n\n"), 0, 0), refusal);
+            QCOMPARE(propertyRows(), propertiesBefore);
+        }
+        QCOMPARE(held(), stored < 0 ? before : stored);
     }
 
     // Another workstation saves while this dialog is open: its values in the fields this user

@@ -5,6 +5,7 @@
 #include "FakePrintSystem.h"
 #include "KM/PrintDialogs.h"
 #include "KM/PrintPreview.h"
+#include "NumberTyping.h"
 #include "PdfTools.h"
 #include "SharedDatabases.h"
 #include "TB/app/Wiring.h"
@@ -306,6 +307,130 @@ private slots:
         }
         QVERIFY(!editor.isReadOnly());
         QCOMPARE(Docs::count(), 0);
+    }
+
+    // The numbers of the document's head as the user types them: a decimal comma or point, more
+    // decimals than kept, what is no number, a number too large, a minus sign. The field holds
+    // what it shows (the exchange rate reaches the lines); a refusal is told in a sentence and
+    // changes nothing.
+    void headNumbersKeptOrRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<double>("held");
+        const QString discountWhy =
+            QStringLiteral(" The tax authority's invoice data takes a discount below 100 % with at most two decimals.");
+        const QString rateWhy =
+            QStringLiteral(" The tax authority's invoice data takes an exchange rate with at most six decimals.");
+        QTest::newRow("discount, comma") << "edPreference"
+                                         << "7,5" << false << "" << 7.5;
+        QTest::newRow("discount, point") << "edPreference"
+                                         << "7.5" << false << "" << 7.5;
+        QTest::newRow("discount, third decimal")
+            << "edPreference"
+            << "1,125" << false << "Preference: at most 2 decimals can be typed." + discountWhy << 1.12;
+        QTest::newRow("discount, garbage pasted")
+            << "edPreference"
+            << "abc" << true << "Preference: only digits and one decimal comma or point can be typed." << 0.0;
+        QTest::newRow("discount, 100") << "edPreference"
+                                       << "100" << false << "Preference: at most 99,99 can be typed." + discountWhy << 10.0;
+        QTest::newRow("discount, negative") << "edPreference"
+                                            << "-5" << false << "Preference: negative numbers cannot be typed." << 5.0;
+        QTest::newRow("copies, comma") << "edCopy"
+                                       << "1,5" << false << "Copy: only whole numbers can be typed." << 15.0;
+        QTest::newRow("copies, point") << "edCopy"
+                                       << "2.5" << false << "Copy: only whole numbers can be typed." << 25.0;
+        QTest::newRow("copies, too many") << "edCopy"
+                                          << "150" << false << "Copy: at most 99 can be typed." << 15.0;
+        QTest::newRow("copies, garbage pasted")
+            << "edCopy"
+            << "abc" << true << "Copy: only digits and one decimal comma or point can be typed." << 1.0;
+        QTest::newRow("copies, negative") << "edCopy"
+                                          << "-2" << false << "Copy: negative numbers cannot be typed." << 2.0;
+        QTest::newRow("rate, comma") << "edRatioDefCur"
+                                     << "390,5" << false << "" << 390.5;
+        QTest::newRow("rate, point, six decimals") << "edRatioDefCur"
+                                                   << "390.123456" << false << "" << 390.123456;
+        QTest::newRow("rate, seventh decimal")
+            << "edRatioDefCur"
+            << "1,1234567" << false << "Exchange rate: at most 6 decimals can be typed." + rateWhy << 1.123456;
+        QTest::newRow("rate, garbage pasted")
+            << "edRatioDefCur"
+            << "abc" << true << "Exchange rate: only digits and one decimal comma or point can be typed." << 1.0;
+        QTest::newRow("rate, too large pasted")
+            << "edRatioDefCur"
+            << "1000000" << true << "Exchange rate: at most 999\u00A0999,99 can be typed." + rateWhy << 1.0;
+        QTest::newRow("rate, negative") << "edRatioDefCur"
+                                        << "-3" << false << "Exchange rate: negative numbers cannot be typed." << 3.0;
+    }
+    void headNumbersKeptOrRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(bool, paste);
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        TB::settings.defaultRabat = 0;
+        TB::settings.copies = 1;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.show();
+        auto* box = editor.findChild<QAbstractSpinBox*>(field);
+        QVERIFY(box);
+        const TypedInto typed = typeInto(box, keys, paste);
+        QFETCH(QString, refusal);
+        QFETCH(double, held);
+        QCOMPARE(typed.refusals.isEmpty() ? QString() : typed.refusals.last(), refusal);
+        QCOMPARE(TB::shownRefusal(), refusal);
+        if (auto* number = qobject_cast<TB::NumberSpinBox*>(box))
+            QCOMPARE(number->number(), held);
+        else
+            QCOMPARE(double(static_cast<TB::WholeSpinBox*>(box)->value()), held);
+        // The rate of the amounts is the one new lines take.
+        if (field == QLatin1String("edRatioDefCur"))
+            QCOMPARE(editor.currentDocument().items().first().exchangeRateDivisor(), held);
+    }
+
+    // A number typed into the grid that the cell did not take stops the save, naming the line,
+    // until the cell is typed again: the line is not saved with the number the user typed over.
+    void refusedCellStopsTheSave()
+    {
+        if (!EditorFixture::useDatabase(QStringLiteral("QSQLITE")) || !EditorFixture::useMasterData())
+            return;
+        const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
+        EditorFixture::paymentMethod(QStringLiteral("Készpénz"), 0, 1005);
+        QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DocumentEditorDlg editor(Document::Invoice, Document::Normal, nullptr);
+        editor.taxpayerCheck = acceptingTaxpayerCheck();
+        editor.show();
+        editor.cboPaymentMethod->setCurrentIndex(0);
+        editor.cboCustomer->setCurrentIndex(editor.cboCustomer->findData(customer));
+        Model* grid = editor.gridModel();
+        QVERIFY(grid->setData(grid->index(0, 0), QStringLiteral("ab01")));
+        const auto typeAmount = [&](const QString& keys) {
+            const QModelIndex amount = grid->index(0, Model::Amount);
+            editor.tableItems->setCurrentIndex(amount);
+            QWidget* cell = editor.tableItems->indexWidget(amount);
+            QVERIFY(cell);
+            typeInto(cell, keys);
+            // Leaving the cell closes its editor.
+            editor.tableItems->setCurrentIndex(grid->index(0, Model::Name));
+        };
+        typeAmount(QStringLiteral(","));
+        QCOMPARE(editor.currentDocument().items().first().quantity(), 1.0);
+        editor.onClickBtnSave();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().text, QStringLiteral("Line 1: Amount: \",\" is not a number."));
+        QCOMPARE(Docs::count(), 0);
+        typeAmount(QStringLiteral("1.5"));
+        QCOMPARE(editor.currentDocument().items().first().quantity(), 1.5);
+        editor.onClickBtnSave();
+        QVERIFY2(messages.messages.last().title == QStringLiteral("Success"), qPrintable(messages.all()));
+        QCOMPARE(Docs::count(), 1);
+        QCOMPARE(Docs::value(QStringLiteral("SELECT FMENNY FROM TBIZONYLATTETEL")).toDouble(), 1.5);
     }
 
     // A new invoice of a whole-forint format shows its totals as they will be printed, before its

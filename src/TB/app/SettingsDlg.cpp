@@ -8,6 +8,7 @@
 #include "TB/foundation/MessageService.h"
 #include "TB/foundation/Seams.h"
 #include "TB/foundation/gui/BusyWindow.h"
+#include "TB/foundation/gui/NumberFields.h"
 #include "TB/foundation/gui/OpenFileChooser.h"
 #include "TB/listframework/gui/StaleRecord.h"
 #include "TB/mailing/MailTemplate.h"
@@ -123,6 +124,11 @@ SettingsDlg::SettingsDlg(QSettings* settingsFile, QWidget* parent, Qt::WindowFla
     shownOnly.setColor(QPalette::Base, shownOnly.color(QPalette::Window));
     ui.edNAVOnlineShortTAXNumber->setPalette(shownOnly);
     ui.edNAVOnlineShortTAXNumber->setFocusPolicy(Qt::NoFocus);
+    // Numbers are kept as typed or refused as they are typed, the field saying why.
+    ui.edRabat->setRule(NumberRules::discount().named(ui.labelRabat->text()));
+    ui.edCopy->setField(ui.labelCopy->text());
+    ui.sb_InvLeadZeros->setField(ui.labelInvLeadZeros->text());
+    ui.sb_SMTPPort->setField(ui.labelSMTPPort->text());
     ui.edNAVOnlineSoftwareDevName->setPlaceholderText(tr("not set"));
     ui.edNAVOnlineSoftwareDevContact->setPlaceholderText(tr("not set"));
 
@@ -267,7 +273,7 @@ void SettingsDlg::declareFields()
                       s.defaultCurrency = wanted;
               }},
         Field{ui.edCopy, [this](S& s) { s.copies = ui.edCopy->value(); }},
-        Field{ui.edRabat, [this](S& s) { s.defaultRabat = ui.edRabat->value(); }},
+        Field{ui.edRabat, [this](S& s) { s.defaultRabat = ui.edRabat->number(); }},
         // Password security
         Field{ui.cboSec_Algorithm,
               [this](S& s) {
@@ -340,7 +346,7 @@ void SettingsDlg::settingsToForm()
     ui.edFax->setText(s.fax);
     ui.edPhone->setText(s.phone);
     ui.edPromptDays->setValue(s.defaultPaymentDeadline);
-    ui.edRabat->setValue(s.defaultRabat);
+    ui.edRabat->showNumber(s.defaultRabat);
     ui.edSelfEmployeeID->setText(s.registrationId);
     ui.edTaxNumber->setText(s.taxNumber);
     ui.edTaxNumberEU->setText(s.taxNumberEU);
@@ -538,7 +544,14 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
          {ui.edNAVOnlinePwdOfTechnicalUser, ui.edNAVOnlineXMLSigningKey, ui.edNAVOnlineXMLExchangekey, ui.ed_SMTPPassword})
         if (!secretWithoutKey && !keyMissing.isEmpty() && changed.contains(edit) && !edit->text().trimmed().isEmpty())
             secretWithoutKey = edit;
+    // A number left unfinished (emptied, "-", below its least) is not saved as the one before.
+    QWidget* unfinishedNumber = nullptr;
+    for (QWidget* number : std::initializer_list<QWidget*>{ui.edCopy, ui.edRabat, ui.sb_InvLeadZeros, ui.sb_SMTPPort})
+        if (!unfinishedNumber && number->isEnabled() && !numberRefusal(number).isEmpty())
+            unfinishedNumber = number;
     const QList<Check> checks{
+        {unfinishedNumber != nullptr, MessageKind::Warning, unfinishedNumber ? numberRefusal(unfinishedNumber) : QString(),
+         unfinishedNumber ? unfinishedNumber : ui.edCopy},
         {secretWithoutKey != nullptr, MessageKind::Warning, keyMissing, secretWithoutKey ? secretWithoutKey : ui.ed_SMTPPassword},
         {s.defaultCurrency.getId() < 0, MessageKind::Warning,
          tr("Default currency is not set!") + QLatin1Char(' ') +
@@ -612,11 +625,15 @@ bool SettingsDlg::hasUnsavedChanges() const
     return false;
 }
 
+bool SettingsDlg::askToDropUnsavedWork()
+{
+    return askYesNo(tr("Question"), tr("The settings have changes that are not saved. Close the window and discard them?"),
+                    Button::No);
+}
+
 void SettingsDlg::reject()
 {
-    if (hasUnsavedChanges() &&
-        !askYesNo(tr("Question"), tr("The settings have changes that are not saved. Close the window and discard them?"),
-                  Button::No))
+    if (!mayClose())
         return;
     QDialog::reject();
 }

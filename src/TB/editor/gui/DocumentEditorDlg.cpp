@@ -14,6 +14,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/foundation/TableChanges.h"
 #include "TB/foundation/gui/BusyWindow.h"
+#include "TB/foundation/gui/NumberFields.h"
 #include "TB/listframework/Numbers.h"
 #include "TB/listframework/gui/WorkspaceWindows.h"
 #include "TB/mailing/InvoiceMails.h"
@@ -176,6 +177,11 @@ DocumentEditorDlg::DocumentEditorDlg(Unbound, QWidget* parent, Qt::WindowFlags f
     // capitals ("Összesen", "ÁFA").
     for (QLabel* caption : {lbNetPrise, lbVatValue, lbTotal})
         caption->setContentsMargins(0, 3, 0, 0);
+    // Numbers are kept as typed or refused as they are typed, the field saying why.
+    edPreference->setRule(NumberRules::discount().named(lbPreference->text()));
+    edCopy->setField(lbCopy->text());
+    for (NumberSpinBox* amount : {edRatioDefCur, edRatioSelCur})
+        amount->setRule(NumberRules::exchangeRateAmount().named(tr("Exchange rate")));
 
     deleteTableItem = new QAction(tr("&Delete item"), this);
     deleteTableItem->setObjectName(QStringLiteral("deleteTableItem"));
@@ -371,7 +377,7 @@ void DocumentEditorDlg::initForm()
     // A new document names no customer until the user chooses one: a preselected first partner
     // would be invoiced whenever the box is overlooked.
     cboCustomer->setCurrentIndex(-1);
-    edPreference->setValue(settings.defaultRabat);
+    edPreference->showNumber(settings.defaultRabat);
     edCopy->setValue(qMax(1, settings.copies));
 
     {
@@ -396,8 +402,8 @@ void DocumentEditorDlg::initForm()
     {
         const QSignalBlocker blockDef(edRatioDefCur);
         const QSignalBlocker blockSel(edRatioSelCur);
-        edRatioSelCur->setValue(1.0);
-        edRatioDefCur->setValue(1.0);
+        edRatioSelCur->showNumber(1.0);
+        edRatioDefCur->showNumber(1.0);
     }
     Currency home;
     home.setId(settings.defaultCurrency.getId());
@@ -605,7 +611,7 @@ void DocumentEditorDlg::onCurrentIndexChangedCboCustomer(int index)
     onCurrentIndexChangedCboPaymentMethod(cboPaymentMethod->currentIndex());
     if (!partnerList->findById(partner))
         return;
-    edPreference->setValue(partner.getDiscount());
+    edPreference->showNumber(partner.getDiscount());
     edCopy->setValue(partner.getCopies() != 0 ? partner.getCopies() : qMax(1, settings.copies));
     cboCurrency->setCurrentIndex(cboCurrency->findData(partner.getDefaultCurrencyId()));
 }
@@ -649,8 +655,8 @@ void DocumentEditorDlg::onCurrentIndexChangedCboDocFormat(int index)
 
 double DocumentEditorDlg::exchangeRateFromForm() const
 {
-    // The spin boxes stop at 0.01: neither amount is ever 0.
-    return edRatioDefCur->value() / edRatioSelCur->value();
+    // Neither amount is ever 0: the boxes take no less than their rule.
+    return edRatioDefCur->number() / edRatioSelCur->number();
 }
 
 void DocumentEditorDlg::setRatesToGrid() { itemModel->setLineCurrency(cboCurrency->currentText(), exchangeRateFromForm()); }
@@ -673,7 +679,7 @@ DocumentItem DocumentEditorDlg::newLine() const
 {
     DocumentItem item;
     item.setQuantity(1);
-    item.setDiscountPercent(edPreference->value());
+    item.setDiscountPercent(edPreference->number());
     item.setCurrency(cboCurrency->currentText());
     item.setExchangeRateDivisor(exchangeRateFromForm());
     // A line typed without an item is taxed at the general rate, as a new item is; the first
@@ -1039,8 +1045,9 @@ void DocumentEditorDlg::fillFormFromDocument()
     {
         const QSignalBlocker blockDef(edRatioDefCur);
         const QSignalBlocker blockSel(edRatioSelCur);
-        edRatioSelCur->setValue(1.0);
-        edRatioDefCur->setValue(document.exchangeRate());
+        // The stored rate exactly, while the user leaves it: the amounts show six decimals.
+        edRatioSelCur->showNumber(1.0);
+        edRatioDefCur->showNumber(document.exchangeRate());
     }
     reloadDocumentType();
     edComment->setPlainText(document.remark());
@@ -1101,6 +1108,13 @@ void DocumentEditorDlg::fillDocumentFromForm()
 
 bool DocumentEditorDlg::validate(QString& error)
 {
+    // A number typed into the grid that was not taken: the line holds the one before, which the
+    // user did not choose.
+    error = itemModel->refusal();
+    if (!error.isEmpty()) {
+        tableItems->setFocus();
+        return false;
+    }
     if (cboCustomer->currentIndex() < 0)
         error = tr("You must select a customer!");
     else if (cboPaymentMethod->currentIndex() < 0)
@@ -1451,8 +1465,8 @@ QString DocumentEditorDlg::formState()
                       edPrompt->date().toString(Qt::ISODate),
                       QString::number(edCopy->value()),
                       cboCurrency->currentText(),
-                      QString::number(edRatioDefCur->value()),
-                      QString::number(edRatioSelCur->value()),
+                      QString::number(edRatioDefCur->number(), 'g', 17),
+                      QString::number(edRatioSelCur->number(), 'g', 17),
                       cboBankAccount->currentText(),
                       cboDocFormat->currentText(),
                       edComment->toPlainText(),
@@ -1486,11 +1500,15 @@ bool DocumentEditorDlg::hasUnsavedChanges()
     return formState() != cleanState || linesState(document.items()) != linesState(cleanLines);
 }
 
+bool DocumentEditorDlg::askToDropUnsavedWork()
+{
+    return askYesNo(tr("Question"), tr("The document has unsaved changes. Do you really want to close it?"), Button::No);
+}
+
 // Closing asks first: the window would otherwise drop work the user has not saved.
 void DocumentEditorDlg::closeEvent(QCloseEvent* event)
 {
-    if (hasUnsavedChanges() &&
-        !askYesNo(tr("Question"), tr("The document has unsaved changes. Do you really want to close it?"), Button::No)) {
+    if (!mayClose()) {
         event->ignore();
         return;
     }

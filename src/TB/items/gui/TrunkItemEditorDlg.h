@@ -2,10 +2,10 @@
 
 #include "ui_TrunkItemEditorDlg.h"
 
+#include "TB/foundation/TypedNumber.h"
+#include "TB/foundation/gui/GuardedWindow.h"
 #include "TB/items/Trunk.h"
 
-#include <QDoubleValidator>
-#include <QIntValidator>
 #include <QLocale>
 #include <QMap>
 #include <QMdiSubWindow>
@@ -38,7 +38,7 @@ class VatList;
 // from combo boxes and from their list windows opened as pickers. It is also the article
 // picker of the document lines: with Select enabled, Select hands the article over through
 // itemSelect and closes the window. Fields the user leaves alone keep their stored values.
-class TrunkItemEditorDlg : public QMdiSubWindow, public Ui_TrunkItemEditorDlg
+class TrunkItemEditorDlg : public QMdiSubWindow, public Ui_TrunkItemEditorDlg, public GuardedWindow
 {
     Q_OBJECT
 
@@ -58,6 +58,10 @@ public:
     // The statement of the ticked search conditions; bindSearchValues binds its values.
     QString buildSearchQuery();
     void bindSearchValues(QSqlQuery& query);
+
+    // The form shows something else than what was filled in or saved, for a user who may save it.
+    bool hasUnsavedWork() override;
+    bool askToDropUnsavedWork() override;
 
 Q_SIGNALS:
     void itemSelect(TB::Trunk item);
@@ -99,8 +103,14 @@ public Q_SLOTS:
     void doubleClickOnSearchResultTable(QModelIndex index);
     void onClearPropertyValue();
 
+protected:
+    // Closing asks first: the window would otherwise drop changes the user has not saved.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void initControls();
+    // What the number field takes, named with its caption.
+    NumberRule numberRule(const QLineEdit* edit) const;
     // A new article starts at the general VAT rate (the first rate when there is none).
     void selectGeneralVatRate();
     // Fills the form from the current article (nothing for one without storage code when
@@ -146,9 +156,6 @@ private:
     QWidget* form;
     TrunkSearchWidget* searchWidget = nullptr;
     QHBoxLayout* searchLayout = nullptr;
-    QIntValidator acquisitionValidator;
-    QIntValidator minimumStockValidator;
-    QDoubleValidator priceValidator;
     QLocale locale;
     // What the form showed of the numbers and the description when the article was filled in.
     QMap<const QWidget*, QString> shownTexts;
