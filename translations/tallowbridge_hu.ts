@@ -3473,24 +3473,8 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>Ez a számla már szerepel a beküldési sorban (állapota: %1), ezért nem kerül újra a sorba.</translation>
     </message>
     <message>
-        <source>The current status of this invoice is DONE!</source>
-        <translation>A számla jelenlegi állapota DONE!</translation>
-    </message>
-    <message>
-        <source>You must resend only if it is technically annulmented with acceptance!</source>
-        <translation>Csak akkor küldheti újra, ha technikai érvénytelenítését elfogadták!</translation>
-    </message>
-    <message>
-        <source>You can only re-send an invoice if their status is ABORTED.</source>
-        <translation>Számlát csak ABORTED állapotban lehet újraküldeni.</translation>
-    </message>
-    <message>
         <source>Do you really want to send again this invoice to Hungarian Tax Authority?</source>
         <translation>Valóban újra beküldi ezt a számlát a NAV-hoz?</translation>
-    </message>
-    <message>
-        <source>You can update status of invoice if status is NOT DONE.</source>
-        <translation>A számla állapota csak akkor frissíthető, ha az állapota nem DONE.</translation>
     </message>
     <message>
         <source>Do you really want to update status of this invoice from Hungarian Tax Authority?</source>
@@ -3499,10 +3483,6 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Transaction id</source>
         <translation>Tranzakcióazonosító</translation>
-    </message>
-    <message>
-        <source>You can send technical annulment only if status is DONE.</source>
-        <translation>Technikai érvénytelenítés csak DONE állapotú számlára küldhető.</translation>
     </message>
     <message>
         <source>Do you really want to send technical annulment of this invoice to Hungarian Tax Authority?</source>
@@ -3553,10 +3533,6 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>A NAV egy korábbi adatszolgáltatásból már ismeri ennek a számlának a sorszámát, ezért a program nem küldi el újra. A korábbi adatszolgáltatás átvételéhez használja a „Számla adatainak lekérdezése a NAV-tól” menüpontot.</translation>
     </message>
     <message>
-        <source>The outcome of the technical annulment of this invoice is not known yet: the program asks the tax authority about it by itself.</source>
-        <translation>A számla technikai érvénytelenítésének eredménye még nem ismert: a program maga kérdezi meg róla a NAV-ot.</translation>
-    </message>
-    <message>
         <source>A technical annulment of this invoice was sent, but its answer was lost: it may have reached the tax authority and may be waiting there for approval. If it did, the tax authority refuses a second one.</source>
         <translation>A számla technikai érvénytelenítését a program elküldte, de a válasz elveszett: lehet, hogy megérkezett a NAV-hoz, és ott jóváhagyásra vár. Ha így van, a NAV a másodikat elutasítja.</translation>
     </message>
@@ -3579,10 +3555,6 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>Only an invoice that was reported to the tax authority&apos;s test service alone is sent to its production service this way.</source>
         <translation>Így csak olyan számla küldhető be a NAV éles szolgáltatásába, amelyet kizárólag a NAV teszt szolgáltatásába küldtek be.</translation>
-    </message>
-    <message>
-        <source>The tax authority&apos;s test service has not finished processing this invoice yet (%1); it can be sent to the production service once it has.</source>
-        <translation>A NAV teszt szolgáltatása még nem fejezte be a számla feldolgozását (%1); az éles szolgáltatásba akkor küldhető be, ha befejezte.</translation>
     </message>
     <message>
         <source>This invoice was reported only to the tax authority&apos;s test service. Do you really want to report it to the production service?</source>
@@ -3615,6 +3587,34 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>nem kiállított számla</translation>
     </message>
     <message>
+        <source>The tax authority has processed this invoice (its reporting state is &quot;%1&quot;). It is sent again only after its technical annulment has been accepted.</source>
+        <translation>A NAV feldolgozta ezt a számlát (beküldési állapota: „%1”). Újra csak akkor küldhető be, ha a technikai érvénytelenítését a NAV elfogadta.</translation>
+    </message>
+    <message>
+        <source>An invoice is sent again only when the tax authority rejected it, when its technical annulment was accepted, or when its invoice data could not be made; this invoice&apos;s reporting state is &quot;%1&quot;.</source>
+        <translation>Számla csak akkor küldhető be újra, ha a NAV elutasította, ha a technikai érvénytelenítését elfogadta, vagy ha a számlaadatot nem lehetett előállítani; ennek a számlának a beküldési állapota: „%1”.</translation>
+    </message>
+    <message>
+        <source>An earlier version reported this invoice and did not record to which service. The production service is asked whether it holds the invoice; if it does not, the invoice is reported to it.</source>
+        <translation>Ezt a számlát a program egy korábbi változata küldte be, és nem jegyezte fel, melyik szolgáltatásba. A program megkérdezi a NAV éles szolgáltatását, ismeri-e a számlát; ha nem, beküldi oda.</translation>
+    </message>
+    <message>
+        <source>The tax authority&apos;s production service holds this invoice already (transaction id %1): it is followed there, and not sent again.</source>
+        <translation>A NAV éles szolgáltatása már ismeri ezt a számlát (tranzakcióazonosító: %1): a program ott követi tovább, és nem küldi be újra.</translation>
+    </message>
+    <message>
+        <source>The tax authority has finished with this invoice (its reporting state is &quot;%1&quot;): its state no longer changes there.</source>
+        <translation>A NAV befejezte ennek a számlának a feldolgozását (beküldési állapota: „%1”): az állapota ott már nem változik.</translation>
+    </message>
+    <message>
+        <source>The tax authority no longer lists the invoice: its technical annulment took effect.</source>
+        <translation>A NAV már nem tartja nyilván a számlát: a technikai érvénytelenítése érvénybe lépett.</translation>
+    </message>
+    <message>
+        <source>The technical annulment of this invoice is being sent; its outcome is asked for by the program.</source>
+        <translation>A számla technikai érvénytelenítésének beküldése folyamatban van; az eredményét a program kérdezi le.</translation>
+    </message>
+    <message>
         <source>%1 of %2 done.</source>
         <translation>%2 számlából %1 kész.</translation>
     </message>
@@ -3635,6 +3635,10 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>%1: %2.</source>
         <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>A technical annulment is sent only for an invoice that the tax authority has processed, or whose earlier technical annulment it rejected; this invoice&apos;s reporting state is &quot;%1&quot;.</source>
+        <translation>Technikai érvénytelenítés csak olyan számláról küldhető, amelyet a NAV feldolgozott, vagy amelynek korábbi technikai érvénytelenítését elutasította; ennek a számlának a beküldési állapota: „%1”.</translation>
     </message>
 </context>
 <context>
@@ -3884,6 +3888,22 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>%1, no longer asked</source>
         <translation>%1, a program már nem kérdezi</translation>
+    </message>
+    <message>
+        <source>paused: %1 refused the access</source>
+        <translation>szünetel: %1 visszautasította a hozzáférést</translation>
+    </message>
+    <message>
+        <source>waits for the access of the test service to be set</source>
+        <translation>a teszt szolgáltatás hozzáférésének megadására vár</translation>
+    </message>
+    <message>
+        <source>waits for the access of the production service to be set</source>
+        <translation>az éles szolgáltatás hozzáférésének megadására vár</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -4337,10 +4357,6 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>%1: a számlák nem kerülnek beküldésre</translation>
     </message>
     <message>
-        <source>In test mode no invoice is queued or reported to the tax authority; the connection test and the tax number checks use its test service (%1).</source>
-        <translation>Teszt üzemmódban a program egyetlen számlát sem tesz a beküldési sorba, és nem küld a NAV-nak; a kapcsolat tesztje és az adószám-ellenőrzés a NAV teszt szolgáltatását használja (%1).</translation>
-    </message>
-    <message>
         <source>Question</source>
         <translation>Kérdés</translation>
     </message>
@@ -4355,6 +4371,14 @@ Az eredeti bizonylatot másolja!</translation>
         <translation>A program kilép, amint az éppen küldött levél végzett.</translation>
     </message>
     <message>
+        <source>In test mode no invoice is queued for reporting; invoices issued in production mode are still reported to the tax authority&apos;s production service. The connection test and the tax number checks use its test service (%1).</source>
+        <translation>Teszt üzemmódban a program egyetlen számlát sem tesz a beküldési sorba; az éles üzemmódban kiállított számlákat azonban továbbra is beküldi a NAV éles szolgáltatásába. A kapcsolatteszt és az adószám-ellenőrzés a NAV teszt szolgáltatását használja (%1).</translation>
+    </message>
+    <message>
+        <source>Reporting paused: %1 refused the access</source>
+        <translation>A beküldés szünetel: %1 visszautasította a hozzáférést</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Figyelmeztetés</translation>
     </message>
@@ -4367,14 +4391,6 @@ Az eredeti bizonylatot másolja!</translation>
 </context>
 <context>
     <name>TB::NAVOnlineCommunicator</name>
-    <message>
-        <source>The company&apos;s tax number &quot;%1&quot; does not begin with an eight-digit taxpayer id, so nothing can be sent to the tax authority. Correct the tax number in the settings.</source>
-        <translation>A cég „%1” adószáma nem nyolcjegyű adózói azonosítóval kezdődik, ezért semmi sem küldhető a NAV-nak. Javítsa az adószámot a beállításokban.</translation>
-    </message>
-    <message>
-        <source>No complete answer within %1 seconds (%2)</source>
-        <translation>Nem érkezett teljes válasz %1 másodpercen belül (%2)</translation>
-    </message>
     <message>
         <source>The exchange token cannot be deciphered with the exchange key. Check the exchange key of the technical user in the settings.</source>
         <translation>A tranzakciós kulcs nem fejthető vissza a cserekulccsal. Ellenőrizze a technikai felhasználó cserekulcsát a beállításokban.</translation>
@@ -4410,6 +4426,26 @@ Az eredeti bizonylatot másolja!</translation>
     <message>
         <source>The answer of the tax authority&apos;s online service cannot be read</source>
         <translation>A NAV Online Számla szolgáltatás válasza nem olvasható</translation>
+    </message>
+    <message>
+        <source>no complete answer arrived within %1 seconds</source>
+        <translation>%1 másodpercen belül nem érkezett meg a teljes válasz</translation>
+    </message>
+    <message>
+        <source>the service sent nothing for %1 seconds, so the wait ended</source>
+        <translation>a szolgáltatás %1 másodpercig semmit sem küldött, ezért a program abbahagyta a várakozást</translation>
+    </message>
+    <message>
+        <source>The company&apos;s tax number &quot;%1&quot; does not begin with an eight-digit taxpayer id, so nothing can be sent to the tax authority. Correct it in Settings, tab &quot;Company details&quot;, field &quot;Tax number&quot;.</source>
+        <translation>A cég adószáma („%1”) nem nyolcjegyű adózói azonosítóval kezdődik, ezért semmi sem küldhető a NAV-nak. Javítsa ki: Beállítások, „Cégadatok” fül, „Adószám” mező.</translation>
+    </message>
+    <message>
+        <source>The access to the tax authority&apos;s test service is not set: its technical user, the user&apos;s password and the XML signing and exchange keys are entered in Settings, tab &quot;NAV Online Invoice&quot;, column &quot;Test service&quot;.</source>
+        <translation>A NAV teszt szolgáltatásának hozzáférése nincs megadva: a technikai felhasználót, a jelszavát, valamint az XML aláíró- és cserekulcsot itt kell megadni: Beállítások, „NAV Online Számla” fül, „Teszt szolgáltatás” oszlop.</translation>
+    </message>
+    <message>
+        <source>The access to the tax authority&apos;s production service is not set: its technical user, the user&apos;s password and the XML signing and exchange keys are entered in Settings, tab &quot;NAV Online Invoice&quot;, column &quot;Production service&quot;.</source>
+        <translation>A NAV éles szolgáltatásának hozzáférése nincs megadva: a technikai felhasználót, a jelszavát, valamint az XML aláíró- és cserekulcsot itt kell megadni: Beállítások, „NAV Online Számla” fül, „Éles szolgáltatás” oszlop.</translation>
     </message>
 </context>
 <context>
@@ -4871,6 +4907,97 @@ Ennek ellenére menti a partnert?</translation>
     </message>
 </context>
 <context>
+    <name>TB::ReportingAccess</name>
+    <message>
+        <source>the tax authority&apos;s test service</source>
+        <translation>a NAV teszt szolgáltatása</translation>
+    </message>
+    <message>
+        <source>the tax authority&apos;s production service</source>
+        <translation>a NAV éles szolgáltatása</translation>
+    </message>
+    <message>
+        <source>waits for the test service&apos;s user %1</source>
+        <translation>a teszt szolgáltatás %1 felhasználójára vár</translation>
+    </message>
+    <message>
+        <source>waits for the production service&apos;s user %1</source>
+        <translation>az éles szolgáltatás %1 felhasználójára vár</translation>
+    </message>
+    <message>
+        <source>Until then no invoice is sent to it or asked about there, and none is counted against; once the access is saved changed, every invoice goes on from where it stood.</source>
+        <translation>Addig a program egyetlen számlát sem küld oda és nem kérdez le ott, és egyiket sem számítja hibásnak; amint a módosított hozzáférést elmentik, minden számla onnan folytatódik, ahol tartott.</translation>
+    </message>
+    <message>
+        <source>The service said: %1</source>
+        <translation>A szolgáltatás válasza: %1</translation>
+    </message>
+    <message>
+        <source>Settings, tab &quot;%1&quot;, column &quot;%2&quot;, field &quot;%3&quot;</source>
+        <translation>Beállítások, „%1” fül, „%2” oszlop, „%3” mező</translation>
+    </message>
+    <message>
+        <source>the company</source>
+        <translation>a cég</translation>
+    </message>
+    <message>
+        <source>the company (taxpayer id %1)</source>
+        <translation>a cég (adózói azonosító: %1)</translation>
+    </message>
+    <message>
+        <source>it does not take the technical user %1 with its password, or the company&apos;s tax number</source>
+        <translation>nem fogadja el a technikai felhasználót (%1) a jelszavával, vagy a cég adószámát</translation>
+    </message>
+    <message>
+        <source>Check the technical user and its password in %1, and the tax number in Settings, tab &quot;%2&quot;, field &quot;%3&quot;.</source>
+        <translation>Ellenőrizze a technikai felhasználót és a jelszavát (%1), valamint az adószámot (Beállítások, „%2” fül, „%3” mező).</translation>
+    </message>
+    <message>
+        <source>the signature of the requests does not match: the XML signing key of the technical user %1 is not the one registered</source>
+        <translation>a kérések aláírása nem egyezik: a technikai felhasználó (%1) XML aláírókulcsa nem a regisztrált kulcs</translation>
+    </message>
+    <message>
+        <source>Check the signing key in %1.</source>
+        <translation>Ellenőrizze az aláírókulcsot (%1).</translation>
+    </message>
+    <message>
+        <source>its exchange token cannot be deciphered: the XML exchange key of the technical user %1 is not the one registered</source>
+        <translation>a tranzakciós kulcsa nem fejthető vissza: a technikai felhasználó (%1) XML cserekulcsa nem a regisztrált kulcs</translation>
+    </message>
+    <message>
+        <source>Check the exchange key in %1.</source>
+        <translation>Ellenőrizze a cserekulcsot (%1).</translation>
+    </message>
+    <message>
+        <source>%1 is not registered for reporting invoices there</source>
+        <translation>%1 nincs ott regisztrálva számlaadat-szolgáltatásra</translation>
+    </message>
+    <message>
+        <source>Check the tax number in Settings, tab &quot;%1&quot;, field &quot;%2&quot;, and the company&apos;s registration on the tax authority&apos;s online invoice site.</source>
+        <translation>Ellenőrizze az adószámot (Beállítások, „%1” fül, „%2” mező) és a cég regisztrációját a NAV Online Számla oldalán.</translation>
+    </message>
+    <message>
+        <source>the technical user %1 may not do this for %2</source>
+        <translation>a technikai felhasználó (%1) ezt nem teheti meg %2 nevében</translation>
+    </message>
+    <message>
+        <source>Check the user&apos;s rights on the tax authority&apos;s online invoice site, or enter another technical user in %1.</source>
+        <translation>Ellenőrizze a felhasználó jogosultságait a NAV Online Számla oldalán, vagy adjon meg másik technikai felhasználót (%1).</translation>
+    </message>
+    <message>
+        <source>the technical user %1 does not belong to %2</source>
+        <translation>a technikai felhasználó (%1) nem %2 felhasználója</translation>
+    </message>
+    <message>
+        <source>Check the technical user in %1, and the tax number in Settings, tab &quot;%2&quot;, field &quot;%3&quot;.</source>
+        <translation>Ellenőrizze a technikai felhasználót (%1), valamint az adószámot (Beállítások, „%2” fül, „%3” mező).</translation>
+    </message>
+    <message>
+        <source>%1 refused the company&apos;s access: %2. %3</source>
+        <translation>%1 visszautasította a cég hozzáférését: %2. %3</translation>
+    </message>
+</context>
+<context>
     <name>TB::ReportingSender</name>
     <message>
         <source>The database connection is missing.</source>
@@ -4907,10 +5034,6 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>The reporting state of the invoice changed meanwhile, so the transaction id %1 was not taken over. Load the invoice again.</source>
         <translation>A számla beküldési állapota közben megváltozott, ezért a(z) %1 tranzakcióazonosító nem került átvételre. Töltse be újra a számlát.</translation>
-    </message>
-    <message>
-        <source>A technical annulment can be sent only for an invoice that the tax authority processed (DONE), and only once; its reporting state is %1.</source>
-        <translation>Technikai érvénytelenítés csak a NAV által feldolgozott (DONE) számlára küldhető, és csak egyszer; a számla beküldési állapota: %1.</translation>
     </message>
     <message>
         <source>%1 It is not sent until the invoice is saved again or it is sent again from the document lists.</source>
@@ -4961,24 +5084,28 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Nem tudható, megkapta-e a NAV a technikai érvénytelenítést; a program később megkérdezi. %1</translation>
     </message>
     <message>
-        <source>The tax authority&apos;s test service</source>
-        <translation>A NAV teszt szolgáltatása</translation>
-    </message>
-    <message>
-        <source>The tax authority&apos;s production service</source>
-        <translation>A NAV éles szolgáltatása</translation>
-    </message>
-    <message>
-        <source>%1 gave no answer for this invoice to %2 questions in a row, so the program no longer asks it; &quot;Query data of invoice from NAV&quot; in the document lists asks again.</source>
-        <translation>%1 egymás után %2 kérdésre sem adott választ erre a számlára, ezért a program már nem kérdezi; a bizonylatlisták „Számla adatainak lekérdezése a NAV-tól” menüpontja újra megkérdezi.</translation>
-    </message>
-    <message>
-        <source>It was reported as the technical user %1; the settings name %2.</source>
-        <translation>A számlát a(z) %1 technikai felhasználó küldte be; a beállításokban %2 szerepel.</translation>
-    </message>
-    <message>
         <source>The answer of the tax authority holds no processing result for the invoice (index %1 of the transaction %2).</source>
         <translation>A NAV válaszában nincs feldolgozási eredmény a számlára (a(z) %2 tranzakció %1. tétele).</translation>
+    </message>
+    <message>
+        <source>The answer of the tax authority holds no processing result for the invoice (index %1, batch index %2 of the transaction %3).</source>
+        <translation>A NAV válaszában nincs feldolgozási eredmény a számlára (a(z) %3 tranzakció %1. tétele, %2. kötegelt módosítása).</translation>
+    </message>
+    <message>
+        <source>The reporting state of the invoice changed meanwhile; load the invoice again.</source>
+        <translation>A számla beküldési állapota időközben megváltozott; töltse be újra a számlát.</translation>
+    </message>
+    <message>
+        <source>A technical annulment is sent only for an invoice that the tax authority has processed, or whose earlier technical annulment it rejected; this invoice&apos;s reporting state is &quot;%1&quot;.</source>
+        <translation>Technikai érvénytelenítés csak olyan számláról küldhető, amelyet a NAV feldolgozott, vagy amelynek korábbi technikai érvénytelenítését elutasította; ennek a számlának a beküldési állapota: „%1”.</translation>
+    </message>
+    <message>
+        <source>%1 took the invoice from the technical user %2, and it is asked about only as that user: it %3 (Settings, tab &quot;%4&quot;).</source>
+        <translation>%1 a technikai felhasználótól (%2) vette át a számlát, és a program csak e felhasználóként kérdez róla: a számla %3 (Beállítások, „%4” fül).</translation>
+    </message>
+    <message>
+        <source>%1 %3 said nothing about this invoice to %2 questions in a row (asked as its technical user %4), so the program no longer asks; &quot;Query data of invoice from NAV&quot; in the document lists asks again.</source>
+        <translation>%1 %3 %2 egymást követő kérdésre sem mondott semmit erről a számláról (a technikai felhasználóként kérdezve: %4), ezért a program már nem kérdez; a dokumentumlisták „Számla adatainak lekérdezése a NAV-tól” menüpontja újra kérdez.</translation>
     </message>
 </context>
 <context>
@@ -5058,6 +5185,10 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Egy másik munkaállomás időközben kiválasztotta az adatbázisban tárolt jelszavak és kulcsok kulcsát. Semmi sem lett mentve: adja meg újra a jelszavakat és a kulcsokat.</translation>
     </message>
     <message>
+        <source>%1 of the test service</source>
+        <translation>%1 (teszt szolgáltatás)</translation>
+    </message>
+    <message>
         <source>The key of the stored passwords and keys is replaced only by an administrator starting afresh with a new key. Nothing was saved.</source>
         <translation>A tárolt jelszavak és kulcsok kulcsát csak egy rendszergazda cserélheti le, új kulccsal újrakezdve. Semmi sem lett mentve.</translation>
     </message>
@@ -5076,6 +5207,10 @@ Ennek ellenére menti a partnert?</translation>
     <message>
         <source>Another workstation has meanwhile changed the key of the stored passwords and keys of the database. Nothing was changed here.</source>
         <translation>Egy másik munkaállomás időközben megváltoztatta az adatbázisban tárolt jelszavak és kulcsok kulcsát. Itt semmi sem változott.</translation>
+    </message>
+    <message>
+        <source>%1 of the production service</source>
+        <translation>%1 (éles szolgáltatás)</translation>
     </message>
 </context>
 <context>
@@ -5181,10 +5316,6 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Titkosítatlan kapcsolaton a program nem küldi el a jelszót, ezért a levelezőkiszolgáló elutasítja a bejelentkezést. Válassza az SSL/TLS vagy a STARTTLS lehetőséget; csak ha a kiszolgáló egyiket sem kínálja, ezt: „%1”.</translation>
     </message>
     <message>
-        <source>The tax authority&apos;s online service accepted the technical user: the connection works (%1).</source>
-        <translation>A NAV Online Számla szolgáltatás elfogadta a technikai felhasználót: a kapcsolat működik (%1).</translation>
-    </message>
-    <message>
         <source>The settings show what is stored now, with your changes to the fields you edited: check them and save again.</source>
         <translation>A beállítások most a tárolt értékeket mutatják, a módosított mezőkben az Ön módosításaival: ellenőrizze őket, és mentsen újra.</translation>
     </message>
@@ -5221,6 +5352,46 @@ Ennek ellenére menti a partnert?</translation>
         <translation>Adja meg a levelezőszerver %1 felhasználójának jelszavát.</translation>
     </message>
     <message>
+        <source>Tab &quot;%1&quot;, column &quot;%2&quot;, field &quot;%3&quot;.</source>
+        <translation>Fül: „%1”, oszlop: „%2”, mező: „%3”.</translation>
+    </message>
+    <message>
+        <source>Invoices reported by a version before 1.20, which did not record which service took them: %1. One that was reported to the test service alone is sent to the production service the same way: the production service is asked first, and an invoice it holds already is not sent again.</source>
+        <translation>Az 1.20 előtti programváltozatok által beküldött számlák, amelyeknél nincs feljegyezve, melyik szolgáltatás vette át őket: %1. Amelyiket csak a teszt szolgáltatásba küldték be, ugyanígy küldhető be az éles szolgáltatásba: a program előbb megkérdezi az éles szolgáltatást, és azt a számlát, amelyet az már ismer, nem küldi be újra.</translation>
+    </message>
+    <message>
+        <source>Invoices issued in production mode and under way at the tax authority&apos;s production service (queued, sent or being processed): %1. They are reported and followed there to their end, as its technical user %2, also in test mode; invoices issued in test mode are not reported.</source>
+        <translation>Éles üzemmódban kiállított, a NAV éles szolgáltatásánál folyamatban lévő számlák (beküldésre várnak, beküldve vagy feldolgozás alatt): %1. A program ezeket teszt üzemmódban is beküldi, és ott követi a végükig (technikai felhasználó: %2); a teszt üzemmódban kiállított számlákat nem küldi be.</translation>
+    </message>
+    <message>
+        <source>Invoices under way at the tax authority&apos;s test service: %1. They are followed there to their end, as its technical user %2, and are not reported to the production service by themselves.</source>
+        <translation>A NAV teszt szolgáltatásánál folyamatban lévő számlák: %1. A program ezeket ott követi a végükig (technikai felhasználó: %2), és magától nem küldi be őket az éles szolgáltatásba.</translation>
+    </message>
+    <message>
+        <source>Invoices not sent yet go as %1.</source>
+        <translation>A még be nem küldött számlákat a program %1 felhasználóként küldi be.</translation>
+    </message>
+    <message>
+        <source>Save the settings?</source>
+        <translation>Menti a beállításokat?</translation>
+    </message>
+    <message>
+        <source>The invoices under way at the tax authority could not be counted, so nothing was saved: %1</source>
+        <translation>A NAV-nál folyamatban lévő számlák nem számolhatók meg, ezért a program semmit sem mentett: %1</translation>
+    </message>
+    <message>
+        <source>The company&apos;s tax number does not begin with an eight-digit taxpayer id, which every request to the tax authority names.</source>
+        <translation>A cég adószáma nem nyolcjegyű adózói azonosítóval kezdődik, pedig minden NAV-kérés ezzel azonosítja a céget.</translation>
+    </message>
+    <message>
+        <source>%1 accepted the technical user %2 and its keys: the connection works.</source>
+        <translation>%1 elfogadta a technikai felhasználót (%2) és a kulcsait: a kapcsolat működik.</translation>
+    </message>
+    <message>
+        <source>Invoices under way that %2 took from its technical user %3: %1. They are asked about only as that user: after this save each %4 (shown in the document lists) until that user&apos;s access is entered again.</source>
+        <translation>Folyamatban lévő számlák, amelyeket %2 a technikai felhasználójától (%3) vett át: %1. A program ezekről csak e felhasználóként kérdez: a mentés után mindegyik %4 (a dokumentumlistákban látható), amíg e felhasználó hozzáférését újra meg nem adják.</translation>
+    </message>
+    <message>
         <source>No password or key is stored under it now.</source>
         <translation>Jelenleg nincs alatta tárolt jelszó vagy kulcs.</translation>
     </message>
@@ -5247,6 +5418,10 @@ Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és bizto
     <message>
         <source>The database names the new key %1, made on this workstation. Enter the passwords and keys again (tabs &quot;%2&quot; and &quot;%3&quot;) and save. Then copy the key file %4 to every other workstation of this database, readable by its owner only.</source>
         <translation>Az adatbázis az ezen a munkaállomáson készített új %1 kulcsot nevezi meg. Adja meg újra a jelszavakat és a kulcsokat („%2” és „%3” fül), és mentse. Ezután másolja át a(z) %4 kulcsfájlt az adatbázis minden más munkaállomására, csak a tulajdonosa számára olvashatóan.</translation>
+    </message>
+    <message>
+        <source>Fill in the technical user, its password and its keys in the column of the service tried first: the connection test takes them from there.</source>
+        <translation>Előbb töltse ki a kipróbált szolgáltatás oszlopában a technikai felhasználót, a jelszavát és a kulcsait: a kapcsolatteszt onnan veszi őket.</translation>
     </message>
 </context>
 <context>
@@ -5373,10 +5548,6 @@ Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és bizto
 <context>
     <name>TB::TaxpayerCheck</name>
     <message>
-        <source>the access to the tax authority&apos;s online service is not set (Settings, tab &quot;NAV Online Invoice&quot;).</source>
-        <translation>nincs beállítva a NAV online szolgáltatásának elérése (Beállítások, „NAV Online Számla” fül).</translation>
-    </message>
-    <message>
         <source>the tax authority&apos;s online service cannot be reached (no answer within %1 seconds).</source>
         <translation>a NAV online szolgáltatása nem érhető el (%1 másodpercen belül nem érkezett válasz).</translation>
     </message>
@@ -5391,6 +5562,14 @@ Csak akkor tegye, ha a(z) %5 kulcsfájl már egyetlen munkaállomáson és bizto
     <message>
         <source>the company&apos;s own tax number is not set, or does not begin with an eight-digit taxpayer id (Settings, tab &quot;Company details&quot;).</source>
         <translation>a cég saját adószáma nincs megadva, vagy nem nyolcjegyű adózói azonosítóval kezdődik (Beállítások, „Cégadatok” fül).</translation>
+    </message>
+    <message>
+        <source>the access to the tax authority&apos;s test service is not set (Settings, tab &quot;NAV Online Invoice&quot;, column &quot;Test service&quot;).</source>
+        <translation>a NAV teszt szolgáltatásának hozzáférése nincs megadva (Beállítások, „NAV Online Számla” fül, „Teszt szolgáltatás” oszlop).</translation>
+    </message>
+    <message>
+        <source>the access to the tax authority&apos;s production service is not set (Settings, tab &quot;NAV Online Invoice&quot;, column &quot;Production service&quot;).</source>
+        <translation>a NAV éles szolgáltatásának hozzáférése nincs megadva (Beállítások, „NAV Online Számla” fül, „Éles szolgáltatás” oszlop).</translation>
     </message>
 </context>
 <context>
@@ -6267,8 +6446,24 @@ Bezárja az ablakot, és elveti őket?</translation>
         <translation>Bezárás</translation>
     </message>
     <message>
-        <source>Test mode (no invoice is reported to the tax authority; the connection test and the tax number checks use its test service)</source>
-        <translation>Teszt üzemmód (a program egyetlen számlát sem küld a NAV-nak; a kapcsolat tesztje és az adószám-ellenőrzés a teszt szolgáltatást használja)</translation>
+        <source>Production service</source>
+        <translation>Éles szolgáltatás</translation>
+    </message>
+    <message>
+        <source>Invoices issued in production mode are reported here, whatever the mode is when they are sent.</source>
+        <translation>Az éles üzemmódban kiállított számlák ide kerülnek beküldésre, bármi legyen is az üzemmód a beküldéskor.</translation>
+    </message>
+    <message>
+        <source>Test service</source>
+        <translation>Teszt szolgáltatás</translation>
+    </message>
+    <message>
+        <source>The connection test and the tax number checks of the test mode ask the test service; invoices reported there earlier are followed there to their end.</source>
+        <translation>A teszt üzemmód kapcsolattesztje és adószám-ellenőrzése a teszt szolgáltatást kérdezi; az oda korábban beküldött számlákat a program ott követi a végükig.</translation>
+    </message>
+    <message>
+        <source>Test mode (invoices issued in it are not reported to the tax authority; the connection test and the tax number checks use its test service)</source>
+        <translation>Teszt üzemmód (az ebben kiállított számlákat a program nem küldi be a NAV-nak; a kapcsolatteszt és az adószám-ellenőrzés a NAV teszt szolgáltatását használja)</translation>
     </message>
     <message>
         <source>Start afresh with a new key...</source>

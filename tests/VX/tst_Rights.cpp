@@ -126,7 +126,7 @@ QMap<QString, Action> coreActions()
         TB::NAVOnlineInvoice row = rightsReportingRow(invoiceId);
         TB::ReportingSender sender(Vx::mainDb().connectionName(), false);
         const TB::ReportingSender::AnnulmentOutcome outcome = sender.annul(row, error);
-        if (outcome == TB::ReportingSender::AnnulmentOutcome::Refused && error.contains(QLatin1String("its reporting state is")))
+        if (outcome == TB::ReportingSender::AnnulmentOutcome::Refused && error.contains(QLatin1String("reporting state is")))
             return true;
         return false;
     });

@@ -152,6 +152,8 @@ private slots:
         QTest::addColumn<int>("checked");
         QTest::addColumn<int>("choose");
         QTest::addColumn<QStringList>("partner");
+        QTest::addColumn<QString>("password"); // typed in the settings; empty: the account's
+        QTest::addColumn<QString>("failure");  // what the page says in words when nothing was found
         const auto partner = [](const QStringList& address) {
             // The country name and the district stay as a new record has them.
             const TB::Partner fresh;
@@ -162,16 +164,27 @@ private slots:
         QTest::newRow("one address") << "24681357-2-13" << 0 << -1 << -1
                                      << partner({"name=Kovács és Társa Kft.", "taxNumber=24681357-2-13", "countryCode=HU",
                                                  "postalCode=2030", "city=Érd", "street=Fő", "category=út", "number=12/A",
-                                                 "building=", "staircase=", "floor=3", "door=14"});
+                                                 "building=", "staircase=", "floor=3", "door=14"})
+                                     << ""
+                                     << "";
         QTest::newRow("several addresses, HQ checked")
             << "13572464-2-41" << 3 << 1 << -1
             << partner({"name=Szabó és Fiai Bt.", "taxNumber=13572464-2-41", "countryCode=HU", "postalCode=1111", "city=Budapest",
-                        "street=Kossuth", "category=út", "number=17", "building=B", "staircase=II", "floor=4", "door=2"});
+                        "street=Kossuth", "category=út", "number=17", "building=B", "staircase=II", "floor=4", "door=2"})
+            << ""
+            << "";
         QTest::newRow("several addresses, another chosen")
             << "13572464-2-41" << 3 << 1 << 2
             << partner({"name=Szabó és Fiai Bt.", "taxNumber=13572464-2-41", "countryCode=HU", "postalCode=7621", "city=Pécs",
-                        "street=Király", "category=utca", "number=9", "building=", "staircase=", "floor=", "door="});
-        QTest::newRow("unknown taxpayer") << "55000000-2-41" << 0 << -1 << -1 << QStringList();
+                        "street=Király", "category=utca", "number=9", "building=", "staircase=", "floor=", "door="})
+            << ""
+            << "";
+        QTest::newRow("unknown taxpayer") << "55000000-2-41" << 0 << -1 << -1 << QStringList() << ""
+                                          << "This Hungarian tax-number does not exist";
+        // A refusal of the company's access says what to check where.
+        QTest::newRow("wrong password") << "24681357-2-13" << 0 << -1 << -1 << QStringList() << "wrong password"
+                                        << "The tax authority's test service refused the company's access: it does not take "
+                                           "the technical user";
     }
     void query()
     {
@@ -180,9 +193,14 @@ private slots:
         QFETCH(int, checked);
         QFETCH(int, choose);
         QFETCH(QStringList, partner);
+        QFETCH(QString, password);
+        QFETCH(QString, failure);
         StandInSession nav;
         if (!nav.start())
             return;
+        if (!password.isEmpty())
+            TB::settings.setReportingCredential(TB::NAVOnlineCommunicator::isTestService(QString()),
+                                                TB::Settings::CredentialPart::Password, password);
         NavStandIn& standIn = nav.standIn;
         NewPartnerFromTaxNumberWizard wizard;
         QList<std::shared_ptr<TB::Partner>> made;
@@ -204,7 +222,9 @@ private slots:
             radios.at(choose)->setChecked(true);
         if (partner.isEmpty()) {
             QVERIFY(wizard.resultPage()->statusText().startsWith(QLatin1String("Failed to retrive the partner data!")));
-            QVERIFY(wizard.resultPage()->statusText().contains(QLatin1String("INVALID_TAXNUMBER")));
+            // Said in words, without the program's own code.
+            QVERIFY2(wizard.resultPage()->statusText().contains(failure), qPrintable(wizard.resultPage()->statusText()));
+            QVERIFY(!wizard.resultPage()->statusText().contains(QLatin1String("INVALID_TAXNUMBER")));
             QVERIFY(!wizard.resultPage()->validatePage());
             return;
         }
@@ -267,10 +287,10 @@ private slots:
         QTest::addColumn<QString>("taxNumber");
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("outcome");
-        QTest::addColumn<QString>("message"); // its start, then the code
-        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message"); // its start, in words
+        QTest::addColumn<QString>("code");    // the program's own, which never ends a message
         QTest::addColumn<int>("requests");
-        QTest::addColumn<QString>("unset"); // a setting the company has not filled in yet
+        QTest::addColumn<QString>("unset"); // a setting the company has not filled in yet (or got wrong)
         QTest::newRow("known taxpayer") << "24681357-2-13"
                                         << "" << int(Outcome::Valid) << ""
                                         << "" << 1 << "";
@@ -288,8 +308,14 @@ private slots:
         // taken for invalid, and nothing is sent.
         QTest::newRow("no access to the service")
             << "24681357-2-13"
-            << "" << int(Outcome::Unavailable) << "the access to the tax authority's online service is not set"
+            << "" << int(Outcome::Unavailable) << "the access to the tax authority's test service is not set"
             << "" << 0 << "technical user";
+        // A refusal of the company's access says what to check where.
+        QTest::newRow("wrong password")
+            << "24681357-2-13"
+            << "" << int(Outcome::Unavailable)
+            << "the tax authority's test service refused the company's access: it does not take the technical user "
+            << "" << 1 << "wrong password";
         QTest::newRow("no company tax number") << "24681357-2-13"
                                                << "" << int(Outcome::Unavailable) << "the company's own tax number is not set"
                                                << "" << 0 << "tax number";
@@ -312,7 +338,11 @@ private slots:
         if (!fault.isEmpty())
             QVERIFY(nav.standIn.addFault({{"kind", fault}, {"operation", "queryTaxpayer"}}));
         if (unset == QLatin1String("technical user"))
-            TB::settings.setNAVOnlineInvoiceTechnicalUser(QString());
+            TB::settings.setReportingCredential(TB::NAVOnlineCommunicator::isTestService(QString()),
+                                                TB::Settings::CredentialPart::TechnicalUser, QString());
+        else if (unset == QLatin1String("wrong password"))
+            TB::settings.setReportingCredential(TB::NAVOnlineCommunicator::isTestService(QString()),
+                                                TB::Settings::CredentialPart::Password, QStringLiteral("wrong password"));
         else if (unset == QLatin1String("tax number"))
             TB::settings.taxNumber.clear();
         const TB::TaxNumberCheck check = TB::checkTaxpayerOnline(taxNumber);
@@ -320,8 +350,8 @@ private slots:
         if (message.isEmpty())
             QCOMPARE(check.message, QString());
         else
-            QVERIFY2(check.message.startsWith(message) &&
-                         (code.isEmpty() || check.message.endsWith(QStringLiteral(" (%1)").arg(code))),
+            QVERIFY2(check.message.startsWith(message) && (code.isEmpty() || !check.message.contains(code)) &&
+                         !check.message.contains(QLatin1String("canceled")),
                      qPrintable(check.message));
         QCOMPARE(nav.standIn.ledger().size(), requests);
     }

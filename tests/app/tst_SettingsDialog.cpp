@@ -579,7 +579,8 @@ private slots:
         auto dialog = openDialog();
         QVERIFY(dialog->form().edNAVOnlineXMLSigningKey->text().isEmpty());
         QVERIFY(!dialog->form().labelNAVOnlineSecretNote->isHidden());
-        QVERIFY2(dialog->form().labelNAVOnlineSecretNote->text().contains(QStringLiteral("XML signing key: ")),
+        QVERIFY2(dialog->form().labelNAVOnlineSecretNote->text().contains(
+                     QStringLiteral("XML signing key of the production service: ")),
                  qPrintable(dialog->form().labelNAVOnlineSecretNote->text()));
     }
 
@@ -677,23 +678,32 @@ private slots:
             QVERIFY(qobject_cast<TB::UserListDlg*>(workspace->subWindowList().first()));
     }
 
-    // Leaving the test mode, the save says how many invoices only the test service took and how
-    // to send them to the production service; with none, or staying in the test mode, it says
-    // nothing of them.
+    // Leaving the test mode, the save first says how many invoices are under way at the test
+    // service and what becomes of them, and asks; then how many invoices only the test service
+    // took and how to send them to the production service. With none, or staying in the test
+    // mode, it says nothing of them; "Nem" saves nothing.
     void leavingTestModeCountsTestOnlyInvoices_data()
     {
         QTest::addColumn<bool>("leave");
         QTest::addColumn<int>("testOnly");
+        QTest::addColumn<QString>("asked"); // the start of the question before the save; empty: none
+        QTest::addColumn<bool>("agreed");
         QTest::addColumn<QString>("said"); // the start of the information; empty: none
-        QTest::newRow("left, two taken by the test service")
-            << true << 2 << "Invoices reported only to the tax authority's test service: 2. They are not reported";
-        QTest::newRow("left, none") << true << 0 << QString();
-        QTest::newRow("staying in test mode") << false << 2 << QString();
+        const QString underWay = QStringLiteral("Invoices under way at the tax authority's test service: 1. They are followed "
+                                                "there to their end, as its technical user");
+        const QString testOnlyInvoices =
+            QStringLiteral("Invoices reported only to the tax authority's test service: 2. They are not reported");
+        QTest::newRow("left, two taken by the test service") << true << 2 << underWay << true << testOnlyInvoices;
+        QTest::newRow("left, two taken by the test service, no") << true << 2 << underWay << false << QString();
+        QTest::newRow("left, none") << true << 0 << QString() << true << QString();
+        QTest::newRow("staying in test mode") << false << 2 << QString() << true << QString();
     }
     void leavingTestModeCountsTestOnlyInvoices()
     {
         QFETCH(bool, leave);
         QFETCH(int, testOnly);
+        QFETCH(QString, asked);
+        QFETCH(bool, agreed);
         QFETCH(QString, said);
         if (!useDatabase())
             return;
@@ -714,9 +724,21 @@ private slots:
         ui.cbNAVOnlineTestMode->setChecked(!leave);
         ui.edEmail->setText(QStringLiteral("uj@tallowbridge.test"));
         MessageRecorder messages;
+        messages.answers << (agreed ? TB::Button::Yes : TB::Button::No);
         ui.pushButtonSave->click();
         QCOMPARE(refusals(messages), QStringList());
-        QCOMPARE(TB::settings.isNAVOnlineInvoiceTestMode(), !leave);
+        QStringList questions;
+        for (const auto& m : messages.messages)
+            if (m.kind == TB::MessageKind::Question)
+                questions << m.text;
+        if (asked.isEmpty()) {
+            QCOMPARE(questions, QStringList());
+        } else {
+            QCOMPARE(questions.size(), 1);
+            QVERIFY2(questions.at(0).startsWith(asked) && questions.at(0).endsWith(QLatin1String("Save the settings?")),
+                     qPrintable(questions.at(0)));
+        }
+        QCOMPARE(TB::settings.isNAVOnlineInvoiceTestMode(), !(leave && agreed));
         QStringList told;
         for (const auto& m : messages.messages)
             if (m.kind == TB::MessageKind::Information)
@@ -729,6 +751,84 @@ private slots:
         QVERIFY2(told.at(0).startsWith(said) &&
                      told.at(0).contains(QLatin1String("Send invoice to the production service of NAV")),
                  qPrintable(told.at(0)));
+    }
+
+    // The save that leaves the production service, or gives a service another technical user
+    // (or none), while invoices are under way there says how many and what becomes of them before
+    // anything is saved; "Nem" saves nothing. Invoices another user reported, finished ones and
+    // those of the other service do not count.
+    void invoicesUnderWayBeforeTheSave_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("agreed");
+        QTest::addColumn<QString>("asked"); // the start of the question; empty: none
+        const QString replaced =
+            QStringLiteral("Invoices under way that the tax authority's production service took from its technical user "
+                           "régi: 2. They are asked about only as that user: after this save each waits for the production "
+                           "service's user régi (shown in the document lists) until that user's access is entered again.");
+        QTest::newRow("another production user")
+            << "user" << true << replaced + QStringLiteral(" Invoices not sent yet go as új.");
+        QTest::newRow("another production user, no") << "user" << false << replaced;
+        QTest::newRow("production user cleared") << "cleared" << true << replaced;
+        QTest::newRow("to test mode") << "test mode" << true
+                                      << "Invoices issued in production mode and under way at the tax authority's production "
+                                         "service (queued, sent or being processed): 4. They are reported and followed there to "
+                                         "their end, as its technical user régi, also in test mode";
+        QTest::newRow("another test user") << "test user" << true << QString();
+        QTest::newRow("the same user, another password") << "password" << true << QString();
+    }
+    void invoicesUnderWayBeforeTheSave()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, agreed);
+        QFETCH(QString, asked);
+        if (!useDatabase())
+            return;
+        const auto done = qScopeGuard([] { setReportingLive(false); });
+        setReportingLive(true);
+        TB::settings.setReportingCredential(false, TB::Settings::CredentialPart::TechnicalUser, QStringLiteral("régi"));
+        QVERIFY(storeSettings(TB::settings));
+        QVERIFY(exec(QStringLiteral("DELETE FROM TNAVONLINESZAMLA")));
+        const QList<QVariantList> rows{{900, QStringLiteral("PROCESSING"), QStringLiteral("PRODUCTION"), QStringLiteral("régi")},
+                                       {901, QStringLiteral("_SENDING"), QStringLiteral("PRODUCTION"), QStringLiteral("régi")},
+                                       {902, QStringLiteral("_CREATED"), QStringLiteral("PRODUCTION"), QVariant()},
+                                       {903, QStringLiteral("DONE"), QStringLiteral("PRODUCTION"), QStringLiteral("régi")},
+                                       {904, QStringLiteral("PROCESSING"), QStringLiteral("PRODUCTION"), QStringLiteral("más")},
+                                       {905, QStringLiteral("PROCESSING"), QStringLiteral("TEST"), QStringLiteral("régi")}};
+        for (const QVariantList& row : rows)
+            QVERIFY(exec(QStringLiteral("INSERT INTO TNAVONLINESZAMLA (FSZAMLA, FSTATUSZ, FSZOLGALTATAS, FTECHNIKAIFELHASZNALO) "
+                                        "VALUES (?, ?, ?, ?)"),
+                         row));
+        const QStringList propertiesBefore = propertyRows();
+        auto dialog = openDialog();
+        Ui::TBSettingsDlg& ui = dialog->form();
+        QCOMPARE(ui.edNAVOnlineTechnicalUser->text(), QStringLiteral("régi"));
+        if (change == QLatin1String("user"))
+            ui.edNAVOnlineTechnicalUser->setText(QStringLiteral("új"));
+        else if (change == QLatin1String("cleared"))
+            ui.edNAVOnlineTechnicalUser->clear();
+        else if (change == QLatin1String("test mode"))
+            ui.cbNAVOnlineTestMode->setChecked(true);
+        else if (change == QLatin1String("test user"))
+            ui.edNAVOnlineTestTechnicalUser->setText(QStringLiteral("teszt"));
+        else
+            ui.edNAVOnlinePwdOfTechnicalUser->setText(QStringLiteral("új jelszó"));
+        MessageRecorder messages;
+        messages.answers << (agreed ? TB::Button::Yes : TB::Button::No);
+        ui.pushButtonSave->click();
+        QCOMPARE(refusals(messages), QStringList());
+        QStringList questions;
+        for (const auto& m : messages.messages)
+            if (m.kind == TB::MessageKind::Question)
+                questions << m.text;
+        if (asked.isEmpty()) {
+            QCOMPARE(questions, QStringList());
+        } else {
+            QCOMPARE(questions.size(), 1);
+            QVERIFY2(questions.at(0).startsWith(asked) && questions.at(0).endsWith(QLatin1String("\n\nSave the settings?")),
+                     qPrintable(questions.at(0)));
+        }
+        QCOMPARE(propertyRows() == propertiesBefore, !agreed);
     }
 
     // A user with the Documents right but not Admin opens Settings without the password security,

@@ -38,12 +38,18 @@ using TB::SettingsDlg;
 
 namespace {
 
-// Types the account's technical user into the form, with the given password.
+// Types the account's technical user into the column of the service of the mode, with the given
+// password.
 void typeCredentials(Ui::TBSettingsDlg& ui, const QJsonObject& account, const QString& password)
 {
-    ui.edNAVOnlineTechnicalUser->setText(account.value(QStringLiteral("login")).toString());
-    ui.edNAVOnlinePwdOfTechnicalUser->setText(password);
-    ui.edNAVOnlineXMLSigningKey->setText(account.value(QStringLiteral("signingKey")).toString());
+    const bool test = !TB::NAVOnlineCommunicator::isProductionMode();
+    (test ? ui.edNAVOnlineTestTechnicalUser : ui.edNAVOnlineTechnicalUser)
+        ->setText(account.value(QStringLiteral("login")).toString());
+    (test ? ui.edNAVOnlineTestPwdOfTechnicalUser : ui.edNAVOnlinePwdOfTechnicalUser)->setText(password);
+    (test ? ui.edNAVOnlineTestXMLSigningKey : ui.edNAVOnlineXMLSigningKey)
+        ->setText(account.value(QStringLiteral("signingKey")).toString());
+    (test ? ui.edNAVOnlineTestXMLExchangekey : ui.edNAVOnlineXMLExchangekey)
+        ->setText(account.value(QStringLiteral("exchangeKey")).toString());
 }
 
 } // namespace
@@ -260,58 +266,98 @@ private slots:
         QVERIFY(ui.btn_SendTestMail->isEnabled() && ui.pushButtonSave->isEnabled());
     }
 
-    // A token exchange with the credentials as typed; the outcome in an information box, in a
-    // sentence with the code in brackets after it.
+    // The access tried with what the window holds, saved or not (the tax number typed on the
+    // company tab too): a token exchange, and the token deciphered with the exchange key. The
+    // outcome in a sentence: a refusal says what to check and where, with the service's words
+    // and code; nothing the program did itself ends in a code of its own.
     void connectionTest_data()
     {
-        QTest::addColumn<QString>("taxNumber");
+        QTest::addColumn<QString>("storedTaxNumber");
+        QTest::addColumn<QString>("typedTaxNumber");   // empty: left as the window shows it
+        QTest::addColumn<QString>("typedExchangeKey"); // empty: the account's
         QTest::addColumn<bool>("rightPassword");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("shown"); // the parts of the sentence, in order
         QTest::addColumn<int>("requests");
-        QTest::newRow("accepted") << "11223344-2-41" << true
-                                  << "The tax authority's online service accepted the technical user: the connection works (OK)."
+        const int information = int(TB::MessageKind::Information);
+        const int warning = int(TB::MessageKind::Warning);
+        QTest::newRow("accepted") << "11223344-2-41" << QString() << QString() << true << information
+                                  << QStringList{"The tax authority's test service accepted the technical user tallowtest03 "
+                                                 "and its keys: the connection works."}
                                   << 1;
+        QTest::newRow("tax number typed, not saved")
+            << "1234567-2-41"
+            << "11223344-2-41" << QString() << true << information
+            << QStringList{"The tax authority's test service accepted the technical user tallowtest03"} << 1;
         QTest::newRow("refused technical user")
-            << "11223344-2-41" << false << "Helytelen authentikációs adatok! (INVALID_SECURITY_USER)" << 1;
+            << "11223344-2-41" << QString() << QString() << false << information
+            << QStringList{"The tax authority's test service refused the company's access",
+                           "Settings, tab \"NAV Online Invoice\", column \"Test service\", field \"Password of Technical user\"",
+                           "The service said: Helytelen authentikációs adatok! (INVALID_SECURITY_USER)"}
+            << 1;
+        QTest::newRow("wrong exchange key")
+            << "11223344-2-41" << QString() << "0000000000000000" << true << information
+            << QStringList{"The tax authority's test service refused the company's access: its exchange token cannot be "
+                           "deciphered",
+                           "field \"XML Exchange key\""}
+            << 1;
         QTest::newRow("tax number without taxpayer id")
-            << "1234567-2-41" << true
-            << "The company's tax number \"1234567-2-41\" does not begin with an eight-digit taxpayer id, so nothing can be "
-               "sent to the tax authority. Correct the tax number in the settings. (COMPANY_TAXNUMBER_ERROR)"
+            << "11223344-2-41"
+            << "1234567-2-41" << QString() << true << warning
+            << QStringList{"The company's tax number does not begin with an eight-digit taxpayer id",
+                           "Tab \"Company details\", field \"Tax number\"."}
             << 0;
     }
     void connectionTest()
     {
-        QFETCH(QString, taxNumber);
+        QFETCH(QString, storedTaxNumber);
+        QFETCH(QString, typedTaxNumber);
+        QFETCH(QString, typedExchangeKey);
         QFETCH(bool, rightPassword);
-        QFETCH(QString, shown);
+        QFETCH(int, kind);
+        QFETCH(QStringList, shown);
         QFETCH(int, requests);
         StandInSession nav;
         if (!nav.start())
             return;
         const QJsonObject& account = nav.account;
         NavStandIn& standIn = nav.standIn;
-        TB::settings.taxNumber = taxNumber;
+        TB::settings.taxNumber = storedTaxNumber;
         // Typed, not saved: the stored credentials are someone else's.
-        TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("nobody"));
+        for (const bool test : {false, true})
+            TB::settings.setReportingCredential(test, TB::Settings::CredentialPart::TechnicalUser, QStringLiteral("nobody"));
         auto dialog = std::make_unique<SettingsDlg>(&ini(), nullptr);
         NavStandIn::useAccount(account);
-        TB::settings.taxNumber = taxNumber;
+        TB::settings.taxNumber = storedTaxNumber;
         Ui::TBSettingsDlg& ui = dialog->form();
         typeCredentials(ui, account, rightPassword ? nav.text("password") : QStringLiteral("wrong"));
+        if (!typedExchangeKey.isEmpty())
+            ui.edNAVOnlineTestXMLExchangekey->setText(typedExchangeKey);
+        if (!typedTaxNumber.isEmpty())
+            ui.edTaxNumber->setText(typedTaxNumber);
         const QStringList propertiesBefore = propertyRows();
 
         MessageRecorder messages;
         ui.btn_TestNAVOnlineConnection->click();
         QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages.first().kind, TB::MessageKind::Information);
-        QCOMPARE(messages.messages.first().title, QStringLiteral("Information"));
-        QCOMPARE(messages.messages.first().text, shown);
+        QCOMPARE(int(messages.messages.first().kind), kind);
+        const QString text = messages.messages.first().text;
+        qsizetype from = 0;
+        for (const QString& part : shown) {
+            const qsizetype at = text.indexOf(part, from);
+            QVERIFY2(at >= from, qPrintable(text));
+            from = at + part.size();
+        }
+        for (const char* code : {"NETWOR_OR_PROXY_ERROR", "COMPANY_TAXNUMBER_ERROR", "EXCHANGE_TOKEN_ERROR"})
+            QVERIFY2(!text.contains(QLatin1String(code)), qPrintable(text));
         QVERIFY(ui.pushButtonSave->isEnabled() && ui.pushButtonClose->isEnabled());
         QCOMPARE(propertyRows(), propertiesBefore);
         const QList<QJsonObject> ledger = standIn.ledger();
         QCOMPARE(ledger.size(), requests);
-        for (const QJsonObject& entry : ledger)
+        for (const QJsonObject& entry : ledger) {
             QVERIFY(entry.value(QStringLiteral("schemaValid")).toBool());
+            QCOMPARE(entry.value(QStringLiteral("login")).toString(), nav.text("login"));
+        }
     }
 
     // The key file lost on every workstation stops the reporting with a sentence that names the
@@ -323,7 +369,8 @@ private slots:
         QTest::addColumn<bool>("typedAgain");
         QTest::addColumn<QString>("afterwards"); // what the exchange ends with; empty: the token read
         QTest::newRow("secrets typed again") << true << QString();
-        QTest::newRow("not typed again") << false << "INVALID_SECURITY_USER";
+        // The emptied secrets are missed before any request is made.
+        QTest::newRow("not typed again") << false << "MISSING_CREDENTIALS";
     }
     void lostKeyBackToReporting()
     {
@@ -412,8 +459,12 @@ private slots:
         ui.btn_TestNAVOnlineConnection->click();
         QVERIFY2(enabledMeanwhile == (QList<bool>{false, false, false}), qPrintable(messages.all()));
         QVERIFY(visibleAfterTries);
-        QVERIFY2(messages.all().contains(QLatin1String("The tax authority's online service cannot be reached: ")) &&
-                     messages.all().endsWith(QLatin1String(" (NETWOR_OR_PROXY_ERROR)")),
+        // A wait the program ended is said as what happened, never as a cancellation the user did
+        // not make, nor as a code.
+        QVERIFY2(messages.all().contains(QLatin1String("The tax authority's online service cannot be reached: the service "
+                                                       "sent nothing for 1 seconds, so the wait ended.")) &&
+                     !messages.all().contains(QLatin1String("NETWOR_OR_PROXY_ERROR")) &&
+                     !messages.all().contains(QLatin1String("canceled")),
                  qPrintable(messages.all()));
         QVERIFY(ui.pushButtonSave->isEnabled() && ui.pushButtonClose->isEnabled());
         QVERIFY(dialog->isVisible());

@@ -541,23 +541,25 @@ private Q_SLOTS:
         QCOMPARE(TB::workstationOf(TB::programInstanceId), match.captured(1));
     }
 
-    // A reporting message longer than its column is cut after a whole word and marked, and the
-    // error code that ends it stays at its end.
+    // A reporting message is kept whole up to its column's 1000 characters; a longer one is cut
+    // after a whole word and marked, and the error code that ends it stays at its end.
     void storableMessage_data()
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stored");
-        const QString words = QStringLiteral("validation ").repeated(30); // 330 characters
+        const QString words = QStringLiteral("validation ").repeated(120); // 1320 characters
         const QString ellipsis(QChar(0x2026));
         QTest::newRow("fits") << QStringLiteral("Refused (INVALID_REQUEST)") << QStringLiteral("Refused (INVALID_REQUEST)");
-        QTest::newRow("exactly 255") << QString(255, QLatin1Char('a')) << QString(255, QLatin1Char('a'));
+        QTest::newRow("exactly the column's length") << QString(1000, QLatin1Char('a')) << QString(1000, QLatin1Char('a'));
+        // Longer than the 255 characters the column once kept: whole.
+        QTest::newRow("a sentence of 600 characters") << words.left(600) << words.left(600);
         QTest::newRow("words with a code") << words + QStringLiteral("end (INVALID_REQUEST)")
-                                           << QStringLiteral("validation ").repeated(21).trimmed() + ellipsis +
+                                           << QStringLiteral("validation ").repeated(89).trimmed() + ellipsis +
                                                   QStringLiteral(" (INVALID_REQUEST)");
         QTest::newRow("words, a comma before the cut")
-            << QStringLiteral("validation, ").repeated(30) << QStringLiteral("validation, ").repeated(21).chopped(2) + ellipsis;
-        QTest::newRow("one long word") << QString(300, QLatin1Char('x')) + QStringLiteral(" (WARN)")
-                                       << QString(247, QLatin1Char('x')) + ellipsis + QStringLiteral(" (WARN)");
+            << QStringLiteral("validation, ").repeated(100) << QStringLiteral("validation, ").repeated(83).chopped(2) + ellipsis;
+        QTest::newRow("one long word") << QString(1300, QLatin1Char('x')) + QStringLiteral(" (WARN)")
+                                       << QString(992, QLatin1Char('x')) + ellipsis + QStringLiteral(" (WARN)");
     }
     void storableMessage()
     {
@@ -565,7 +567,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         const QString kept = TB::NAVOnlineInvoice::storableMessage(message);
         QCOMPARE(kept, stored);
-        QVERIFY(kept.size() <= 255);
+        QVERIFY(kept.size() <= TB::NAVOnlineInvoice::messageLength);
     }
 
     // Every registered format agrees with the one reverse-charge test, and the built-in rounding

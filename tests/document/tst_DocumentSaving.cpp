@@ -445,7 +445,9 @@ private Q_SLOTS:
         Document fourth = Docs::invoice();
         messages.answers = {TB::Button::No};
         QVERIFY(!TB::Issuer::save(fourth, verifying, Docs::db(), error));
-        QVERIFY(error.contains(QStringLiteral("the access to the tax authority's online service is not set")));
+        QVERIFY2(error.contains(QStringLiteral("the access to the tax authority's ")) &&
+                     error.contains(QStringLiteral(" service is not set (Settings, tab \"NAV Online Invoice\", column ")),
+                 qPrintable(error));
     }
 
     // Another workstation changed the company's data after this one read them: a numbered
@@ -749,7 +751,7 @@ private Q_SLOTS:
                                  TB::SecretCipher::encipher(QByteArray(TB::SecretCipher::kKeyLength, 'w'), QStringLiteral("x")));
         QVERIFY(storeSettings(TB::settings));
         const QString unreadable = savedError(refused);
-        QVERIFY2(unreadable.startsWith(QStringLiteral("XML signing key: ")), qPrintable(unreadable));
+        QVERIFY2(unreadable.startsWith(QStringLiteral("XML signing key of the production service: ")), qPrintable(unreadable));
         QCOMPARE(Docs::count(), 1);
 
         TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
@@ -840,14 +842,15 @@ private Q_SLOTS:
         TB::NAVOnlineInvoice record;
         QVERIFY(record.loadFromDB(4, Docs::db(), error));
         record.setStatus(QString(60, QLatin1Char('S')));
-        record.setMessage(QString(300, QChar(0x0151)));
+        const int longer = TB::NAVOnlineInvoice::messageLength + 300;
+        record.setMessage(QString(longer, QChar(0x0151)));
         QVERIFY2(record.saveToDB(Docs::db(), error), qPrintable(error));
-        QCOMPARE(record.message().size(), 300);
+        QCOMPARE(record.message().size(), longer);
         TB::NAVOnlineInvoice reloaded;
         QVERIFY(reloaded.loadFromDB(4, Docs::db(), error));
         QCOMPARE(reloaded.status(), QString(50, QLatin1Char('S')));
         // The message cut is marked.
-        QCOMPARE(reloaded.message(), QString(254, QChar(0x0151)) + QChar(0x2026));
+        QCOMPARE(reloaded.message(), QString(TB::NAVOnlineInvoice::messageLength - 1, QChar(0x0151)) + QChar(0x2026));
         QCOMPARE(Docs::value(QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA")).toInt(), 5);
         QVERIFY(reloaded.deleteFromDB(Docs::db(), error));
         QVERIFY(!reloaded.deleteFromDB(Docs::db(), error));

@@ -1143,7 +1143,8 @@ private slots:
         const int customer = EditorFixture::partner(QStringLiteral("Alfa Kft."));
         EditorFixture::paymentMethod(QStringLiteral("Átutalás"), 8, 1005);
         QVERIFY(EditorFixture::article(QStringLiteral("AB01"), QStringLiteral("Gyertya"), 1000));
-        Docs::enterCredentials();
+        // The tax numbers are checked on the test service, as its technical user.
+        Docs::enterCredentials(true);
         // A service that takes the connection and never answers.
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));

@@ -57,6 +57,18 @@ QFile::Permissions modeBits(int mode)
     return QFile::Permissions::fromInt(((mode >> 6 & 7) << 12) | ((mode >> 3 & 7) << 4) | (mode & 7));
 }
 
+// The access of the service whose set is not the first one (the keys ending in _2), its secrets
+// beginning with prefix.
+void setOtherServiceAccess(Settings& settings, const QString& prefix)
+{
+    using Part = Settings::CredentialPart;
+    const bool test = settings.credentialKey(true, Part::Password) == TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2;
+    settings.setReportingCredential(test, Part::TechnicalUser, QStringLiteral("other technical"));
+    settings.setReportingCredential(test, Part::Password, prefix + QStringLiteral(" jelszó 2"));
+    settings.setReportingCredential(test, Part::SigningKey, prefix + QStringLiteral(" aláíró 2"));
+    settings.setReportingCredential(test, Part::ExchangeKey, prefix + QStringLiteral(" csere 2"));
+}
+
 // The database's secrets as an administrator stores them, the SMTP password left in clear as an
 // older version kept it; and a secret of a later version under the same key.
 void storeSecrets()
@@ -69,6 +81,7 @@ void storeSecrets()
     settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("régi jelszó"));
     settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("régi aláíró"));
     settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("régi csere"));
+    setOtherServiceAccess(settings, QStringLiteral("régi"));
     QVERIFY2(settings.saveToDB(SharedDatabases::db(), QStringLiteral("anna"), error), qPrintable(error));
     QVERIFY(SharedDatabases::exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = ? WHERE FKOD = ?"),
                                   {QStringLiteral("in clear"), TB::SMTP_PASWORD}));
@@ -87,12 +100,15 @@ void loseKey(const TB::DatabaseKeyRecord& record)
     TB::forgetDatabaseKeys();
 }
 
-// The technical user's secrets first.
-QStringList lostSecrets()
+// The secrets of both services' technical users.
+QStringList technicalSecrets()
 {
     return {TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
-            TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, kLaterSecret};
+            TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY,   TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2,
+            TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY_2,  TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2};
 }
+
+QStringList lostSecrets() { return technicalSecrets() + QStringList{kLaterSecret}; }
 } // namespace
 
 // One key per database for its secrets: a lost one replaced by an administrator starting afresh,
@@ -160,9 +176,9 @@ private Q_SLOTS:
         Settings there;
         QVERIFY2(there.loadFromDB(*otherWorkstation.database(), error), qPrintable(error));
         // Blocked until then: every secret under the lost key says which file to copy.
-        for (const QString& key : lostSecrets().mid(0, 3))
+        for (const QString& key : technicalSecrets())
             QVERIFY2(here.secretError(key).contains(keyFileName(before)) == lost, qPrintable(here.secretError(key)));
-        QCOMPARE(here.secretsUnderMissingKey().size(), lost ? 3 : 0);
+        QCOMPARE(here.secretsUnderMissingKey().size(), lost ? int(technicalSecrets().size()) : 0);
         QCOMPARE(here.getSmtpPassword(), QStringLiteral("in clear"));
         if (replacedElsewhere)
             QVERIFY2(there.startAfreshWithNewKey(*otherWorkstation.database(), error), qPrintable(error));
@@ -205,6 +221,7 @@ private Q_SLOTS:
         here.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("új jelszó"));
         here.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("új aláíró"));
         here.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("új csere"));
+        setOtherServiceAccess(here, QStringLiteral("új"));
         QVERIFY2(here.saveToDB(SharedDatabases::db(), QStringLiteral("anna"), error), qPrintable(error));
         // Another start of this workstation reads them from the key file.
         TB::forgetDatabaseKeys();
@@ -213,10 +230,13 @@ private Q_SLOTS:
         QCOMPARE(reporting.getNAVOnlineInvoicePwdTechnicalUser(), QStringLiteral("új jelszó"));
         QCOMPARE(reporting.getNAVOnlineInvoiceXMLSigningKey(), QStringLiteral("új aláíró"));
         QCOMPARE(reporting.getNAVOnlineInvoiceXMLExchangeKey(), QStringLiteral("új csere"));
+        const bool otherIsTest =
+            reporting.credentialKey(true, Settings::CredentialPart::Password) == TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2;
+        QCOMPARE(reporting.reportingCredential(otherIsTest, Settings::CredentialPart::Password), QStringLiteral("új jelszó 2"));
         QCOMPARE(reporting.getSmtpPassword(), QStringLiteral("in clear"));
-        for (const QString& key : lostSecrets().mid(0, 3) + QStringList{TB::SMTP_PASWORD})
+        for (const QString& key : technicalSecrets() + QStringList{TB::SMTP_PASWORD})
             QVERIFY2(reporting.secretError(key).isEmpty(), qPrintable(reporting.secretError(key)));
-        for (const QString& key : lostSecrets().mid(0, 3))
+        for (const QString& key : technicalSecrets())
             QVERIFY(TB::isUnderDatabaseKey(stored(key), after));
     }
 

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "TB/document/DocumentMigration.h"
+#include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/AppGlobals.h"
 #include "TB/foundation/Currency.h"
 #include "TB/foundation/DBConnection.h"
@@ -622,6 +623,72 @@ private Q_SLOTS:
                           .arg(query.value(1).isNull() ? QStringLiteral("null") : query.value(1).toString());
         const QString expected = QString::number(flag);
         QCOMPARE(result, (QStringList{"1:" + expected, "2:" + expected, "3:" + expected, "4:" + expected}));
+    }
+
+    // 1.25 gives each service of the tax authority a technical user of its own: the one set a
+    // database holds belongs to the service of its mode (the test service when the mode is test,
+    // stored so or left at its default), and the reporting queue keeps whole messages.
+    void credentialsServiceAtUpgrade_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("testMode"); // as stored: "1", "0", or no row (the default, test)
+        QTest::addColumn<QString>("technicalUser");
+        QTest::addColumn<QString>("service"); // of the first set after the upgrade; empty: no row
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::addRow("%s: test mode with a user", qPrintable(driver)) << driver << "1"
+                                                                           << "technikus"
+                                                                           << "TEST";
+            QTest::addRow("%s: test mode by default with a user", qPrintable(driver)) << driver << QString() << "technikus"
+                                                                                      << "TEST";
+            QTest::addRow("%s: production mode with a user", qPrintable(driver)) << driver << "0"
+                                                                                 << "technikus" << QString();
+            QTest::addRow("%s: test mode without a user", qPrintable(driver)) << driver << "1" << QString() << QString();
+        }
+    }
+    void credentialsServiceAtUpgrade()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, testMode);
+        QFETCH(QString, technicalUser);
+        QFETCH(QString, service);
+        TB_TEST_DATABASE(db, driver, Opened);
+        QString error;
+        QVERIFY2(runChainTo(1, 24, error), qPrintable(error));
+        const auto property = [](const QString& key, int type, const QString& text, int number) {
+            return exec(QStringLiteral("INSERT INTO TRENDSZERTULAJDONSAGOK (FKOD, FNEV, FTIPUS, FSZOVEG, FSZAM) "
+                                       "VALUES ('%1', 'x', %2, '%3', %4)")
+                            .arg(key)
+                            .arg(type)
+                            .arg(text)
+                            .arg(number));
+        };
+        if (!testMode.isEmpty())
+            QVERIFY(property(TB::NAV_ONLINE_INVOICE_TEST_MODE, 6, testMode == QLatin1String("1") ? "true" : "false",
+                             testMode.toInt()));
+        QVERIFY(property(TB::NAV_ONLINE_INVOICE_TECHNICAL_USER, 1, technicalUser, 0));
+        MessageRecorder messages;
+        messages.answers << TB::Button::Yes;
+        DbVersion version(TB::documentDataSteps());
+        QVERIFY2(version.checkDbVersion(), qPrintable(messages.all()));
+        QCOMPARE(storedVersion(), qMakePair(int(TB::schemaMajor), int(TB::schemaMinor)));
+        QSqlQuery query(TB::mainDatabase());
+        QVERIFY(query.exec(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = "
+                                          "'NAV_ONLINE_INVOICE_CREDENTIALS_SERVICE'")));
+        QCOMPARE(query.next() ? query.value(0).toString() : QString(), service);
+        query.finish();
+        // A message as long as the queue keeps comes back whole.
+        const QString message = QStringLiteral("Ü").repeated(int(TB::NAVOnlineInvoice::messageLength));
+        QVERIFY(
+            query.prepare(QStringLiteral("INSERT INTO TNAVONLINESZAMLA (FSZAMLA, FSTATUSZ, FUZENET) VALUES (1, '_SENT', ?)")));
+        query.addBindValue(message);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        QVERIFY(query.exec(QStringLiteral("SELECT FUZENET FROM TNAVONLINESZAMLA WHERE FSZAMLA = 1")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), message);
+        query.finish();
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM TNAVHOZZAFERES")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
     }
 
     // The unique final numbers of 1.15 meet documents that share a number: the step changes

@@ -90,7 +90,7 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TBEALLIT")), 1);
         QCOMPARE(text(QStringLiteral("SELECT FUSER FROM TBEALLIT")), QStringLiteral("default"));
         QCOMPARE(count(QStringLiteral("SELECT FDEFVALUTA FROM TBEALLIT")), -1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TRENDSZERTULAJDONSAGOK")), 35);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TRENDSZERTULAJDONSAGOK")), 40);
         QCOMPARE(settings.getPasswordAlgorithm(), 6);
         QCOMPARE(settings.getDocumentDeliveryNotePrefix(), QStringLiteral("SL"));
         QCOMPARE(settings.getSmtpPort(), 587);
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QSqlQuery drop(*TB::mainDbConnection.database());
         QVERIFY(drop.exec(QStringLiteral("DELETE FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = 'SMTP_PORT'")));
         QVERIFY(settings.loadFromDB(*TB::mainDbConnection.database()));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TRENDSZERTULAJDONSAGOK")), 35);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TRENDSZERTULAJDONSAGOK")), 40);
         QVERIFY(messages.messages.isEmpty());
     }
 
@@ -227,7 +227,7 @@ private Q_SLOTS:
         Settings settings;
         QCOMPARE(settings.setProperty(TB::SMTP_SERVER, QStringLiteral("x")), 0);
         QVERIFY(!settings.getProperty(TB::SMTP_SERVER).isValid());
-        QCOMPARE(settings.initPropertyCatalogue(), 35);
+        QCOMPARE(settings.initPropertyCatalogue(), 40);
         QCOMPARE(settings.initPropertyCatalogue(), 0);
         QCOMPARE(settings.addProperty(TB::SystemProperty(TB::SMTP_SERVER, QStringLiteral("d"), 1, QStringLiteral("new")), false),
                  0);
@@ -291,6 +291,84 @@ private Q_SLOTS:
 
         // The key file is private to its owner.
         QCOMPARE(QFileInfo(TB::cipherKeyFile()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+
+    // Each service of the tax authority has its own technical user and keys, side by side: the
+    // set a database held before belongs to the service it names, the other set to the other
+    // service. Each secret is stored enciphered under its own key, and reads back for its service
+    // only; the digest of a service's access moves with any of its parts and the company's tax
+    // number, never with the other service's.
+    void accessOfEachService_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("firstSetService"); // as stored; empty: the default
+        QTest::addColumn<bool>("firstSetIsTest");
+        for (const QString& driver : TestDatabase::drivers()) {
+            QTest::addRow("%s: default", qPrintable(driver)) << driver << QString() << false;
+            QTest::addRow("%s: held in test mode", qPrintable(driver)) << driver << "TEST" << true;
+        }
+    }
+    void accessOfEachService()
+    {
+        using Part = Settings::CredentialPart;
+        QFETCH(QString, driver);
+        QFETCH(QString, firstSetService);
+        QFETCH(bool, firstSetIsTest);
+        TB_TEST_DATABASE(db, driver, Current);
+        QSqlDatabase& sql = *TB::mainDbConnection.database();
+        Settings settings;
+        QVERIFY(settings.loadFromDB(sql));
+        if (!firstSetService.isEmpty())
+            QVERIFY(settings.setProperty(TB::NAV_ONLINE_INVOICE_CREDENTIALS_SERVICE, firstSetService));
+        const QList<Part> parts{Part::TechnicalUser, Part::Password, Part::SigningKey, Part::ExchangeKey};
+        const auto value = [](bool test, Part part) {
+            return (test ? QStringLiteral("teszt-") : QStringLiteral("éles-")) + QString::number(int(part));
+        };
+        for (const bool test : {false, true})
+            for (const Part part : parts)
+                settings.setReportingCredential(test, part, value(test, part));
+        QString error;
+        QVERIFY2(settings.saveToDB(sql, QStringLiteral("anna"), error), qPrintable(error));
+        Settings reloaded;
+        QVERIFY(reloaded.loadFromDB(sql));
+        for (const bool test : {false, true}) {
+            const bool first = test == firstSetIsTest;
+            QCOMPARE(reloaded.credentialKey(test, Part::TechnicalUser),
+                     first ? TB::NAV_ONLINE_INVOICE_TECHNICAL_USER : TB::NAV_ONLINE_INVOICE_TECHNICAL_USER_2);
+            QCOMPARE(reloaded.credentialKey(test, Part::ExchangeKey),
+                     first ? TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY : TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2);
+            for (const Part part : parts) {
+                QCOMPARE(reloaded.reportingCredential(test, part), value(test, part));
+                // Secrets at rest are enciphered.
+                if (part != Part::TechnicalUser)
+                    QVERIFY(!text(QStringLiteral("SELECT FSZOVEG FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = '%1'")
+                                      .arg(reloaded.credentialKey(test, part)))
+                                 .contains(value(test, part)));
+            }
+            QVERIFY(reloaded.reportingCredentialError(test).isEmpty());
+        }
+        QCOMPARE(reloaded.getNAVOnlineInvoiceTechnicalUser(), value(firstSetIsTest, Part::TechnicalUser));
+
+        for (const bool test : {false, true}) {
+            for (const Part part : parts) {
+                Settings changed(reloaded);
+                changed.setReportingCredential(test, part, value(test, part) + QStringLiteral("x"));
+                QVERIFY(changed.reportingAccessDigest(test) != reloaded.reportingAccessDigest(test));
+                QCOMPARE(changed.reportingAccessDigest(!test), reloaded.reportingAccessDigest(!test));
+            }
+        }
+        Settings moved(reloaded);
+        moved.taxNumber = QStringLiteral("87654321-2-41");
+        QVERIFY(moved.reportingAccessDigest(false) != reloaded.reportingAccessDigest(false));
+        // A secret moved into the other service's place is refused there.
+        QSqlQuery copy(sql);
+        QVERIFY(copy.exec(QStringLiteral("UPDATE TRENDSZERTULAJDONSAGOK SET FSZOVEG = (SELECT T.FSZOVEG FROM "
+                                         "TRENDSZERTULAJDONSAGOK T WHERE T.FKOD = '%1') WHERE FKOD = '%2'")
+                              .arg(reloaded.credentialKey(false, Part::Password), reloaded.credentialKey(true, Part::Password))));
+        QVERIFY(reloaded.loadFromDB(sql));
+        QVERIFY(reloaded.reportingCredential(true, Part::Password).isEmpty());
+        QVERIFY2(reloaded.reportingCredentialError(true).contains(QLatin1String("of the test service")),
+                 qPrintable(reloaded.reportingCredentialError(true)));
     }
 
     void companyRecordRoundTrip_data() { addDriverRows(); }
@@ -364,6 +442,11 @@ private Q_SLOTS:
                                       TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER,
                                       TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
                                       TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY,
+                                      TB::NAV_ONLINE_INVOICE_TECHNICAL_USER_2,
+                                      TB::NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2,
+                                      TB::NAV_ONLINE_INVOICE_XML_SIGNING_KEY_2,
+                                      TB::NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2,
+                                      TB::NAV_ONLINE_INVOICE_CREDENTIALS_SERVICE,
                                       TB::SMTP_SERVER,
                                       TB::SMTP_USERNAME,
                                       TB::SMTP_PASWORD,

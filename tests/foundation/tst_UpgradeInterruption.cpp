@@ -131,11 +131,40 @@ QString creationOf(const QString& index, const QString& driver)
     return QString();
 }
 
-// What takes a step's structure out again, the last change first: its triggers, functions,
-// tables, columns and indexes are dropped (the columns of one table together where the database
-// can), and an index it drops is made again as the step that made it made it.
-QStringList undoOf(const QStringList& statements, const QString& driver)
+// The length and place a text column had, as the schema rows of schemaOf show it: "" and 0 when
+// the rows do not hold it.
+QPair<QString, int> columnBefore(const QStringList& schema, const QString& driver, const QString& table, const QString& column)
 {
+    int position = 0;
+    for (const QString& row : schema) {
+        const QStringList values = row.split(QLatin1Char('|'));
+        if (values.value(0).compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        ++position;
+        if (values.value(1).compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        if (driver == QLatin1String("QPSQL"))
+            return {values.value(3), position};
+        if (driver == QLatin1String("QMYSQL"))
+            return {values.value(3).section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0), position};
+        return {values.value(5), position};
+    }
+    return {QString(), 0};
+}
+
+// What takes a step's structure out again, the last change first: its triggers, functions,
+// tables, columns and indexes are dropped (the columns of one table together where the database can),
+// an index it drops is made again as the step that made it made it, a widened text column gets its
+// length back (Firebird, which never narrows one, gets the column anew in its place), and a
+// property row it adds goes.
+QStringList undoOf(const QStringList& statements, const QString& driver, const QStringList& schemaBefore = QStringList())
+{
+    static const QRegularExpression widen(
+        QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+(?:ALTER\\s+COLUMN\\s+(\\w+)\\s+TYPE|MODIFY\\s+(\\w+))\\s+VARCHAR"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression insertProperty(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+TRENDSZERTULAJDONSAGOK\\s*\\([^)]*\\)\\s*SELECT\\s+'(\\w+)'"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
                                                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     static const QRegularExpression addColumn(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)"),
@@ -214,6 +243,29 @@ QStringList undoOf(const QStringList& statements, const QString& driver)
         // The rows of a table that the step makes go with the table.
         if (const auto match = insertInto.match(*it); match.hasMatch() && created.contains(match.captured(1)))
             continue;
+        if (const auto match = insertProperty.match(*it); match.hasMatch()) {
+            undo << QStringLiteral("DELETE FROM TRENDSZERTULAJDONSAGOK WHERE FKOD = '%1'").arg(match.captured(1));
+            continue;
+        }
+        if (const auto match = widen.match(*it); match.hasMatch()) {
+            const QString table = match.captured(1);
+            const QString column = match.captured(2).isEmpty() ? match.captured(3) : match.captured(2);
+            const auto [length, position] = columnBefore(schemaBefore, driver, table, column);
+            if (length.isEmpty()) {
+                undo << QStringLiteral("cannot undo: ") + *it;
+            } else if (driver == QLatin1String("QIBASE")) {
+                const QString former = column + QStringLiteral("_WAS");
+                undo << QStringLiteral("ALTER TABLE %1 ADD %2 VARCHAR(%3) CHARACTER SET UTF8").arg(table, former, length)
+                     << QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, column)
+                     << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3").arg(table, former, column)
+                     << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(table, column).arg(position);
+            } else if (driver == QLatin1String("QMYSQL")) {
+                undo << QStringLiteral("ALTER TABLE %1 MODIFY %2 VARCHAR(%3)").arg(table, column, length);
+            } else {
+                undo << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)").arg(table, column, length);
+            }
+            continue;
+        }
         if (const auto match = createIndex.match(*it); match.hasMatch())
             undo << (driver == QLatin1String("QMYSQL")
                          ? QStringLiteral("DROP INDEX %1 ON %2").arg(match.captured(1), match.captured(2))
@@ -298,7 +350,7 @@ private Q_SLOTS:
         int resumed = 0;
         const QList<TB::UpgradeStep>& steps = DbVersion::steps();
         for (auto step = steps.crbegin(); step != steps.crend(); ++step) {
-            const QStringList undo = undoOf(scriptStatements(*step, driver), driver);
+            const QStringList undo = undoOf(scriptStatements(*step, driver), driver, clean[step->fromMinor]);
             const auto backToStart = [&]() {
                 QVERIFY2(TB::mainDbConnection.reopen(error), qPrintable(error));
                 for (const QString& sql : undo)

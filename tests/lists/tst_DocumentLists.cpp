@@ -223,15 +223,13 @@ private Q_SLOTS:
         QTest::newRow("queued") << QVariant("_CREATED") << "-"
                                 << "Waiting to be sent"
                                 << "-";
-        QTest::newRow("service unreachable")
-            << QVariant("_SENT") << "NETWOR_OR_PROXY_ERROR: Connection refused"
-            << "Sent, waiting to be processed"
-            << "The tax authority's online service cannot be reached: Connection refused (NETWOR_OR_PROXY_ERROR)";
+        QTest::newRow("service unreachable") << QVariant("_SENT") << "NETWOR_OR_PROXY_ERROR: Connection refused"
+                                             << "Sent, waiting to be processed"
+                                             << "The tax authority's online service cannot be reached: Connection refused.";
         QTest::newRow("answer unreadable")
             << QVariant("ANNUL_PROCESSING") << "REPONSE_PARSE_ERROR: Premature end of document."
             << "Technical annulment being processed"
-            << "The answer of the tax authority's online service cannot be read: Premature end of document. "
-               "(REPONSE_PARSE_ERROR)";
+            << "The answer of the tax authority's online service cannot be read: Premature end of document.";
         QTest::newRow("refused by the service")
             << QVariant("RECEIVED") << "INVALID_SECURITY_USER: Helytelen authentikációs adatok!"
             << "Received by the tax authority"
@@ -239,7 +237,7 @@ private Q_SLOTS:
         QTest::newRow("refused without a code") << QVariant("_CREATED") << "ERROR: - HTTP Status: 200"
                                                 << "Waiting to be sent"
                                                 << "The tax authority's online service refused the request: - HTTP "
-                                                   "Status: 200";
+                                                   "Status: 200.";
         QTest::newRow("validation message of a rejection")
             << QVariant("ABORTED") << "ERROR INVOICE_NUMBER_NOT_UNIQUE: The invoice number has been reported already."
             << "Rejected by the tax authority"

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include "DocumentFixture.h"
@@ -9,12 +10,14 @@
 #include "TB/foundation/DBConnection.h"
 #include "TB/lists/DocumentListQuery.h"
 #include "TB/lists/gui/DocumentListsDlg.h"
+#include "TB/reporting/ReportingAccess.h"
 #include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSender.h"
 
 #include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -141,15 +144,20 @@ private slots:
                                        << "ABORTED" << false << queued.arg("Rejected by the tax authority") << kUnchanged
                                        << QString();
 
-        const QString onlyAborted = QStringLiteral("You can only re-send an invoice if their status is ABORTED.");
+        // The state in words, and what allows a re-send: a rejection, an accepted annulment, or
+        // invoice data that could not be made.
+        const QString onlyAborted = QStringLiteral("An invoice is sent again only when the tax authority rejected it, when its "
+                                                   "technical annulment was accepted, or when its invoice data could not be "
+                                                   "made; this invoice's reporting state is \"");
         QTest::newRow("resend, ABORTED") << "resend"
                                          << "ABORTED" << false << QString() << Row::statusCreated << QString();
         QTest::newRow("resend, ANNUL_DONE") << "resend"
                                             << "ANNUL_DONE" << false << QString() << Row::statusCreated << QString();
         QTest::newRow("resend, DONE") << "resend"
                                       << "DONE" << false
-                                      << "The current status of this invoice is DONE!\nYou must resend only if it is technically "
-                                         "annulmented with acceptance!"
+                                      << "The tax authority has processed this invoice (its reporting state is \"Processed by "
+                                         "the tax authority\"). It is sent again only after its technical annulment has been "
+                                         "accepted."
                                       << kUnchanged << QString();
         QTest::newRow("resend, _SENT") << "resend"
                                        << "_SENT" << false << onlyAborted << kUnchanged << QString();
@@ -170,7 +178,8 @@ private slots:
             << "resend"
             << "ABORTED INVOICE_NUMBER_NOT_UNIQUE" << false << numberHeld << kUnchanged << QString();
 
-        const QString notDone = QStringLiteral("You can update status of invoice if status is NOT DONE.");
+        const QString notDone = QStringLiteral("The tax authority has finished with this invoice (its reporting state is "
+                                               "\"Processed by the tax authority\"): its state no longer changes there.");
         QTest::newRow("query, DONE") << "query"
                                      << "DONE" << true << notDone << kUnchanged << QString();
         QTest::newRow("query, _CREATED") << "query"
@@ -186,15 +195,17 @@ private slots:
                                          << "ABORTED" << false << "The tax authority holds no processed invoice with the number "
                                          << kUnchanged << "queryInvoiceData";
         QTest::newRow("query, no row") << "query" << kNone << false << emptyResult << kNone << QString();
-        // An annulment whose answer was lost has no transaction to ask about: the sender settles it.
+        // An annulment whose answer was lost has no transaction to ask about: the authority is
+        // asked now whether it still lists the invoice.
         QTest::newRow("query, _ANNUL_UNKNOWN")
             << "query"
-            << "_ANNUL_UNKNOWN" << true
-            << "The outcome of the technical annulment of this invoice is not known yet: the program asks the tax "
-               "authority about it by itself."
-            << kUnchanged << QString();
+            << "_ANNUL_UNKNOWN" << true << "The answer to the technical annulment was lost; the tax authority still lists the "
+            << "_ANNUL_UNKNOWN"
+            << "queryInvoiceData";
 
-        const QString onlyDone = QStringLiteral("You can send technical annulment only if status is DONE.");
+        const QString onlyDone = QStringLiteral("A technical annulment is sent only for an invoice that the tax authority has "
+                                                "processed, or whose earlier technical annulment it rejected; this invoice's "
+                                                "reporting state is \"");
         QTest::newRow("annul, DONE") << "annul"
                                      << "DONE" << true << QString() << "ANNUL_"
                                      << "manageAnnulment";
@@ -204,6 +215,10 @@ private slots:
                                       << "_SENT" << true << onlyDone << kUnchanged << QString();
         QTest::newRow("annul, ANNUL_DONE") << "annul"
                                            << "ANNUL_DONE" << true << onlyDone << kUnchanged << QString();
+        // A rejected annulment may be followed by another.
+        QTest::newRow("annul, ANNUL_ABORTED") << "annul"
+                                              << "ANNUL_ABORTED" << true << QString() << "ANNUL_"
+                                              << "manageAnnulment";
         QTest::newRow("annul, no row") << "annul" << kNone << false << emptyResult << kNone << QString();
         // Sent again only after the question that tells the user (see repeatAnnulmentAsksFirst).
         QTest::newRow("annul, _ANNUL_UNKNOWN") << "annul"
@@ -396,8 +411,10 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QAbstractItemModel* model = window.tvClosedInvoices->model();
-        QCOMPARE(model->index(0, TB::DocumentListQuery::ReportingStatus).data().toString(),
-                 Row::statusName(Row::statusDataError));
+        QVERIFY(model->index(0, TB::DocumentListQuery::ReportingStatus)
+                    .data()
+                    .toString()
+                    .startsWith(Row::statusName(Row::statusDataError)));
         const QString shown = model->index(0, TB::DocumentListQuery::ReportingMessage).data().toString();
         QVERIFY2(shown.startsWith(reason) && shown.contains(QLatin1String("sent again from the document lists")),
                  qPrintable(shown));
@@ -415,31 +432,31 @@ private slots:
     }
 
     // An invoice that only the test service took is sent to the production service when the user
-    // chooses it, out of the test mode and once the test service finished it (or no longer
-    // answers for it); the production service then takes it as a new report. Otherwise the user
-    // is told why and nothing changes.
+    // chooses it, out of the test mode and whatever its state on the test service (asking about
+    // it there blocks nothing); one of an earlier version, which names no service, after the
+    // production service was asked whether it knows it. The production service then takes it as
+    // a new report. Otherwise the user is told why and nothing changes.
     void sendToProduction_data()
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("service");
         QTest::addColumn<bool>("noLongerAsked");
         QTest::addColumn<bool>("live");    // out of the test mode
-        QTest::addColumn<QString>("said"); // the start of the refusal; empty: sent
-        const QString unfinished = QStringLiteral("The tax authority's test service has not finished processing this invoice");
-        QTest::newRow("DONE on the test service") << "DONE" << Row::serviceTest << false << true << QString();
-        QTest::newRow("ABORTED on the test service") << "ABORTED" << Row::serviceTest << false << true << QString();
-        QTest::newRow("no longer asked on the test service") << "_SENT" << Row::serviceTest << true << true << QString();
-        QTest::newRow("processing on the test service") << "PROCESSING" << Row::serviceTest << false << true << unfinished;
+        QTest::addColumn<QString>("said"); // the start of the question; of the refusal when nothing is sent
+        QTest::addColumn<bool>("sent");
+        const QString testOnly = QStringLiteral("This invoice was reported only to the tax authority's test service.");
+        const QString earlier = QStringLiteral("An earlier version reported this invoice and did not record to which service.");
+        QTest::newRow("DONE on the test service") << "DONE" << Row::serviceTest << false << true << testOnly << true;
+        QTest::newRow("ABORTED on the test service") << "ABORTED" << Row::serviceTest << false << true << testOnly << true;
+        QTest::newRow("no longer asked on the test service") << "_SENT" << Row::serviceTest << true << true << testOnly << true;
+        QTest::newRow("processing on the test service") << "PROCESSING" << Row::serviceTest << false << true << testOnly << true;
         QTest::newRow("DONE on the production service")
             << "DONE" << Row::serviceProduction << false << true
-            << "Only an invoice that was reported to the tax authority's test service alone";
-        QTest::newRow("in test mode") << "DONE" << Row::serviceTest << false << false << "The program is in test mode";
-        // Rows of an earlier version name no service: one the production service never answered
-        // for was the test service's.
-        QTest::newRow("earlier version's row, no longer asked") << "RECEIVED" << QString() << true << true << QString();
-        QTest::newRow("earlier version's row, still asked")
-            << "RECEIVED" << QString() << false << true
-            << "Only an invoice that was reported to the tax authority's test service alone";
+            << "Only an invoice that was reported to the tax authority's test service alone" << false;
+        QTest::newRow("in test mode") << "DONE" << Row::serviceTest << false << false << "The program is in test mode" << false;
+        // Rows of an earlier version name no service: the production service is asked first.
+        QTest::newRow("earlier version's row, no longer asked") << "RECEIVED" << QString() << true << true << earlier << true;
+        QTest::newRow("earlier version's row, still asked") << "RECEIVED" << QString() << false << true << earlier << true;
     }
     void sendToProduction()
     {
@@ -448,6 +465,7 @@ private slots:
         QFETCH(bool, noLongerAsked);
         QFETCH(bool, live);
         QFETCH(QString, said);
+        QFETCH(bool, sent);
         if (!skipReason.isEmpty())
             QSKIP(qPrintable(skipReason));
         if (!begin())
@@ -466,6 +484,7 @@ private slots:
         configuration.productionRoot = NavStandIn::serviceUrl(QStringLiteral("production"));
         TB::NAVOnlineCommunicator::setConfiguration(configuration);
         const QStringList before = snapshot(id);
+        const int requestsBefore = standIn.ledger().size();
 
         TB::DocumentListsDlg window;
         selectTheInvoice(window);
@@ -474,7 +493,7 @@ private slots:
         MessageRecorder messages;
         messages.answers << TB::Button::Yes;
         window.clickOnBtnNAVOnlineSendToProduction();
-        if (!said.isEmpty()) {
+        if (!sent) {
             QVERIFY2(messages.messages.size() == 1 && messages.messages.at(0).kind == TB::MessageKind::Warning &&
                          messages.messages.at(0).text.startsWith(said),
                      qPrintable(messages.all()));
@@ -482,16 +501,19 @@ private slots:
             return;
         }
         QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages.at(0).text,
-                 QStringLiteral("This invoice was reported only to the tax authority's test service. Do you really want to "
-                                "report it to the production service?\nInvoice: ") +
-                     window.selectedNumber.toString());
+        QCOMPARE(messages.messages.at(0).kind, TB::MessageKind::Question);
+        QVERIFY2(messages.messages.at(0).text.startsWith(said) &&
+                     messages.messages.at(0).text.endsWith(QStringLiteral("\nInvoice: ") + window.selectedNumber.toString()),
+                 qPrintable(messages.all()));
         const Row queued = stored(id);
         QCOMPARE(queued.status(), Row::statusCreated);
-        QCOMPARE(queued.service(), QString());
+        QCOMPARE(queued.service(), Row::serviceProduction);
         QVERIFY(Row::isPlaceholderTransactionId(queued.transactionId()));
+        // An earlier version's row: the production service was asked about it, as the production
+        // service's user.
+        const QList<QJsonObject> asked = standIn.ledger().mid(requestsBefore);
+        QCOMPARE(entriesOf(asked, QStringLiteral("queryInvoiceData")).size(), service.isEmpty() ? 1 : 0);
 
-        const int requestsBefore = standIn.ledger().size();
         TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
         sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
         QCOMPARE(sender.step().action, TB::SenderStep::Action::Sent);
@@ -503,6 +525,144 @@ private slots:
         for (const QJsonObject& entry : requests)
             QCOMPARE(field(entry, "realm"), QStringLiteral("production"));
         QCOMPARE(entriesOf(requests, QStringLiteral("manageInvoice")).size(), 1);
+    }
+
+    // A refusal says the invoice's state in Hungarian words, never as the program stores it, and
+    // what would allow the action.
+    void refusalsInHungarian_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("said"); // its start
+        QTest::newRow("resend, processed") << "resend"
+                                           << "DONE"
+                                           << "A NAV feldolgozta ezt a számlát (beküldési állapota: „";
+        QTest::newRow("resend, sent") << "resend"
+                                      << "_SENT"
+                                      << "Számla csak akkor küldhető be újra, ha a NAV elutasította";
+        QTest::newRow("annul, rejected") << "annul"
+                                         << "ABORTED"
+                                         << "Technikai érvénytelenítés csak olyan számláról küldhető, amelyet a NAV "
+                                            "feldolgozott, vagy amelynek korábbi technikai érvénytelenítését elutasította";
+        QTest::newRow("query, annulled") << "query"
+                                         << "ANNUL_DONE"
+                                         << "A NAV befejezte ennek a számlának a feldolgozását";
+    }
+    void refusalsInHungarian()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, status);
+        QFETCH(QString, said);
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        const int id = invoice(false);
+        QVERIFY(id > 0);
+        QVERIFY(Docs::exec(QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ? WHERE FSZAMLA = ?"), {status, id}));
+        QTranslator translator;
+        QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
+        QCoreApplication::installTranslator(&translator);
+        const auto untranslated = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        MessageRecorder messages;
+        act(window, action);
+        QCOMPARE(messages.messages.size(), 1);
+        const QString text = messages.messages.first().text;
+        QVERIFY2(text.startsWith(said) && text.contains(QStringLiteral("„") + Row::statusName(status) + QStringLiteral("”")) &&
+                     !text.contains(status),
+                 qPrintable(text));
+    }
+
+    // An invoice that is not reported or asked about now says why in the list, in words: its
+    // service refused the company's access (the status says so, the message says what to check
+    // and where), it waits for the technical user that reported it, or the service's access is
+    // not set; in Hungarian as the program shows it. A finished invoice says nothing of it.
+    void heldInvoicesSayWhy_data()
+    {
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<QString>("status"); // the row's
+        QTest::addColumn<bool>("hungarian");
+        QTest::addColumn<QString>("shownStatus");  // what the status column ends with; empty: its name alone
+        QTest::addColumn<QString>("shownMessage"); // the start of the message column; empty: the row's own
+        QTest::newRow("access refused") << "refused"
+                                        << "PROCESSING" << false
+                                        << ", paused: the tax authority's test service refused the access"
+                                        << "The tax authority's test service refused the company's access: it does not "
+                                           "take the technical user tallowtest01 with its password";
+        QTest::newRow("access refused, finished") << "refused"
+                                                  << "DONE" << false << QString() << QString();
+        QTest::newRow("reported as another user")
+            << "user"
+            << "PROCESSING" << false << ", waits for the test service's user former" << QString();
+        QTest::newRow("reported as another user, in Hungarian")
+            << "user"
+            << "PROCESSING" << true << ", a teszt szolgáltatás former felhasználójára vár" << QString();
+        QTest::newRow("not sent yet, another user named") << "user"
+                                                          << "_CREATED" << false << QString() << QString();
+        QTest::newRow("access not set") << "unset"
+                                        << "PROCESSING" << false << ", waits for the access of the test service to be set"
+                                        << QString();
+        QTest::newRow("access refused, in Hungarian")
+            << "refused"
+            << "PROCESSING" << true << ", szünetel: a NAV teszt szolgáltatása visszautasította a hozzáférést"
+            << "A NAV teszt szolgáltatása visszautasította a cég hozzáférését";
+    }
+    void heldInvoicesSayWhy()
+    {
+        QFETCH(QString, hold);
+        QFETCH(QString, status);
+        QFETCH(bool, hungarian);
+        QFETCH(QString, shownStatus);
+        QFETCH(QString, shownMessage);
+        if (!skipReason.isEmpty())
+            QSKIP(qPrintable(skipReason));
+        if (!begin())
+            return;
+        const auto done = qScopeGuard([] { end(); });
+        const int id = invoice(false);
+        QVERIFY(id > 0);
+        QVERIFY(Docs::exec(
+            QStringLiteral("UPDATE TNAVONLINESZAMLA SET FSTATUSZ = ?, FSZOLGALTATAS = ?, FTECHNIKAIFELHASZNALO = ? "
+                           "WHERE FSZAMLA = ?"),
+            {status, Row::serviceTest, hold == QLatin1String("user") ? QStringLiteral("former") : field(account, "login"), id}));
+        if (hold == QLatin1String("refused")) {
+            TB::ReportingAccess::Pause refusal;
+            refusal.service = Row::serviceTest;
+            refusal.technicalUser = field(account, "login");
+            refusal.errorCode = QStringLiteral("INVALID_SECURITY_USER");
+            refusal.message = QStringLiteral("Helytelen authentikációs adatok!");
+            refusal.access = TB::settings.reportingAccessDigest(true);
+            QString error;
+            QCOMPARE(TB::ReportingAccess::pause(TB::mainDatabase(), TB::currentDateTime(), refusal, error),
+                     TB::ReportingAccess::Change::Done);
+        } else if (hold == QLatin1String("unset")) {
+            TB::settings.setReportingCredential(true, TB::Settings::CredentialPart::Password, QString());
+        }
+        QTranslator translator;
+        if (hungarian) {
+            QVERIFY(translator.load(TestPaths::runtimeDir() + QStringLiteral("/tallowbridge_hu.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto untranslated = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        TB::DocumentListsDlg window;
+        selectTheInvoice(window);
+        if (QTest::currentTestFailed())
+            return;
+        const QAbstractItemModel* model = window.tvClosedInvoices->model();
+        const QString shownName = model->index(0, TB::DocumentListQuery::ReportingStatus).data().toString();
+        const QString name =
+            Row::statusName(status) + (hungarian ? QStringLiteral(" (teszt szolgáltatás)") : QStringLiteral(" (test service)"));
+        QCOMPARE(shownName, name + shownStatus);
+        const QString message = model->index(0, TB::DocumentListQuery::ReportingMessage).data().toString();
+        if (shownMessage.isEmpty())
+            QCOMPARE(message, QStringLiteral("-"));
+        else
+            QVERIFY2(message.startsWith(shownMessage), qPrintable(message));
     }
 
     // A row the program no longer asks about says so in the list; the user's status query asks

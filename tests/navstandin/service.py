@@ -425,6 +425,10 @@ class Service:
 
     def _check_user(self, operation, request):
         account = self.accounts.get(request.login)
+        # A technical user registered with one service only is unknown to the other, as the tax
+        # authority's test and production services register their users apart.
+        if account is not None and "services" in account and request.realm not in account["services"]:
+            account = None
         user = request.user
         password_hash = user.find(q(COMMON, "passwordHash"))
         tax_number = user.findtext(q(COMMON, "taxNumber"))

@@ -227,8 +227,9 @@ private Q_SLOTS:
                            "Invalid input data: The partner has not been saved: its tax number has not been checked."};
         QTest::newRow("settings not filled in, saved anyway")
             << -1 << "" << yes << true
-            << QStringList{"Question: The tax number could not be checked online:\nthe access to the tax authority's online "
-                           "service is not set (Settings, tab \"NAV Online Invoice\").\n\nDo you want to save the partner "
+            << QStringList{"Question: The tax number could not be checked online:\nthe access to the tax authority's test "
+                           "service is not set (Settings, tab \"NAV Online Invoice\", column \"Test service\").\n\nDo you want "
+                           "to save the partner "
                            "anyway?"};
         QTest::newRow("no company tax number, not saved")
             << -1 << "access" << no << false
@@ -247,7 +248,9 @@ private Q_SLOTS:
         TB_TEST_DATABASE(db, QStringLiteral("QSQLITE"), Current);
         if (company == QLatin1String("access")) {
             TB::settings.initPropertyCatalogue();
-            TB::settings.setNAVOnlineInvoiceTechnicalUser(QStringLiteral("technikus"));
+            for (const bool test : {false, true})
+                TB::settings.setReportingCredential(test, TB::Settings::CredentialPart::TechnicalUser,
+                                                    QStringLiteral("technikus"));
         }
         const bool stubbed = outcome >= 0;
         const TB::Currency huf = storeCurrency(QStringLiteral("Ft"), QStringLiteral("HUF"));

@@ -124,6 +124,18 @@ private slots:
         QVERIFY(text.size() > errorCode.size() + 2);
         if (fault.value(QStringLiteral("kind")).toString() == QLatin1String("http500"))
             QVERIFY2(text.contains(QLatin1String("HTTP Status: 500")), qPrintable(text));
+        // What a person reads: what happened in words; the service's own code after its message,
+        // never one of the program's, nor a cancellation nobody made.
+        const QString shown = TB::NAVOnlineCommunicator::errorText(errorAnswer);
+        QVERIFY2(!shown.contains(QLatin1String("NETWOR_OR_PROXY_ERROR")) &&
+                     !shown.contains(QLatin1String("REPONSE_PARSE_ERROR")) && !shown.contains(QLatin1String("canceled")) &&
+                     shown.endsWith(QLatin1Char(TB::NAVOnlineCommunicator::isClientCode(errorCode) ? '.' : ')')),
+                 qPrintable(shown));
+        if (!TB::NAVOnlineCommunicator::isClientCode(errorCode))
+            QVERIFY2(shown.endsWith(QStringLiteral(" (%1)").arg(errorCode)), qPrintable(shown));
+        if (fault.value(QStringLiteral("kind")).toString() == QLatin1String("stall"))
+            QVERIFY2(shown.contains(QLatin1String("the service sent nothing for 3 seconds, so the wait ended")),
+                     qPrintable(shown));
     }
 
     // A host that refuses the connection, or a certificate nobody vouches for: no answer at all.

@@ -42,7 +42,8 @@ QString text(QDomDocument document, const QString& ns, const QString& name)
 
 // A status answer with one processing result per entry of results: "STATUS|technical|business",
 // each message list "code:text" items joined by ",", a code or a text left empty when missing;
-// "code/error code:text" adds the authority's error code.
+// "code/error code:text" adds the authority's error code. The results are indexed 1, 2, ... in
+// this order; an entry beginning "index/batchIndex#" has that index and batchIndex instead.
 QString statusAnswer(const QStringList& results)
 {
     const auto messages = [](const QString& list, const QString& element, const QString& ns) {
@@ -69,11 +70,19 @@ QString statusAnswer(const QStringList& results)
     if (!results.isEmpty()) {
         xml += QStringLiteral("<processingResults>");
         int index = 1;
-        for (const QString& result : results) {
+        for (QString result : results) {
+            QString position = QString::number(index++);
+            QString batchIndex;
+            if (const qsizetype mark = result.indexOf(QLatin1Char('#')); mark >= 0) {
+                position = result.left(mark).section(QLatin1Char('/'), 0, 0);
+                batchIndex = result.left(mark).section(QLatin1Char('/'), 1);
+                result = result.mid(mark + 1);
+            }
             const QStringList parts = result.split(QLatin1Char('|'));
-            xml += QStringLiteral("<processingResult><index>%1</index><invoiceStatus>%2</invoiceStatus>")
-                       .arg(index++)
-                       .arg(parts.value(0));
+            xml += QStringLiteral("<processingResult><index>%1</index>").arg(position);
+            if (!batchIndex.isEmpty())
+                xml += QStringLiteral("<batchIndex>%1</batchIndex>").arg(batchIndex);
+            xml += QStringLiteral("<invoiceStatus>%1</invoiceStatus>").arg(parts.value(0));
             xml += messages(parts.value(1), QStringLiteral("technicalValidationMessages"), QStringLiteral("common:"));
             xml += messages(parts.value(2), QStringLiteral("businessValidationMessages"), QString());
             xml += QStringLiteral("<compressedContentIndicator>false</compressedContentIndicator></processingResult>");
@@ -227,6 +236,43 @@ private slots:
         // Stored and read back, the answer says the same.
         QCOMPARE(TB::ProcessingState::fromStoredAnswer(TB::NAVOnlineCommunicator::storableText(answer), index).numberTaken,
                  numberTaken);
+    }
+
+    // A batch of modifications has several results at one index, told apart by their batchIndex:
+    // the invoice's result is the one of its index and its batchIndex, never another
+    // modification's of the same index; an invoice outside a batch takes no batch's result.
+    void modificationBatch_data()
+    {
+        QTest::addColumn<QStringList>("results");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("batchIndex"); // 0: the invoice is no modification of a batch
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("status");
+        const QStringList batch{"1/1#DONE||", "1/2#ABORTED|ERROR/SCHEMA_VIOLATION:Sémahiba|", "1/3#DONE||", "2#PROCESSING||"};
+        QTest::newRow("the first modification") << batch << 1 << 1 << true << "DONE";
+        QTest::newRow("the second modification, rejected") << batch << 1 << 2 << true << "ABORTED";
+        QTest::newRow("the third modification") << batch << 1 << 3 << true << "DONE";
+        QTest::newRow("a batchIndex the answer lacks") << batch << 1 << 4 << false << QString();
+        QTest::newRow("outside the batch, at its index") << batch << 1 << 0 << false << QString();
+        QTest::newRow("another index without batch") << batch << 2 << 0 << true << "PROCESSING";
+        QTest::newRow("a batchIndex at an index without batch") << batch << 2 << 1 << false << QString();
+    }
+    void modificationBatch()
+    {
+        QFETCH(QStringList, results);
+        QFETCH(int, index);
+        QFETCH(int, batchIndex);
+        QFETCH(bool, known);
+        QFETCH(QString, status);
+        NAVAPI::QueryTransactionStatusResponse answer;
+        answer.fromXml(statusAnswer(results));
+        const TB::ProcessingState state = TB::ProcessingState::fromAnswer(answer, index, batchIndex);
+        QCOMPARE(state.known, known);
+        QCOMPARE(state.status, status);
+        const TB::ProcessingState read =
+            TB::ProcessingState::fromStoredAnswer(TB::NAVOnlineCommunicator::storableText(answer), index, batchIndex);
+        QCOMPARE(read.known, known);
+        QCOMPARE(read.status, status);
     }
 };
 

@@ -249,7 +249,9 @@ private slots:
         } else if (meanwhile == QLatin1String("untrustedCa")) {
             TestServers::trustTestCa(false);
         } else if (meanwhile == QLatin1String("wrongSigningKey")) {
-            TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("a1-b2c3-d4e5f6a7b8c91Q2W3E4R5T6Z"));
+            for (const bool test : {false, true})
+                TB::settings.setReportingCredential(test, TB::Settings::CredentialPart::SigningKey,
+                                                    QStringLiteral("a1-b2c3-d4e5f6a7b8c91Q2W3E4R5T6Z"));
         }
         if (!fault.isEmpty())
             QVERIFY(standIn.addFault(fault));
@@ -267,7 +269,9 @@ private slots:
         QCOMPARE(communicator.lastSubmissionOutcome(), outcome);
         QCOMPARE(ok, outcome == Outcome::Accepted);
         QVERIFY2(elapsed >= minMs, qPrintable(QString::number(elapsed)));
-        QCOMPARE(text.contains(QLatin1String("No complete answer within")), deadlineEnds);
+        QCOMPARE(text.contains(QLatin1String("no complete answer arrived within")), deadlineEnds);
+        // A wait the program ended is never told as a cancellation.
+        QVERIFY2(!text.contains(QLatin1String("canceled")), qPrintable(text));
         QCOMPARE(hash, TB::NAVOnlineCommunicator::electronicInvoiceHash(invoice));
         const QList<QJsonObject> ledger = standIn.ledger();
         QCOMPARE(processedCount(ledger, QStringLiteral("manageInvoice")), processed);
@@ -356,7 +360,9 @@ private slots:
             if (misuse == QLatin1String("expire"))
                 QTest::qWait(700);
             if (misuse == QLatin1String("wrongExchangeKey"))
-                TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("0000000000000000"));
+                for (const bool test : {false, true})
+                    TB::settings.setReportingCredential(test, TB::Settings::CredentialPart::ExchangeKey,
+                                                        QStringLiteral("0000000000000000"));
             NAVAPI::ManageInvoiceResponse answer;
             QString hash;
             communicator.manageInvoice(token, answer, errorAnswer, invoice, QStringLiteral("CREATE"), false, hash);
@@ -392,7 +398,8 @@ private slots:
     // A submission without a token made no submission at all.
     void failedTokenExchange()
     {
-        TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("wrong password"));
+        for (const bool test : {false, true})
+            TB::settings.setReportingCredential(test, TB::Settings::CredentialPart::Password, QStringLiteral("wrong password"));
         TB::NAVOnlineCommunicator communicator;
         const TB::SubmissionResult result =
             communicator.submitInvoice(sampleInvoice(QStringLiteral("Belfoldi_vegszamla.xml")), QStringLiteral("CREATE"), false);

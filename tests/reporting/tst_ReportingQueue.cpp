@@ -7,6 +7,7 @@
 #include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/Statement.h"
+#include "TB/reporting/ReportingAccess.h"
 #include "TB/reporting/ReportingQueue.h"
 #include "TB/shell/User.h"
 
@@ -454,7 +455,7 @@ private Q_SLOTS:
             const QString winner = results.at(0) == QueueChange::Done ? kOwn : second;
             if (production) {
                 QCOMPARE(after.status(), Row::statusCreated);
-                QCOMPARE(after.service(), QString());
+                QCOMPARE(after.service(), Row::serviceProduction);
                 QVERIFY(Row::isPlaceholderTransactionId(after.transactionId()));
             } else if (unanswered) {
                 QCOMPARE(after.status(), Row::statusSent);
@@ -469,6 +470,84 @@ private Q_SLOTS:
                 QCOMPARE(after.service(), Row::serviceProduction);
                 QCOMPARE(after.technicalUser(), QStringLiteral("tech") + winner.left(38));
             }
+        }
+    }
+
+    // A refused access is one pause of the service between all workstations: two that meet the
+    // refusal at once store one pause, and of two whose next try has come at once one tries; a
+    // pause ends only as it was read (a later refusal of another access stays).
+    void accessPauseAtOnce_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("action");
+        for (const QString& driver : TestDatabase::drivers())
+            for (const char* action : {"refused", "try", "resume"})
+                QTest::addRow("%s: %s", qPrintable(driver), action) << driver << QString::fromLatin1(action);
+    }
+    void accessPauseAtOnce()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, action);
+        if (!useDatabase(driver))
+            return;
+        QVERIFY(QSqlQuery(TB::mainDatabase()).exec(QStringLiteral("DELETE FROM TNAVHOZZAFERES")));
+        const QDateTime clock = now();
+        TB::ReportingAccess::Pause refusal;
+        refusal.service = Row::serviceProduction;
+        refusal.technicalUser = QStringLiteral("technikus");
+        refusal.errorCode = QStringLiteral("INVALID_SECURITY_USER");
+        refusal.message = QStringLiteral("Helytelen authentikációs adatok!");
+        refusal.access = QByteArrayLiteral("digest-of-the-access");
+        QString error;
+        if (action != QLatin1String("refused"))
+            QCOMPARE(TB::ReportingAccess::pause(TB::mainDatabase(), clock.addSecs(-60), refusal, error),
+                     TB::ReportingAccess::Change::Done);
+        QList<TB::ReportingAccess::Pause> read;
+        QVERIFY2(TB::ReportingAccess::read(TB::mainDatabase(), read, error), qPrintable(error));
+        QList<TB::ReportingAccess::Change> results{TB::ReportingAccess::Change::Failed, TB::ReportingAccess::Change::Failed};
+        const auto act = [&](int i) {
+            return [&, i](const QString& connectionName) {
+                const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+                QString actionError;
+                if (action == QLatin1String("refused")) {
+                    results[i] = TB::ReportingAccess::pause(db, clock, refusal, actionError);
+                } else if (action == QLatin1String("try")) {
+                    TB::ReportingAccess::Pause pause = read.first();
+                    results[i] = TB::ReportingAccess::claimTry(db, clock, pause, actionError);
+                } else if (i == 0) {
+                    results[i] = TB::ReportingAccess::resume(db, read.first(), actionError);
+                } else {
+                    // Another access refused meanwhile.
+                    TB::ReportingAccess::Pause other = refusal;
+                    other.access = QByteArrayLiteral("digest-of-another-access");
+                    results[i] = TB::ReportingAccess::pause(db, clock, other, actionError);
+                }
+                if (results[i] == TB::ReportingAccess::Change::Failed)
+                    qWarning().noquote() << actionError;
+            };
+        };
+        runAtOnce({act(0), act(1)});
+        QVERIFY(!results.contains(TB::ReportingAccess::Change::Failed));
+        QList<TB::ReportingAccess::Pause> after;
+        QVERIFY2(TB::ReportingAccess::read(TB::mainDatabase(), after, error), qPrintable(error));
+        if (action == QLatin1String("refused")) {
+            QCOMPARE(results.count(TB::ReportingAccess::Change::Done), 2);
+            QCOMPARE(after.size(), 1);
+            QCOMPARE(after.first().errorCode, refusal.errorCode);
+            QCOMPARE(after.first().tries, 1);
+            QVERIFY(after.first().nextTry > clock);
+        } else if (action == QLatin1String("try")) {
+            QCOMPARE(results.count(TB::ReportingAccess::Change::Done), 1);
+            QCOMPARE(after.size(), 1);
+            QCOMPARE(after.first().tries, read.first().tries + 1);
+            QVERIFY(after.first().nextTry > clock);
+        } else {
+            // Ended as read, or paused anew for the other access: never the new pause lost.
+            const bool endedFirst = results.at(0) == TB::ReportingAccess::Change::Done &&
+                                    (after.isEmpty() || after.first().access == QByteArrayLiteral("digest-of-another-access"));
+            QVERIFY(endedFirst || results.at(0) == TB::ReportingAccess::Change::Lost);
+            QCOMPARE(after.size(), 1);
+            QCOMPARE(after.first().access, QByteArrayLiteral("digest-of-another-access"));
         }
     }
 };

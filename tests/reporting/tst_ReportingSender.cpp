@@ -47,15 +47,6 @@ Row stored(int id)
     return row;
 }
 
-// The invoice data a manageInvoice request carried, decoded.
-QString invoiceDataOf(const QJsonObject& entry)
-{
-    QDomDocument request;
-    request.setContent(field(entry, "request"), true);
-    return QString::fromUtf8(QByteArray::fromBase64(
-        request.elementsByTagNameNS(kApi, QStringLiteral("invoiceData")).at(0).toElement().text().toLatin1()));
-}
-
 QString operationOf(const QJsonObject& entry)
 {
     QDomDocument request;
@@ -176,7 +167,7 @@ private slots:
         QCOMPARE(manage.size(), 1);
         QCOMPARE(row.transactionId(), field(manage.at(0), "transactionId"));
         QCOMPARE(operationOf(manage.at(0)), operation);
-        QCOMPARE(invoiceDataOf(manage.at(0)), row.xmlInvoice());
+        QCOMPARE(submittedInvoiceData(manage.at(0)), row.xmlInvoice());
         QCOMPARE(row.invoiceHash(), TB::NAVOnlineCommunicator::electronicInvoiceHash(row.xmlInvoice().toUtf8()));
         TB::Document document;
         QString error;
@@ -230,15 +221,17 @@ private slots:
         QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<QString>("afterStep");
         QTest::addColumn<int>("requests"); // manageInvoice requests in all
-        QTest::addColumn<QString>("code"); // the stored message after the step ends with it in brackets
+        // The service's code ends the stored message in brackets; a failure of the way to the
+        // service, or an answer that cannot be read, is said in words, without the program's code.
+        QTest::addColumn<QString>("code");
         const auto fault = [](const char* kind, QJsonObject more = QJsonObject()) {
             more.insert(QStringLiteral("kind"), QLatin1String(kind));
             more.insert(QStringLiteral("operation"), QStringLiteral("manageInvoice"));
             more.insert(QStringLiteral("count"), 1);
             return more;
         };
-        const QString network = QStringLiteral("NETWOR_OR_PROXY_ERROR");
-        const QString unread = QStringLiteral("REPONSE_PARSE_ERROR");
+        const QString network = QStringLiteral("cannot be reached");
+        const QString unread = QStringLiteral("cannot be read");
         QTest::newRow("500 OPERATION_FAILED") << fault("operationFailed") << Row::statusCreated << 2 << "OPERATION_FAILED";
         QTest::newRow("503 maintenance") << fault("maintenance") << Row::statusCreated << 2 << "MAINTENANCE";
         QTest::newRow("error answer") << fault("generalError", {{"status", 400}, {"errorCode", "INVALID_REQUEST"}})
@@ -247,7 +240,7 @@ private slots:
         QTest::newRow("error answer, longer than its column")
             << fault("generalError", {{"status", 400},
                                       {"errorCode", "INVALID_REQUEST"},
-                                      {"message", QStringLiteral("A kérés nem felel meg a sémának. ").repeated(6)},
+                                      {"message", QStringLiteral("A kérés nem felel meg a sémának. ").repeated(40)},
                                       {"validationMessages", 40}})
             << Row::statusCreated << 2 << "INVALID_REQUEST";
         QTest::newRow("no answer") << fault("stall", {{"seconds", 8}}) << Row::statusSending << 2 << network;
@@ -277,11 +270,18 @@ private slots:
         const Row afterFirst = stored(id);
         QCOMPARE(afterFirst.status(), afterStep);
         QVERIFY(afterFirst.message() != QStringLiteral("-"));
-        // A sentence that ends with its code in brackets, within its column.
+        // A sentence within its column: with the service's code in brackets at its end, or the
+        // words of what happened on the way and no code of the program's own.
         const QString message = stored(id).message();
-        QVERIFY2(message.endsWith(QStringLiteral(" (%1)").arg(code)) && !message.contains(code + QLatin1Char(':')) &&
-                     message.size() <= 255,
-                 qPrintable(message));
+        const bool serviceCode = code == code.toUpper();
+        QVERIFY2(message.size() <= Row::messageLength, qPrintable(message));
+        if (serviceCode)
+            QVERIFY2(message.endsWith(QStringLiteral(" (%1)").arg(code)) && !message.contains(code + QLatin1Char(':')),
+                     qPrintable(message));
+        else
+            QVERIFY2(message.contains(code) && !message.contains(QLatin1String("NETWOR_OR_PROXY_ERROR")) &&
+                         !message.contains(QLatin1String("REPONSE_PARSE_ERROR")) && !message.contains(QLatin1String("canceled")),
+                     qPrintable(message));
         if (QByteArray(QTest::currentDataTag()).contains("longer than its column"))
             QVERIFY2(message.contains(QChar(0x2026)), qPrintable(message));
         QVERIFY(!afterFirst.xmlInvoice().isEmpty());
@@ -301,7 +301,7 @@ private slots:
         for (const QJsonObject& entry : manage) {
             requestIds.insert(field(entry, "requestId"));
             // Every attempt carried the same bytes, frozen at the first.
-            QCOMPARE(invoiceDataOf(entry), afterFirst.xmlInvoice());
+            QCOMPARE(submittedInvoiceData(entry), afterFirst.xmlInvoice());
             if (entry.value(QStringLiteral("processed")).toBool() && !field(entry, "transactionId").isEmpty())
                 taken << field(entry, "transactionId");
         }
@@ -501,6 +501,71 @@ private slots:
         QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 2);
     }
 
+    // An annulment whose answer was lost while the authority still lists the invoice is asked
+    // about again after a wait that doubles each time (at least the grace time), and after the
+    // limit no more, saying so; the user asks again from the lists, and once the annulment took
+    // effect the row says it. Nothing is annulled a second time meanwhile.
+    void unknownAnnulmentBacksOff()
+    {
+        if (!prepare())
+            return;
+        const auto done = qScopeGuard([this] { finish(); });
+        constexpr int kLimit = 4;
+        TB::ReportingTimings timings = TB::reportingTimings();
+        timings.backoffFirstMs = 1000;
+        timings.backoffMaxMs = 4000;
+        timings.graceMs = 1500;
+        timings.unansweredLimit = kLimit;
+        TB::setSeam(&TB::Seams::reporting, timings);
+        const int id = queuedInvoice();
+        QVERIFY(id > 0);
+        TB::ReportingSender sender(TB::mainDbConnection.connectionName(), false);
+        sender.setInvoiceDataBuilder(sampleInvoiceBuilder);
+        QCOMPARE(drain(sender, id), Row::statusDone);
+        QVERIFY(standIn.configure({{"processingSeconds", 3600}}));
+        QVERIFY(standIn.addFault({{"kind", "drop"}, {"operation", "manageAnnulment"}, {"count", 1}, {"process", true}}));
+        Row row = stored(id);
+        QString message;
+        QCOMPARE(sender.annul(row, message), TB::ReportingSender::AnnulmentOutcome::Unknown);
+
+        QDateTime clock = stored(id).validUntil().addMSecs(1);
+        TB::setSeam(&TB::Seams::clock, std::function<QDateTime()>([&clock] { return clock; }));
+        const QString lookUp = QStringLiteral("queryInvoiceData");
+        QList<qint64> waits;
+        for (int tries = 1; tries <= kLimit; ++tries) {
+            sender.step();
+            const Row asked = stored(id);
+            QCOMPARE(asked.status(), Row::statusAnnulUnknown);
+            QCOMPARE(asked.unansweredTries(), tries);
+            waits << clock.msecsTo(asked.validUntil());
+            const int lookUps = entriesOf(standIn.ledger(), lookUp).size();
+            QCOMPARE(sender.step().action, Action::Idle);
+            QCOMPARE(entriesOf(standIn.ledger(), lookUp).size(), lookUps);
+            clock = asked.validUntil().addMSecs(1);
+        }
+        QCOMPARE(waits, (QList<qint64>{1500, 2000, 4000, 4000}));
+        const Row ended = stored(id);
+        QVERIFY(TB::ReportingQueue::noLongerAsked(ended));
+        QVERIFY2(ended.message().startsWith(QLatin1String("The answer to the technical annulment was lost")) &&
+                     ended.message().contains(QLatin1String("no longer asks")),
+                 qPrintable(ended.message()));
+        clock = clock.addDays(1);
+        QCOMPARE(sender.step().action, Action::Idle);
+        QCOMPARE(entriesOf(standIn.ledger(), lookUp).size(), kLimit);
+
+        // Asked again by the user: still listed, then, once the annulment took effect, annulled.
+        Row again = ended;
+        QString error;
+        QVERIFY(!sender.askAboutAnnulment(again, error));
+        QVERIFY2(error.contains(QLatin1String("still lists the invoice")), qPrintable(error));
+        QCOMPARE(stored(id).unansweredTries(), 1);
+        QVERIFY(standIn.finishProcessing());
+        again = stored(id);
+        QVERIFY2(sender.askAboutAnnulment(again, error), qPrintable(error));
+        QCOMPARE(stored(id).status(), Row::statusAnnulDone);
+        QCOMPARE(entriesOf(standIn.ledger(), QStringLiteral("manageAnnulment")).size(), 1);
+    }
+
     // An invoice the test service took is followed there, as long as it is under way, after the
     // test mode was left: never asked on the production service, which does not know it. Then it
     // counts as reported only to the test service, nothing sends it to the production service by
@@ -687,7 +752,7 @@ private slots:
             const Row row = stored(id);
             QCOMPARE(row.status(), status);
             QCOMPARE(row.unansweredTries(), tries);
-            QVERIFY2(row.message().contains(QLatin1String("REPONSE_PARSE_ERROR")), qPrintable(row.message()));
+            QVERIFY2(row.message().contains(QLatin1String("cannot be read")), qPrintable(row.message()));
             waits << clock.msecsTo(row.validUntil());
             // Not asked again before the wait is over.
             const int asked = entriesOf(standIn.ledger(), operation).size();
@@ -697,10 +762,16 @@ private slots:
         }
         QCOMPARE(waits, (QList<qint64>{1000, 2000, 4000, 4000}));
         const Row ended = stored(id);
+        // Whole, the explanation first: what the service answered, which user and how often.
+        QVERIFY2(ended.message().startsWith(QLatin1String("The answer of the tax authority's online service cannot be read")) ||
+                     ended.message().startsWith(QLatin1String("The tax authority cannot be asked")),
+                 qPrintable(ended.message()));
         QVERIFY2(ended.message().contains(QLatin1String("no longer asks")) &&
                      ended.message().contains(QLatin1String("\"Query data of invoice from NAV\"")) &&
-                     ended.message().size() <= 255,
+                     ended.message().contains(field(account, "login")) && !ended.message().contains(QChar(0x2026)) &&
+                     ended.message().size() <= Row::messageLength,
                  qPrintable(ended.message()));
+        QCOMPARE(stored(id).message(), ended.message());
         QVERIFY(TB::ReportingQueue::noLongerAsked(ended));
         // A day later still nothing is asked.
         clock = clock.addDays(1);

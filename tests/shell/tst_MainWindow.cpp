@@ -25,6 +25,7 @@
 #include "TB/partners/gui/AddressFixDialog.h"
 #include "TB/partners/gui/PartnerItemEditorDlg.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/ReportingAccess.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/LoginThrottle.h"
@@ -141,16 +142,18 @@ Names enabledMenus(QWidget& window)
 
 QString loginLabel(MainWindows& window)
 {
-    // The status bar's labels in order: database kind, host, name, login, the reporting mode.
+    // The status bar's labels in order: database kind, host, name, login, the reporting mode,
+    // and (shown only while a service is paused) the pause of the reporting.
     const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    return labels.size() == 5 ? labels.at(3)->text() : QStringLiteral("<no login label>");
+    return labels.size() == 6 ? labels.at(3)->text() : QStringLiteral("<no login label>");
 }
 
 QStringList statusTexts(MainWindows& window)
 {
     QStringList texts;
     for (QLabel* label : window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        texts << label->text();
+        if (!label->isHidden())
+            texts << label->text();
     return texts;
 }
 
@@ -714,7 +717,7 @@ private Q_SLOTS:
         ini->setValue(QStringLiteral("Database/Name"), path);
         MainWindows window(ini.get());
         const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-        QCOMPARE(labels.size(), 5);
+        QCOMPARE(labels.size(), 6);
         auto* name = qobject_cast<TB::ElidedLabel*>(labels.at(2));
         QVERIFY(name);
         QLabel* login = labels.at(3);
@@ -759,8 +762,10 @@ private Q_SLOTS:
         const QColor expected = testMode ? QColor(Qt::red) : neighbour->palette().color(QPalette::WindowText);
         QCOMPARE(label->palette().color(QPalette::WindowText), expected);
         if (testMode)
-            QCOMPARE(label->toolTip(), QStringLiteral("In test mode no invoice is queued or reported to the tax authority; the "
-                                                      "connection test and the tax number checks use its test service (%1).")
+            QCOMPARE(label->toolTip(), QStringLiteral("In test mode no invoice is queued for reporting; invoices issued in "
+                                                      "production mode are still reported to the tax authority's production "
+                                                      "service. The connection test and the tax number checks use its test "
+                                                      "service (%1).")
                                            .arg(TB::NAVOnlineCommunicator::baseUrl()));
         else
             QCOMPARE(label->toolTip(), TB::NAVOnlineCommunicator::baseUrl());
@@ -816,6 +821,53 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(label->text(), shownAfter, kWaitLimitMs);
         QCOMPARE(label->font().bold(), !testModeBefore);
         QCOMPARE(TB::settings.isNAVOnlineInvoiceTestMode(), !testModeBefore);
+    }
+
+    // A service that refused the company's access is said in the status bar while it is paused,
+    // with what to check and where in its tool tip, and to an administrator at the login; once the
+    // pause ends the status bar says nothing of it.
+    void reportingPauseIsShown_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("told"); // at the login
+        QTest::newRow("administrator") << QStringLiteral("AdminDocuments") << true;
+        QTest::newRow("documents only") << QStringLiteral("Documents") << false;
+    }
+    void reportingPauseIsShown()
+    {
+        QFETCH(QString, rights);
+        QFETCH(bool, told);
+        TB::ReportingAccess::Pause refusal;
+        refusal.service = QStringLiteral("PRODUCTION");
+        refusal.technicalUser = QStringLiteral("technikus");
+        refusal.errorCode = QStringLiteral("INVALID_REQUEST_SIGNATURE");
+        refusal.message = QStringLiteral("A kérés aláírása érvénytelen.");
+        refusal.access = QByteArrayLiteral("digest");
+        QString error;
+        QCOMPARE(TB::ReportingAccess::pause(TB::mainDatabase(), TB::currentDateTime(), refusal, error),
+                 TB::ReportingAccess::Change::Done);
+        const QString sentence = TB::ReportingAccess::sentence(refusal);
+        QVERIFY2(sentence.contains(QLatin1String("field \"XML Signing key\"")), qPrintable(sentence));
+        storeUser(QStringLiteral("anna"), QStringLiteral("Jelszó 1"), rights);
+        ScopedSeam<int> period(&TB::Seams::tableChangesMs, 50);
+        MainWindows window(ini.get());
+        auto* label = window.findChild<QLabel*>(QStringLiteral("labelReportingPause"));
+        QVERIFY(label);
+        QVERIFY(!label->isHidden());
+        QCOMPARE(label->text(), QStringLiteral("Reporting paused: the tax authority's production service refused the access"));
+        QCOMPARE(label->toolTip(), sentence);
+        MessageRecorder messages;
+        typeLogin(window, {QStringLiteral("anna"), QStringLiteral("Jelszó 1")});
+        QTest::qWait(20);
+        QStringList warnings;
+        for (const auto& message : std::as_const(messages.messages))
+            if (message.kind == TB::MessageKind::Warning)
+                warnings << message.text;
+        QCOMPARE(warnings, told ? QStringList{sentence} : QStringList());
+
+        QVERIFY(QSqlQuery(TB::mainDatabase()).exec(QStringLiteral("DELETE FROM TNAVHOZZAFERES")));
+        window.startWorkers();
+        QTRY_VERIFY_WITH_TIMEOUT(label->isHidden(), kWaitLimitMs);
     }
 
     // A window fits into the available screen with its frame: no larger (never below its

@@ -27,7 +27,8 @@ std::unique_ptr<ScratchHome> home;
 int standardRate = -1;
 int exemptRate = -1;
 
-const char* const emptiedTables[] = {"TNAVONLINESZAMLA", "TBIZTETELMEGJEGYZ", "TBIZONYLATTETEL", "TBIZONYLATFEJ", "TAFATIPUSOK"};
+const char* const emptiedTables[] = {"TNAVONLINESZAMLA", "TNAVHOZZAFERES", "TBIZTETELMEGJEGYZ",
+                                     "TBIZONYLATTETEL",  "TBIZONYLATFEJ",  "TAFATIPUSOK"};
 
 bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 {
@@ -130,7 +131,7 @@ void tearDown()
     home.reset();
 }
 
-void enterCredentials()
+void enterCredentials(bool testServiceToo)
 {
     // Entered afresh: a database left naming a key of another test run's folder gets this one's.
     if (!TB::settings.secretsKeyError().isEmpty())
@@ -139,6 +140,13 @@ void enterCredentials()
     TB::settings.setNAVOnlineInvoicePwdTechnicalUser(QStringLiteral("secret"));
     TB::settings.setNAVOnlineInvoiceXMLSigningKey(QStringLiteral("signing-key"));
     TB::settings.setNAVOnlineInvoiceXMLExchangeKey(QStringLiteral("exchange-key"));
+    if (testServiceToo) {
+        using Part = TB::Settings::CredentialPart;
+        TB::settings.setReportingCredential(true, Part::TechnicalUser, QStringLiteral("technical"));
+        TB::settings.setReportingCredential(true, Part::Password, QStringLiteral("secret"));
+        TB::settings.setReportingCredential(true, Part::SigningKey, QStringLiteral("signing-key"));
+        TB::settings.setReportingCredential(true, Part::ExchangeKey, QStringLiteral("exchange-key"));
+    }
     if (TB::mainDbConnection.database() && TB::mainDatabase().isOpen() && storeSettings(TB::settings)) {
         // Stored behind the save's back: the key file the save would keep is written here.
         QString error;

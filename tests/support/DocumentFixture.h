@@ -30,8 +30,9 @@ QSqlDatabase& db();
 // tearDown undoes every seam.
 void setUpCompany();
 void tearDown();
-// A complete registration with the tax authority (production mode needs it).
-void enterCredentials();
+// A complete registration with the tax authority (production mode needs it); with testServiceToo
+// the test service's access holds the same.
+void enterCredentials(bool testServiceToo = false);
 void setToday(const QDate& date, const QTime& time = QTime(10, 0));
 
 // The stored VAT rates: 27 % within the act, and 0 % exempt with code 1000.

@@ -36,16 +36,26 @@ public:
         return QJsonDocument::fromJson(file.readAll()).array().at(index).toObject();
     }
 
-    // Makes the client speak to the stand-in as the account's technical user, for a company whose
-    // tax number begins with the account's taxpayer id.
+    // The account as the settings' access of one service (testService) or of both.
+    static void setAccess(TB::Settings& target, const QJsonObject& account, std::initializer_list<bool> services = {false, true})
+    {
+        using Part = TB::Settings::CredentialPart;
+        const auto text = [&account](const char* name) { return account.value(QLatin1String(name)).toString(); };
+        for (const bool test : services) {
+            target.setReportingCredential(test, Part::TechnicalUser, text("login"));
+            target.setReportingCredential(test, Part::Password, text("password"));
+            target.setReportingCredential(test, Part::SigningKey, text("signingKey"));
+            target.setReportingCredential(test, Part::ExchangeKey, text("exchangeKey"));
+        }
+    }
+
+    // Makes the client speak to the stand-in as the account's technical user (of both services),
+    // for a company whose tax number begins with the account's taxpayer id.
     static void useAccount(const QJsonObject& account, int transferTimeout = 5000, int requestDeadline = 60000)
     {
         const auto text = [&account](const char* name) { return account.value(QLatin1String(name)).toString(); };
         TB::settings.taxNumber = text("taxpayerId") + QStringLiteral("-2-41");
-        TB::settings.setNAVOnlineInvoiceTechnicalUser(text("login"));
-        TB::settings.setNAVOnlineInvoicePwdTechnicalUser(text("password"));
-        TB::settings.setNAVOnlineInvoiceXMLSigningKey(text("signingKey"));
-        TB::settings.setNAVOnlineInvoiceXMLExchangeKey(text("exchangeKey"));
+        setAccess(TB::settings, account);
         TB::NAVOnlineConfiguration configuration;
         // Without its final "/": the client adds it.
         configuration.testRoot = url().chopped(1);
@@ -55,6 +65,7 @@ public:
     }
 
     void setLogin(const QString& technicalUser) { login = technicalUser; }
+    QString user() const { return login; }
 
     bool reset() { return control(QStringLiteral("reset"), QJsonObject()); }
     // {"kind", "operation", "count", "process", ...}: see tests/navstandin/navstandin.py.

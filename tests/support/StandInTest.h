@@ -7,6 +7,7 @@
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 
+#include <QDomDocument>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QtTest>
@@ -34,6 +35,27 @@ inline QStringList elementValues(const QString& xml, const QString& name)
     for (auto it = pattern.globalMatch(xml); it.hasNext();)
         values << it.next().captured(1).trimmed();
     return values;
+}
+
+// The invoice data a manageInvoice request carried, decoded.
+inline QString submittedInvoiceData(const QJsonObject& entry)
+{
+    QDomDocument request;
+    request.setContent(field(entry, "request"), true);
+    return QString::fromUtf8(QByteArray::fromBase64(
+        request.elementsByTagNameNS(QStringLiteral("http://schemas.nav.gov.hu/OSA/3.0/api"), QStringLiteral("invoiceData"))
+            .at(0)
+            .toElement()
+            .text()
+            .toLatin1()));
+}
+
+// Whatever the test did, every request that reached the service was valid.
+inline void verifyRequestsValid(const QList<QJsonObject>& ledger)
+{
+    for (const QJsonObject& entry : ledger)
+        QVERIFY2(entry.value(QStringLiteral("schemaValid")).toBool(),
+                 qPrintable(entry.value(QStringLiteral("schemaErrors")).toVariant().toStringList().join(QLatin1Char('\n'))));
 }
 
 // Base of the test classes that speak to the stand-in: a scratch settings folder, the client set
@@ -87,9 +109,7 @@ private slots:
             return;
         TB::resetSeam(&TB::Seams::clock);
         TestServers::trustTestCa(true);
-        for (const QJsonObject& entry : standIn.ledger())
-            QVERIFY2(entry.value(QStringLiteral("schemaValid")).toBool(),
-                     qPrintable(entry.value(QStringLiteral("schemaErrors")).toVariant().toStringList().join(QLatin1Char('\n'))));
+        verifyRequestsValid(standIn.ledger());
     }
 
     void cleanupTestCase()

@@ -40,6 +40,7 @@
 #include "TB/partners/gui/PartnerItemListDlg.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/NAVOnlineInvoiceThread.h"
+#include "TB/reporting/ReportingAccess.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/Login.h"
 #include "TB/shell/User.h"
@@ -128,6 +129,10 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
     labelReportingMode = new QLabel(this);
     labelReportingMode->setObjectName(QStringLiteral("labelReportingMode"));
     statusBar()->addPermanentWidget(labelReportingMode);
+    labelReportingPause = new QLabel(this);
+    labelReportingPause->setObjectName(QStringLiteral("labelReportingPause"));
+    labelReportingPause->hide();
+    statusBar()->addPermanentWidget(labelReportingPause);
     setAttribute(Qt::WA_QuitOnClose);
 
     loginActions = {actionSettings,
@@ -190,6 +195,7 @@ MainWindows::MainWindows(QSettings* iniSettings, QWidget* parent, Qt::WindowFlag
 
     fillDatabaseLabels();
     showReportingMode();
+    showReportingPauses();
 }
 
 void MainWindows::startWorkers()
@@ -212,6 +218,7 @@ void MainWindows::startWorkers()
         if (!currentUser.getId().isEmpty())
             TableChanges::instance().check();
         followStoredSettings();
+        showReportingPauses();
     });
     tableChangesTimer->start(pause);
 }
@@ -310,7 +317,8 @@ void MainWindows::showReportingMode()
         labelReportingMode->setToolTip(NAVOnlineCommunicator::baseUrl());
     } else {
         labelReportingMode->setText(tr("%1: invoices are not reported").arg(ImgWorkspace::bannerText()));
-        labelReportingMode->setToolTip(tr("In test mode no invoice is queued or reported to the tax authority; the "
+        labelReportingMode->setToolTip(tr("In test mode no invoice is queued for reporting; invoices issued in production "
+                                          "mode are still reported to the tax authority's production service. The "
                                           "connection test and the tax number checks use its test service (%1).")
                                            .arg(NAVOnlineCommunicator::baseUrl()));
     }
@@ -325,6 +333,51 @@ void MainWindows::showReportingMode()
     }
     labelReportingMode->setPalette(palette);
     labelReportingMode->setFont(font);
+}
+
+void MainWindows::showReportingPauses()
+{
+    if (!labelReportingPause || !mainDbConnection.database() || !mainDatabase().isOpen())
+        return;
+    QList<ReportingAccess::Pause> pauses;
+    QString error;
+    if (!ReportingAccess::read(mainDatabase(), pauses, error)) {
+        // The next look tries again.
+        qDebug().noquote() << "MainWindows::showReportingPauses:" << error;
+        return;
+    }
+    QStringList sentences;
+    QStringList services;
+    for (const ReportingAccess::Pause& pause : std::as_const(pauses)) {
+        sentences << ReportingAccess::sentence(pause);
+        services << ReportingAccess::serviceName(pause.service);
+    }
+    if (sentences == shownPauses)
+        return;
+    shownPauses = sentences;
+    labelReportingPause->setVisible(!sentences.isEmpty());
+    if (sentences.isEmpty())
+        return;
+    labelReportingPause->setText(tr("Reporting paused: %1 refused the access").arg(services.join(QStringLiteral(", "))));
+    labelReportingPause->setToolTip(sentences.join(QStringLiteral("\n\n")));
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, Qt::red);
+    labelReportingPause->setPalette(palette);
+}
+
+void MainWindows::tellAdministratorOfPauses()
+{
+    if (!currentUser.hasRight(User::RIGHT_ADMIN) || !mainDbConnection.database() || !mainDatabase().isOpen())
+        return;
+    QList<ReportingAccess::Pause> pauses;
+    QString error;
+    if (!ReportingAccess::read(mainDatabase(), pauses, error) || pauses.isEmpty())
+        return;
+    QStringList sentences;
+    for (const ReportingAccess::Pause& pause : std::as_const(pauses))
+        sentences << ReportingAccess::sentence(pause);
+    showReportingPauses();
+    warning(tr("Warning"), sentences.join(QStringLiteral("\n\n")));
 }
 
 void MainWindows::saveWindowState()
@@ -471,6 +524,8 @@ void MainWindows::showLoggedInUser()
     enableLoginActions(false);
     enableActionsByRights();
     applyLoginToOpenWindows();
+    // Once the window is shown: the administrator is the one who can mend the access.
+    QTimer::singleShot(0, this, &MainWindows::tellAdministratorOfPauses);
 }
 
 void MainWindows::applyLoginToOpenWindows()

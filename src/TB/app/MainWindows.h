@@ -104,6 +104,10 @@ private:
     void fillDatabaseLabels();
     // The tax authority's mode, in the status bar: visible whatever window covers the workspace.
     void showReportingMode();
+    // A service of the tax authority that refused the company's access: said in the status bar
+    // while its invoices wait, and to an administrator at the login.
+    void showReportingPauses();
+    void tellAdministratorOfPauses();
     static void stopThread(KM::AbstractThread* thread);
 
     QPixmap* backgroundImage = nullptr;
@@ -114,6 +118,8 @@ private:
     QLabel* labelDbName;
     QLabel* labelLogin;
     QLabel* labelReportingMode;
+    QLabel* labelReportingPause = nullptr;
+    QStringList shownPauses;
     QList<QAction*> loginActions;
     QList<QMenu*> loginMenus;
     AddressFixDialog* addressFixDialog = nullptr;

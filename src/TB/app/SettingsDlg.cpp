@@ -3,6 +3,7 @@
 #include "nav/base/TaxNumberType.h"
 #include "nav/common/Validators.h"
 
+#include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/ChoiceLists.h"
 #include "TB/foundation/DBConnection.h"
 #include "TB/foundation/MessageService.h"
@@ -14,6 +15,7 @@
 #include "TB/mailing/MailTemplate.h"
 #include "TB/mailing/TestMail.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/ReportingAccess.h"
 #include "TB/reporting/ReportingQueue.h"
 #include "TB/reporting/ReportingSettings.h"
 #include "TB/shell/User.h"
@@ -138,11 +140,16 @@ SettingsDlg::SettingsDlg(QSettings* settingsFile, QWidget* parent, Qt::WindowFla
     const bool administrator = currentUser.hasRight(User::RIGHT_ADMIN);
     ui.tabWidget->setTabEnabled(ui.tabWidget->indexOf(ui.tabSecurity), administrator);
     ui.groupNAVOnlineAdministration->setEnabled(administrator);
-    for (QWidget* field : std::initializer_list<QWidget*>{ui.edNAVOnlineTechnicalUser, ui.edNAVOnlinePwdOfTechnicalUser,
-                                                          ui.edNAVOnlineXMLSigningKey, ui.edNAVOnlineXMLExchangekey,
-                                                          ui.ed_SMPTServer, ui.sb_SMTPPort, ui.cb_ConnectionType,
-                                                          ui.ed_SMTPUsername, ui.ed_SMTPPassword, ui.ed_SMTPCopyMailTo})
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             ui.edNAVOnlineTechnicalUser, ui.edNAVOnlinePwdOfTechnicalUser, ui.edNAVOnlineXMLSigningKey,
+             ui.edNAVOnlineXMLExchangekey, ui.edNAVOnlineTestTechnicalUser, ui.edNAVOnlineTestPwdOfTechnicalUser,
+             ui.edNAVOnlineTestXMLSigningKey, ui.edNAVOnlineTestXMLExchangekey, ui.ed_SMPTServer, ui.sb_SMTPPort,
+             ui.cb_ConnectionType, ui.ed_SMTPUsername, ui.ed_SMTPPassword, ui.ed_SMTPCopyMailTo})
         field->setEnabled(administrator);
+    QFont heading = ui.labelNAVOnlineProductionService->font();
+    heading.setBold(true);
+    ui.labelNAVOnlineProductionService->setFont(heading);
+    ui.labelNAVOnlineTestService->setFont(heading);
 
     settings.loadFromDB(mainDatabase());
     working = settings;
@@ -214,6 +221,9 @@ void SettingsDlg::declareFields()
                      }};
     };
     const auto workstation = [](QWidget* widget, std::function<void(S&)> store) { return Field{widget, std::move(store), true}; };
+    const auto access = [](QLineEdit* edit, bool testService, S::CredentialPart part) {
+        return Field{edit, [edit, testService, part](S& s) { s.setReportingCredential(testService, part, edit->text()); }};
+    };
 
     fields = {
         // Company details
@@ -247,11 +257,15 @@ void SettingsDlg::declareFields()
         text(ui.lineEditStairWay, &S::setStaircase),
         text(ui.lineEditFloor, &S::setFloor),
         text(ui.lineEditDoor, &S::setDoor),
-        // Tax authority
-        text(ui.edNAVOnlineTechnicalUser, &S::setNAVOnlineInvoiceTechnicalUser),
-        text(ui.edNAVOnlinePwdOfTechnicalUser, &S::setNAVOnlineInvoicePwdTechnicalUser),
-        text(ui.edNAVOnlineXMLSigningKey, &S::setNAVOnlineInvoiceXMLSigningKey),
-        text(ui.edNAVOnlineXMLExchangekey, &S::setNAVOnlineInvoiceXMLExchangeKey),
+        // Tax authority: each service's access in its column
+        access(ui.edNAVOnlineTechnicalUser, false, S::CredentialPart::TechnicalUser),
+        access(ui.edNAVOnlinePwdOfTechnicalUser, false, S::CredentialPart::Password),
+        access(ui.edNAVOnlineXMLSigningKey, false, S::CredentialPart::SigningKey),
+        access(ui.edNAVOnlineXMLExchangekey, false, S::CredentialPart::ExchangeKey),
+        access(ui.edNAVOnlineTestTechnicalUser, true, S::CredentialPart::TechnicalUser),
+        access(ui.edNAVOnlineTestPwdOfTechnicalUser, true, S::CredentialPart::Password),
+        access(ui.edNAVOnlineTestXMLSigningKey, true, S::CredentialPart::SigningKey),
+        access(ui.edNAVOnlineTestXMLExchangekey, true, S::CredentialPart::ExchangeKey),
         Field{ui.cbNAVOnlineTestMode, [this](S& s) { s.setNAVOnlineInvoiceTestMode(ui.cbNAVOnlineTestMode->isChecked()); }},
         Field{ui.edNAVOnlineProductionUrl,
               [this](S& s) { s.setNAVOnlineInvoiceProductionUrl(ui.edNAVOnlineProductionUrl->text().trimmed()); }},
@@ -419,7 +433,8 @@ void SettingsDlg::settingsToForm()
     ui.ed_SMTPCopyMailTo->setText(s.getSmtpMailCopy());
     ui.ed_MailTemplateDir->setText(settings.getMailTemplateDir());
 
-    ui.edNAVOnlineTechnicalUser->setText(s.getNAVOnlineInvoiceTechnicalUser());
+    ui.edNAVOnlineTechnicalUser->setText(s.reportingCredential(false, Settings::CredentialPart::TechnicalUser));
+    ui.edNAVOnlineTestTechnicalUser->setText(s.reportingCredential(true, Settings::CredentialPart::TechnicalUser));
     ui.edNAVOnlineShortTAXNumber->setText(Settings::getTaxpayerId(s.taxNumber));
     ui.cbNAVOnlineTestMode->setChecked(s.isNAVOnlineInvoiceTestMode());
     ui.edNAVOnlineProductionUrl->setText(s.getNAVOnlineInvoiceProductionUrl());
@@ -452,22 +467,27 @@ void SettingsDlg::showSecretNotes()
     {
         QLineEdit* edit;
         QString key;
-        QString (Settings::*getter)() const;
+        QString value;
         QLabel* note;
     };
-    const QList<Secret> secrets{
-        {ui.edNAVOnlinePwdOfTechnicalUser, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, &Settings::getNAVOnlineInvoicePwdTechnicalUser,
-         ui.labelNAVOnlineSecretNote},
-        {ui.edNAVOnlineXMLSigningKey, NAV_ONLINE_INVOICE_XML_SIGNING_KEY, &Settings::getNAVOnlineInvoiceXMLSigningKey,
-         ui.labelNAVOnlineSecretNote},
-        {ui.edNAVOnlineXMLExchangekey, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, &Settings::getNAVOnlineInvoiceXMLExchangeKey,
-         ui.labelNAVOnlineSecretNote},
-        {ui.ed_SMTPPassword, SMTP_PASWORD, &Settings::getSmtpPassword, ui.labelSmtpSecretNote},
+    using Part = Settings::CredentialPart;
+    QList<Secret> secrets;
+    const QList<QPair<QLineEdit*, QPair<bool, Part>>> access{
+        {ui.edNAVOnlinePwdOfTechnicalUser, {false, Part::Password}},
+        {ui.edNAVOnlineXMLSigningKey, {false, Part::SigningKey}},
+        {ui.edNAVOnlineXMLExchangekey, {false, Part::ExchangeKey}},
+        {ui.edNAVOnlineTestPwdOfTechnicalUser, {true, Part::Password}},
+        {ui.edNAVOnlineTestXMLSigningKey, {true, Part::SigningKey}},
+        {ui.edNAVOnlineTestXMLExchangekey, {true, Part::ExchangeKey}},
     };
+    for (const auto& [edit, part] : access)
+        secrets.append({edit, working.credentialKey(part.first, part.second),
+                        working.reportingCredential(part.first, part.second), ui.labelNAVOnlineSecretNote});
+    secrets.append({ui.ed_SMTPPassword, SMTP_PASWORD, working.getSmtpPassword(), ui.labelSmtpSecretNote});
     QHash<QLabel*, QStringList> notes;
-    for (const Secret& secret : secrets) {
+    for (const Secret& secret : std::as_const(secrets)) {
         const QString problem = working.secretError(secret.key);
-        secret.edit->setText(problem.isEmpty() ? (working.*secret.getter)() : QString());
+        secret.edit->setText(problem.isEmpty() ? secret.value : QString());
         if (!problem.isEmpty())
             notes[secret.note].append(problem);
     }
@@ -540,8 +560,9 @@ bool SettingsDlg::checksPass(const QSet<QWidget*>& changed)
     // A typed secret is stored only under the database's key: without it nothing would be kept.
     QLineEdit* secretWithoutKey = nullptr;
     const QString keyMissing = s.secretsKeyError();
-    for (QLineEdit* edit :
-         {ui.edNAVOnlinePwdOfTechnicalUser, ui.edNAVOnlineXMLSigningKey, ui.edNAVOnlineXMLExchangekey, ui.ed_SMTPPassword})
+    for (QLineEdit* edit : {ui.edNAVOnlinePwdOfTechnicalUser, ui.edNAVOnlineXMLSigningKey, ui.edNAVOnlineXMLExchangekey,
+                            ui.edNAVOnlineTestPwdOfTechnicalUser, ui.edNAVOnlineTestXMLSigningKey,
+                            ui.edNAVOnlineTestXMLExchangekey, ui.ed_SMTPPassword})
         if (!secretWithoutKey && !keyMissing.isEmpty() && changed.contains(edit) && !edit->text().trimmed().isEmpty())
             secretWithoutKey = edit;
     // A number left unfinished (emptied, "-", below its least) is not saved as the one before.
@@ -604,6 +625,19 @@ QString SettingsDlg::placeOf(QWidget* field) const
         if (ui.tabWidget->widget(i)->isAncestorOf(field))
             tab = plainCaption(ui.tabWidget->tabText(i));
     const QLabel* caption = captionOf(field->parentWidget() ? field->parentWidget()->layout() : nullptr, field);
+    // The two services' access stand side by side: the column says whose a field is.
+    const QLabel* column = nullptr;
+    for (QLineEdit* edit : {ui.edNAVOnlineTechnicalUser, ui.edNAVOnlinePwdOfTechnicalUser, ui.edNAVOnlineXMLSigningKey,
+                            ui.edNAVOnlineXMLExchangekey})
+        if (field == edit)
+            column = ui.labelNAVOnlineProductionService;
+    for (QLineEdit* edit : {ui.edNAVOnlineTestTechnicalUser, ui.edNAVOnlineTestPwdOfTechnicalUser,
+                            ui.edNAVOnlineTestXMLSigningKey, ui.edNAVOnlineTestXMLExchangekey})
+        if (field == edit)
+            column = ui.labelNAVOnlineTestService;
+    if (column)
+        return tr("Tab \"%1\", column \"%2\", field \"%3\".")
+            .arg(tab, plainCaption(column->text()), caption ? plainCaption(caption->text()) : QString());
     return tr("Tab \"%1\", field \"%2\".").arg(tab, caption ? plainCaption(caption->text()) : QString());
 }
 
@@ -648,7 +682,7 @@ void SettingsDlg::on_pushButtonSave_clicked()
     if (logoTouched)
         working.logo = logo;
     const QSet<QWidget*> changed = formToSettings();
-    if (!checksPass(changed))
+    if (!checksPass(changed) || !invoicesUnderWayAgreed())
         return;
     QString errorText;
     bool changedElsewhere = false;
@@ -686,20 +720,96 @@ void SettingsDlg::on_pushButtonSave_clicked()
 void SettingsDlg::tellReportedToTestOnly()
 {
     int count = 0;
+    int unknown = 0;
     QString error;
-    if (!ReportingQueue::countReportedToTestOnly(mainDatabase(), count, error)) {
+    if (!ReportingQueue::countReportedToTestOnly(mainDatabase(), count, error) ||
+        !ReportingQueue::countOfUnknownService(mainDatabase(), unknown, error)) {
         warning(tr("Warning"), tr("The settings are saved, but the invoices that only the tax authority's test service took "
                                   "could not be counted: %1")
                                    .arg(error));
         return;
     }
-    if (count == 0)
-        return;
-    information(tr("Information"),
-                tr("Invoices reported only to the tax authority's test service: %1. They are not reported to the production "
-                   "service by themselves: choose each in the document lists (\"Closed invoices\") and use \"Send invoice to "
-                   "the production service of NAV\" in the \"NAV Online Invoice\" menu.")
-                    .arg(count));
+    QStringList paragraphs;
+    if (count > 0)
+        paragraphs << tr("Invoices reported only to the tax authority's test service: %1. They are not reported to the "
+                         "production service by themselves: choose each in the document lists (\"Closed invoices\") and use "
+                         "\"Send invoice to the production service of NAV\" in the \"NAV Online Invoice\" menu.")
+                          .arg(count);
+    if (unknown > 0)
+        paragraphs << tr("Invoices reported by a version before 1.20, which did not record which service took them: %1. One "
+                         "that was reported to the test service alone is sent to the production service the same way: the "
+                         "production service is asked first, and an invoice it holds already is not sent again.")
+                          .arg(unknown);
+    if (!paragraphs.isEmpty())
+        information(tr("Information"), paragraphs.join(QStringLiteral("\n\n")));
+}
+
+bool SettingsDlg::invoicesUnderWayAgreed()
+{
+    using Part = Settings::CredentialPart;
+    const QString production = NAVOnlineInvoice::serviceProduction;
+    const QString test = NAVOnlineInvoice::serviceTest;
+    const bool wasProduction = NAVOnlineCommunicator::isProductionMode(filled.isNAVOnlineInvoiceTestMode());
+    const bool willBeProduction = NAVOnlineCommunicator::isProductionMode(working.isNAVOnlineInvoiceTestMode());
+    QStringList paragraphs;
+    QString error;
+    int count = 0;
+    const auto counted = [&](const QString& service, const QString& user, bool withQueued) {
+        count = 0;
+        return ReportingQueue::countUnderWay(mainDatabase(), service, user, withQueued, count, error);
+    };
+    // Leaving a service: what is under way there stays there.
+    if (wasProduction && !willBeProduction) {
+        if (!counted(production, QString(), true))
+            return refusedToCount(error);
+        if (count > 0)
+            paragraphs << tr("Invoices issued in production mode and under way at the tax authority's production service "
+                             "(queued, sent or being processed): %1. They are reported and followed there to their end, as "
+                             "its technical user %2, also in test mode; invoices issued in test mode are not reported.")
+                              .arg(count)
+                              .arg(working.reportingCredential(false, Part::TechnicalUser));
+    }
+    if (!wasProduction && willBeProduction) {
+        if (!counted(test, QString(), false))
+            return refusedToCount(error);
+        if (count > 0)
+            paragraphs << tr("Invoices under way at the tax authority's test service: %1. They are followed there to their "
+                             "end, as its technical user %2, and are not reported to the production service by themselves.")
+                              .arg(count)
+                              .arg(working.reportingCredential(true, Part::TechnicalUser));
+    }
+    // Another technical user for a service: what the former one reported is asked only as it.
+    for (const QString& service : {production, test}) {
+        const bool isTest = service == test;
+        const QString former = filled.reportingCredential(isTest, Part::TechnicalUser).trimmed();
+        const QString next = working.reportingCredential(isTest, Part::TechnicalUser).trimmed();
+        if (former.isEmpty() || former == next)
+            continue;
+        if (!counted(service, former, false))
+            return refusedToCount(error);
+        if (count == 0)
+            continue;
+        const QString waiting = ReportingAccess::waitingForUser(service, former);
+        QString paragraph = tr("Invoices under way that %2 took from its technical user %3: %1. They are asked about only "
+                               "as that user: after this save each %4 (shown in the document lists) until that user's access "
+                               "is entered again.")
+                                .arg(count)
+                                .arg(ReportingAccess::serviceName(service), former, waiting);
+        if (!next.isEmpty())
+            paragraph += QLatin1Char(' ') + tr("Invoices not sent yet go as %1.").arg(next);
+        paragraphs << paragraph;
+    }
+    if (paragraphs.isEmpty())
+        return true;
+    return askYesNo(tr("Question"), paragraphs.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + tr("Save the settings?"),
+                    Button::No);
+}
+
+bool SettingsDlg::refusedToCount(const QString& error)
+{
+    warning(tr("Warning"),
+            tr("The invoices under way at the tax authority could not be counted, so nothing was saved: %1").arg(error));
+    return false;
 }
 
 void SettingsDlg::showStoredWithEdits(const QString& refusal)
@@ -899,21 +1009,70 @@ void SettingsDlg::on_btn_SendTestMail_clicked()
     ui.label_SmtpStatus->setText(outcome);
 }
 
+bool SettingsDlg::edited(const QWidget* widget) const
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields.at(i).widget == widget)
+            return shownValue(widget) != shownAtFilling.value(i);
+    return false;
+}
+
 void SettingsDlg::on_btn_TestNAVOnlineConnection_clicked()
 {
+    // Tried with what the window holds, saved or not: the mode chooses the service and its
+    // column. A field left as it was filled stands for what the program works with now.
+    const bool test =
+        edited(ui.cbNAVOnlineTestMode) ? ui.cbNAVOnlineTestMode->isChecked() : !NAVOnlineCommunicator::isProductionMode();
+    const QString service = test ? NAVOnlineInvoice::serviceTest : NAVOnlineInvoice::serviceProduction;
+    QLineEdit* user = test ? ui.edNAVOnlineTestTechnicalUser : ui.edNAVOnlineTechnicalUser;
+    QLineEdit* password = test ? ui.edNAVOnlineTestPwdOfTechnicalUser : ui.edNAVOnlinePwdOfTechnicalUser;
+    QLineEdit* signingKey = test ? ui.edNAVOnlineTestXMLSigningKey : ui.edNAVOnlineXMLSigningKey;
+    QLineEdit* exchangeKey = test ? ui.edNAVOnlineTestXMLExchangekey : ui.edNAVOnlineXMLExchangekey;
+    QString taxNumber = ui.edTaxNumber->text().trimmed();
+    if (!edited(ui.edTaxNumber)) {
+        QMutexLocker lock(&settings.mutex());
+        taxNumber = settings.taxNumber.trimmed();
+    }
+    for (QLineEdit* missing : {user, password, signingKey}) {
+        if (!missing->text().trimmed().isEmpty())
+            continue;
+        const QString text = tr("Fill in the technical user, its password and its keys in the column of the service tried "
+                                "first: the connection test takes them from there.") +
+                             QLatin1Char(' ') + placeOf(missing);
+        showField(missing);
+        warning(tr("Warning"), text);
+        return;
+    }
+    if (!NAVOnlineCommunicator::isTaxpayerId(Settings::getTaxpayerId(taxNumber))) {
+        showField(ui.edTaxNumber);
+        warning(tr("Warning"), tr("The company's tax number does not begin with an eight-digit taxpayer id, which every "
+                                  "request to the tax authority names.") +
+                                   QLatin1Char(' ') + placeOf(ui.edTaxNumber));
+        return;
+    }
     QString text;
     {
         // The request's wait delivers events: nothing of this window may run meanwhile.
         BusyWindow busy(this);
         NAVOnlineCommunicator communicator;
-        NAVAPI::TokenExchangeResponse response;
+        communicator.setService(service);
+        QLineEdit* root = test ? ui.edNAVOnlineTestUrl : ui.edNAVOnlineProductionUrl;
+        if (edited(root))
+            communicator.setEndpointRoot(root->text().trimmed());
+        communicator.setCompanyTaxNumber(taxNumber);
         NAVAPI::GeneralErrorResponseType errorResponse;
-        if (communicator.tokenExchange(response, errorResponse, ui.edNAVOnlineTechnicalUser->text(),
-                                       ui.edNAVOnlinePwdOfTechnicalUser->text(), ui.edNAVOnlineXMLSigningKey->text()))
-            text = tr("The tax authority's online service accepted the technical user: the connection works (%1).")
-                       .arg(response.result().funcCode().value());
-        else
-            text = NAVOnlineCommunicator::errorText(errorResponse);
+        const QString login = user->text().trimmed();
+        if (communicator.checkAccess(login, password->text(), signingKey->text(), exchangeKey->text(), errorResponse)) {
+            text = tr("%1 accepted the technical user %2 and its keys: the connection works.")
+                       .arg(ReportingAccess::serviceName(service), login);
+            text[0] = text.at(0).toUpper();
+        } else {
+            const QString code = errorResponse.result().errorCode().value().trimmed();
+            text = ReportingAccess::isAccountRefusal(code)
+                       ? ReportingAccess::refusalText(service, login, code, errorResponse.result().message().value(),
+                                                      Settings::getTaxpayerId(taxNumber))
+                       : NAVOnlineCommunicator::errorText(errorResponse);
+        }
     }
     information(tr("Information"), text);
 }

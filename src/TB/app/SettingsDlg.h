@@ -78,12 +78,18 @@ private:
     // After the test mode was left: how many invoices only the test service took, and how the
     // user sends them to the production service.
     void tellReportedToTestOnly();
+    // Before a save that leaves a service or gives one another technical user while invoices are
+    // under way there: says how many and what becomes of them, and asks. False: nothing is saved.
+    bool invoicesUnderWayAgreed();
+    bool refusedToCount(const QString& error);
     void showUnencryptedPasswordNote();
     void chooseFolder(QLineEdit* target);
     // "Tab „…”, field „…”." for a message that names a field; showField brings it before the user.
     QString placeOf(QWidget* field) const;
     void showField(QWidget* field);
     static QVariant shownValue(const QWidget* widget);
+    // Whether the field shows something else than it was filled with.
+    bool edited(const QWidget* widget) const;
     static void showValue(QWidget* widget, const QVariant& value);
     // After a save refused because another workstation changed a field this user changed too:
     // tells so, and fills the form with what is stored now, with the user's edits put back.

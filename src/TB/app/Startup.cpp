@@ -379,7 +379,10 @@ QList<StoredSecretOfKind> databaseSecrets()
          QList<QPair<CipherKey, QString>>{{CipherKey::SmtpPassword, SMTP_PASWORD},
                                           {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER},
                                           {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_SIGNING_KEY},
-                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY}}) {
+                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY},
+                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2},
+                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_SIGNING_KEY_2},
+                                          {CipherKey::TechnicalUser, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2}}) {
         const QString stored = settings.getProperty(key).toString();
         if (!isUnderDatabaseKey(stored, record))
             secrets.append({kind, stored});

@@ -59,7 +59,7 @@ bool NAVOnlineInvoice::isFinished(const QString& status)
 
 QString NAVOnlineInvoice::storableMessage(const QString& message)
 {
-    constexpr qsizetype limit = 255;
+    constexpr qsizetype limit = messageLength;
     if (message.size() <= limit)
         return message;
     // A sentence ends with its code in brackets: " (INVALID_REQUEST)".
@@ -162,7 +162,8 @@ NAVOnlineInvoice::NAVOnlineInvoice(const NAVOnlineInvoice& other)
     : KM::TAbstractID<int, QString>(other), xmlText(other.xmlText), hashText(other.hashText), responseText(other.responseText),
       statusText(other.statusText), messageText(other.messageText), ownerInstance(other.ownerInstance), leaseEnd(other.leaseEnd),
       annulmentTransaction(other.annulmentTransaction), serviceName(other.serviceName),
-      technicalUserName(other.technicalUserName), indexInTransaction(other.indexInTransaction), unanswered(other.unanswered)
+      technicalUserName(other.technicalUserName), indexInTransaction(other.indexInTransaction), indexInBatch(other.indexInBatch),
+      unanswered(other.unanswered)
 {
     text = other.text;
     value = other.value;
@@ -186,6 +187,7 @@ NAVOnlineInvoice& NAVOnlineInvoice::operator=(const NAVOnlineInvoice& other)
     serviceName = other.serviceName;
     technicalUserName = other.technicalUserName;
     indexInTransaction = other.indexInTransaction;
+    indexInBatch = other.indexInBatch;
     unanswered = other.unanswered;
     return *this;
 }
@@ -222,6 +224,10 @@ const SqlTable<NAVOnlineInvoice>& NAVOnlineInvoice::table()
             .column(
                 QStringLiteral("FKOTEGINDEX"), [](const R& r) { return QVariant(r.indexInTransaction); },
                 [](R& r, const QVariant& v) { r.indexInTransaction = v.isNull() ? 1 : v.toInt(); })
+            .column(
+                QStringLiteral("FKOTEGSORSZAM"),
+                [](const R& r) { return r.indexInBatch > 0 ? QVariant(r.indexInBatch) : QVariant(QMetaType(QMetaType::Int)); },
+                [](R& r, const QVariant& v) { r.indexInBatch = v.isNull() ? 0 : v.toInt(); })
             .column(
                 QStringLiteral("FPROBALKOZAS"), [](const R& r) { return QVariant(r.unanswered); },
                 [](R& r, const QVariant& v) { r.unanswered = v.toInt(); })
@@ -277,6 +283,25 @@ bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const PendingF
     condition += QStringLiteral("))");
     if (filter.unansweredLimit > 0)
         condition += QStringLiteral(" AND (FPROBALKOZAS IS NULL OR FPROBALKOZAS < :UNANSWERED)");
+    // The rows of a service: those that name it, and those that name none when it is the mode's.
+    const auto rowsOf = [&filter](const QString& placeholder, const QString& service) {
+        return service == filter.modeService
+                   ? QStringLiteral("(FSZOLGALTATAS = %1 OR FSZOLGALTATAS IS NULL)").arg(placeholder)
+                   : QStringLiteral("(FSZOLGALTATAS IS NOT NULL AND FSZOLGALTATAS = %1)").arg(placeholder);
+    };
+    for (int i = 0; i < filter.pausedServices.size(); ++i)
+        condition += QStringLiteral(" AND NOT %1").arg(rowsOf(QStringLiteral(":PAUSED%1").arg(i), filter.pausedServices.at(i)));
+    for (int i = 0; i < filter.unaskableServices.size(); ++i)
+        condition += QStringLiteral(" AND NOT (%1 AND FSTATUSZ <> :NCREATED%2 AND FSTATUSZ <> :NDATAERROR%2)")
+                         .arg(rowsOf(QStringLiteral(":UNASKABLE%1").arg(i), filter.unaskableServices.at(i)))
+                         .arg(i);
+    // Reported as another technical user than the service's now: asked only as that one. A row
+    // not sent yet goes as the service's user of its claim.
+    for (int i = 0; i < filter.technicalUsers.size(); ++i)
+        condition += QStringLiteral(" AND NOT (%1 AND FTECHNIKAIFELHASZNALO IS NOT NULL AND FTECHNIKAIFELHASZNALO <> :USER%2"
+                                    " AND FSTATUSZ <> :UCREATED%2 AND FSTATUSZ <> :UDATAERROR%2)")
+                         .arg(rowsOf(QStringLiteral(":USERSERVICE%1").arg(i), filter.technicalUsers.at(i).first))
+                         .arg(i);
     condition += QStringLiteral(" ORDER BY FIDO ASC");
     const DatabaseKind* kind = DatabaseKind::of(db.driverName());
     const QString select = table().selectStatement(condition);
@@ -310,6 +335,17 @@ bool NAVOnlineInvoice::loadNextPending(const QString& instanceId, const PendingF
         statement.bind(QStringLiteral(":POLLED"), filter.polledBefore);
     if (filter.unansweredLimit > 0)
         statement.bind(QStringLiteral(":UNANSWERED"), filter.unansweredLimit);
+    for (int i = 0; i < filter.pausedServices.size(); ++i)
+        statement.bind(QStringLiteral(":PAUSED%1").arg(i), filter.pausedServices.at(i));
+    for (int i = 0; i < filter.unaskableServices.size(); ++i)
+        statement.bind(QStringLiteral(":UNASKABLE%1").arg(i), filter.unaskableServices.at(i))
+            .bind(QStringLiteral(":NCREATED%1").arg(i), statusCreated)
+            .bind(QStringLiteral(":NDATAERROR%1").arg(i), statusDataError);
+    for (int i = 0; i < filter.technicalUsers.size(); ++i)
+        statement.bind(QStringLiteral(":USERSERVICE%1").arg(i), filter.technicalUsers.at(i).first)
+            .bind(QStringLiteral(":USER%1").arg(i), filter.technicalUsers.at(i).second)
+            .bind(QStringLiteral(":UCREATED%1").arg(i), statusCreated)
+            .bind(QStringLiteral(":UDATAERROR%1").arg(i), statusDataError);
     if (!statement.exec(error) || !statement.next())
         return false;
     table().readRow(statement.sqlQuery(), *this);

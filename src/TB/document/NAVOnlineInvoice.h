@@ -4,8 +4,11 @@
 #include "TB/foundation/SqlTable.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace TB {
 
@@ -67,8 +70,10 @@ public:
     static QString statusName(const QString& status);
     // The states that follow the annulment's transaction, not the invoice's.
     static bool isAnnulmentState(const QString& status);
-    // The message as its column keeps it, at most 255 characters: a longer one is cut after a
-    // whole word and marked with "…", and the error code in brackets that ends it stays.
+    // The longest message its column keeps.
+    static constexpr qsizetype messageLength = 1000;
+    // The message as its column keeps it, at most messageLength characters: a longer one is cut
+    // after a whole word and marked with "…", and the error code in brackets that ends it stays.
     static QString storableMessage(const QString& message);
     // The transaction id a new record carries until the authority gives one: a braced UUID,
     // which no transaction id of the authority looks like.
@@ -106,6 +111,10 @@ public:
     // The invoice's index in its transaction (1 for what this program sends).
     int batchIndex() const { return indexInTransaction; }
     void setBatchIndex(int value) { indexInTransaction = value; }
+    // Which modification of a batch of modifications the invoice is in its transaction (the
+    // authority's batchIndex; 0: none, as for everything this program sends).
+    int modificationIndex() const { return indexInBatch; }
+    void setModificationIndex(int value) { indexInBatch = value; }
     // Questions about the invoice in a row that brought no answer for it.
     int unansweredTries() const { return unanswered; }
     void setUnansweredTries(int value) { unanswered = value; }
@@ -119,6 +128,16 @@ public:
         bool sendingAllowed = true; // false: queued rows wait (the sender backs off)
         QDateTime polledBefore;     // asked-for rows only when last written before this; invalid: any
         int unansweredLimit = 0;    // rows with this many unanswered questions are no longer asked; 0: no limit
+        // The service a row that names none is followed on (the mode's); empty: no such rows are
+        // told apart.
+        QString modeService;
+        // Services whose rows all wait (their access was refused).
+        QStringList pausedServices;
+        // Services that cannot be asked from here (their access is not usable): their rows wait,
+        // but those not sent yet, which go as far as their invoice data.
+        QStringList unaskableServices;
+        // Each service's technical user: a row reported to it as another user waits for that one.
+        QList<QPair<QString, QString>> technicalUsers;
     };
     // The row the given instance works on next, the one saved longest ago first: a queued or
     // sent row that its workstation owns or whose lease has ended, a row claimed for sending or
@@ -154,6 +173,7 @@ private:
     QString serviceName;
     QString technicalUserName;
     int indexInTransaction = 1;
+    int indexInBatch = 0;
     int unanswered = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "TB/foundation/SqlTable.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -371,6 +372,11 @@ const QStringList& Settings::administratorKeys()
                                   NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER,
                                   NAV_ONLINE_INVOICE_XML_SIGNING_KEY,
                                   NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY,
+                                  NAV_ONLINE_INVOICE_CREDENTIALS_SERVICE,
+                                  NAV_ONLINE_INVOICE_TECHNICAL_USER_2,
+                                  NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2,
+                                  NAV_ONLINE_INVOICE_XML_SIGNING_KEY_2,
+                                  NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2,
                                   NAV_ONLINE_INVOICE_TEST_MODE,
                                   NAV_ONLINE_INVOICE_PRODUCTION_URL,
                                   NAV_ONLINE_INVOICE_TEST_URL,
@@ -990,6 +996,10 @@ const QList<SecretKey>& secretKeys()
          QT_TRANSLATE_NOOP("TB::Settings", "Password of the technical user")},
         {NAV_ONLINE_INVOICE_XML_SIGNING_KEY, CipherKey::TechnicalUser, QT_TRANSLATE_NOOP("TB::Settings", "XML signing key")},
         {NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, CipherKey::TechnicalUser, QT_TRANSLATE_NOOP("TB::Settings", "XML exchange key")},
+        {NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2, CipherKey::TechnicalUser,
+         QT_TRANSLATE_NOOP("TB::Settings", "Password of the technical user")},
+        {NAV_ONLINE_INVOICE_XML_SIGNING_KEY_2, CipherKey::TechnicalUser, QT_TRANSLATE_NOOP("TB::Settings", "XML signing key")},
+        {NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2, CipherKey::TechnicalUser, QT_TRANSLATE_NOOP("TB::Settings", "XML exchange key")},
     };
     return keys;
 }
@@ -1062,9 +1072,23 @@ QString Settings::secretsKeyError() const
 
 QString Settings::secretError(const QString& key) const
 {
+    const QString name = secretName(key);
+    return name.isEmpty() ? QString() : unreadableSecretText(storedSecret(key), name);
+}
+
+QString Settings::secretName(const QString& key) const
+{
     const SecretKey* secret = secretKeyOf(key);
-    return secret ? unreadableSecretText(storedSecret(key), QCoreApplication::translate("TB::Settings", secret->name))
-                  : QString();
+    if (!secret)
+        return QString();
+    const QString name = QCoreApplication::translate("TB::Settings", secret->name);
+    // The two services' sets have the same names: the service tells them apart.
+    for (const bool testService : {false, true})
+        for (const CredentialPart part : {CredentialPart::Password, CredentialPart::SigningKey, CredentialPart::ExchangeKey})
+            if (credentialKey(testService, part) == key)
+                return testService ? QCoreApplication::translate("TB::Settings", "%1 of the test service").arg(name)
+                                   : QCoreApplication::translate("TB::Settings", "%1 of the production service").arg(name);
+    return name;
 }
 
 bool Settings::isSecretUndecipherable(const QString& key) const { return !storedSecret(key).readable(); }
@@ -1197,7 +1221,7 @@ QStringList Settings::secretsUnderMissingKey() const
     QStringList names;
     for (const SecretKey& secret : secretKeys())
         if (storedSecret(secret.key).missingKey.named())
-            names << QCoreApplication::translate("TB::Settings", secret.name);
+            names << secretName(secret.key);
     return names;
 }
 
@@ -1292,6 +1316,61 @@ QString Settings::getNAVOnlineInvoiceXMLExchangeKey() const { return secretPrope
 void Settings::setNAVOnlineInvoiceXMLExchangeKey(const QString& value)
 {
     setSecretProperty(NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, value);
+}
+
+QString Settings::credentialKey(bool testService, CredentialPart part) const
+{
+    // The first set belongs to the service the database names for it (the production service
+    // unless it held a set in test mode when the services got a set each).
+    const bool firstSetIsTest = getProperty(NAV_ONLINE_INVOICE_CREDENTIALS_SERVICE).toString() == QLatin1String("TEST");
+    const bool first = testService == firstSetIsTest;
+    switch (part) {
+    case CredentialPart::TechnicalUser:
+        return first ? NAV_ONLINE_INVOICE_TECHNICAL_USER : NAV_ONLINE_INVOICE_TECHNICAL_USER_2;
+    case CredentialPart::Password:
+        return first ? NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER : NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2;
+    case CredentialPart::SigningKey:
+        return first ? NAV_ONLINE_INVOICE_XML_SIGNING_KEY : NAV_ONLINE_INVOICE_XML_SIGNING_KEY_2;
+    case CredentialPart::ExchangeKey:
+        return first ? NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY : NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2;
+    }
+    return QString();
+}
+
+QString Settings::reportingCredential(bool testService, CredentialPart part) const
+{
+    const QString key = credentialKey(testService, part);
+    return part == CredentialPart::TechnicalUser ? getProperty(key).toString() : secretProperty(key);
+}
+
+void Settings::setReportingCredential(bool testService, CredentialPart part, const QString& value)
+{
+    const QString key = credentialKey(testService, part);
+    if (part == CredentialPart::TechnicalUser)
+        setProperty(key, value);
+    else
+        setSecretProperty(key, value);
+}
+
+QString Settings::reportingCredentialError(bool testService) const
+{
+    for (const CredentialPart part : {CredentialPart::Password, CredentialPart::SigningKey, CredentialPart::ExchangeKey})
+        if (const QString problem = secretError(credentialKey(testService, part)); !problem.isEmpty())
+            return problem;
+    return QString();
+}
+
+QByteArray Settings::reportingAccessDigest(bool testService) const
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (const CredentialPart part :
+         {CredentialPart::TechnicalUser, CredentialPart::Password, CredentialPart::SigningKey, CredentialPart::ExchangeKey}) {
+        digest.addData(getProperty(credentialKey(testService, part)).toString().toUtf8());
+        digest.addData(QByteArrayView("\n"));
+    }
+    QMutexLocker lock(objectMutex.get());
+    digest.addData(taxNumber.trimmed().toUtf8());
+    return digest.result().toHex();
 }
 
 bool Settings::isNAVOnlineInvoiceTestMode() const { return getProperty(NAV_ONLINE_INVOICE_TEST_MODE).toBool(); }

@@ -201,6 +201,21 @@ public:
     void setNAVOnlineInvoiceXMLSigningKey(const QString& value);
     QString getNAVOnlineInvoiceXMLExchangeKey() const;
     void setNAVOnlineInvoiceXMLExchangeKey(const QString& value);
+    // The access of one service of the tax authority (testService: the test one, otherwise the
+    // production one): its technical user, the user's password, its signing and its exchange key.
+    // Each service has a set of its own; the accessors above without a service read and write the
+    // first set's keys as earlier versions stored the one set (NAV_ONLINE_INVOICE_CREDENTIALS_SERVICE
+    // names whose it is).
+    enum class CredentialPart { TechnicalUser, Password, SigningKey, ExchangeKey };
+    // The property that holds the part of that service's access.
+    QString credentialKey(bool testService, CredentialPart part) const;
+    QString reportingCredential(bool testService, CredentialPart part) const;
+    void setReportingCredential(bool testService, CredentialPart part, const QString& value);
+    // Why a stored secret of that service's access cannot be read here (empty when all can).
+    QString reportingCredentialError(bool testService) const;
+    // A digest of that service's access as stored (the user, the stored texts of its secrets) and
+    // of the company's tax number: another value after any of them was changed.
+    QByteArray reportingAccessDigest(bool testService) const;
     bool isNAVOnlineInvoiceTestMode() const;
     void setNAVOnlineInvoiceTestMode(bool value);
     QString getNAVOnlineInvoiceProductionUrl() const;
@@ -223,6 +238,8 @@ public:
     // said as which key file to copy; empty otherwise.
     QString secretsKeyError() const;
     QString secretError(const QString& key) const;
+    // The secret's name as the user sees it, with its service where both services have one.
+    QString secretName(const QString& key) const;
     // Stores the secrets that are kept in clear or under the former cipher anew, in the current
     // form (a save then writes them).
     void renewSecretForms();

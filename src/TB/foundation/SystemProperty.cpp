@@ -36,6 +36,11 @@ const QString NAV_ONLINE_INVOICE_TECHNICAL_USER = QStringLiteral("NAV_ONLINE_INV
 const QString NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER = QStringLiteral("NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER");
 const QString NAV_ONLINE_INVOICE_XML_SIGNING_KEY = QStringLiteral("NAV_ONLINE_INVOICE_XML_SIGNING_KEY");
 const QString NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY = QStringLiteral("NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY");
+const QString NAV_ONLINE_INVOICE_CREDENTIALS_SERVICE = QStringLiteral("NAV_ONLINE_INVOICE_CREDENTIALS_SERVICE");
+const QString NAV_ONLINE_INVOICE_TECHNICAL_USER_2 = QStringLiteral("NAV_ONLINE_INVOICE_TECHNICAL_USER_2");
+const QString NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2 = QStringLiteral("NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2");
+const QString NAV_ONLINE_INVOICE_XML_SIGNING_KEY_2 = QStringLiteral("NAV_ONLINE_INVOICE_XML_SIGNING_KEY_2");
+const QString NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2 = QStringLiteral("NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2");
 const QString NAV_ONLINE_INVOICE_TEST_MODE = QStringLiteral("NAV_ONLINE_INVOICE_TEST_MODE");
 const QString NAV_ONLINE_INVOICE_PRODUCTION_URL = QStringLiteral("NAV_ONLINE_INVOICE_PRODUCTION_URL");
 const QString NAV_ONLINE_INVOICE_TEST_URL = QStringLiteral("NAV_ONLINE_INVOICE_TEST_URL");
@@ -77,6 +82,14 @@ const QList<SystemProperty>& systemPropertyCatalogue()
         P(NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, QStringLiteral("Password of Technical user"), P::Text, QString()),
         P(NAV_ONLINE_INVOICE_XML_SIGNING_KEY, QStringLiteral("XML Signing key"), P::Text, QString()),
         P(NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY, QStringLiteral("XML Exchange key"), P::Text, QString()),
+        // Written by the schema step for a database that held a set in test mode; new ones start so.
+        P(NAV_ONLINE_INVOICE_CREDENTIALS_SERVICE, QStringLiteral("Service of the first technical user"), P::Text,
+          QStringLiteral("PRODUCTION")),
+        P(NAV_ONLINE_INVOICE_TECHNICAL_USER_2, QStringLiteral("Technical user of the other service"), P::Text, QString()),
+        P(NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2, QStringLiteral("Password of the other service's technical user"), P::Text,
+          QString()),
+        P(NAV_ONLINE_INVOICE_XML_SIGNING_KEY_2, QStringLiteral("XML Signing key of the other service"), P::Text, QString()),
+        P(NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2, QStringLiteral("XML Exchange key of the other service"), P::Text, QString()),
         // A new database reports to the test service until an administrator switches it over.
         P(NAV_ONLINE_INVOICE_TEST_MODE, QStringLiteral("NAV Online Invoice test mode"), P::Boolean, true),
         P(NAV_ONLINE_INVOICE_PRODUCTION_URL, QStringLiteral("NAV Online Invoice production endpoint"), P::Text,

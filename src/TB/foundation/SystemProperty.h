@@ -76,6 +76,14 @@ extern const QString NAV_ONLINE_INVOICE_TECHNICAL_USER;
 extern const QString NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER;
 extern const QString NAV_ONLINE_INVOICE_XML_SIGNING_KEY;
 extern const QString NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY;
+// The tax authority's test and production services each have a technical user of their own. The
+// four keys above hold the set of the service this one names ("TEST" or "PRODUCTION", the latter
+// unless a database in test mode held a set when this came), the four ending in _2 the other's.
+extern const QString NAV_ONLINE_INVOICE_CREDENTIALS_SERVICE;
+extern const QString NAV_ONLINE_INVOICE_TECHNICAL_USER_2;
+extern const QString NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER_2;
+extern const QString NAV_ONLINE_INVOICE_XML_SIGNING_KEY_2;
+extern const QString NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY_2;
 // How the installation reaches the tax authority: every workstation of the database agrees.
 extern const QString NAV_ONLINE_INVOICE_TEST_MODE;
 extern const QString NAV_ONLINE_INVOICE_PRODUCTION_URL;

@@ -549,23 +549,20 @@ bool Issuer::queueNAVOnlineInvoice(const Document& document, const StoredCompany
     if (!NAVOnlineCommunicator::isProductionMode(company.reportingTestMode()))
         return true;
     // A stored key this workstation cannot read would be sent empty and refused.
-    for (const QString& key :
-         {NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY}) {
-        error = company.secretError(key);
-        if (!error.isEmpty())
-            return false;
-    }
-    for (const QString& credential :
-         {company.technicalUser(), company.technicalUserPassword(), company.signingKey(), company.exchangeKey()}) {
-        if (credential.trimmed().isEmpty()) {
-            error = QCoreApplication::translate("QApplication", "The registration of NAV Online Invoice is missing!");
-            return false;
-        }
+    error = company.productionAccessError();
+    if (!error.isEmpty())
+        return false;
+    if (!company.productionAccessComplete()) {
+        error = QCoreApplication::translate("QApplication", "The registration of NAV Online Invoice is missing!");
+        return false;
     }
     NAVOnlineInvoice row;
     row.setId(document.getId());
     row.setProgramInstance(programInstanceId);
     row.setStatus(NAVOnlineInvoice::statusCreated);
+    // Issued in production mode: reported to the production service whatever the mode is when
+    // it is sent, like its number fixed now.
+    row.setService(NAVOnlineInvoice::serviceProduction);
     row.setValidUntil(currentDateTime().addSecs(300));
     return row.insertToDB(db, error);
 }

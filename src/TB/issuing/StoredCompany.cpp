@@ -52,14 +52,15 @@ QString StoredCompany::homeCurrencyCode() const { return values->defaultCurrency
 
 bool StoredCompany::reportingTestMode() const { return values->isNAVOnlineInvoiceTestMode(); }
 
-QString StoredCompany::technicalUser() const { return values->getNAVOnlineInvoiceTechnicalUser(); }
+bool StoredCompany::productionAccessComplete() const
+{
+    using Part = Settings::CredentialPart;
+    for (const Part part : {Part::TechnicalUser, Part::Password, Part::SigningKey, Part::ExchangeKey})
+        if (values->reportingCredential(false, part).trimmed().isEmpty())
+            return false;
+    return true;
+}
 
-QString StoredCompany::technicalUserPassword() const { return values->getNAVOnlineInvoicePwdTechnicalUser(); }
-
-QString StoredCompany::signingKey() const { return values->getNAVOnlineInvoiceXMLSigningKey(); }
-
-QString StoredCompany::exchangeKey() const { return values->getNAVOnlineInvoiceXMLExchangeKey(); }
-
-QString StoredCompany::secretError(const QString& key) const { return values->secretError(key); }
+QString StoredCompany::productionAccessError() const { return values->reportingCredentialError(false); }
 
 } // namespace TB

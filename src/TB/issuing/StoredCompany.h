@@ -36,13 +36,11 @@ public:
     int numberLeadingZeros() const;
     QString homeCurrencyCode() const;
     bool reportingTestMode() const;
-    // The registration with the tax authority; secretError says why a stored secret cannot be
-    // read here (empty when it can).
-    QString technicalUser() const;
-    QString technicalUserPassword() const;
-    QString signingKey() const;
-    QString exchangeKey() const;
-    QString secretError(const QString& key) const;
+    // The registration with the tax authority's production service, where invoices issued in
+    // production mode are reported: whether its technical user, password and keys are all set,
+    // and why a stored secret of it cannot be read here (empty when all can).
+    bool productionAccessComplete() const;
+    QString productionAccessError() const;
 
 private:
     explicit StoredCompany(std::shared_ptr<const Settings> values);

@@ -40,6 +40,7 @@ enum Column {
     ReportingMessage,
     ReportingService, // the service that took the invoice (its status shows it)
     ReportingTries,   // unanswered questions in a row (its status shows when it is no longer asked)
+    ReportingUser,    // the technical user it was reported as (its status shows when it waits for that one)
     // The number and the linked number as issued (see Document::issuedNumber).
     IssuedNumber,
     IssuedLinkedNumber,

@@ -28,6 +28,36 @@ const KindText stornoText = QT_TRANSLATE_NOOP3("QApplication", "Document to refi
 QString kindText(const KindText& text) { return QCoreApplication::translate("QApplication", text.source, text.comment); }
 }
 
+DocumentSqlQueryModel::ReportingHold DocumentSqlQueryModel::reportingHold(int row) const
+{
+    ReportingHold hold;
+    const QString status = stored(row, ReportingStatus).toString();
+    if (status.isEmpty() || NAVOnlineInvoice::isFinished(status))
+        return hold;
+    QString service = stored(row, ReportingService).toString();
+    if (service.isEmpty())
+        service = reporting.modeService;
+    if (service.isEmpty())
+        return hold;
+    for (const ReportingAccess::Pause& pause : reporting.pauses) {
+        if (pause.service == service) {
+            hold.shortText = tr("paused: %1 refused the access").arg(ReportingAccess::serviceName(service));
+            hold.sentence = ReportingAccess::sentence(pause);
+            return hold;
+        }
+    }
+    const QString user = stored(row, ReportingUser).toString();
+    const bool reported = status != NAVOnlineInvoice::statusCreated && status != NAVOnlineInvoice::statusDataError;
+    if (reported && !user.isEmpty() && reporting.technicalUsers.contains(service) &&
+        reporting.technicalUsers.value(service) != user)
+        hold.shortText = ReportingAccess::waitingForUser(service, user);
+    else if (reporting.accessSet.contains(service) && !reporting.accessSet.value(service))
+        hold.shortText = service == NAVOnlineInvoice::serviceTest
+                             ? tr("waits for the access of the test service to be set")
+                             : tr("waits for the access of the production service to be set");
+    return hold;
+}
+
 QString DocumentSqlQueryModel::reportingStatusText(int row, const QString& status) const
 {
     QString text = NAVOnlineInvoice::statusName(status);
@@ -37,6 +67,8 @@ QString DocumentSqlQueryModel::reportingStatusText(int row, const QString& statu
     const int limit = reportingTimings().unansweredLimit;
     if (limit > 0 && stored(row, ReportingTries).toInt() >= limit)
         text = tr("%1, no longer asked").arg(text);
+    if (const ReportingHold hold = reportingHold(row); !hold.shortText.isEmpty())
+        text = tr("%1, %2").arg(text, hold.shortText);
     return text;
 }
 
@@ -91,8 +123,13 @@ QVariant DocumentSqlQueryModel::data(const QModelIndex& index, int role) const
     // message that is an error code with its text as a sentence.
     case ReportingStatus:
         return base.isNull() ? base : QVariant(reportingStatusText(row, base.toString()));
-    case ReportingMessage:
+    case ReportingMessage: {
+        // While its service is paused, what keeps the invoice and what to do say more than its
+        // last message.
+        if (const ReportingHold hold = reportingHold(row); !hold.sentence.isEmpty())
+            return hold.sentence;
         return base.isNull() ? base : QVariant(NAVOnlineCommunicator::readableMessage(base.toString()));
+    }
     default:
         return base;
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "TB/reporting/ReportingAccess.h"
+
+#include <QHash>
+#include <QList>
 #include <QSqlQueryModel>
 #include <QString>
 
@@ -21,10 +25,33 @@ public:
     // A stored value of the row, without display rules.
     QVariant stored(int row, int column) const;
 
+    // What the reporting state of a row depends on beyond its own columns, as the lists read it
+    // at their refresh: the paused services, each service's technical user and whether this
+    // workstation has each service's access, and the mode's service.
+    struct ReportingContext
+    {
+        QList<ReportingAccess::Pause> pauses;
+        QHash<QString, QString> technicalUsers;
+        QHash<QString, bool> accessSet;
+        QString modeService;
+    };
+    void setReportingContext(const ReportingContext& context) { reporting = context; }
+    // Why the invoice of the row is not reported or asked about now: the service refused the
+    // access (shortly, and the whole sentence of what to check and where), it waits for its
+    // technical user, or the service's access is not set. Empty when nothing keeps it.
+    struct ReportingHold
+    {
+        QString shortText;
+        QString sentence; // the refusal's, only for a paused service
+    };
+    ReportingHold reportingHold(int row) const;
+
 private:
     // The reporting state in words, with the service that took it when that is the test service,
     // and whether the program still asks about it.
     QString reportingStatusText(int row, const QString& status) const;
+
+    ReportingContext reporting;
 };
 
 } // namespace TB

@@ -187,11 +187,22 @@ QString NAVOnlineCommunicator::serviceUrl(const QString& service)
     return root;
 }
 
-QString NAVOnlineCommunicator::technicalUser() const { return config().getNAVOnlineInvoiceTechnicalUser(); }
+bool NAVOnlineCommunicator::isTestService(const QString& service)
+{
+    return (service.isEmpty() ? currentService() : service) == NAVOnlineInvoice::serviceTest;
+}
+
+QString NAVOnlineCommunicator::technicalUser() const
+{
+    return config().reportingCredential(isTestService(service()), Settings::CredentialPart::TechnicalUser).trimmed();
+}
 
 QUrl NAVOnlineCommunicator::operationUrl(const QString& path) const
 {
-    return QUrl(serviceUrl(serviceName) + kServicePath + path, QUrl::TolerantMode);
+    QString root = endpointRoot.isEmpty() ? serviceUrl(serviceName) : endpointRoot;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return QUrl(root + kServicePath + path, QUrl::TolerantMode);
 }
 
 QString NAVOnlineCommunicator::resultErrorText(const NAVCOMMON::BasicResponseType& answer)
@@ -214,27 +225,43 @@ QString NAVOnlineCommunicator::errorText(const NAVCOMMON::BasicResponseType& ans
     return errorText(result.errorCode().value(), result.message().value());
 }
 
+bool NAVOnlineCommunicator::isClientCode(const QString& errorCode)
+{
+    static const QStringList codes{QStringLiteral("NETWOR_OR_PROXY_ERROR"),   QStringLiteral("REPONSE_PARSE_ERROR"),
+                                   QStringLiteral("COMPANY_TAXNUMBER_ERROR"), QStringLiteral("STORED_SECRET_ERROR"),
+                                   QStringLiteral("EXCHANGE_TOKEN_ERROR"),    QStringLiteral("MISSING_CREDENTIALS"),
+                                   QStringLiteral("TAXNUMBER_PARSE_ERROR"),   QStringLiteral("INVALID_TAXNUMBER"),
+                                   QStringLiteral("INVOICE_NOT_FOUND"),       QStringLiteral("ROW_CHANGED"),
+                                   QStringLiteral("DATABASE_ERROR"),          QStringLiteral("ACCESS_REFUSED")};
+    return codes.contains(errorCode.trimmed());
+}
+
 QString NAVOnlineCommunicator::errorText(const QString& errorCode, const QString& message)
 {
     const QString code = errorCode.trimmed();
     const QString detail = message.trimmed();
     const auto sentence = [&detail](const char* text) {
         const QString start = QCoreApplication::translate("TB::NAVOnlineCommunicator", text);
-        return detail.isEmpty() ? start + QLatin1Char('.') : start + QStringLiteral(": ") + detail;
+        if (detail.isEmpty())
+            return start + QLatin1Char('.');
+        return start + QStringLiteral(": ") + detail + (detail.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
     };
     // A refusal that names no error code carries the function code in its place.
     if (code.isEmpty() || code == QLatin1String("ERROR") || code == QLatin1String("WARN"))
         return sentence(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The tax authority's online service refused the request"));
-    QString text;
+    // The program's own codes say nothing to a person: the sentence says what happened.
     if (code == QLatin1String("NETWOR_OR_PROXY_ERROR"))
-        text = sentence(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The tax authority's online service cannot be reached"));
-    else if (code == QLatin1String("REPONSE_PARSE_ERROR"))
-        text = sentence(
+        return sentence(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The tax authority's online service cannot be reached"));
+    if (code == QLatin1String("REPONSE_PARSE_ERROR"))
+        return sentence(
             QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The answer of the tax authority's online service cannot be read"));
-    else if (detail.isEmpty())
-        text = sentence(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The tax authority's online service refused the request"));
-    else
-        text = detail;
+    if (isClientCode(code))
+        return detail;
+    // The service's own code follows its message, for whoever helps the user.
+    const QString text =
+        detail.isEmpty()
+            ? sentence(QT_TRANSLATE_NOOP("TB::NAVOnlineCommunicator", "The tax authority's online service refused the request"))
+            : detail;
     return text + QStringLiteral(" (") + code + QLatin1Char(')');
 }
 
@@ -453,10 +480,16 @@ bool NAVOnlineCommunicator::post(const QUrl& url, const QString& requestXml, QBy
     networkError = reply.networkError;
 
     QString transportText = reply.errorText;
+    // The client ends a wait that lasts too long by cancelling it: that is said as what it is,
+    // never as a cancellation the user did not make.
+    const QLocale locale;
     if (reply.deadlinePassed)
-        transportText = QCoreApplication::translate("TB::NAVOnlineCommunicator", "No complete answer within %1 seconds (%2)")
-                            .arg(deadlineMs / 1000.0)
-                            .arg(transportText);
+        transportText = QCoreApplication::translate("TB::NAVOnlineCommunicator", "no complete answer arrived within %1 seconds")
+                            .arg(locale.toString(deadlineMs / 1000.0, 'g', 4));
+    else if (networkError == NetworkError::OperationCanceled && !tooLarge)
+        transportText =
+            QCoreApplication::translate("TB::NAVOnlineCommunicator", "the service sent nothing for %1 seconds, so the wait ended")
+                .arg(locale.toString(request.transferTimeoutMs / 1000.0, 'g', 4));
     const int httpStatus = reply.httpStatus;
     if (reply.hasStatus)
         transportText += QStringLiteral(" - HTTP Status: ") + QString::number(httpStatus);
@@ -574,8 +607,8 @@ bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& 
                                          NAVAPI::GeneralErrorResponseType& errorAnswer, const QStringList& operations,
                                          const QStringList& data)
 {
-    QString taxNumber;
-    {
+    QString taxNumber = companyTaxNumber;
+    if (!companyTaxNumberGiven) {
         QMutexLocker lock(&config().mutex());
         taxNumber = config().taxNumber;
     }
@@ -586,8 +619,8 @@ bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& 
         setError(errorAnswer, QStringLiteral("COMPANY_TAXNUMBER_ERROR"),
                  QCoreApplication::translate("TB::NAVOnlineCommunicator",
                                              "The company's tax number \"%1\" does not begin with an eight-digit "
-                                             "taxpayer id, so nothing can be sent to the tax authority. Correct the "
-                                             "tax number in the settings.")
+                                             "taxpayer id, so nothing can be sent to the tax authority. Correct it in "
+                                             "Settings, tab \"Company details\", field \"Tax number\".")
                      .arg(taxNumber));
         return false;
     }
@@ -597,30 +630,48 @@ bool NAVOnlineCommunicator::fillEnvelope(NAVAPI::BasicOnlineInvoiceRequestType& 
     return true;
 }
 
-namespace {
-// Why a stored credential cannot be read (it would go out empty and be refused); empty when all can.
-QString unreadableCredential(const Settings& config)
+QString NAVOnlineCommunicator::credential(Settings::CredentialPart part) const
 {
-    for (const QString& key :
-         {NAV_ONLINE_INVOICE_PWD_TECHNICAL_USER, NAV_ONLINE_INVOICE_XML_SIGNING_KEY, NAV_ONLINE_INVOICE_XML_EXCHANGE_KEY}) {
-        const QString problem = config.secretError(key);
-        if (!problem.isEmpty())
-            return problem;
-    }
-    return QString();
+    return config().reportingCredential(isTestService(service()), part);
 }
+
+bool NAVOnlineCommunicator::credentialsUsable(NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    using Part = Settings::CredentialPart;
+    const bool test = isTestService(service());
+    // A stored secret that cannot be read here would go out empty and be refused.
+    if (const QString problem = config().reportingCredentialError(test); !problem.isEmpty()) {
+        setError(errorAnswer, QStringLiteral("STORED_SECRET_ERROR"), problem);
+        return false;
+    }
+    for (const Part part : {Part::TechnicalUser, Part::Password, Part::SigningKey, Part::ExchangeKey}) {
+        if (credential(part).trimmed().isEmpty()) {
+            setError(errorAnswer, QStringLiteral("MISSING_CREDENTIALS"),
+                     test ? QCoreApplication::translate("TB::NAVOnlineCommunicator",
+                                                        "The access to the tax authority's test service is not set: its "
+                                                        "technical user, the user's password and the XML signing and "
+                                                        "exchange keys are entered in Settings, tab \"NAV Online Invoice\", "
+                                                        "column \"Test service\".")
+                          : QCoreApplication::translate("TB::NAVOnlineCommunicator",
+                                                        "The access to the tax authority's production service is not set: "
+                                                        "its technical user, the user's password and the XML signing and "
+                                                        "exchange keys are entered in Settings, tab \"NAV Online Invoice\", "
+                                                        "column \"Production service\"."));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool NAVOnlineCommunicator::fillEnvelopeWithSettings(NAVAPI::BasicOnlineInvoiceRequestType& request,
                                                      NAVAPI::GeneralErrorResponseType& errorAnswer, const QStringList& operations,
                                                      const QStringList& data)
 {
-    if (const QString problem = unreadableCredential(config()); !problem.isEmpty()) {
-        setError(errorAnswer, QStringLiteral("STORED_SECRET_ERROR"), problem);
+    using Part = Settings::CredentialPart;
+    if (!credentialsUsable(errorAnswer))
         return false;
-    }
-    return fillEnvelope(request, config().getNAVOnlineInvoiceTechnicalUser(), config().getNAVOnlineInvoicePwdTechnicalUser(),
-                        config().getNAVOnlineInvoiceXMLSigningKey(), errorAnswer, operations, data);
+    return fillEnvelope(request, credential(Part::TechnicalUser).trimmed(), credential(Part::Password),
+                        credential(Part::SigningKey), errorAnswer, operations, data);
 }
 
 bool NAVOnlineCommunicator::readAnswer(const QDomDocument& document, XML::BaseXMLType& answer,
@@ -659,12 +710,42 @@ bool NAVOnlineCommunicator::tokenExchange(NAVAPI::TokenExchangeResponse& answer,
 bool NAVOnlineCommunicator::tokenExchangeWithSettings(NAVAPI::TokenExchangeResponse& answer,
                                                       NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
-    if (const QString problem = unreadableCredential(config()); !problem.isEmpty()) {
-        setError(errorAnswer, QStringLiteral("STORED_SECRET_ERROR"), problem);
+    using Part = Settings::CredentialPart;
+    if (!credentialsUsable(errorAnswer))
+        return false;
+    return tokenExchange(answer, errorAnswer, credential(Part::TechnicalUser).trimmed(), credential(Part::Password),
+                         credential(Part::SigningKey));
+}
+
+bool NAVOnlineCommunicator::checkAccess(NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    using Part = Settings::CredentialPart;
+    if (!credentialsUsable(errorAnswer))
+        return false;
+    return checkAccess(credential(Part::TechnicalUser).trimmed(), credential(Part::Password), credential(Part::SigningKey),
+                       credential(Part::ExchangeKey), errorAnswer);
+}
+
+bool NAVOnlineCommunicator::checkAccess(const QString& login, const QString& password, const QString& signingKey,
+                                        const QString& exchangeKey, NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    NAVAPI::TokenExchangeResponse token;
+    if (!tokenExchange(token, errorAnswer, login, password, signingKey))
+        return false;
+    // The exchange key is checked on the token: a submission needs it deciphered.
+    if (!exchangeKey.trimmed().isEmpty() &&
+        decryptAES(token.encodedExchangeToken().value().trimmed(), exchangeKey.trimmed()).trimmed().isEmpty()) {
+        setError(errorAnswer, QStringLiteral("EXCHANGE_TOKEN_ERROR"), exchangeKeyRefusedText());
         return false;
     }
-    return tokenExchange(answer, errorAnswer, config().getNAVOnlineInvoiceTechnicalUser(),
-                         config().getNAVOnlineInvoicePwdTechnicalUser(), config().getNAVOnlineInvoiceXMLSigningKey());
+    return true;
+}
+
+QString NAVOnlineCommunicator::exchangeKeyRefusedText()
+{
+    return QCoreApplication::translate("TB::NAVOnlineCommunicator",
+                                       "The exchange token cannot be deciphered with the exchange key. Check the "
+                                       "exchange key of the technical user in the settings.");
 }
 
 QString NAVOnlineCommunicator::decryptAES(const QString& encodedToken, const QString& key)
@@ -702,14 +783,11 @@ bool NAVOnlineCommunicator::prepareSubmission(Request& request, const NAVAPI::To
     if (!fillEnvelopeWithSettings(request, errorAnswer, {operation}, {data}))
         return false;
     // The first 48 characters, with or without a padding block after them.
-    const QString exchangeToken =
-        decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(), config().getNAVOnlineInvoiceXMLExchangeKey().trimmed());
+    const QString exchangeToken = decryptAES(tokenAnswer.encodedExchangeToken().value().trimmed(),
+                                             credential(Settings::CredentialPart::ExchangeKey).trimmed());
     if (exchangeToken.trimmed().isEmpty()) {
         // A request without its token is refused for certain: say why instead of sending it.
-        setError(errorAnswer, QStringLiteral("EXCHANGE_TOKEN_ERROR"),
-                 QCoreApplication::translate("TB::NAVOnlineCommunicator",
-                                             "The exchange token cannot be deciphered with the exchange key. Check the "
-                                             "exchange key of the technical user in the settings."));
+        setError(errorAnswer, QStringLiteral("EXCHANGE_TOKEN_ERROR"), exchangeKeyRefusedText());
         return false;
     }
     request.setExchangeToken(leaf<NAVAPI::ExchangeToken>(exchangeToken));
@@ -815,6 +893,7 @@ void NAVOnlineCommunicator::describe(SubmissionResult& result, NAVAPI::Transacti
     }
     result.errorCode = errorAnswer.result().errorCode().value();
     result.message = maskSecrets(errorText(errorAnswer));
+    result.serviceMessage = maskSecrets(errorAnswer.result().message().value());
     result.answerXml = storableText(errorAnswer);
 }
 

@@ -10,6 +10,7 @@
 #include "nav/common/UserHeaderType.h"
 
 #include "TB/foundation/NetworkAccess.h"
+#include "TB/foundation/Settings.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -71,6 +72,8 @@ struct SubmissionResult
     // The error code of the service or of the client ("OK" is never here), and the text for the user.
     QString errorCode;
     QString message;
+    // The service's own message of a refusal, as it said it.
+    QString serviceMessage;
     // The answer, or the error answer, as XML to store.
     QString answerXml;
 };
@@ -108,6 +111,13 @@ public:
     // says it. Empty for an answer with function code "OK".
     static QString errorText(const NAVCOMMON::BasicResponseType& answer);
     static QString errorText(const QString& errorCode, const QString& message);
+    // The codes this program gives a failure itself (no code of the service): a person reads
+    // their sentence, never the code.
+    static bool isClientCode(const QString& errorCode);
+    // Whether the service named (empty: the current mode's) is the test service.
+    static bool isTestService(const QString& service);
+    // What a submission says when the exchange key does not fit the token.
+    static QString exchangeKeyRefusedText();
     // A message as the reporting queue stores it, as a person reads it: one that is an error code
     // followed by its message ("CODE: message") becomes the sentence of errorText; any other
     // stays as it is.
@@ -132,9 +142,18 @@ public:
     // The service this object's requests go to, whatever the mode is now: the one that took the
     // invoice asked about. Empty (the default): the current mode's.
     void setService(const QString& service) { serviceName = service; }
-    // The service the requests go to, and the technical user they go as.
+    // The service the requests go to, and the technical user they go as: the one the settings
+    // name for that service, with that service's password and keys.
     QString service() const { return serviceName.isEmpty() ? currentService() : serviceName; }
     QString technicalUser() const;
+    // For a try with what a window shows, not yet saved: the company's tax number the requests
+    // name, and the service's address (an empty text: the settings' and the configuration's).
+    void setCompanyTaxNumber(const QString& taxNumber)
+    {
+        companyTaxNumber = taxNumber;
+        companyTaxNumberGiven = true;
+    }
+    void setEndpointRoot(const QString& root) { endpointRoot = root; }
 
     // Posts one request and classifies the answer; true only for function code "OK".
     bool sendPost(const QUrl& url, const QString& requestXml, QString& answerXml, NAVCOMMON::BasicResponseType& errorAnswer);
@@ -152,6 +171,13 @@ public:
     bool tokenExchange(NAVAPI::TokenExchangeResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer, const QString& login,
                        const QString& password, const QString& signingKey);
     bool tokenExchangeWithSettings(NAVAPI::TokenExchangeResponse& answer, NAVAPI::GeneralErrorResponseType& errorAnswer);
+    // Whether the service takes the access: a token exchange as the technical user, and the
+    // token deciphered with the exchange key (code EXCHANGE_TOKEN_ERROR when it does not fit; an
+    // empty key is not tried). Nothing is submitted. The first form takes the settings' access of
+    // the service.
+    bool checkAccess(NAVAPI::GeneralErrorResponseType& errorAnswer);
+    bool checkAccess(const QString& login, const QString& password, const QString& signingKey, const QString& exchangeKey,
+                     NAVAPI::GeneralErrorResponseType& errorAnswer);
     // The exchange token in clear (ExchangeTokenCipher::exchangeToken); empty when the key does not fit.
     QString decryptAES(const QString& encodedToken, const QString& key);
     QString encryptAES(const QString& text, const QString& key);
@@ -219,6 +245,11 @@ private:
     static bool readAnswer(const QDomDocument& document, XML::BaseXMLType& answer, NAVAPI::GeneralErrorResponseType& errorAnswer);
 
     const Settings& config() const;
+    // The part of the access of this object's service, as the settings hold it.
+    QString credential(Settings::CredentialPart part) const;
+    // False, with the reason in the error answer, when the service's access is not complete or a
+    // stored secret of it cannot be read here: nothing would be sent then.
+    bool credentialsUsable(NAVAPI::GeneralErrorResponseType& errorAnswer);
 
     const Settings* source;
     std::unique_ptr<HttpClient> ownClient;
@@ -230,6 +261,9 @@ private:
     QString logFileName;
     QDeadlineTimer timeLimit{QDeadlineTimer::Forever};
     QString serviceName;
+    QString companyTaxNumber;
+    bool companyTaxNumberGiven = false;
+    QString endpointRoot;
 };
 
 } // namespace TB

@@ -19,14 +19,17 @@ bool mentions(const Messages& messages, const QString& errorCode)
 }
 }
 
-ProcessingState ProcessingState::fromAnswer(const NAVAPI::QueryTransactionStatusResponse& answer, int index)
+ProcessingState ProcessingState::fromAnswer(const NAVAPI::QueryTransactionStatusResponse& answer, int index,
+                                            int modificationIndex)
 {
     ProcessingState state;
     const QList<NAVAPI::ProcessingResultType> results = answer.processingResults().processingResult().items();
     // A transaction taken over from an earlier report may hold several invoices: the result of
-    // the invoice's own index is its result.
-    const auto found = std::find_if(results.cbegin(), results.cend(), [index](const NAVAPI::ProcessingResultType& result) {
-        return result.index().intValue() == index;
+    // the invoice's own index is its result. A batch of modifications has several results at one
+    // index, told apart by their batchIndex.
+    const auto found = std::find_if(results.cbegin(), results.cend(), [=](const NAVAPI::ProcessingResultType& result) {
+        const int batchIndex = result.batchIndex().isSet() ? result.batchIndex().intValue() : 0;
+        return result.index().intValue() == index && batchIndex == modificationIndex;
     });
     if (found == results.cend())
         return state;
@@ -49,7 +52,7 @@ ProcessingState ProcessingState::fromAnswer(const NAVAPI::QueryTransactionStatus
     return state;
 }
 
-ProcessingState ProcessingState::fromStoredAnswer(const QString& answerXml, int index)
+ProcessingState ProcessingState::fromStoredAnswer(const QString& answerXml, int index, int modificationIndex)
 {
     if (!answerXml.contains(QLatin1String("QueryTransactionStatusResponse")))
         return ProcessingState();
@@ -60,7 +63,7 @@ ProcessingState ProcessingState::fromStoredAnswer(const QString& answerXml, int 
         delete e;
         return ProcessingState();
     }
-    return fromAnswer(answer, index);
+    return fromAnswer(answer, index, modificationIndex);
 }
 
 } // namespace TB

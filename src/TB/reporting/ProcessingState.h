@@ -56,10 +56,12 @@ struct ProcessingState
     }
 
     // What the answer says of the invoice at the given index of the transaction (the queue row's
-    // batch index; 1 for a transaction of one invoice). Another invoice's result never counts.
-    static ProcessingState fromAnswer(const NAVAPI::QueryTransactionStatusResponse& answer, int index = 1);
+    // batch index; 1 for a transaction of one invoice) and, within a batch of modifications, at
+    // the given batchIndex (0: the result has none). Another invoice's result never counts.
+    static ProcessingState fromAnswer(const NAVAPI::QueryTransactionStatusResponse& answer, int index = 1,
+                                      int modificationIndex = 0);
     // The same from an answer as the queue stores it; nothing known when it cannot be read.
-    static ProcessingState fromStoredAnswer(const QString& answerXml, int index = 1);
+    static ProcessingState fromStoredAnswer(const QString& answerXml, int index = 1, int modificationIndex = 0);
 };
 
 } // namespace TB

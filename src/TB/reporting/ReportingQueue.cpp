@@ -19,17 +19,7 @@ QString cut(const QString& text, int length) { return text.left(length); }
 
 QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? nullText() : QVariant(text); }
-
-// The wait before the next question after this many unanswered ones in a row: doubled with each,
-// as sending waits after failures.
-qint64 unansweredWaitMs(int tries)
-{
-    const ReportingTimings timings = reportingTimings();
-    qint64 wait = timings.backoffFirstMs;
-    for (int i = 1; i < tries && wait < timings.backoffMaxMs; ++i)
-        wait *= 2;
-    return qMin<qint64>(wait, timings.backoffMaxMs);
-}
+QVariant nullInteger() { return QVariant(QMetaType(QMetaType::Int)); }
 
 // The states a sender settles by asking whether the authority holds the invoice; it claims them first.
 bool isSettledByLookUp(const QString& status)
@@ -44,12 +34,21 @@ ReportingQueue::ReportingQueue(const QSqlDatabase& db, const QString& instanceId
 {
 }
 
+qint64 ReportingQueue::backoffWaitMs(int tries)
+{
+    const ReportingTimings timings = reportingTimings();
+    qint64 wait = timings.backoffFirstMs;
+    for (int i = 1; i < tries && wait < timings.backoffMaxMs; ++i)
+        wait *= 2;
+    return qMin<qint64>(wait, timings.backoffMaxMs);
+}
+
 bool ReportingQueue::authorityMayHoldNumber(const NAVOnlineInvoice& row)
 {
     if (row.status() == Row::statusNumberTaken)
         return true;
     return row.status() == Row::statusAborted &&
-           ProcessingState::fromStoredAnswer(row.xmlResponse(), row.batchIndex()).numberTaken;
+           ProcessingState::fromStoredAnswer(row.xmlResponse(), row.batchIndex(), row.modificationIndex()).numberTaken;
 }
 
 bool ReportingQueue::noLongerAsked(const NAVOnlineInvoice& row)
@@ -60,17 +59,54 @@ bool ReportingQueue::noLongerAsked(const NAVOnlineInvoice& row)
 
 bool ReportingQueue::maySendToProduction(const NAVOnlineInvoice& row)
 {
-    // A row of an earlier version names no service: one that the production service never
-    // answered for, so that it is no longer asked, was taken by the test service.
-    if (row.service().isEmpty())
-        return noLongerAsked(row);
-    return row.service() == Row::serviceTest && (Row::isFinished(row.status()) || noLongerAsked(row));
+    // What the test service does with it means nothing to the production service, in any state.
+    // A row of an earlier version names no service: the caller asked the production service
+    // whether it knows the invoice before.
+    return row.service() == Row::serviceTest || row.service().isEmpty();
 }
 
 bool ReportingQueue::countReportedToTestOnly(const QSqlDatabase& db, int& count, QString& error)
 {
     Statement select(db, QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA WHERE FSZOLGALTATAS = :SZOLGALTATAS"));
     select.bind(QStringLiteral(":SZOLGALTATAS"), Row::serviceTest);
+    if (!select.exec(error))
+        return false;
+    count = select.next() ? select.value(0).toInt() : 0;
+    return true;
+}
+
+bool ReportingQueue::countOfUnknownService(const QSqlDatabase& db, int& count, QString& error)
+{
+    Statement select(db, QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA WHERE FSZOLGALTATAS IS NULL"
+                                        " AND FSTATUSZ <> :CREATED"));
+    select.bind(QStringLiteral(":CREATED"), Row::statusCreated);
+    if (!select.exec(error))
+        return false;
+    count = select.next() ? select.value(0).toInt() : 0;
+    return true;
+}
+
+bool ReportingQueue::countUnderWay(const QSqlDatabase& db, const QString& service, const QString& technicalUser, bool withQueued,
+                                   int& count, QString& error)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM TNAVONLINESZAMLA WHERE FSZOLGALTATAS = :SZOLGALTATAS"
+                                 " AND FSTATUSZ <> :DONE AND FSTATUSZ <> :ABORTED AND FSTATUSZ <> :ANNULDONE"
+                                 " AND FSTATUSZ <> :ANNULABORTED AND FSTATUSZ <> :DATAERROR");
+    if (!withQueued)
+        sql += QStringLiteral(" AND FSTATUSZ <> :CREATED");
+    if (!technicalUser.isEmpty())
+        sql += QStringLiteral(" AND FTECHNIKAIFELHASZNALO = :FELHASZNALO");
+    Statement select(db, sql);
+    select.bind(QStringLiteral(":SZOLGALTATAS"), service)
+        .bind(QStringLiteral(":DONE"), Row::statusDone)
+        .bind(QStringLiteral(":ABORTED"), Row::statusAborted)
+        .bind(QStringLiteral(":ANNULDONE"), Row::statusAnnulDone)
+        .bind(QStringLiteral(":ANNULABORTED"), Row::statusAnnulAborted)
+        .bind(QStringLiteral(":DATAERROR"), Row::statusDataError);
+    if (!withQueued)
+        select.bind(QStringLiteral(":CREATED"), Row::statusCreated);
+    if (!technicalUser.isEmpty())
+        select.bind(QStringLiteral(":FELHASZNALO"), technicalUser);
     if (!select.exec(error))
         return false;
     count = select.next() ? select.value(0).toInt() : 0;
@@ -267,6 +303,30 @@ ReportingQueue::Change ReportingQueue::claimForAnnulment(NAVOnlineInvoice& row, 
     return change;
 }
 
+ReportingQueue::Change ReportingQueue::claimForQuestion(NAVOnlineInvoice& row, QString& error)
+{
+    if (row.status() != Row::statusAnnulUnknown) {
+        error.clear();
+        return Change::Lost;
+    }
+    Guard guard;
+    guard.status = row.status();
+    guard.sameTransactions = true;
+    guard.sameTries = true;
+    const QDateTime lease = leaseEnd(reportingTimings().leaseMs);
+    const Change change = update(row, guard,
+                                 {{QStringLiteral("FPROGPELDANY"), instance},
+                                  {QStringLiteral("FERVENYESSEG"), lease},
+                                  {QStringLiteral("FPROBALKOZAS"), 0}},
+                                 error);
+    if (change == Change::Done) {
+        row.setProgramInstance(instance);
+        row.setValidUntil(lease);
+        row.setUnansweredTries(0);
+    }
+    return change;
+}
+
 ReportingQueue::Change ReportingQueue::freeze(NAVOnlineInvoice& row, const QString& invoiceXml, const QString& invoiceHash,
                                               QString& error)
 {
@@ -280,7 +340,7 @@ ReportingQueue::Change ReportingQueue::freeze(NAVOnlineInvoice& row, const QStri
 }
 
 ReportingQueue::Change ReportingQueue::accepted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml,
-                                                QString& error, int batchIndex, const QString& reportedBy)
+                                                QString& error, int batchIndex, const QString& reportedBy, int modificationIndex)
 {
     const bool annulment = row.status() == Row::statusAnnulSending;
     const QString status = annulment ? Row::statusAnnulSent : Row::statusSent;
@@ -290,8 +350,10 @@ ReportingQueue::Change ReportingQueue::accepted(NAVOnlineInvoice& row, const QSt
                   {QStringLiteral("FXMLVALASZ"), answerXml},
                   {QStringLiteral("FPROBALKOZAS"), 0}};
     // An annulment is its own transaction of one: the invoice keeps its index.
-    if (!annulment)
+    if (!annulment) {
         values.append({QStringLiteral("FKOTEGINDEX"), batchIndex});
+        values.append({QStringLiteral("FKOTEGSORSZAM"), modificationIndex > 0 ? QVariant(modificationIndex) : nullInteger()});
+    }
     if (!reportedBy.isEmpty())
         values.append({QStringLiteral("FTECHNIKAIFELHASZNALO"), cut(reportedBy, 50)});
     const Change change = whileClaimed(row, values, error);
@@ -302,6 +364,7 @@ ReportingQueue::Change ReportingQueue::accepted(NAVOnlineInvoice& row, const QSt
         } else {
             row.setTransactionId(transactionId);
             row.setBatchIndex(batchIndex);
+            row.setModificationIndex(modificationIndex);
         }
         if (!reportedBy.isEmpty())
             row.setTechnicalUser(reportedBy);
@@ -319,10 +382,7 @@ ReportingQueue::Change ReportingQueue::release(NAVOnlineInvoice& row, const QStr
                   {QStringLiteral("FPROBALKOZAS"), 0}};
     if (!answerXml.isNull())
         values.append({QStringLiteral("FXMLVALASZ"), answerXml});
-    // Nothing of it was taken: no service holds it.
-    const bool queued = status == Row::statusCreated;
-    if (queued)
-        values.append({QStringLiteral("FSZOLGALTATAS"), nullText()});
+    // Back in the queue it stays the service's it was issued for.
     const Change change = whileClaimed(row, values, error);
     if (change == Change::Done) {
         row.setStatus(status);
@@ -330,8 +390,6 @@ ReportingQueue::Change ReportingQueue::release(NAVOnlineInvoice& row, const QStr
         row.setUnansweredTries(0);
         if (!answerXml.isNull())
             row.setXmlResponse(answerXml);
-        if (queued)
-            row.setService(QString());
     }
     return change;
 }
@@ -375,7 +433,6 @@ ReportingQueue::Change ReportingQueue::park(NAVOnlineInvoice& row, const QString
     const Change change = whileClaimed(row,
                                        {{QStringLiteral("FSTATUSZ"), Row::statusDataError},
                                         {QStringLiteral("FUZENET"), NAVOnlineInvoice::storableMessage(message)},
-                                        {QStringLiteral("FSZOLGALTATAS"), nullText()},
                                         {QStringLiteral("FPROBALKOZAS"), 0}},
                                        error,
                                        QStringLiteral("FERVENYESSEG = (SELECT TBIZONYLATFEJ.FIDO FROM TBIZONYLATFEJ"
@@ -383,7 +440,6 @@ ReportingQueue::Change ReportingQueue::park(NAVOnlineInvoice& row, const QString
     if (change == Change::Done) {
         row.setStatus(Row::statusDataError);
         row.setMessage(message);
-        row.setService(QString());
         row.setUnansweredTries(0);
         // No lease any more: the column holds the invoice's time of saving.
         row.setValidUntil(QDateTime());
@@ -455,7 +511,7 @@ ReportingQueue::Change ReportingQueue::unanswered(NAVOnlineInvoice& row, const Q
                                                   const QString& answerXml, QString& error)
 {
     const int tries = row.unansweredTries() + 1;
-    qint64 waitMs = unansweredWaitMs(tries);
+    qint64 waitMs = backoffWaitMs(tries);
     Guard guard;
     guard.status = row.status();
     guard.sameTries = true;
@@ -505,7 +561,7 @@ ReportingQueue::Change ReportingQueue::resume(NAVOnlineInvoice& row, QString& er
 
 ReportingQueue::Change ReportingQueue::adopted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml,
                                                QString& error, int batchIndex, const QString& technicalUser,
-                                               const QString& service)
+                                               const QString& service, int modificationIndex)
 {
     // An annulment under way follows its own transaction: the invoice's is not taken over then.
     if (Row::isAnnulmentState(row.status())) {
@@ -516,6 +572,7 @@ ReportingQueue::Change ReportingQueue::adopted(NAVOnlineInvoice& row, const QStr
                   {QStringLiteral("FNAVTRANACTIONID"), cut(transactionId, 50)},
                   {QStringLiteral("FXMLVALASZ"), answerXml},
                   {QStringLiteral("FKOTEGINDEX"), batchIndex},
+                  {QStringLiteral("FKOTEGSORSZAM"), modificationIndex > 0 ? QVariant(modificationIndex) : nullInteger()},
                   {QStringLiteral("FPROBALKOZAS"), 0}};
     if (!technicalUser.isEmpty())
         values.append({QStringLiteral("FTECHNIKAIFELHASZNALO"), cut(technicalUser, 50)});
@@ -527,6 +584,7 @@ ReportingQueue::Change ReportingQueue::adopted(NAVOnlineInvoice& row, const QStr
         row.setTransactionId(transactionId);
         row.setXmlResponse(answerXml);
         row.setBatchIndex(batchIndex);
+        row.setModificationIndex(modificationIndex);
         row.setUnansweredTries(0);
         if (!technicalUser.isEmpty())
             row.setTechnicalUser(technicalUser);
@@ -555,21 +613,23 @@ ReportingQueue::Change ReportingQueue::requeue(NAVOnlineInvoice& row, bool toPro
     Guard guard;
     guard.status = row.status();
     guard.sameTransactions = true;
-    guard.sameTries = toProduction;
     guard.sameService = toProduction;
+    // Sent again to the service it was reported to (the next claim names the technical user),
+    // or to the production service.
     Values values{{QStringLiteral("FSTATUSZ"), Row::statusCreated},
                   {QStringLiteral("FUZENET"), none},
                   {QStringLiteral("FXMLVALASZ"), none},
                   {QStringLiteral("FXMLSZAMLA"), QString()},
                   {QStringLiteral("FELEKTRONIKUSSZAMLAHASH"), QString()},
-                  {QStringLiteral("FSZOLGALTATAS"), nullText()},
                   {QStringLiteral("FTECHNIKAIFELHASZNALO"), nullText()},
                   {QStringLiteral("FKOTEGINDEX"), 1},
+                  {QStringLiteral("FKOTEGSORSZAM"), nullInteger()},
                   {QStringLiteral("FPROBALKOZAS"), 0}};
     // The test service's transactions mean nothing to the production service.
     const Row fresh;
     if (toProduction)
-        values << qMakePair(QStringLiteral("FNAVTRANACTIONID"), QVariant(fresh.transactionId()))
+        values << qMakePair(QStringLiteral("FSZOLGALTATAS"), QVariant(Row::serviceProduction))
+               << qMakePair(QStringLiteral("FNAVTRANACTIONID"), QVariant(fresh.transactionId()))
                << qMakePair(QStringLiteral("FNAVANNULMENTID"), nullText());
     const Change change = update(row, guard, values, error);
     if (change == Change::Done) {
@@ -578,9 +638,11 @@ ReportingQueue::Change ReportingQueue::requeue(NAVOnlineInvoice& row, bool toPro
         row.setXmlResponse(none);
         row.setXmlInvoice(QString());
         row.setInvoiceHash(QString());
-        row.setService(QString());
+        if (toProduction)
+            row.setService(Row::serviceProduction);
         row.setTechnicalUser(QString());
         row.setBatchIndex(1);
+        row.setModificationIndex(0);
         row.setUnansweredTries(0);
         if (toProduction) {
             row.setTransactionId(fresh.transactionId());

@@ -32,6 +32,11 @@ public:
 
     ReportingQueue(const QSqlDatabase& db, const QString& instanceId, const QDateTime& now);
 
+    // The wait before the next question after this many in a row without an answer (and before
+    // the next try of a refused access): it doubles with each, from the first pause of sending
+    // after a failure up to its longest.
+    static qint64 backoffWaitMs(int tries);
+
     void setNow(const QDateTime& value) { clock = value; }
     QDateTime now() const { return clock; }
     QString instanceId() const { return instance; }
@@ -50,6 +55,9 @@ public:
     // transaction id of an earlier annulment. "_ANNUL_UNKNOWN" only with repeatConfirmed: the
     // user, told that the earlier annulment may have arrived, asks for another.
     Change claimForAnnulment(NAVOnlineInvoice& row, QString& error, bool repeatConfirmed = false);
+    // The user asks about an annulment whose outcome is not known ("_ANNUL_UNKNOWN"), as read:
+    // the row becomes this instance's to settle now, its questions in a row start again.
+    Change claimForQuestion(NAVOnlineInvoice& row, QString& error);
 
     // Changes of a row this instance has claimed (its claimed status, this instance the owner).
     // The invoice data built for the row: from now on every attempt sends exactly these bytes.
@@ -59,9 +67,9 @@ public:
     // transaction found by the invoice's number may be another program's batch), reportedBy the
     // technical user that reported it when it is not the one the row names.
     Change accepted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml, QString& error,
-                    int batchIndex = 1, const QString& reportedBy = QString());
+                    int batchIndex = 1, const QString& reportedBy = QString(), int modificationIndex = 0);
     // Certainly not taken: the row gets the given status back (the state before the claim); back
-    // in the queue ("_CREATED") it no longer names a service.
+    // in the queue ("_CREATED") it stays the service's it was issued for.
     Change release(NAVOnlineInvoice& row, const QString& status, const QString& message, const QString& answerXml,
                    QString& error);
     // Perhaps taken: the row stays claimed, and nobody touches it until the grace time has passed.
@@ -70,7 +78,8 @@ public:
     // grace time has passed.
     Change annulmentUnknown(NAVOnlineInvoice& row, const QString& message, const QString& answerXml, QString& error);
     // The invoice data cannot be built: "_DATA_ERROR" with the message, the row's lease end set to
-    // the invoice's time of saving, so that it waits until the invoice is saved again.
+    // the invoice's time of saving, so that it waits until the invoice is saved again (for the
+    // service it was issued for).
     Change park(NAVOnlineInvoice& row, const QString& message, QString& error);
     // Changes under the status and transaction ids as the caller read them.
     // A status answer with a processing result: status, message, this instance the owner, a lease.
@@ -98,16 +107,18 @@ public:
     // by that technical user (the one that asked when the answer names none): "_SENT" with them,
     // followed on the service that was asked.
     Change adopted(NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml, QString& error,
-                   int batchIndex = 1, const QString& technicalUser = QString(), const QString& service = QString());
+                   int batchIndex = 1, const QString& technicalUser = QString(), const QString& service = QString(),
+                   int modificationIndex = 0);
     // Sent again as a new report ("ABORTED", after its annulment "ANNUL_DONE", or with refused
-    // data "_DATA_ERROR"): "_CREATED", with the invoice data cleared so that it is built anew.
-    // Owner and lease stay. Never while the authority may hold the number (see below). Needs the
-    // logged-in user's right "Documents" (Failed with the sentence otherwise).
+    // data "_DATA_ERROR") to the service it was reported to: "_CREATED", with the invoice data
+    // cleared so that it is built anew. Owner and lease stay. Never while the authority may hold
+    // the number (see below). Needs the logged-in user's right "Documents" (Failed with the
+    // sentence otherwise).
     Change resend(NAVOnlineInvoice& row, QString& error);
-    // An invoice that only the test service took, finished there or no longer asked (or a row of
-    // an earlier version, which names no service, no longer asked), is reported to the production
-    // service: queued as for a re-send, with no transaction of the test service left to follow.
-    // Needs the right "Documents".
+    // An invoice that only the test service took, in whatever state there (or a row of an earlier
+    // version, which names no service, that the production service was found not to know), is
+    // reported to the production service: queued as for a re-send, with no transaction of the
+    // test service left to follow. Needs the right "Documents".
     Change sendToProduction(NAVOnlineInvoice& row, QString& error);
 
     // Whether the rows as read allow these; the changes above check the same in their statements.
@@ -118,6 +129,12 @@ public:
     // The invoices that only the test service took (after the test mode was left, the ones to
     // send to the production service when the user chooses).
     static bool countReportedToTestOnly(const QSqlDatabase& db, int& count, QString& error);
+    // The invoices sent by a version before 1.20, which does not say which service took them.
+    static bool countOfUnknownService(const QSqlDatabase& db, int& count, QString& error);
+    // The invoices under way at a service (not finished, nor waiting for their invoice to be
+    // saved again), of one technical user unless it is empty, the queued ones too when asked.
+    static bool countUnderWay(const QSqlDatabase& db, const QString& service, const QString& technicalUser, bool withQueued,
+                              int& count, QString& error);
     static bool mayAnnul(const QString& status, bool repeatConfirmed = false);
     // The authority may hold the invoice under another report: its number was refused as taken
     // ("_NUMBER_TAKEN", or "ABORTED" for that reason by an older version). A new report would be

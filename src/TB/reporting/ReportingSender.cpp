@@ -6,6 +6,7 @@
 #include "TB/reporting/NAVOnlineCommunicator.h"
 #include "TB/reporting/NAVOnlineInvoiceXML.h"
 #include "TB/reporting/ProcessingState.h"
+#include "TB/reporting/ReportingAccess.h"
 #include "TB/reporting/TechnicalAnnulment.h"
 #include "TB/shell/User.h"
 
@@ -160,9 +161,125 @@ void ReportingSender::backOff(const QString& errorCode)
         << QStringLiteral("NAV reporting: sending pauses for %1 s after %2").arg(backoffMs / 1000.0).arg(errorCode);
 }
 
-QString ReportingSender::technicalUser() const
+const Settings& ReportingSender::config() const { return settingsSource ? *settingsSource : settings; }
+
+QString ReportingSender::technicalUserOf(const QString& service) const
 {
-    return (settingsSource ? *settingsSource : settings).getNAVOnlineInvoiceTechnicalUser();
+    return config()
+        .reportingCredential(NAVOnlineCommunicator::isTestService(service), Settings::CredentialPart::TechnicalUser)
+        .trimmed();
+}
+
+bool ReportingSender::accessUsable(const QString& service) const
+{
+    QString taxNumber;
+    {
+        QMutexLocker lock(&config().mutex());
+        taxNumber = config().taxNumber;
+    }
+    return ReportingAccess::accessSet(config(), service) &&
+           NAVOnlineCommunicator::isTaxpayerId(Settings::getTaxpayerId(taxNumber.trimmed()));
+}
+
+QString ReportingSender::waitingFor(const NAVOnlineInvoice& row) const
+{
+    // Not reported yet: it goes as the service's user of its claim.
+    if (row.status() == Row::statusCreated || row.status() == Row::statusDataError || row.technicalUser().isEmpty())
+        return QString();
+    const QString service = serviceOf(row);
+    if (row.technicalUser() == technicalUserOf(service))
+        return QString();
+    QString text = tr("%1 took the invoice from the technical user %2, and it is asked about only as that user: it %3 "
+                      "(Settings, tab \"%4\").")
+                       .arg(ReportingAccess::serviceName(service), row.technicalUser(),
+                            ReportingAccess::waitingForUser(service, row.technicalUser()),
+                            QCoreApplication::translate("TBSettingsDlg", "NAV Online Invoice"));
+    text[0] = text.at(0).toUpper();
+    return text;
+}
+
+QString ReportingSender::accessRefused(ReportingQueue& queue, const QString& service, const QString& technicalUser,
+                                       const QString& errorCode, const QString& message)
+{
+    ReportingAccess::Pause refusal;
+    refusal.service = service;
+    refusal.technicalUser = technicalUser;
+    refusal.errorCode = errorCode;
+    refusal.message = NAVOnlineCommunicator::maskSecrets(message);
+    refusal.access = config().reportingAccessDigest(NAVOnlineCommunicator::isTestService(service));
+    QString error;
+    QSqlDatabase db = database(error);
+    if (error.isEmpty() && ReportingAccess::pause(db, queue.now(), refusal, error) == Change::Failed)
+        databaseFailed(QStringLiteral("pause"), error);
+    else if (!error.isEmpty())
+        databaseFailed(QStringLiteral("pause"), error);
+    const QString sentence = ReportingAccess::sentence(refusal);
+    qWarning().noquote() << QStringLiteral("NAV reporting: %1 paused: %2").arg(service, sentence);
+    return sentence;
+}
+
+bool ReportingSender::settleAccess(ReportingQueue& queue, NAVOnlineInvoice::PendingFilter& filter, SenderStep& report)
+{
+    QString error;
+    QSqlDatabase db = database(error);
+    QList<ReportingAccess::Pause> pauses;
+    if (!error.isEmpty() || !ReportingAccess::read(db, pauses, error)) {
+        databaseFailed(QStringLiteral("access"), error);
+        report.action = SenderStep::Action::NoDatabase;
+        return true;
+    }
+    filter.modeService = NAVOnlineCommunicator::currentService();
+    for (const QString& service : {Row::serviceProduction, Row::serviceTest}) {
+        const bool test = NAVOnlineCommunicator::isTestService(service);
+        filter.technicalUsers.append({service, technicalUserOf(service)});
+        // Without its access nothing can be asked there from this workstation: its rows wait (a
+        // queued one is taken as far as its invoice data, and given back with the reason).
+        if (!accessUsable(service)) {
+            filter.unaskableServices << service;
+            continue;
+        }
+        auto found = std::find_if(pauses.begin(), pauses.end(),
+                                  [&service](const ReportingAccess::Pause& pause) { return pause.service == service; });
+        if (found == pauses.end())
+            continue;
+        ReportingAccess::Pause pause = *found;
+        if (pause.access != config().reportingAccessDigest(test)) {
+            // Saved changed since it was refused: its invoices go on at once, from where they stood.
+            if (ReportingAccess::resume(db, pause, error) == Change::Failed)
+                databaseFailed(QStringLiteral("resume"), error);
+            backoffMs = 0;
+            qDebug().noquote() << QStringLiteral("NAV reporting: the access of %1 was changed; its invoices go on").arg(service);
+            continue;
+        }
+        filter.pausedServices << service;
+        if (pause.nextTry.isValid() && pause.nextTry > queue.now())
+            continue;
+        // One workstation tries it, then waits longer for the next try.
+        const Change claim = ReportingAccess::claimTry(db, queue.now(), pause, error);
+        if (claim == Change::Failed)
+            databaseFailed(QStringLiteral("claimTry"), error);
+        if (claim != Change::Done || stopRequested())
+            continue;
+        report.action = SenderStep::Action::AccessTried;
+        NAVAPI::GeneralErrorResponseType errorAnswer;
+        bool taken = false;
+        {
+            TimedClient communicator(settingsSource, networkAccess(), networkNs);
+            communicator.setService(service);
+            taken = communicator.checkAccess(errorAnswer);
+        }
+        refreshClock(queue);
+        const QString code = errorAnswer.result().errorCode().value().trimmed();
+        if (taken) {
+            if (ReportingAccess::resume(db, pause, error) == Change::Failed)
+                databaseFailed(QStringLiteral("resume"), error);
+            backoffMs = 0;
+        } else if (ReportingAccess::isAccountRefusal(code)) {
+            accessRefused(queue, service, technicalUserOf(service), code, errorAnswer.result().message().value());
+        }
+        return true;
+    }
+    return false;
 }
 
 QString ReportingSender::serviceOf(const NAVOnlineInvoice& row)
@@ -175,20 +292,14 @@ ReportingQueue::Change ReportingSender::unanswered(ReportingQueue& queue, NAVOnl
 {
     const int limit = reportingTimings().unansweredLimit;
     QString message = reason;
-    if (limit > 0 && row.unansweredTries() + 1 >= limit) {
-        const QString service = serviceOf(row) == Row::serviceTest ? tr("The tax authority's test service")
-                                                                   : tr("The tax authority's production service");
-        message = tr("%1 gave no answer for this invoice to %2 questions in a row, so the program no longer asks it; "
-                     "\"Query data of invoice from NAV\" in the document lists asks again.")
-                      .arg(service)
-                      .arg(limit);
-        // The service may refuse to answer another technical user than the one that reported it.
-        const QString current = technicalUser();
-        if (!row.technicalUser().isEmpty() && row.technicalUser() != current)
-            message += QLatin1Char(' ') +
-                       tr("It was reported as the technical user %1; the settings name %2.").arg(row.technicalUser(), current);
-        message += QLatin1Char(' ') + reason;
-    }
+    // Why first, then what follows from it: the stored message keeps both whole.
+    if (limit > 0 && row.unansweredTries() + 1 >= limit)
+        message = tr("%1 %3 said nothing about this invoice to %2 questions in a row (asked as its technical user %4), so "
+                     "the program no longer asks; \"Query data of invoice from NAV\" in the document lists asks again.")
+                      .arg(reason)
+                      .arg(limit)
+                      .arg(ReportingAccess::serviceName(serviceOf(row)),
+                           row.technicalUser().isEmpty() ? technicalUserOf(serviceOf(row)) : row.technicalUser());
     return queue.unanswered(row, status, message, answerXml, error);
 }
 
@@ -221,6 +332,8 @@ SenderStep ReportingSender::step()
     filter.sendingAllowed = !sendingPaused();
     filter.polledBefore = now.addMSecs(-reportingTimings().pollMs);
     filter.unansweredLimit = reportingTimings().unansweredLimit;
+    if (settleAccess(queue, filter, report))
+        return finish();
     NAVOnlineInvoice row;
     if (!row.loadNextPending(instance, filter, db, error)) {
         if (error.isEmpty()) {
@@ -255,7 +368,7 @@ bool ReportingSender::writeAcceptances(ReportingQueue& queue, SenderStep& report
     row.setStatus(acceptance.claimedStatus);
     QString error;
     const Change change = queue.accepted(row, acceptance.transactionId, acceptance.answerXml, error, acceptance.batchIndex,
-                                         acceptance.technicalUser);
+                                         acceptance.technicalUser, acceptance.modificationIndex);
     report.action = SenderStep::Action::Stored;
     report.invoiceId = id;
     report.status = row.status();
@@ -273,17 +386,17 @@ bool ReportingSender::writeAcceptances(ReportingQueue& queue, SenderStep& report
 }
 
 void ReportingSender::storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& transactionId,
-                                      const QString& answerXml, int batchIndex, const QString& reportedBy)
+                                      const QString& answerXml, int batchIndex, const QString& reportedBy, int modificationIndex)
 {
     const QString claimedStatus = row.status();
     QString error;
-    switch (queue.accepted(row, transactionId, answerXml, error, batchIndex, reportedBy)) {
+    switch (queue.accepted(row, transactionId, answerXml, error, batchIndex, reportedBy, modificationIndex)) {
     case Change::Done:
         return;
     case Change::Failed:
         // The authority has it: the transaction id must reach the row, at the next step then.
         databaseFailed(QStringLiteral("accepted"), error);
-        unwritten.insert(row.getId(), {claimedStatus, transactionId, answerXml, batchIndex, reportedBy});
+        unwritten.insert(row.getId(), {claimedStatus, transactionId, answerXml, batchIndex, reportedBy, modificationIndex});
         return;
     case Change::Lost:
         qWarning().noquote() << QStringLiteral("NAV reporting: invoice %1 was accepted under transaction id %2, but its "
@@ -315,9 +428,11 @@ void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
     if (stopRequested())
         return;
     QString error;
-    // Sent to the service of the mode as it is now, and followed there until it ends.
-    if (!claimed(queue.claimForSending(row, error, NAVOnlineCommunicator::currentService(), technicalUser()),
-                 QStringLiteral("claimForSending"), error, report))
+    // Sent to the service it was issued for (a row of an earlier version: the mode's), as that
+    // service's technical user, and followed there as that user until it ends.
+    const QString service = serviceOf(row);
+    if (!claimed(queue.claimForSending(row, error, service, technicalUserOf(service)), QStringLiteral("claimForSending"), error,
+                 report))
         return;
     report.action = SenderStep::Action::Sent;
     // Nothing was sent yet: the row goes back to the queue, behind the others.
@@ -391,11 +506,17 @@ void ReportingSender::send(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
         }
         report.action = SenderStep::Action::Sent;
         return;
-    case SubmissionOutcome::Failed:
-        backOff(result.errorCode);
-        if (queue.release(row, Row::statusCreated, result.message, result.answerXml, error) == Change::Failed)
+    case SubmissionOutcome::Failed: {
+        QString message = result.message;
+        // A refusal of the access is no failure of the invoice: the service pauses instead.
+        if (ReportingAccess::isAccountRefusal(result.errorCode))
+            message = accessRefused(queue, row.service(), row.technicalUser(), result.errorCode, result.serviceMessage);
+        else
+            backOff(result.errorCode);
+        if (queue.release(row, Row::statusCreated, message, result.answerXml, error) == Change::Failed)
             databaseFailed(QStringLiteral("release"), error);
         return;
+    }
     case SubmissionOutcome::Unknown:
         backOff(result.errorCode.isEmpty() ? QStringLiteral("NETWOR_OR_PROXY_ERROR") : result.errorCode);
         // Never sent again blindly: after the grace time the authority is asked whether it has it.
@@ -419,6 +540,11 @@ bool ReportingSender::poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
     const QString service = serviceOf(row);
     Change change = Change::Done;
     bool evaluated = false;
+    if (const QString waiting = waitingFor(row); !waiting.isEmpty()) {
+        // Asked only as the technical user that reported it: nothing is asked, nothing counted.
+        error = waiting;
+        return false;
+    }
     if (Row::isPlaceholderTransactionId(transactionId)) {
         // Nothing to ask about: the row goes behind the others with the reason.
         const QString reason = tr("There is no transaction id to ask the tax authority about.");
@@ -439,6 +565,12 @@ bool ReportingSender::poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
             arrived = communicator.answerArrived();
         }
         refreshClock(queue);
+        const QString refusedCode = errorAnswer.result().errorCode().value().trimmed();
+        if (!answered && ReportingAccess::isAccountRefusal(refusedCode)) {
+            // The company's access, not the invoice: the row stays as it stood.
+            error = accessRefused(queue, service, technicalUserOf(service), refusedCode, errorAnswer.result().message().value());
+            return false;
+        }
         if (!answered) {
             const QString errorCode = errorAnswer.result().errorCode().value();
             const QString message = NAVOnlineCommunicator::maskSecrets(NAVOnlineCommunicator::errorText(errorAnswer));
@@ -456,14 +588,22 @@ bool ReportingSender::poll(ReportingQueue& queue, NAVOnlineInvoice& row, SenderS
         } else {
             // An annulment is a transaction of its own, of one item.
             const int index = annulment ? 1 : row.batchIndex();
-            const ProcessingState state = ProcessingState::fromAnswer(answer, index);
+            const int modificationIndex = annulment ? 0 : row.modificationIndex();
+            const ProcessingState state = ProcessingState::fromAnswer(answer, index, modificationIndex);
             if (!state.known) {
                 // No result for the invoice's index: its state is not known, and another
                 // invoice's result is never taken for it.
-                const QString reason = tr("The answer of the tax authority holds no processing result for the invoice "
-                                          "(index %1 of the transaction %2).")
-                                           .arg(index)
-                                           .arg(transactionId);
+                const QString reason =
+                    modificationIndex > 0
+                        ? tr("The answer of the tax authority holds no processing result for the invoice (index %1, batch "
+                             "index %2 of the transaction %3).")
+                              .arg(index)
+                              .arg(modificationIndex)
+                              .arg(transactionId)
+                        : tr("The answer of the tax authority holds no processing result for the invoice (index %1 of the "
+                             "transaction %2).")
+                              .arg(index)
+                              .arg(transactionId);
                 change = unanswered(queue, row, QString(), reason, NAVOnlineCommunicator::storableText(answer), error);
                 if (change != Change::Failed)
                     error = reason;
@@ -513,6 +653,7 @@ ReportingSender::LookUp ReportingSender::lookUp(const QString& invoiceNumber, co
         TimedClient communicator(settingsSource, networkAccess(), networkNs);
         communicator.setService(service);
         found.answered = communicator.queryInvoiceData(answer, errorAnswer, invoiceNumber);
+        // Found as this user: asked about as this user from now on.
         found.technicalUser = communicator.technicalUser();
         found.unanswered = !found.answered && communicator.answerArrived();
     }
@@ -520,6 +661,10 @@ ReportingSender::LookUp ReportingSender::lookUp(const QString& invoiceNumber, co
         const QString errorCode = errorAnswer.result().errorCode().value();
         if (isOutage(errorCode)) {
             backOff(errorCode);
+            found.unanswered = false;
+        }
+        if (ReportingAccess::isAccountRefusal(errorCode)) {
+            found.accessRefused = true;
             found.unanswered = false;
         }
         found.message = NAVOnlineCommunicator::maskSecrets(NAVOnlineCommunicator::errorText(errorAnswer));
@@ -531,8 +676,8 @@ ReportingSender::LookUp ReportingSender::lookUp(const QString& invoiceNumber, co
     // The invoice's place in that transaction: an earlier report may have been a batch.
     if (audit.index().isSet() && audit.index().intValue() > 0)
         found.batchIndex = audit.index().intValue();
-    if (!audit.insCusUser().value().trimmed().isEmpty())
-        found.technicalUser = audit.insCusUser().value().trimmed();
+    if (audit.batchIndex().isSet() && audit.batchIndex().intValue() > 0)
+        found.modificationIndex = audit.batchIndex().intValue();
     found.answerXml = NAVOnlineCommunicator::storableText(answer);
     return found;
 }
@@ -556,8 +701,15 @@ void ReportingSender::recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& ro
     } else {
         // Asked where it was sent: the other service knows nothing of it.
         NAVAPI::GeneralErrorResponseType errorAnswer;
-        const LookUp found = lookUp(number, serviceOf(row), errorAnswer);
+        const QString service = serviceOf(row);
+        const LookUp found = lookUp(number, service, errorAnswer);
         refreshClock(queue);
+        if (found.accessRefused) {
+            // The row stays as it stood; it is looked up once the access works again.
+            accessRefused(queue, service, found.technicalUser, errorAnswer.result().errorCode().value(),
+                          errorAnswer.result().message().value());
+            return;
+        }
         if (!found.answered) {
             const QString message =
                 numberTaken ? tr("The tax authority cannot be asked for the earlier report of the invoice number %1. %2")
@@ -580,7 +732,8 @@ void ReportingSender::recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& ro
                                        tr("The tax authority has not received the invoice: it is sent again."), found.answerXml,
                                        error);
         } else {
-            storeAcceptance(queue, row, found.transactionId, found.answerXml, found.batchIndex, found.technicalUser);
+            storeAcceptance(queue, row, found.transactionId, found.answerXml, found.batchIndex, found.technicalUser,
+                            found.modificationIndex);
             if (row.status() == Row::statusSent) {
                 QString pollError;
                 poll(queue, row, report, pollError);
@@ -601,13 +754,26 @@ void ReportingSender::recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& 
     if (!claimed(queue.claimForRecovery(row, error), QStringLiteral("claimForRecovery"), error, report))
         return;
     report.action = SenderStep::Action::Recovered;
+    settleAnnulment(queue, row, error);
+}
+
+bool ReportingSender::settleAnnulment(ReportingQueue& queue, NAVOnlineInvoice& row, QString& error)
+{
+    error.clear();
     NAVAPI::GeneralErrorResponseType errorAnswer;
-    const LookUp found = lookUp(reportedInvoiceNumber(row), serviceOf(row), errorAnswer);
+    const QString service = serviceOf(row);
+    const LookUp found = lookUp(reportedInvoiceNumber(row), service, errorAnswer);
     refreshClock(queue);
     Change change = Change::Done;
+    bool settled = false;
+    if (found.accessRefused) {
+        error = accessRefused(queue, service, found.technicalUser, errorAnswer.result().errorCode().value(),
+                              errorAnswer.result().message().value());
+        return false;
+    }
+    QString message;
     if (!found.answered) {
-        const QString message =
-            tr("The tax authority cannot be asked whether the technical annulment took effect. %1").arg(found.message);
+        message = tr("The tax authority cannot be asked whether the technical annulment took effect. %1").arg(found.message);
         if (found.unanswered)
             change = unanswered(queue, row, Row::statusAnnulUnknown, message, found.answerXml, error);
         else
@@ -617,17 +783,85 @@ void ReportingSender::recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& 
         change = queue.release(row, Row::statusAnnulDone,
                                tr("The tax authority no longer lists the invoice: its technical annulment took effect."),
                                found.answerXml, error);
+        settled = change == Change::Done;
     } else {
         // Listed still: the annulment may not have arrived, or it waits for approval, while the
-        // authority keeps listing the invoice. Only the authority's listing can settle it later.
-        change = queue.annulmentUnknown(
-            row,
-            tr("The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does "
-               "while an annulment waits for approval. It is asked again later."),
-            found.answerXml, error);
+        // authority keeps listing the invoice. Only the authority's listing can settle it, asked
+        // again after a wait that grows, up to the limit after which the user asks.
+        message = tr("The answer to the technical annulment was lost; the tax authority still lists the invoice, as it does "
+                     "while an annulment waits for approval. It is asked again later.");
+        change = unanswered(queue, row, Row::statusAnnulUnknown, message, found.answerXml, error);
     }
     if (change == Change::Failed)
         databaseFailed(QStringLiteral("recover"), error);
+    else if (!settled)
+        error = message;
+    return settled;
+}
+
+bool ReportingSender::askAboutAnnulment(NAVOnlineInvoice& row, QString& error)
+{
+    QSqlDatabase db = database(error);
+    QDateTime now;
+    if (!error.isEmpty() || !databaseNow(db, now, error))
+        return false;
+    ReportingQueue queue(db, instance, now);
+    switch (queue.claimForQuestion(row, error)) {
+    case Change::Done:
+        break;
+    case Change::Lost:
+        error = tr("The reporting state of the invoice changed meanwhile; load the invoice again.");
+        return false;
+    case Change::Failed:
+        return false;
+    }
+    return settleAnnulment(queue, row, error);
+}
+
+bool ReportingSender::lookUpOnProduction(NAVOnlineInvoice& row, bool& known, NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    return adoptFound(row, reportedInvoiceNumber(row), Row::serviceProduction, known, errorAnswer);
+}
+
+bool ReportingSender::adoptFound(NAVOnlineInvoice& row, const QString& invoiceNumber, const QString& service, bool& found,
+                                 NAVAPI::GeneralErrorResponseType& errorAnswer)
+{
+    found = false;
+    const LookUp lookedUp = lookUp(invoiceNumber, service, errorAnswer);
+    QString error;
+    QSqlDatabase db = database(error);
+    QDateTime now;
+    if (!error.isEmpty() || !databaseNow(db, now, error)) {
+        setResult(errorAnswer, QStringLiteral("DATABASE_ERROR"), error);
+        return false;
+    }
+    ReportingQueue queue(db, instance, now);
+    if (lookedUp.accessRefused) {
+        setResult(errorAnswer, QStringLiteral("ACCESS_REFUSED"),
+                  accessRefused(queue, service, lookedUp.technicalUser, errorAnswer.result().errorCode().value(),
+                                errorAnswer.result().message().value()));
+        return false;
+    }
+    if (!lookedUp.answered)
+        return false;
+    if (lookedUp.transactionId.isEmpty())
+        return true;
+    found = true;
+    switch (queue.adopted(row, lookedUp.transactionId, lookedUp.answerXml, error, lookedUp.batchIndex, lookedUp.technicalUser,
+                          service, lookedUp.modificationIndex)) {
+    case Change::Done:
+        return true;
+    case Change::Lost:
+        setResult(errorAnswer, QStringLiteral("ROW_CHANGED"),
+                  tr("The reporting state of the invoice changed meanwhile, so the transaction id %1 was not taken "
+                     "over. Load the invoice again.")
+                      .arg(lookedUp.transactionId));
+        return false;
+    case Change::Failed:
+        setResult(errorAnswer, QStringLiteral("DATABASE_ERROR"), error);
+        return false;
+    }
+    return false;
 }
 
 bool ReportingSender::queryTransactionStatus(NAVOnlineInvoice& row, QString& error)
@@ -644,39 +878,18 @@ bool ReportingSender::queryTransactionStatus(NAVOnlineInvoice& row, QString& err
 bool ReportingSender::queryInvoiceData(NAVOnlineInvoice& row, const QString& invoiceNumber,
                                        NAVAPI::GeneralErrorResponseType& errorAnswer)
 {
-    const QString service = serviceOf(row);
-    const LookUp found = lookUp(invoiceNumber, service, errorAnswer);
-    if (!found.answered)
+    if (const QString waiting = waitingFor(row); !waiting.isEmpty()) {
+        setResult(errorAnswer, QStringLiteral("ACCESS_REFUSED"), waiting);
         return false;
-    const QString& transactionId = found.transactionId;
-    if (transactionId.isEmpty()) {
-        // An answer without a result must not wipe out the transaction id the row has.
+    }
+    bool found = false;
+    if (!adoptFound(row, invoiceNumber, serviceOf(row), found, errorAnswer))
+        return false;
+    // An answer without a result must not wipe out the transaction id the row has.
+    if (!found)
         setResult(errorAnswer, QStringLiteral("INVOICE_NOT_FOUND"),
                   tr("The tax authority holds no processed invoice with the number %1.").arg(invoiceNumber));
-        return false;
-    }
-    QString error;
-    QSqlDatabase db = database(error);
-    QDateTime now;
-    if (!error.isEmpty() || !databaseNow(db, now, error)) {
-        setResult(errorAnswer, QStringLiteral("DATABASE_ERROR"), error);
-        return false;
-    }
-    ReportingQueue queue(db, instance, now);
-    switch (queue.adopted(row, transactionId, found.answerXml, error, found.batchIndex, found.technicalUser, service)) {
-    case Change::Done:
-        return true;
-    case Change::Lost:
-        setResult(errorAnswer, QStringLiteral("ROW_CHANGED"),
-                  tr("The reporting state of the invoice changed meanwhile, so the transaction id %1 was not taken "
-                     "over. Load the invoice again.")
-                      .arg(transactionId));
-        return false;
-    case Change::Failed:
-        setResult(errorAnswer, QStringLiteral("DATABASE_ERROR"), error);
-        return false;
-    }
-    return false;
+    return found;
 }
 
 ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, QString& message, bool repeatConfirmed)
@@ -701,6 +914,10 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
         message = QCoreApplication::translate("Document", "This document is not an invoice!");
         return AnnulmentOutcome::Refused;
     }
+    if (const QString waiting = waitingFor(row); !waiting.isEmpty()) {
+        message = waiting;
+        return AnnulmentOutcome::Refused;
+    }
     const QString previousStatus = row.status();
     if (previousStatus == Row::statusAnnulUnknown && !repeatConfirmed) {
         message = tr("A technical annulment of this invoice may have reached the tax authority already; another one is "
@@ -717,8 +934,8 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
         QString loadError;
         if (current.loadFromDB(row.getId(), db, loadError))
             row = current;
-        message = tr("A technical annulment can be sent only for an invoice that the tax authority processed (DONE), "
-                     "and only once; its reporting state is %1.")
+        message = tr("A technical annulment is sent only for an invoice that the tax authority has processed, or whose "
+                     "earlier technical annulment it rejected; this invoice's reporting state is \"%1\".")
                       .arg(NAVOnlineInvoice::statusName(row.status()));
         return AnnulmentOutcome::Refused;
     }
@@ -750,6 +967,9 @@ ReportingSender::AnnulmentOutcome ReportingSender::annul(NAVOnlineInvoice& row, 
         return AnnulmentOutcome::Accepted;
     case SubmissionOutcome::Failed:
         message = result.message;
+        if (ReportingAccess::isAccountRefusal(result.errorCode))
+            message =
+                accessRefused(queue, serviceOf(row), technicalUserOf(serviceOf(row)), result.errorCode, result.serviceMessage);
         change = queue.release(row, previousStatus, message, result.answerXml, error);
         outcome = AnnulmentOutcome::Failed;
         break;

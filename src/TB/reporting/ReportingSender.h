@@ -28,13 +28,14 @@ using InvoiceDataBuilder = std::function<int(const QString& fileName, Document& 
 struct SenderStep
 {
     enum class Action {
-        Idle,       // nothing was due
-        NoDatabase, // the database could not be reached
-        Skipped,    // the row was taken by another workstation meanwhile
-        Sent,       // a queued invoice was claimed and sent (or given back)
-        Polled,     // the status of a sent invoice or annulment was asked
-        Recovered,  // a send with an unknown outcome was settled by asking the authority
-        Stored,     // an acceptance whose write had failed was written
+        Idle,        // nothing was due
+        NoDatabase,  // the database could not be reached
+        Skipped,     // the row was taken by another workstation meanwhile
+        Sent,        // a queued invoice was claimed and sent (or given back)
+        Polled,      // the status of a sent invoice or annulment was asked
+        Recovered,   // a send with an unknown outcome was settled by asking the authority
+        Stored,      // an acceptance whose write had failed was written
+        AccessTried, // the access of a paused service was tried
     };
     Action action = Action::Idle;
     int invoiceId = -1;
@@ -81,6 +82,21 @@ public:
     // found nothing or the row changed meanwhile.
     bool queryInvoiceData(NAVOnlineInvoice& row, const QString& invoiceNumber, NAVAPI::GeneralErrorResponseType& errorAnswer);
 
+    // A row of a version before 1.20 names no service: whether the production service knows its
+    // invoice. When it does, the row takes over its report there ("_SENT", followed there) and
+    // known is true; when it does not, known is false and the row is as it was. False, with the
+    // reason in the error answer, when the production service could not be asked.
+    bool lookUpOnProduction(NAVOnlineInvoice& row, bool& known, NAVAPI::GeneralErrorResponseType& errorAnswer);
+
+    // The user asks about an annulment whose outcome is not known ("_ANNUL_UNKNOWN"): the
+    // authority is asked now, and the row's questions without an answer start again. False with
+    // the reason when nothing was settled; the row's message says what the authority said.
+    bool askAboutAnnulment(NAVOnlineInvoice& row, QString& error);
+
+    // Why a row reported as another technical user than its service's now is not asked (empty:
+    // it may be). A row is asked only as the user that reported it.
+    QString waitingFor(const NAVOnlineInvoice& row) const;
+
     // The number under which the authority knows the row's invoice: the one in the invoice data
     // stored when it was sent, or before anything was sent the number the invoice was issued
     // with. Empty when neither can be read.
@@ -109,6 +125,7 @@ private:
         QString answerXml;
         int batchIndex = 1;
         QString technicalUser;
+        int modificationIndex = 0;
     };
     // What a look-up of an invoice by its number found.
     struct LookUp
@@ -122,6 +139,9 @@ private:
         // The service answered, but nothing for the invoice: an answer that cannot be read, or a
         // refusal. Otherwise the way to it failed (or the request could not be made).
         bool unanswered = false;
+        // The service refused the company's access: nothing was said of the invoice.
+        bool accessRefused = false;
+        int modificationIndex = 0;
     };
 
     QSqlDatabase database(QString& error);
@@ -131,8 +151,20 @@ private:
     bool stopRequested() const { return stopCheck && stopCheck(); }
     bool refreshClock(ReportingQueue& queue);
     void backOff(const QString& errorCode);
-    // The technical user of the settings the requests read.
-    QString technicalUser() const;
+    const Settings& config() const;
+    // The technical user the settings name for the service.
+    QString technicalUserOf(const QString& service) const;
+    // Whether this workstation can ask the service at all: its access complete and readable, and
+    // the company's tax number one the requests can name.
+    bool accessUsable(const QString& service) const;
+    // The access of each service before the step takes a row: a pause whose access was changed
+    // ends, a pause whose next try has come is tried (the step then ends: true). The services
+    // whose rows wait, and each service's technical user, go into the filter.
+    bool settleAccess(ReportingQueue& queue, NAVOnlineInvoice::PendingFilter& filter, SenderStep& report);
+    // The service refused the company's access: the service pauses (for every workstation), and
+    // nothing is written to the row asked about. The sentence says what to check and where.
+    QString accessRefused(ReportingQueue& queue, const QString& service, const QString& technicalUser, const QString& errorCode,
+                          const QString& message);
     // The service a row is followed on: the one that took it (the current mode's for a row that
     // names none).
     static QString serviceOf(const NAVOnlineInvoice& row);
@@ -151,8 +183,16 @@ private:
     // by the number and taken over once it is found.
     void recoverInvoice(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
     void recoverAnnulment(ReportingQueue& queue, NAVOnlineInvoice& row, SenderStep& report);
+    // Asks whether the annulment of a row claimed for it took effect, and stores the outcome.
+    // False when nothing was settled (why in error).
+    bool settleAnnulment(ReportingQueue& queue, NAVOnlineInvoice& row, QString& error);
     void storeAcceptance(ReportingQueue& queue, NAVOnlineInvoice& row, const QString& transactionId, const QString& answerXml,
-                         int batchIndex = 1, const QString& reportedBy = QString());
+                         int batchIndex = 1, const QString& reportedBy = QString(), int modificationIndex = 0);
+    // Looks the invoice up on the service and, when the service holds it (found), the row takes
+    // over that report there. False, with the reason in the error answer, when the service could
+    // not be asked or the row was not written.
+    bool adoptFound(NAVOnlineInvoice& row, const QString& invoiceNumber, const QString& service, bool& found,
+                    NAVAPI::GeneralErrorResponseType& errorAnswer);
     // Asks the service for the transaction under which it holds the invoice; a failure's reason
     // also in the error answer.
     LookUp lookUp(const QString& invoiceNumber, const QString& service, NAVAPI::GeneralErrorResponseType& errorAnswer);

@@ -2,8 +2,10 @@
 
 #include "nav/base/TaxNumberType.h"
 
+#include "TB/document/NAVOnlineInvoice.h"
 #include "TB/foundation/Settings.h"
 #include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/ReportingAccess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -25,9 +27,15 @@ bool isTransportFailure(const QString& code)
 // tax number, which every request carries, is not. Empty when it can be asked.
 QString whyNotAsked()
 {
-    if (settings.getNAVOnlineInvoiceTechnicalUser().trimmed().isEmpty())
-        return trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the access to the tax authority's online service is not set "
-                                                              "(Settings, tab \"NAV Online Invoice\")."));
+    // The service of the mode is asked, as its technical user.
+    const bool test = NAVOnlineCommunicator::isTestService(QString());
+    if (settings.reportingCredential(test, Settings::CredentialPart::TechnicalUser).trimmed().isEmpty())
+        return test ? trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the access to the tax authority's test service is not "
+                                                                     "set (Settings, tab \"NAV Online Invoice\", column "
+                                                                     "\"Test service\")."))
+                    : trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the access to the tax authority's production service is "
+                                                                     "not set (Settings, tab \"NAV Online Invoice\", column "
+                                                                     "\"Production service\")."));
     if (!NAVOnlineCommunicator::isTaxpayerId(Settings::getTaxpayerId(settings.taxNumber.trimmed())))
         return trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the company's own tax number is not set, or does not begin "
                                                               "with an eight-digit taxpayer id (Settings, tab \"Company "
@@ -51,6 +59,8 @@ TaxNumberCheck checkTaxpayerOnline(const QString& taxNumber)
         return {TaxNumberCheck::Outcome::Valid, QString()};
     const QString code = error.result().errorCode().value();
     const bool refused = code == QLatin1String("INVALID_TAXNUMBER") || code == QLatin1String("TAXNUMBER_PARSE_ERROR");
+    if (const QString refusal = taxpayerAccessRefusal(error); !refusal.isEmpty())
+        return {TaxNumberCheck::Outcome::Unavailable, refusal};
     return {refused ? TaxNumberCheck::Outcome::Invalid : TaxNumberCheck::Outcome::Unavailable,
             NAVOnlineCommunicator::errorText(error)};
 }
@@ -106,11 +116,29 @@ QList<TaxNumberCheck> checkTaxpayersOnline(const QStringList& taxNumbers)
             continue;
         }
         // The service answered, but not about the number (the company's access refused, ...).
-        checks << TaxNumberCheck{TaxNumberCheck::Outcome::Unavailable,
-                                 trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the tax authority refused the question: %1"))
+        const QString refusal = taxpayerAccessRefusal(error);
+        checks << TaxNumberCheck{
+            TaxNumberCheck::Outcome::Unavailable,
+            !refusal.isEmpty() ? refusal
+                               : trCheck(QT_TRANSLATE_NOOP("TB::TaxpayerCheck", "the tax authority refused the question: %1"))
                                      .arg(NAVOnlineCommunicator::errorText(error))};
     }
     return checks;
+}
+
+QString taxpayerAccessRefusal(const NAVAPI::GeneralErrorResponseType& error)
+{
+    const QString code = error.result().errorCode().value().trimmed();
+    if (!ReportingAccess::isAccountRefusal(code))
+        return QString();
+    // The service of the mode was asked, as its technical user.
+    const bool test = NAVOnlineCommunicator::isTestService(QString());
+    QString text =
+        ReportingAccess::refusalText(test ? NAVOnlineInvoice::serviceTest : NAVOnlineInvoice::serviceProduction,
+                                     settings.reportingCredential(test, Settings::CredentialPart::TechnicalUser).trimmed(), code,
+                                     error.result().message().value(), Settings::getTaxpayerId(settings.taxNumber.trimmed()));
+    text[0] = text.at(0).toLower();
+    return text;
 }
 
 } // namespace TB

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nav/api/GeneralErrorResponseType.h"
+
 #include "TB/partners/TaxNumberCheck.h"
 
 #include <QList>
@@ -18,5 +20,10 @@ TaxNumberCheck checkTaxpayerOnline(const QString& taxNumber);
 // A service that does not answer is not asked about the numbers after it, and without the
 // company's access to the service nothing is asked at all.
 QList<TaxNumberCheck> checkTaxpayersOnline(const QStringList& taxNumbers);
+
+// A question about a taxpayer that the service of the mode refused for the company's access: which
+// refusal and what to check where, as a sentence that continues another. Empty for any other
+// failure.
+QString taxpayerAccessRefusal(const NAVAPI::GeneralErrorResponseType& error);
 
 } // namespace TB

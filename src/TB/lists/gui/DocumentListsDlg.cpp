@@ -30,6 +30,8 @@
 #include "TB/partners/PartnerChoices.h"
 #include "TB/printing/DocumentFormats.h"
 #include "TB/printing/gui/PrintedCopies.h"
+#include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/ReportingAccess.h"
 #include "TB/shell/User.h"
 
 #include <QAction>
@@ -62,6 +64,7 @@ const bool shownColumns[ColumnCount][PageCount] = {
     {false, false, false, false, false}, {false, false, false, false, false}, {false, false, false, false, false},
     {true, false, false, false, false},  {true, false, false, false, false},  {false, false, false, false, false},
     {false, false, false, false, false}, {false, false, false, false, false}, {false, false, false, false, false},
+    {false, false, false, false, false},
 };
 
 const char* const refreshNames[PageCount] = {"refreshClosedInvoices", "refreshOpenedInvoices", "refreshClosedBusinessDocs",
@@ -289,9 +292,31 @@ bool DocumentListsDlg::setupColumns(DocumentSqlQueryModel& model, int documentTy
     return true;
 }
 
+namespace {
+// What the reporting states shown depend on besides their rows, as stored and as this
+// workstation's settings say now.
+DocumentSqlQueryModel::ReportingContext reportingContext()
+{
+    DocumentSqlQueryModel::ReportingContext context;
+    QString error;
+    if (!ReportingAccess::read(mainDatabase(), context.pauses, error))
+        qWarning().noquote() << "DocumentListsDlg: the reporting pauses cannot be read:" << error;
+    context.modeService = NAVOnlineCommunicator::currentService();
+    for (const QString& service : {NAVOnlineInvoice::serviceProduction, NAVOnlineInvoice::serviceTest}) {
+        const bool test = service == NAVOnlineInvoice::serviceTest;
+        context.technicalUsers.insert(service,
+                                      settings.reportingCredential(test, Settings::CredentialPart::TechnicalUser).trimmed());
+        context.accessSet.insert(service, ReportingAccess::accessSet(settings, service));
+    }
+    return context;
+}
+}
+
 bool DocumentListsDlg::refreshPage(int page, QString& error)
 {
     const Page shown = Page(page);
+    if (page == ClosedInvoices)
+        models[page].setReportingContext(reportingContext());
     if (!setupColumns(models[page], documentTypeOf(shown), error, tailOf(shown)))
         return false;
     QTableView* view = viewOf(page);

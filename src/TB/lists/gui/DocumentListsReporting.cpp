@@ -162,10 +162,12 @@ void DocumentListsDlg::clickOnBtnNAVOnlineResendInvoice()
     NAVOnlineInvoice row;
     if (!loadReportingRow(target, row))
         return;
+    const QString state = NAVOnlineInvoice::statusName(row.status());
     if (row.status() == NAVOnlineInvoice::statusDone) {
         // A processed invoice sent again would be refused as a duplicate: annul it first.
-        refusal(tr("The current status of this invoice is DONE!") + QLatin1Char('\n') +
-                tr("You must resend only if it is technically annulmented with acceptance!"));
+        refusal(tr("The tax authority has processed this invoice (its reporting state is \"%1\"). It is sent again only "
+                   "after its technical annulment has been accepted.")
+                    .arg(state));
         return;
     }
     if (ReportingQueue::authorityMayHoldNumber(row)) {
@@ -175,7 +177,9 @@ void DocumentListsDlg::clickOnBtnNAVOnlineResendInvoice()
         return;
     }
     if (!ReportingQueue::mayResend(row)) {
-        refusal(tr("You can only re-send an invoice if their status is ABORTED."));
+        refusal(tr("An invoice is sent again only when the tax authority rejected it, when its technical annulment was "
+                   "accepted, or when its invoice data could not be made; this invoice's reporting state is \"%1\".")
+                    .arg(state));
         return;
     }
     if (!askYesNo(tr("Question"), tr("Do you really want to send again this invoice to Hungarian Tax Authority?") + target.suffix,
@@ -198,25 +202,46 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendToProduction()
                    "administrator turns the test mode off in the settings (tab \"NAV Online Invoice\")."));
         return;
     }
-    if (row.service() == NAVOnlineInvoice::serviceProduction ||
-        (row.service().isEmpty() && !ReportingQueue::noLongerAsked(row))) {
+    if (!ReportingQueue::maySendToProduction(row)) {
         refusal(tr("Only an invoice that was reported to the tax authority's test service alone is sent to its production "
                    "service this way."));
         return;
     }
-    // Followed on the test service until it ends there: never two reports of it under way.
-    if (!ReportingQueue::maySendToProduction(row)) {
-        refusal(tr("The tax authority's test service has not finished processing this invoice yet (%1); it can be sent to "
-                   "the production service once it has.")
-                    .arg(NAVOnlineInvoice::statusName(row.status())));
+    // A row of a version before 1.20 does not say which service took it: the production service
+    // is asked first, and one that holds it is followed there instead.
+    if (row.service().isEmpty()) {
+        if (!askYesNo(tr("Question"),
+                      tr("An earlier version reported this invoice and did not record to which service. The production "
+                         "service is asked whether it holds the invoice; if it does not, the invoice is reported to it.") +
+                          target.suffix,
+                      Button::No))
+            return;
+        ReportingSender sender(mainDatabase().connectionName(), false);
+        NAVAPI::GeneralErrorResponseType answer;
+        bool known = false;
+        bool asked = false;
+        {
+            RequestInFlight busy(this);
+            asked = sender.lookUpOnProduction(row, known, answer);
+        }
+        if (!asked) {
+            critical(tr("Critical error"), NAVOnlineCommunicator::errorText(answer));
+            return;
+        }
+        if (known) {
+            information(tr("Information"), tr("The tax authority's production service holds this invoice already "
+                                              "(transaction id %1): it is followed there, and not sent again.")
+                                               .arg(row.transactionId()));
+            clickOnBtnRefresh();
+            return;
+        }
+    } else if (!askYesNo(tr("Question"),
+                         tr("This invoice was reported only to the tax authority's test service. Do you really want to "
+                            "report it to the production service?") +
+                             target.suffix,
+                         Button::No)) {
         return;
     }
-    if (!askYesNo(tr("Question"),
-                  tr("This invoice was reported only to the tax authority's test service. Do you really want to report it to "
-                     "the production service?") +
-                      target.suffix,
-                  Button::No))
-        return;
     if (changeReportingRow([&row](ReportingQueue& queue, QString& error) { return queue.sendToProduction(row, error); }))
         clickOnBtnRefresh();
 }
@@ -228,20 +253,39 @@ void DocumentListsDlg::clickOnBtnNAVOnlineQueryInvoiceStatus()
     if (!loadReportingRow(target, row))
         return;
     if (row.status() == NAVOnlineInvoice::statusDone || row.status() == NAVOnlineInvoice::statusAnnulDone) {
-        refusal(tr("You can update status of invoice if status is NOT DONE."));
+        refusal(tr("The tax authority has finished with this invoice (its reporting state is \"%1\"): its state no longer "
+                   "changes there.")
+                    .arg(NAVOnlineInvoice::statusName(row.status())));
+        return;
+    }
+    // An annulment whose answer was lost has no transaction to ask about: the authority is asked
+    // whether it still lists the invoice, now.
+    if (row.status() == NAVOnlineInvoice::statusAnnulUnknown) {
+        ReportingSender sender(mainDatabase().connectionName(), false);
+        QString error;
+        bool settled = false;
+        {
+            RequestInFlight busy(this);
+            settled = sender.askAboutAnnulment(row, error);
+        }
+        clickOnBtnRefresh();
+        if (settled)
+            information(tr("Information"), tr("The tax authority no longer lists the invoice: its technical annulment took "
+                                              "effect."));
+        else
+            warning(tr("Information"), error);
+        return;
+    }
+    // Being sent now: nothing to ask about yet.
+    if (row.status() == NAVOnlineInvoice::statusAnnulSending ||
+        (NAVOnlineInvoice::isAnnulmentState(row.status()) && NAVOnlineInvoice::isPlaceholderTransactionId(row.annulmentId()))) {
+        refusal(tr("The technical annulment of this invoice is being sent; its outcome is asked for by the program."));
         return;
     }
     // A row the program no longer asks about is asked again from now on, whatever this finds.
     if (ReportingQueue::noLongerAsked(row) &&
         !changeReportingRow([&row](ReportingQueue& queue, QString& error) { return queue.resume(row, error); }))
         return;
-    // An annulment being sent, or whose answer was lost, has no transaction to ask about yet: the
-    // sender settles it by asking whether the authority still lists the invoice.
-    if (NAVOnlineInvoice::isAnnulmentState(row.status()) && NAVOnlineInvoice::isPlaceholderTransactionId(row.annulmentId())) {
-        refusal(tr("The outcome of the technical annulment of this invoice is not known yet: the program asks the tax "
-                   "authority about it by itself."));
-        return;
-    }
     Document document;
     QString error;
     if (!document.loadFromDB(target.documentId, true, true, mainDatabase(), error)) {
@@ -290,7 +334,9 @@ void DocumentListsDlg::clickOnBtnNAVOnlineSendTechnicalAnnulment()
     // After an annulment whose answer was lost, another is sent only when the user, told so, asks.
     const bool repeat = row.status() == NAVOnlineInvoice::statusAnnulUnknown;
     if (!ReportingQueue::mayAnnul(row.status(), repeat)) {
-        refusal(tr("You can send technical annulment only if status is DONE."));
+        refusal(tr("A technical annulment is sent only for an invoice that the tax authority has processed, or whose "
+                   "earlier technical annulment it rejected; this invoice's reporting state is \"%1\".")
+                    .arg(NAVOnlineInvoice::statusName(row.status())));
         return;
     }
     Document document;

@@ -1,6 +1,7 @@
 #include "TB/partners/gui/GetPartnerResultPage.h"
 
 #include "TB/reporting/NAVOnlineCommunicator.h"
+#include "TB/reporting/TaxpayerCheck.h"
 
 #include <QRadioButton>
 
@@ -63,8 +64,14 @@ void GetPartnerResultPage::showFailure(const NAVAPI::GeneralErrorResponseType& e
 {
     dataValid = false;
     // The reason (a refused login, no network, an unknown number) in a sentence, which carries
-    // what the service's technical validation said: how many messages and the first ones.
-    const QString details = NAVOnlineCommunicator::errorText(error).toHtmlEscaped() + QStringLiteral("<br>");
+    // what the service's technical validation said: how many messages and the first ones. A
+    // refusal of the company's access says what to check where.
+    QString reason = taxpayerAccessRefusal(error);
+    if (reason.isEmpty())
+        reason = NAVOnlineCommunicator::errorText(error);
+    else
+        reason[0] = reason.at(0).toUpper();
+    const QString details = reason.toHtmlEscaped() + QStringLiteral("<br>");
     setStatusText(tr("Failed to retrive the partner data!<br>Please step back, ensure that you entered the correct tax "
                      "number, or verify the NAV connection settings.<br><br>Technical information:<br>%1")
                       .arg(details));
