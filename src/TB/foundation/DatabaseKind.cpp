@@ -84,6 +84,8 @@ DatabaseKind postgreSql()
                        " WHERE table_schema = current_schema() AND table_name = :TABLE AND character_maximum_length IS NOT NULL");
     k.ddlCommitsImplicitly = false;
     k.ddlNeedsCommitBeforeUse = false;
+    k.shareLock = QStringLiteral(" FOR SHARE");
+    k.deleteLock = QStringLiteral(" FOR UPDATE");
     return k;
 }
 
@@ -126,6 +128,9 @@ DatabaseKind mySql()
         " AND TABLE_NAME = :TABLE AND DATA_TYPE IN ('varchar', 'char')");
     k.ddlCommitsImplicitly = true;
     k.ddlNeedsCommitBeforeUse = false;
+    k.shareLock = QStringLiteral(" LOCK IN SHARE MODE");
+    k.deleteLock = QStringLiteral(" FOR UPDATE");
+    k.textKeysIgnoreCase = true;
     return k;
 }
 
@@ -165,6 +170,7 @@ DatabaseKind firebird()
                                            " WHERE TRIM(RF.RDB$RELATION_NAME) = :TABLE AND F.RDB$FIELD_TYPE IN (14, 37)");
     k.ddlCommitsImplicitly = false;
     k.ddlNeedsCommitBeforeUse = true;
+    k.shareLock = QStringLiteral(" WITH LOCK");
     return k;
 }
 

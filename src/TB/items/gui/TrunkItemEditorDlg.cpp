@@ -504,19 +504,20 @@ void TrunkItemEditorDlg::onBtnDelete()
     }
     if (!askYesNo(tr("Delete"), tr("Do you really want to delete %1 (%2)?").arg(code, item.getName()), Button::No))
         return;
+    // Run again when it met a save of an item holding the article at the same moment (Firebird).
     QString error;
-    bool deleted = false;
-    {
-        DBConnection::Transaction transaction(*connection);
-        if (!transaction.isActive()) {
-            error = transaction.failure();
-        } else if (item.deleteFromDB(database(), error)) {
-            deleted = transaction.commit();
-            if (!deleted)
-                error = transaction.failure();
-        }
-    }
+    const RetryOutcome outcome = runRetriedTransaction(
+        database(), defaultRetryLimitMs,
+        [&](QString& attemptError) {
+            QSqlError failure;
+            return attemptOfWrite(database(), item.deleteFromDB(database(), attemptError, &failure), failure);
+        },
+        error);
+    const bool deleted = outcome.last == AttemptResult::Done;
     if (!deleted) {
+        if (outcome.last == AttemptResult::Collided)
+            error = QCoreApplication::translate("TB::RetriedTransaction",
+                                                "Another workstation kept writing the same data; nothing was saved. Try again.");
         // No row to delete: gone already, perhaps deleted elsewhere; that refuses the delete.
         if (error.trimmed().isEmpty())
             warning(tr("Warning"), tr("This code not exists in the database: %1").arg(code));
