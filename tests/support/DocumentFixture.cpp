@@ -65,6 +65,12 @@ bool useDatabase(const QString& driver)
         QTest::qFail(qPrintable(error), __FILE__, __LINE__);
         return false;
     }
+    // The sample documents' payment method is a stored one: a save checks that what a document
+    // points at exists.
+    if (!value(QStringLiteral("SELECT COUNT(*) FROM TFIZMOD WHERE FNEV = ?"), {QStringLiteral("Készpénz")}).toInt() &&
+        SharedDatabases::insert(QStringLiteral("TFIZMOD"), {QStringLiteral("FNEV"), QStringLiteral("FFIZHAT")},
+                                {QStringLiteral("Készpénz"), 0}) < 0)
+        return false;
     // Documents are issued with the company as stored, its home currency among the currencies.
     QVariant home = value(QStringLiteral("SELECT FAZONOSITO FROM TVALUTAK WHERE FKOD = ?"), {QStringLiteral("HUF")});
     if (!home.isValid())

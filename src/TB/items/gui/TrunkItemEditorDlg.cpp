@@ -702,6 +702,10 @@ void TrunkItemEditorDlg::openPartnerList(QComboBox* combo, const Partner& chosen
 
 void TrunkItemEditorDlg::followChange(const QString& table)
 {
+    if (table == Vat::table().name()) {
+        followVatRates();
+        return;
+    }
     if (table != Partner::table().name())
         return;
     // A partner that became a supplier elsewhere shows its name, one deleted its number; what
@@ -723,6 +727,23 @@ void TrunkItemEditorDlg::followChange(const QString& table)
     fillPartnerCombo(partners.get(), cboSupplier, true);
     selectId(cboSupplier, supplier, true);
     selectId(cboProducer, producer, true);
+}
+
+void TrunkItemEditorDlg::followVatRates()
+{
+    // A rate renamed elsewhere shows its name, one deleted its number, so that the save's refusal
+    // is seen in the box; what was chosen stays chosen.
+    const int chosen = cboVAT->currentIndex() >= 0 ? cboVAT->currentData().toInt() : -1;
+    VatList fresh;
+    QString error;
+    if (!fresh.load(database(), error)) {
+        qDebug().noquote() << "TrunkItemEditorDlg::followVatRates:" << error;
+        return;
+    }
+    static_cast<QList<Vat>&>(*vats) = fresh;
+    const QSignalBlocker block(cboVAT);
+    fillVatCombo(vats.get(), cboVAT, true);
+    selectId(cboVAT, chosen, true);
 }
 
 // What the list windows report
